@@ -1,0 +1,151 @@
+#include "pf/Array.h"
+#include "pf/Data.h"
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
+#include "pf/Null.h"
+#include "pf/Number.h"
+#include "pf/Set.h"
+#include "pf/String.h"
+#include "pf/Value.h"
+
+#include <gtest/gtest.h>
+
+using namespace pf;
+
+namespace {
+struct Probe : Object {
+    explicit Probe(int* deaths) : deaths(deaths) {}
+    ~Probe() override { ++*deaths; }
+    int* deaths;
+};
+}
+
+TEST(Ref, CountsOwnersAndDeletesWithTheLast)
+{
+    int deaths = 0;
+    {
+        Ref<Probe> a = make<Probe>(&deaths);
+        EXPECT_EQ(a->retainCount(), 1u);
+        Ref<Object> b = a;
+        EXPECT_EQ(a->retainCount(), 2u);
+        Ref<Object> c = std::move(b);
+        EXPECT_FALSE(b);
+        EXPECT_EQ(a->retainCount(), 2u);
+        c = nullptr;
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(Number, KeepsItsKindAndComparesByValue)
+{
+    EXPECT_EQ(Number::withBool(true)->objCType(), 'c');
+    EXPECT_EQ(Number::withInt(3)->objCType(), 'i');
+    EXPECT_EQ(Number::withDouble(2.5)->objCType(), 'd');
+    EXPECT_EQ(Number::withBool(true).get(), Number::yes());
+
+    // Equal values are equal and hash alike whatever the kind.
+    struct Case { Ref<Number> a, b; bool equal; } cases[] = {
+        {Number::withInt(1), Number::withDouble(1.0), true},
+        {Number::withBool(true), Number::withInt(1), true},
+        {Number::withLongLong(-5), Number::withFloat(-5.0f), true},
+        {Number::withUnsignedLongLong(UINT64_MAX), Number::withLongLong(-1), false},
+        {Number::withDouble(0.1), Number::withFloat(0.1f), false},
+        {Number::withDouble(2.5), Number::withDouble(2.5), true},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.a->isEqual(c.b.get()), c.equal) << c.a->description().toStdString() << " vs " << c.b->description().toStdString();
+        if (c.equal) {
+            EXPECT_EQ(c.a->hash(), c.b->hash());
+        }
+    }
+    EXPECT_FALSE(Number::withInt(1)->isEqual(str("1").get()));
+}
+
+TEST(Collections, DeepEqualityAcrossMutableAndImmutableForms)
+{
+    auto inner = MutableArray::create();
+    inner->addObject(str("a"));
+    inner->addObject(Number::withInt(2));
+    auto d1 = MutableDictionary::create();
+    d1->setObjectForKey(inner, "list");
+    d1->setObjectForKey(Null::null(), "nothing");
+    auto d2 = Dictionary::withStringKeys({{"nothing", Null::null()},
+                                          {"list", Array::withObjects({str("a"), Number::withDouble(2)})}});
+    EXPECT_TRUE(d1->isEqual(d2.get()));
+    EXPECT_EQ(d1->hash(), d2->hash());
+    inner->addObject(str("b"));
+    EXPECT_FALSE(d1->isEqual(d2.get()));
+
+    auto frozen = d1->copy();
+    EXPECT_EQ(std::string(frozen->className()), "Dictionary");
+    EXPECT_TRUE(frozen->isEqual(d1.get()));
+}
+
+TEST(Dictionary, KeepsInsertionOrderAndFindsKeysAtEverySize)
+{
+    auto d = MutableDictionary::create();
+    for (int i = 0; i < 40; ++i)
+        d->setObjectForKey(Number::withInt(i), QStringLiteral("k%1").arg(39 - i));
+    d->setObjectForKey(Number::withInt(100), "k39");   // replacing keeps the place
+    EXPECT_EQ(stringValue(d->entries()[0].key), "k39");
+    EXPECT_EQ(integerValue(d->objectForKey("k39")), 100);
+    for (int i = 0; i < 40; i += 2)
+        d->removeObjectForKey(QStringLiteral("k%1").arg(i));
+    EXPECT_EQ(d->count(), 20u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(d->objectForKey(QStringLiteral("k%1").arg(i)) != nullptr, i % 2 == 1) << i;
+    // Keys of other kinds are found by value too.
+    d->setObjectForKey(str("seven"), Number::withInt(7));
+    EXPECT_EQ(stringValue(d->objectForKey(Number::withDouble(7.0).get())), "seven");
+    EXPECT_THROW(d->setObjectForKey(nullptr, "x"), std::invalid_argument);
+}
+
+TEST(Set, HoldsDistinctMembersInMemberOrder)
+{
+    auto s = MutableSet::create();
+    for (int i = 0; i < 30; ++i)
+        s->addObject(Number::withInt(i % 12));
+    EXPECT_EQ(s->count(), 12u);
+    EXPECT_EQ(integerValue(s->members()[5]), 5);
+    auto evens = MutableSet::create();
+    for (int i = 0; i < 12; i += 2)
+        evens->addObject(Number::withLongLong(i));
+    EXPECT_TRUE(evens->isSubsetOfSet(s.get()));
+    s->minusSet(evens.get());
+    EXPECT_EQ(s->count(), 6u);
+    EXPECT_FALSE(s->intersectsSet(evens.get()));
+}
+
+TEST(Array, RefusesMisuseWithTheStandardExceptions)
+{
+    auto a = MutableArray::create();
+    EXPECT_THROW(a->addObject(nullptr), std::invalid_argument);
+    EXPECT_THROW(a->objectAtIndex(0), std::out_of_range);
+    EXPECT_THROW(a->insertObjectAtIndex(str("x"), 1), std::out_of_range);
+    a->addObject(str("x"));
+    EXPECT_EQ(a->indexOfObject(str("x").get()), 0u);
+    EXPECT_EQ(a->indexOfObject(str("y").get()), NotFound);
+}
+
+TEST(Values, BoxedRecordsCompareByKindAndValue)
+{
+    EXPECT_TRUE(Value::withSize({2, 3})->isEqual(Value::withSize({2, 3}).get()));
+    EXPECT_FALSE(Value::withSize({2, 3})->isEqual(Value::withPoint({2, 3}).get()));
+    EXPECT_TRUE(Data::make("ab")->isEqual(Data::make("ab").get()));
+    EXPECT_FALSE(Null::null()->isEqual(Number::no()));
+}
+
+TEST(Error, CarriesDomainCodeAndDescription)
+{
+    auto e = Error::make("VXXMLParserErrorDomain", 22, "Delegate aborted");
+    EXPECT_EQ(e->localizedDescription(), "Delegate aborted");
+    EXPECT_EQ(e->code(), 22);
+    auto plain = Error::make("D", 3);
+    EXPECT_TRUE(plain->localizedDescription().contains("D error 3"));
+    try {
+        throw Exception("VXXMLWriteError", "no open element");
+    } catch (const Exception& x) {
+        EXPECT_EQ(x.name(), "VXXMLWriteError");
+    }
+}
