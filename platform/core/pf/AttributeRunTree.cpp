@@ -224,7 +224,8 @@ void AttributeRunTree::replace(uint64_t start, uint64_t length, std::vector<Attr
     }
     uint64_t newLength = totalLength(runs, 0, runs.size());
     splitRunAt(start);
-    splitRunAt(start + length);
+    if (length > 0)
+        splitRunAt(start + length);
     // Reuse the old runs' slots for the new runs where both exist, so that
     // restyling a stretch changes no tree structure; only the surplus on
     // either side is erased or inserted.

@@ -1,5 +1,6 @@
 #include "pf/MutableAttributedString.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,9 +101,18 @@ void MutableAttributedString::transformAttributes(const char* operation, Range r
     if (r.length == 0)
         return;
     std::vector<AttributeRun> runs = runs_.runsInRange(r.location, r.length);
+    // Runs often share a dictionary (a style used again and again): change
+    // each of the first few distinct ones once, and let their runs share the
+    // result too.
+    constexpr size_t Remembered = 16;
+    std::vector<std::pair<const Dictionary*, Ref<Dictionary>>> done;
     bool changed = false;
     for (auto& run : runs) {
-        Ref<Dictionary> updated = change(run.attributes.get());
+        auto known = std::find_if(done.begin(), done.end(),
+                                  [&](const auto& entry) { return entry.first == run.attributes.get(); });
+        Ref<Dictionary> updated = known != done.end() ? known->second : change(run.attributes.get());
+        if (known == done.end() && done.size() < Remembered)
+            done.emplace_back(run.attributes.get(), updated);
         if (updated.get() != run.attributes.get()) {
             run.attributes = std::move(updated);
             changed = true;
