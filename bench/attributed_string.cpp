@@ -104,7 +104,6 @@ void BM_InsertAndDeleteCharacterInMiddle(benchmark::State& state)
         s->replaceCharactersInRangeWithString(makeRange(middle, 0), x);
         s->deleteCharactersInRange(makeRange(middle, 1));
     }
-    state.counters["runs"] = double(state.range(0));
 }
 BENCHMARK(BM_InsertAndDeleteCharacterInMiddle)->Apply(runCounts);
 
