@@ -80,6 +80,9 @@ bool matchPatternAtOffset(const QString& s, const QString& pattern, uint64_t off
 // "C" locale parse that ignores what follows the number).
 double vxfloatValue(const QString& s);
 double vxfloatValue(const pf::Number* n);
+// The leading integer of the text (after white space and an optional sign),
+// 0 when there is none; held at the 64-bit limits when it is too large.
+int64_t VXLeadingIntegerValue(const QString& s);
 
 // Whether the offset would split a surrogate pair.
 bool offsetBetweenSurrogates(const QString& s, uint64_t offset);
