@@ -1,5 +1,7 @@
 #include "VXObjectMap.h"
 
+#include "VXLog.h"
+
 #include "pf/Geometry.h"
 
 VXObjectMap::VXObjectMap()
@@ -12,7 +14,7 @@ pf::Ref<VXObjectMap> VXObjectMap::create() { return pf::make<VXObjectMap>(); }
 pf::Ref<VXObjectMap> VXObjectMap::initWithSourceObjectsMappedObjects(const pf::Array* sources, const pf::Array* mapped)
 {
     if (!sources || !mapped || sources->count() != mapped->count()) {
-        // TODO(log): level 1 "VXObjectMap:initWithSourceObjects:mappedObjects nil argument or non matching object counts"
+        VXLog_imp(1, "VXObjectMap:initWithSourceObjects:mappedObjects nil argument or non matching object counts");
         return nullptr;
     }
     auto map = create();
@@ -24,7 +26,7 @@ pf::Ref<VXObjectMap> VXObjectMap::initWithSourceObjectsMappedObjects(const pf::A
 void VXObjectMap::addSourceAndMap(const pf::Ref<pf::Object>& source, const pf::Ref<pf::Object>& mapped)
 {
     if (!source || !mapped) {
-        // TODO(log): level 1 "VXObjectMap:addSource:andMap nil argument"
+        VXLog_imp(1, "VXObjectMap:addSource:andMap nil argument");
         return;
     }
     sourceObjects_->addObject(source);
@@ -46,8 +48,8 @@ pf::Object* VXObjectMap::getSourceObjectForMapped(const pf::Object* mapped) cons
 void VXObjectMap::setMappingForSource(const pf::Ref<pf::Object>& mapped, const pf::Ref<pf::Object>& source)
 {
     uint64_t i = sourceObjects_->indexOfObject(source.get());
-    if (i == pf::NotFound)
-        addSourceAndMap(source, mapped);
-    else if (mapped)
+    if (i == pf::NotFound || !mapped)
+        addSourceAndMap(source, mapped);   // adds the pair, or logs a missing object
+    else
         mappedObjects_->replaceObjectAtIndexWithObject(i, mapped);
 }

@@ -1,6 +1,7 @@
 #include "VXGeometryFunctions.h"
 
 #include "VXInterfaceServices.h"
+#include "VXLog.h"
 #include "VXPolygonLineSegment.h"
 
 #include "pf/Object.h"
@@ -176,7 +177,7 @@ double CGDeltaPointToRect(pf::Point p, pf::Rect r)
     double t = entryFraction(p, mid, r);
     if (!std::isnan(t))
         return t * CGDeltaPoints(p, mid);
-    // TODO(log): "%s no intersection found" at level 1 once the log facility is in.
+    VXLog_imp(1, "%s no intersection found", "vxfloat_t CGDeltaPointToRect(CGPoint, CGRect)");
     return CGDeltaPoints(p, mid);
 }
 

@@ -1,5 +1,6 @@
 #include "VXGridRecords.h"
 
+#include "VXLog.h"
 #include "VXStringAdditions.h"
 
 #include <QStringList>
@@ -116,7 +117,7 @@ VXGridPoint VXGridPointFromKey(const QString& key)
 {
     QStringList parts = key.split(QLatin1Char('_'));
     if (parts.size() != 3) {
-        // TODO(log): "bad grid pont key: %@" at level 1 once the log facility is in.
+        VXLog_imp(1, "bad grid pont key: %@", key);
         constexpr int64_t bad = std::numeric_limits<int64_t>::max();
         return {bad, bad};
     }

@@ -1,5 +1,6 @@
 #include "VXStringAdditions.h"
 
+#include "pf/Format.h"
 #include "pf/Number.h"
 
 #include <QStringDecoder>
@@ -84,6 +85,11 @@ void Buffer32FlipEndianess(uint32_t* buffer, size_t count)
 QString generateUUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+QString generateUUIDWithFormat(const char* format)
+{
+    return pf::stringWithFormat(format, generateUUID());
 }
 
 QString stringWithFourCharCode(uint32_t code)

@@ -51,6 +51,9 @@ void Buffer32FlipEndianess(uint32_t* buffer, size_t count);
 
 // A new random UUID, 36 lower-case characters with hyphens.
 QString generateUUID();
+// The format, with its one "%@", applied to a new UUID ("VXCS-%@" makes a
+// style identifier).
+QString generateUUIDWithFormat(const char* format);
 
 // Four bytes, most significant first, read as a zero-terminated Mac OS Roman
 // string (a zero byte ends it early).

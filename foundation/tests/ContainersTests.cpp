@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "VXKVPair.h"
 #include "VXMutableArray.h"
 #include "VXMutableNonRetainingArray.h"
@@ -228,6 +229,7 @@ TEST(ObjectMaps, MapsBothWays)
 {
     auto sources = pf::Array::withObjects({pf::str("a"), pf::str("b")});
     auto mapped = pf::Array::withObjects({pf::num(1), pf::num(2)});
+    LogCapture log;
     EXPECT_FALSE(VXObjectMap::initWithSourceObjectsMappedObjects(sources.get(), pf::Array::withObjects({pf::num(1)}).get()));
     EXPECT_FALSE(VXObjectMap::initWithSourceObjectsMappedObjects(nullptr, mapped.get()));
 
@@ -241,6 +243,8 @@ TEST(ObjectMaps, MapsBothWays)
     map->setMappingForSource(pf::num(30), pf::str("c"));
     map->addSourceAndMap(pf::str("d"), nullptr);
     EXPECT_EQ(map->count(), 3u);
+    const QString mismatch = "(E) VXObjectMap:initWithSourceObjects:mappedObjects nil argument or non matching object counts";
+    EXPECT_EQ(log.lines(), (QStringList{mismatch, mismatch, "(E) VXObjectMap:addSource:andMap nil argument"}));
     EXPECT_TRUE(pf::isEqual(map->getMappedObjectForSource(pf::str("b").get()), pf::num(20).get()));
     EXPECT_TRUE(pf::isEqual(map->getMappedObjectForSource(pf::str("c").get()), pf::num(30).get()));
 }

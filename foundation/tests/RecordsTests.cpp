@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "VXGeometryFunctions.h"
 #include "VXGridRecords.h"
 #include "VXHeadlessInterfaceServices.h"
@@ -165,8 +166,11 @@ TEST(GridRecords, KeysTextsAndBoxes)
     EXPECT_EQ(VXGridPointToKey(VXGridPointMake(3, 7)), QStringLiteral("_3_7"));
     EXPECT_TRUE(VXGridPointsEqual(VXGridPointFromKey(VXGridPointToKey(VXGridPointMake(3, 7))), VXGridPointMake(3, 7)));
     constexpr int64_t bad = std::numeric_limits<int64_t>::max();
+    LogCapture log;
     for (const char* key : {"3_7", "_1_2_3", "", "x"})
         EXPECT_TRUE(VXGridPointsEqual(VXGridPointFromKey(QString::fromLatin1(key)), VXGridPointMake(bad, bad))) << key;
+    EXPECT_EQ(log.lines(), (QStringList{"(E) bad grid pont key: 3_7", "(E) bad grid pont key: _1_2_3",
+                                        "(E) bad grid pont key: ", "(E) bad grid pont key: x"}));
 
     VXGridRect r = VXGridRectMake(1, -2, 3, 4);
     EXPECT_EQ(NSStringFromVXGridRect(r), QStringLiteral("{{1, -2}, {3, 4}}"));
