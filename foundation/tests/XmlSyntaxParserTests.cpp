@@ -1,7 +1,13 @@
 #include "VXXMLSyntaxParser.h"
 #include "XmlTestSupport.h"
 
+#include "VXLog.h"
+
+#include "../../platform/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 
@@ -134,6 +140,16 @@ TEST(XmlSyntaxParser, UndecodableTextIsSalvagedWithoutLosingTheRest)
          "open r / chars [### error - undecodable character D83D ###] \xF0\x9F\x98\x80 / close r"},
         {"bad byte replaced, rest kept", "<r>caf\xE9 au lait</r>", true, "open r / chars caf\xEF\xBF\xBD au lait / close r"},
     });
+}
+
+TEST(XmlSyntaxParser, SalvageIsLogged)
+{
+    pftest::SandboxedHome home;
+    VXLogClear();
+    tokenize("<r>ab\xED\xA0\x80</r>");
+    QFile log(VXLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("(E) did salvage undecodable segment at 3. (ab[### error - undecodable character D800 ###])"));
 }
 
 TEST(XmlSyntaxParser, ARefusedTokenStopsAtOnceAndRecordsWhereItStarted)

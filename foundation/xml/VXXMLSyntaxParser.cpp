@@ -1,5 +1,6 @@
 #include "VXXMLSyntaxParser.h"
 
+#include "VXLog.h"
 #include "VXUnicodeConversion.h"
 #include "VXXMLParserErrors.h"
 
@@ -97,8 +98,7 @@ std::optional<uint32_t> scanNumber(const uint8_t* p, uint64_t length, int base)
 
 void logSalvagedSegment(uint64_t offset, const QString& text)
 {
-    (void)offset;
-    (void)text;
+    VXLog_imp(1, "did salvage undecodable segment at %lu. (%@)", offset, text);
 }
 
 } // namespace
