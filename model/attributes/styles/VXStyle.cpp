@@ -1,0 +1,27 @@
+#include "VXStyle.h"
+
+#include "VXStringAdditions.h"
+
+bool VXStyle::hasMatchingNameAndIDToStyle(const VXStyle* other) const
+{
+    if (other == this)
+        return true;
+    return other && other->styleName() == styleName() && other->styleID() == styleID();
+}
+
+pf::Ref<pf::Array> VXStyle::collectRedundentOverrideKeys(const pf::Dictionary*) const
+{
+    return nullptr;
+}
+
+void VXStyle::reloadInternalsWithEnvironment(VXStyleEnvironment*) {}
+
+void VXStyle::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodePooledObjectReferenceForType(this, QString::fromLatin1(VXStyleKindInfoFor(styleKind()).pooledObjectTag));
+}
+
+QString VXGenerateUniqueStyleID(VXStyleKind kind)
+{
+    return generateUUIDWithFormat(VXStyleKindInfoFor(kind).idFormat);
+}

@@ -1,0 +1,203 @@
+// The behaviour every style kind shares: the modification bracket, style
+// identifiers and the process-wide style contexts consulted while decoding.
+
+#include "StyleTestSupport.h"
+
+#include "VXModificationBracket.h"
+#include "VXStyle.h"
+#include "VXStyleContextOverride.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// The smallest style: a name, an ID and nothing else, of a kind chosen by
+// the test.
+class ProbeStyle : public VXStyle {
+public:
+    ProbeStyle(VXStyleKind kind, const QString& name) : VXStyle(name, VXGenerateUniqueStyleID(kind)), kind_(kind) {}
+    VXStyleKind styleKind() const override { return kind_; }
+    bool applyStyle(const VXStyle*) override { return false; }
+    pf::Ref<VXStyle> copyStyle(bool) const override { return pf::make<ProbeStyle>(kind_, styleName()); }
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return other == this; }
+    bool isEqualToStyleIgnoreNameIgnoreID(const VXStyle* other, bool ignoreName, bool) const override
+    {
+        return ignoreName || other->styleName() == styleName();
+    }
+    void addRelatedStylesToStyleSet(VXStyleSet*) override {}
+    void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder*) const override {}
+
+private:
+    VXStyleKind kind_;
+};
+
+// A context that answers with a fixed style and counts what it was offered.
+class FixedContext : public pf::Object, public VXStyleContext {
+public:
+    explicit FixedContext(pf::Ref<VXStyle> answer) : answer_(std::move(answer)) {}
+    void setStyleMatchingMethod(int32_t) override {}
+    pf::Ref<VXStyle> matchStyleAndRegisterInContextMethod(pf::Object*, int32_t) override
+    {
+        ++offered;
+        return answer_;
+    }
+    pf::Ref<VXStyle> matchStyleAndRegisterInContext(pf::Object* style) override
+    {
+        return matchStyleAndRegisterInContextMethod(style, 0);
+    }
+    int offered = 0;
+
+private:
+    pf::Ref<VXStyle> answer_;
+};
+
+TEST(StyleModificationBracket, OnlyTheOutermostEndReportsAChange)
+{
+    VXModificationBracket bracket(VXModificationBracket::OpenRule::ClearFlag);
+    bracket.start();
+    bracket.start();
+    bracket.markRenderingChanged();
+    EXPECT_FALSE(bracket.end());
+    EXPECT_TRUE(bracket.end());
+    bracket.start();
+    EXPECT_FALSE(bracket.end()) << "the flag is cleared once reported";
+}
+
+TEST(StyleModificationBracket, OpeningRuleDecidesWhetherEarlierChangesCount)
+{
+    VXModificationBracket clearing(VXModificationBracket::OpenRule::ClearFlag);
+    clearing.markRenderingChanged();
+    clearing.start();
+    EXPECT_FALSE(clearing.end());
+
+    VXModificationBracket keeping(VXModificationBracket::OpenRule::KeepFlag);
+    keeping.markRenderingChanged();
+    keeping.start();
+    EXPECT_TRUE(keeping.end()) << "a change outside any bracket is reported by the next outermost end";
+}
+
+TEST(StyleModificationBracket, UnbalancedEndIsLoggedAndDoesNotSilenceLaterBrackets)
+{
+    LogCapture log;
+    VXModificationBracket bracket(VXModificationBracket::OpenRule::ClearFlag);
+    EXPECT_FALSE(bracket.end());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("(E) Ilegal modification nesting!")});
+
+    bracket.start();
+    bracket.markRenderingChanged();
+    EXPECT_TRUE(bracket.end()) << "a stray end must not leave the style unable to report";
+    EXPECT_EQ(bracket.nesting(), 0);
+}
+
+TEST(StyleIdentifiers, EachKindHasItsPrefixAndAFreshLowerCaseUUID)
+{
+    const std::pair<VXStyleKind, const char*> kinds[] = {
+        {VXStyleKind::Character, "VXCS-"}, {VXStyleKind::Paragraph, "VXPS-"}, {VXStyleKind::List, "VXLS-"},
+        {VXStyleKind::Section, "VXSS-"},   {VXStyleKind::Page, "VXAS-"},      {VXStyleKind::Note, "VXNS-"},
+        {VXStyleKind::Index, "VXIS-"},     {VXStyleKind::Table, "VXTS-"},     {VXStyleKind::Autotitle, "VXATS-"},
+    };
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    std::set<QString> seen;
+    for (const auto& [kind, prefix] : kinds) {
+        for (int i = 0; i < 2; ++i) {
+            const QString id = VXGenerateUniqueStyleID(kind);
+            ASSERT_TRUE(id.startsWith(QLatin1String(prefix))) << id.toStdString();
+            EXPECT_TRUE(uuid.match(id.mid(int(strlen(prefix)))).hasMatch()) << id.toStdString();
+            EXPECT_TRUE(seen.insert(id).second) << "identifiers repeat";
+        }
+    }
+}
+
+TEST(StyleIdentifiers, MatchingNameAndIDIgnoresValues)
+{
+    auto a = pf::make<ProbeStyle>(VXStyleKind::Character, QStringLiteral("Body"));
+    auto b = pf::make<ProbeStyle>(VXStyleKind::Character, QStringLiteral("Body"));
+    EXPECT_TRUE(a->hasMatchingNameAndIDToStyle(a.get()));
+    EXPECT_FALSE(a->hasMatchingNameAndIDToStyle(b.get())) << "different IDs";
+    b->setStyleID(a->styleID());
+    EXPECT_TRUE(a->hasMatchingNameAndIDToStyle(b.get()));
+    b->setStyleName(QStringLiteral("Other"));
+    EXPECT_FALSE(a->hasMatchingNameAndIDToStyle(b.get()));
+}
+
+TEST(StyleContext, InstallingOverAnActiveContextIsLoggedWithTheClassLine)
+{
+    const std::pair<VXStyleKind, const char*> lines[] = {
+        {VXStyleKind::Character, "(E) VXCharacterStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Paragraph, "(E) VXParagraphStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::List, "(E) VXListStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Section, "(E) VXSectionStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Page, "(E) VXPageStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Note, "(E) VXNoteStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Index, "(E) +[VXIndexStyle setStyleContextOverride:] called during an active context"},
+        {VXStyleKind::Table, "(E) +[VXTableStyle setStyleContextOverride:] called during an active context"},
+        {VXStyleKind::Autotitle, "(E) +[VXAutotitleStyle setStyleContextOverride:] called during an active context"},
+    };
+    for (const auto& [kind, line] : lines) {
+        LogCapture log;
+        auto first = pf::make<FixedContext>(nullptr);
+        auto second = pf::make<FixedContext>(nullptr);
+        VXSetStyleContextOverride(kind, first.get());
+        EXPECT_TRUE(log.lines().isEmpty());
+        VXSetStyleContextOverride(kind, second.get());
+        EXPECT_EQ(VXStyleContextOverride(kind), second.get()) << "the new context replaces the old one";
+        VXSetStyleContextOverride(kind, nullptr);
+        EXPECT_EQ(log.lines(), QStringList{QString::fromUtf8(line)}) << "removal is silent";
+        EXPECT_EQ(VXStyleContextOverride(kind), nullptr);
+    }
+}
+
+TEST(StyleContext, DecodedStyleIsReplacedByTheContextsMatch)
+{
+    auto existing = pf::make<ProbeStyle>(VXStyleKind::Paragraph, QStringLiteral("Body"));
+    auto decoded = pf::make<ProbeStyle>(VXStyleKind::Paragraph, QStringLiteral("Body"));
+    EXPECT_EQ(VXStyleApplyStyleContext(decoded), decoded) << "no context: the decoded style stays";
+
+    auto matching = pf::make<FixedContext>(existing);
+    {
+        VXStyleContextOverrideScope scope(matching.get(), {VXStyleKind::Paragraph});
+        EXPECT_EQ(VXStyleApplyStyleContext(decoded), existing);
+        auto otherKind = pf::make<ProbeStyle>(VXStyleKind::Character, QStringLiteral("Body"));
+        EXPECT_EQ(VXStyleApplyStyleContext(otherKind), otherKind) << "each kind has its own slot";
+    }
+    EXPECT_EQ(matching->offered, 1);
+
+    auto registering = pf::make<FixedContext>(nullptr);
+    VXStyleContextOverrideScope scope(registering.get(), {VXStyleKind::Paragraph});
+    EXPECT_EQ(VXStyleApplyStyleContext(decoded), decoded) << "none from the context keeps the decoded style";
+}
+
+TEST(StyleContext, ScopeRemovesItsContextsWhenAnOperationThrows)
+{
+    auto context = pf::make<FixedContext>(nullptr);
+    try {
+        VXStyleContextOverrideScope scope(context.get());
+        for (VXStyleKind kind : VXAllStyleKinds)
+            ASSERT_EQ(VXStyleContextOverride(kind), context.get());
+        throw std::runtime_error("reading failed");
+    } catch (const std::runtime_error&) {
+    }
+    for (VXStyleKind kind : VXAllStyleKinds)
+        EXPECT_EQ(VXStyleContextOverride(kind), nullptr);
+}
+
+TEST(StyleContext, NestedScopePutsBackTheOuterContext)
+{
+    LogCapture log;
+    auto outer = pf::make<FixedContext>(nullptr);
+    auto inner = pf::make<FixedContext>(nullptr);
+    VXStyleContextOverrideScope outerScope(outer.get(), {VXStyleKind::Section});
+    {
+        VXStyleContextOverrideScope innerScope(inner.get(), {VXStyleKind::Section});
+        EXPECT_EQ(VXStyleContextOverride(VXStyleKind::Section), inner.get());
+    }
+    EXPECT_EQ(VXStyleContextOverride(VXStyleKind::Section), outer.get());
+    EXPECT_EQ(log.lines().size(), 1) << "the clash itself is still reported";
+}
+
+} // namespace
