@@ -1,0 +1,54 @@
+#include "VXTarsinXMLArchiver.h"
+
+#include "VXStyleKind.h"
+#include "VXTarsinXMLOverrideCollection.h"
+
+#include "pf/String.h"
+
+const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
+{
+    static const std::vector<VXTarsinPooledType> types = [] {
+        auto style = [](VXStyleKind kind) {
+            const VXStyleKindInfo& info = VXStyleKindInfoFor(kind);
+            return VXTarsinPooledType{QString::fromLatin1(info.pooledObjectTag),
+                                      QString::fromLatin1(info.pooledObjectPrefix), info.pooledLevel};
+        };
+        return std::vector<VXTarsinPooledType>{
+            style(VXStyleKind::Character),
+            {VXTarsinXMLCharacterOverrideCollection::kPooledObjectTag,
+             VXTarsinXMLCharacterOverrideCollection::kPooledObjectPrefix, 10},
+            {VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag,
+             VXTarsinXMLParagraphOverrideCollection::kPooledObjectPrefix, 10},
+            style(VXStyleKind::Section),
+            {VXTarsinXMLListOverrideCollection::kPooledObjectTag, VXTarsinXMLListOverrideCollection::kPooledObjectPrefix,
+             15},
+            style(VXStyleKind::Paragraph),
+            style(VXStyleKind::List),
+            style(VXStyleKind::Table),
+            style(VXStyleKind::Note),
+            style(VXStyleKind::Page),
+            style(VXStyleKind::Index),
+            style(VXStyleKind::Autotitle),
+        };
+    }();
+    return types;
+}
+
+VXTarsinXMLArchiver::VXTarsinXMLArchiver()
+{
+    setWriterVersion(VXTarsinXMLWriterVersion);
+    setCompatibilityVersion(VXTarsinXMLCompatibilityVersion);
+    setCreatorString(VXTarsinXMLCreator);
+    addBinaryTypePrefix(VXXMLImagesFolder, VXXMLImagesPrefix);
+    addBinaryTypePrefix(VXXMLCitationsFolder, VXXMLCitationsPrefix);
+    addNamedBinaryType(VXXMLTemplateInfoFolder);
+    for (const VXTarsinPooledType& type : VXTarsinXMLPooledTypes())
+        addPooledTypeLevelPrefix(type.tag, type.level, type.prefix);
+}
+
+pf::Ref<pf::Dictionary> VXTarsinDocumentXMLArchiver::customArchiveAttributes()
+{
+    if (styleSetID_.isEmpty())
+        return nullptr;
+    return pf::Dictionary::withStringKeys({{VXXMLStyleSetIDAttribute, pf::str(styleSetID_)}});
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The archiver of the document format. Documents, style-set files and the
+// small archives through which styles re-bind what they refer to are all
+// written with it, so it registers the format's pooled types (each with the
+// level that orders the pooled section), its binary folders, its versions
+// and its creator.
+//
+// Only the pooled types whose classes exist so far are registered; the rest
+// of the document model's types join the table as their classes come.
+
+#include "VXXMLArchiver.h"
+
+inline const QString VXXMLImagesFolder = QStringLiteral("Images");
+inline const QString VXXMLImagesPrefix = QStringLiteral("IMG");
+inline const QString VXXMLCitationsFolder = QStringLiteral("Bibliographic References");
+inline const QString VXXMLCitationsPrefix = QStringLiteral("Reference");
+inline const QString VXXMLTemplateInfoFolder = QStringLiteral("Template info");
+inline constexpr uint64_t VXTarsinXMLWriterVersion = 24;
+inline constexpr uint64_t VXTarsinXMLCompatibilityVersion = 18;
+inline const QString VXTarsinXMLCreator = QStringLiteral("com.vindar.tarsin");
+
+class VXTarsinXMLArchiver : public VXXMLArchiver {
+public:
+    VXTarsinXMLArchiver();
+    static pf::Ref<VXTarsinXMLArchiver> create() { return pf::make<VXTarsinXMLArchiver>(); }
+    // A package holding the archive of the root object, pooled objects included.
+    static pf::Ref<pf::FileWrapper> archivedFileWrapperWithRootObject(const pf::Object* root)
+    {
+        return VXXMLArchiver::archivedFileWrapperWithRootObject<VXTarsinXMLArchiver>(root);
+    }
+    const char* className() const override { return "VXTarsinXMLArchiver"; }
+};
+
+// The pooled types of the format, in registration order.
+struct VXTarsinPooledType {
+    QString tag;
+    QString prefix;
+    uint64_t level;
+};
+const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes();
+
+// Writes documents: the "archive" element names the document's style set so
+// that a reader can match the document's styles against it.
+class VXTarsinDocumentXMLArchiver : public VXTarsinXMLArchiver {
+public:
+    static pf::Ref<VXTarsinDocumentXMLArchiver> create() { return pf::make<VXTarsinDocumentXMLArchiver>(); }
+    void setStyleSetID(const QString& styleSetID) { styleSetID_ = styleSetID; }
+    const QString& styleSetID() const { return styleSetID_; }
+    // {"style-set-id": the identifier}, or none without one.
+    pf::Ref<pf::Dictionary> customArchiveAttributes() override;
+    pf::Object* encoderContext() override { return this; }
+    const char* className() const override { return "VXTarsinDocumentXMLArchiver"; }
+
+private:
+    QString styleSetID_;
+};
+
+inline const QString VXXMLStyleSetIDAttribute = QStringLiteral("style-set-id");
