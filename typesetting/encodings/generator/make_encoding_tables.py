@@ -79,7 +79,7 @@ def dingbats():
     return table
 
 
-def read_specification(path):
+def read_table_list(path):
     tables = []       # (name, source, [(byte, [codes])])
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -132,8 +132,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--output", default=os.path.join(HERE, "..", "VXEncodingTables.cpp"))
     args = parser.parse_args()
-    spec = read_specification(os.path.join(HERE, "encoding-tables.txt"))
-    tables = [(name, build(name, source, changes)) for name, source, changes in spec]
+    listed = read_table_list(os.path.join(HERE, "encoding-tables.txt"))
+    tables = [(name, build(name, source, changes)) for name, source, changes in listed]
     with open(args.output, "w", encoding="utf-8") as f:
         f.write(render(tables))
     return 0
