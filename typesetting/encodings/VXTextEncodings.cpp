@@ -1,5 +1,7 @@
 #include "VXTextEncodings.h"
 
+#include "VXUnicodeConversion.h"
+
 #include "VXEncodingTables.h"
 
 #include <algorithm>
@@ -65,41 +67,6 @@ int byteForUnit(const uint16_t* table, char16_t unit)
         return -1;
     const uint16_t* found = std::find(table, table + 256, uint16_t(unit));
     return found == table + 256 ? -1 : int(found - table);
-}
-
-// A strict UTF-8 decoder: stops at the first ill-formed or truncated
-// sequence; above U+FFFF it writes surrogate pairs.
-size_t decodeUTF8(const uint8_t* bytes, size_t length, char16_t* text, size_t capacity)
-{
-    Sink<char16_t> sink(text, capacity);
-    size_t i = 0;
-    while (i < length) {
-        uint8_t lead = bytes[i];
-        size_t trail = lead < 0x80 ? 0 : lead < 0xC2 ? 9 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead <= 0xF4 ? 3 : 9;
-        if (trail == 9 || i + trail >= length)
-            break;   // a byte that cannot lead, or a sequence cut short
-        uint32_t value = trail == 0 ? lead : lead & (0x3F >> trail);
-        bool ok = true;
-        for (size_t k = 1; k <= trail; ++k) {
-            uint8_t b = bytes[i + k];
-            if ((b & 0xC0) != 0x80)
-                ok = false;
-            value = (value << 6) | (b & 0x3F);
-        }
-        uint8_t second = trail > 0 ? bytes[i + 1] : 0;
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-            ok = false;
-        if (!ok)
-            break;
-        if (value > 0xFFFF) {
-            char16_t pair[2] = {char16_t(0xD7C0 + (value >> 10)), char16_t(0xDC00 + (value & 0x3FF))};
-            sink.put(pair, 2);
-        } else {
-            sink.put(char16_t(value));
-        }
-        i += trail + 1;
-    }
-    return sink.result();
 }
 
 }   // namespace
@@ -170,7 +137,7 @@ size_t VXConvertFrom8BitToUnicode(uint32_t encoding, const uint8_t* bytes, size_
         return units;
     }
     case VXEncodingUTF8:
-        return decodeUTF8(bytes, length, text, capacity);
+        return VXConvertFromUTF8ToUnicode(bytes, length, text, capacity);
     case VXEncodingLatin1Bytes: {
         if (!text)
             return length;
