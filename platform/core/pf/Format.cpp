@@ -193,12 +193,16 @@ private:
     // The C directive with the given length modifier and conversion.
     static std::string cDirective(const Directive& d, const char* lengthAndConversion)
     {
-        std::string spec = "%" + d.flags;
+        std::string spec(1, '%');
+        spec += d.flags;
         if (d.width >= 0)
             spec += std::to_string(d.width);
-        if (d.precision >= 0)
-            spec += "." + std::to_string(d.precision);
-        return spec + lengthAndConversion;
+        if (d.precision >= 0) {
+            spec += '.';
+            spec += std::to_string(d.precision);
+        }
+        spec += lengthAndConversion;
+        return spec;
     }
 
     template <class T> void appendC(const std::string& spec, T value)
