@@ -3,6 +3,9 @@
 #include "VXZipAccessor.h"
 #include "VXZipFunctions.h"
 #include "VXZipWriter.h"
+#include "VXZippedFileWrappers.h"
+
+#include "../../platform/tests/TestSupport.h"
 
 #include "pf/Error.h"
 
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+using pf::Ref;
 
 namespace {
 
@@ -349,4 +354,59 @@ TEST_F(ZipTest, FoldersWithLinksAreNotZipped)
     EXPECT_TRUE(text.startsWith(QStringLiteral("zipFolderFromTo failed error = 6"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("more = link.txt"))) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("linked.zip")));
+}
+
+namespace {
+std::map<QString, QByteArray> wrapperTree(const pf::FileWrapper* w, const QString& prefix = {})
+{
+    std::map<QString, QByteArray> out;
+    for (const auto& [name, child] : w->fileWrappers()) {
+        if (child->isDirectory()) {
+            out[prefix + name + QLatin1Char('/')] = QByteArray();
+            out.merge(wrapperTree(child.get(), prefix + name + QLatin1Char('/')));
+        } else {
+            out[prefix + name] = child->regularFileContents();
+        }
+    }
+    return out;
+}
+}
+
+TEST_F(ZipTest, PackagesZipAndUnzipThroughPrivateFoldersThatDoNotStay)
+{
+    pftest::ScopedEnvironment tmp("TMPDIR", path("tmp"));
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+
+    auto onlyMain = pf::FileWrapper::directoryWithFileWrappers({});
+    onlyMain->addRegularFileWithContents("<archive/>", QStringLiteral("main.xml"));
+    Ref<pf::FileWrapper> zipped = fileWrapperByZipping(onlyMain.get());
+    ASSERT_TRUE(zipped->isRegularFile());
+    writeFile(path("only-main.zip"), zipped->regularFileContents());
+    auto entries = readWithPython(path("only-main.zip"));
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[QStringLiteral("main.xml")].second, QByteArray("<archive/>"));
+    EXPECT_EQ(entries.count(QStringLiteral(".vindar")), 1u);
+
+    auto package = pf::FileWrapper::directoryWithFileWrappers({});
+    package->addRegularFileWithContents("<archive/>", QStringLiteral("main.xml"));
+    auto images = pf::FileWrapper::directoryWithFileWrappers({});
+    images->addRegularFileWithContents(QByteArray(70000, '\x01'), QStringLiteral("img-0.png"));
+    images->setPreferredFilename(QStringLiteral("images"));
+    package->addFileWrapper(images);
+    Ref<pf::FileWrapper> back = fileWrapperByUnzipping(fileWrapperByZipping(package.get()).get());
+    EXPECT_EQ(wrapperTree(back.get()), wrapperTree(package.get()));
+
+    auto garbage = pf::FileWrapper::regularFileWithContents("not a zip");
+    QString text = exceptionText([&] { fileWrapperByUnzipping(garbage.get()); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed error = 2"))) << text.toStdString();
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "temporary folders were left behind";
+
+    const QString first = generateUniqueTempFileNameWithExtension(QStringLiteral("zip"));
+    const QString second = generateUniqueTempFileNameWithExtension(QStringLiteral("zip"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.startsWith(path("tmp") + QStringLiteral("/tarsin_temp_")));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/tarsin_temp.zip")));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(generateUniqueTempFileNameWithExtension().endsWith(QStringLiteral("/tarsin_temp.extension")));
 }
