@@ -203,8 +203,7 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
 
     if (!(options & Reverse)) {
         for (uint64_t pos = from; pos < to;) {
-            if (!positioned)
-                {
+            if (!positioned) {
                 c = runs_.find(pos);
                 positioned = true;
             }
@@ -233,8 +232,7 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
     }
 
     for (uint64_t pos = to; pos > from;) {
-        if (!positioned)
-            {
+        if (!positioned) {
             c = runs_.find(pos - 1);
             positioned = true;
         }
