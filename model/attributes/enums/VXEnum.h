@@ -135,7 +135,9 @@ template <class D> class VXEnumOf : public VXEnum {
 public:
     static const VXEnumClass& enumClassInfo()
     {
-        static const VXEnumClass info(spec());
+        // Never destroyed: the shared instances must outlive every static
+        // owner, whatever order the program's statics go in.
+        static const VXEnumClass& info = *new VXEnumClass(spec());
         return info;
     }
     const VXEnumClass& enumClass() const override { return enumClassInfo(); }
