@@ -1,0 +1,163 @@
+#include "VXLog.h"
+
+#include "pf/Paths.h"
+#include "pf/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+std::atomic<bool> VXDiagnosticLoggingOn{false};
+std::atomic<bool> VXDiagnosticLoggingExtremeOn{false};
+
+namespace {
+
+// The one lock of the log: path, open, write or truncate, and close.
+std::mutex& synchro_object()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void console(const char* message)
+{
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+}
+
+const char* levelLetter(int level)
+{
+    switch (level) {
+    case 2: return "D";
+    case 3: return "A";
+    default: return "E";   // level 1, and anything unexpected
+    }
+}
+
+// Computed each time, so a change of data home (in tests) is followed.
+QString log_file_path()
+{
+    QString logs = pf::stringWithFormat("%@/%@/Logs", pf::userDataDirectory(), pf::bundleIdentifier());
+    if (!QFileInfo::exists(logs))
+        QDir().mkpath(logs);
+    return pf::stringWithFormat("%@/Log.txt", logs);
+}
+
+// A write descriptor for the log, or -1. Appending is done by the system
+// (O_APPEND), so lines from other processes sharing the file never overlap.
+int log_file_handle(const QString& path)
+{
+    QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return fd;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void append_log_line(const QString& line)
+{
+    std::lock_guard<std::mutex> guard(synchro_object());
+    try {
+        int fd = log_file_handle(log_file_path());
+        if (fd < 0) {
+            console("unable to open log file");
+            return;
+        }
+        bool written = writeAll(fd, line.toUtf8());
+        ::close(fd);
+        if (!written)
+            console("unable to write to log file");
+    } catch (...) {
+        console("unable to write to log file");
+    }
+}
+
+void clear_log_file()
+{
+    std::lock_guard<std::mutex> guard(synchro_object());
+    try {
+        int fd = log_file_handle(log_file_path());
+        if (fd < 0) {
+            console("unable to open log file");
+            return;
+        }
+        bool cleared = ::ftruncate(fd, 0) == 0;
+        ::close(fd);
+        if (!cleared)
+            console("unable to clear log file");
+    } catch (...) {
+        console("unable to clear log file");
+    }
+}
+
+} // namespace
+
+QString date_string_with_time_stamp(std::chrono::system_clock::time_point date)
+{
+    std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    std::tm gmt{};
+    gmtime_r(&seconds, &gmt);
+    return pf::stringWithFormat("%lu-%02lu-%02lu %02lu:%02lu:%02lu", static_cast<unsigned long>(gmt.tm_year + 1900),
+                                static_cast<unsigned long>(gmt.tm_mon + 1), static_cast<unsigned long>(gmt.tm_mday),
+                                static_cast<unsigned long>(gmt.tm_hour), static_cast<unsigned long>(gmt.tm_min),
+                                static_cast<unsigned long>(gmt.tm_sec));
+}
+
+void VXLog_message(int level, const QString& message) noexcept
+{
+    try {
+        QString stamp = date_string_with_time_stamp(std::chrono::system_clock::now());
+        append_log_line(pf::stringWithFormat("%@: (%@) %@\n", stamp, levelLetter(level), message));
+    } catch (...) {
+        console("unable to write to log file");
+    }
+}
+
+void VXLogInit()
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    VXDiagnosticLoggingOn = defaults->boolForKey(VXDiagnosticLoggingKey);
+    VXDiagnosticLoggingExtremeOn = defaults->boolForKey(VXDiagnosticLoggingExtremeKey);
+    VXLogClear();
+}
+
+void VXLogClear() { clear_log_file(); }
+
+QString VXLogFilePath()
+{
+    std::lock_guard<std::mutex> guard(synchro_object());
+    return log_file_path();
+}
+
+void VXLogSetDiagnosticLogging(bool on)
+{
+    if (on == VXDiagnosticLoggingOn)
+        return;
+    VXDiagnosticLoggingOn = on;
+    pf::UserDefaults::standard()->setBoolForKey(on, VXDiagnosticLoggingKey);
+}

@@ -1,0 +1,69 @@
+#include "pf/FileWrapper.h"
+
+#include <stdexcept>
+
+namespace pf {
+
+namespace {
+
+// "<stem> <n>.<ext>"; a leading dot starts a hidden name, not an extension.
+QString numberedName(const QString& name, int n)
+{
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return name + QStringLiteral(" %1").arg(n);
+    return name.left(dot) + QStringLiteral(" %1").arg(n) + name.mid(dot);
+}
+
+} // namespace
+
+Ref<FileWrapper> FileWrapper::regularFileWithContents(const QByteArray& contents)
+{
+    auto file = make<FileWrapper>(false);
+    file->contents_ = contents;
+    return file;
+}
+
+Ref<FileWrapper> FileWrapper::directoryWithFileWrappers(const std::map<QString, Ref<FileWrapper>>& children)
+{
+    auto folder = make<FileWrapper>(true);
+    for (const auto& [name, child] : children) {
+        if (!child)
+            continue;
+        child->filename_ = name;
+        if (child->preferredFilename_.isEmpty())
+            child->preferredFilename_ = name;
+        folder->children_[name] = child;
+    }
+    return folder;
+}
+
+QString FileWrapper::addFileWrapper(const Ref<FileWrapper>& child)
+{
+    if (!directory_)
+        throw std::invalid_argument("FileWrapper: only a folder can hold other file wrappers");
+    if (!child || child.get() == this)
+        throw std::invalid_argument("FileWrapper: a folder cannot hold itself or nothing");
+    if (child->preferredFilename_.isEmpty())
+        throw std::invalid_argument("FileWrapper: a child needs a preferred filename");
+    QString name = child->preferredFilename_;
+    for (int n = 2; children_.count(name); ++n)
+        name = numberedName(child->preferredFilename_, n);
+    child->filename_ = name;
+    children_[name] = child;
+    return name;
+}
+
+QString FileWrapper::addRegularFileWithContents(const QByteArray& contents, const QString& preferredFilename)
+{
+    Ref<FileWrapper> file = regularFileWithContents(contents);
+    file->setPreferredFilename(preferredFilename);
+    return addFileWrapper(file);
+}
+
+void FileWrapper::removeFileWrapper(const FileWrapper* child)
+{
+    std::erase_if(children_, [child](const auto& entry) { return entry.second.get() == child; });
+}
+
+} // namespace pf

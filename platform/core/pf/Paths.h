@@ -1,0 +1,33 @@
+#pragma once
+// Where the program keeps its files: the bundle identifier that names them,
+// the per-user data and configuration folders (XDG base directories), and
+// private temporary folders.
+
+#include "pf/Error.h"
+
+#include <QString>
+
+namespace pf {
+
+// "com.vindar.tarsin" unless a program set its own at start.
+QString bundleIdentifier();
+// For the helper programs that carry their own identifier (and thus their own
+// log and settings); call it once, first thing in main().
+void setBundleIdentifier(const QString& identifier);
+
+// $XDG_DATA_HOME, or ~/.local/share when that is unset, empty or relative.
+// Not created here.
+QString userDataDirectory();
+// $XDG_CONFIG_HOME, or ~/.config when that is unset, empty or relative.
+QString userConfigurationDirectory();
+// <user data folder>/<bundle identifier>, created on demand.
+QString applicationSupportDirectory();
+
+// $TMPDIR when it is an absolute path, else /tmp.
+QString temporaryDirectory();
+// A new folder in the temporary folder whose name is the prefix followed by
+// random characters, made with mkdtemp (owner-only access, never a name
+// someone else could have guessed and made first). Empty on failure.
+QString makeTemporaryDirectory(const QString& prefix, Ref<Error>* outError);
+
+} // namespace pf

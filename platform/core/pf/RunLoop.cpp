@@ -1,0 +1,163 @@
+#include "pf/RunLoop.h"
+
+#include <algorithm>
+
+namespace pf {
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::performOnNextPass(int64_t order, std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    nextPass_.push_back(Entry{order, std::move(fn)});
+    if (!inPass_) {
+        nextPassWakes_ = true;
+        wake_.notify_all();
+    }
+}
+
+RunLoop::TimerId RunLoop::addTimer(double intervalSeconds, bool repeats, std::function<void()> fn)
+{
+    if (repeats)
+        intervalSeconds = std::max(intervalSeconds, 0.0001);
+    auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(intervalSeconds, 0.0)));
+    std::lock_guard<std::mutex> guard(lock_);
+    TimerId id = nextTimerId_++;
+    timers_[id] = Timer{Clock::now() + interval, interval, repeats, std::make_shared<std::function<void()>>(std::move(fn))};
+    wake_.notify_all();
+    return id;
+}
+
+void RunLoop::invalidateTimer(TimerId id)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    timers_.erase(id);
+}
+
+void RunLoop::enqueueBlock(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    blocks_.push_back(std::move(fn));
+    wake_.notify_all();
+}
+
+void RunLoop::stop()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    stopRequested_ = true;
+    wake_.notify_all();
+}
+
+bool RunLoop::hasReadyWorkLocked(Clock::time_point now) const
+{
+    if (!blocks_.empty() || nextPassWakes_ || stopRequested_)
+        return true;
+    return std::any_of(timers_.begin(), timers_.end(), [now](const auto& t) { return t.second.fireTime <= now; });
+}
+
+void RunLoop::waitLocked(std::unique_lock<std::mutex>& lock, double maxWaitSeconds)
+{
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxWaitSeconds));
+    while (!hasReadyWorkLocked(Clock::now())) {
+        auto until = deadline;
+        for (const auto& [id, timer] : timers_)
+            until = std::min(until, timer.fireTime);
+        if (Clock::now() >= deadline)
+            return;
+        wake_.wait_until(lock, until);
+    }
+}
+
+bool RunLoop::runDueTimers()
+{
+    std::vector<std::pair<Clock::time_point, TimerId>> due;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto now = Clock::now();
+        for (const auto& [id, timer] : timers_)
+            if (timer.fireTime <= now)
+                due.emplace_back(timer.fireTime, id);
+    }
+    std::sort(due.begin(), due.end());
+    bool ran = false;
+    for (const auto& [fireTime, id] : due) {
+        std::shared_ptr<std::function<void()>> fn;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            auto it = timers_.find(id);
+            if (it == timers_.end())
+                continue;   // invalidated by an earlier callback of this pass
+            fn = it->second.fn;
+            if (!it->second.repeats) {
+                timers_.erase(it);
+            } else {
+                Timer& t = it->second;
+                t.fireTime += t.interval;
+                auto now = Clock::now();
+                if (t.fireTime <= now)
+                    t.fireTime = now + t.interval;   // missed fires are skipped, not caught up
+            }
+        }
+        (*fn)();
+        ran = true;
+    }
+    return ran;
+}
+
+bool RunLoop::runOnePass(double maxWaitSeconds)
+{
+    // Everything this pass will run is taken now; whatever its callbacks add
+    // belongs to the next pass.
+    std::deque<std::function<void()>> blocks;
+    std::vector<Entry> entries;
+    {
+        std::unique_lock<std::mutex> lock(lock_);
+        if (maxWaitSeconds > 0)
+            waitLocked(lock, maxWaitSeconds);
+        inPass_ = true;
+        nextPassWakes_ = false;
+        blocks.swap(blocks_);
+        entries.swap(nextPass_);
+    }
+    bool ran = runDueTimers();
+    for (auto& block : blocks) {
+        block();
+        ran = true;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (auto& entry : entries) {
+        entry.fn();
+        ran = true;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    inPass_ = false;
+    return ran;
+}
+
+void RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
+{
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (stopRequested_) {
+                stopRequested_ = false;
+                return;
+            }
+        }
+        if (done && done())
+            return;
+        double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        // Short slices, so a condition that another thread changes without
+        // queuing anything is still seen promptly.
+        runOnePass(std::min(left, 0.01));
+    }
+}
+
+} // namespace pf

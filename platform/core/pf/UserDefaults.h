@@ -1,0 +1,78 @@
+#pragma once
+// The user's preferences: values by key, stored in an INI file through
+// QSettings, with registered defaults as the fallback.
+//
+// The file of the standard instance is
+// $XDG_CONFIG_HOME/<bundle identifier>/<bundle identifier>.ini. Every value is
+// stored as a typed literal (see SettingsText.h), so strings, booleans,
+// integers, doubles, data, arrays and dictionaries read back as what was
+// written. Each change is written to disk at once. A value that the file holds
+// but that cannot be read as a literal (a hand edit) reads as a string.
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class QSettings;
+
+namespace pf {
+
+class UserDefaults : public Object {
+public:
+    // The instance for the current bundle identifier and configuration folder;
+    // made once per file and kept for the life of the process.
+    static UserDefaults* standard();
+    // An instance over the given file (tools and tests).
+    static Ref<UserDefaults> withPath(const QString& iniPath);
+    ~UserDefaults() override;
+
+    QString path() const { return path_; }
+
+    // Fallback values per key; they are not written to the file.
+    void registerDefaults(const Dictionary* defaults);
+
+    // The stored value, else the registered default, else none. The object stays
+    // valid until the key is next set or removed.
+    Object* objectForKey(const QString& key) const;
+    // A string, or the text of a number; a null string otherwise.
+    QString stringForKey(const QString& key) const;
+    // Numbers by value; strings "YES"/"true" or a non-zero integer; else false.
+    bool boolForKey(const QString& key) const;
+    int64_t integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    Array* arrayForKey(const QString& key) const;
+    Dictionary* dictionaryForKey(const QString& key) const;
+
+    // A missing value removes the key. A value that cannot be stored (see
+    // settingsTextFromObject) throws std::invalid_argument and changes nothing.
+    void setObjectForKey(const Ref<Object>& value, const QString& key);
+    void setBoolForKey(bool value, const QString& key);
+    void setIntegerForKey(int64_t value, const QString& key);
+    void setDoubleForKey(double value, const QString& key);
+    void setStringForKey(const QString& value, const QString& key);
+    void removeObjectForKey(const QString& key);
+    // Writes pending changes; false when the file could not be written.
+    bool synchronize();
+
+    const char* className() const override { return "UserDefaults"; }
+
+    explicit UserDefaults(const QString& iniPath);   // use standard() or withPath()
+
+private:
+    Object* storedObjectLocked(const QString& key) const;
+
+    QString path_;
+    mutable std::mutex lock_;
+    std::unique_ptr<QSettings> settings_;
+    mutable std::map<QString, Ref<Object>> decoded_;   // stored values already read
+    Ref<MutableDictionary> registered_;
+};
+
+} // namespace pf
