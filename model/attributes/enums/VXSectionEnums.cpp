@@ -3,6 +3,8 @@
 #include "VXInterfaceImages.h"
 #include "VXLocalization.h"
 
+#include "pf/Format.h"
+
 #include <iterator>
 
 pf::Ref<pf::Object> VXBackgroundImagePositioning::imageDescription() const
@@ -21,5 +23,5 @@ pf::Ref<pf::Object> VXBackgroundImagePositioning::imageDescription() const
 
 QString VXLineNumberingChannel::stringDescription() const
 {
-    return VXLocalizedString("Channel %d").replace(QLatin1String("%d"), QString::number(value() + 1));
+    return pf::stringWithFormat(VXLocalizedString("Channel %d"), value() + 1);
 }
