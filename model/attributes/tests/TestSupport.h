@@ -33,3 +33,30 @@ inline QStringList loggedMessages()
     }
     return messages;
 }
+
+#include "pf/Object.h"
+
+#include <gtest/gtest.h>
+
+// Equal values must hash alike; an unequal pair is checked only for inequality.
+inline void expectEqualValues(const pf::Object* a, const pf::Object* b)
+{
+    EXPECT_TRUE(pf::isEqual(a, b)) << pf::describe(a).toStdString() << " vs " << pf::describe(b).toStdString();
+    EXPECT_TRUE(pf::isEqual(b, a));
+    EXPECT_EQ(pf::hashOf(a), pf::hashOf(b));
+}
+
+inline void expectUnequalValues(const pf::Object* a, const pf::Object* b)
+{
+    EXPECT_FALSE(pf::isEqual(a, b)) << pf::describe(a).toStdString() << " vs " << pf::describe(b).toStdString();
+    EXPECT_FALSE(pf::isEqual(b, a));
+}
+
+template <class A, class B> void expectEqualValues(const pf::Ref<A>& a, const pf::Ref<B>& b)
+{
+    expectEqualValues(a.get(), b.get());
+}
+template <class A, class B> void expectUnequalValues(const pf::Ref<A>& a, const pf::Ref<B>& b)
+{
+    expectUnequalValues(a.get(), b.get());
+}

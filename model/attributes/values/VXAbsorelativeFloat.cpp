@@ -1,0 +1,30 @@
+#include "VXAbsorelativeFloat.h"
+
+#include "VXValueHashing.h"
+
+#include "pf/Format.h"
+
+#include <typeinfo>
+
+VXAbsorelativeFloat* VXAbsorelativeFloat::zero()
+{
+    static const pf::Ref<VXAbsorelativeFloat> shared = absorelativeFloatWithAbsoluteValue(0);
+    return shared.get();
+}
+
+bool VXAbsorelativeFloat::isEqual(const pf::Object* other) const
+{
+    return other && typeid(*other) == typeid(*this)
+           && isEqualToAbsorelativeFloat(static_cast<const VXAbsorelativeFloat*>(other));
+}
+
+size_t VXAbsorelativeFloat::hash() const
+{
+    return pf::hashCombine(VXHashOfDouble(value_), isAbsolute_ ? 1 : 0);
+}
+
+QString VXAbsorelativeFloat::description() const
+{
+    return pf::stringWithFormat("%@, value: %.3f - %@", pf::Object::description(), value_,
+                                isAbsolute_ ? "Absolute" : "Relative");
+}

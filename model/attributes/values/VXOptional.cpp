@@ -1,0 +1,26 @@
+#include "VXOptional.h"
+
+#include "pf/Format.h"
+
+bool VXOptional::isEqual(const pf::Object* other) const
+{
+    auto optional = dynamic_cast<const VXOptional*>(other);
+    return optional && pf::isEqual(object_.get(), optional->object_.get());
+}
+
+bool VXOptional::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    auto optional = dynamic_cast<const VXOptional*>(other);
+    return optional && VXObjectsOrNilsDeeplyEqual(object_.get(), optional->object_.get(), ignoreStyleIDs);
+}
+
+void VXOptional::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
+{
+    if (auto referring = dynamic_cast<const VXRelatedStylesCollecting*>(object_.get()))
+        referring->addRelatedStylesToStyleSet(styleSet);
+}
+
+QString VXOptional::description() const
+{
+    return pf::stringWithFormat("%@ %@", pf::Object::description(), object_);
+}
