@@ -1,0 +1,29 @@
+#pragma once
+// CRC-32 (the reflected polynomial 0xEDB88320 of zip and gzip) and a gzip
+// container around raw deflate data, both over zlib. The unarchiver expands
+// "main.xml.gz" with gzip_expand; gzip_compress writes that form.
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <optional>
+
+// Continues a CRC-32 over more bytes: feeding data in pieces gives the same
+// result as feeding it whole. A negative count counts as none.
+uint32_t update_crc(uint32_t crc, const unsigned char* bytes, int32_t count);
+// The CRC-32 of the bytes, from 0.
+uint32_t crc(const unsigned char* bytes, int32_t count);
+// The CRC-32 of all the bytes of the data, from 0.
+uint32_t crc32(const QByteArray& data);
+
+// A gzip member (no file name, time 0, operating system Unix) holding the data
+// deflated; empty data comes back unchanged; none when zlib fails.
+std::optional<QByteArray> gzip_compress(const QByteArray& data);
+
+// The contents of one gzip member, as written by gzip_compress or by the
+// standard tools (optional header fields such as a stored file name are
+// skipped). None for anything that is not one complete, intact member: a bad
+// header, a damaged or truncated deflate stream, a trailer whose CRC-32 or
+// length disagrees with the expanded bytes, or bytes after the trailer. Empty
+// data comes back unchanged.
+std::optional<QByteArray> gzip_expand(const QByteArray& data);

@@ -1,0 +1,152 @@
+#include "VXCRCAndGzip.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+QByteArray sampleText(int size, unsigned seed)
+{
+    // Words from a small vocabulary: compressible, like the system's XML.
+    static const char* const words[] = {"<style ", "value='", "12.5' ", "/>", "paragraph", "\n", "é", "中文", "\xF0\x9F\x98\x80"};
+    std::mt19937 rng(seed);
+    QByteArray out;
+    while (out.size() < size)
+        out += words[rng() % std::size(words)];
+    out.truncate(size);
+    return out;
+}
+
+QByteArray randomBytes(int size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray out(size, Qt::Uninitialized);
+    for (auto& b : out)
+        b = char(rng());
+    return out;
+}
+
+// Runs a program with the bytes on its input; answers its output.
+QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+TEST(CodecCRC, StandardCheckValueAndPiecewiseUpdates)
+{
+    const QByteArray digits = "123456789";
+    EXPECT_EQ(crc32(digits), 0xCBF43926u);
+    EXPECT_EQ(crc32(QByteArray()), 0u);
+    const auto* p = reinterpret_cast<const unsigned char*>(digits.constData());
+    EXPECT_EQ(crc(p, 9), 0xCBF43926u);
+    EXPECT_EQ(update_crc(update_crc(0, p, 4), p + 4, 5), 0xCBF43926u);
+    EXPECT_EQ(update_crc(0x1234u, p, -1), 0x1234u);
+}
+
+TEST(CodecGzip, CompressedDataHasTheFixedHeaderAndTheTrailerAndReadsWithTheGzipTool)
+{
+    for (int size : {1, 100, 70000, 2000000}) {
+        const QByteArray input = sampleText(size, unsigned(size));
+        const auto packed = gzip_compress(input);
+        ASSERT_TRUE(packed);
+        EXPECT_EQ(packed->left(10), QByteArray::fromHex("1F8B0800000000000003"));
+        const QByteArray trailer = packed->right(8);
+        const uint32_t storedCRC = uint32_t(uint8_t(trailer[0])) | uint32_t(uint8_t(trailer[1])) << 8
+                                 | uint32_t(uint8_t(trailer[2])) << 16 | uint32_t(uint8_t(trailer[3])) << 24;
+        EXPECT_EQ(storedCRC, crc32(input));
+        const uint32_t storedLength = uint32_t(uint8_t(trailer[4])) | uint32_t(uint8_t(trailer[5])) << 8
+                                    | uint32_t(uint8_t(trailer[6])) << 16 | uint32_t(uint8_t(trailer[7])) << 24;
+        EXPECT_EQ(storedLength, uint32_t(size));
+        int exitCode = -1;
+        EXPECT_EQ(run("gzip", {"-dc"}, *packed, &exitCode), input) << size;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(gzip_expand(*packed), input);
+    }
+}
+
+TEST(CodecGzip, ExpandsWhatTheGzipToolWritesIncludingAStoredFileName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray input = sampleText(300000, 3);
+    const QString path = dir.filePath("main.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(input);
+    file.close();
+    QProcess gzip;
+    gzip.start("gzip", {"-9", "-k", path});   // stores the file name and time
+    ASSERT_TRUE(gzip.waitForFinished(60000));
+    QFile packedFile(path + ".gz");
+    ASSERT_TRUE(packedFile.open(QIODevice::ReadOnly));
+    const QByteArray packed = packedFile.readAll();
+    ASSERT_TRUE(uint8_t(packed[3]) & 0x08) << "gzip did not store the name";
+    EXPECT_EQ(gzip_expand(packed), input);
+
+    // The other optional header fields: a comment, an extra field and a header CRC.
+    QByteArray header = QByteArray::fromHex("1F8B08") + char(0x02 | 0x04 | 0x10) + QByteArray(6, '\0');
+    header += QByteArray::fromHex("0300") + "abc";   // extra field of three bytes
+    header += QByteArray("a comment") + '\0';
+    const uint32_t headerCRC = crc32(header) & 0xFFFF;
+    header += char(headerCRC & 0xFF);
+    header += char(headerCRC >> 8);
+    const QByteArray body = gzip_compress(input)->mid(10);
+    EXPECT_EQ(gzip_expand(header + body), input);
+    QByteArray badHeaderCRC = header + body;
+    badHeaderCRC[header.size() - 1] = char(~badHeaderCRC[header.size() - 1]);
+    EXPECT_FALSE(gzip_expand(badHeaderCRC));
+}
+
+TEST(CodecGzip, DamagedOrTruncatedDataIsRefusedNotHandedOutInPart)
+{
+    const QByteArray input = sampleText(50000, 11) + randomBytes(5000, 12);
+    const QByteArray packed = *gzip_compress(input);
+    for (qsizetype cut = 1; cut < packed.size(); cut += (cut < 64 || packed.size() - cut < 64) ? 1 : 97)
+        EXPECT_FALSE(gzip_expand(packed.left(cut))) << "cut at " << cut;
+
+    auto flipped = [&](qsizetype at) {
+        QByteArray d = packed;
+        d[at] = char(d[at] ^ 0x01);
+        return d;
+    };
+    EXPECT_FALSE(gzip_expand(flipped(packed.size() - 8))) << "wrong CRC";
+    EXPECT_FALSE(gzip_expand(flipped(packed.size() - 4))) << "wrong length";
+    EXPECT_FALSE(gzip_expand(flipped(0))) << "no gzip magic";
+    EXPECT_FALSE(gzip_expand(flipped(2))) << "not deflate";
+    EXPECT_FALSE(gzip_expand(packed + "x")) << "bytes after the member";
+    EXPECT_FALSE(gzip_expand(QByteArray(40, 'x')));
+    // Damage inside the deflate stream: refused either by inflate or by the CRC.
+    for (qsizetype at = 10; at < packed.size() - 8; at += 501)
+        EXPECT_FALSE(gzip_expand(flipped(at))) << "flipped at " << at;
+}
+
+TEST(CodecGzip, RoundTripsAnyDataAndLeavesEmptyDataAlone)
+{
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        const QByteArray input = (seed % 2) ? randomBytes(int(seed * 3001), seed) : sampleText(int(seed * 7919), seed);
+        EXPECT_EQ(gzip_expand(*gzip_compress(input)), input) << seed;
+    }
+    // A high ratio makes the output grow many times.
+    const QByteArray zeros(20 * 1024 * 1024, '\0');
+    const QByteArray packed = *gzip_compress(zeros);
+    EXPECT_LT(packed.size(), 100000);
+    EXPECT_EQ(gzip_expand(packed), zeros);
+
+    EXPECT_EQ(gzip_compress(QByteArray()), QByteArray());
+    EXPECT_EQ(gzip_expand(QByteArray()), QByteArray());
+}

@@ -1,0 +1,185 @@
+#include "VXXMLBuffer.h"
+
+#include "pf/Error.h"
+#include "pf/String.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+std::string written(const std::function<void(VXXMLBuffer&)>& write, const char* prefix = nullptr)
+{
+    auto buffer = VXXMLBuffer::initWithNamespacePrefix(prefix);
+    write(*buffer);
+    return std::string(buffer->asCString(), buffer->logicalSize());
+}
+
+std::string text(const QString& s)
+{
+    return written([&](VXXMLBuffer& b) { b.pushString(s); });
+}
+
+} // namespace
+
+TEST(XmlBuffer, ElementsAttributesAndEmptyElements)
+{
+    struct {
+        const char* name;
+        std::function<void(VXXMLBuffer&)> write;
+        std::string xml;
+    } cases[] = {
+        {"empty element", [](VXXMLBuffer& b) { b.openElement("a"); b.closeElement("a"); }, "<a/>"},
+        {"empty text writes nothing",
+         [](VXXMLBuffer& b) { b.openElement("a"); b.pushString(""); b.closeElement("a"); }, "<a/>"},
+        {"escaped attribute in single quotes",
+         [](VXXMLBuffer& b) { b.openElement("a"); b.addStringAttributeValue("b", "x<'y\"&>"); b.closeElement("a"); },
+         "<a b='x&lt;&apos;y&quot;&amp;&gt;'/>"},
+        {"control characters in attributes",
+         [](VXXMLBuffer& b) { b.openElement("a"); b.addStringAttributeValue("b", "\t\n\r\x01\x0b\x0c\x7f\xC3\xA9"); b.closeElement("a"); },
+         "<a b='\t\n\r   \x7f\xC3\xA9'/>"},
+        {"numbers", [](VXXMLBuffer& b) {
+             b.openElement("n");
+             b.addIntegerAttributeValue("i", -42);
+             b.addFloatAttributeValue("f", 0.1);
+             b.addDoubleAttributeValue("d", 12.0);
+             b.addDoubleAttributeValue("e", 1e20);
+             b.pushInteger(INT64_MIN);
+             b.pushFloat(2.5);
+             b.pushHexByte(0x0A);
+             b.closeElement("n");
+         }, "<n i='-42' f='0.10000000000000001' d='12' e='1e+20'>-92233720368547758082.50A</n>"},
+        {"nesting and text", [](VXXMLBuffer& b) {
+             b.addXMLDeclaration();
+             b.openElement("a");
+             b.openElement("b");
+             b.closeElement("b");
+             b.pushString("t");
+             b.closeElement("a");
+         }, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<a><b/>t</a>"},
+        {"raw bytes keep the tag open", [](VXXMLBuffer& b) {
+             b.openElement("a");
+             b.pushCString(" x='1'");
+             b.pushHexEndcodedUnishortEntity(0x20AC);
+             b.closeElement("a");
+         }, "<a x='1'&#x20AC;/>"},
+        {"appending closes the start tag", [](VXXMLBuffer& b) {
+             auto inner = VXXMLBuffer::create();
+             inner->openElement("b");
+             inner->closeElement("b");
+             b.openElement("a");
+             b.appendXMLBuffer(inner.get());
+             b.closeElement("a");
+         }, "<a><b/></a>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.write), c.xml) << c.name;
+
+    EXPECT_EQ(written([](VXXMLBuffer& b) {
+                  b.openElement("a");
+                  b.addStringAttributeValue("b", "1");
+                  b.openElement("c");
+                  b.closeElement("c");
+                  b.closeElement("a");
+              }, "w:"),
+              "<w:a w:b='1'><w:c/></w:a>");
+}
+
+TEST(XmlBuffer, TextIsEscapedUTF8AndLoneSurrogatesKeepTheirValue)
+{
+    EXPECT_EQ(text(QString(QChar(0x0001))), " ");
+    EXPECT_EQ(text("\t\n\r"), "\t\n\r");
+    EXPECT_EQ(text("<a & 'b' \"c\">"), "&lt;a &amp; &apos;b&apos; &quot;c&quot;&gt;");
+    EXPECT_EQ(text(QString::fromUtf16(u"\u00e9\u20ac\U0001F600")), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    const char16_t pair[] = {0xD83D, 0xDE00};
+    EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushUnishortBufferLength(pair, 2); }), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushUnishortBufferLength(pair, 1); }), "\xED\xA0\xBD");
+    const char16_t reversed[] = {0xDE00, 0xD83D, u'x'};
+    EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushUnishortBufferLength(reversed, 3); }), "\xED\xB8\x80\xED\xA0\xBDx");
+    EXPECT_EQ(written([](VXXMLBuffer& b) { b.pushStringRange("abcdef", pf::makeRange(2, 3)); }), "cde");
+
+    // Long text crosses the conversion chunks; a pair on a chunk border stays whole.
+    QString longText(4095, QChar(u'a'));
+    longText += QString::fromUtf16(u"\U0001F600") + QString(5000, QChar(u'<'));
+    const std::string out = text(longText);
+    EXPECT_EQ(out, std::string(4095, 'a') + "\xF0\x9F\x98\x80" + [] {
+        std::string s;
+        for (int i = 0; i < 5000; ++i)
+            s += "&lt;";
+        return s;
+    }());
+}
+
+TEST(XmlBuffer, AttributesOutsideAStartTagRaiseWriteErrors)
+{
+    struct {
+        std::function<void(VXXMLBuffer&)> write;
+        QString reason;
+    } cases[] = {
+        {[](VXXMLBuffer& b) { b.addStringAttributeValue("x", "1"); }, "Added string attribute while not inside tag"},
+        {[](VXXMLBuffer& b) { b.addIntegerAttributeValue("x", 1); }, "Added integer attribute while not inside tag (x)"},
+        {[](VXXMLBuffer& b) { b.addFloatAttributeValue("x", 1); }, "Added vxfloat_t attribute while not inside tag"},
+        {[](VXXMLBuffer& b) { b.addDoubleAttributeValue("x", 1); }, "Added double attribute while not inside tag"},
+    };
+    for (const auto& c : cases) {
+        auto buffer = VXXMLBuffer::create();
+        buffer->openElement("a");
+        buffer->closeElement("a");
+        try {
+            c.write(*buffer);
+            ADD_FAILURE() << "no exception for " << c.reason.toStdString();
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), "VXXMLWriteError");
+            EXPECT_EQ(e.reason(), c.reason);
+        }
+    }
+}
+
+TEST(XmlBuffer, CopiesDetachingAndWritingToAFile)
+{
+    auto buffer = VXXMLBuffer::create();
+    buffer->openElement("a");
+    auto copy = VXXMLBuffer::initByCopyingBuffer(buffer.get());
+    copy->closeElement("a");             // the copy has the open tag too
+    buffer->pushString("x");
+    buffer->closeElement("a");
+    EXPECT_EQ(copy->description(), "<a/>");
+    EXPECT_EQ(buffer->description(), "<a>x</a>");
+    EXPECT_EQ(buffer->makeDataYesCopy(), "<a>x</a>");
+
+    const QByteArray detached = buffer->detacheData();
+    EXPECT_EQ(detached, "<a>x</a>");
+    EXPECT_FALSE(buffer->isNotEmpty());
+    buffer->openElement("b");
+    buffer->closeElement("b");
+    EXPECT_EQ(buffer->description(), "<b/>");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xml");
+    ASSERT_TRUE(copy->writeToFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "<a/>");
+    EXPECT_FALSE(copy->writeToFile(dir.filePath("missing-folder/out.xml")));
+}
+
+TEST(XmlBuffer, CaptureItemsReplayParsedMarkup)
+{
+    const std::vector<pf::Ref<VXXMLCaptureItem>> items = {
+        VXXMLCaptureItem::startElementItemAttributes("w:r", pf::Dictionary::withStringKeys({{"a", pf::str("1")}, {"b", pf::str("<")}}).get()),
+        VXXMLCaptureItem::charactersItem("x & y"),
+        VXXMLCaptureItem::startElementItem("w:br"),
+        VXXMLCaptureItem::endElementItem("w:br"),
+        VXXMLCaptureItem::initWithTypeCharactersElementNameAttributes(7, "ignored", "ignored", nullptr),
+        VXXMLCaptureItem::endElementItem("w:r"),
+    };
+    EXPECT_EQ(written([&](VXXMLBuffer& b) { b.pushElementBufferItems(items); }), "<w:r a='1' b='&lt;'>x &amp; y<w:br/></w:r>");
+    EXPECT_EQ(items[0]->type(), VXXMLCaptureItem::StartElement);
+    EXPECT_EQ(items[1]->type(), VXXMLCaptureItem::Characters);
+    EXPECT_EQ(items[3]->type(), VXXMLCaptureItem::EndElement);
+    EXPECT_EQ(items[2]->attributes(), nullptr);
+}

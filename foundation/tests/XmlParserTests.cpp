@@ -1,0 +1,199 @@
+#include "VXXMLParserImp.h"
+
+#include "pf/String.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+
+namespace {
+
+// Records element events as text; hooks let a test act inside an event.
+class EventRecorder : public VXEXMParserDelegate {
+public:
+    explicit EventRecorder(QString tag = {}) : tag_(std::move(tag)) {}
+    QStringList* log = nullptr;
+    std::function<bool(VXXMLParser*, const QString&)> onStart;
+    std::function<bool(VXXMLParser*, const QString&)> onCharacters;
+
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override
+    {
+        add("start " + name + (attributes ? " " + attributes->description().simplified() : QString(" (no attributes)")));
+        return onStart ? onStart(parser, name) : true;
+    }
+    bool parserDidEndElement(VXXMLParser*, const QString& name) override
+    {
+        add("end " + name);
+        return true;
+    }
+    bool parserFoundCharacters(VXXMLParser* parser, const QString& s) override
+    {
+        add("chars " + s);
+        return onCharacters ? onCharacters(parser, s) : true;
+    }
+    bool parserFoundComment(VXXMLParser*, const QString& s) override
+    {
+        add("comment " + s);
+        return true;
+    }
+    bool parserFoundCDATA(VXXMLParser*, const QByteArray& d) override
+    {
+        add("cdata " + QString::fromUtf8(d));
+        return true;
+    }
+    bool parserFoundProcessingInstructionWithTargetContent(VXXMLParser*, const QString& t, const QString& c) override
+    {
+        add("pi " + t + " " + c);
+        return true;
+    }
+
+private:
+    void add(const QString& event) { *log << (tag_.isEmpty() ? event : tag_ + ": " + event); }
+    QString tag_;
+};
+
+struct Parsed {
+    bool ok;
+    std::string events;
+    int64_t code;   // -1 without error
+};
+
+Parsed parseWith(const QByteArray& xml, EventRecorder& recorder, QStringList& log)
+{
+    recorder.log = &log;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&recorder);
+    const bool ok = parser->parse();
+    return {ok, log.join(" | ").toStdString(), parser->error() ? parser->error()->code() : -1};
+}
+
+Parsed parse(const QByteArray& xml)
+{
+    EventRecorder recorder;
+    QStringList log;
+    return parseWith(xml, recorder, log);
+}
+
+} // namespace
+
+TEST(XmlParser, EventsOfWellFormedDocuments)
+{
+    struct {
+        QByteArray xml;
+        std::string events;
+    } cases[] = {
+        {"<?xml version='1.0'?>\n<r a='1' b=\"2\"/>", "pi xml version='1.0' | start r {a = 1; b = 2} | end r"},
+        {"<r><a/>x<b c='&lt;'>y</b></r>",
+         "start r (no attributes) | start a (no attributes) | end a | chars x | start b {c = <} | chars y | end b | end r"},
+        {"<r b='1' b='2'/>", "start r {b = 2} | end r"},
+        {"<!-- before --><r><![CDATA[x]]><!--in--></r>", "comment  before  | start r (no attributes) | cdata x | comment in | end r"},
+        // Stops inside elements: parses as far as it goes; the last start is
+        // still pending when the data ends.
+        {"<r><a><b>", "start r (no attributes) | start a (no attributes)"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.xml);
+        EXPECT_TRUE(p.ok) << c.xml.toStdString();
+        EXPECT_EQ(p.events, c.events);
+        EXPECT_EQ(p.code, -1);
+    }
+}
+
+TEST(XmlParser, StructureErrorsAndTokenizerErrorsBecomeTheParsersError)
+{
+    struct {
+        QByteArray xml;
+        int32_t code;
+    } cases[] = {
+        {"<?xml version='1.0'?>  <r/>", VXXMLParserCharactersOutsideTag},
+        {"<r/>x", VXXMLParserCharactersOutsideTag},
+        {"<r><a></b></r>", VXXMLParserMismatchOpenClose},
+        {"<r></r></r>", VXXMLParserUnbalancedOpenClose},
+        {"</r>", VXXMLParserUnbalancedOpenClose},
+        {"<r>&bad;</r>", VXXMLParserBadEntity},
+        {"<r x=1/>", VXXMLParserAttributeValueMissingQuote},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.xml);
+        EXPECT_FALSE(p.ok) << c.xml.toStdString();
+        EXPECT_EQ(p.code, c.code) << c.xml.toStdString();
+    }
+
+    auto parser = VXXMLParserImp::initWithData("<r><a></b></r>");
+    EventRecorder recorder;
+    QStringList log;
+    recorder.log = &log;
+    parser->setDelegate(&recorder);
+    EXPECT_FALSE(parser->parse());
+    pf::Error* error = parser->error();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), "VXXMLParserErrorDomain");
+    EXPECT_EQ(pf::stringValue(error->userInfo()->objectForKey(VXLocalizedFailureReasonErrorKey)), "Mismatch open close element");
+    EXPECT_EQ(parser->lastOffset(), 6u);
+
+    // A failure the tokenizer reports without a code leaves no error.
+    const Parsed silent = parse("<!DOCTYPE r [ ]><r/>");
+    EXPECT_FALSE(silent.ok);
+    EXPECT_EQ(silent.code, -1);
+}
+
+TEST(XmlParser, ErrorTexts)
+{
+    struct { int32_t code; const char* text; } texts[] = {
+        {0, "No error"}, {5, "Unexpected end of file"}, {16, "Bad ampersend entity"}, {17, "Bad Doctype"},
+        {21, "Characters outside tag"}, {22, "Delegate aborted"}, {23, "unknown error code: 23"},
+    };
+    for (auto t : texts)
+        EXPECT_EQ(VXXMLParserImp::errorCodeString(t.code).toStdString(), t.text);
+}
+
+TEST(XmlParser, ASubReaderSeesTheContentAndItsInstallerSeesTheEnd)
+{
+    QStringList log;
+    EventRecorder outer("outer");
+    EventRecorder inner("inner");
+    inner.log = &log;
+    outer.onStart = [&](VXXMLParser* parser, const QString& name) {
+        if (name == "b")
+            parser->setDelegate(&inner);
+        return true;
+    };
+    const Parsed p = parseWith("<r><b x='1'><c>t</c></b><d/></r>", outer, log);
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.events,
+              "outer: start r (no attributes) | outer: start b {x = 1} | inner: start c (no attributes) | inner: chars t"
+              " | inner: end c | outer: end b | outer: start d (no attributes) | outer: end d | outer: end r");
+}
+
+TEST(XmlParser, RefusalAbortAndMissingDelegateStopWithDelegateAborted)
+{
+    {
+        EventRecorder recorder;
+        QStringList log;
+        recorder.onCharacters = [](VXXMLParser* parser, const QString&) {
+            static_cast<VXXMLParserImp*>(parser)->abort();
+            return true;
+        };
+        const Parsed p = parseWith("<r>a<b/></r>", recorder, log);
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.code, VXXMLParserDelegateAborted);
+        EXPECT_EQ(p.events, "start r (no attributes) | chars a");
+    }
+    {
+        EventRecorder recorder;
+        QStringList log;
+        recorder.onStart = [](VXXMLParser*, const QString& name) { return name != "b"; };
+        const Parsed p = parseWith("<r><b/><c/></r>", recorder, log);
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.code, VXXMLParserDelegateAborted);
+        EXPECT_EQ(p.events, "start r (no attributes) | start b (no attributes)");
+    }
+    {
+        auto parser = VXXMLParserImp::initWithData("<r/>");
+        EXPECT_FALSE(parser->parse());
+        ASSERT_TRUE(parser->error());
+        EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted);
+    }
+}

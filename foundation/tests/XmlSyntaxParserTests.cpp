@@ -1,0 +1,177 @@
+#include "VXXMLSyntaxParser.h"
+#include "XmlTestSupport.h"
+
+#include "VXLog.h"
+
+#include "../../platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+struct Tokenized {
+    bool ok;
+    QStringList tokens;
+    uint64_t lastOffset;
+};
+
+Tokenized tokenize(const QByteArray& xml, const QString& refuseAt = {})
+{
+    XmlTokenRecorder recorder;
+    recorder.refuseAt = refuseAt;
+    auto parser = VXXMLSyntaxParser::create();
+    parser->setXMLData(xml);
+    parser->setDelegate(&recorder);
+    const bool ok = parser->parse();
+    return {ok, recorder.tokens, parser->lastOffset()};
+}
+
+std::string joined(const QStringList& tokens) { return tokens.join(" / ").toStdString(); }
+
+struct Case {
+    const char* name;
+    QByteArray xml;
+    bool ok;
+    QByteArray tokens;
+};
+
+void expectCases(const std::vector<Case>& cases)
+{
+    for (const auto& c : cases) {
+        const Tokenized t = tokenize(c.xml);
+        EXPECT_EQ(t.ok, c.ok) << c.name;
+        EXPECT_EQ(joined(t.tokens), c.tokens.toStdString()) << c.name;
+    }
+}
+
+} // namespace
+
+TEST(XmlSyntaxParser, TokensOfWellFormedInput)
+{
+    expectCases({
+        {"tab cuts text and is lost", "<r>a\tb</r>", true, "open r / chars a / chars b / close r"},
+        {"line feed between elements is not reported", "<r><a/>\n<b/></r>", true,
+         "open r / open a / close a / open b / close b / close r"},
+        {"spaces are character data", "<r><a/>  <b/></r>", true,
+         "open r / open a / close a / chars    / open b / close b / close r"},
+        {"numeric references", "<r>&#x41;&#65;&#x1F600;</r>", true, "open r / chars A / chars A / chars \xF0\x9F\x98\x80 / close r"},
+        {"reference above U+10FFFF", "<r>&#1114112;</r>", true, "open r / chars \xEF\xBF\xBD / close r"},
+        {"five named entities", "<r>&lt;&gt;&amp;&apos;&quot;</r>", true,
+         "open r / chars < / chars > / chars & / chars ' / chars \" / close r"},
+        {"entities cut text", "<r>a&amp;b</r>", true, "open r / chars a / chars & / chars b / close r"},
+        {"attribute with entity and whitespace kept", "<a b='a&lt;b' c=\"\tx\n\"/>", true,
+         "open a / attr b=a<b / attr c=\tx\n / close a"},
+        {"attributes without space between", "<a b='1'c='2'/>", true, "open a / attr b=1 / attr c=2 / close a"},
+        {"whitespace around equal sign", "<a b = \"1\" ></a>", true, "open a / attr b=1 / close a"},
+        {"repeated attribute reported twice", "<a b='1' b='2'/>", true, "open a / attr b=1 / attr b=2 / close a"},
+        {"empty element", "<a/>", true, "open a / close a"},
+        {"close tag with whitespace", "<a></a \n>", true, "open a / close a"},
+        {"xml declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r/>", true,
+         "pi xml|version=\"1.0\" encoding=\"UTF-8\"  / open r / close r"},
+        {"empty processing instruction", "<?pi?><r/>", true, "pi pi| / open r / close r"},
+        {"comment with double hyphen", "<r><!-- a -- b --></r>", true, "open r / comment  a -- b  / close r"},
+        {"empty comment", "<!----><r/>", true, "comment  / open r / close r"},
+        {"cdata", "<r><![CDATA[<&\n>]]></r>", true, "open r / cdata 3c260a3e / close r"},
+        {"empty cdata", "<r><![CDATA[]]></r>", true, "open r / cdata  / close r"},
+        {"doctype skipped", "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", true, "open r / close r"},
+        {"byte order mark", "\xEF\xBB\xBF<r/>", true, "open r / close r"},
+        {"only a byte order mark", "\xEF\xBB\xBF", true, ""},
+        {"empty buffer", "", true, ""},
+        {"UTF-8 names and text", "<\xC3\xA9l \xD7\x90='\xE4\xB8\xAD'>\xF0\x9F\x98\x80</\xC3\xA9l>", true,
+         "open \xC3\xA9l / attr \xD7\x90=\xE4\xB8\xAD / chars \xF0\x9F\x98\x80 / close \xC3\xA9l"},
+        {"names with digits, dots, hyphens, colons", "<a:b-c.d_1 x.y-z='v'/>", true, "open a:b-c.d_1 / attr x.y-z=v / close a:b-c.d_1"},
+        {"NUL is a character", QByteArray("<r>a\0b</r>", 10), true, QByteArray("open r / chars a\0b / close r", 28)},
+    });
+}
+
+TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
+{
+    expectCases({
+        {"hexadecimal reference with upper-case X", "<r>&#X41;</r>", false, "open r / error 16 at 3"},
+        {"named entity unknown", "<r>&nbsp;</r>", false, "open r / error 16 at 3"},
+        {"entity names are case-sensitive", "<r>&LT;</r>", false, "open r / error 16 at 3"},
+        {"reference with letters", "<r>&#12a;</r>", false, "open r / error 16 at 3"},
+        {"empty reference", "<r>&#;</r>", false, "open r / error 16 at 3"},
+        {"reference without semicolon", "<r>&#65", false, "open r / error 5 at 7"},
+        {"attribute name then gt", "<a b>", false, "open a / error 6 at 4"},
+        {"attribute value without closing quote", "<a b='x>", false, "open a / error 5 at 8"},
+        {"attribute value without quotes", "<a b=x>", false, "open a / error 14 at 5"},
+        {"close tag with junk", "<a></a b>", false, "open a / error 15 at 7"},
+        {"close tag at the end", "<a></a ", false, "open a / error 15 at 7"},
+        {"exclaim followed by junk", "<r><!x></r>", false, "open r / error 7 at 4"},
+        {"comment with single hyphen", "<r><!-x--></r>", false, "open r / error 9 at 3"},
+        {"comment never closed", "<r><!-- x</r>", false, "open r / error 9 at 3"},
+        {"cdata keyword cut", "<r><![CDAT</r>", false, "open r / error 10 at 3"},
+        {"cdata never closed", "<r><![CDATA[abc</r>", false, "open r / error 10 at 3"},
+        {"processing instruction never closed", "<?pi abc", false, "error 8 at 0"},
+        {"processing instruction target then end", "<?pi ", false, "error 8 at 0"},
+        {"doctype internal subset followed by junk", "<!DOCTYPE r [ <!ENTITY x 'y'> ]x><r/>", false, "error 17 at 0"},
+        {"doctype running to the end", "<!DOCTYPE r", false, "error 5 at 11"},
+        {"short doctype", "<!DOCTYPE", false, "error 5 at 0"},
+        {"tag of two bytes", "<a", false, "error 5 at 0"},
+        {"name at the end", "<r><abc", false, "open r / error 5 at 7"},
+        {"open tag at the end", "<a b='1' ", false, "open a / attr b=1 / error 5 at 9"},
+        {"illegal name start", "<1a/>", false, "error 13 at 1"},
+        {"illegal attribute name start", "<a -b='1'/>", false, "open a / error 13 at 3"},
+    });
+}
+
+TEST(XmlSyntaxParser, FailuresWithoutACode)
+{
+    // These stop the tokenizer without an error report.
+    expectCases({
+        {"ampersand near the end", "<r>&a", false, "open r"},
+        {"undecodable name", "<a\xFF/>", false, ""},
+        {"undecodable attribute value", "<a b='\xC0\x80'/>", false, "open a"},
+        {"undecodable attribute piece", "<a b='\xFF&amp;'/>", false, "open a"},
+        {"doctype internal subset", "<!DOCTYPE r [ <!ENTITY x 'y'> ]><r/>", false, ""},
+    });
+}
+
+TEST(XmlSyntaxParser, UndecodableTextIsSalvagedWithoutLosingTheRest)
+{
+    // A lone surrogate as our own writer emits it, a valid astral character,
+    // and a byte that is no UTF-8 at all.
+    expectCases({
+        {"lone surrogate", "<r>a\xED\xA0\x80z</r>", true, "open r / chars a[### error - undecodable character D800 ###]z / close r"},
+        {"valid pair in the same run kept", "<r>\xED\xA0\xBD \xF0\x9F\x98\x80</r>", true,
+         "open r / chars [### error - undecodable character D83D ###] \xF0\x9F\x98\x80 / close r"},
+        {"bad byte replaced, rest kept", "<r>caf\xE9 au lait</r>", true, "open r / chars caf\xEF\xBF\xBD au lait / close r"},
+    });
+}
+
+TEST(XmlSyntaxParser, SalvageIsLogged)
+{
+    pftest::SandboxedHome home;
+    VXLogClear();
+    tokenize("<r>ab\xED\xA0\x80</r>");
+    QFile log(VXLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("(E) did salvage undecodable segment at 3. (ab[### error - undecodable character D800 ###])"));
+}
+
+TEST(XmlSyntaxParser, ARefusedTokenStopsAtOnceAndRecordsWhereItStarted)
+{
+    const QByteArray xml = "<r><a x='1'>text</a><b/></r>";
+    struct {
+        const char* refuse;
+        const char* tokens;
+        uint64_t offset;
+    } cases[] = {
+        {"open a", "open r / open a", 3},
+        {"attr", "open r / open a / attr x=1", 3},
+        {"chars", "open r / open a / attr x=1 / chars text", 16},
+        {"close a", "open r / open a / attr x=1 / chars text / close a", 16},
+        {"close b", "open r / open a / attr x=1 / chars text / close a / open b / close b", 20},
+    };
+    for (const auto& c : cases) {
+        const Tokenized t = tokenize(xml, c.refuse);
+        EXPECT_FALSE(t.ok) << c.refuse;
+        EXPECT_EQ(joined(t.tokens), c.tokens) << c.refuse;
+        EXPECT_EQ(t.lastOffset, c.offset) << c.refuse;
+    }
+    EXPECT_TRUE(matchString(reinterpret_cast<const uint8_t*>("DOCTYPE r"), 9, "DOCTYPE"));
+    EXPECT_FALSE(matchString(reinterpret_cast<const uint8_t*>("DOCTY"), 5, "DOCTYPE"));
+}

@@ -1,0 +1,386 @@
+#include "VXXMLBuffer.h"
+
+#include "pf/Error.h"
+#include "pf/String.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kInitialSize = 256;
+constexpr uint64_t kGrowthStep = 256;
+
+// What a character below 0x80 becomes in text and attribute values: itself,
+// an entity, or a space for control characters other than tab, line feed
+// and carriage return. A null entry means "copy as is".
+struct Escapes {
+    const char* text[128] = {};
+    constexpr Escapes()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            text[c] = (c == '\t' || c == '\n' || c == '\r') ? nullptr : " ";
+        text['"'] = "&quot;";
+        text['&'] = "&amp;";
+        text['\''] = "&apos;";
+        text['<'] = "&lt;";
+        text['>'] = "&gt;";
+    }
+};
+constexpr Escapes kEscapes;
+
+// The longest form of one UTF-16 unit: an entity of six bytes.
+constexpr uint64_t kMaxBytesPerUnit = 6;
+constexpr uint64_t kTextChunk = 4096;
+
+} // namespace
+
+VXXMLBuffer::VXXMLBuffer(const char* namespacePrefix)
+{
+    storage_.resize(qsizetype(kInitialSize));
+    setNamespacePrefix(namespacePrefix);
+}
+
+VXXMLBuffer::VXXMLBuffer(const VXXMLBuffer& other)
+    : pf::Object(),
+      storage_(other.storage_),   // shared until either side writes
+      logicalSize_(other.logicalSize_),
+      insideOpenTag_(other.insideOpenTag_),
+      namespacePrefix_(other.namespacePrefix_)
+{
+}
+
+void VXXMLBuffer::setNamespacePrefix(const char* prefix)
+{
+    namespacePrefix_ = prefix ? QByteArray(prefix) : QByteArray();
+}
+
+void VXXMLBuffer::ensureBufferForAddedSize(uint64_t addedSize)
+{
+    const uint64_t physical = uint64_t(storage_.size());
+    if (logicalSize_ + addedSize <= physical)
+        return;
+    // Grow by at least the shortfall rounded up to the step, and at least
+    // double, so that long documents are written in linear time.
+    const uint64_t shortfall = logicalSize_ + addedSize - physical;
+    const uint64_t step = std::max(kGrowthStep, (shortfall + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
+    storage_.resize(qsizetype(physical + std::max(step, physical)));
+}
+
+void VXXMLBuffer::append(const char* bytes, uint64_t length)
+{
+    ensureBufferForAddedSize(length);
+    std::memcpy(storage_.data() + logicalSize_, bytes, length);
+    logicalSize_ += length;
+}
+
+void VXXMLBuffer::appendByte(char byte)
+{
+    ensureBufferForAddedSize(1);
+    storage_.data()[logicalSize_++] = byte;
+}
+
+void VXXMLBuffer::appendName(const char* name)
+{
+    if (!namespacePrefix_.isEmpty())
+        append(namespacePrefix_.constData(), uint64_t(namespacePrefix_.size()));
+    append(name, std::strlen(name));
+}
+
+void VXXMLBuffer::addXMLDeclaration()
+{
+    static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+    append(declaration, sizeof declaration - 1);
+}
+
+void VXXMLBuffer::openElement(const char* name)
+{
+    if (insideOpenTag_)
+        appendByte('>');
+    appendByte('<');
+    appendName(name);
+    insideOpenTag_ = true;
+}
+
+void VXXMLBuffer::requireOpenTag(const QString& reason) const
+{
+    if (!insideOpenTag_)
+        throw pf::Exception(VXXMLWriteError, reason);
+}
+
+void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
+{
+    const uint64_t length = std::strlen(value);
+    ensureBufferForAddedSize(length * kMaxBytesPerUnit + 2);
+    char* out = storage_.data() + logicalSize_;
+    *out++ = '\'';
+    for (const char* p = value; *p; ++p) {
+        const auto b = uint8_t(*p);
+        const char* escape = b < 0x80 ? kEscapes.text[b] : nullptr;
+        if (!escape) {
+            *out++ = char(b);
+            continue;
+        }
+        const size_t n = std::strlen(escape);
+        std::memcpy(out, escape, n);
+        out += n;
+    }
+    *out++ = '\'';
+    logicalSize_ = uint64_t(out - storage_.data());
+}
+
+void VXXMLBuffer::addStringAttributeValue(const char* name, const char* value)
+{
+    requireOpenTag(QStringLiteral("Added string attribute while not inside tag"));
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(value);
+}
+
+void VXXMLBuffer::addIntegerAttributeValue(const char* name, int64_t value)
+{
+    requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(QString::fromUtf8(name)));
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(integerToString(value));
+}
+
+void VXXMLBuffer::addFloatAttributeValue(const char* name, double value)
+{
+    requireOpenTag(QStringLiteral("Added vxfloat_t attribute while not inside tag"));
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(floatToString(value));
+}
+
+void VXXMLBuffer::addDoubleAttributeValue(const char* name, double value)
+{
+    requireOpenTag(QStringLiteral("Added double attribute while not inside tag"));
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(doubleToString(value));
+}
+
+void VXXMLBuffer::closeElement(const char* name)
+{
+    if (insideOpenTag_) {
+        append("/>", 2);
+        insideOpenTag_ = false;
+        return;
+    }
+    append("</", 2);
+    appendName(name);
+    appendByte('>');
+}
+
+void VXXMLBuffer::ensureDocumentText()
+{
+    if (insideOpenTag_) {
+        appendByte('>');
+        insideOpenTag_ = false;
+    }
+}
+
+void VXXMLBuffer::pushString(const QString& text)
+{
+    pushUnishortBufferLength(reinterpret_cast<const char16_t*>(text.constData()), uint64_t(text.size()));
+}
+
+void VXXMLBuffer::pushStringRange(const QString& text, pf::Range range)
+{
+    const uint64_t size = uint64_t(text.size());
+    const uint64_t location = std::min(range.location, size);
+    const uint64_t length = std::min(range.length, size - location);
+    pushUnishortBufferLength(reinterpret_cast<const char16_t*>(text.constData()) + location, length);
+}
+
+void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t length)
+{
+    if (length == 0)
+        return;   // no text: an element with nothing else stays an empty-element tag
+    ensureDocumentText();
+    uint64_t i = 0;
+    while (i < length) {
+        // Room for a whole chunk; a pair that straddles the chunk's end is
+        // finished inside it (the spare bytes cover it).
+        const uint64_t chunkEnd = std::min(length, i + kTextChunk);
+        ensureBufferForAddedSize((chunkEnd - i) * kMaxBytesPerUnit + 4);
+        char* out = storage_.data() + logicalSize_;
+        while (i < chunkEnd) {
+            const char16_t u = units[i++];
+            if (u < 0x80) {
+                const char* escape = kEscapes.text[u];
+                if (!escape) {
+                    *out++ = char(u);
+                } else {
+                    const size_t n = std::strlen(escape);
+                    std::memcpy(out, escape, n);
+                    out += n;
+                }
+            } else if (u < 0x800) {
+                *out++ = char(0xC0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else if (u >= 0xD800 && u <= 0xDBFF && i < length && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
+                const uint32_t scalar = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(units[i++]) - 0xDC00);
+                *out++ = char(0xF0 | (scalar >> 18));
+                *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+                *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+                *out++ = char(0x80 | (scalar & 0x3F));
+            } else {
+                // Also an unpaired surrogate, in the three-byte form of its own
+                // value: the reader shows it as a marker instead of losing it.
+                *out++ = char(0xE0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        logicalSize_ = uint64_t(out - storage_.data());
+    }
+}
+
+void VXXMLBuffer::pushFloat(double value)
+{
+    ensureDocumentText();
+    const char* text = floatToString(value);
+    append(text, std::strlen(text));
+}
+
+void VXXMLBuffer::pushInteger(int64_t value)
+{
+    ensureDocumentText();
+    const char* text = integerToString(value);
+    append(text, std::strlen(text));
+}
+
+void VXXMLBuffer::pushHexByte(uint8_t byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    ensureDocumentText();
+    const char text[2] = {digits[byte >> 4], digits[byte & 0xF]};
+    append(text, 2);
+}
+
+void VXXMLBuffer::pushCString(const char* bytes)
+{
+    append(bytes, std::strlen(bytes));
+}
+
+void VXXMLBuffer::pushHexEndcodedUnishortEntity(char16_t unit)
+{
+    char text[12];
+    const int n = std::snprintf(text, sizeof text, "&#x%04X;", unsigned(unit));
+    append(text, uint64_t(n));
+}
+
+void VXXMLBuffer::appendXMLBuffer(const VXXMLBuffer* other)
+{
+    ensureDocumentText();
+    if (other)
+        append(other->storage_.constData(), other->logicalSize_);
+}
+
+void VXXMLBuffer::pushElementBufferItems(const std::vector<pf::Ref<VXXMLCaptureItem>>& items)
+{
+    for (const auto& item : items) {
+        if (!item)
+            continue;
+        switch (item->type()) {
+        case VXXMLCaptureItem::StartElement:
+            openElement(item->elementName().toUtf8().constData());
+            if (pf::Dictionary* attributes = item->attributes())
+                for (const auto& entry : *attributes)
+                    addStringAttributeValue(pf::stringValue(entry.key).toUtf8().constData(),
+                                            pf::stringValue(entry.value).toUtf8().constData());
+            break;
+        case VXXMLCaptureItem::EndElement:
+            closeElement(item->elementName().toUtf8().constData());
+            break;
+        case VXXMLCaptureItem::Characters:
+            pushString(item->characters());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const char* VXXMLBuffer::asCString()
+{
+    ensureBufferForAddedSize(1);
+    storage_.data()[logicalSize_] = '\0';
+    return storage_.constData();
+}
+
+const char* VXXMLBuffer::integerToString(int64_t value)
+{
+    std::snprintf(conversionBuffer_, sizeof conversionBuffer_, "%lld", static_cast<long long>(value));
+    return conversionBuffer_;
+}
+
+const char* VXXMLBuffer::floatToString(double value)
+{
+    // "%0.17g" needs at most 24 bytes ("-1.2345678901234567e-308").
+    std::snprintf(conversionBuffer_, sizeof conversionBuffer_, "%0.17g", value);
+    return conversionBuffer_;
+}
+
+QByteArray VXXMLBuffer::detacheData()
+{
+    QByteArray data = std::move(storage_);
+    data.resize(qsizetype(logicalSize_));
+    storage_ = QByteArray();
+    logicalSize_ = 0;
+    insideOpenTag_ = false;
+    return data;
+}
+
+QByteArray VXXMLBuffer::makeDataYesCopy() const
+{
+    return QByteArray(storage_.constData(), qsizetype(logicalSize_));
+}
+
+bool VXXMLBuffer::writeToFile(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(storage_.constData(), qint64(logicalSize_)) != qint64(logicalSize_)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString VXXMLBuffer::description() const
+{
+    return QString::fromUtf8(storage_.constData(), qsizetype(logicalSize_));
+}
+
+VXXMLCaptureItem::VXXMLCaptureItem(int32_t type, const QString& characters, const QString& elementName,
+                                   const pf::Dictionary* attributes)
+    : type_(type), characters_(characters), elementName_(elementName),
+      attributes_(attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr)
+{
+}
+
+pf::Ref<VXXMLCaptureItem> VXXMLCaptureItem::startElementItemAttributes(const QString& name, const pf::Dictionary* attributes)
+{
+    return pf::make<VXXMLCaptureItem>(StartElement, QString(), name, attributes);
+}
+
+pf::Ref<VXXMLCaptureItem> VXXMLCaptureItem::endElementItem(const QString& name)
+{
+    return pf::make<VXXMLCaptureItem>(EndElement, QString(), name, nullptr);
+}
+
+pf::Ref<VXXMLCaptureItem> VXXMLCaptureItem::charactersItem(const QString& characters)
+{
+    return pf::make<VXXMLCaptureItem>(Characters, characters, QString(), nullptr);
+}

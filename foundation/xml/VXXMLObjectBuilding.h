@@ -1,0 +1,78 @@
+#pragma once
+// The reading side of the archive: builders read one element each and hand
+// over one object; the decoder is what a class sees when it makes itself from
+// its element; the parser context is what the unarchiver offers builders.
+
+#include "VXXMLParserImp.h"
+
+#include "pf/Dictionary.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Reads one element. At the element's start the reader of the enclosing
+// element attaches the builder, which normally makes itself the parser's
+// delegate; once the element has ended, the same reader asks it for the object.
+class VXXMLObjectBuilding : public pf::Object, public VXEXMParserDelegate {
+public:
+    // Resets what the builder collected and keeps what it needs of the
+    // attributes (none when the element has none).
+    virtual void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) = 0;
+    // The object read, or none; `context` is the parser's context.
+    virtual pf::Ref<pf::Object> makeObject(pf::Object* context) = 0;
+};
+
+// What the unarchiver offers builders as the parser's context.
+class VXTarsinObjectBuildingParserContext {
+public:
+    virtual ~VXTarsinObjectBuildingParserContext() = default;
+    // None for an empty reference; a reference not found stops the read.
+    virtual pf::Object* getPooledObjectForReference(const QString& reference) = 0;
+    // The binary descriptor {"object": data, "extension": text}, or none.
+    virtual pf::Dictionary* getBinaryObjectForReference(const QString& reference) = 0;
+    virtual uint64_t archiveFormatVersion() const = 0;
+    virtual bool wantsUniqueObjects() const = 0;
+};
+
+// The parser's context as an archive context, or none.
+inline VXTarsinObjectBuildingParserContext* VXXMLBuildingContext(pf::Object* context)
+{
+    return dynamic_cast<VXTarsinObjectBuildingParserContext*>(context);
+}
+
+// What a class receives when it makes itself from its element.
+class VXXMLDecoder {
+public:
+    virtual ~VXXMLDecoder() = default;
+    // Whether a child object was read under that element name.
+    virtual bool containsValueForKey(const QString& key) const = 0;
+    virtual pf::Object* decodeObjectForKey(const QString& key) const = 0;
+    virtual pf::Object* decodeObjectForKeyDefaultObject(const QString& key, pf::Object* defaultObject) const = 0;
+    // False when missing.
+    virtual bool decodeBoolForKey(const QString& key) const = 0;
+    // The value as a 32-bit integer, widened; 0 when missing.
+    virtual int64_t decodeIntegerForKey(const QString& key) const = 0;
+    // The value at single precision, widened; 0 when missing.
+    virtual double decodeFloatForKey(const QString& key) const = 0;
+    // The element's character data; a null QString when there was none.
+    virtual QString contentsString() const = 0;
+    // The element's content as attributed text, for the readers that know it.
+    virtual pf::Ref<pf::Object> contentsAttributedString() = 0;
+    virtual pf::Object* decodePooledObjectForReference(const QString& reference) = 0;
+    virtual pf::Dictionary* decodeBinaryObjectForReference(const QString& reference) = 0;
+    virtual uint64_t archiveFormatVersion() const = 0;
+    virtual bool wantsUniqueObjects() const = 0;
+};
+
+// Called on the caller's environment object just before and after an archive
+// is read. An environment is an object that also derives from this class; an
+// array of environments is one too: it forwards each call to its members in
+// order.
+class VXXMLUnarchiverEnvironment {
+public:
+    virtual ~VXXMLUnarchiverEnvironment() = default;
+    virtual void unarchiveWrapperStart() = 0;
+    virtual void unarchiveWrapperEnd() = 0;
+};

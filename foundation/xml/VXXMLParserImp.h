@@ -1,0 +1,110 @@
+#pragma once
+// The event parser: turns the tokenizer's tokens into element events for a
+// delegate, checks that elements nest, and lets the delegate change while
+// parsing. A reader attaches a sub-reader for a child element by making it
+// the delegate; the end of that element then goes back to the reader that
+// was the delegate when the element started. The builder-based unarchiver
+// and every other XML reader of the system rest on this.
+
+#include "VXXMLParserErrors.h"
+#include "VXXMLSyntaxParser.h"
+
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
+#include "pf/Object.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class VXEXMParserDelegate;
+
+// What readers see of the parser.
+class VXXMLParser {
+public:
+    virtual ~VXXMLParser() = default;
+    // Makes the delegate current (none is allowed: the next event then fails).
+    virtual void setDelegate(VXEXMParserDelegate* delegate) = 0;
+    // The opaque context object of the read (the unarchiver puts itself here).
+    virtual pf::Object* context() const = 0;
+};
+
+// Every reader. Each answers true to continue; false stops parsing with
+// "Delegate aborted" unless the reader has set a more specific error.
+class VXEXMParserDelegate {
+public:
+    virtual ~VXEXMParserDelegate() = default;
+    // `attributes` is none when the element has no attributes.
+    virtual bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) = 0;
+    virtual bool parserDidEndElement(VXXMLParser* parser, const QString& name) = 0;
+    virtual bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) = 0;
+    // Most readers ignore these.
+    virtual bool parserFoundCDATA(VXXMLParser* parser, const QByteArray& data);
+    virtual bool parserFoundComment(VXXMLParser* parser, const QString& comment);
+    virtual bool parserFoundProcessingInstructionWithTargetContent(VXXMLParser* parser, const QString& target,
+                                                                  const QString& content);
+};
+
+class VXXMLParserImp : public pf::Object, public VXXMLParser, private VXXMLSyntaxParserDelegate {
+public:
+    explicit VXXMLParserImp(const QByteArray& data);
+    static pf::Ref<VXXMLParserImp> initWithData(const QByteArray& data) { return pf::make<VXXMLParserImp>(data); }
+
+    void setDelegate(VXEXMParserDelegate* delegate) override { delegate_ = delegate; }
+    VXEXMParserDelegate* delegate() const { return delegate_; }
+    void setContext(pf::Object* context) { context_ = context; }
+    pf::Object* context() const override { return context_; }
+
+    // True when the whole document was consumed. A document that stops inside
+    // open elements parses as far as it goes: its reader decides.
+    bool parse();
+    // The last error set, or none. After a failed parse it is none only for
+    // the tokenizer failures that carry no code.
+    pf::Error* error() const { return error_.get(); }
+    uint64_t lastOffset() const { return syntaxParser_->lastOffset(); }
+    // Refuses every further token; parse answers false with "Delegate aborted".
+    void abort();
+
+    static QString errorCodeString(int32_t code);
+    static pf::Ref<pf::Error> errorWithCode(int32_t code);
+    void setError(const pf::Ref<pf::Error>& error) { error_ = error; }
+    void setErrorCode(int32_t code) { error_ = errorWithCode(code); }
+
+    const char* className() const override { return "VXXMLParserImp"; }
+
+private:
+    struct ElementEntry {
+        QString name;
+        VXEXMParserDelegate* delegate;          // current when the element opened
+        pf::Ref<pf::MutableDictionary> attributes;   // made at the first attribute
+    };
+
+    // Delivers a pending start event.
+    bool flushOpenTag();
+    bool popElement(const QString& name);
+    bool refuse(int32_t code)
+    {
+        setErrorCode(code);
+        return false;
+    }
+
+    bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override;
+    bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override;
+    bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString& characters) override;
+    void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t offset) override;
+    bool syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString& target,
+                                                            const QString& content) override;
+    bool syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents) override;
+    bool syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data) override;
+    bool syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value) override;
+
+    QByteArray xmlData_;
+    std::vector<ElementEntry> stack_;
+    bool needToFlushOpenTag_ = false;
+    pf::Ref<VXXMLSyntaxParser> syntaxParser_;
+    VXEXMParserDelegate* delegate_ = nullptr;
+    pf::Object* context_ = nullptr;
+    pf::Ref<pf::Error> error_;
+    bool aborted_ = false;
+};

@@ -1,0 +1,499 @@
+#include "VXXMLSyntaxParser.h"
+
+#include "VXLog.h"
+#include "VXUnicodeConversion.h"
+#include "VXXMLParserErrors.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum ByteClass : uint8_t {
+    Whitespace = 1,       // tab, line feed, carriage return, space
+    LineWhitespace = 2,   // tab, line feed, carriage return
+    NameStart = 4,        // A-Z a-z : _ and every byte of 0x80 and above
+    NameContinue = 8,     // a name start byte, 0-9, '-', '.'
+    TextStop = 16,        // ends a run of character data: line whitespace, '&', '<'
+};
+
+struct ByteClasses {
+    uint8_t table[256] = {};
+    constexpr ByteClasses()
+    {
+        for (int b = 0; b < 256; ++b) {
+            uint8_t c = 0;
+            const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+            if (b == '\t' || b == '\n' || b == '\r')
+                c |= Whitespace | LineWhitespace | TextStop;
+            if (b == ' ')
+                c |= Whitespace;
+            if (letter || b == ':' || b == '_' || b >= 0x80)
+                c |= NameStart | NameContinue;
+            if ((b >= '0' && b <= '9') || b == '-' || b == '.')
+                c |= NameContinue;
+            if (b == '&' || b == '<')
+                c |= TextStop;
+            table[b] = c;
+        }
+    }
+};
+constexpr ByteClasses kClasses;
+
+inline bool is(uint8_t b, ByteClass c) { return kClasses.table[b] & c; }
+
+uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
+{
+    while (i < length && is(p[i], Whitespace))
+        ++i;
+    return i;
+}
+
+// Offset of `needle` in [p + from, p + length), or length when absent.
+uint64_t find(const uint8_t* p, uint64_t from, uint64_t length, std::string_view needle)
+{
+    if (from >= length)
+        return length;
+    std::string_view hay(reinterpret_cast<const char*>(p) + from, length - from);
+    const size_t at = hay.find(needle);
+    return at == std::string_view::npos ? length : from + at;
+}
+
+QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
+{
+    QString s;
+    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, s))
+        return QString();
+    if (s.isNull())
+        s = QStringLiteral("");   // present but empty, unlike undecodable bytes
+    return s;
+}
+
+// Scans all of [p, p + length) as a number in the given base; none when a
+// byte is no digit or there are none. Values beyond 32 bits saturate, which
+// the caller turns into U+FFFD.
+std::optional<uint32_t> scanNumber(const uint8_t* p, uint64_t length, int base)
+{
+    if (length == 0)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (uint64_t i = 0; i < length; ++i) {
+        const uint8_t b = p[i];
+        int digit;
+        if (b >= '0' && b <= '9')
+            digit = b - '0';
+        else if (base == 16 && b >= 'a' && b <= 'f')
+            digit = b - 'a' + 10;
+        else if (base == 16 && b >= 'A' && b <= 'F')
+            digit = b - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * uint64_t(base) + uint64_t(digit);
+        if (value > UINT32_MAX)
+            value = UINT32_MAX;
+    }
+    return uint32_t(value);
+}
+
+void logSalvagedSegment(uint64_t offset, const QString& text)
+{
+    VXLog_imp(1, "did salvage undecodable segment at %lu. (%@)", offset, text);
+}
+
+} // namespace
+
+// Element and attribute names come from a small vocabulary and recur on every
+// element; decoding each once and sharing the string saves most of the work.
+class VXXMLSyntaxParser::NameCache {
+public:
+    std::optional<QString> lookup(const uint8_t* p, uint64_t length)
+    {
+        if (length > kMaxNameLength)
+            return decode(p, length);
+        const uint64_t h = hashBytes(p, length);
+        size_t slot = h & (kSlots - 1);
+        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+            Entry& e = slots_[slot];
+            if (!e.used) {
+                if (used_ >= kSlots / 2)
+                    return decode(p, length);   // full enough: stop caching
+                auto s = decode(p, length);
+                if (!s)
+                    return s;
+                e = Entry{true, h, std::string(reinterpret_cast<const char*>(p), length), *s};
+                ++used_;
+                return s;
+            }
+            if (e.hash == h && e.bytes.size() == length && std::memcmp(e.bytes.data(), p, length) == 0)
+                return e.name;
+        }
+        return decode(p, length);
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static constexpr uint64_t kMaxNameLength = 64;
+    struct Entry {
+        bool used = false;
+        uint64_t hash = 0;
+        std::string bytes;
+        QString name;
+    };
+    static uint64_t hashBytes(const uint8_t* p, uint64_t length)
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (uint64_t i = 0; i < length; ++i)
+            h = (h ^ p[i]) * 1099511628211ULL;
+        return h;
+    }
+    static std::optional<QString> decode(const uint8_t* p, uint64_t length)
+    {
+        QString s;
+        if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, s))
+            return std::nullopt;
+        return s;
+    }
+    std::vector<Entry> slots_ = std::vector<Entry>(kSlots);
+    size_t used_ = 0;
+};
+
+VXXMLSyntaxParser::VXXMLSyntaxParser() : names_(std::make_unique<NameCache>()) {}
+VXXMLSyntaxParser::~VXXMLSyntaxParser() = default;
+
+bool matchString(const uint8_t* bytes, uint64_t length, const char* text)
+{
+    uint64_t i = 0;
+    for (; text[i]; ++i)
+        if (i >= length || bytes[i] != uint8_t(text[i]))
+            return false;
+    return true;
+}
+
+bool VXXMLSyntaxParser::parse()
+{
+    lastOffset_ = 0;
+    const auto* const p = reinterpret_cast<const uint8_t*>(xmlData_.constData());
+    const uint64_t length = uint64_t(xmlData_.size());
+    start_ = p;
+    uint64_t i = 0;
+    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        i = 3;   // a byte order mark
+
+    auto stopAt = [&](uint64_t offset) {
+        if (lastOffset_ == 0)
+            lastOffset_ = offset;
+        return false;
+    };
+
+    while (i < length) {
+        const uint64_t runStart = i;
+        while (i < length && !is(p[i], TextStop))
+            ++i;
+        if (i > runStart && !pushCharacterRun(p + runStart, i - runStart))
+            return stopAt(i);
+        if (i == length)
+            break;
+        const uint8_t b = p[i];
+        uint64_t skip = 0;
+        if (is(b, LineWhitespace)) {
+            while (i < length && is(p[i], LineWhitespace))
+                ++i;
+        } else if (b == '&') {
+            auto text = parseEntityLengthSkipCount(p + i, length - i, &skip);
+            if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
+                return stopAt(i);
+            i += skip;
+        } else {
+            if (!parseTagLengthSkipCount(p + i, length - i, &skip))
+                return stopAt(i);
+            i += skip;
+        }
+    }
+    return true;
+}
+
+bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)
+{
+    QString text;
+    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, text))
+        text = salvageUndecodableSegmentAtLength(p, length);
+    return delegate_ && delegate_->syntaxParserPushCharacters(this, text);
+}
+
+QString VXXMLSyntaxParser::salvageUndecodableSegmentAtLength(Bytes p, uint64_t length)
+{
+    // Lone surrogates (which our own writer emits for unpaired UTF-16 units)
+    // become visible markers; bytes that decode to nothing become U+FFFD, and
+    // decoding goes on after them so that the rest of the run survives.
+    QString text;
+    text.reserve(qsizetype(length));
+    uint64_t i = 0;
+    while (i < length) {
+        unilong scalar = 0;
+        const int used = VXDecodeUTF8SequenceLeniently(p + i, length - i, &scalar);
+        if (used == 0) {
+            text.append(QChar(0xFFFD));
+            ++i;
+            continue;
+        }
+        i += uint64_t(used);
+        if (scalar >= 0xD800 && scalar <= 0xDFFF) {
+            text.append(QStringLiteral("[### error - undecodable character %1 ###]").arg(unilongToHexString(scalar)));
+            continue;
+        }
+        char16_t units[2];
+        if (VXConvertUnicodeScalarToSurrogatePair(scalar, units))
+            text.append(QChar(units[0])).append(QChar(units[1]));
+        else
+            text.append(QChar(units[0]));
+    }
+    logSalvagedSegment(uint64_t(p - start_), text);
+    return text;
+}
+
+bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
+{
+    lastOffset_ = uint64_t(location - start_);
+    if (delegate_)
+        delegate_->syntaxParserParseErrorOccurredOffset(this, code, lastOffset_);
+    return false;
+}
+
+std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length < 3)
+        return std::nullopt;   // no code: the caller stops
+    if (p[1] == '#') {
+        const uint64_t semicolon = find(p, 2, length, ";");
+        if (semicolon == length) {
+            parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+            return std::nullopt;
+        }
+        const bool hex = p[2] == 'x';
+        const uint64_t digits = hex ? 3 : 2;
+        const auto value = semicolon >= digits ? scanNumber(p + digits, semicolon - digits, hex ? 16 : 10) : std::nullopt;
+        if (!value) {
+            parseErrorErrorLocation(VXXMLParserBadEntity, p);
+            return std::nullopt;
+        }
+        char16_t units[2];
+        const bool pair = VXConvertUnicodeScalarToSurrogatePair(*value, units);
+        *skip = semicolon + 1;
+        return QString(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
+    }
+    static const struct {
+        const char* name;
+        char16_t character;
+    } kNamed[] = {{"lt;", u'<'}, {"gt;", u'>'}, {"amp;", u'&'}, {"apos;", u'\''}, {"quot;", u'"'}};
+    for (const auto& entity : kNamed) {
+        if (matchString(p + 1, length - 1, entity.name)) {
+            *skip = 1 + std::strlen(entity.name);
+            return QString(QChar(entity.character));
+        }
+    }
+    parseErrorErrorLocation(VXXMLParserBadEntity, p);
+    return std::nullopt;
+}
+
+bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length < 3)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
+    if (p[1] == '!') {
+        if (matchString(p + 2, length - 2, "DOCTYPE"))
+            return parseDoctypeLengthSkipCount(p, length, skip);
+        if (p[2] == '[')
+            return parseCDATALengthSkipCount(p, length, skip);
+        if (p[2] == '-')
+            return parseCommentLengthSkipCount(p, length, skip);
+        return parseErrorErrorLocation(VXXMLParserUnexpectedCharacterAfterExclaim, p + 1);
+    }
+    if (p[1] == '/')
+        return parseCloseElementTagLengthSkipCount(p, length, skip);
+    if (p[1] == '?')
+        return parseProcessingInstructionLengthSkipCount(p, length, skip);
+    return parseOpenElementTagLengthSkipCount(p, length, skip);
+}
+
+std::optional<QString> VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length == 0) {
+        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
+        return std::nullopt;
+    }
+    if (!is(p[0], NameStart)) {
+        parseErrorErrorLocation(VXXMLParserIllegalNameStart, p);
+        return std::nullopt;
+    }
+    uint64_t i = 1;
+    while (i < length && is(p[i], NameContinue))
+        ++i;
+    if (i == length) {
+        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+        return std::nullopt;
+    }
+    *skip = i;
+    return names_->lookup(p, i);   // none, without a code, for bytes that are not UTF-8
+}
+
+bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    uint64_t used = 0;
+    auto name = parseNameLengthSkipCount(p + 1, length - 1, &used);
+    if (!name)
+        return false;
+    if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
+        return false;
+    uint64_t i = skipWhitespace(p, 1 + used, length);
+    for (;;) {
+        if (i >= length)
+            return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+        if (p[i] == '>') {
+            *skip = i + 1;
+            return true;
+        }
+        if (p[i] == '/' && i + 1 < length && p[i + 1] == '>') {
+            *skip = i + 2;
+            return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
+        }
+        auto attribute = parseNameLengthSkipCount(p + i, length - i, &used);
+        if (!attribute)
+            return false;
+        i = skipWhitespace(p, i + used, length);
+        if (i >= length)
+            return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+        if (p[i] != '=')
+            return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
+        i = skipWhitespace(p, i + 1, length);
+        auto value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
+        if (!value)
+            return false;
+        i = skipWhitespace(p, i + used, length);
+        if (!delegate_ || !delegate_->syntaxParserAddAttributeValue(this, *attribute, *value))
+            return false;
+    }
+}
+
+std::optional<QString> VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length == 0) {
+        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
+        return std::nullopt;
+    }
+    const uint8_t quote = p[0];
+    if (quote != '\'' && quote != '"') {
+        parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
+        return std::nullopt;
+    }
+    const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, quote, length - 1));
+    if (!close) {
+        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+        return std::nullopt;
+    }
+    const uint64_t end = uint64_t(close - p);
+    *skip = end + 1;
+    const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
+    if (!amp) {
+        QString value;
+        if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + 1), end - 1, value))
+            return std::nullopt;
+        return value;
+    }
+    // Entities in the value: decode the pieces between them.
+    QString value;
+    uint64_t i = 1;
+    while (i < end) {
+        const auto* next = static_cast<const uint8_t*>(std::memchr(p + i, '&', end - i));
+        const uint64_t pieceEnd = next ? uint64_t(next - p) : end;
+        if (pieceEnd > i) {
+            QString piece;
+            if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + i), pieceEnd - i, piece))
+                return std::nullopt;
+            value += piece;
+        }
+        if (!next)
+            break;
+        uint64_t used = 0;
+        auto text = parseEntityLengthSkipCount(p + pieceEnd, end - pieceEnd, &used);
+        if (!text)
+            return std::nullopt;
+        value += *text;
+        i = pieceEnd + used;
+    }
+    return value;
+}
+
+bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    uint64_t used = 0;
+    auto name = parseNameLengthSkipCount(p + 2, length - 2, &used);
+    if (!name)
+        return false;
+    const uint64_t i = skipWhitespace(p, 2 + used, length);
+    if (i >= length || p[i] != '>')
+        return parseErrorErrorLocation(VXXMLParserTagNotTerminated, p + i);
+    *skip = i + 1;
+    return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
+}
+
+bool VXXMLSyntaxParser::parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    uint64_t used = 0;
+    auto target = parseNameLengthSkipCount(p + 2, length - 2, &used);
+    if (!target)
+        return false;
+    const uint64_t contentStart = skipWhitespace(p, 2 + used, length);
+    if (contentStart >= length)
+        return parseErrorErrorLocation(VXXMLParserBadProcessingInstruction, p);
+    const uint64_t contentEnd = find(p, contentStart, length, "?>");
+    if (contentEnd == length)
+        return parseErrorErrorLocation(VXXMLParserBadProcessingInstruction, p);
+    *skip = contentEnd + 2;
+    const QString content = fromStrictUTF8OrNull(p + contentStart, contentEnd - contentStart);
+    return delegate_ && delegate_->syntaxParserProcessingInstructionWithTargetContent(this, *target, content);
+}
+
+bool VXXMLSyntaxParser::parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length < 7 || p[3] != '-')
+        return parseErrorErrorLocation(VXXMLParserBadComment, p);
+    const uint64_t end = find(p, 4, length, "-->");
+    if (end == length)
+        return parseErrorErrorLocation(VXXMLParserBadComment, p);
+    *skip = end + 3;
+    return delegate_ && delegate_->syntaxParserCommentWithContents(this, fromStrictUTF8OrNull(p + 4, end - 4));
+}
+
+bool VXXMLSyntaxParser::parseCDATALengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length < 12 || !matchString(p + 3, length - 3, "CDATA["))
+        return parseErrorErrorLocation(VXXMLParserBadCDATA, p);
+    const uint64_t end = find(p, 9, length, "]]>");
+    if (end == length)
+        return parseErrorErrorLocation(VXXMLParserBadCDATA, p);
+    *skip = end + 3;
+    const QByteArray data(reinterpret_cast<const char*>(p + 9), qsizetype(end - 9));
+    return delegate_ && delegate_->syntaxParserCdataWithData(this, data);
+}
+
+bool VXXMLSyntaxParser::parseDoctypeLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+{
+    if (length < 10)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
+    uint64_t i = 9;
+    while (i < length && p[i] != '>' && p[i] != '[')
+        ++i;
+    if (i == length)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+    if (p[i] == '>') {
+        *skip = i + 1;
+        return true;
+    }
+    const auto* close = static_cast<const uint8_t*>(std::memchr(p + i, ']', length - i));
+    if (!close || close + 1 == p + length)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+    if (close[1] == '>')
+        return false;   // an internal subset: not supported, and no code for it
+    return parseErrorErrorLocation(VXXMLParserBadDoctype, p);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The byte-level XML tokenizer. It walks a UTF-8 buffer once and reports
+// tokens (open tag, attribute, close tag, character data, comment, processing
+// instruction, CDATA section) to a delegate. It keeps no element stack and
+// checks no nesting (VXXMLParserImp does), knows no namespaces and no DTD,
+// decodes the five named entities and numeric character references, and
+// salvages character data that is not valid UTF-8.
+//
+// Tabs, line feeds and carriage returns in character data are never reported:
+// they cut the data into pieces. Spaces are ordinary characters.
+
+#include "pf/Object.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class VXXMLSyntaxParser;
+
+class VXXMLSyntaxParserDelegate {
+public:
+    virtual ~VXXMLSyntaxParserDelegate() = default;
+    // Each answers true to continue; false stops the tokenizer at once.
+    virtual bool syntaxParserOpenTagWithName(VXXMLSyntaxParser* parser, const QString& name) = 0;
+    virtual bool syntaxParserCloseTagWithName(VXXMLSyntaxParser* parser, const QString& name) = 0;
+    virtual bool syntaxParserPushCharacters(VXXMLSyntaxParser* parser, const QString& characters) = 0;
+    // Called once for the error that stops the tokenizer.
+    virtual void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser* parser, int32_t code, uint64_t offset) = 0;
+    // `content` is a null QString when its bytes are not UTF-8.
+    virtual bool syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser* parser, const QString& target,
+                                                                    const QString& content) = 0;
+    // `contents` is a null QString when its bytes are not UTF-8.
+    virtual bool syntaxParserCommentWithContents(VXXMLSyntaxParser* parser, const QString& contents) = 0;
+    virtual bool syntaxParserCdataWithData(VXXMLSyntaxParser* parser, const QByteArray& data) = 0;
+    virtual bool syntaxParserAddAttributeValue(VXXMLSyntaxParser* parser, const QString& name, const QString& value) = 0;
+};
+
+class VXXMLSyntaxParser : public pf::Object {
+public:
+    VXXMLSyntaxParser();
+    ~VXXMLSyntaxParser() override;
+    static pf::Ref<VXXMLSyntaxParser> create() { return pf::make<VXXMLSyntaxParser>(); }
+
+    void setXMLData(const QByteArray& data) { xmlData_ = data; }
+    const QByteArray& xmlData() const { return xmlData_; }
+    void setDelegate(VXXMLSyntaxParserDelegate* delegate) { delegate_ = delegate; }
+    VXXMLSyntaxParserDelegate* delegate() const { return delegate_; }
+
+    // True when the whole buffer was consumed without error or refusal. May
+    // be called again; it starts over.
+    bool parse();
+    // Byte offset of the last error or stop; 0 when none.
+    uint64_t lastOffset() const { return lastOffset_; }
+
+    const char* className() const override { return "VXXMLSyntaxParser"; }
+
+private:
+    using Bytes = const uint8_t*;
+
+    bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseCDATALengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    bool parseDoctypeLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    std::optional<QString> parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    std::optional<QString> parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    std::optional<QString> parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);
+    // Records the offset, reports the error and answers false.
+    bool parseErrorErrorLocation(int32_t code, Bytes location);
+
+    bool pushCharacterRun(Bytes p, uint64_t length);
+
+    QByteArray xmlData_;
+    VXXMLSyntaxParserDelegate* delegate_ = nullptr;
+    uint64_t lastOffset_ = 0;
+    Bytes start_ = nullptr;
+
+    class NameCache;
+    std::unique_ptr<NameCache> names_;
+};
+
+// True when every byte of the zero-terminated `text` matches the bytes at the
+// start of `bytes`, within `length`.
+bool matchString(const uint8_t* bytes, uint64_t length, const char* text);

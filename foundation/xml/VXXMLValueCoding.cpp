@@ -1,0 +1,61 @@
+#include "VXXMLValueCoding.h"
+
+#include "VXXMLArchiveVocabulary.h"
+#include "VXXMLArchiver.h"
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/Set.h"
+#include "pf/String.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+QString VXXMLNumberValueText(const pf::Number* number)
+{
+    switch (number->kind()) {
+    case pf::Number::Kind::Bool:
+        return number->boolValue() ? VXXMLYes : VXXMLNo;
+    case pf::Number::Kind::Int:
+        return QString::number(number->intValue());
+    default: {
+        char text[40];
+        std::snprintf(text, sizeof text, "%0.17g", double(number->floatValue()));
+        return QString::fromLatin1(text);
+    }
+    }
+}
+
+bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
+{
+    if (auto* s = dynamic_cast<const pf::String*>(object)) {
+        encoder->pushString(s->value());
+    } else if (auto* n = dynamic_cast<const pf::Number*>(object)) {
+        encoder->addAttributeStringValue(VXXMLValue, VXXMLNumberValueText(n));
+    } else if (auto* a = dynamic_cast<const pf::Array*>(object)) {
+        for (const auto& member : *a)
+            encoder->encodeObjectWithTag(member.get(), VXGenericArrayAlementTag);
+    } else if (auto* set = dynamic_cast<const pf::Set*>(object)) {
+        for (const auto& member : *set)
+            encoder->encodeObjectWithTag(member.get(), VXGenericArrayAlementTag);
+    } else if (auto* d = dynamic_cast<const pf::Dictionary*>(object)) {
+        encoder->encodeDictionaryKeyMappings(d, nullptr);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void VXXMLEncodeObjectContent(const pf::Object* object, VXXMLEncoder* encoder)
+{
+    if (!object)
+        return;
+    if (auto* coding = dynamic_cast<const VXXMLCoding*>(object)) {
+        coding->encodeWithVXXMLCoder(encoder);
+        return;
+    }
+    if (!VXXMLEncodePlatformValue(object, encoder))
+        throw std::invalid_argument(std::string("VXXMLArchiver: a ") + object->className() + " cannot be written as XML");
+}

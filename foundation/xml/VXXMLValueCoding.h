@@ -1,0 +1,24 @@
+#pragma once
+// The XML form of the platform's values, so that they can be written with
+// encodeObjectWithTag and read back with the standard builders:
+//
+//   string      its characters as text
+//   number      the attribute "value": "yes"/"no" for a boolean, the decimal
+//               value for a 32-bit integer, otherwise the value at single
+//               precision in "%0.17g"
+//   array, set  each member as an element "element", in order
+//   dictionary  each value as an element named by its key
+//   key-value   the key under "key", then the value under "value"
+//
+// Numbers read back at single precision or as 32-bit integers: that is the
+// format's limit.
+
+#include "VXXMLCoding.h"
+
+#include "pf/Number.h"
+
+// Writes the content of a platform value's element; false for an object that
+// is no platform value.
+bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder);
+// The "value" attribute text of a number.
+QString VXXMLNumberValueText(const pf::Number* number);
