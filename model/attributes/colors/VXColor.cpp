@@ -4,6 +4,7 @@
 #include "VXLog.h"
 #include "VXPasteboardTypes.h"
 #include "VXStringAdditions.h"
+#include "VXUnicodeConversion.h"
 #include "VXValueHashing.h"
 
 #include "pf/Format.h"
@@ -140,6 +141,19 @@ pf::Ref<VXColor> VXColor::colorWithFColor(VXFColor color)
     double components[5] = {0, 0, 0, 0, 0};
     VXFColorWriteComponents(color, components);
     return initWithColorSpaceTypeComponents(color.colorSpace, components);
+}
+
+pf::Ref<VXColor> VXColor::colorWithHexColorString(const QString& hex)
+{
+    if (hex.size() != 6)
+        return pf::Ref<VXColor>(blackColor());
+    // Characters that are no hexadecimal digits are not refused; they count
+    // as whatever the digit reader makes of them.
+    auto channel = [&](int pair) {
+        const int value = 16 * hexToInt(hex[2 * pair].unicode()) + hexToInt(hex[2 * pair + 1].unicode());
+        return static_cast<double>(static_cast<float>(value) / 255.0f);
+    };
+    return initWithSRGBRedGreenBlueAlpha(channel(0), channel(1), channel(2), 1);
 }
 
 pf::Ref<VXColor> VXColor::colorByConvertingToColorSpaceType(VXColorSpaceType type) const

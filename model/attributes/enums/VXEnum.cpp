@@ -124,7 +124,7 @@ QString VXEnum::stringDescription() const
     return enumClass().displayNameOfValue(value_);
 }
 
-pf::Ref<pf::Object> VXEnum::imageDescription() const
+pf::Ref<VXInterfaceImage> VXEnum::imageDescription() const
 {
     return nullptr;
 }

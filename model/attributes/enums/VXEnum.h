@@ -11,6 +11,7 @@
 // VX_ENUM_CLASS_BEGIN and add their members by hand.
 
 #include "VXDeepEquality.h"
+#include "VXInterfaceServices.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -117,7 +118,7 @@ public:
     // The display name used by menus, popups and inspectors.
     virtual QString stringDescription() const;
     // A picture for menus; none unless the class has pictures.
-    virtual pf::Ref<pf::Object> imageDescription() const;
+    virtual pf::Ref<VXInterfaceImage> imageDescription() const;
 
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
     QString description() const override;

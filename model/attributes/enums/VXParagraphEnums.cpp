@@ -30,23 +30,28 @@ const char* tabPictureSuffix(int32_t tabValue)
 
 } // namespace
 
-pf::Ref<pf::Object> VXTabType::imageDescription() const
+pf::Ref<VXInterfaceImage> VXTabType::imageDescription() const
 {
     const char* suffix = tabPictureSuffix(value());
     return suffix ? VXDynamicImageNamed(QStringLiteral("tab_icon_%1").arg(QLatin1String(suffix))) : nullptr;
 }
 
-pf::Ref<pf::Object> VXTabType::cursorImage() const
+QString VXTabType::cursorImageName() const
 {
     const char* suffix = tabPictureSuffix(value());
-    return suffix ? VXImageNamed(QStringLiteral("tab_cursor_%1").arg(QLatin1String(suffix))) : nullptr;
+    return suffix ? QStringLiteral("tab_cursor_%1").arg(QLatin1String(suffix)) : QString();
+}
+
+pf::Ref<VXInterfaceImage> VXTabType::cursorImage() const
+{
+    return VXImageNamed(cursorImageName());
 }
 
 pf::Point VXTabType::cursorImageHotSpot() const
 {
     // The pointer's tip sits at the middle of the picture, 14 points down.
     auto image = cursorImage();
-    return pf::Point{VXImageSize(image.get()).width / 2, 14};
+    return pf::Point{image ? image->size().width / 2 : 0, 14};
 }
 
 pf::Ref<pf::Object> VXTabType::cursor() const
@@ -54,7 +59,7 @@ pf::Ref<pf::Object> VXTabType::cursor() const
     std::lock_guard<std::mutex> guard(cursorLock_);
     if (!cursor_) {
         auto image = cursorImage();
-        cursor_ = VXCursorWithImage(image.get(), cursorImageHotSpot());
+        cursor_ = VXCursorWithImageHotSpot(image.get(), cursorImageHotSpot());
     }
     return cursor_;
 }

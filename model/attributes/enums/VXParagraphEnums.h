@@ -47,13 +47,15 @@ VX_ENUM_CLASS_BEGIN(VXTabType, tabTypeWithValue, Localized,
     bool isSingularTab() const { return value() > 1; }
 
     // The appearance-dependent icon of the type.
-    pf::Ref<pf::Object> imageDescription() const override;
-    pf::Ref<pf::Object> cursorImage() const;
+    pf::Ref<VXInterfaceImage> imageDescription() const override;
+    pf::Ref<VXInterfaceImage> cursorImage() const;
     pf::Point cursorImageHotSpot() const;
     // Made from the cursor image on first request, then kept by the instance.
     pf::Ref<pf::Object> cursor() const;
 
 private:
+    QString cursorImageName() const;
+
     mutable std::mutex cursorLock_;
     mutable pf::Ref<pf::Object> cursor_;
 VX_ENUM_CLASS_END

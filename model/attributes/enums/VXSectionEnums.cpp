@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-pf::Ref<pf::Object> VXBackgroundImagePositioning::imageDescription() const
+pf::Ref<VXInterfaceImage> VXBackgroundImagePositioning::imageDescription() const
 {
     static constexpr const char* kPictures[] = {
         "pbip_top_left", "pbip_top_center", "pbip_top_right",

@@ -39,7 +39,7 @@ VX_ENUM_CLASS_BEGIN(VXBackgroundImagePositioning, backgroundImagePositioningWith
     {9, "tile", "Tile"},
     {10, "fit-to-page", "Fit to page"})
     // The appearance-dependent picture of the position.
-    pf::Ref<pf::Object> imageDescription() const override;
+    pf::Ref<VXInterfaceImage> imageDescription() const override;
 VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXLineNumberingRestartMode, lineNumberingRestartModeWithValue, Localized,

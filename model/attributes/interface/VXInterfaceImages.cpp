@@ -4,52 +4,45 @@
 
 namespace {
 
-std::mutex& providerLock()
+std::mutex& makerLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::shared_ptr<const VXInterfaceImages>& installedProvider()
+std::shared_ptr<const VXInterfacePictureMaker>& installedMaker()
 {
-    static std::shared_ptr<const VXInterfaceImages> provider;
-    return provider;
+    static std::shared_ptr<const VXInterfacePictureMaker> maker;
+    return maker;
 }
 
-std::shared_ptr<const VXInterfaceImages> currentProvider()
+std::shared_ptr<const VXInterfacePictureMaker> currentMaker()
 {
-    std::lock_guard<std::mutex> guard(providerLock());
-    return installedProvider();
+    std::lock_guard<std::mutex> guard(makerLock());
+    return installedMaker();
 }
 
 } // namespace
 
-void VXSetInterfaceImages(std::shared_ptr<const VXInterfaceImages> provider)
+void VXSetInterfacePictureMaker(std::shared_ptr<const VXInterfacePictureMaker> maker)
 {
-    std::lock_guard<std::mutex> guard(providerLock());
-    installedProvider() = std::move(provider);
+    std::lock_guard<std::mutex> guard(makerLock());
+    installedMaker() = std::move(maker);
 }
 
-pf::Ref<pf::Object> VXImageNamed(const QString& name)
+pf::Ref<VXInterfaceImage> VXImageNamed(const QString& name)
 {
-    auto provider = currentProvider();
-    return provider ? provider->imageNamed(name) : nullptr;
+    return VXInterfaceServices::shared().imageNamed(name);
 }
 
-pf::Ref<pf::Object> VXDynamicImageNamed(const QString& name)
+pf::Ref<VXInterfaceImage> VXDynamicImageNamed(const QString& name)
 {
-    auto provider = currentProvider();
-    return provider ? provider->dynamicImageNamed(name) : nullptr;
+    auto maker = currentMaker();
+    return maker ? maker->dynamicImageNamed(name) : VXImageNamed(name);
 }
 
-pf::Size VXImageSize(const pf::Object* image)
+pf::Ref<pf::Object> VXCursorWithImageHotSpot(const VXInterfaceImage* image, pf::Point hotSpot)
 {
-    auto provider = currentProvider();
-    return provider && image ? provider->imageSize(image) : pf::Size{};
-}
-
-pf::Ref<pf::Object> VXCursorWithImage(const pf::Object* image, pf::Point hotSpot)
-{
-    auto provider = currentProvider();
-    return provider && image ? provider->cursorWithImage(image, hotSpot) : nullptr;
+    auto maker = currentMaker();
+    return maker && image ? maker->cursorWithImageHotSpot(image, hotSpot) : nullptr;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Interface pictures and cursors (tab icons, background-position pictures,
-// language icons) are resources of the toolkit. The value classes only name
-// them; the interface layer installs a provider that finds them. Without a
-// provider (the headless tools, the tests) every lookup answers none.
+// Interface pictures and cursors of values (tab icons and cursors,
+// background-position pictures, language icons). Plain named images come
+// from the foundation's interface services. Pictures that follow the
+// appearance and cursors are made by the interface layer, which installs a
+// maker for them; without one (the headless tools, the tests) an
+// appearance-following picture is the plain image and there are no cursors.
+
+#include "VXInterfaceServices.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -11,22 +15,18 @@
 
 #include <memory>
 
-class VXInterfaceImages {
+class VXInterfacePictureMaker {
 public:
-    virtual ~VXInterfaceImages() = default;
-    // The image of that name, or none.
-    virtual pf::Ref<pf::Object> imageNamed(const QString& name) const = 0;
+    virtual ~VXInterfacePictureMaker() = default;
     // An image that draws its "~dark" variant under the dark appearance when
     // such a variant exists, else the plain image; none when neither exists.
-    virtual pf::Ref<pf::Object> dynamicImageNamed(const QString& name) const = 0;
-    virtual pf::Size imageSize(const pf::Object* image) const = 0;
-    virtual pf::Ref<pf::Object> cursorWithImage(const pf::Object* image, pf::Point hotSpot) const = 0;
+    virtual pf::Ref<VXInterfaceImage> dynamicImageNamed(const QString& name) const = 0;
+    virtual pf::Ref<pf::Object> cursorWithImageHotSpot(const VXInterfaceImage* image, pf::Point hotSpot) const = 0;
 };
 
-void VXSetInterfaceImages(std::shared_ptr<const VXInterfaceImages> provider);
+void VXSetInterfacePictureMaker(std::shared_ptr<const VXInterfacePictureMaker> maker);
 
-pf::Ref<pf::Object> VXImageNamed(const QString& name);
-pf::Ref<pf::Object> VXDynamicImageNamed(const QString& name);
-// The zero size for no image or no provider.
-pf::Size VXImageSize(const pf::Object* image);
-pf::Ref<pf::Object> VXCursorWithImage(const pf::Object* image, pf::Point hotSpot);
+pf::Ref<VXInterfaceImage> VXImageNamed(const QString& name);
+pf::Ref<VXInterfaceImage> VXDynamicImageNamed(const QString& name);
+// None without a maker or an image.
+pf::Ref<pf::Object> VXCursorWithImageHotSpot(const VXInterfaceImage* image, pf::Point hotSpot);

@@ -148,6 +148,11 @@ TEST(Color, RecordsAndConversions)
     EXPECT_EQ(VXFColorDescription(VXColor::colorWithRedGreenBlueAlpha(0.5, 0, 1, 1)->fColor()), "1,32768,0,65535,65535,0");
     EXPECT_TRUE(VXColor::colorWithFColor(VXFColorMakeSRGB8Bit(255, 0, 0, 255))->isEqual(VXColor::redColor()));
 
+    auto orange = VXColor::colorWithHexColorString("FF8000");
+    expectEqualValues(orange, VXColor::colorWithRedGreenBlueAlpha(1, double(128.0f / 255.0f), 0, 1));
+    expectEqualValues(VXColor::colorWithHexColorString("ff8000"), orange);
+    EXPECT_EQ(VXColor::colorWithHexColorString("#FF8000").get(), VXColor::blackColor());
+
     EXPECT_EQ(VXColor::greyColor()->colorByConvertingToColorSpaceType(VXColorSpaceTypeGenericGrayGamma22).get(),
               VXColor::greyColor());
     auto asRGB = VXColor::greyColor()->colorByConvertingToColorSpaceType(VXColorSpaceTypeSRGB);

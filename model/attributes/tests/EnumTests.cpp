@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "TestSupport.h"
 #include "VXEnums.h"
+#include "VXHeadlessInterfaceServices.h"
 #include "VXInterfaceImages.h"
 #include "VXLocalization.h"
 
@@ -199,43 +200,59 @@ TEST(Enum, DisplayNamesGoThroughTheLocalisationTableUnlessVerbatim)
     EXPECT_EQ(VXLineType::lineTypeWithValue(1)->stringDescription(), "Underline");
 }
 
-class RecordingImages : public VXInterfaceImages {
+class NamedImage : public VXInterfaceImage {
+public:
+    explicit NamedImage(QString name) : name(std::move(name)) {}
+    pf::Size size() const override { return pf::Size{20, 30}; }
+    void drawInRectFromRectAlpha(pf::Rect, pf::Rect, double) override {}
+    QString name;
+};
+
+class RecordingPictureMaker : public VXInterfacePictureMaker {
 public:
     mutable QStringList requests;
     mutable int cursorsMade = 0;
-    pf::Ref<pf::Object> imageNamed(const QString& name) const override
+    pf::Ref<VXInterfaceImage> dynamicImageNamed(const QString& name) const override
     {
-        requests << "plain:" + name;
-        return pf::str(name);
+        requests << name;
+        return pf::make<NamedImage>(name);
     }
-    pf::Ref<pf::Object> dynamicImageNamed(const QString& name) const override
-    {
-        requests << "dynamic:" + name;
-        return pf::str(name);
-    }
-    pf::Size imageSize(const pf::Object*) const override { return pf::Size{20, 30}; }
-    pf::Ref<pf::Object> cursorWithImage(const pf::Object* image, pf::Point hotSpot) const override
+    pf::Ref<pf::Object> cursorWithImageHotSpot(const VXInterfaceImage* image, pf::Point hotSpot) const override
     {
         ++cursorsMade;
-        return pf::str(QStringLiteral("%1@%2,%3").arg(pf::stringValue(image)).arg(hotSpot.x).arg(hotSpot.y));
+        return pf::str(QStringLiteral("%1x%2@%3,%4").arg(image->size().width).arg(image->size().height)
+                           .arg(hotSpot.x).arg(hotSpot.y));
     }
 };
 
-TEST(Enum, PicturesAndCursorsComeFromTheInterfaceProvider)
+TEST(Enum, PicturesAndCursorsComeFromTheInterface)
 {
-    EXPECT_EQ(VXTabType::regularTab()->imageDescription(), nullptr);   // headless
+    VXHeadlessInterfaceServices services;
+    services.addImage("tab_icon_combo", pf::Size{16, 16});
+    services.addImage("tab_cursor_opposite", pf::Size{20, 30});
+    VXInterfaceServices::setShared(&services);
 
-    auto images = std::make_shared<RecordingImages>();
-    VXSetInterfaceImages(images);
-    EXPECT_EQ(pf::stringValue(VXTabType::indentTab()->imageDescription()), "tab_icon_combo");
-    EXPECT_EQ(pf::stringValue(VXTabType::oppositeTab()->cursor()), "tab_cursor_opposite@10,14");
+    // Without a picture maker: the plain images, and no cursors.
+    ASSERT_TRUE(VXTabType::indentTab()->imageDescription());
+    EXPECT_EQ(VXTabType::indentTab()->imageDescription()->size(), (pf::Size{16, 16}));
+    EXPECT_EQ(VXTabType::regularTab()->imageDescription(), nullptr);
+    EXPECT_EQ(VXTabType::oppositeTab()->cursorImageHotSpot(), (pf::Point{10, 14}));
+    EXPECT_EQ(VXTabType::centerTab()->cursorImageHotSpot(), (pf::Point{0, 14}));
+
+    auto maker = std::make_shared<RecordingPictureMaker>();
+    VXSetInterfacePictureMaker(maker);
+    auto icon = pf::dynamicCast<NamedImage>(VXTabType::marginTab()->imageDescription());
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->name, "tab_icon_combo");
+    EXPECT_EQ(pf::stringValue(VXTabType::oppositeTab()->cursor()), "20x30@10,14");
     VXTabType::oppositeTab()->cursor();
-    EXPECT_EQ(images->cursorsMade, 1);
-    EXPECT_EQ(pf::stringValue(VXBackgroundImagePositioning::backgroundImagePositioningWithValue(3)->imageDescription()),
-              "pbip_center_left");
-    EXPECT_EQ(images->requests.first(), "dynamic:tab_icon_combo");
+    EXPECT_EQ(maker->cursorsMade, 1);
+    VXBackgroundImagePositioning::backgroundImagePositioningWithValue(3)->imageDescription();
+    EXPECT_EQ(maker->requests.last(), "pbip_center_left");
     EXPECT_EQ(VXFillType::fillTypeWithValue(1)->imageDescription(), nullptr);
-    VXSetInterfaceImages(nullptr);
+
+    VXSetInterfacePictureMaker(nullptr);
+    VXInterfaceServices::setShared(nullptr);
 }
 
 } // namespace
