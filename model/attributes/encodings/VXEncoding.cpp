@@ -4,17 +4,15 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 
-#include <mutex>
 
 namespace {
 
+// Registered before every read: the defaults belong to the user-defaults
+// instance of the current configuration folder.
 void registerEncodingDefault()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        pf::UserDefaults::standard()->registerDefaults(
-            pf::Dictionary::withStringKeys({{VXDefaultEncodingForPlainTextOpeningKey, pf::Number::withInteger(1)}}).get());
-    });
+    pf::UserDefaults::standard()->registerDefaults(
+        pf::Dictionary::withStringKeys({{VXDefaultEncodingForPlainTextOpeningKey, pf::Number::withInteger(1)}}).get());
 }
 
 } // namespace

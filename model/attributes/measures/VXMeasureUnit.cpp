@@ -7,17 +7,15 @@
 
 #include <atomic>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
+// Registered before every read: the defaults belong to the user-defaults
+// instance of the current configuration folder.
 void registerUnitDefault()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        pf::UserDefaults::standard()->registerDefaults(
-            pf::Dictionary::withStringKeys({{VXDefaultUnitsKey, pf::Number::withInteger(0)}}).get());
-    });
+    pf::UserDefaults::standard()->registerDefaults(
+        pf::Dictionary::withStringKeys({{VXDefaultUnitsKey, pf::Number::withInteger(0)}}).get());
 }
 
 // The unit last read from the user defaults, or none.

@@ -79,7 +79,7 @@ TEST(Color, OlderDictionariesReadThroughTheCalibratedSpaces)
 
 TEST(Color, UnknownModelAndLegacyTypesAreLoggedAndReadAsGray)
 {
-    VXLogClear();
+    LogCapture log;
     auto odd = VXColor::colorWithDictionaryRepresentation(
         pf::Dictionary::withStringKeys({{"model-type", pf::str("hsv")}, {"c1", pf::str("0.5")}, {"c2", pf::str("1")}}).get());
     EXPECT_EQ(odd->colorSpaceType(), VXColorSpaceTypeGenericGrayGamma22);
@@ -87,7 +87,7 @@ TEST(Color, UnknownModelAndLegacyTypesAreLoggedAndReadAsGray)
 
     auto none = VXColor::colorWithDictionaryRepresentation(pf::Dictionary::create().get());
     EXPECT_TRUE(none->isEqual(VXColor::blackColor()));
-    EXPECT_EQ(loggedMessages(), (QStringList{
+    EXPECT_EQ(log.messages(), (QStringList{
         "E: unknown string for model type: hsv",
         "E: -[VXColor initWithDictionaryRepresentation:] unknown or missing value for legacy type: "}));
 }

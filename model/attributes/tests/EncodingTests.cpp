@@ -30,6 +30,7 @@ TEST(Encoding, ParagraphDirectionOfAnEncoding)
 
 TEST(Encoding, DefaultForOpeningPlainText)
 {
+    pftest::SandboxedHome home;
     auto* defaults = pf::UserDefaults::standard();
     defaults->removeObjectForKey(VXDefaultEncodingForPlainTextOpeningKey);
     EXPECT_EQ(VXEncoding::defaultForPlainTextOpen()->vxxmlValue(), "Roman-Mac");

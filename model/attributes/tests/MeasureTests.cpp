@@ -22,6 +22,8 @@ namespace {
 // Each test chooses the default unit it works in and leaves points behind.
 class Measures : public ::testing::Test {
 protected:
+    pftest::SandboxedHome home_;   // the unit setting of this test only
+
     void TearDown() override
     {
         VXMeasureUnit::measureUnitWithValue(0)->makeDefault();

@@ -13,26 +13,40 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 #include "VXLog.h"
 
+#include "../../../platform/tests/TestSupport.h"
+
 #include <QFile>
 #include <QStringList>
 
-// The messages of the log file's lines, each with its level letter:
-// "E: text". Tests empty the log first with VXLogClear.
-inline QStringList loggedMessages()
-{
-    QFile file(VXLogFilePath());
-    QStringList messages;
-    if (!file.open(QIODevice::ReadOnly))
+// Points the log into a folder of its own while it lives (tests run in
+// parallel processes that would otherwise share one log) and reads back the
+// messages logged since, each with its level letter: "E: text". The user
+// defaults stay where they are.
+class LogCapture {
+public:
+    LogCapture() : dataHome_("XDG_DATA_HOME", folder_.path()) { VXLogClear(); }
+    void clear() { VXLogClear(); }
+
+    QStringList messages() const
+    {
+        QFile file(VXLogFilePath());
+        QStringList messages;
+        if (!file.open(QIODevice::ReadOnly))
+            return messages;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype open = line.indexOf(QLatin1String(": ("));
+            if (open < 0 || line.size() < open + 6)
+                continue;
+            messages << line.mid(open + 3, 1) + QStringLiteral(": ") + line.mid(open + 6);
+        }
         return messages;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype open = line.indexOf(QLatin1String(": ("));
-        if (open < 0 || line.size() < open + 6)
-            continue;
-        messages << line.mid(open + 3, 1) + QStringLiteral(": ") + line.mid(open + 6);
     }
-    return messages;
-}
+
+private:
+    QTemporaryDir folder_;
+    pftest::ScopedEnvironment dataHome_;
+};
 
 #include "pf/Object.h"
 
