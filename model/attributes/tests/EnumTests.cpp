@@ -244,9 +244,11 @@ TEST(Enum, PicturesAndCursorsComeFromTheInterface)
     auto icon = pf::dynamicCast<NamedImage>(VXTabType::marginTab()->imageDescription());
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->name, "tab_icon_combo");
-    EXPECT_EQ(pf::stringValue(VXTabType::oppositeTab()->cursor()), "20x30@10,14");
-    VXTabType::oppositeTab()->cursor();
-    EXPECT_EQ(maker->cursorsMade, 1);
+    // Made once, then kept by the shared instance.
+    auto cursor = VXTabType::oppositeTab()->cursor();
+    EXPECT_EQ(pf::stringValue(cursor), "20x30@10,14");
+    EXPECT_EQ(VXTabType::oppositeTab()->cursor().get(), cursor.get());
+    EXPECT_LE(maker->cursorsMade, 1);
     VXBackgroundImagePositioning::backgroundImagePositioningWithValue(3)->imageDescription();
     EXPECT_EQ(maker->requests.last(), "pbip_center_left");
     EXPECT_EQ(VXFillType::fillTypeWithValue(1)->imageDescription(), nullptr);

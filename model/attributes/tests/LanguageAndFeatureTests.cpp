@@ -41,16 +41,19 @@ private:
 
 TEST(TextLanguage, RegistryKeepsOneLanguagePerIdentifier)
 {
-    auto first = language("x-registry-test", "First");
+    // The registry lives as long as the process: fresh identifiers each time.
+    const QString identifier = VXTextLanguage::generateUniqueIdentifier();
+    auto first = language(identifier, "First");
     EXPECT_EQ(VXTextLanguage::matchAndRegisterInContext(first), nullptr);
-    auto second = language("x-registry-test", "Second");
+    auto second = language(identifier, "Second");
     EXPECT_EQ(VXTextLanguage::matchAndRegisterInContext(second), first.get());
-    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID("x-registry-test"), first.get());
+    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID(identifier), first.get());
 
-    VXTextLanguage* placeholder = VXTextLanguage::registeredTextLanguageWithID("x-unknown-test");
+    const QString unknown = VXTextLanguage::generateUniqueIdentifier();
+    VXTextLanguage* placeholder = VXTextLanguage::registeredTextLanguageWithID(unknown);
     EXPECT_EQ(placeholder->openTypeLanguage(), VXNoOpenTypeLanguageTag);
     EXPECT_EQ(placeholder->name(), "");
-    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID("x-unknown-test"), placeholder);
+    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID(unknown), placeholder);
 
     VXTextLanguage* none = VXTextLanguage::noneLanguage();
     EXPECT_TRUE(none->isNone());
