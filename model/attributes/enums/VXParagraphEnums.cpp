@@ -1,6 +1,7 @@
 #include "VXParagraphEnums.h"
 
-#include "VXInterfaceImages.h"
+#include "VXInterfaceAdditions.h"
+#include "VXInterfaceCursors.h"
 
 VXParagraphDirection* VXParagraphDirection::paragraphDirectionWithEncodingValue(int32_t encodingValue)
 {
@@ -33,7 +34,7 @@ const char* tabPictureSuffix(int32_t tabValue)
 pf::Ref<VXInterfaceImage> VXTabType::imageDescription() const
 {
     const char* suffix = tabPictureSuffix(value());
-    return suffix ? VXDynamicImageNamed(QStringLiteral("tab_icon_%1").arg(QLatin1String(suffix))) : nullptr;
+    return suffix ? dynamicImageNamed(QStringLiteral("tab_icon_%1").arg(QLatin1String(suffix))) : nullptr;
 }
 
 QString VXTabType::cursorImageName() const
@@ -44,7 +45,8 @@ QString VXTabType::cursorImageName() const
 
 pf::Ref<VXInterfaceImage> VXTabType::cursorImage() const
 {
-    return VXImageNamed(cursorImageName());
+    const QString name = cursorImageName();
+    return name.isNull() ? nullptr : VXInterfaceServices::shared().imageNamed(name);
 }
 
 pf::Point VXTabType::cursorImageHotSpot() const

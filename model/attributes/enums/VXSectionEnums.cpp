@@ -1,6 +1,6 @@
 #include "VXSectionEnums.h"
 
-#include "VXInterfaceImages.h"
+#include "VXInterfaceAdditions.h"
 #include "VXLocalization.h"
 
 #include "pf/Format.h"
@@ -18,7 +18,7 @@ pf::Ref<VXInterfaceImage> VXBackgroundImagePositioning::imageDescription() const
     const int32_t v = value();
     if (v < 0 || v >= static_cast<int32_t>(std::size(kPictures)))
         return nullptr;
-    return VXDynamicImageNamed(QString::fromLatin1(kPictures[v]));
+    return dynamicImageNamed(QString::fromLatin1(kPictures[v]));
 }
 
 QString VXLineNumberingChannel::stringDescription() const

@@ -1,6 +1,5 @@
 #include "VXTextLanguage.h"
 
-#include "VXInterfaceImages.h"
 #include "VXStringAdditions.h"
 
 #include "pf/Format.h"
@@ -86,9 +85,10 @@ pf::Ref<VXTextLanguage> VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSp
     const QString& name, const QString& identifier, uint32_t openTypeLanguage, const QString& spellingLanguage,
     const QString& inputMethodID)
 {
-    pf::Ref<VXInterfaceImage> icon = VXImageNamed(pf::stringWithFormat("lang_icon_%@", identifier));
+    auto& images = VXInterfaceServices::shared();
+    pf::Ref<VXInterfaceImage> icon = images.imageNamed(pf::stringWithFormat("lang_icon_%@", identifier));
     if (!icon)
-        icon = VXImageNamed(QStringLiteral("lang_icon_custom"));
+        icon = images.imageNamed(QStringLiteral("lang_icon_custom"));
     return initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodIDIcon(name, identifier, openTypeLanguage,
                                                                                    spellingLanguage, inputMethodID, icon);
 }

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "VXEnums.h"
 #include "VXHeadlessInterfaceServices.h"
-#include "VXInterfaceImages.h"
+#include "VXInterfaceCursors.h"
 #include "VXLocalization.h"
 
 #include "pf/Null.h"
@@ -200,23 +200,9 @@ TEST(Enum, DisplayNamesGoThroughTheLocalisationTableUnlessVerbatim)
     EXPECT_EQ(VXLineType::lineTypeWithValue(1)->stringDescription(), "Underline");
 }
 
-class NamedImage : public VXInterfaceImage {
+class RecordingCursorMaker : public VXCursorMaker {
 public:
-    explicit NamedImage(QString name) : name(std::move(name)) {}
-    pf::Size size() const override { return pf::Size{20, 30}; }
-    void drawInRectFromRectAlpha(pf::Rect, pf::Rect, double) override {}
-    QString name;
-};
-
-class RecordingPictureMaker : public VXInterfacePictureMaker {
-public:
-    mutable QStringList requests;
     mutable int cursorsMade = 0;
-    pf::Ref<VXInterfaceImage> dynamicImageNamed(const QString& name) const override
-    {
-        requests << name;
-        return pf::make<NamedImage>(name);
-    }
     pf::Ref<pf::Object> cursorWithImageHotSpot(const VXInterfaceImage* image, pf::Point hotSpot) const override
     {
         ++cursorsMade;
@@ -229,31 +215,32 @@ TEST(Enum, PicturesAndCursorsComeFromTheInterface)
 {
     VXHeadlessInterfaceServices services;
     services.addImage("tab_icon_combo", pf::Size{16, 16});
+    services.addImage("pbip_center_left", pf::Size{24, 24});
+    services.addImage("pbip_center_left~dark", pf::Size{25, 25});
     services.addImage("tab_cursor_opposite", pf::Size{20, 30});
     VXInterfaceServices::setShared(&services);
 
-    // Without a picture maker: the plain images, and no cursors.
     ASSERT_TRUE(VXTabType::indentTab()->imageDescription());
-    EXPECT_EQ(VXTabType::indentTab()->imageDescription()->size(), (pf::Size{16, 16}));
+    EXPECT_EQ(VXTabType::marginTab()->imageDescription()->size(), (pf::Size{16, 16}));
     EXPECT_EQ(VXTabType::regularTab()->imageDescription(), nullptr);
+    // A picture with a dark variant follows the appearance.
+    EXPECT_EQ(VXBackgroundImagePositioning::backgroundImagePositioningWithValue(3)->imageDescription()->size(),
+              (pf::Size{25, 25}));
+    EXPECT_EQ(VXFillType::fillTypeWithValue(1)->imageDescription(), nullptr);
+
     EXPECT_EQ(VXTabType::oppositeTab()->cursorImageHotSpot(), (pf::Point{10, 14}));
     EXPECT_EQ(VXTabType::centerTab()->cursorImageHotSpot(), (pf::Point{0, 14}));
+    EXPECT_EQ(VXTabType::centerTab()->cursor(), nullptr);   // no cursor maker
 
-    auto maker = std::make_shared<RecordingPictureMaker>();
-    VXSetInterfacePictureMaker(maker);
-    auto icon = pf::dynamicCast<NamedImage>(VXTabType::marginTab()->imageDescription());
-    ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->name, "tab_icon_combo");
+    auto maker = std::make_shared<RecordingCursorMaker>();
+    VXSetCursorMaker(maker);
     // Made once, then kept by the shared instance.
     auto cursor = VXTabType::oppositeTab()->cursor();
     EXPECT_EQ(pf::stringValue(cursor), "20x30@10,14");
     EXPECT_EQ(VXTabType::oppositeTab()->cursor().get(), cursor.get());
     EXPECT_LE(maker->cursorsMade, 1);
-    VXBackgroundImagePositioning::backgroundImagePositioningWithValue(3)->imageDescription();
-    EXPECT_EQ(maker->requests.last(), "pbip_center_left");
-    EXPECT_EQ(VXFillType::fillTypeWithValue(1)->imageDescription(), nullptr);
 
-    VXSetInterfacePictureMaker(nullptr);
+    VXSetCursorMaker(nullptr);
     VXInterfaceServices::setShared(nullptr);
 }
 
