@@ -1,6 +1,7 @@
 #include "VXBackgroundColor.h"
 
 #include "VXLocalization.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include <typeinfo>
 
@@ -58,6 +59,12 @@ size_t VXBackgroundColor::hash() const
 bool VXBackgroundColor::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const
 {
     return isEqualToBackgroundColor(dynamic_cast<const VXBackgroundColor*>(other));
+}
+
+void VXBackgroundColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeObjectWithTag(color_.get(), VXXMLValue);
+    encoder->encodeBoolWithTag(isDrawn_, QStringLiteral("opaque"));
 }
 
 QString VXBackgroundColor::description() const

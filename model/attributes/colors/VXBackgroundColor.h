@@ -5,10 +5,11 @@
 
 #include "VXColor.h"
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
-class VXBackgroundColor : public pf::Object, public VXDeepEquality {
+class VXBackgroundColor : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXBackgroundColor(pf::Ref<VXColor> color, bool isDrawn);
 
@@ -32,6 +33,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override;
     const char* className() const override { return "VXBackgroundColor"; }
     QString description() const override;
+
+    // The colour as the child "value", the flag as the child "opaque".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     pf::Ref<VXColor> color_;

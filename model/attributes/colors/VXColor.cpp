@@ -361,6 +361,13 @@ pf::Ref<pf::Dictionary> VXColor::dictionaryRepresentation() const
     return dictionary;
 }
 
+void VXColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    auto dictionary = dictionaryRepresentation();
+    for (const auto& entry : *dictionary)
+        encoder->addAttributeStringValue(pf::stringValue(entry.key), pf::stringValue(entry.value));
+}
+
 QString VXColor::colorSpaceTypeToString(VXColorSpaceType type)
 {
     switch (type) {

@@ -12,6 +12,7 @@
 #include "VXDeepEquality.h"
 #include "VXFColor.h"
 #include "VXPlatformColor.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -19,7 +20,7 @@
 #include <QString>
 #include <QStringList>
 
-class VXColor : public pf::Object, public VXDeepEquality {
+class VXColor : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXColor(VXColorSpaceType type, const double* components);
 
@@ -83,6 +84,8 @@ public:
 
     // The stored forms.
     pf::Ref<pf::Dictionary> dictionaryRepresentation() const;
+    // The dictionary's entries as attributes of the owner's element.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static QString colorSpaceTypeToString(VXColorSpaceType type);
     static VXColorSpaceType colorSpaceTypeFromString(const QString& text);
     static QString componentValueToString(double value);

@@ -1,6 +1,12 @@
 #include "VXPlatformColor.h"
 
+#include "VXColor.h"
 #include "VXValueHashing.h"
+
+void VXPlatformColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    VXColor::colorWithPlatformColor(this)->encodeWithVXXMLCoder(encoder);
+}
 
 VXComponentPlatformColor::VXComponentPlatformColor(const VXColorSpace* space, const double* components)
 {

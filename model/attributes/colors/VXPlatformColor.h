@@ -6,10 +6,11 @@
 
 #include "VXColorSpace.h"
 #include "VXFColor.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
-class VXPlatformColor : public pf::Object {
+class VXPlatformColor : public pf::Object, public VXXMLCoding {
 public:
     // The kind of space the colour is defined in.
     enum class Model { Gray, RGB, CMYK, LAB, DeviceN, Indexed, Pattern, Unknown };
@@ -25,6 +26,10 @@ public:
     // A toolkit colour is never drawn from a document record: its record is
     // opaque black whatever the colour.
     VXFColor fColor() const { return VXFColorMakeGray(0, 1); }
+
+    // Stored as the document colour it converts to; archives are read back
+    // as document colours, never as toolkit colours.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 };
 
 // A colour given by a space and its components. Document colours hand this

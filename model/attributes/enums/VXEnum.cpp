@@ -1,6 +1,7 @@
 #include "VXEnum.h"
 
 #include "VXLocalization.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include "pf/Null.h"
 
@@ -132,6 +133,11 @@ pf::Ref<VXInterfaceImage> VXEnum::imageDescription() const
 bool VXEnum::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const
 {
     return other == this;
+}
+
+void VXEnum::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(VXXMLValue, vxxmlValue());
 }
 
 QString VXEnum::description() const

@@ -12,6 +12,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXInterfaceServices.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -105,7 +106,7 @@ private:
     VXEnumLookupMiss miss_;
 };
 
-class VXEnum : public pf::Object, public VXDeepEquality {
+class VXEnum : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXEnum(const VXEnum&) = delete;
     VXEnum& operator=(const VXEnum&) = delete;
@@ -122,6 +123,9 @@ public:
 
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
     QString description() const override;
+
+    // As an element: the one attribute "value" holding the XML name.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 protected:
     explicit VXEnum(int32_t value) : value_(value) {}

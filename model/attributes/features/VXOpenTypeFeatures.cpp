@@ -91,6 +91,14 @@ std::span<const VXOpenTypeFeatureValueAndTagMapping> VXOpenTypeFeatures::valueAn
     return kMappings;
 }
 
+void VXOpenTypeFeatures::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    for (const auto& feature : kMappings) {
+        if (feature.isWritten && (feature.bitMask & value_))
+            encoder->standAloneTag(QString::fromLatin1(feature.xmlTag));
+    }
+}
+
 bool VXOpenTypeFeatures::isEqual(const pf::Object* other) const
 {
     return other && typeid(*other) == typeid(*this)

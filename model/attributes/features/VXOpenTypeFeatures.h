@@ -4,6 +4,7 @@
 // Immutable. Archives write one empty element per feature that is on.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
@@ -24,7 +25,7 @@ constexpr VXOpenTypeFeatureValueAndTagMapping VXOpenTypeFeatureValueAndTagMappin
     return VXOpenTypeFeatureValueAndTagMapping{bitMask, xmlTag, isWritten};
 }
 
-class VXOpenTypeFeatures : public pf::Object, public VXDeepEquality {
+class VXOpenTypeFeatures : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     explicit VXOpenTypeFeatures(uint32_t value) : value_(value) {}
     static pf::Ref<VXOpenTypeFeatures> initWithOpentypeFeaturesValue(uint32_t value)
@@ -54,6 +55,9 @@ public:
     size_t hash() const override { return std::hash<uint32_t>()(value_); }
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXOpenTypeFeatures"; }
+
+    // One empty child per feature that is on, in table order.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     uint32_t value_;

@@ -217,6 +217,14 @@ QString VXCharacterFont::stringDescription() const
     return pf::stringWithFormat("%@ %@", family_, face_);
 }
 
+void VXCharacterFont::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    if (family_)
+        encoder->encodeStringWithTag(familyName(), QStringLiteral("font-family"));
+    if (face_)
+        encoder->encodeStringWithTag(faceName(), QStringLiteral("font-face"));
+}
+
 void VXCharacterFont::notImplemented(const char* operation) const
 {
     throw std::logic_error(pf::stringWithFormat("VXCharacterFont %s not implamented ", operation).toStdString());

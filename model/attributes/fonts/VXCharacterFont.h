@@ -11,6 +11,7 @@
 // Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -41,7 +42,7 @@ struct VXCharacterFontClass {
     pf::Ref<VXCharacterFont> (*systemFont)();
 };
 
-class VXCharacterFont : public pf::Object, public VXDeepEquality {
+class VXCharacterFont : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     // Keeps the given class (replacing an earlier one) as the class every
     // character font is made of.
@@ -92,6 +93,10 @@ public:
     // family and face.
     QString stringDescription() const;
     const char* className() const override { return "VXCharacterFont"; }
+
+    // The children "font-family" and "font-face" as text; an open name is
+    // empty text, a missing one is not written.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     // What the concrete class resolves. The base raises std::logic_error.
     // The drawing font (the font layer's VXFont), possibly a substitute; none

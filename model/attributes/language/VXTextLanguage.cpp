@@ -218,6 +218,33 @@ void VXTextLanguage::applyDictionaryRepresentation(const pf::Dictionary* diction
     setInputMethodIDNotify(inputMethod.isEmpty() ? QString() : inputMethod, false);
 }
 
+const QString& VXTextLanguage::pooledObjectTag()
+{
+    static const QString tag = QStringLiteral("text-language");
+    return tag;
+}
+
+const QString& VXTextLanguage::pooledObjectPrefix()
+{
+    static const QString prefix = QStringLiteral("tl");
+    return prefix;
+}
+
+void VXTextLanguage::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodePooledObjectReferenceForType(this, pooledObjectTag());
+}
+
+void VXTextLanguage::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(QStringLiteral("unique-id"), identifier_);
+    encoder->addAttributeStringValue(QStringLiteral("name"), name_);
+    encoder->addAttributeFourCharCodeValue(QStringLiteral("open-type-language-tag"), openTypeLanguage_);
+    encoder->addAttributeStringValue(QStringLiteral("spelling-language"), spellingLanguage());
+    if (!inputMethodID_.isNull())
+        encoder->addAttributeStringValue(QStringLiteral("input-method-id"), inputMethodID_);
+}
+
 QString VXTextLanguage::description() const
 {
     return pf::stringWithFormat("%@: identification=%@", pf::Object::description(), identifier_);

@@ -11,6 +11,7 @@
 // Documents write each language once in their pooled objects.
 
 #include "VXInterfaceServices.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -30,7 +31,7 @@ inline constexpr uint32_t VXNoOpenTypeLanguageTag = 0x21212121;
 // Whether an identifier is one of a user-defined language.
 bool isCustomLanguageID(const QString& identifier);
 
-class VXTextLanguage : public pf::Object {
+class VXTextLanguage : public pf::Object, public VXXMLPooledObjectCoding {
 public:
     VXTextLanguage(QString name, QString identifier, uint32_t openTypeLanguage, QString spellingLanguage,
                    QString inputMethodID, pf::Ref<VXInterfaceImage> icon);
@@ -88,6 +89,13 @@ public:
     QString stringDescription() const { return name_; }
     QString description() const override;
     const char* className() const override { return "VXTextLanguage"; }
+
+    // Archives write each language once among their pooled objects.
+    static const QString& pooledObjectTag();      // "text-language"
+    static const QString& pooledObjectPrefix();   // "tl"
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // The identifier, name, tag, spelling language and input source as attributes.
+    void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     void post(const QString& notification);

@@ -3,6 +3,7 @@
 #include "VXLocalization.h"
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -48,6 +49,12 @@ QString VXLineSpacing::localizedValueString() const
         0, true, false, 3, false);
     const QString value = formatter->stringForObjectValue(pf::Number::withDouble(number_).get());
     return pf::stringWithFormat(VXLocalizedString(method_ == 1 ? "%@ points" : "%@ lines"), value);
+}
+
+void VXLineSpacing::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(VXXMLType, method_ == 1 ? QStringLiteral("fixed") : QStringLiteral("auto"));
+    encoder->addAttributeFloatValue(VXXMLValue, number_);
 }
 
 bool VXLineSpacing::isEqual(const pf::Object* other) const

@@ -3,6 +3,7 @@
 // (method 0), or fixed, in points (method 1). Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
@@ -14,7 +15,7 @@ struct VXLineSpacingMinMaxValues {
     double pointsMinimum, pointsMaximum, pointsStep;
 };
 
-class VXLineSpacing : public pf::Object, public VXDeepEquality {
+class VXLineSpacing : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXLineSpacing(int32_t method, double number) : method_(method), number_(number) {}
     static pf::Ref<VXLineSpacing> initWithMethodNumber(int32_t method, double number)
@@ -45,6 +46,9 @@ public:
     size_t hash() const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXLineSpacing"; }
+
+    // The attributes "type" ("fixed" or "auto") and "value".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     int32_t method_;

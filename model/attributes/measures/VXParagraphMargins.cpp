@@ -29,6 +29,13 @@ QString VXParagraphMargins::stringDescription() const
                                 shown(indent_));
 }
 
+void VXParagraphMargins::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeFloatValue(QStringLiteral("start"), start_);
+    encoder->addAttributeFloatValue(QStringLiteral("end"), end_);
+    encoder->addAttributeFloatValue(QStringLiteral("indent"), indent_);
+}
+
 bool VXParagraphMargins::isEqual(const pf::Object* other) const
 {
     return other && typeid(*other) == typeid(*this) && isEqualToMargins(static_cast<const VXParagraphMargins*>(other));

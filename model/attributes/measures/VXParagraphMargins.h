@@ -3,12 +3,13 @@
 // points. A value with setters: owners copy it before they change it.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXParagraphMargins : public pf::Object, public VXDeepEquality {
+class VXParagraphMargins : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXParagraphMargins(double start, double end, double indent) : start_(start), end_(end), indent_(indent) {}
     static pf::Ref<VXParagraphMargins> initWithStartEndIndent(double start, double end, double indent)
@@ -46,6 +47,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     pf::Ref<pf::Object> copy() const override { return initWithMargins(*this); }
     const char* className() const override { return "VXParagraphMargins"; }
+
+    // The attributes "start", "end" and "indent".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     double start_;

@@ -2,6 +2,7 @@
 
 #include "VXLocalization.h"
 #include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Format.h"
@@ -131,6 +132,19 @@ size_t VXTab::hash() const
     size_t h = VXHashOfDouble(position_);
     h = pf::hashCombine(h, std::hash<const void*>()(type_));
     return pf::hashCombine(h, std::hash<const void*>()(leaderType_));
+}
+
+void VXTab::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->startChildWithTag(QStringLiteral("tab-stop"));
+    encoder->addAttributeStringValue(VXXMLType, type_ ? type_->vxxmlValue() : QString());
+    encoder->addAttributeFloatValue(QStringLiteral("pos"), position_);
+    if (type_ && type_->value() == 6)
+        encoder->addAttributeStringValue(QStringLiteral("align-char"), QString(QChar(alignmentCharacter_)));
+    if (leaderType_ && leaderType_->value() != 0)
+        encoder->addAttributeStringValue(QStringLiteral("leader"), leaderType_->vxxmlValue());
+    encoder->addAttributeIntValue(QStringLiteral("identi"), static_cast<int64_t>(identification_));
+    encoder->endChild();
 }
 
 int VXTab::comparePosition(const VXTab* other) const

@@ -5,6 +5,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXParagraphEnums.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
@@ -15,7 +16,7 @@
 // The user default holding the character new decimal tabs align on.
 inline const QString VXDefaultAlignToCharacterKey = QStringLiteral("defaultAlignToCharacter");
 
-class VXTab : public pf::Object, public VXDeepEquality {
+class VXTab : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXTab(VXTabType* type, double position, char16_t alignmentCharacter, VXTabLeaderType* leaderType,
           uint64_t identification);
@@ -53,6 +54,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     // -1, 0 or 1 as the receiver lies left of, at or right of the other.
     int comparePosition(const VXTab* other) const;
+
+    // The tab writes its own element, "tab-stop".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     const char* className() const override { return "VXTab"; }
     QString description() const override;

@@ -285,6 +285,14 @@ bool VXTabGroup::isEqual(const pf::Object* other) const
     return isEqualToTabGroup(dynamic_cast<const VXTabGroup*>(other));
 }
 
+void VXTabGroup::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->startChildWithTag(QStringLiteral("tab-array"));
+    for (const auto& tab : tabs_)
+        tab->encodeWithVXXMLCoder(encoder);
+    encoder->endChild();
+}
+
 size_t VXTabGroup::hash() const
 {
     size_t h = tabs_.size();

@@ -8,6 +8,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXTab.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -17,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-class VXTabGroup : public pf::Object, public VXDeepEquality {
+class VXTabGroup : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     explicit VXTabGroup(std::vector<pf::Ref<VXTab>> tabs) : tabs_(std::move(tabs)) {}
     static pf::Ref<VXTabGroup> emptyGroup();
@@ -64,6 +65,9 @@ public:
     size_t hash() const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXTabGroup"; }
+
+    // The child "tab-array" holding one "tab-stop" per stop.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 protected:
     uint64_t indexOfTab(const VXTab* tab) const;

@@ -1,6 +1,7 @@
 #include "VXAbsorelativeFloat.h"
 
 #include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include "pf/Format.h"
 
@@ -21,6 +22,12 @@ bool VXAbsorelativeFloat::isEqual(const pf::Object* other) const
 size_t VXAbsorelativeFloat::hash() const
 {
     return pf::hashCombine(VXHashOfDouble(value_), isAbsolute_ ? 1 : 0);
+}
+
+void VXAbsorelativeFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(VXXMLType, isAbsolute_ ? QStringLiteral("absolute") : QStringLiteral("relative"));
+    encoder->addAttributeFloatValue(VXXMLValue, value_);
 }
 
 QString VXAbsorelativeFloat::description() const

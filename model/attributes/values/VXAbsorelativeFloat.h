@@ -4,12 +4,13 @@
 // reference itself). Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXAbsorelativeFloat : public pf::Object, public VXDeepEquality {
+class VXAbsorelativeFloat : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXAbsorelativeFloat(double value, bool isAbsolute) : value_(value), isAbsolute_(isAbsolute) {}
     static pf::Ref<VXAbsorelativeFloat> initWithValueIsAbsolute(double value, bool isAbsolute)
@@ -49,6 +50,9 @@ public:
     pf::Ref<pf::Object> copy() const override { return initWithValueIsAbsolute(value_, isAbsolute_); }
     const char* className() const override { return "VXAbsorelativeFloat"; }
     QString description() const override;
+
+    // The attributes "type" ("absolute" or "relative") and "value".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     double value_;

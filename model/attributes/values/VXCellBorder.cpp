@@ -1,5 +1,6 @@
 #include "VXCellBorder.h"
 
+#include "VXCharacterEnums.h"
 #include "VXValueHashing.h"
 
 #include "pf/Format.h"
@@ -52,6 +53,16 @@ bool VXCellBorder::isEqual(const pf::Object* other) const
 size_t VXCellBorder::hash() const
 {
     return pf::hashCombine(pf::hashCombine(std::hash<int32_t>()(type_), VXHashOfDouble(width_)), pf::hashOf(color_.get()));
+}
+
+void VXCellBorder::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeObjectWithTag(VXStrokeType::strokeTypeWithValue(type_), QStringLiteral("type"));
+    encoder->encodeFloatWithTag(width_, QStringLiteral("line-width"));
+    // A border read without a colour stays without one: an empty colour
+    // element would read back as black.
+    if (color_)
+        encoder->encodeObjectWithTag(color_.get(), QStringLiteral("line-color"));
 }
 
 QString VXCellBorder::description() const

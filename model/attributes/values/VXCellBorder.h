@@ -4,10 +4,11 @@
 
 #include "VXColor.h"
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
-class VXCellBorder : public pf::Object, public VXDeepEquality {
+class VXCellBorder : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     VXCellBorder(int32_t type, double width, pf::Ref<VXColor> color)
         : type_(type), width_(width), color_(std::move(color)) {}
@@ -48,6 +49,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXCellBorder"; }
     QString description() const override;
+
+    // The children "type" (a stroke type), "line-width" and "line-color".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     int32_t type_;

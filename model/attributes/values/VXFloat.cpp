@@ -2,6 +2,7 @@
 
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -28,6 +29,11 @@ bool VXFloat::isEqual(const pf::Object* other) const
 size_t VXFloat::hash() const
 {
     return VXHashOfDouble(number_);
+}
+
+void VXFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeFloatValue(VXXMLValue, number_);
 }
 
 QString VXFloat::description() const

@@ -2,12 +2,13 @@
 // A boxed number for attribute dictionaries and styles. Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXFloat : public pf::Object, public VXDeepEquality {
+class VXFloat : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     explicit VXFloat(double number) : number_(number) {}
     static pf::Ref<VXFloat> initWithNumber(double number) { return pf::make<VXFloat>(number); }
@@ -28,6 +29,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXFloat"; }
     QString description() const override;
+
+    // The attribute "value".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     double number_;

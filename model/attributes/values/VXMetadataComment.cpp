@@ -10,6 +10,28 @@ bool VXMetadataComment::isEqual(const pf::Object* other) const
            && static_cast<const VXMetadataComment*>(other)->content_ == content_;
 }
 
+const QString& VXMetadataComment::pooledObjectTag()
+{
+    static const QString tag = QStringLiteral("metadata-comment");
+    return tag;
+}
+
+const QString& VXMetadataComment::pooledObjectPrefix()
+{
+    static const QString prefix = QStringLiteral("mdc");
+    return prefix;
+}
+
+void VXMetadataComment::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodePooledObjectReferenceForType(this, pooledObjectTag());
+}
+
+void VXMetadataComment::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeStringWithTag(content_, QStringLiteral("content"));
+}
+
 size_t VXMetadataComment::hash() const
 {
     return VXHashOfString(content_);

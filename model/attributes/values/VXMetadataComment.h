@@ -2,11 +2,13 @@
 // The comment text of a story element, bookmark or index record. Immutable;
 // archives keep one copy of equal comments.
 
+#include "VXXMLCoding.h"
+
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXMetadataComment : public pf::Object {
+class VXMetadataComment : public pf::Object, public VXXMLPooledObjectCoding {
 public:
     explicit VXMetadataComment(QString content) : content_(std::move(content)) {}
     static pf::Ref<VXMetadataComment> initWithContent(const QString& content) { return pf::make<VXMetadataComment>(content); }
@@ -20,6 +22,13 @@ public:
     size_t hash() const override;
     const char* className() const override { return "VXMetadataComment"; }
     QString description() const override { return content_; }
+
+    // Archives keep one copy of equal comments among their pooled objects.
+    static const QString& pooledObjectTag();      // "metadata-comment"
+    static const QString& pooledObjectPrefix();   // "mdc"
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // The text as the child "content".
+    void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     QString content_;

@@ -20,6 +20,12 @@ void VXOptional::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
         referring->addRelatedStylesToStyleSet(styleSet);
 }
 
+void VXOptional::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    if (object_)
+        encoder->encodeObjectWithTag(object_.get(), QStringLiteral("object"));
+}
+
 QString VXOptional::description() const
 {
     return pf::stringWithFormat("%@ %@", pf::Object::description(), object_);

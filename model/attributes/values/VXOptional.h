@@ -4,10 +4,11 @@
 
 #include "VXDeepEquality.h"
 #include "VXRelatedStyles.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
-class VXOptional : public pf::Object, public VXDeepEquality, public VXRelatedStylesCollecting {
+class VXOptional : public pf::Object, public VXDeepEquality, public VXRelatedStylesCollecting, public VXXMLCoding {
 public:
     explicit VXOptional(pf::Ref<pf::Object> object) : object_(std::move(object)) {}
     static pf::Ref<VXOptional> initWithObject(const pf::Ref<pf::Object>& object) { return pf::make<VXOptional>(object); }
@@ -24,6 +25,9 @@ public:
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
     const char* className() const override { return "VXOptional"; }
     QString description() const override;
+
+    // The object as the child "object"; nothing when there is none.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     pf::Ref<pf::Object> object_;

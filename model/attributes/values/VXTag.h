@@ -2,12 +2,13 @@
 // One tag of a story element, bookmark or index record. Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXTag : public pf::Object, public VXDeepEquality {
+class VXTag : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
     explicit VXTag(QString value) : value_(std::move(value)) {}
     static pf::Ref<VXTag> initWithValue(const QString& value) { return pf::make<VXTag>(value); }
@@ -21,6 +22,9 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
     const char* className() const override { return "VXTag"; }
     QString description() const override { return value_; }
+
+    // The attribute "value".
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     QString value_;

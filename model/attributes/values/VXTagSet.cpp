@@ -58,6 +58,29 @@ QString VXTagSet::allTagsString() const
     return values.join(QLatin1Char(' '));
 }
 
+const QString& VXTagSet::pooledObjectTag()
+{
+    static const QString tag = QStringLiteral("tag-set");
+    return tag;
+}
+
+const QString& VXTagSet::pooledObjectPrefix()
+{
+    static const QString prefix = QStringLiteral("ts");
+    return prefix;
+}
+
+void VXTagSet::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodePooledObjectReferenceForType(this, pooledObjectTag());
+}
+
+void VXTagSet::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    for (const auto& tag : *tags_)
+        encoder->encodeObjectWithTag(tag.get(), QStringLiteral("tag"));
+}
+
 bool VXTagSet::isEqualToTagSet(const VXTagSet* other) const
 {
     return other && tags_->isEqual(other->tags_.get());

@@ -4,13 +4,14 @@
 
 #include "VXDeepEquality.h"
 #include "VXTag.h"
+#include "VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <QString>
 
-class VXTagSet : public pf::Object, public VXDeepEquality {
+class VXTagSet : public pf::Object, public VXDeepEquality, public VXXMLPooledObjectCoding {
 public:
     explicit VXTagSet(pf::Ref<pf::Array> tags);
     static pf::Ref<VXTagSet> initWithTags(const pf::Array* tags);
@@ -37,6 +38,14 @@ public:
     pf::Ref<pf::Object> copy() const override { return initWithTags(tags_.get()); }
     const char* className() const override { return "VXTagSet"; }
     QString description() const override { return allTagsString(); }
+
+    // Archives keep one copy of equal sets among their pooled objects.
+    static const QString& pooledObjectTag();      // "tag-set"
+    static const QString& pooledObjectPrefix();   // "ts"
+    // The reference to the pooled copy.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // One child "tag" per tag, in order.
+    void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
     pf::Ref<pf::Array> tags_;
