@@ -61,6 +61,13 @@ bool VXBackgroundColor::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, boo
     return isEqualToBackgroundColor(dynamic_cast<const VXBackgroundColor*>(other));
 }
 
+pf::Ref<pf::Object> VXBackgroundColor::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    // A missing "opaque" reads as not drawn.
+    pf::Ref<VXColor> color(dynamic_cast<VXColor*>(decoder->decodeObjectForKey(VXXMLValue)));
+    return initWithColorIsDrawn(color, decoder->decodeBoolForKey(QStringLiteral("opaque")));
+}
+
 void VXBackgroundColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     encoder->encodeObjectWithTag(color_.get(), VXXMLValue);

@@ -361,6 +361,11 @@ pf::Ref<pf::Dictionary> VXColor::dictionaryRepresentation() const
     return dictionary;
 }
 
+pf::Ref<pf::Object> VXColor::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    return initWithDictionaryRepresentation(attributes);
+}
+
 void VXColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     auto dictionary = dictionaryRepresentation();

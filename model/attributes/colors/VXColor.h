@@ -13,6 +13,7 @@
 #include "VXFColor.h"
 #include "VXPlatformColor.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -86,6 +87,8 @@ public:
     pf::Ref<pf::Dictionary> dictionaryRepresentation() const;
     // The dictionary's entries as attributes of the owner's element.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static QString colorSpaceTypeToString(VXColorSpaceType type);
     static VXColorSpaceType colorSpaceTypeFromString(const QString& text);
     static QString componentValueToString(double value);

@@ -91,6 +91,16 @@ std::span<const VXOpenTypeFeatureValueAndTagMapping> VXOpenTypeFeatures::valueAn
     return kMappings;
 }
 
+pf::Ref<pf::Object> VXOpenTypeFeatures::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    uint32_t value = 0;
+    for (const auto& feature : kMappings) {
+        if (decoder->containsValueForKey(QString::fromLatin1(feature.xmlTag)))
+            value |= feature.bitMask;
+    }
+    return featuresWithValue(value);
+}
+
 void VXOpenTypeFeatures::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     for (const auto& feature : kMappings) {

@@ -5,6 +5,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -57,6 +58,8 @@ public:
     const char* className() const override { return "VXOpenTypeFeatures"; }
 
     // One empty child per feature that is on, in table order.
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

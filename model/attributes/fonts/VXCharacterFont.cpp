@@ -217,6 +217,20 @@ QString VXCharacterFont::stringDescription() const
     return pf::stringWithFormat("%@ %@", family_, face_);
 }
 
+pf::Ref<pf::Object> VXCharacterFont::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    // Empty text (and only empty text) is the open name; a missing child
+    // gives no name at all.
+    auto name = [decoder](const char* tag) -> pf::Ref<pf::Object> {
+        pf::Object* text = decoder->decodeObjectForKey(QString::fromLatin1(tag));
+        if (!text)
+            return nullptr;
+        return pf::Ref<pf::Object>(pf::stringValue(text).isEmpty() ? pf::Null::null() : text);
+    };
+    // Fonts read from documents get a substitute when they are not installed.
+    return initWithFamilyFaceCreateFMSubstitute(name("font-family"), name("font-face"), true);
+}
+
 void VXCharacterFont::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     if (family_)

@@ -12,6 +12,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -96,6 +97,8 @@ public:
 
     // The children "font-family" and "font-face" as text; an open name is
     // empty text, a missing one is not written.
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     // What the concrete class resolves. The base raises std::logic_error.

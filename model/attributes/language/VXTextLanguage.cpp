@@ -1,6 +1,8 @@
 #include "VXTextLanguage.h"
 
+#include "VXFourCharCode.h"
 #include "VXStringAdditions.h"
+#include "VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/NotificationCenter.h"
@@ -216,6 +218,20 @@ void VXTextLanguage::applyDictionaryRepresentation(const pf::Dictionary* diction
         setOpenTypeLanguageNotify(tagFromText(pf::stringValue(tag)), false);
     const QString inputMethod = pf::stringValue(dictionary->objectForKey("input-method-id"));
     setInputMethodIDNotify(inputMethod.isEmpty() ? QString() : inputMethod, false);
+}
+
+pf::Ref<pf::Object> VXTextLanguage::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    const QString inputMethod = VXXMLAttributeText(attributes, QStringLiteral("input-method-id"));
+    auto read = initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+        VXXMLAttributeText(attributes, QStringLiteral("name")), VXXMLAttributeText(attributes, QStringLiteral("unique-id")),
+        vxxml_FourCharCodeValue(VXXMLAttributeText(attributes, QStringLiteral("open-type-language-tag"))),
+        VXXMLAttributeText(attributes, QStringLiteral("spelling-language")), inputMethod.isEmpty() ? QString() : inputMethod);
+    // A language the process already knows keeps its own name, tag and
+    // spelling language: the document's copy is dropped.
+    if (VXTextLanguage* known = matchAndRegisterInContext(read))
+        return pf::Ref<pf::Object>(known);
+    return read;
 }
 
 const QString& VXTextLanguage::pooledObjectTag()

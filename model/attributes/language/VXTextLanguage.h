@@ -12,6 +12,7 @@
 
 #include "VXInterfaceServices.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -93,6 +94,8 @@ public:
     // Archives write each language once among their pooled objects.
     static const QString& pooledObjectTag();      // "text-language"
     static const QString& pooledObjectPrefix();   // "tl"
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // The identifier, name, tag, spelling language and input source as attributes.
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;

@@ -4,6 +4,7 @@
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -49,6 +50,13 @@ QString VXLineSpacing::localizedValueString() const
         0, true, false, 3, false);
     const QString value = formatter->stringForObjectValue(pf::Number::withDouble(number_).get());
     return pf::stringWithFormat(VXLocalizedString(method_ == 1 ? "%@ points" : "%@ lines"), value);
+}
+
+pf::Ref<pf::Object> VXLineSpacing::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    // Only "fixed" counts in points; a missing type reads as automatic.
+    const int32_t method = VXXMLAttributeText(attributes, VXXMLType) == QLatin1String("fixed") ? 1 : 0;
+    return initWithMethodNumber(method, VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, VXXMLValue)));
 }
 
 void VXLineSpacing::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -3,6 +3,7 @@
 #include "VXLocalization.h"
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
+#include "VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -27,6 +28,14 @@ QString VXParagraphMargins::stringDescription() const
     };
     return pf::stringWithFormat(VXLocalizedString("Start: %@, End: %@, Indent: %@"), shown(start_), shown(end_),
                                 shown(indent_));
+}
+
+pf::Ref<pf::Object> VXParagraphMargins::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    auto read = [attributes](const char* name) {
+        return VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, QString::fromLatin1(name)));
+    };
+    return initWithStartEndIndent(read("start"), read("end"), read("indent"));
 }
 
 void VXParagraphMargins::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

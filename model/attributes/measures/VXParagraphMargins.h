@@ -4,6 +4,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -49,6 +50,8 @@ public:
     const char* className() const override { return "VXParagraphMargins"; }
 
     // The attributes "start", "end" and "indent".
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "VXLocalization.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Format.h"
@@ -132,6 +133,21 @@ size_t VXTab::hash() const
     size_t h = VXHashOfDouble(position_);
     h = pf::hashCombine(h, std::hash<const void*>()(type_));
     return pf::hashCombine(h, std::hash<const void*>()(leaderType_));
+}
+
+pf::Ref<pf::Object> VXTab::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    VXTabType* type = VXTabType::instanceWithXMLValue(VXXMLAttributeText(attributes, VXXMLType));
+    VXTabLeaderType* leader = VXTabLeaderType::instanceWithXMLValue(VXXMLAttributeText(attributes, QStringLiteral("leader")));
+    const double position = VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, QStringLiteral("pos")));
+    char16_t alignment = kFullStop;
+    if (type->value() == 6) {
+        const QString stored = VXXMLAttributeText(attributes, QStringLiteral("align-char"));
+        alignment = stored.isEmpty() || stored[0].unicode() == 0 ? defaultAlignmentCharacter() : stored[0].unicode();
+    }
+    const int32_t identification = VXXMLInt32Value(VXXMLAttributeText(attributes, QStringLiteral("identi")));
+    return initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        type, position, alignment, leader, identification > 0 ? static_cast<uint64_t>(identification) : 0);
 }
 
 void VXTab::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

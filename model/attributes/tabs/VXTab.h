@@ -6,6 +6,7 @@
 #include "VXDeepEquality.h"
 #include "VXParagraphEnums.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -56,6 +57,8 @@ public:
     int comparePosition(const VXTab* other) const;
 
     // The tab writes its own element, "tab-stop".
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     const char* className() const override { return "VXTab"; }

@@ -285,6 +285,12 @@ bool VXTabGroup::isEqual(const pf::Object* other) const
     return isEqualToTabGroup(dynamic_cast<const VXTabGroup*>(other));
 }
 
+pf::Ref<pf::Object> VXTabGroup::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    // No "tab-array" gives an empty group.
+    return initWithTabs(dynamic_cast<const pf::Array*>(decoder->decodeObjectForKey(QStringLiteral("tab-array"))));
+}
+
 void VXTabGroup::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     encoder->startChildWithTag(QStringLiteral("tab-array"));

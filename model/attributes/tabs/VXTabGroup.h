@@ -9,6 +9,7 @@
 #include "VXDeepEquality.h"
 #include "VXTab.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -67,6 +68,8 @@ public:
     const char* className() const override { return "VXTabGroup"; }
 
     // The child "tab-array" holding one "tab-stop" per stop.
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
 
 #include "pf/Format.h"
 
@@ -22,6 +23,13 @@ bool VXAbsorelativeFloat::isEqual(const pf::Object* other) const
 size_t VXAbsorelativeFloat::hash() const
 {
     return pf::hashCombine(VXHashOfDouble(value_), isAbsolute_ ? 1 : 0);
+}
+
+pf::Ref<pf::Object> VXAbsorelativeFloat::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    // Only "relative" makes a relative value; a missing type reads as absolute.
+    const bool relative = VXXMLAttributeText(attributes, VXXMLType) == QLatin1String("relative");
+    return initWithValueIsAbsolute(VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, VXXMLValue)), !relative);
 }
 
 void VXAbsorelativeFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

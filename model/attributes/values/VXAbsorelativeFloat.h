@@ -5,6 +5,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -52,6 +53,8 @@ public:
     QString description() const override;
 
     // The attributes "type" ("absolute" or "relative") and "value".
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

@@ -55,6 +55,14 @@ size_t VXCellBorder::hash() const
     return pf::hashCombine(pf::hashCombine(std::hash<int32_t>()(type_), VXHashOfDouble(width_)), pf::hashOf(color_.get()));
 }
 
+pf::Ref<pf::Object> VXCellBorder::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    auto type = dynamic_cast<const VXEnum*>(decoder->decodeObjectForKey(QStringLiteral("type")));
+    pf::Ref<VXColor> color(dynamic_cast<VXColor*>(decoder->decodeObjectForKey(QStringLiteral("line-color"))));
+    return initWithBorderTypeWidthColor(type ? type->value() : 0, decoder->decodeFloatForKey(QStringLiteral("line-width")),
+                                        color);
+}
+
 void VXCellBorder::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     encoder->encodeObjectWithTag(VXStrokeType::strokeTypeWithValue(type_), QStringLiteral("type"));

@@ -5,6 +5,7 @@
 #include "VXColor.h"
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -51,6 +52,8 @@ public:
     QString description() const override;
 
     // The children "type" (a stroke type), "line-width" and "line-color".
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

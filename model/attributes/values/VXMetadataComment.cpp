@@ -2,6 +2,8 @@
 
 #include "VXValueHashing.h"
 
+#include "pf/String.h"
+
 #include <typeinfo>
 
 bool VXMetadataComment::isEqual(const pf::Object* other) const
@@ -20,6 +22,12 @@ const QString& VXMetadataComment::pooledObjectPrefix()
 {
     static const QString prefix = QStringLiteral("mdc");
     return prefix;
+}
+
+pf::Ref<pf::Object> VXMetadataComment::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    const pf::Object* content = decoder->decodeObjectForKey(QStringLiteral("content"));
+    return initWithContent(content ? pf::stringValue(content) : QString());
 }
 
 void VXMetadataComment::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

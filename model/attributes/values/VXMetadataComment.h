@@ -3,6 +3,7 @@
 // archives keep one copy of equal comments.
 
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -26,6 +27,8 @@ public:
     // Archives keep one copy of equal comments among their pooled objects.
     static const QString& pooledObjectTag();      // "metadata-comment"
     static const QString& pooledObjectPrefix();   // "mdc"
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // The text as the child "content".
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;

@@ -20,6 +20,11 @@ void VXOptional::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
         referring->addRelatedStylesToStyleSet(styleSet);
 }
 
+pf::Ref<pf::Object> VXOptional::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return initWithObject(pf::Ref<pf::Object>(decoder->decodeObjectForKey(QStringLiteral("object"))));
+}
+
 void VXOptional::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     if (object_)

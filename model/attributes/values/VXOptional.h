@@ -5,6 +5,7 @@
 #include "VXDeepEquality.h"
 #include "VXRelatedStyles.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -27,6 +28,8 @@ public:
     QString description() const override;
 
     // The object as the child "object"; nothing when there is none.
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:
