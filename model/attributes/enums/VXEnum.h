@@ -13,6 +13,7 @@
 #include "VXDeepEquality.h"
 #include "VXInterfaceServices.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -134,6 +135,9 @@ private:
     const int32_t value_;
 };
 
+// A new builder of the class's elements (VXEnumBuilder).
+pf::Ref<VXXMLObjectBuilding> VXEnumClassBuilder(const VXEnumClass* theClass);
+
 // The class operations, typed for one class D. D supplies kClassName, kRows,
 // kDisplay and, when it has them, kMenuOrder and kLookupMiss.
 template <class D> class VXEnumOf : public VXEnum {
@@ -157,6 +161,8 @@ public:
         return static_cast<D*>(enumClassInfo().instanceWithXMLValue(xmlName));
     }
     static QString xmlValueWithInstance(const VXEnum* instance) { return enumClassInfo().xmlValueWithInstance(instance); }
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder() { return VXEnumClassBuilder(&enumClassInfo()); }
 
 protected:
     explicit VXEnumOf(int32_t value) : VXEnum(value) {}
