@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Following bytes announced by a lead byte, from the standard UTF-8 table.
@@ -140,13 +144,27 @@ QString unilongToHexString(unilong scalar)
 
 bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
 {
-    out.resize(qsizetype(count));
+    // One allocation of the largest size the text can have (one unit per byte).
+    out = QString(qsizetype(count), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* dst = begin;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
     const uint8_t* const end = p + count;
     while (p < end) {
-        // Most text of the system's files is ASCII: widen eight bytes at a time.
+        // Most text of the system's files is ASCII: widen sixteen or eight
+        // bytes at a time.
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(chunk))
+                break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, zero));
+            dst += 16;
+            p += 16;
+        }
+#endif
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
@@ -192,6 +210,7 @@ bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
             p += 4;
         }
     }
-    out.truncate(qsizetype(dst - begin));
+    if (dst - begin != qsizetype(count))
+        out.truncate(qsizetype(dst - begin));
     return true;
 }
