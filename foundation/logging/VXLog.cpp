@@ -1,5 +1,7 @@
 #include "VXLog.h"
 
+#include "pf/Descriptor.h"
+
 #include "pf/Paths.h"
 #include "pf/UserDefaults.h"
 
@@ -62,23 +64,6 @@ int log_file_handle(const QString& path)
     return fd;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 void append_log_line(const QString& line)
 {
     std::lock_guard<std::mutex> guard(synchro_object());
@@ -88,7 +73,7 @@ void append_log_line(const QString& line)
             console("unable to open log file");
             return;
         }
-        bool written = writeAll(fd, line.toUtf8());
+        bool written = pf::writeAll(fd, line.toUtf8());
         ::close(fd);
         if (!written)
             console("unable to write to log file");

@@ -1,11 +1,13 @@
 #include "VXStringAdditions.h"
 
+#include "pf/Format.h"
 #include "pf/Number.h"
 
 #include <QStringDecoder>
 #include <QUuid>
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -83,6 +85,11 @@ void Buffer32FlipEndianess(uint32_t* buffer, size_t count)
 QString generateUUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+QString generateUUIDWithFormat(const char* format)
+{
+    return pf::stringWithFormat(format, generateUUID());
 }
 
 QString stringWithFourCharCode(uint32_t code)
@@ -186,6 +193,32 @@ double vxfloatValue(const QString& s)
     double value = 0;
     auto result = std::from_chars(first, last, value, std::chars_format::general);
     return result.ec == std::errc() ? value : 0;
+}
+
+int64_t VXLeadingIntegerValue(const QString& s)
+{
+    QStringView v = QStringView(s).trimmed();
+    bool negative = false;
+    qsizetype i = 0;
+    if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+')))
+        negative = v[i++] == QLatin1Char('-');
+    // Accumulated as a negative number so that the smallest value fits.
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    bool saturated = false;
+    for (; i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'); ++i) {
+        int digit = v[i].unicode() - '0';
+        if (value < (lowest + digit) / 10) {
+            saturated = true;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (saturated)
+        return negative ? lowest : std::numeric_limits<int64_t>::max();
+    if (negative)
+        return value;
+    return value == lowest ? std::numeric_limits<int64_t>::max() : -value;
 }
 
 double vxfloatValue(const pf::Number* n) { return n ? n->doubleValue() : 0; }

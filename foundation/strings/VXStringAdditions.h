@@ -51,6 +51,9 @@ void Buffer32FlipEndianess(uint32_t* buffer, size_t count);
 
 // A new random UUID, 36 lower-case characters with hyphens.
 QString generateUUID();
+// The format, with its one "%@", applied to a new UUID ("VXCS-%@" makes a
+// style identifier).
+QString generateUUIDWithFormat(const char* format);
 
 // Four bytes, most significant first, read as a zero-terminated Mac OS Roman
 // string (a zero byte ends it early).
@@ -80,6 +83,9 @@ bool matchPatternAtOffset(const QString& s, const QString& pattern, uint64_t off
 // "C" locale parse that ignores what follows the number).
 double vxfloatValue(const QString& s);
 double vxfloatValue(const pf::Number* n);
+// The leading integer of the text (after white space and an optional sign),
+// 0 when there is none; held at the 64-bit limits when it is too large.
+int64_t VXLeadingIntegerValue(const QString& s);
 
 // Whether the offset would split a surrogate pair.
 bool offsetBetweenSurrogates(const QString& s, uint64_t offset);

@@ -208,6 +208,9 @@ TEST(UUIDs, RandomLowerCaseStandardForm)
         seen.insert(u);
     }
     EXPECT_EQ(seen.size(), 50u);
+    QString id = generateUUIDWithFormat("VXCS-%@");
+    EXPECT_TRUE(id.startsWith(QStringLiteral("VXCS-")));
+    EXPECT_TRUE(form.match(id.mid(5)).hasMatch()) << id.toStdString();
 }
 
 TEST(StringTransform, IdentifierKinds)

@@ -5,6 +5,8 @@
 
 #include "pf/FileWrapper.h"
 
+#include "pf/Descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,23 +53,6 @@ bool fail(Ref<Error>* outError, int reason, const char* what, const QString& pat
 {
     setError(outError, fileError(reason, QString::fromUtf8(what).arg(path), path));
     return false;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 // A hidden sibling name nobody can guess.

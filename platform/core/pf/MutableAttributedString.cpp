@@ -1,0 +1,171 @@
+#include "pf/MutableAttributedString.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+using detail::AttributeRun;
+
+Ref<MutableAttributedString> MutableAttributedString::create(const QString& s, const Ref<Dictionary>& attributes)
+{
+    return makeWith<MutableAttributedString>(s, attributes.get());
+}
+
+void MutableAttributedString::requireString(const char* operation, const AttributedString* s) const
+{
+    if (!s)
+        throw std::invalid_argument(std::string(className()) + " " + operation + ": attributed string cannot be nil");
+}
+
+// ---- characters ----------------------------------------------------------------
+
+void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const QString& s)
+{
+    checkRange("replaceCharactersInRangeWithString", r);
+    std::vector<AttributeRun> runs;
+    if (!s.isEmpty()) {
+        Ref<Dictionary> inherited;
+        if (r.length > 0)
+            inherited = runs_.find(r.location).attributes();
+        else if (r.location > 0)
+            inherited = runs_.find(r.location - 1).attributes();
+        else if (length() > 0)
+            inherited = runs_.find(0).attributes();
+        else
+            inherited = frozen(nullptr);
+        runs.push_back({static_cast<uint64_t>(s.size()), std::move(inherited)});
+    }
+    QString text = s;   // `s` may be this very string's text
+    string_.replace(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length), text);
+    runs_.replace(r.location, r.length, std::move(runs));
+}
+
+void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range r, const AttributedString* s)
+{
+    const char* operation = "replaceCharactersInRangeWithAttributedString";
+    requireString(operation, s);
+    checkRange(operation, r);
+    // Both taken before the edit: `s` may be the receiver.
+    QString text = s->string();
+    std::vector<AttributeRun> runs = runsOf(s).runsInRange(0, s->length());
+    string_.replace(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length), text);
+    runs_.replace(r.location, r.length, std::move(runs));
+}
+
+void MutableAttributedString::insertAttributedStringAtIndex(const AttributedString* s, uint64_t index)
+{
+    const char* operation = "insertAttributedStringAtIndex";
+    requireString(operation, s);
+    checkRange(operation, makeRange(index, 0));
+    replaceCharactersInRangeWithAttributedString(makeRange(index, 0), s);
+}
+
+void MutableAttributedString::appendAttributedString(const AttributedString* s)
+{
+    requireString("appendAttributedString", s);
+    replaceCharactersInRangeWithAttributedString(makeRange(length(), 0), s);
+}
+
+void MutableAttributedString::deleteCharactersInRange(Range r)
+{
+    checkRange("deleteCharactersInRange", r);
+    replaceCharactersInRangeWithString(r, QString());
+}
+
+void MutableAttributedString::setAttributedString(const AttributedString* s)
+{
+    requireString("setAttributedString", s);
+    if (s == this)
+        return;
+    string_ = s->string();
+    runs_ = runsOf(s);
+}
+
+// ---- attributes ----------------------------------------------------------------
+
+void MutableAttributedString::setAttributesRange(const Ref<Dictionary>& attributes, Range r)
+{
+    checkRange("setAttributesRange", r);
+    if (r.length == 0)
+        return;
+    runs_.replace(r.location, r.length, {{r.length, frozen(attributes.get())}});
+}
+
+void MutableAttributedString::transformAttributes(const char* operation, Range r,
+                                                  const std::function<Ref<Dictionary>(Dictionary*)>& change)
+{
+    checkRange(operation, r);
+    if (r.length == 0)
+        return;
+    std::vector<AttributeRun> runs = runs_.runsInRange(r.location, r.length);
+    // Runs often share a dictionary (a style used again and again): change
+    // each of the first few distinct ones once, and let their runs share the
+    // result too.
+    constexpr size_t Remembered = 16;
+    std::vector<std::pair<const Dictionary*, Ref<Dictionary>>> done;
+    bool changed = false;
+    for (auto& run : runs) {
+        auto known = std::find_if(done.begin(), done.end(),
+                                  [&](const auto& entry) { return entry.first == run.attributes.get(); });
+        Ref<Dictionary> updated = known != done.end() ? known->second : change(run.attributes.get());
+        if (known == done.end() && done.size() < Remembered)
+            done.emplace_back(run.attributes.get(), updated);
+        if (updated.get() != run.attributes.get()) {
+            run.attributes = std::move(updated);
+            changed = true;
+        }
+    }
+    if (changed)
+        runs_.replace(r.location, r.length, std::move(runs));
+}
+
+void MutableAttributedString::addAttributeValueRange(const QString& name, const Ref<Object>& value, Range r)
+{
+    const char* operation = "addAttributeValueRange";
+    if (!value)
+        throw std::invalid_argument(std::string(className()) + " " + operation + ": value cannot be nil");
+    transformAttributes(operation, r, [&](Dictionary* attributes) {
+        if (pf::isEqual(attributes->objectForKey(name), value.get()))
+            return Ref<Dictionary>(attributes);
+        auto updated = attributes->mutableCopy();
+        updated->setObjectForKey(value, name);
+        return frozen(updated.get());
+    });
+}
+
+void MutableAttributedString::addAttributesRange(const Dictionary* attributes, Range r)
+{
+    const char* operation = "addAttributesRange";
+    if (!attributes || attributes->isEmpty()) {
+        checkRange(operation, r);
+        return;
+    }
+    transformAttributes(operation, r, [&](Dictionary* current) {
+        bool same = true;
+        for (auto& entry : *attributes)
+            same = same && pf::isEqual(current->objectForKey(entry.key), entry.value.get());
+        if (same)
+            return Ref<Dictionary>(current);
+        auto updated = current->mutableCopy();
+        updated->addEntriesFromDictionary(attributes);
+        return frozen(updated.get());
+    });
+}
+
+void MutableAttributedString::removeAttributeRange(const QString& name, Range r)
+{
+    transformAttributes("removeAttributeRange", r, [&](Dictionary* attributes) {
+        if (!attributes->containsKey(name))
+            return Ref<Dictionary>(attributes);
+        auto updated = attributes->mutableCopy();
+        updated->removeObjectForKey(name);
+        return frozen(updated.get());
+    });
+}
+
+Ref<Object> MutableAttributedString::copy() const { return copyAs<AttributedString>(); }
+
+} // namespace pf

@@ -1,0 +1,48 @@
+#pragma once
+// Attributed text that can be edited. Every edit merges equal neighbouring
+// runs at the edges it touched, so the runs stay as few as possible.
+
+#include "pf/AttributedString.h"
+
+namespace pf {
+
+class MutableAttributedString : public AttributedString {
+public:
+    MutableAttributedString() = default;
+    static Ref<MutableAttributedString> create(const QString& s = {}, const Ref<Dictionary>& attributes = nullptr);
+
+    // The new text takes the attributes of the first replaced character; for an
+    // insertion, those of the character before it (at the start, of the first
+    // character; in an empty string, none). An empty `s` deletes.
+    void replaceCharactersInRangeWithString(Range r, const QString& s);
+    // The new text keeps the attributes it has in `s`.
+    void replaceCharactersInRangeWithAttributedString(Range r, const AttributedString* s);
+    void insertAttributedStringAtIndex(const AttributedString* s, uint64_t index);
+    void appendAttributedString(const AttributedString* s);
+    void deleteCharactersInRange(Range r);
+
+    // Replaces the attributes over `r` (none: no attributes).
+    void setAttributesRange(const Ref<Dictionary>& attributes, Range r);
+    // Adds or replaces one attribute over `r`, keeping the others.
+    void addAttributeValueRange(const QString& name, const Ref<Object>& value, Range r);
+    void addAttributesRange(const Dictionary* attributes, Range r);
+    void removeAttributeRange(const QString& name, Range r);
+    void setAttributedString(const AttributedString* s);
+
+    // Brackets around a series of edits. Runs are merged as each edit happens,
+    // which costs no more than doing it at the end, so these mark intent only.
+    void beginEditing() {}
+    void endEditing() {}
+
+    Ref<Object> copy() const override;   // a new immutable AttributedString
+    const char* className() const override { return "MutableAttributedString"; }
+
+private:
+    // Applies `change` to the dictionary of every run over `r`; a change that
+    // answers the same dictionary leaves that run alone.
+    void transformAttributes(const char* operation, Range r,
+                             const std::function<Ref<Dictionary>(Dictionary*)>& change);
+    void requireString(const char* operation, const AttributedString* s) const;
+};
+
+} // namespace pf
