@@ -3,6 +3,7 @@
 #include "VXStringAdditions.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLScalarText.h"
+#include "VXValueBoxing.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -85,4 +86,23 @@ pf::Ref<pf::Object> VXXMLNSNumberBuilder::makeObject(pf::Object*)
     const QString value = pf::stringValue(dictionary_->objectForKey(VXXMLValue));
     dictionary_ = nullptr;
     return numberFromText(value);
+}
+
+pf::Ref<pf::Object> VXXMLCGSizeBuilderAndEncoder::makeObject(pf::Object*)
+{
+    pf::Ref<pf::Dictionary> attributes = std::exchange(dictionary_, nullptr);
+    auto dimension = [&](const char* name) {
+        return attributes ? vxfloatValue(pf::stringValue(attributes->objectForKey(name))) : 0.0;
+    };
+    return vx_valueWithCGSize(pf::Size{dimension("width"), dimension("height")});
+}
+
+void VXXMLCGSizeBuilderAndEncoder::encodeObjectWithTagToEncoder(const pf::Object* object, const QString& tag,
+                                                                VXXMLEncoder* encoder)
+{
+    const pf::Size size = vx_CGSizeValue(object);
+    encoder->startChildWithTag(tag);
+    encoder->addAttributeFloatValue(QStringLiteral("width"), size.width);
+    encoder->addAttributeFloatValue(QStringLiteral("height"), size.height);
+    encoder->endChild();
 }

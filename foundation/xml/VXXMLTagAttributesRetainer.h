@@ -2,6 +2,7 @@
 // Builders that read only an element's attributes: the attribute map itself,
 // and the number of a scalar element's "value" attribute.
 
+#include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
 class VXXMLTagAttributesRetainer : public VXXMLObjectBuilding {
@@ -28,4 +29,15 @@ public:
     static pf::Ref<VXXMLNSNumberBuilder> builder();   // shared per thread
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXXMLNSNumberBuilder"; }
+};
+
+// Reads a size from the attributes "width" and "height", and writes a boxed
+// size the same way where a dictionary holds one (as an encoder helper).
+class VXXMLCGSizeBuilderAndEncoder : public VXXMLTagAttributesRetainer, public VXXMLEncoderHelper {
+public:
+    static pf::Ref<VXXMLCGSizeBuilderAndEncoder> builder() { return pf::make<VXXMLCGSizeBuilderAndEncoder>(); }
+    // A boxed size.
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override;
+    void encodeObjectWithTagToEncoder(const pf::Object* object, const QString& tag, VXXMLEncoder* encoder) override;
+    const char* className() const override { return "VXXMLCGSizeBuilderAndEncoder"; }
 };
