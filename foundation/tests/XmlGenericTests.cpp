@@ -146,13 +146,19 @@ TEST(XmlGenericTree, RefusesBrokenAndCutDocuments)
         {"<r><a>text", VXXMLParserUnexpectedEndOfFile},
         {"<r", VXXMLParserUnexpectedEndOfFile},
         {"<r>&bogus;</r>", VXXMLParserBadEntity},
+        {QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), VXXMLParserDelegateAborted},
     };
     for (const auto& c : cases) {
         pf::Ref<pf::Error> error;
-        EXPECT_FALSE(extract(c.xml, &error)) << c.xml.toStdString();
-        ASSERT_TRUE(error) << c.xml.toStdString();
-        EXPECT_EQ(error->code(), c.code) << c.xml.toStdString();
+        EXPECT_FALSE(extract(c.xml, &error)) << c.xml.left(40).toStdString();
+        ASSERT_TRUE(error) << c.xml.left(40).toStdString();
+        EXPECT_EQ(error->code(), c.code) << c.xml.left(40).toStdString();
     }
+    // As deep as allowed still reads, and writes back.
+    const QByteArray deep = QByteArray("<a>").repeated(4096) + QByteArray("</a>").repeated(4096);
+    auto tree = extract(deep);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(VXXMLGenericXMLWriter::xmlDataWithDocumentDictionary(tree.get()).size(), 40 + 4096 * 3 + 4095 * 4 + 1);
 }
 
 TEST(XmlGenericTree, WritingBackKeepsElementsAttributesAndText)

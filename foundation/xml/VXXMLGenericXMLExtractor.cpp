@@ -4,6 +4,12 @@
 
 #include "pf/String.h"
 
+namespace {
+// A tree nests as deep as its document; beyond this the maps' destruction
+// (and writing them back) would run out of stack on hostile input.
+constexpr size_t kMaximumDepth = 4096;
+}
+
 VXXMLGenericXMLExtractor::VXXMLGenericXMLExtractor()
 {
     auto document = pf::MutableDictionary::create();
@@ -42,6 +48,8 @@ pf::MutableArray* VXXMLGenericXMLExtractor::subElementsOfTop()
 
 bool VXXMLGenericXMLExtractor::parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes)
 {
+    if (stack_.size() > kMaximumDepth)
+        return false;
     auto element = pf::MutableDictionary::create();
     element->setObjectForKey(pf::str(name), VXGXEName);
     if (attributes)

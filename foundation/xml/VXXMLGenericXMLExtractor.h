@@ -27,7 +27,8 @@ public:
     static pf::Ref<VXXMLGenericXMLExtractor> create() { return pf::make<VXXMLGenericXMLExtractor>(); }
 
     // The document map, or none with the parser's error. A document that
-    // ends inside an open element is refused as "Unexpected end of file".
+    // ends inside an open element is refused as "Unexpected end of file";
+    // one that nests elements more than 4096 deep as "Delegate aborted".
     static pf::Ref<pf::Dictionary> extractDocumentDictionaryWithDataError(const QByteArray& data, pf::Ref<pf::Error>* outError);
 
     // The last map on the stack: the document once parsing is complete.
