@@ -19,6 +19,10 @@ inline ProcessResult runProcess(const QString& program, const QStringList& argum
 {
     ProcessResult result;
     QProcess p;
+    // Outside tools read and write file names as UTF-8.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
     if (!workingDirectory.isEmpty())
         p.setWorkingDirectory(workingDirectory);
     p.start(program, arguments);

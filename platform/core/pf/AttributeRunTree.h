@@ -84,6 +84,7 @@ public:
     // A position on one run; moves to the neighbouring runs in O(1).
     class Cursor {
     public:
+        Cursor() = default;   // not positioned: use only after assigning find()'s result
         uint64_t start() const { return start_; }
         uint64_t length() const { return leaf_->items[slot_].length; }
         uint64_t end() const { return start_ + length(); }
@@ -119,9 +120,9 @@ public:
     private:
         friend class AttributeRunTree;
         Cursor(const Leaf* leaf, size_t slot, uint64_t start) : leaf_(leaf), slot_(slot), start_(start) {}
-        const Leaf* leaf_;
-        size_t slot_;
-        uint64_t start_;
+        const Leaf* leaf_ = nullptr;
+        size_t slot_ = 0;
+        uint64_t start_ = 0;
     };
 
     // The run that holds the character at `index`; index < length().

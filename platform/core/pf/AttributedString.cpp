@@ -24,7 +24,10 @@ const Ref<Dictionary>& emptyAttributes()
 
 std::string rangeText(Range r)
 {
-    return "{" + std::to_string(r.location) + ", " + std::to_string(r.length) + "}";
+    // Built by appending: GCC 12 misreads `"{" + std::to_string(...)` as an overlapping copy.
+    std::string text("{");
+    text.append(std::to_string(r.location)).append(", ").append(std::to_string(r.length)).append("}");
+    return text;
 }
 
 // [from, to) cut to `limit`; empty at `index` when they do not meet.
@@ -183,7 +186,8 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
     // Whole dictionaries never repeat across runs; single values may.
     const bool merge = name && !(options & LongestEffectiveRangeNotRequired);
     uint64_t from = range.location, to = maxRange(range);
-    std::optional<Cursor> c;
+    Cursor c;
+    bool positioned = false;   // (a plain flag: GCC 12 warns wrongly about an optional cursor)
     bool stop = false;
 
     auto callBlock = [&](Object* payload, Range stretch) {
@@ -193,26 +197,28 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
         block(payload, stretch, &stop);
         if (runs_.version() == version && length() == lengthBefore)
             return int64_t(0);
-        c.reset();
+        positioned = false;
         return static_cast<int64_t>(length()) - static_cast<int64_t>(lengthBefore);
     };
 
     if (!(options & Reverse)) {
         for (uint64_t pos = from; pos < to;) {
-            if (!c)
-                c.emplace(runs_.find(pos));
-            Object* payload = payloadOf(*c);
-            uint64_t end = std::min(c->end(), to);
+            if (!positioned) {
+                c = runs_.find(pos);
+                positioned = true;
+            }
+            Object* payload = payloadOf(c);
+            uint64_t end = std::min(c.end(), to);
             while (end < to) {
-                c->next();
-                if (!merge || !pf::isEqual(payloadOf(*c), payload))
+                c.next();
+                if (!merge || !pf::isEqual(payloadOf(c), payload))
                     break;
-                end = std::min(c->end(), to);
+                end = std::min(c.end(), to);
             }
             int64_t delta = callBlock(payload, makeRange(pos, end - pos));
             if (stop)
                 return;
-            if (c) {
+            if (positioned) {
                 pos = end;
                 continue;
             }
@@ -226,15 +232,17 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
     }
 
     for (uint64_t pos = to; pos > from;) {
-        if (!c)
-            c.emplace(runs_.find(pos - 1));
-        Object* payload = payloadOf(*c);
-        uint64_t start = std::max(c->start(), from);
+        if (!positioned) {
+            c = runs_.find(pos - 1);
+            positioned = true;
+        }
+        Object* payload = payloadOf(c);
+        uint64_t start = std::max(c.start(), from);
         while (start > from) {
-            c->prev();
-            if (!merge || !pf::isEqual(payloadOf(*c), payload))
+            c.prev();
+            if (!merge || !pf::isEqual(payloadOf(c), payload))
                 break;
-            start = std::max(c->start(), from);
+            start = std::max(c.start(), from);
         }
         callBlock(payload, makeRange(start, pos - start));
         if (stop)

@@ -1,0 +1,398 @@
+#include "VXExceptionNames.h"
+#include "VXIdleBeatManager.h"
+#include "VXTriggerManager.h"
+#include "VXUndoManager.h"
+
+#include "pf/Error.h"
+#include "pf/NotificationCenter.h"
+#include "pf/RunLoop.h"
+#include "pf/String.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using pf::Ref;
+
+namespace {
+
+// A small text model: every edit registers its inverse, and the caret is the
+// editing state the undo manager asks it to snapshot.
+struct Editor : VXUndoManagerOwner {
+    explicit Editor(bool ignoreFirstLeaveOpen = false)
+        : undo(VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(this, ignoreFirstLeaveOpen))
+    {
+    }
+    QString text;
+    qsizetype caret = 0;
+    Ref<VXUndoManager> undo;
+
+    void snapshotEditingState(VXPlatformUndoManager* um) override
+    {
+        qsizetype saved = caret;
+        um->registerUndo([this, saved] { caret = saved; });
+    }
+    void insert(qsizetype at, const QString& s)
+    {
+        undo->willChange()->registerUndo([this, at, n = s.size()] { remove(at, n); });
+        text.insert(at, s);
+        caret = at + s.size();
+    }
+    void remove(qsizetype at, qsizetype n)
+    {
+        undo->willChange()->registerUndo([this, at, old = text.mid(at, n)] { insert(at, old); });
+        text.remove(at, n);
+        caret = at;
+    }
+    // A keystroke as a typing editor makes it: keep the run open before (when
+    // the caret is where the last keystroke left it) and after.
+    void type(const QString& s, bool continuing)
+    {
+        if (continuing)
+            undo->leaveOpen();
+        insert(caret, s);
+        undo->leaveOpen();
+    }
+};
+
+void beat() { VXIdleBeatManager::sharedManager()->idleBeat(); }
+
+struct Recorder {
+    QStringList seen;
+    std::vector<pf::NotificationCenter::Token> tokens;
+    explicit Recorder(const pf::Object* sender)
+    {
+        for (const QString& name : {VXUndoManagerWillUndoChangeNotification, VXUndoManagerDidUndoChangeNotification,
+                                    VXUndoManagerWillRedoChangeNotification, VXUndoManagerDidRedoChangeNotification})
+            tokens.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+                name, sender, [this](const pf::Notification& n) { seen << n.name; }));
+    }
+    ~Recorder()
+    {
+        for (auto t : tokens)
+            pf::NotificationCenter::defaultCenter().removeObserver(t);
+    }
+};
+
+} // namespace
+
+TEST(PlatformUndoManager, NestedGroupsAreOneStepAndRedoRestoresThem)
+{
+    auto um = pf::make<VXPlatformUndoManager>();
+    QStringList log;
+    // An action that logs and registers its own inverse, so redo can work.
+    std::function<void(QString)> act = [&](QString what) {
+        log << what;
+        um->registerUndo([&, what] { act(QStringLiteral("undo ") + what); });
+    };
+    um->beginUndoGrouping();
+    act("a");
+    um->beginUndoGrouping();
+    act("b");
+    act("c");
+    EXPECT_EQ(um->groupingLevel(), 2);
+    um->endUndoGrouping();
+    act("d");
+    um->endUndoGrouping();
+    um->beginUndoGrouping();
+    um->endUndoGrouping();   // an empty group is no step
+
+    Recorder recorder(um.get());
+    log.clear();
+    um->undo();
+    EXPECT_EQ(log, (QStringList{"undo d", "undo c", "undo b", "undo a"}));
+    EXPECT_FALSE(um->canUndo());
+    EXPECT_TRUE(um->canRedo());
+    log.clear();
+    um->redo();
+    EXPECT_EQ(log, (QStringList{"undo undo a", "undo undo b", "undo undo c", "undo undo d"}));
+    EXPECT_TRUE(um->canUndo());
+    EXPECT_EQ(recorder.seen, (QStringList{VXUndoManagerWillUndoChangeNotification, VXUndoManagerDidUndoChangeNotification,
+                                          VXUndoManagerWillRedoChangeNotification, VXUndoManagerDidRedoChangeNotification}));
+
+    // A new change after an undo drops what could be redone.
+    um->undo();
+    um->beginUndoGrouping();
+    act("e");
+    um->endUndoGrouping();
+    EXPECT_FALSE(um->canRedo());
+}
+
+TEST(PlatformUndoManager, MisuseIsRefused)
+{
+    auto um = pf::make<VXPlatformUndoManager>();
+    auto expectInconsistency = [](const std::function<void()>& f) {
+        try {
+            f();
+            ADD_FAILURE() << "no exception";
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), VXInternalInconsistencyExceptionName);
+        }
+    };
+    expectInconsistency([&] { um->registerUndo([] {}); });
+    expectInconsistency([&] { um->endUndoGrouping(); });
+    um->beginUndoGrouping();
+    um->beginUndoGrouping();
+    um->registerUndo([] {});
+    expectInconsistency([&] { um->undo(); });
+
+    // One open group is closed by undo and undone at once.
+    auto single = pf::make<VXPlatformUndoManager>();
+    int undone = 0;
+    single->beginUndoGrouping();
+    single->registerUndo([&] { ++undone; });
+    single->undo();
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(single->groupingLevel(), 0);
+
+    auto targets = pf::make<VXPlatformUndoManager>();
+    auto a = pf::str("a"), b = pf::str("b");
+    QStringList ran;
+    targets->beginUndoGrouping();
+    targets->registerUndoWithTarget(a.get(), [&] { ran << "a"; });
+    targets->registerUndoWithTarget(b.get(), [&] { ran << "b"; });
+    targets->endUndoGrouping();
+    targets->removeAllActionsWithTarget(a.get());
+    targets->undo();
+    EXPECT_EQ(ran, QStringList{"b"});
+}
+
+TEST(UndoManager, ChangesOfOneEventAreOneStepWithTheSelectionBeforeThem)
+{
+    Editor e;
+    e.text = QStringLiteral("hello world");
+    e.caret = 5;
+    e.insert(5, QStringLiteral(","));
+    e.remove(0, 1);
+    EXPECT_EQ(e.undo->changeCount(), 2u);
+    beat();
+    EXPECT_EQ(e.undo->undoManager()->groupingLevel(), 0);
+    e.undo->undo();
+    EXPECT_EQ(e.text, QStringLiteral("hello world"));
+    EXPECT_EQ(e.caret, 5);
+    EXPECT_FALSE(e.undo->undoManager()->canUndo());
+    e.undo->redo();
+    EXPECT_EQ(e.text, QStringLiteral("ello, world"));
+}
+
+TEST(UndoManager, TypingRunsAndWhatCutsThem)
+{
+    struct Case { const char* what; std::function<void(Editor&)> script; QStringList afterEachUndo; };
+    const Case cases[] = {
+        {"three keystrokes kept open are one step",
+         [](Editor& e) {
+             e.type("a", false); beat();
+             e.type("b", true); beat();
+             e.type("c", true); beat();
+         },
+         {""}},
+        {"a keystroke, a beat, then a change without leaveOpen",
+         [](Editor& e) {
+             e.type("a", false); beat();
+             e.insert(0, QStringLiteral("X")); beat();
+         },
+         {"a", ""}},
+        {"the caret moved between keystrokes",
+         [](Editor& e) {
+             e.type("a", false); beat();
+             e.caret = 0;
+             e.type("b", false); beat();
+         },
+         {"a", ""}},
+        {"undo while the typing group is still open",
+         [](Editor& e) {
+             e.insert(0, QStringLiteral("X")); beat();
+             e.type("a", false); beat();
+             e.type("b", true);
+         },
+         {"X", ""}},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        c.script(e);
+        QStringList texts;
+        while (e.undo->undoManager()->canUndo()) {
+            e.undo->undo();
+            texts << e.text;
+        }
+        EXPECT_EQ(texts, c.afterEachUndo) << c.what;
+    }
+}
+
+TEST(UndoManager, IgnoringTheFirstLeaveOpenCutsTheFirstRunOnce)
+{
+    Editor e(true);
+    e.insert(0, QStringLiteral("base"));
+    beat();
+    e.undo->reset();
+    EXPECT_FALSE(e.undo->undoManager()->canUndo());
+    e.type("a", false); beat();   // this leaveOpen is ignored: the beat closes the step
+    e.type("b", true); beat();    // this one counts
+    e.type("c", true); beat();
+    QStringList texts;
+    while (e.undo->undoManager()->canUndo()) {
+        e.undo->undo();
+        texts << e.text;
+    }
+    EXPECT_EQ(texts, (QStringList{"basea", "base"}));
+
+    // After a save the document asks to cut the run once more.
+    Editor saved;
+    saved.type("a", false); beat();
+    saved.undo->setIgnoreNextLeaveOpen(true);
+    saved.type("b", true); beat();
+    saved.type("c", false); beat();
+    saved.undo->undo();
+    EXPECT_EQ(saved.text, QStringLiteral("ab"));
+}
+
+TEST(UndoManager, ChangesWithoutOwnerStateStillOpenAndCountAGroup)
+{
+    struct Silent : VXUndoManagerOwner {
+        void snapshotEditingState(VXPlatformUndoManager*) override {}
+    } owner;
+    auto um = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(&owner, false);
+    EXPECT_EQ(um->willChange()->groupingLevel(), 1);
+    EXPECT_EQ(um->changeCount(), 1u);
+    um->closeAllOpenGroups();
+    EXPECT_EQ(um->changeCount(), 0u);
+    EXPECT_FALSE(um->undoManager()->canUndo());   // nothing was registered
+}
+
+TEST(UndoManager, TheMenuUndoGoesThroughTheOwner)
+{
+    Editor e;
+    e.insert(0, QStringLiteral("a"));   // still open: no beat yet
+    Recorder recorder(e.undo->undoManager());
+    e.undo->undoManager()->undo();       // as the Edit menu would
+    EXPECT_EQ(e.text, QString());
+    EXPECT_EQ(e.undo->undoManager()->groupingLevel(), 0);
+    EXPECT_TRUE(e.undo->undoManager()->canRedo());
+    EXPECT_EQ(recorder.seen.size(), 2);
+}
+
+namespace {
+struct CountingClient : VXIdleBeatManagerClient {
+    explicit CountingClient(QStringList* log, QString name) : log(log), name(std::move(name)) {}
+    void idleBeat() override
+    {
+        *log << name;
+        if (onBeat)
+            onBeat();
+    }
+    QStringList* log;
+    QString name;
+    std::function<void()> onBeat;
+};
+}
+
+TEST(IdleBeat, ClientsInOrderWithChangesDuringTheBeat)
+{
+    auto* manager = VXIdleBeatManager::sharedManager();
+    QStringList log;
+    CountingClient a(&log, "a"), b(&log, "b"), c(&log, "c"), late(&log, "late");
+    manager->registerForIdleBeat(&a);
+    manager->registerForIdleBeat(&b);
+    manager->registerForIdleBeat(&c);
+    a.onBeat = [&] {
+        manager->unregisterForIdleBeat(&b);   // not called by this beat any more
+        manager->registerForIdleBeat(&late);  // first called by the next beat
+        a.onBeat = nullptr;
+    };
+    manager->idleBeat();
+    EXPECT_EQ(log, (QStringList{"a", "c"}));
+    log.clear();
+    manager->idleBeat();
+    EXPECT_EQ(log, (QStringList{"a", "c", "late"}));
+
+    try {
+        manager->unregisterForIdleBeat(&b);
+        FAIL();
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "VXMutableNonRetainingArray: removeObjectAtIndex: no object");
+    }
+    EXPECT_THROW(manager->registerForIdleBeat(nullptr), std::invalid_argument);
+    for (CountingClient* client : {&a, &c, &late})
+        manager->unregisterForIdleBeat(client);
+}
+
+TEST(IdleBeat, RunsOncePerPassOfTheMainLoop)
+{
+    auto* manager = VXIdleBeatManager::sharedManager();
+    QStringList log;
+    CountingClient client(&log, "beat");
+    manager->registerForIdleBeat(&client);
+    manager->applicationDidFinishLaunching();
+    EXPECT_TRUE(log.isEmpty());
+    pf::RunLoop::main().runOnePass();
+    EXPECT_EQ(log.size(), 1);
+    manager->idleBeat();                     // by hand, in between
+    pf::RunLoop::main().runOnePass();
+    pf::RunLoop::main().runOnePass();
+    EXPECT_EQ(log.size(), 4);                // the hand-made beat scheduled no second one
+    manager->unregisterForIdleBeat(&client);
+}
+
+namespace {
+struct TriggerLog : VXTriggerManagerDelegate {
+    QStringList events;
+    void triggerManagerWillExecuteTriggerBlocksForTriggers(VXTriggerManager*, const pf::Array* keys) override
+    {
+        QStringList names;
+        for (const auto& k : *keys)
+            names << pf::stringValue(k);
+        events << QStringLiteral("told [%1]").arg(names.join(QLatin1Char(',')));
+    }
+};
+}
+
+TEST(TriggerManager, DefersCoalescesAndRunsByPriority)
+{
+    TriggerLog log;
+    auto tm = VXTriggerManager::create();
+    tm->setDelegate(&log);
+    auto trigger = [&](const char* key, const char* what, uint64_t priority) {
+        tm->doTriggerForKeyPriority([&log, what] { log.events << QString::fromLatin1(what); }, pf::str(key), priority);
+    };
+
+    trigger("k", "unblocked", 0);
+    EXPECT_EQ(log.events, (QStringList{"told [k]", "unblocked"}));
+
+    log.events.clear();
+    tm->block();
+    trigger("k", "k1", 0);
+    trigger("low", "low", 0);
+    trigger("k", "k2", 0);
+    trigger("high", "high", 5);
+    trigger("k", "k3", 2);
+    tm->block();
+    tm->unblock();
+    EXPECT_TRUE(log.events.isEmpty());
+    tm->unblock();
+    EXPECT_EQ(log.events, (QStringList{"told [k,low,high]", "high", "k3", "low"}));
+
+    log.events.clear();
+    tm->block();
+    trigger("k", "dropped", 1);
+    tm->purge();
+    tm->unblock();
+    EXPECT_EQ(log.events, QStringList{"told []"});
+
+    log.events.clear();
+    tm->wrap([&] { trigger("w", "wrapped", 1); EXPECT_TRUE(log.events.isEmpty()); });
+    EXPECT_EQ(log.events, (QStringList{"told [w]", "wrapped"}));
+
+    // Work must not trigger on the manager that runs it; the manager stays usable.
+    tm->block();
+    tm->doTriggerForKeyPriority([&] { trigger("again", "never", 0); }, pf::str("x"), 0);
+    try {
+        tm->unblock();
+        FAIL();
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("do trigger called while flushing"));
+    }
+    EXPECT_FALSE(tm->isFlushing());
+    log.events.clear();
+    trigger("k", "after", 0);
+    EXPECT_EQ(log.events, (QStringList{"told [k]", "after"}));
+}

@@ -1,0 +1,412 @@
+#include "ProcessRunner.h"
+#include "VXExceptionNames.h"
+#include "VXZipAccessor.h"
+#include "VXZipFunctions.h"
+#include "VXZipWriter.h"
+#include "VXZippedFileWrappers.h"
+
+#include "../../platform/tests/TestSupport.h"
+
+#include "pf/Error.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using pf::Ref;
+
+namespace {
+
+const QString Hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.txt");
+
+struct ZipTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs python3 with the script; argv[1…] are the arguments.
+    static ProcessResult python(const QString& script, const QStringList& args = {})
+    {
+        return runProcess(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args);
+    }
+
+    // Entries of an archive as python's zipfile reads them: name → {compress type, contents}; also
+    // checks every CRC with testzip().
+    static std::map<QString, std::pair<int, QByteArray>> readWithPython(const QString& archive)
+    {
+        ProcessResult r = python(QStringLiteral(
+                                     "import sys, zipfile, json, base64\n"
+                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                     "assert z.testzip() is None\n"
+                                     "print(json.dumps([[i.filename, i.compress_type, base64.b64encode(z.read(i)).decode()]"
+                                     " for i in z.infolist()]))\n"),
+                                 {archive});
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        std::map<QString, std::pair<int, QByteArray>> out;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.out).array()) {
+            QJsonArray e = v.toArray();
+            out[e[0].toString()] = {e[1].toInt(), QByteArray::fromBase64(e[2].toString().toLatin1())};
+        }
+        return out;
+    }
+
+    // Makes an archive with python's zipfile from (name, contents) pairs; stored unless deflate.
+    void makeWithPython(const QString& archive, const std::vector<std::pair<QString, QByteArray>>& entries,
+                        bool deflate = false)
+    {
+        QJsonArray list;
+        for (const auto& [name, bytes] : entries)
+            list.append(QJsonArray{name, QString::fromLatin1(bytes.toBase64())});
+        ProcessResult r = python(QStringLiteral("import sys, zipfile, json, base64\n"
+                                                "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED if sys.argv[3] == '1' else zipfile.ZIP_STORED) as z:\n"
+                                                "    for name, data in json.loads(sys.argv[2]):\n"
+                                                "        z.writestr(name, base64.b64decode(data))\n"),
+                                 {archive, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
+                                  deflate ? QStringLiteral("1") : QStringLiteral("0")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+
+    // Every file and folder below root, relative, folders with a trailing "/", with contents.
+    static std::map<QString, QByteArray> tree(const QString& root)
+    {
+        std::map<QString, QByteArray> out;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QString p = it.next();
+            QString rel = QDir(root).relativeFilePath(p);
+            if (QFileInfo(p).isDir())
+                out[rel + QLatin1Char('/')] = QByteArray();
+            else
+                out[rel] = readFile(p);
+        }
+        return out;
+    }
+
+    static QString exceptionText(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const pf::Exception& e) {
+            EXPECT_EQ(e.name(), VXGenericExceptionName);
+            return e.reason();
+        }
+        return QStringLiteral("no exception");
+    }
+};
+
+void patchLittleEndian32(QByteArray& bytes, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Sets the uncompressed size that both the local header and the central
+// directory record of the (only) entry declare.
+void declareUncompressedSize(QByteArray& archive, uint32_t size)
+{
+    qsizetype local = archive.indexOf(QByteArray("PK\x03\x04", 4));
+    qsizetype central = archive.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GE(local, 0);
+    ASSERT_GE(central, 0);
+    patchLittleEndian32(archive, local + 22, size);
+    patchLittleEndian32(archive, central + 24, size);
+}
+
+} // namespace
+
+TEST_F(ZipTest, WrittenArchivesPassInfoZipAndPython)
+{
+    const QString archive = path("out.zip");
+    auto writer = VXZipWriter::zipWriterWithDestFilePath(archive);
+    const QByteArray text = QByteArray("main text of the document\n").repeated(200);
+    EXPECT_TRUE(writer->addFileDataCompress(QStringLiteral("mimetype"), "application/epub+zip", false));
+    EXPECT_TRUE(writer->addFileDataCompress(QStringLiteral("OEBPS/main.xml"), text, true));
+    EXPECT_TRUE(writer->addFileDataCompress(QStringLiteral("empty.txt"), QByteArray(), true));
+    EXPECT_TRUE(writer->addFileDataCompress(Hebrew, "shalom", true));
+    writer->close();
+    EXPECT_EQ(writer->status(), VXZipWriter::Closed);
+    EXPECT_FALSE(writer->error());
+
+    ProcessResult test = runProcess(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
+
+    auto entries = readWithPython(archive);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[QStringLiteral("mimetype")], std::make_pair(0, QByteArray("application/epub+zip")));
+    EXPECT_EQ(entries[QStringLiteral("OEBPS/main.xml")], std::make_pair(8, text));
+    EXPECT_EQ(entries[QStringLiteral("empty.txt")].second, QByteArray());
+    EXPECT_EQ(entries[Hebrew].second, QByteArray("shalom"));   // the name read back as written
+
+    // And our own reader agrees.
+    auto accessor = VXZipAccessor::initWithZipArchivePath(archive);
+    EXPECT_EQ(accessor->fileWithPathError(Hebrew, nullptr), QByteArray("shalom"));
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("empty.txt"), nullptr), QByteArray());
+}
+
+TEST_F(ZipTest, WriterStatesAndErrors)
+{
+    auto unused = VXZipWriter::zipWriterWithDestFilePath(path("never.zip"));
+    unused->close();
+    EXPECT_FALSE(QFileInfo::exists(path("never.zip")));
+
+    auto failing = VXZipWriter::zipWriterWithDestFilePath(path("no/such/folder/x.zip"));
+    EXPECT_FALSE(failing->addFileDataCompress(QStringLiteral("a"), "a", true));
+    EXPECT_EQ(failing->status(), VXZipWriter::Failed);
+    ASSERT_TRUE(failing->error());
+    EXPECT_EQ(failing->error()->domain(), VXZipWriterErrorDomain);
+    EXPECT_EQ(failing->error()->code(), 1);
+    EXPECT_EQ(failing->error()->localizedDescription(), QStringLiteral("Failed to open destination file"));
+    EXPECT_FALSE(failing->addFileDataCompress(QStringLiteral("b"), "b", true));
+    failing->close();
+    EXPECT_EQ(failing->status(), VXZipWriter::Failed);
+
+    auto closed = VXZipWriter::zipWriterWithDestFilePath(path("closed.zip"));
+    EXPECT_TRUE(closed->addFileDataCompress(QStringLiteral("a"), "a", true));
+    closed->close();
+    EXPECT_FALSE(closed->addFileDataCompress(QStringLiteral("b"), "b", true));
+
+    const std::pair<int, const char*> texts[] = {
+        {0, "No Error"}, {3, "Failed to write zip item"}, {5, "Failed to close zip file"}, {7, "error: 7l"},
+    };
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(VXZipWriter::errorCodeToString(code), QString::fromLatin1(text));
+    EXPECT_EQ(VXZipAccessor::errorStringFromErrorCode(7), QStringLiteral("Cant close current zip item"));
+    EXPECT_EQ(VXZipAccessor::errorStringFromErrorCode(9), QString());
+}
+
+TEST_F(ZipTest, ArchivesFromInfoZipAndPythonAreReadAndExpanded)
+{
+    const QString source = path("source");
+    writeFile(source + "/main.xml", "<archive/>");
+    writeFile(source + "/.hidden", "h");
+    writeFile(source + "/images/pic-0.png", QByteArray(3000, 'p'));
+    writeFile(source + "/empty", QByteArray());
+    ASSERT_TRUE(QDir().mkpath(source + "/void"));
+
+    ProcessResult zipped = runProcess(QStringLiteral("zip"), {QStringLiteral("-qr"), path("infozip.zip"), QStringLiteral(".")},
+                                      {}, source);
+    ASSERT_EQ(zipped.exitCode, 0) << zipped.err.constData();
+    extractZipFromTo(path("infozip.zip"), path("expanded"));
+    EXPECT_EQ(tree(path("expanded")), tree(source));
+
+    makeWithPython(path("python.zip"), {{QStringLiteral("a/"), {}}, {QStringLiteral("a/b.txt"), "bee"},
+                                        {QStringLiteral("c.txt"), QByteArray(5000, 'c')}, {Hebrew, "x"}},
+                   true);
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("python.zip"));
+    std::optional<QStringList> names = accessor->fileList(nullptr);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(QSet<QString>(names->begin(), names->end()),
+              (QSet<QString>{QStringLiteral("a/"), QStringLiteral("a/b.txt"), QStringLiteral("c.txt"), Hebrew}));
+    pf::Ref<pf::Error> error;
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("c.txt"), &error), QByteArray(5000, 'c'));
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("c.txt"), &error), QByteArray(5000, 'c'));   // cached
+    EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("missing"), &error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(extractFileFromZip(QStringLiteral("a/b.txt"), path("python.zip")), QByteArray("bee"));
+    EXPECT_FALSE(extractFileFromZip(QStringLiteral("nothing"), path("python.zip")));
+}
+
+TEST_F(ZipTest, ZippedFoldersRoundTripAndPassTheOracles)
+{
+    const QString source = path("package");
+    writeFile(source + "/main.xml", QByteArray("<archive version=\"24\"/>\n").repeated(50));
+    writeFile(source + "/.vindar", QByteArray());
+    writeFile(source + "/images/img-0.png", QByteArray(4096, '\x89'));
+    writeFile(source + "/images/deeper/" + Hebrew, "deep");
+    zipFolderFromTo(source, path("package.zip"));
+
+    ProcessResult test = runProcess(QStringLiteral("unzip"), {QStringLiteral("-t"), path("package.zip")});
+    EXPECT_EQ(test.exitCode, 0) << test.out.constData();
+    auto entries = readWithPython(path("package.zip"));
+    EXPECT_EQ(entries.count(QStringLiteral("images/")), 1u);
+    EXPECT_EQ(entries.count(QStringLiteral("images/deeper/")), 1u);
+    EXPECT_EQ(entries[QStringLiteral("images/deeper/") + Hebrew].second, QByteArray("deep"));
+
+    ProcessResult unzipped = runProcess(QStringLiteral("unzip"), {QStringLiteral("-q"), path("package.zip"),
+                                                                  QStringLiteral("-d"), path("by-unzip")});
+    EXPECT_EQ(unzipped.exitCode, 0);
+    EXPECT_EQ(tree(path("by-unzip")), tree(source));
+
+    writeFile(path("stale/old.txt"), "stale");   // whatever is at the destination goes
+    extractZipFromTo(path("package.zip"), path("stale"));
+    EXPECT_EQ(tree(path("stale")), tree(source));
+
+    ASSERT_TRUE(QDir().mkpath(path("nothing")));
+    zipFolderFromTo(path("nothing"), path("nothing.zip"));
+    EXPECT_TRUE(readWithPython(path("nothing.zip")).empty());
+    EXPECT_EQ(VXZipAccessor::initWithZipArchivePath(path("nothing.zip"))->fileList(nullptr), QStringList());
+}
+
+TEST_F(ZipTest, EntriesThatLeaveTheFolderAreRefused)
+{
+    struct Case { const char* name; const char* failure; };
+    const Case cases[] = {
+        {"../evil.txt", "error = 12"},
+        {"ok/../../evil.txt", "error = 12"},
+        {"/tmp/evil-absolute.txt", "error = 12"},
+        {"../evil-folder/", "error = 9"},
+        {"a/b.txt", "error = 12"},   // no folder entry a/ before it
+    };
+    for (const Case& c : cases) {
+        const QString archive = path("hostile.zip");
+        const QString name = QString::fromLatin1(c.name);
+        makeWithPython(archive, {{QStringLiteral("fine.txt"), "fine"}, {name, "evil"}});
+        ASSERT_TRUE(QDir().mkpath(path("inside")));
+        const QString destination = path("inside/dest");
+        QString text = exceptionText([&] { extractZipFromTo(archive, destination); });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed ") + c.failure)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("more = ") + name)) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(destination)) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path("inside/evil.txt")));
+        EXPECT_FALSE(QFileInfo::exists(path("evil.txt")));
+        EXPECT_FALSE(QFileInfo::exists(path("inside/evil-folder")));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil-absolute.txt")));
+    }
+}
+
+TEST_F(ZipTest, DamagedEntriesFailInsteadOfSucceeding)
+{
+    const QByteArray contents("hello world, stored as it is");
+    makeWithPython(path("good.zip"), {{QStringLiteral("a.txt"), contents}});
+    const QByteArray good = readFile(path("good.zip"));
+
+    struct Case { const char* what; std::function<void(QByteArray&)> damage; int32_t accessorCode; const char* extractCode; };
+    const Case cases[] = {
+        {"a changed byte (CRC mismatch)", [&](QByteArray& z) { z[z.indexOf(contents)] = 'j'; }, 7, "error = 11"},
+        {"a size far beyond the limit", [](QByteArray& z) { declareUncompressedSize(z, 0xFFFFFFF0u); }, 6, "error = 11"},
+        {"more bytes declared than stored", [&](QByteArray& z) { declareUncompressedSize(z, uint32_t(contents.size() + 10)); },
+         6, "error = 11"},
+    };
+    for (const Case& c : cases) {
+        QByteArray damaged = good;
+        c.damage(damaged);
+        writeFile(path("bad.zip"), damaged);
+
+        auto accessor = VXZipAccessor::initWithZipArchivePath(path("bad.zip"));
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("a.txt"), &error)) << c.what;
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->domain(), VXZipAccessorErrorDomain);
+        EXPECT_EQ(error->code(), c.accessorCode) << c.what;
+        EXPECT_FALSE(accessor->fileList(nullptr)) << "an accessor that failed keeps failing";
+
+        QString text = exceptionText([&] { extractFileFromZip(QStringLiteral("a.txt"), path("bad.zip")); });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("extractFileFromZip failed ") + c.extractCode)) << text.toStdString();
+        text = exceptionText([&] { extractZipFromTo(path("bad.zip"), path("dest")); });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed ") + c.extractCode)) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("dest")));
+    }
+
+    writeFile(path("junk.zip"), "this is not a zip archive at all");
+    pf::Ref<pf::Error> error;
+    EXPECT_FALSE(VXZipAccessor::initWithZipArchivePath(path("junk.zip"))->fileList(&error));
+    EXPECT_EQ(error->code(), 1);
+    EXPECT_TRUE(exceptionText([&] { extractZipFromTo(path("junk.zip"), path("dest")); })
+                    .startsWith(QStringLiteral("extractZipFromTo failed error = 2")));
+    EXPECT_EQ(exceptionText([&] { logFilesInZip(path("junk.zip")); }), QStringLiteral("could not open zip file"));
+    logFilesInZip(path("good.zip"));
+}
+
+TEST_F(ZipTest, NamesThatAreNotUTF8AreReadAsLatin1)
+{
+    makeWithPython(path("names.zip"), {{QStringLiteral("cafX.txt"), "latte"}});
+    QByteArray z = readFile(path("names.zip"));
+    for (qsizetype at = z.indexOf("cafX"); at >= 0; at = z.indexOf("cafX", at + 1))
+        z[at + 3] = '\xE9';
+    writeFile(path("names.zip"), z);
+
+    const QString name = QString::fromLatin1("caf\xE9.txt");
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("names.zip"));
+    EXPECT_EQ(accessor->fileList(nullptr), QStringList{name});
+    EXPECT_EQ(accessor->fileWithPathError(name, nullptr), QByteArray("latte"));
+    extractZipFromTo(path("names.zip"), path("expanded"));
+    EXPECT_EQ(readFile(path("expanded/") + name), QByteArray("latte"));
+}
+
+TEST_F(ZipTest, FoldersWithLinksAreNotZipped)
+{
+    const QString source = path("linked");
+    writeFile(source + "/main.xml", "x");
+    writeFile(path("outside-secret.txt"), "secret");
+    ASSERT_TRUE(QFile::link(path("outside-secret.txt"), source + "/link.txt"));
+    QString text = exceptionText([&] { zipFolderFromTo(source, path("linked.zip")); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("zipFolderFromTo failed error = 6"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("more = link.txt"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("linked.zip")));
+}
+
+namespace {
+std::map<QString, QByteArray> wrapperTree(const pf::FileWrapper* w, const QString& prefix = {})
+{
+    std::map<QString, QByteArray> out;
+    for (const auto& [name, child] : w->fileWrappers()) {
+        if (child->isDirectory()) {
+            out[prefix + name + QLatin1Char('/')] = QByteArray();
+            out.merge(wrapperTree(child.get(), prefix + name + QLatin1Char('/')));
+        } else {
+            out[prefix + name] = child->regularFileContents();
+        }
+    }
+    return out;
+}
+}
+
+TEST_F(ZipTest, PackagesZipAndUnzipThroughPrivateFoldersThatDoNotStay)
+{
+    pftest::ScopedEnvironment tmp("TMPDIR", path("tmp"));
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+
+    auto onlyMain = pf::FileWrapper::directoryWithFileWrappers({});
+    onlyMain->addRegularFileWithContents("<archive/>", QStringLiteral("main.xml"));
+    Ref<pf::FileWrapper> zipped = fileWrapperByZipping(onlyMain.get());
+    ASSERT_TRUE(zipped->isRegularFile());
+    writeFile(path("only-main.zip"), zipped->regularFileContents());
+    auto entries = readWithPython(path("only-main.zip"));
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[QStringLiteral("main.xml")].second, QByteArray("<archive/>"));
+    EXPECT_EQ(entries.count(QStringLiteral(".vindar")), 1u);
+
+    auto package = pf::FileWrapper::directoryWithFileWrappers({});
+    package->addRegularFileWithContents("<archive/>", QStringLiteral("main.xml"));
+    auto images = pf::FileWrapper::directoryWithFileWrappers({});
+    images->addRegularFileWithContents(QByteArray(70000, '\x01'), QStringLiteral("img-0.png"));
+    images->setPreferredFilename(QStringLiteral("images"));
+    package->addFileWrapper(images);
+    Ref<pf::FileWrapper> back = fileWrapperByUnzipping(fileWrapperByZipping(package.get()).get());
+    EXPECT_EQ(wrapperTree(back.get()), wrapperTree(package.get()));
+
+    auto garbage = pf::FileWrapper::regularFileWithContents("not a zip");
+    QString text = exceptionText([&] { fileWrapperByUnzipping(garbage.get()); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed error = 2"))) << text.toStdString();
+    EXPECT_TRUE(QDir(path("tmp")).isEmpty()) << "temporary folders were left behind";
+
+    const QString first = generateUniqueTempFileNameWithExtension(QStringLiteral("zip"));
+    const QString second = generateUniqueTempFileNameWithExtension(QStringLiteral("zip"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.startsWith(path("tmp") + QStringLiteral("/tarsin_temp_")));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/tarsin_temp.zip")));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(generateUniqueTempFileNameWithExtension().endsWith(QStringLiteral("/tarsin_temp.extension")));
+}

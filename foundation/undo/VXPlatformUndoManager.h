@@ -1,0 +1,82 @@
+#pragma once
+// The general undo manager that models register their inverse actions on:
+// actions are gathered in groups (which may nest), a closed top-level group
+// is one undo step, undoing a step runs its actions newest first and gathers
+// what they register into one redo step, and redoing does the reverse.
+//
+// Groups are opened and closed explicitly (VXUndoManager decides where a
+// step begins and ends); registering outside a group is a programming error.
+// Around each undo and redo it posts the will/did notifications below on the
+// default notification centre, with itself as the sender.
+
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+inline const QString VXUndoManagerWillUndoChangeNotification = QStringLiteral("NSUndoManagerWillUndoChangeNotification");
+inline const QString VXUndoManagerDidUndoChangeNotification = QStringLiteral("NSUndoManagerDidUndoChangeNotification");
+inline const QString VXUndoManagerWillRedoChangeNotification = QStringLiteral("NSUndoManagerWillRedoChangeNotification");
+inline const QString VXUndoManagerDidRedoChangeNotification = QStringLiteral("NSUndoManagerDidRedoChangeNotification");
+
+class VXPlatformUndoManager : public pf::Object {
+public:
+    VXPlatformUndoManager();
+    ~VXPlatformUndoManager() override;
+
+    // Opens a group inside the open one, or a new top-level group.
+    void beginUndoGrouping();
+    // Closes the innermost group; a top-level group that holds actions
+    // becomes an undo step (an empty one is dropped).
+    void endUndoGrouping();
+    int64_t groupingLevel() const { return static_cast<int64_t>(openGroups_.size()); }
+    // Kept for callers that set it; groups are never opened per event.
+    bool groupsByEvent() const { return groupsByEvent_; }
+    void setGroupsByEvent(bool on) { groupsByEvent_ = on; }
+
+    // Records an action in the innermost open group. The target is what
+    // removeAllActionsWithTarget matches; it may be none.
+    void registerUndoWithTarget(const pf::Object* target, std::function<void()> action);
+    void registerUndo(std::function<void()> action) { registerUndoWithTarget(nullptr, std::move(action)); }
+
+    bool canUndo() const;
+    bool canRedo() const;
+    bool isUndoing() const { return undoing_; }
+    bool isRedoing() const { return redoing_; }
+
+    // Undoes the newest step. A single open group is closed first; more open
+    // groups than that is a programming error.
+    virtual void undo();
+    virtual void redo();
+
+    void removeAllActions();
+    void removeAllActionsWithTarget(const pf::Object* target);
+
+    const char* className() const override { return "VXPlatformUndoManager"; }
+
+private:
+    struct Group;
+    struct Action {
+        const pf::Object* target = nullptr;
+        std::function<void()> run;          // a plain action, or …
+        std::unique_ptr<Group> group;       // … a nested group
+    };
+    struct Group {
+        std::vector<Action> actions;
+    };
+
+    void closeForUndoOrRedo(const char* operation);
+    void runStep(std::vector<std::unique_ptr<Group>>& from, bool undoing);
+    static void runGroup(Group& group);
+    static void removeTarget(Group& group, const pf::Object* target);
+
+    std::vector<std::unique_ptr<Group>> openGroups_;
+    std::vector<std::unique_ptr<Group>> undoStack_;
+    std::vector<std::unique_ptr<Group>> redoStack_;
+    bool groupsByEvent_ = false;
+    bool undoing_ = false;
+    bool redoing_ = false;
+};

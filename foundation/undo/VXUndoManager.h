@@ -1,0 +1,83 @@
+#pragma once
+// Decides where undo steps begin and end. A model calls willChange before
+// each change and registers the change's inverse on the undo manager it
+// returns. The step opens at the first change and is closed by the idle beat
+// after the event, unless the editor asked to keep it open (leaveOpen) so
+// that consecutive typing at the caret becomes one step. Each step starts
+// with a snapshot of the owner's selection, so undo restores it as well.
+
+#include "VXIdleBeatManager.h"
+#include "VXPlatformUndoManager.h"
+
+#include "pf/Object.h"
+
+#include <cstdint>
+
+class VXUndoManager;
+
+class VXUndoManagerOwner {
+public:
+    virtual ~VXUndoManagerOwner() = default;
+    // Registers, in the open group, an action that restores the owner's
+    // current editing state.
+    virtual void snapshotEditingState(VXPlatformUndoManager* undoManager) = 0;
+};
+
+// The undo manager models register on. Every undo, the menu's included, goes
+// through its owner first, so that open groups are closed before undoing.
+class VXNSUndoManager : public VXPlatformUndoManager {
+public:
+    VXUndoManager* owner() const { return owner_; }
+    void setOwner(VXUndoManager* owner) { owner_ = owner; }
+
+    void undo() override;
+    // The undo itself, once the owner has closed its groups.
+    void pleaseUndoWithSugerOnTop() { VXPlatformUndoManager::undo(); }
+
+    const char* className() const override { return "VXNSUndoManager"; }
+
+private:
+    VXUndoManager* owner_ = nullptr;
+};
+
+class VXUndoManager : public pf::Object, public VXIdleBeatManagerClient {
+public:
+    // No beat asked to keep the group open.
+    static constexpr uint64_t NoBeat = UINT64_MAX;
+
+    VXUndoManager(VXUndoManagerOwner* owner, bool ignoreFirstLeaveOpen);
+    ~VXUndoManager() override;
+    static pf::Ref<VXUndoManager> initWithUndoManagerOwnerIgnoreFirstLeaveOpen(VXUndoManagerOwner* owner,
+                                                                                bool ignoreFirstLeaveOpen);
+
+    VXNSUndoManager* undoManager() const { return undoManager_.get(); }
+
+    // Opens a group when none is open (closing one left open in an earlier
+    // beat first), has the owner snapshot its state, and returns the undo
+    // manager to register the change's inverse on.
+    VXPlatformUndoManager* willChange();
+    // Keeps the open group open through this beat.
+    void leaveOpen();
+    void setIgnoreNextLeaveOpen(bool ignore) { ignoreNextLeaveOpen_ = ignore; }
+    void closeAllOpenGroups();
+    void idleBeat() override;
+    void undo();
+    void redo() { undoManager_->redo(); }
+    // Forgets every step and starts counting afresh.
+    void reset();
+
+    uint64_t changeCount() const { return changeCount_; }
+    uint64_t beatCount() const { return beatCount_; }
+    const char* className() const override { return "VXUndoManager"; }
+
+private:
+    void endAllGroupings();
+
+    pf::Ref<VXNSUndoManager> undoManager_;
+    VXUndoManagerOwner* owner_;
+    uint64_t changeCount_ = 0;
+    uint64_t beatCount_ = 0;
+    uint64_t leaveOpenForBeat_ = NoBeat;
+    bool ignoreFirstLeaveOpen_;
+    bool ignoreNextLeaveOpen_;
+};

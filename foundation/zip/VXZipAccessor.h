@@ -1,0 +1,63 @@
+#pragma once
+// Reads a zip archive entry by entry (the DOCX importer, citation scanning):
+// lists it once, extracts each entry at most once and keeps it. Once an
+// error has occurred every later call fails with the same code.
+
+#include "pf/Error.h"
+#include "pf/Object.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+inline const QString VXZipAccessorErrorDomain = QStringLiteral("VXZipAccessorErrorDomain");
+
+class VXZipAccessor : public pf::Object {
+public:
+    enum ErrorCode : int32_t {
+        NoError = 0,
+        CantOpenArchive = 1,
+        CantGetInitialItemInfo = 2,
+        CantGetFinalItemInfo = 3,
+        CantStepToNextItem = 4,
+        CantOpenCurrentItem = 5,
+        CantReadCurrentItem = 6,
+        CantCloseCurrentItem = 7,
+        DirectoryMismatch = 8,
+    };
+    // Entry name → its bytes once extracted, none until then.
+    using Directory = std::map<QString, std::optional<QByteArray>>;
+
+    explicit VXZipAccessor(QString archivePath) : archivePath_(std::move(archivePath)) {}
+    static pf::Ref<VXZipAccessor> initWithZipArchivePath(const QString& path);
+
+    // The directory, listed on first use; none once an error has occurred.
+    const Directory* directory();
+    // The entry names (in no defined order), or none with an error.
+    std::optional<QStringList> fileList(pf::Ref<pf::Error>* outError);
+    // The entry's bytes; none without an error for a name the archive does
+    // not hold, none with an error when reading fails.
+    std::optional<QByteArray> fileWithPathError(const QString& name, pf::Ref<pf::Error>* outError);
+
+    // Lists an archive; none with the code on failure.
+    static std::optional<QStringList> extractFileListFromArchiveError(const QString& archivePath, int32_t* code);
+    // Extracts one entry; none with code 0 when no entry has the name.
+    static std::optional<QByteArray> extractFileAtPathFromArchiveError(const QString& name, const QString& archivePath,
+                                                                        int32_t* code);
+    // The text of a code; empty above 8.
+    static QString errorStringFromErrorCode(int32_t code);
+
+    const QString& archivePath() const { return archivePath_; }
+    int32_t errorCode() const { return error_; }
+    const char* className() const override { return "VXZipAccessor"; }
+
+private:
+    pf::Ref<pf::Error> makeError() const;
+
+    QString archivePath_;
+    std::optional<Directory> directory_;
+    int32_t error_ = NoError;
+};

@@ -1,0 +1,345 @@
+#include "VXZipFunctions.h"
+
+#include "VXExceptionNames.h"
+#include "VXZipSupport.h"
+
+#include "pf/Format.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using vxzip::EntryRead;
+using vxzip::ReadingArchive;
+
+namespace {
+
+// A failure on the way: its code and the detail the exception text shows.
+struct Failure {
+    int code = VXZipFailureNone;
+    QString detail;
+    bool failed() const { return code != VXZipFailureNone; }
+    void set(int c, const QString& d = {})
+    {
+        if (!failed()) {
+            code = c;
+            detail = d;
+        }
+    }
+};
+
+[[noreturn]] void raise(const char* format, const Failure& f, const QString& path)
+{
+    QString more = f.detail.isEmpty() ? QStringLiteral("-") : f.detail;
+    throw pf::Exception(VXGenericExceptionName, pf::stringWithFormat(format, f.code, path, more));
+}
+
+bool removeItem(const QString& path)
+{
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+bool makeFolder(const QString& path)
+{
+    if (QDir().mkdir(path))
+        return true;
+    QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();   // a folder entry that came twice
+}
+
+// Writes one expanded file; the file is new in a folder we made, and links
+// are never followed.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644))
+    {
+    }
+    ~OutputFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(const char* bytes, size_t n)
+    {
+        while (n > 0) {
+            ssize_t done = ::write(fd_, bytes, n);
+            if (done <= 0)
+                return false;
+            bytes += done;
+            n -= static_cast<size_t>(done);
+        }
+        return true;
+    }
+    bool close()
+    {
+        int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Expands the current entry under the destination.
+void expandEntry(unzFile handle, const QString& name, uint64_t size, const QString& destination, Failure& failure)
+{
+    bool isFolder = name.endsWith(QLatin1Char('/'));
+    if (!VXZipEntryNameIsSafe(name)) {
+        failure.set(isFolder ? VXZipFailureCreateFolder : VXZipFailureCreateFile, name);
+        return;
+    }
+    const QString target = destination + QLatin1Char('/') + name;
+    if (isFolder) {
+        if (!makeFolder(target.chopped(1)))
+            failure.set(VXZipFailureCreateFolder, name);
+        return;
+    }
+    OutputFile file(target);
+    if (!file.isOpen()) {
+        failure.set(VXZipFailureCreateFile, name);
+        return;
+    }
+    if (size > 0) {
+        bool writeFailed = false;
+        EntryRead read = vxzip::readCurrentEntry(handle, size, [&](const char* bytes, size_t n) {
+            writeFailed = !file.write(bytes, n);
+            return !writeFailed;
+        });
+        if (writeFailed)
+            failure.set(VXZipFailureCreateFile, name);
+        else if (read == EntryRead::OpenFailed)
+            failure.set(VXZipFailureOpenEntry, name);
+        else if (read != EntryRead::Ok)
+            failure.set(VXZipFailureReadEntry, name);
+    }
+    if (!file.close())
+        failure.set(VXZipFailureCreateFile, name);
+}
+
+// Walks the folder depth first in name order (hidden items included) and adds
+// each item under its path relative to the root.
+void zipFolder(zipFile handle, const QString& root, const QString& relative, const zip_fileinfo& info, Failure& failure)
+{
+    QDir folder(relative.isEmpty() ? root : root + QLatin1Char('/') + relative);
+    const QFileInfoList items = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                     QDir::Name);
+    for (const QFileInfo& item : items) {
+        QString name = relative.isEmpty() ? item.fileName() : relative + QLatin1Char('/') + item.fileName();
+        if (item.isSymLink()) {
+            // A link would pull something from outside the package into the archive.
+            failure.set(VXZipFailureReadSource, name);
+            return;
+        }
+        bool isFolder = item.isDir();
+        QString entryName = isFolder ? name + QLatin1Char('/') : name;
+        if (vxzip::openNewEntry(handle, entryName, info, true) != ZIP_OK) {
+            failure.set(VXZipFailureOpenEntry, entryName);
+            return;
+        }
+        if (!isFolder) {
+            int code = writeFileToZip(item.filePath(), handle);
+            if (code != VXZipFailureNone)
+                failure.set(code, entryName);
+        }
+        if (zipCloseFileInZip(handle) != ZIP_OK)
+            failure.set(VXZipFailureCloseEntry, entryName);
+        if (failure.failed())
+            return;
+        if (isFolder)
+            zipFolder(handle, root, name, info, failure);
+        if (failure.failed())
+            return;
+    }
+}
+
+} // namespace
+
+bool VXZipEntryNameIsSafe(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList components = name.split(QLatin1Char('/'));
+    return !components.contains(QStringLiteral(".."));
+}
+
+zip_fileinfo defaultZipFileInfo()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = static_cast<uInt>(now.time().second());
+    info.tmz_date.tm_min = static_cast<uInt>(now.time().minute());
+    info.tmz_date.tm_hour = static_cast<uInt>(now.time().hour());
+    info.tmz_date.tm_mday = static_cast<uInt>(now.date().day());
+    info.tmz_date.tm_mon = static_cast<uInt>(now.date().month() - 1);
+    info.tmz_date.tm_year = static_cast<uInt>(now.date().year());
+    return info;
+}
+
+std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, uint64_t* size)
+{
+    if (size)
+        *size = 0;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return std::nullopt;
+    QByteArray name(static_cast<qsizetype>(info.size_filename) + 1, '\0');
+    if (unzGetCurrentFileInfo64(handle, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK)
+        return std::nullopt;
+    name.truncate(static_cast<qsizetype>(info.size_filename));
+    if (size)
+        *size = info.uncompressed_size;
+    return vxzip::decodeEntryName(name);
+}
+
+void extractZipFromTo(const QString& archivePath, const QString& destinationPath)
+{
+    Failure failure;
+    if (!removeItem(destinationPath)) {
+        failure.set(VXZipFailureRemoveDestination);
+    } else if (!QDir().mkdir(destinationPath)) {
+        failure.set(VXZipFailureCreateDestination, QStringLiteral("could not create folder %1").arg(destinationPath));
+    } else {
+        ReadingArchive archive(archivePath);
+        if (!archive) {
+            if (!vxzip::isEmptyArchive(archivePath))
+                failure.set(VXZipFailureOpenArchive);
+        } else {
+            int result = unzGoToFirstFile(archive.handle());
+            if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+                failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
+            for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
+                uint64_t size = 0;
+                std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
+                if (!name) {
+                    failure.set(VXZipFailureEntryInfo, QString::number(index));
+                    break;
+                }
+                expandEntry(archive.handle(), *name, size, destinationPath, failure);
+                if (failure.failed())
+                    break;
+                result = unzGoToNextFile(archive.handle());
+                if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+                    failure.set(VXZipFailureNextEntry, *name);
+            }
+            if (archive.close() != UNZ_OK)
+                failure.set(VXZipFailureCloseArchive);
+        }
+    }
+    if (failure.failed()) {
+        removeItem(destinationPath);
+        raise("extractZipFromTo failed error = %d, dest = %@, more = %@", failure, destinationPath);
+    }
+}
+
+std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QString& archivePath)
+{
+    Failure failure;
+    std::optional<QByteArray> found;
+    ReadingArchive archive(archivePath);
+    if (!archive) {
+        if (!vxzip::isEmptyArchive(archivePath))
+            failure.set(VXZipFailureOpenArchive);
+    } else {
+        int result = unzGoToFirstFile(archive.handle());
+        if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+            failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
+        for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
+            uint64_t size = 0;
+            std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
+            if (!name) {
+                failure.set(VXZipFailureEntryInfo, QString::number(index));
+                break;
+            }
+            if (*name == entryName) {
+                QByteArray bytes;
+                EntryRead read = size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive.handle(), size, &bytes);
+                if (read == EntryRead::OpenFailed)
+                    failure.set(VXZipFailureOpenEntry, entryName);
+                else if (read != EntryRead::Ok)
+                    failure.set(VXZipFailureReadEntry, entryName);
+                else
+                    found = bytes;
+                break;
+            }
+            result = unzGoToNextFile(archive.handle());
+            if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+                failure.set(VXZipFailureNextEntry, *name);
+        }
+        if (archive.close() != UNZ_OK)
+            failure.set(VXZipFailureCloseArchive);
+    }
+    if (failure.failed()) {
+        QString more = failure.detail.isEmpty() ? QStringLiteral("-") : failure.detail;
+        throw pf::Exception(VXGenericExceptionName,
+                            pf::stringWithFormat("extractFileFromZip failed error = %d, archivePath = %@, fileName = %@, more = %@",
+                                                 failure.code, archivePath, entryName, more));
+    }
+    return found;
+}
+
+void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath)
+{
+    Failure failure;
+    if (!removeItem(archivePath)) {
+        failure.set(VXZipFailureRemoveDestination);
+    } else if (zipFile handle = vxzip::createArchive(archivePath); !handle) {
+        failure.set(VXZipFailureCreateZip);
+    } else {
+        const zip_fileinfo info = defaultZipFileInfo();
+        zipFolder(handle, sourceFolderPath, QString(), info, failure);
+        if (zipClose(handle, nullptr) != ZIP_OK)
+            failure.set(VXZipFailureCloseArchive);
+    }
+    if (failure.failed()) {
+        removeItem(archivePath);
+        raise("zipFolderFromTo failed error = %d, dest = %@, more = %@", failure, archivePath);
+    }
+}
+
+int writeFileToZip(const QString& filePath, zipFile handle)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return VXZipFailureReadSource;
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return VXZipFailureReadSource;
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype at = 0; at < contents.size(); at += chunk) {
+        auto n = static_cast<unsigned>(std::min(chunk, contents.size() - at));
+        if (zipWriteInFileInZip(handle, contents.constData() + at, n) != ZIP_OK)
+            return VXZipFailureWriteEntry;
+    }
+    return VXZipFailureNone;
+}
+
+void logFilesInZip(const QString& archivePath)
+{
+    ReadingArchive archive(archivePath);
+    if (!archive && vxzip::isEmptyArchive(archivePath))
+        return;
+    if (!archive)
+        throw pf::Exception(VXGenericExceptionName, QStringLiteral("could not open zip file"));
+    int result = unzGoToFirstFile(archive.handle());
+    for (int64_t index = 0; result == UNZ_OK; ++index) {
+        if (!getCurrentZipFileNameAndUncompressedSize(archive.handle(), nullptr))
+            throw pf::Exception(VXGenericExceptionName, pf::stringWithFormat("trouble getting file %ld info", index));
+        result = unzGoToNextFile(archive.handle());
+    }
+    if (result != UNZ_END_OF_LIST_OF_FILE)
+        throw pf::Exception(VXGenericExceptionName, pf::stringWithFormat("trouble stepping to next file %d", result));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Zip archives over minizip: the entry information every new entry gets,
+// expanding an archive into a folder, zipping a folder tree, and reading
+// single entries.
+//
+// Reading is guarded against hostile archives: an entry whose name is
+// absolute or climbs out with ".." is never written, an entry that claims more
+// than VXZipMaximumEntrySize bytes is refused before anything is allocated,
+// and an entry whose bytes do not add up to its declared size or CRC fails.
+// Failures raise pf::Exception named VXGenericExceptionName with the texts
+// below; the codes they carry are listed with VXZipFailure.
+
+#include "pf/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cstdint>
+#include <optional>
+
+// No entry of an archive we read may expand to more than this.
+inline constexpr uint64_t VXZipMaximumEntrySize = uint64_t(1) << 30;
+
+// The codes of the folder and archive functions, reported in their exception
+// texts.
+enum VXZipFailure : int {
+    VXZipFailureNone = 0,
+    VXZipFailureRemoveDestination = 1,
+    VXZipFailureOpenArchive = 2,
+    VXZipFailureCreateZip = 3,
+    VXZipFailureOpenEntry = 4,
+    VXZipFailureWriteEntry = 5,
+    VXZipFailureReadSource = 6,
+    VXZipFailureCloseEntry = 7,
+    VXZipFailureCloseArchive = 8,
+    VXZipFailureCreateFolder = 9,
+    VXZipFailureCreateDestination = 10,
+    VXZipFailureReadEntry = 11,
+    VXZipFailureCreateFile = 12,
+    VXZipFailureEntryInfo = 13,
+    VXZipFailureNextEntry = 14,
+};
+
+// Entry information for a new entry: the current local date and time, all
+// attributes 0.
+zip_fileinfo defaultZipFileInfo();
+
+// The current entry's name and uncompressed size; none (and size 0) when the
+// information cannot be read. Names are UTF-8; a name that is not valid UTF-8
+// is read byte for byte as Latin-1, so that every entry keeps a usable name.
+std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, uint64_t* size);
+
+// Expands the archive into a new folder at the destination (whatever was
+// there is removed first). On failure the destination is removed and the
+// exception "extractZipFromTo failed error = …, dest = …, more = …" raised.
+void extractZipFromTo(const QString& archivePath, const QString& destinationPath);
+
+// The bytes of the named entry (empty for an empty entry), none when no entry
+// has that name; raises "extractFileFromZip failed error = …" on failure.
+std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QString& archivePath);
+
+// Zips the folder tree (hidden files included, names relative to the folder,
+// folders with a trailing "/") into a new archive; symbolic links are refused.
+// On failure the archive is removed and "zipFolderFromTo failed error = …"
+// raised.
+void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath);
+
+// Writes the whole file into the open entry: 0, or VXZipFailureReadSource or
+// VXZipFailureWriteEntry.
+int writeFileToZip(const QString& filePath, zipFile handle);
+
+// Reads every entry's information and name; raises when the archive cannot be
+// walked.
+void logFilesInZip(const QString& archivePath);
+
+// Whether an entry name stays inside the folder it is expanded into: not
+// empty, not absolute, no ".." component.
+bool VXZipEntryNameIsSafe(const QString& name);

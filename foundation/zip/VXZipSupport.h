@@ -1,0 +1,61 @@
+#pragma once
+// What the zip writer, the accessor and the folder functions share: opening
+// archives by path, naming entries, and reading an entry's bytes with the
+// checks that keep a hostile archive from doing harm.
+
+#include <QByteArray>
+#include <QString>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace vxzip {
+
+// Closes a reading handle when it goes.
+class ReadingArchive {
+public:
+    explicit ReadingArchive(const QString& path);
+    ~ReadingArchive();
+    ReadingArchive(const ReadingArchive&) = delete;
+    ReadingArchive& operator=(const ReadingArchive&) = delete;
+    unzFile handle() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // The close result; the destructor does nothing more afterwards.
+    int close();
+
+private:
+    unzFile handle_;
+};
+
+zipFile createArchive(const QString& path);
+
+// Whether the file is a zip archive without entries: only an end record.
+// (minizip cannot open such an archive, so readers check for it first.)
+bool isEmptyArchive(const QString& path);
+
+// Opens a new entry, deflated at the default level or stored. Names are
+// written as UTF-8, with the format's UTF-8 flag set when they are not plain
+// ASCII. Entries are marked as made on Unix with ordinary permissions (a
+// folder entry, one whose name ends in "/", as a folder): other tools honour
+// the UTF-8 flag only for such entries, and make unusable files and folders
+// from entries without permissions.
+int openNewEntry(zipFile handle, const QString& name, zip_fileinfo info, bool compress);
+
+// UTF-8, or Latin-1 byte for byte when the bytes are not UTF-8.
+QString decodeEntryName(const QByteArray& bytes);
+
+enum class EntryRead { Ok, OpenFailed, TooLarge, ReadFailed, CloseFailed };
+
+// Reads the current entry, whose declared size is given, handing its bytes to
+// the sink in pieces. An entry larger than VXZipMaximumEntrySize is refused
+// before anything is read; fewer bytes than declared, a sink that refuses, or
+// a CRC that does not match fail. The entry is closed in every case.
+EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize,
+                           const std::function<bool(const char*, size_t)>& sink);
+// The same into memory.
+EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize, QByteArray* out);
+
+} // namespace vxzip

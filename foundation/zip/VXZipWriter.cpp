@@ -1,0 +1,98 @@
+#include "VXZipWriter.h"
+
+#include "VXZipFunctions.h"
+#include "VXZipSupport.h"
+
+#include "pf/Format.h"
+#include "pf/String.h"
+
+#include <algorithm>
+
+namespace {
+const QString LocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
+}
+
+VXZipWriter::~VXZipWriter()
+{
+    // A writer dropped while open still leaves a complete archive behind
+    // rather than a leaked handle and a torn file.
+    if (status_ == Open)
+        zipClose(zipFileHandle_, nullptr);
+}
+
+pf::Ref<VXZipWriter> VXZipWriter::zipWriterWithDestFilePath(const QString& path)
+{
+    return pf::make<VXZipWriter>(path);
+}
+
+bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& data, bool compress)
+{
+    if (status_ == NotOpened) {
+        zipFileHandle_ = vxzip::createArchive(destFilePath_);
+        if (!zipFileHandle_) {
+            setErrorCode(OpenDestinationFailed);
+            return false;
+        }
+        status_ = Open;
+    }
+    if (status_ != Open)
+        return false;
+    if (vxzip::openNewEntry(zipFileHandle_, name, defaultZipFileInfo(), compress) != ZIP_OK) {
+        setErrorCode(OpenItemFailed);
+        return false;
+    }
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype at = 0; at < data.size(); at += chunk) {
+        auto n = static_cast<unsigned>(std::min(chunk, data.size() - at));
+        if (zipWriteInFileInZip(zipFileHandle_, data.constData() + at, n) != ZIP_OK) {
+            setErrorCode(WriteItemFailed);
+            return false;
+        }
+    }
+    if (zipCloseFileInZip(zipFileHandle_) != ZIP_OK) {
+        setErrorCode(CloseItemFailed);
+        return false;
+    }
+    return true;
+}
+
+void VXZipWriter::close()
+{
+    if (status_ != Open)
+        return;
+    int result = zipClose(zipFileHandle_, nullptr);
+    zipFileHandle_ = nullptr;
+    if (result != ZIP_OK) {
+        setErrorCode(CloseFileFailed);
+        return;
+    }
+    status_ = Closed;
+}
+
+void VXZipWriter::setErrorCode(int32_t code)
+{
+    QString text = errorCodeToString(code);
+    auto info = pf::Dictionary::withStringKeys({{LocalizedFailureReasonKey, pf::str(text)}});
+    error_ = pf::Error::make(VXZipWriterErrorDomain, code, text, info);
+    if (status_ == Open && zipFileHandle_) {
+        // The archive cannot be completed; let go of the handle now.
+        zipClose(zipFileHandle_, nullptr);
+        zipFileHandle_ = nullptr;
+    }
+    status_ = Failed;
+}
+
+QString VXZipWriter::errorCodeToString(int32_t code)
+{
+    switch (code) {
+    case NoError: return QStringLiteral("No Error");
+    case OpenDestinationFailed: return QStringLiteral("Failed to open destination file");
+    case OpenItemFailed: return QStringLiteral("Failed to open zip item");
+    case WriteItemFailed: return QStringLiteral("Failed to write zip item");
+    case CloseItemFailed: return QStringLiteral("Failed to close zip item");
+    case CloseFileFailed: return QStringLiteral("Failed to close zip file");
+    default: return pf::stringWithFormat("error: %ul", code);
+    }
+}
+
+zip_fileinfo VXZipWriter::defaultZipFileInfo() { return ::defaultZipFileInfo(); }
