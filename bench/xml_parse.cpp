@@ -12,9 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <algorithm>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -129,11 +127,8 @@ void BM_Libxml2SAX(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-// The machine may be shared: the fastest of several repetitions is the
-// figure least disturbed by other work.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_TarsinParser)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_Libxml2SAX)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5)->ComputeStatistics("min", fastest);
+// The machine may be shared: compare the medians of several repetitions.
+BENCHMARK(BM_TarsinParser)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5);
+BENCHMARK(BM_Libxml2SAX)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5);
 
 } // namespace
