@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Following bytes announced by a lead byte, from the standard UTF-8 table.
@@ -140,58 +144,75 @@ QString unilongToHexString(unilong scalar)
 
 bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
 {
-    out.resize(qsizetype(count));
+    // One allocation of the largest size the text can have (one unit per byte).
+    out = QString(qsizetype(count), Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* dst = begin;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
     const uint8_t* const end = p + count;
     while (p < end) {
-        // Most text of the system's files is ASCII: widen eight bytes at a time.
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                dst[k] = p[k];
-            dst += 8;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const uint8_t b = *p;
-        if (b < 0x80) {
-            *dst++ = b;
-            ++p;
+        if (*p < 0x80) {
+            // Most text of the system's files is ASCII: widen sixteen or
+            // eight bytes at a time, then byte by byte up to the next
+            // non-ASCII byte.
+#ifdef __SSE2__
+            while (end - p >= 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                if (_mm_movemask_epi8(chunk))
+                    break;
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, zero));
+                dst += 16;
+                p += 16;
+            }
+#endif
+            while (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                for (int k = 0; k < 8; ++k)
+                    dst[k] = p[k];
+                dst += 8;
+                p += 8;
+            }
+            while (p < end && *p < 0x80)
+                *dst++ = *p++;
             continue;
         }
-        if (b < 0xC2 || b > 0xF4)
-            return false;
-        if (b < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+        // A run of multi-byte sequences (a word of a non-Latin script).
+        do {
+            const uint8_t b = *p;
+            if (b < 0xC2 || b > 0xF4)
                 return false;
-            *dst++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (b < 0xF0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
-            if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
-                return false;   // overlong, or a surrogate
-            *dst++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
-        } else {
-            if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-                return false;
-            if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
-                return false;   // overlong, or above U+10FFFF
-            const uint32_t scalar = (uint32_t(b & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12)
-                                  | (uint32_t(p[2] & 0x3F) << 6) | uint32_t(p[3] & 0x3F);
-            dst[0] = char16_t(0xD7C0 + (scalar >> 10));
-            dst[1] = char16_t(0xDC00 + (scalar & 0x3FF));
-            dst += 2;
-            p += 4;
-        }
+            if (b < 0xE0) {
+                if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                    return false;
+                *dst++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            } else if (b < 0xF0) {
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                    return false;
+                if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
+                    return false;   // overlong, or a surrogate
+                *dst++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                p += 3;
+            } else {
+                if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                    return false;
+                if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
+                    return false;   // overlong, or above U+10FFFF
+                const uint32_t scalar = (uint32_t(b & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12)
+                                      | (uint32_t(p[2] & 0x3F) << 6) | uint32_t(p[3] & 0x3F);
+                dst[0] = char16_t(0xD7C0 + (scalar >> 10));
+                dst[1] = char16_t(0xDC00 + (scalar & 0x3FF));
+                dst += 2;
+                p += 4;
+            }
+        } while (p < end && *p >= 0x80);
     }
-    out.truncate(qsizetype(dst - begin));
+    if (dst - begin != qsizetype(count))
+        out.truncate(qsizetype(dst - begin));
     return true;
 }

@@ -197,3 +197,26 @@ TEST(XmlParser, RefusalAbortAndMissingDelegateStopWithDelegateAborted)
         EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted);
     }
 }
+
+TEST(XmlParser, AttributeMapsAReaderKeepsStayAsTheyWere)
+{
+    // Maps nobody keeps are reused for later elements; a kept one must not be.
+    struct Keeper : VXEXMParserDelegate {
+        std::vector<pf::Ref<pf::Dictionary>> kept;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            if (name == "keep")
+                kept.emplace_back(attributes);
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    } keeper;
+    auto parser = VXXMLParserImp::initWithData("<r><keep a='1' b='2'/><x a='3'/><y c='4'/><keep a='5'/><z a='6' b='7' c='8'/></r>");
+    parser->setDelegate(&keeper);
+    ASSERT_TRUE(parser->parse());
+    ASSERT_EQ(keeper.kept.size(), 2u);
+    EXPECT_EQ(keeper.kept[0]->description().simplified().toStdString(), "{a = 1; b = 2}");
+    EXPECT_EQ(keeper.kept[1]->description().simplified().toStdString(), "{a = 5}");
+    EXPECT_EQ(keeper.kept[0]->copy().get(), keeper.kept[0].get());   // immutable: a copy is the map itself
+}

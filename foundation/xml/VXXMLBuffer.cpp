@@ -23,11 +23,11 @@ struct Escapes {
     {
         for (int c = 0; c < 0x20; ++c)
             text[c] = (c == '\t' || c == '\n' || c == '\r') ? nullptr : " ";
-        text['"'] = "&quot;";
-        text['&'] = "&amp;";
-        text['\''] = "&apos;";
-        text['<'] = "&lt;";
-        text['>'] = "&gt;";
+        text[int('"')] = "&quot;";
+        text[int('&')] = "&amp;";
+        text[int('\'')] = "&apos;";
+        text[int('<')] = "&lt;";
+        text[int('>')] = "&gt;";
     }
 };
 constexpr Escapes kEscapes;

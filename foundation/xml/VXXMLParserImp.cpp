@@ -9,11 +9,82 @@ bool VXEXMParserDelegate::parserFoundProcessingInstructionWithTargetContent(VXXM
     return true;
 }
 
+// An attribute map as readers see it: an immutable dictionary (so that a
+// reader's copy costs nothing) that only the parser fills, and refills once
+// no reader holds it any more.
+class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
+public:
+    // The last value wins for a repeated name.
+    void set(const BoxedName& name, const QString& value)
+    {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (hashes_[i] == name.hash && entries_[i].key->isEqual(name.box.get())) {
+                entries_[i].value = pf::str(value);
+                return;
+            }
+        }
+        entries_.push_back(Entry{name.box, pf::str(value)});
+        hashes_.push_back(name.hash);
+        index_.appended(hashes_, entries_.size() - 1);
+    }
+    void clear()
+    {
+        entries_.clear();
+        hashes_.clear();
+        index_.clear();
+    }
+    void reserve(size_t n)
+    {
+        entries_.reserve(n);
+        hashes_.reserve(n);
+    }
+};
+
+namespace {
+constexpr size_t kSpareAttributeMaps = 16;
+constexpr size_t kBoxedNameSlots = 256;
+}
+
+pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
+{
+    if (spareAttributeMaps_.empty()) {
+        auto map = pf::make<AttributeMap>();
+        map->reserve(4);
+        return map;
+    }
+    pf::Ref<AttributeMap> map = std::move(spareAttributeMaps_.back());
+    spareAttributeMaps_.pop_back();
+    return map;
+}
+
+void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
+{
+    if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
+        map->clear();
+        spareAttributeMaps_.push_back(std::move(map));
+    }
+    map = nullptr;
+}
+
+const VXXMLParserImp::BoxedName& VXXMLParserImp::boxedName(const QString& name)
+{
+    // Names of a tokenizer share their storage, so the storage's address
+    // picks the slot; the text decides.
+    const size_t slot = (reinterpret_cast<uintptr_t>(name.constData()) >> 4) % kBoxedNameSlots;
+    BoxedName& boxed = boxedNames_[slot];
+    if (!boxed.box || boxed.box->value() != name) {
+        boxed.box = pf::str(name);
+        boxed.hash = boxed.box->hash();
+    }
+    return boxed;
+}
+
 VXXMLParserImp::VXXMLParserImp(const QByteArray& data) : xmlData_(data), syntaxParser_(VXXMLSyntaxParser::create())
 {
     syntaxParser_->setXMLData(xmlData_);
     syntaxParser_->setDelegate(this);
     stack_.reserve(32);
+    boxedNames_.resize(kBoxedNameSlots);
 }
 
 bool VXXMLParserImp::parse()
@@ -74,8 +145,10 @@ bool VXXMLParserImp::flushOpenTag()
     if (!needToFlushOpenTag_)
         return true;
     needToFlushOpenTag_ = false;
-    const ElementEntry& entry = stack_.back();
-    if (!delegate_ || !delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get()))
+    ElementEntry& entry = stack_.back();
+    const bool accepted = delegate_ && delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get());
+    recycleAttributeMap(entry.attributes);   // the end event does not carry them
+    if (!accepted)
         return refuse(VXXMLParserDelegateAborted);
     return !aborted_;
 }
@@ -97,8 +170,8 @@ bool VXXMLParserImp::syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QSt
         return refuse(VXXMLParserAttributeOutsideTag);
     auto& attributes = stack_.back().attributes;
     if (!attributes)
-        attributes = pf::MutableDictionary::create();
-    attributes->setObjectForKey(pf::str(value), name);
+        attributes = makeAttributeMap();
+    attributes->set(boxedName(name), value);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
 #include "pf/Object.h"
+#include "pf/String.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +36,8 @@ public:
 class VXEXMParserDelegate {
 public:
     virtual ~VXEXMParserDelegate() = default;
-    // `attributes` is none when the element has no attributes.
+    // `attributes` is none when the element has no attributes. The map is
+    // valid during the call; a reader that keeps it takes a Ref or a copy.
     virtual bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) = 0;
     virtual bool parserDidEndElement(VXXMLParser* parser, const QString& name) = 0;
     virtual bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) = 0;
@@ -74,11 +76,20 @@ public:
     const char* className() const override { return "VXXMLParserImp"; }
 
 private:
+    class AttributeMap;
     struct ElementEntry {
         QString name;
-        VXEXMParserDelegate* delegate;          // current when the element opened
-        pf::Ref<pf::MutableDictionary> attributes;   // made at the first attribute
+        VXEXMParserDelegate* delegate;        // current when the element opened
+        pf::Ref<AttributeMap> attributes;     // made at the first attribute
     };
+
+    struct BoxedName {
+        pf::Ref<pf::String> box;
+        size_t hash = 0;
+    };
+    pf::Ref<AttributeMap> makeAttributeMap();
+    void recycleAttributeMap(pf::Ref<AttributeMap>& map);
+    const BoxedName& boxedName(const QString& name);
 
     // Delivers a pending start event.
     bool flushOpenTag();
@@ -107,4 +118,10 @@ private:
     pf::Object* context_ = nullptr;
     pf::Ref<pf::Error> error_;
     bool aborted_ = false;
+
+    // Attribute maps that no reader kept, ready for the next element, and
+    // the boxed attribute names of recent elements: most elements of a
+    // document repeat a few names.
+    std::vector<pf::Ref<AttributeMap>> spareAttributeMaps_;
+    std::vector<BoxedName> boxedNames_;
 };

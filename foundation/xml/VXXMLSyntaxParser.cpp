@@ -6,6 +6,10 @@
 
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -42,6 +46,27 @@ struct ByteClasses {
 constexpr ByteClasses kClasses;
 
 inline bool is(uint8_t b, ByteClass c) { return kClasses.table[b] & c; }
+
+// The offset of the next byte that ends a run of character data, or length.
+uint64_t findTextStop(const uint8_t* p, uint64_t i, uint64_t length)
+{
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<');
+    while (length - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lf)),
+                                          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, amp)),
+                                                       _mm_cmpeq_epi8(chunk, lt)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + uint64_t(__builtin_ctz(unsigned(mask)));
+        i += 16;
+    }
+#endif
+    while (i < length && !is(p[i], TextStop))
+        ++i;
+    return i;
+}
 
 uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
 {
@@ -107,28 +132,31 @@ void logSalvagedSegment(uint64_t offset, const QString& text)
 // element; decoding each once and sharing the string saves most of the work.
 class VXXMLSyntaxParser::NameCache {
 public:
-    std::optional<QString> lookup(const uint8_t* p, uint64_t length)
+    // The decoded name, kept in the cache or in `scratch`; none when the
+    // bytes are not UTF-8.
+    const QString* lookup(const uint8_t* p, uint64_t length, QString* scratch)
     {
         if (length > kMaxNameLength)
-            return decode(p, length);
+            return decode(p, length, scratch);
         const uint64_t h = hashBytes(p, length);
         size_t slot = h & (kSlots - 1);
         for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
             Entry& e = slots_[slot];
             if (!e.used) {
                 if (used_ >= kSlots / 2)
-                    return decode(p, length);   // full enough: stop caching
-                auto s = decode(p, length);
-                if (!s)
-                    return s;
-                e = Entry{true, h, std::string(reinterpret_cast<const char*>(p), length), *s};
+                    return decode(p, length, scratch);   // full enough: stop caching
+                if (!decode(p, length, &e.name))
+                    return nullptr;
+                e.used = true;
+                e.hash = h;
+                e.bytes.assign(reinterpret_cast<const char*>(p), length);
                 ++used_;
-                return s;
+                return &e.name;
             }
             if (e.hash == h && e.bytes.size() == length && std::memcmp(e.bytes.data(), p, length) == 0)
-                return e.name;
+                return &e.name;
         }
-        return decode(p, length);
+        return decode(p, length, scratch);
     }
 
 private:
@@ -142,17 +170,21 @@ private:
     };
     static uint64_t hashBytes(const uint8_t* p, uint64_t length)
     {
-        uint64_t h = 1469598103934665603ULL;
-        for (uint64_t i = 0; i < length; ++i)
-            h = (h ^ p[i]) * 1099511628211ULL;
-        return h;
+        uint64_t h = length * 0x9E3779B97F4A7C15ULL;
+        for (; length >= 8; p += 8, length -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, length);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+        return h ^ (h >> 29);
     }
-    static std::optional<QString> decode(const uint8_t* p, uint64_t length)
+    static const QString* decode(const uint8_t* p, uint64_t length, QString* out)
     {
-        QString s;
-        if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, s))
-            return std::nullopt;
-        return s;
+        return VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, *out) ? out : nullptr;
     }
     std::vector<Entry> slots_ = std::vector<Entry>(kSlots);
     size_t used_ = 0;
@@ -188,8 +220,7 @@ bool VXXMLSyntaxParser::parse()
 
     while (i < length) {
         const uint64_t runStart = i;
-        while (i < length && !is(p[i], TextStop))
-            ++i;
+        i = findTextStop(p, i, length);
         if (i > runStart && !pushCharacterRun(p + runStart, i - runStart))
             return stopAt(i);
         if (i == length)
@@ -282,14 +313,17 @@ std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, ui
         *skip = semicolon + 1;
         return QString(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
     }
+    // The five texts are made once and shared: entities are frequent in text.
     static const struct {
         const char* name;
-        char16_t character;
-    } kNamed[] = {{"lt;", u'<'}, {"gt;", u'>'}, {"amp;", u'&'}, {"apos;", u'\''}, {"quot;", u'"'}};
+        uint64_t length;
+        QString text;
+    } kNamed[] = {{"lt;", 4, QStringLiteral("<")}, {"gt;", 4, QStringLiteral(">")}, {"amp;", 5, QStringLiteral("&")},
+                  {"apos;", 6, QStringLiteral("'")}, {"quot;", 6, QStringLiteral("\"")}};
     for (const auto& entity : kNamed) {
         if (matchString(p + 1, length - 1, entity.name)) {
-            *skip = 1 + std::strlen(entity.name);
-            return QString(QChar(entity.character));
+            *skip = entity.length;
+            return entity.text;
         }
     }
     parseErrorErrorLocation(VXXMLParserBadEntity, p);
@@ -316,31 +350,32 @@ bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64
     return parseOpenElementTagLengthSkipCount(p, length, skip);
 }
 
-std::optional<QString> VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch)
 {
     if (length == 0) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
-        return std::nullopt;
+        return nullptr;
     }
     if (!is(p[0], NameStart)) {
         parseErrorErrorLocation(VXXMLParserIllegalNameStart, p);
-        return std::nullopt;
+        return nullptr;
     }
     uint64_t i = 1;
     while (i < length && is(p[i], NameContinue))
         ++i;
     if (i == length) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        return std::nullopt;
+        return nullptr;
     }
     *skip = i;
-    return names_->lookup(p, i);   // none, without a code, for bytes that are not UTF-8
+    return names_->lookup(p, i, scratch);   // none, without a code, for bytes that are not UTF-8
 }
 
 bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     uint64_t used = 0;
-    auto name = parseNameLengthSkipCount(p + 1, length - 1, &used);
+    QString nameScratch, attributeScratch;
+    const QString* name = parseNameLengthSkipCount(p + 1, length - 1, &used, &nameScratch);
     if (!name)
         return false;
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
@@ -357,7 +392,7 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
             *skip = i + 2;
             return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
         }
-        auto attribute = parseNameLengthSkipCount(p + i, length - i, &used);
+        const QString* attribute = parseNameLengthSkipCount(p + i, length - i, &used, &attributeScratch);
         if (!attribute)
             return false;
         i = skipWhitespace(p, i + used, length);
@@ -427,7 +462,8 @@ std::optional<QString> VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Byt
 bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     uint64_t used = 0;
-    auto name = parseNameLengthSkipCount(p + 2, length - 2, &used);
+    QString scratch;
+    const QString* name = parseNameLengthSkipCount(p + 2, length - 2, &used, &scratch);
     if (!name)
         return false;
     const uint64_t i = skipWhitespace(p, 2 + used, length);
@@ -440,7 +476,8 @@ bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t le
 bool VXXMLSyntaxParser::parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     uint64_t used = 0;
-    auto target = parseNameLengthSkipCount(p + 2, length - 2, &used);
+    QString scratch;
+    const QString* target = parseNameLengthSkipCount(p + 2, length - 2, &used, &scratch);
     if (!target)
         return false;
     const uint64_t contentStart = skipWhitespace(p, 2 + used, length);

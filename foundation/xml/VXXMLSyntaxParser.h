@@ -67,7 +67,8 @@ private:
     bool parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseCDATALengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseDoctypeLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    std::optional<QString> parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // The name, or none; a name that is not kept by the name cache is decoded into `scratch`.
+    const QString* parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch);
     std::optional<QString> parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     std::optional<QString> parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);

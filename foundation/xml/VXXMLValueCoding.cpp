@@ -1,5 +1,6 @@
 #include "VXXMLValueCoding.h"
 
+#include "VXKVPair.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLArchiver.h"
 
@@ -42,6 +43,9 @@ bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
             encoder->encodeObjectWithTag(member.get(), VXGenericArrayAlementTag);
     } else if (auto* d = dynamic_cast<const pf::Dictionary*>(object)) {
         encoder->encodeDictionaryKeyMappings(d, nullptr);
+    } else if (auto* pair = dynamic_cast<const VXKVPair*>(object)) {
+        encoder->encodeObjectWithTag(pair->key().get(), VXXMLKey);
+        encoder->encodeObjectWithTag(pair->value().get(), VXXMLValue);
     } else {
         return false;
     }

@@ -58,7 +58,7 @@ public:
 private:
     const FormatArg& nextArg()
     {
-        static const FormatArg missing;
+        static const FormatArg missing{};
         return next_ < args_.size() ? args_[next_++] : missing;
     }
 

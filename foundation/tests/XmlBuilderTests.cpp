@@ -1,0 +1,276 @@
+#include "VXKVPair.h"
+#include "VXPrintSettings.h"
+#include "VXValueBoxing.h"
+#include "VXXMLArchiver.h"
+#include "VXXMLDictionaryBuilder.h"
+#include "VXXMLDummyTagBuilder.h"
+#include "VXXMLKVPairBuilder.h"
+#include "VXXMLNSArrayBuilder.h"
+#include "VXXMLNSDataBuilder.h"
+#include "VXXMLNSStringBuilder.h"
+#include "VXXMLTagAttributesRetainer.h"
+#include "VXXMLValueCoding.h"
+
+#include "pf/Data.h"
+#include "pf/Null.h"
+#include "pf/Number.h"
+#include "pf/Set.h"
+#include "pf/String.h"
+#include "pf/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Reads the document element with one builder, as the reader of an enclosing
+// element would.
+struct BuilderRun : VXEXMParserDelegate {
+    pf::Ref<VXXMLObjectBuilding> builder;
+    pf::Ref<pf::Object> result;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString&, pf::Dictionary* attributes) override
+    {
+        builder->attachToParserAttributes(parser, attributes);
+        return true;
+    }
+    bool parserDidEndElement(VXXMLParser* parser, const QString&) override
+    {
+        result = builder->makeObject(parser->context());
+        return true;
+    }
+    bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+};
+
+struct Built {
+    pf::Ref<pf::Object> object;
+    int64_t errorCode = -1;
+};
+
+Built build(const pf::Ref<VXXMLObjectBuilding>& builder, const QByteArray& xml)
+{
+    BuilderRun run;
+    run.builder = builder;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&run);
+    Built built;
+    if (!parser->parse())
+        built.errorCode = parser->error() ? parser->error()->code() : -2;
+    built.object = run.result;
+    return built;
+}
+
+std::string written(const pf::Object* value)
+{
+    auto archiver = VXXMLArchiver::create();
+    struct Root : pf::Object, VXXMLCoding {
+        const pf::Object* value;
+        explicit Root(const pf::Object* v) : value(v) {}
+        void encodeWithVXXMLCoder(VXXMLEncoder* e) const override { e->encodeObjectWithTag(value, "v"); }
+    };
+    archiver->encodeRootObject(pf::make<Root>(value).get());
+    archiver->makeMainBuffer();
+    const std::string xml = archiver->detachMainBuffer().toStdString();
+    const size_t start = xml.find("<root>") + 6;
+    return xml.substr(start, xml.rfind("</root>") - start);
+}
+
+} // namespace
+
+TEST(XmlBuilders, StringsJoinTheirPiecesAndNestedText)
+{
+    auto strings = VXXMLNSStringBuilder::builder();
+    struct {
+        QByteArray xml;
+        QString text;
+    } cases[] = {
+        {"<s>a&amp;b</s>", "a&b"},
+        {"<s>x<i>nested</i>y</s>", "xnestedy"},
+        {"<s/>", ""},
+        {"<s>a\tb\nc</s>", "abc"},   // line whitespace does not survive reading
+    };
+    for (const auto& c : cases) {
+        Built b = build(strings, c.xml);
+        EXPECT_EQ(pf::stringValue(b.object), c.text) << c.xml.toStdString();
+        EXPECT_TRUE(pf::isString(b.object.get()));
+    }
+    EXPECT_EQ(written(pf::str("").get()), "<v/>");
+    EXPECT_EQ(written(pf::str("a & <b>").get()), "<v>a &amp; &lt;b&gt;</v>");
+}
+
+TEST(XmlBuilders, NumbersByKindAndBack)
+{
+    struct {
+        pf::Ref<pf::Number> number;
+        const char* xml;
+    } writes[] = {
+        {pf::Number::withInt(3), "<v value='3'/>"},
+        {pf::Number::withBool(true), "<v value='yes'/>"},
+        {pf::Number::withDouble(2.5), "<v value='2.5'/>"},
+        {pf::Number::withDouble(0.1), "<v value='0.10000000149011612'/>"},
+        {pf::Number::withLongLong(1LL << 40), "<v value='1099511627776'/>"},
+    };
+    for (const auto& w : writes)
+        EXPECT_EQ(written(w.number.get()), w.xml);
+
+    auto numbers = VXXMLNSNumberBuilder::builder();
+    struct {
+        QByteArray xml;
+        pf::Ref<pf::Number> value;
+    } reads[] = {
+        {"<n value='Yes'/>", pf::Number::yes()}, {"<n value=' yes '/>", pf::Number::yes()},
+        {"<n value='YES'/>", pf::Number::yes()}, {"<n value='nO'/>", pf::Number::no()},
+        {"<n value='7'/>", pf::Number::withInt(7)}, {"<n value='q'/>", pf::Number::withInt(0)},
+        {"<n value='42abc'/>", pf::Number::withInt(42)}, {"<n value='-12'/>", pf::Number::withInt(-12)},
+        {"<n value='2.5'/>", pf::Number::withFloat(2.5f)}, {"<n value='0.10000000149011612'/>", pf::Number::withFloat(0.1f)},
+        {"<n value='99999999999'/>", pf::Number::withInt(INT32_MAX)}, {"<n value='1e+20'/>", pf::Number::withInt(1)},
+        {"<n value=''/>", pf::Number::withInt(0)}, {"<n/>", pf::Number::withInt(0)}, {"<n other='5'/>", pf::Number::withInt(0)},
+    };
+    for (const auto& r : reads) {
+        Built b = build(numbers, r.xml);
+        auto* n = pf::as<pf::Number>(b.object);
+        ASSERT_TRUE(n) << r.xml.toStdString();
+        EXPECT_TRUE(n->isEqual(r.value.get())) << r.xml.toStdString() << " read " << n->description().toStdString();
+    }
+    EXPECT_EQ(pf::as<pf::Number>(build(numbers, "<n value='7'/>").object)->kind(), pf::Number::Kind::Int);
+    EXPECT_EQ(pf::as<pf::Number>(build(numbers, "<n value='2.5'/>").object)->kind(), pf::Number::Kind::Float);
+}
+
+TEST(XmlBuilders, ArraysSetsAndTheirMembers)
+{
+    auto values = pf::Array::withObjects({pf::str("a"), pf::str("b"), pf::str("a")});
+    EXPECT_EQ(written(values.get()), "<v><element>a</element><element>b</element><element>a</element></v>");
+    auto array = build(VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLNSStringBuilder::builder()),
+                       "<v><element>a</element><other>skipped</other><element>b</element><element>a</element></v>");
+    EXPECT_TRUE(array.object->isEqual(values.get()));
+    EXPECT_TRUE(pf::as<pf::MutableArray>(array.object));
+    EXPECT_EQ(pf::as<pf::Array>(build(VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLNSStringBuilder::builder()), "<v/>").object)->count(), 0u);
+
+    auto set = pf::Set::withObjects({pf::num(1), pf::num(2)});
+    EXPECT_EQ(written(set.get()), "<v><element value='1'/><element value='2'/></v>");
+    auto readSet = build(VXXMLNSSetBuilder::builderWithElementBuilderElementTag(VXXMLNSNumberBuilder::builder(), "m"),
+                         "<v><m value='1'/><m value='2'/><m value='1'/></v>");
+    EXPECT_TRUE(readSet.object->isEqual(set.get()));
+
+    // A member that reads as nothing stops the whole read.
+    auto data = build(VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLNSDataBuilder::create()), "<v><element>0A</element><element/></v>");
+    EXPECT_EQ(data.errorCode, VXXMLParserDelegateAborted);
+}
+
+TEST(XmlBuilders, DictionariesWithMappingsAndSingleBuilders)
+{
+    auto dictionary = pf::Dictionary::withStringKeys({{"size", pf::num(12)}, {"name", pf::str("x")}});
+    EXPECT_EQ(written(dictionary.get()), "<v><size value='12'/><name>x</name></v>");
+
+    auto mapped = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
+        {{"font-size", VXXMLNSNumberBuilder::builder()}, {"name", VXXMLNSStringBuilder::builder()}},
+        pf::Dictionary::withStringKeys({{"font-size", pf::str("size")}}).get());
+    Built b = build(mapped, "<d><font-size value='12'/><name>x</name><unknown><name>y</name></unknown></d>");
+    auto* d = pf::as<pf::Dictionary>(b.object);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(pf::integerValue(d->objectForKey("size")), 12);
+    EXPECT_EQ(pf::stringValue(d->objectForKey("name")), "y");   // an unknown element is transparent
+    EXPECT_EQ(d->objectForKey("font-size"), nullptr);
+
+    Built single = build(VXXMLDictionaryBuilder::builderWithSingleBuilder(VXXMLNSStringBuilder::builder()), "<d><a>1</a><b>2</b></d>");
+    EXPECT_TRUE(single.object->isEqual(pf::Dictionary::withStringKeys({{"a", pf::str("1")}, {"b", pf::str("2")}}).get()));
+
+    Built refused = build(VXXMLDictionaryBuilder::builderWithSingleBuilder(VXXMLNSDataBuilder::create()), "<d><a/></d>");
+    EXPECT_EQ(refused.errorCode, VXXMLParserDelegateAborted);
+}
+
+TEST(XmlBuilders, HexadecimalData)
+{
+    struct {
+        QByteArray xml;
+        std::optional<QByteArray> bytes;
+        int64_t errorCode;
+    } cases[] = {
+        {"<d>0aFF</d>", QByteArray::fromHex("0AFF"), -1},
+        {"<d>00</d>", QByteArray(1, '\0'), -1},
+        {"<d>0aF</d>", std::nullopt, VXXMLParserDelegateAborted},
+        {"<d/>", std::nullopt, -1},
+        {"<d>zz</d>", QByteArray(1, char(((int('z') - 55) * 16 + int('z') - 55) & 0xFF)), -1},
+    };
+    for (const auto& c : cases) {
+        Built b = build(VXXMLNSDataBuilder::create(), c.xml);
+        EXPECT_EQ(b.errorCode, c.errorCode) << c.xml.toStdString();
+        if (c.bytes) {
+            ASSERT_TRUE(b.object) << c.xml.toStdString();
+            EXPECT_EQ(pf::dataValue(b.object.get()), *c.bytes) << c.xml.toStdString();
+        } else if (c.errorCode == -1) {
+            EXPECT_EQ(b.object, nullptr) << c.xml.toStdString();
+        }
+    }
+}
+
+TEST(XmlBuilders, AttributesSizesPairsAndSwallowedElements)
+{
+    auto attributes = build(VXXMLTagAttributesRetainer::builder(), "<a x='1' y='2'><child z='3'/></a>");
+    EXPECT_TRUE(attributes.object->isEqual(pf::Dictionary::withStringKeys({{"x", pf::str("1")}, {"y", pf::str("2")}}).get()));
+    EXPECT_EQ(pf::as<pf::Dictionary>(build(VXXMLTagAttributesRetainer::builder(), "<a/>").object)->count(), 0u);
+
+    auto size = build(VXXMLCGSizeBuilderAndEncoder::builder(), "<s width='2.5' height='1e2'/>");
+    EXPECT_EQ(vx_CGSizeValue(size.object.get()), (pf::Size{2.5, 100}));
+    auto sizes = pf::Dictionary::withStringKeys({{"page", vx_valueWithCGSize({595.5, 842})}});
+    auto archiver = VXXMLArchiver::create();
+    struct Root : pf::Object, VXXMLCoding {
+        pf::Ref<pf::Dictionary> sizes;
+        void encodeWithVXXMLCoder(VXXMLEncoder* e) const override
+        {
+            e->encodeDictionaryKeyMappingsEncoderHelpers(sizes.get(), nullptr,
+                                                         pf::Dictionary::withStringKeys({{"page", VXXMLCGSizeBuilderAndEncoder::builder()}}).get());
+        }
+    };
+    auto root = pf::make<Root>();
+    root->sizes = sizes;
+    archiver->encodeRootObject(root.get());
+    archiver->makeMainBuffer();
+    EXPECT_NE(archiver->detachMainBuffer().indexOf("<root><page width='595.5' height='842'/></root>"), -1);
+
+    auto pair = VXKVPair::pairWithKeyValue(pf::str("k"), pf::num(5));
+    EXPECT_EQ(written(pair.get()), "<v><key>k</key><value value='5'/></v>");
+    auto pairs = VXXMLKVPairBuilder::builderWithKeyBuilderValueBuilder(VXXMLNSStringBuilder::builder(), VXXMLNSNumberBuilder::builder());
+    auto read = pf::dynamicCast<VXKVPair>(build(pairs, "<p><key>k</key><value value='5'/></p>").object);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(pf::stringValue(read->key()), "k");
+    EXPECT_EQ(pf::integerValue(read->value()), 5);
+    auto keyOnly = pf::dynamicCast<VXKVPair>(build(pairs, "<p><key>k</key></p>").object);
+    ASSERT_TRUE(keyOnly);
+    EXPECT_EQ(keyOnly->value(), nullptr);
+
+    EXPECT_EQ(build(VXXMLDummyTagBuilder::builder(), "<x><y>z</y></x>").object.get(), pf::Number::yes());
+    EXPECT_TRUE(pf::isNull(build(VXXMLNullBuilder::builder(), "<x><y/></x>").object.get()));
+}
+
+TEST(XmlBuilders, PrintSettingsKeepTheirArchivedBytes)
+{
+    static QStringList decoded;
+    VXPrintSettings::setArchivedDictionaryDecoder([](const QByteArray& bytes, bool keyed) -> pf::Ref<pf::Dictionary> {
+        decoded << QString::fromLatin1(bytes.toHex()) + (keyed ? " keyed" : " sequential");
+        return pf::Dictionary::withStringKeys({{"copies", pf::num(2)}});
+    });
+    struct {
+        QByteArray xml;
+        const char* decodedAs;
+    } cases[] = {
+        {"<p><keyed-data>0102</keyed-data><data>0304</data></p>", "0102 keyed"},
+        {"<p><keyed-data>0102</keyed-data></p>", "0102 keyed"},
+        {"<p><data>0304</data></p>", "0304 sequential"},
+    };
+    for (const auto& c : cases) {
+        decoded.clear();
+        auto settings = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), c.xml).object);
+        ASSERT_TRUE(settings) << c.xml.toStdString();
+        EXPECT_EQ(decoded.join(",").toStdString(), c.decodedAs);
+        ASSERT_TRUE(settings->attributes());
+        // Written back byte for byte.
+        const std::string expected = c.xml.toStdString().replace(0, 3, "<v>").replace(c.xml.size() - 4, 4, "</v>");
+        EXPECT_EQ(written(settings.get()), expected);
+    }
+    VXPrintSettings::setArchivedDictionaryDecoder(nullptr);
+    auto undecoded = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), "<p><data>0304</data></p>").object);
+    ASSERT_TRUE(undecoded);
+    EXPECT_EQ(undecoded->attributes(), nullptr);
+    EXPECT_EQ(undecoded->data(), QByteArray::fromHex("0304"));
+}

@@ -1,0 +1,114 @@
+#include "VXXMLObjectBuilder.h"
+
+#include "VXLog.h"
+#include "VXXMLScalarText.h"
+
+VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXMLBuilderMap& subObjectsBuilders)
+    : objectClass_(objectClass), subObjectsBuilders_(subObjectsBuilders)
+{
+}
+
+void VXXMLObjectBuilder::setAttributes(pf::Dictionary* attributes)
+{
+    attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+}
+
+void VXXMLObjectBuilder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    setAttributes(attributes);
+    parser->setDelegate(this);
+    subObjects_.clear();
+    string_ = QString();
+}
+
+pf::Ref<pf::Object> VXXMLObjectBuilder::makeObject(pf::Object* context)
+{
+    if (!objectClass_ || !objectClass_->initWithVXXMLCoderAttributes)
+        return nullptr;
+    struct ContextScope {
+        pf::Object*& slot;
+        ~ContextScope() { slot = nullptr; }
+    } scope{parserContext_};
+    parserContext_ = context;
+    return objectClass_->initWithVXXMLCoderAttributes(this, attributes_.get());
+}
+
+bool VXXMLObjectBuilder::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
+{
+    if (auto builder = subObjectsBuilders_.value(name))
+        builder->attachToParserAttributes(parser, attributes);
+    return true;
+}
+
+bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (auto builder = subObjectsBuilders_.value(name)) {
+        if (auto object = builder->makeObject(parser->context()))
+            subObjects_.insert(name, object);
+    }
+    return true;
+}
+
+bool VXXMLObjectBuilder::parserFoundCharacters(VXXMLParser*, const QString& characters)
+{
+    if (string_.isNull())
+        string_ = characters;
+    else
+        string_ += characters;
+    return true;
+}
+
+bool VXXMLObjectBuilder::containsValueForKey(const QString& key) const { return subObjects_.contains(key); }
+
+pf::Object* VXXMLObjectBuilder::decodeObjectForKey(const QString& key) const { return subObjects_.value(key).get(); }
+
+pf::Object* VXXMLObjectBuilder::decodeObjectForKeyDefaultObject(const QString& key, pf::Object* defaultObject) const
+{
+    pf::Object* object = decodeObjectForKey(key);
+    return object ? object : defaultObject;
+}
+
+bool VXXMLObjectBuilder::decodeBoolForKey(const QString& key) const
+{
+    return VXXMLObjectBoolValue(decodeObjectForKey(key));
+}
+
+int64_t VXXMLObjectBuilder::decodeIntegerForKey(const QString& key) const
+{
+    return VXXMLObjectIntValue(decodeObjectForKey(key));
+}
+
+double VXXMLObjectBuilder::decodeFloatForKey(const QString& key) const
+{
+    return VXXMLObjectFloatValue(decodeObjectForKey(key));
+}
+
+pf::Ref<pf::Object> VXXMLObjectBuilder::contentsAttributedString()
+{
+    VXLog_imp(1, "VXXMLObjectBuilder: contentsAttributedString returning nil");
+    return nullptr;
+}
+
+pf::Object* VXXMLObjectBuilder::decodePooledObjectForReference(const QString& reference)
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context ? context->getPooledObjectForReference(reference) : nullptr;
+}
+
+pf::Dictionary* VXXMLObjectBuilder::decodeBinaryObjectForReference(const QString& reference)
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context ? context->getBinaryObjectForReference(reference) : nullptr;
+}
+
+uint64_t VXXMLObjectBuilder::archiveFormatVersion() const
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context ? context->archiveFormatVersion() : 0;
+}
+
+bool VXXMLObjectBuilder::wantsUniqueObjects() const
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context && context->wantsUniqueObjects();
+}

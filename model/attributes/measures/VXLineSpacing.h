@@ -1,0 +1,59 @@
+#pragma once
+// The distance between the lines of a paragraph: automatic, counted in lines
+// (method 0), or fixed, in points (method 1). Immutable.
+
+#include "VXDeepEquality.h"
+#include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
+
+#include "pf/Object.h"
+
+#include <QString>
+
+// The range and step the interface allows, for each method.
+struct VXLineSpacingMinMaxValues {
+    double linesMinimum, linesMaximum, linesStep;
+    double pointsMinimum, pointsMaximum, pointsStep;
+};
+
+class VXLineSpacing : public pf::Object, public VXDeepEquality, public VXXMLCoding {
+public:
+    VXLineSpacing(int32_t method, double number) : method_(method), number_(number) {}
+    static pf::Ref<VXLineSpacing> initWithMethodNumber(int32_t method, double number)
+    {
+        return pf::make<VXLineSpacing>(method, number);
+    }
+    // Single spacing: one line.
+    static pf::Ref<VXLineSpacing> defaultLineSpacing() { return initWithMethodNumber(0, 1.0); }
+
+    int32_t method() const { return method_; }
+    double number() const { return number_; }
+    void methodNumber(int32_t* method, double* number) const;
+
+    static VXLineSpacingMinMaxValues minMaxValues();
+    // Clamped to the method's range and rounded to a whole step (halves away
+    // from zero); any method but 0 counts as points.
+    static double limitNumberForMethod(double number, int32_t method);
+
+    QString stringDescription() const;
+    // The number as a measure field shows it, with "points" or "lines".
+    QString localizedValueString() const;
+
+    bool isEqualToLineSpacing(const VXLineSpacing* other) const
+    {
+        return other && other->method_ == method_ && other->number_ == number_;
+    }
+    bool isEqual(const pf::Object* other) const override;   // exactly this class
+    size_t hash() const override;
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
+    const char* className() const override { return "VXLineSpacing"; }
+
+    // The attributes "type" ("fixed" or "auto") and "value".
+    // Made from its decoded element.
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+
+private:
+    int32_t method_;
+    double number_;
+};

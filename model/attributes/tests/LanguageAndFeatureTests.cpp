@@ -1,0 +1,164 @@
+#include "TestSupport.h"
+#include "VXHeadlessInterfaceServices.h"
+#include "VXOpenTypeFeatures.h"
+#include "VXTextLanguage.h"
+
+#include "pf/NotificationCenter.h"
+#include "pf/String.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+pf::Ref<VXTextLanguage> language(const QString& identifier, const QString& name, const QString& inputMethod = {})
+{
+    return VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+        name, identifier, 0x49575220, QStringLiteral("he"), inputMethod);
+}
+
+// Counts the language notifications posted while it lives.
+class NotificationCount {
+public:
+    NotificationCount()
+    {
+        auto& center = pf::NotificationCenter::defaultCenter();
+        rendering_ = center.addObserver(VXTextLanguageDidChangeRenderingNotification, nullptr,
+                                        [this](const pf::Notification&) { ++rendering; });
+        misc_ = center.addObserver(VXTextLanguageDidChangeMiscNotification, nullptr,
+                                   [this](const pf::Notification&) { ++misc; });
+    }
+    ~NotificationCount()
+    {
+        pf::NotificationCenter::defaultCenter().removeObserver(rendering_);
+        pf::NotificationCenter::defaultCenter().removeObserver(misc_);
+    }
+    int rendering = 0;
+    int misc = 0;
+
+private:
+    pf::NotificationCenter::Token rendering_ = 0, misc_ = 0;
+};
+
+TEST(TextLanguage, RegistryKeepsOneLanguagePerIdentifier)
+{
+    // The registry lives as long as the process: fresh identifiers each time.
+    const QString identifier = VXTextLanguage::generateUniqueIdentifier();
+    auto first = language(identifier, "First");
+    EXPECT_EQ(VXTextLanguage::matchAndRegisterInContext(first), nullptr);
+    auto second = language(identifier, "Second");
+    EXPECT_EQ(VXTextLanguage::matchAndRegisterInContext(second), first.get());
+    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID(identifier), first.get());
+
+    const QString unknown = VXTextLanguage::generateUniqueIdentifier();
+    VXTextLanguage* placeholder = VXTextLanguage::registeredTextLanguageWithID(unknown);
+    EXPECT_EQ(placeholder->openTypeLanguage(), VXNoOpenTypeLanguageTag);
+    EXPECT_EQ(placeholder->name(), "");
+    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID(unknown), placeholder);
+
+    VXTextLanguage* none = VXTextLanguage::noneLanguage();
+    EXPECT_TRUE(none->isNone());
+    EXPECT_EQ(none->name(), "None");
+    EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID("none"), none);
+    EXPECT_FALSE(none->locale().has_value());
+    EXPECT_FALSE(pf::isEqual(first.get(), second.get()));   // equality is identity
+}
+
+TEST(TextLanguage, IdentifiersAndLocales)
+{
+    const QString custom = VXTextLanguage::generateUniqueIdentifier();
+    EXPECT_TRUE(custom.startsWith("VXTL-"));
+    EXPECT_EQ(custom.size(), 5 + 36);
+    EXPECT_EQ(custom, custom.toLower().replace("vxtl-", "VXTL-"));
+    EXPECT_TRUE(isCustomLanguageID(custom));
+    EXPECT_FALSE(isCustomLanguageID("none"));
+    EXPECT_FALSE(isCustomLanguageID("he"));
+    EXPECT_EQ(language("he", "Hebrew")->locale()->language(), QLocale::Hebrew);
+    EXPECT_FALSE(language(custom, "Mine")->locale().has_value());
+    EXPECT_TRUE(language("he", "Hebrew")->description().endsWith(": identification=he"));
+}
+
+TEST(TextLanguage, SettersNotifyOnlyChanges)
+{
+    auto hebrew = language("he", "Hebrew");
+    NotificationCount count;
+    hebrew->setName("Hebrew");
+    EXPECT_EQ(count.misc, 0);
+    hebrew->setName("Ivrit");
+    hebrew->setSpellingLanguage("he_IL");
+    hebrew->setNameNotify("Quiet", false);
+    EXPECT_EQ(count.misc, 2);
+    EXPECT_EQ(count.rendering, 0);
+    hebrew->setOpenTypeLanguage(0x48454220);
+    EXPECT_EQ(count.rendering, 1);
+    EXPECT_EQ(count.misc, 2);
+
+    VXTextLanguage* none = VXTextLanguage::noneLanguage();
+    none->setSpellingLanguageNotify("xx", false);
+    EXPECT_EQ(none->spellingLanguage(), "any");
+    none->setSpellingLanguageNotify("any", false);
+}
+
+TEST(TextLanguage, DictionaryFormOfTheLanguageLibrary)
+{
+    auto hebrew = language("he", "Hebrew");
+    auto form = hebrew->extractDictionaryRepresentation();
+    EXPECT_EQ(form->objectForKey("name"), nullptr);   // only user-defined languages carry a name
+    EXPECT_EQ(pf::stringValue(form->objectForKey("open-type-language-tag")), "IWR ");
+    EXPECT_EQ(pf::stringValue(form->objectForKey("input-method-id")), "");
+    hebrew->applyDictionaryRepresentation(form.get());
+    EXPECT_TRUE(hebrew->inputMethodID().isNull());
+    EXPECT_EQ(hebrew->openTypeLanguage(), 0x49575220u);
+
+    auto mine = language(VXTextLanguage::generateUniqueIdentifier(), "Mine", "com.example.keyboard");
+    auto changed = pf::Dictionary::withStringKeys({{"name", pf::str("Renamed")},
+                                                   {"open-type-language-tag", pf::str("ARA ")},
+                                                   {"input-method-id", pf::str("")}});
+    NotificationCount count;
+    mine->applyDictionaryRepresentation(changed.get());
+    EXPECT_EQ(count.misc + count.rendering, 0);
+    EXPECT_EQ(mine->name(), "Renamed");
+    EXPECT_EQ(mine->openTypeLanguage(), 0x41524120u);
+    EXPECT_TRUE(mine->inputMethodID().isNull());
+    EXPECT_TRUE(mine->spellingLanguage().isNull());   // a missing key sets none
+    EXPECT_EQ(pf::stringValue(mine->extractDictionaryRepresentation()->objectForKey("name")), "Renamed");
+}
+
+TEST(TextLanguage, IconsFromTheInterface)
+{
+    VXHeadlessInterfaceServices services;
+    services.addImage("lang_icon_he", pf::Size{16, 16});
+    services.addImage("lang_icon_custom", pf::Size{12, 12});
+    VXInterfaceServices::setShared(&services);
+    EXPECT_EQ(language("he", "Hebrew")->icon()->size().width, 16);
+    EXPECT_EQ(language("fr", "French")->icon()->size().width, 12);
+    VXInterfaceServices::setShared(nullptr);
+    EXPECT_EQ(language("fr", "French")->icon(), nullptr);
+}
+
+TEST(OpenTypeFeatures, BitsAndDescriptions)
+{
+    auto smallCaps = VXOpenTypeFeatures::featuresWithValue(0x80);
+    EXPECT_EQ(smallCaps->featuresWithBitsMask(0x80, 0x80).get(), smallCaps.get());
+    EXPECT_EQ(smallCaps->featuresWithBitsMask(0, 0x80).get(), VXOpenTypeFeatures::noFeatures());
+    EXPECT_EQ(smallCaps->featuresWithBitsMask(0x2, 0x2)->value(), 0x82u);
+    expectEqualValues(smallCaps, VXOpenTypeFeatures::featuresWithValue(0x80));
+    expectUnequalValues(smallCaps.get(), VXOpenTypeFeatures::noFeatures());
+
+    struct Case {
+        uint32_t value;
+        const char* text;
+    };
+    for (auto c : {Case{0, "All features off"}, Case{0x1, ""},
+                   Case{0x100002, "Discretionary Ligatures, Small Capitals From Capitals "},
+                   Case{0x100082, "Discretionary Ligatures, Small Capitals, Small Capitals From Capitals "},
+                   Case{0x400100, "Superscript/Superior, Petite Capitals From Capitals"}})
+        EXPECT_EQ(VXOpenTypeFeatures::featuresWithValue(c.value)->stringDescription(), c.text) << c.value;
+
+    auto mapping = VXOpenTypeFeatures::valueAndTagMapping();
+    ASSERT_EQ(mapping.size(), 24u);
+    EXPECT_STREQ(mapping[7].xmlTag, "all-small-saps");
+    EXPECT_FALSE(mapping[7].isWritten);
+    EXPECT_STREQ(mapping[23].xmlTag, "petite-Capitals-from-capitals");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "VXAbsorelativeFloat.h"
+
+#include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
+
+#include "pf/Format.h"
+
+#include <typeinfo>
+
+VXAbsorelativeFloat* VXAbsorelativeFloat::zero()
+{
+    static const pf::Ref<VXAbsorelativeFloat> shared = absorelativeFloatWithAbsoluteValue(0);
+    return shared.get();
+}
+
+bool VXAbsorelativeFloat::isEqual(const pf::Object* other) const
+{
+    return other && typeid(*other) == typeid(*this)
+           && isEqualToAbsorelativeFloat(static_cast<const VXAbsorelativeFloat*>(other));
+}
+
+size_t VXAbsorelativeFloat::hash() const
+{
+    return pf::hashCombine(VXHashOfDouble(value_), isAbsolute_ ? 1 : 0);
+}
+
+pf::Ref<pf::Object> VXAbsorelativeFloat::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    // Only "relative" makes a relative value; a missing type reads as absolute.
+    const bool relative = VXXMLAttributeText(attributes, VXXMLType) == QLatin1String("relative");
+    return initWithValueIsAbsolute(VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, VXXMLValue)), !relative);
+}
+
+void VXAbsorelativeFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(VXXMLType, isAbsolute_ ? QStringLiteral("absolute") : QStringLiteral("relative"));
+    encoder->addAttributeFloatValue(VXXMLValue, value_);
+}
+
+QString VXAbsorelativeFloat::description() const
+{
+    return pf::stringWithFormat("%@, value: %.3f - %@", pf::Object::description(), value_,
+                                isAbsolute_ ? "Absolute" : "Relative");
+}

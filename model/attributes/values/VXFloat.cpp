@@ -1,0 +1,42 @@
+#include "VXFloat.h"
+
+#include "VXMeasureUnitFormatter.h"
+#include "VXValueHashing.h"
+#include "VXXMLArchiveVocabulary.h"
+
+#include "pf/Format.h"
+#include "pf/Number.h"
+
+#include <typeinfo>
+
+VXFloat* VXFloat::zero()
+{
+    static const pf::Ref<VXFloat> shared = initWithNumber(0);
+    return shared.get();
+}
+
+QString VXFloat::stringValueWithMesureUnits() const
+{
+    auto formatter = VXMeasureUnitFormatter::create();
+    return formatter->stringForObjectValue(pf::Number::withFloat(static_cast<float>(number_)).get());
+}
+
+bool VXFloat::isEqual(const pf::Object* other) const
+{
+    return other && typeid(*other) == typeid(*this) && isEqualToFloat(static_cast<const VXFloat*>(other));
+}
+
+size_t VXFloat::hash() const
+{
+    return VXHashOfDouble(number_);
+}
+
+void VXFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeFloatValue(VXXMLValue, number_);
+}
+
+QString VXFloat::description() const
+{
+    return pf::stringWithFormat("%@, value: %.3f", pf::Object::description(), number_);
+}

@@ -1,0 +1,92 @@
+#include "VXTagSet.h"
+
+#include <QStringList>
+
+#include <typeinfo>
+
+VXTagSet::VXTagSet(pf::Ref<pf::Array> tags) : tags_(tags ? std::move(tags) : pf::Array::create())
+{
+}
+
+pf::Ref<VXTagSet> VXTagSet::initWithTags(const pf::Array* tags)
+{
+    return pf::make<VXTagSet>(tags ? pf::Array::withVector(tags->objects()) : pf::Array::create());
+}
+
+pf::Ref<VXTagSet> VXTagSet::tagSet()
+{
+    return initWithTags(nullptr);
+}
+
+bool VXTagSet::containsTag(const VXTag* tag) const
+{
+    return tags_->containsObject(tag);
+}
+
+bool VXTagSet::intersectsWithSet(const VXTagSet* other) const
+{
+    if (!other)
+        return false;
+    const VXTagSet* walked = tags_->count() <= other->tags_->count() ? this : other;
+    const VXTagSet* searched = walked == this ? other : this;
+    for (const auto& tag : *walked->tags_) {
+        if (searched->tags_->containsObject(tag.get()))
+            return true;
+    }
+    return false;
+}
+
+pf::Ref<VXTagSet> VXTagSet::tagSetByTogglingTag(const pf::Ref<VXTag>& tag) const
+{
+    auto toggled = tags_->mutableCopy();
+    if (containsTag(tag.get()))
+        toggled->removeObject(tag.get());
+    else
+        toggled->addObject(tag);
+    return pf::make<VXTagSet>(pf::Array::withVector(toggled->objects()));
+}
+
+QString VXTagSet::allTagsString() const
+{
+    if (tags_->isEmpty())
+        return QString();
+    QStringList values;
+    for (const auto& tag : *tags_) {
+        if (auto t = dynamic_cast<const VXTag*>(tag.get()))
+            values << t->value();
+    }
+    return values.join(QLatin1Char(' '));
+}
+
+const QString& VXTagSet::pooledObjectTag()
+{
+    static const QString tag = QStringLiteral("tag-set");
+    return tag;
+}
+
+const QString& VXTagSet::pooledObjectPrefix()
+{
+    static const QString prefix = QStringLiteral("ts");
+    return prefix;
+}
+
+void VXTagSet::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodePooledObjectReferenceForType(this, pooledObjectTag());
+}
+
+void VXTagSet::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    for (const auto& tag : *tags_)
+        encoder->encodeObjectWithTag(tag.get(), QStringLiteral("tag"));
+}
+
+bool VXTagSet::isEqualToTagSet(const VXTagSet* other) const
+{
+    return other && tags_->isEqual(other->tags_.get());
+}
+
+bool VXTagSet::isEqual(const pf::Object* other) const
+{
+    return other && typeid(*other) == typeid(*this) && isEqualToTagSet(static_cast<const VXTagSet*>(other));
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build/fuzz and runs each one for
+# a short time (FUZZ_SECONDS, 20 by default) from the seed corpus in
+# fuzz/corpus/<target>. Findings (crash-*, timeout-*, leak-*) are left in
+# build/fuzz/findings. Run a single target longer with, for example:
+#   FUZZ_SECONDS=600 scripts/fuzz-smoke.sh xml_unarchiver
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${FUZZ_SECONDS:-20}"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(xml_parser xml_unarchiver); fi
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarsin-ccache}"
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSIN_BUILD_FUZZ=ON -DTARSIN_BUILD_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
+
+mkdir -p build/fuzz/findings
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+for target in "${targets[@]}"; do
+  corpus="$(mktemp -d)"   # the run adds inputs; the seeds in the tree stay as they are
+  trap 'rm -rf "$corpus"' EXIT
+  cp fuzz/corpus/"$target"/* "$corpus"/
+  echo "== fuzz_$target for ${seconds}s"
+  build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -dict=fuzz/xml.dict -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
+    | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" || true
+  test "${PIPESTATUS[0]}" -eq 0
+  rm -rf "$corpus"
+  trap - EXIT
+done
