@@ -2,6 +2,8 @@
 
 #include "VXLocalization.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLObjectBuilder.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include <typeinfo>
 
@@ -66,6 +68,17 @@ pf::Ref<pf::Object> VXBackgroundColor::initWithVXXMLCoderAttributes(VXXMLDecoder
     // A missing "opaque" reads as not drawn.
     pf::Ref<VXColor> color(dynamic_cast<VXColor*>(decoder->decodeObjectForKey(VXXMLValue)));
     return initWithColorIsDrawn(color, decoder->decodeBoolForKey(QStringLiteral("opaque")));
+}
+
+const VXXMLClass* VXBackgroundColor::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXBackgroundColor", &VXBackgroundColor::initWithVXXMLCoderAttributes, &VXBackgroundColor::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXBackgroundColor::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {{VXXMLValue, VXColor::xmlBuilder()}, {QStringLiteral("opaque"), VXXMLNSNumberBuilder::builder()}});
 }
 
 void VXBackgroundColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

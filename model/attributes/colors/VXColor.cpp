@@ -6,6 +6,7 @@
 #include "VXStringAdditions.h"
 #include "VXUnicodeConversion.h"
 #include "VXValueHashing.h"
+#include "VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"
@@ -364,6 +365,17 @@ pf::Ref<pf::Dictionary> VXColor::dictionaryRepresentation() const
 pf::Ref<pf::Object> VXColor::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
 {
     return initWithDictionaryRepresentation(attributes);
+}
+
+const VXXMLClass* VXColor::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXColor", &VXColor::initWithVXXMLCoderAttributes, &VXColor::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXColor::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
 }
 
 void VXColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

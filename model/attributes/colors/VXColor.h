@@ -89,6 +89,9 @@ public:
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     static QString colorSpaceTypeToString(VXColorSpaceType type);
     static VXColorSpaceType colorSpaceTypeFromString(const QString& text);
     static QString componentValueToString(double value);

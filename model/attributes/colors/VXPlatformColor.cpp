@@ -3,9 +3,21 @@
 #include "VXColor.h"
 #include "VXValueHashing.h"
 
+#include <stdexcept>
+
 void VXPlatformColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     VXColor::colorWithPlatformColor(this)->encodeWithVXXMLCoder(encoder);
+}
+
+pf::Ref<VXXMLObjectBuilding> VXPlatformColor::xmlBuilder()
+{
+    throw std::logic_error("NSColor: tried to access xml builder");
+}
+
+pf::Ref<pf::Object> VXPlatformColor::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary*)
+{
+    throw std::logic_error("NSColor: tried init with coder");
 }
 
 VXComponentPlatformColor::VXComponentPlatformColor(const VXColorSpace* space, const double* components)

@@ -7,6 +7,7 @@
 #include "VXColorSpace.h"
 #include "VXFColor.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -30,6 +31,9 @@ public:
     // Stored as the document colour it converts to; archives are read back
     // as document colours, never as toolkit colours.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // Both throw std::logic_error: readers use VXColor's builder.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
 };
 
 // A colour given by a space and its components. Document colours hand this

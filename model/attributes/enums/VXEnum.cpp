@@ -12,23 +12,23 @@ VXEnumInstance VXEnumInstancesMake(int32_t value, const char* xmlName)
     return VXEnumInstance{value, nullptr, xmlName ? QString::fromUtf8(xmlName) : QString()};
 }
 
-VXEnumClass::VXEnumClass(const Spec& spec)
-    : name_(spec.name), display_(spec.display), miss_(spec.miss)
+VXEnumClass::VXEnumClass(const Definition& definition)
+    : name_(definition.name), display_(definition.display), miss_(definition.miss)
 {
-    instances_.reserve(spec.rowCount);
-    displayNames_.reserve(spec.rowCount);
-    for (size_t i = 0; i < spec.rowCount; ++i) {
-        instances_.push_back(VXEnumInstancesMake(spec.rows[i].value, spec.rows[i].xmlName));
-        displayNames_.push_back(spec.rows[i].displayName);
+    instances_.reserve(definition.rowCount);
+    displayNames_.reserve(definition.rowCount);
+    for (size_t i = 0; i < definition.rowCount; ++i) {
+        instances_.push_back(VXEnumInstancesMake(definition.rows[i].value, definition.rows[i].xmlName));
+        displayNames_.push_back(definition.rows[i].displayName);
     }
     // Instances are made in row order once the rows are in place. Each keeps
     // one count of its own, so no owner can ever release it.
     for (auto& row : instances_) {
-        row.instance = spec.make(row.value);
+        row.instance = definition.make(row.value);
         row.instance->retain();
     }
-    if (spec.menuOrder)
-        menuOrder_.assign(spec.menuOrder, spec.menuOrder + spec.menuOrderCount);
+    if (definition.menuOrder)
+        menuOrder_.assign(definition.menuOrder, definition.menuOrder + definition.menuOrderCount);
 }
 
 const VXEnumInstance* VXEnumClass::getInstances(uint64_t* count) const

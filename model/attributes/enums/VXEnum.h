@@ -64,7 +64,7 @@ enum class VXEnumLookupMiss {
 class VXEnumClass {
 public:
     using Maker = VXEnum* (*)(int32_t value);
-    struct Spec {
+    struct Definition {
         const char* name;
         const VXEnumRow* rows;
         size_t rowCount;
@@ -74,7 +74,7 @@ public:
         VXEnumLookupMiss miss;
         Maker make;
     };
-    explicit VXEnumClass(const Spec& spec);
+    explicit VXEnumClass(const Definition& definition);
     VXEnumClass(const VXEnumClass&) = delete;
     VXEnumClass& operator=(const VXEnumClass&) = delete;
 
@@ -146,7 +146,7 @@ public:
     {
         // Never destroyed: the shared instances must outlive every static
         // owner, whatever order the program's statics go in.
-        static const VXEnumClass& info = *new VXEnumClass(spec());
+        static const VXEnumClass& info = *new VXEnumClass(definition());
         return info;
     }
     const VXEnumClass& enumClass() const override { return enumClassInfo(); }
@@ -169,9 +169,9 @@ protected:
 
 private:
     static VXEnum* make(int32_t value) { return new D(value); }
-    static VXEnumClass::Spec spec()
+    static VXEnumClass::Definition definition()
     {
-        VXEnumClass::Spec s{D::kClassName, D::kRows, std::size(D::kRows), D::kDisplay,
+        VXEnumClass::Definition s{D::kClassName, D::kRows, std::size(D::kRows), D::kDisplay,
                             nullptr, 0, VXEnumLookupMiss::None, &VXEnumOf::make};
         if constexpr (requires { D::kMenuOrder; }) {
             s.menuOrder = D::kMenuOrder;

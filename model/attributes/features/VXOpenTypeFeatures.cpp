@@ -1,6 +1,8 @@
 #include "VXOpenTypeFeatures.h"
 
 #include "VXLocalization.h"
+#include "VXXMLDummyTagBuilder.h"
+#include "VXXMLObjectBuilder.h"
 
 #include <QStringList>
 
@@ -99,6 +101,24 @@ pf::Ref<pf::Object> VXOpenTypeFeatures::initWithVXXMLCoderAttributes(VXXMLDecode
             value |= feature.bitMask;
     }
     return featuresWithValue(value);
+}
+
+const VXXMLClass* VXOpenTypeFeatures::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXOpenTypeFeatures", &VXOpenTypeFeatures::initWithVXXMLCoderAttributes,
+                                     &VXOpenTypeFeatures::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXOpenTypeFeatures::xmlBuilder()
+{
+    thread_local const pf::Ref<VXXMLObjectBuilding> shared = [] {
+        VXXMLBuilderMap builders;
+        for (const auto& feature : kMappings)
+            builders.insert(QString::fromLatin1(feature.xmlTag), VXXMLDummyTagBuilder::builder());
+        return pf::Ref<VXXMLObjectBuilding>(VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), builders));
+    }();
+    return shared;
 }
 
 void VXOpenTypeFeatures::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

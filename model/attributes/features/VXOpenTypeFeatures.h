@@ -60,6 +60,10 @@ public:
     // One empty child per feature that is on, in table order.
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // The builder of the class's elements, made once per thread: every known
+    // tag, the read-only one included, is an empty element.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

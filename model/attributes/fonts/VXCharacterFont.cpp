@@ -1,6 +1,8 @@
 #include "VXCharacterFont.h"
 
 #include "VXValueHashing.h"
+#include "VXXMLNSStringBuilder.h"
+#include "VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/Null.h"
@@ -229,6 +231,17 @@ pf::Ref<pf::Object> VXCharacterFont::initWithVXXMLCoderAttributes(VXXMLDecoder* 
     };
     // Fonts read from documents get a substitute when they are not installed.
     return initWithFamilyFaceCreateFMSubstitute(name("font-family"), name("font-face"), true);
+}
+
+const VXXMLClass* VXCharacterFont::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXCharacterFont", &VXCharacterFont::initWithVXXMLCoderAttributes, &VXCharacterFont::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXCharacterFont::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {{QStringLiteral("font-family"), VXXMLNSStringBuilder::builder()}, {QStringLiteral("font-face"), VXXMLNSStringBuilder::builder()}});
 }
 
 void VXCharacterFont::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -99,6 +99,9 @@ public:
     // empty text, a missing one is not written.
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     // What the concrete class resolves. The base raises std::logic_error.

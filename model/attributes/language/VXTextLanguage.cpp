@@ -2,6 +2,9 @@
 
 #include "VXFourCharCode.h"
 #include "VXStringAdditions.h"
+#include "VXXMLDictionaryBuilder.h"
+#include "VXXMLNSStringBuilder.h"
+#include "VXXMLObjectBuilder.h"
 #include "VXXMLReading.h"
 
 #include "pf/Format.h"
@@ -232,6 +235,32 @@ pf::Ref<pf::Object> VXTextLanguage::initWithVXXMLCoderAttributes(VXXMLDecoder*, 
     if (VXTextLanguage* known = matchAndRegisterInContext(read))
         return pf::Ref<pf::Object>(known);
     return read;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTextLanguage::xmlBuilder()
+{
+    return VXXMLPooledObjectReferenceBuilder::builder();
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTextLanguage::pooledObjectXMLBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
+}
+
+const VXXMLClass* VXTextLanguage::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXTextLanguage", &VXTextLanguage::initWithVXXMLCoderAttributes,
+                                     &VXTextLanguage::xmlBuilder, &VXTextLanguage::pooledObjectXMLBuilder,
+                                     "text-language", "tl"};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTextLanguage::dictionaryRepresentationXmlBuilder()
+{
+    VXXMLBuilderMap builders;
+    for (const char* key : {"name", "spelling-language", "open-type-language-tag", "input-method-id"})
+        builders.insert(QString::fromLatin1(key), VXXMLNSStringBuilder::builder());
+    return VXXMLDictionaryBuilder::builderWithElementBuilders(builders);
 }
 
 const QString& VXTextLanguage::pooledObjectTag()

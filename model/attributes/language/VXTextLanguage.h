@@ -96,6 +96,13 @@ public:
     static const QString& pooledObjectPrefix();   // "tl"
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Reads a reference to the pooled copy.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Reads the pooled element, whose attributes make (or find) the language.
+    static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
+    static const VXXMLClass* xmlClass();
+    // Reads the library form: its four keys as strings.
+    static pf::Ref<VXXMLObjectBuilding> dictionaryRepresentationXmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // The identifier, name, tag, spelling language and input source as attributes.
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;

@@ -4,6 +4,7 @@
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLObjectBuilder.h"
 #include "VXXMLReading.h"
 
 #include "pf/Format.h"
@@ -57,6 +58,17 @@ pf::Ref<pf::Object> VXLineSpacing::initWithVXXMLCoderAttributes(VXXMLDecoder*, p
     // Only "fixed" counts in points; a missing type reads as automatic.
     const int32_t method = VXXMLAttributeText(attributes, VXXMLType) == QLatin1String("fixed") ? 1 : 0;
     return initWithMethodNumber(method, VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, VXXMLValue)));
+}
+
+const VXXMLClass* VXLineSpacing::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXLineSpacing", &VXLineSpacing::initWithVXXMLCoderAttributes, &VXLineSpacing::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXLineSpacing::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
 }
 
 void VXLineSpacing::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

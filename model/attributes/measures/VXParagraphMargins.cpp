@@ -3,6 +3,7 @@
 #include "VXLocalization.h"
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
+#include "VXXMLObjectBuilder.h"
 #include "VXXMLReading.h"
 
 #include "pf/Format.h"
@@ -36,6 +37,17 @@ pf::Ref<pf::Object> VXParagraphMargins::initWithVXXMLCoderAttributes(VXXMLDecode
         return VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, QString::fromLatin1(name)));
     };
     return initWithStartEndIndent(read("start"), read("end"), read("indent"));
+}
+
+const VXXMLClass* VXParagraphMargins::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXParagraphMargins", &VXParagraphMargins::initWithVXXMLCoderAttributes, &VXParagraphMargins::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXParagraphMargins::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
 }
 
 void VXParagraphMargins::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -52,6 +52,9 @@ public:
     // The attributes "start", "end" and "indent".
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

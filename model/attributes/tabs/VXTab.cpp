@@ -3,7 +3,9 @@
 #include "VXLocalization.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLObjectBuilder.h"
 #include "VXXMLReading.h"
+#include "VXXMLScalarText.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Format.h"
@@ -145,9 +147,20 @@ pf::Ref<pf::Object> VXTab::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dicti
         const QString stored = VXXMLAttributeText(attributes, QStringLiteral("align-char"));
         alignment = stored.isEmpty() || stored[0].unicode() == 0 ? defaultAlignmentCharacter() : stored[0].unicode();
     }
-    const int32_t identification = VXXMLInt32Value(VXXMLAttributeText(attributes, QStringLiteral("identi")));
+    const int32_t identification = VXXMLIntValue(VXXMLAttributeText(attributes, QStringLiteral("identi")));
     return initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
         type, position, alignment, leader, identification > 0 ? static_cast<uint64_t>(identification) : 0);
+}
+
+const VXXMLClass* VXTab::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXTab", &VXTab::initWithVXXMLCoderAttributes, &VXTab::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTab::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
 }
 
 void VXTab::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

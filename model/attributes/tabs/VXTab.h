@@ -59,6 +59,9 @@ public:
     // The tab writes its own element, "tab-stop".
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     const char* className() const override { return "VXTab"; }

@@ -3,6 +3,8 @@
 #include "VXLocalization.h"
 #include "VXLog.h"
 #include "VXTabPairing.h"
+#include "VXXMLNSArrayBuilder.h"
+#include "VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 
@@ -289,6 +291,17 @@ pf::Ref<pf::Object> VXTabGroup::initWithVXXMLCoderAttributes(VXXMLDecoder* decod
 {
     // No "tab-array" gives an empty group.
     return initWithTabs(dynamic_cast<const pf::Array*>(decoder->decodeObjectForKey(QStringLiteral("tab-array"))));
+}
+
+const VXXMLClass* VXTabGroup::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXTabGroup", &VXTabGroup::initWithVXXMLCoderAttributes, &VXTabGroup::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTabGroup::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {{QStringLiteral("tab-array"), VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXTab::xmlBuilder(), QStringLiteral("tab-stop"))}});
 }
 
 void VXTabGroup::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -1,5 +1,6 @@
 #include "ConsoleCapture.h"
 #include "TestSupport.h"
+#include "EnumClassList.h"
 #include "VXEnums.h"
 #include "VXHeadlessInterfaceServices.h"
 #include "VXInterfaceCursors.h"
@@ -13,21 +14,6 @@
 #include <set>
 
 namespace {
-
-// Every class of the tables, for the checks that hold for all of them.
-template <class... Classes> struct ClassList {};
-using AllEnumClasses = ClassList<
-    VXBool, VXCharacterStyleVariation, VXCharacterDirection, VXLineType, VXScript, VXSupersubType, VXLanguage,
-    VXCaseType, VXMarkerType, VXFillType, VXStrokeType, VXParagraphDirection, VXParagraphAlignment,
-    VXKeepLinesType, VXTabType, VXTabLeaderType, VXListLevel, VXColumnOrder, VXSectionStartOn, VXPageStyleType,
-    VXPageRangeStartOn, VXBackgroundImagePositioning, VXLineNumberingRestartMode, VXLineNumberingWhat,
-    VXLineNumberingPosition, VXLineNumberingAlignment, VXLineNumberingChannel, VXNotePosition,
-    VXNoteSplittingPermission, VXNoteSymbolFormat, VXNoteSeperatorPlacement, VXNoteIndexingType,
-    VXNoteSymbolSuffix, VXIndexSortingType, VXIndexNumbersAndSymbolsGroupHandlingType, VXIndexLayoutType,
-    VXIndexRecordReferenceType, VXIndexLocatorRangeAbbreviationType, VXIndexMarkType, VXIndexMarkScope,
-    VXCitationDelimiterType, VXStorySortingType, VXIgnoreEnclosureType, VXAutotitleInsertionPrefixType,
-    VXStyleSetLockingState, VXZoomMode, VXSpreadMode, VXImageFittingType, VXCellVerticalAlignment,
-    VXWrapAroundType, VXTrackChangesDisplayMode, VXAuthorColor, VXEPUBNotePlacement, VXPXCSSExportImageFormatType>;
 
 template <class C> void checkTableOfClass()
 {

@@ -2,6 +2,7 @@
 
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLObjectBuilder.h"
 #include "VXXMLReading.h"
 
 #include "pf/Format.h"
@@ -30,6 +31,17 @@ pf::Ref<pf::Object> VXAbsorelativeFloat::initWithVXXMLCoderAttributes(VXXMLDecod
     // Only "relative" makes a relative value; a missing type reads as absolute.
     const bool relative = VXXMLAttributeText(attributes, VXXMLType) == QLatin1String("relative");
     return initWithValueIsAbsolute(VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes, VXXMLValue)), !relative);
+}
+
+const VXXMLClass* VXAbsorelativeFloat::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXAbsorelativeFloat", &VXAbsorelativeFloat::initWithVXXMLCoderAttributes, &VXAbsorelativeFloat::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXAbsorelativeFloat::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
 }
 
 void VXAbsorelativeFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -55,6 +55,9 @@ public:
     // The attributes "type" ("absolute" or "relative") and "value".
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // A new builder that reads an element of this class.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "VXCharacterEnums.h"
 #include "VXValueHashing.h"
+#include "VXXMLObjectBuilder.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/Format.h"
 
@@ -61,6 +63,17 @@ pf::Ref<pf::Object> VXCellBorder::initWithVXXMLCoderAttributes(VXXMLDecoder* dec
     pf::Ref<VXColor> color(dynamic_cast<VXColor*>(decoder->decodeObjectForKey(QStringLiteral("line-color"))));
     return initWithBorderTypeWidthColor(type ? type->value() : 0, decoder->decodeFloatForKey(QStringLiteral("line-width")),
                                         color);
+}
+
+const VXXMLClass* VXCellBorder::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXCellBorder", &VXCellBorder::initWithVXXMLCoderAttributes, &VXCellBorder::xmlBuilder, nullptr, nullptr, nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXCellBorder::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {{QStringLiteral("type"), VXStrokeType::xmlBuilder()}, {QStringLiteral("line-width"), VXXMLNSNumberBuilder::builder()}, {QStringLiteral("line-color"), VXColor::xmlBuilder()}});
 }
 
 void VXCellBorder::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -3,6 +3,8 @@
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -29,6 +31,27 @@ bool VXFloat::isEqual(const pf::Object* other) const
 size_t VXFloat::hash() const
 {
     return VXHashOfDouble(number_);
+}
+
+namespace {
+
+// Keeps the element's attributes and makes a float of "value".
+class VXXMLVXFloatBuilder : public VXXMLTagAttributesRetainer {
+public:
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        auto attributes = pf::dynamicCast<pf::Dictionary>(VXXMLTagAttributesRetainer::makeObject(context));
+        return VXFloat::floatWithNumber(VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes.get(), VXXMLValue)));
+    }
+    const char* className() const override { return "VXXMLVXFloatBuilder"; }
+};
+
+} // namespace
+
+pf::Ref<VXXMLObjectBuilding> VXFloat::xmlBuilder()
+{
+    thread_local const pf::Ref<VXXMLObjectBuilding> shared = pf::make<VXXMLVXFloatBuilder>();
+    return shared;
 }
 
 void VXFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -3,6 +3,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -32,6 +33,9 @@ public:
 
     // The attribute "value".
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // The shared builder of the calling thread (VXXMLVXFloatBuilder): the
+    // value is read at single precision.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
 private:
     double number_;

@@ -1,6 +1,8 @@
 #include "VXMetadataComment.h"
 
 #include "VXValueHashing.h"
+#include "VXXMLNSStringBuilder.h"
+#include "VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 
@@ -28,6 +30,25 @@ pf::Ref<pf::Object> VXMetadataComment::initWithVXXMLCoderAttributes(VXXMLDecoder
 {
     const pf::Object* content = decoder->decodeObjectForKey(QStringLiteral("content"));
     return initWithContent(content ? pf::stringValue(content) : QString());
+}
+
+pf::Ref<VXXMLObjectBuilding> VXMetadataComment::xmlBuilder()
+{
+    return VXXMLPooledObjectReferenceBuilder::builder();
+}
+
+pf::Ref<VXXMLObjectBuilding> VXMetadataComment::pooledObjectXMLBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
+        xmlClass(), {{QStringLiteral("content"), VXXMLNSStringBuilder::builder()}});
+}
+
+const VXXMLClass* VXMetadataComment::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXMetadataComment", &VXMetadataComment::initWithVXXMLCoderAttributes,
+                                     &VXMetadataComment::xmlBuilder, &VXMetadataComment::pooledObjectXMLBuilder,
+                                     "metadata-comment", "mdc"};
+    return &xmlClass;
 }
 
 void VXMetadataComment::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -29,6 +29,11 @@ public:
     static const QString& pooledObjectPrefix();   // "mdc"
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Reads a reference to the pooled copy.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Reads the pooled element: its "content".
+    static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
+    static const VXXMLClass* xmlClass();
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // The text as the child "content".
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;

@@ -1,6 +1,10 @@
 #include "VXOptional.h"
 
+#include "VXXMLObjectBuilder.h"
+
 #include "pf/Format.h"
+
+#include <stdexcept>
 
 bool VXOptional::isEqual(const pf::Object* other) const
 {
@@ -23,6 +27,23 @@ void VXOptional::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
 pf::Ref<pf::Object> VXOptional::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return initWithObject(pf::Ref<pf::Object>(decoder->decodeObjectForKey(QStringLiteral("object"))));
+}
+
+const VXXMLClass* VXOptional::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXOptional", &VXOptional::initWithVXXMLCoderAttributes, nullptr, nullptr, nullptr,
+                                     nullptr};
+    return &xmlClass;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXOptional::xmlBuilder()
+{
+    throw std::logic_error(pf::stringWithFormat("%s should not be called", "+[VXOptional xmlBuilder]").toStdString());
+}
+
+pf::Ref<VXXMLObjectBuilding> VXOptional::xmlBuilderWithObjectBuilder(const pf::Ref<VXXMLObjectBuilding>& objectBuilder)
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {{QStringLiteral("object"), objectBuilder}});
 }
 
 void VXOptional::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

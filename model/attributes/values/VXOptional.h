@@ -30,6 +30,11 @@ public:
     // The object as the child "object"; nothing when there is none.
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    // Readers must say what the optional holds: this throws std::logic_error.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // The builder of an optional whose object the given builder reads.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilderWithObjectBuilder(const pf::Ref<VXXMLObjectBuilding>& objectBuilder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

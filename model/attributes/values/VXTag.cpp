@@ -2,12 +2,33 @@
 
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
+#include "VXXMLReading.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include <typeinfo>
 
 bool VXTag::isEqual(const pf::Object* other) const
 {
     return other && typeid(*other) == typeid(*this) && isEqualToTag(static_cast<const VXTag*>(other));
+}
+
+namespace {
+
+class VXXMLVXTagBuilder : public VXXMLTagAttributesRetainer {
+public:
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        auto attributes = pf::dynamicCast<pf::Dictionary>(VXXMLTagAttributesRetainer::makeObject(context));
+        return VXTag::tagWithValue(VXXMLAttributeText(attributes.get(), VXXMLValue));
+    }
+    const char* className() const override { return "VXXMLVXTagBuilder"; }
+};
+
+} // namespace
+
+pf::Ref<VXXMLObjectBuilding> VXTag::xmlBuilder()
+{
+    return pf::make<VXXMLVXTagBuilder>();
 }
 
 void VXTag::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

@@ -3,6 +3,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -25,6 +26,8 @@ public:
 
     // The attribute "value".
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // A new VXXMLVXTagBuilder: a tag of the element's "value".
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
 private:
     QString value_;

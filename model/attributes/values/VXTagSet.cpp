@@ -1,5 +1,8 @@
 #include "VXTagSet.h"
 
+#include "VXXMLNSArrayBuilder.h"
+#include "VXXMLNSStringBuilder.h"
+
 #include <QStringList>
 
 #include <typeinfo>
@@ -79,6 +82,39 @@ void VXTagSet::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     for (const auto& tag : *tags_)
         encoder->encodeObjectWithTag(tag.get(), QStringLiteral("tag"));
+}
+
+namespace {
+
+// The tags of the "tag" children, as a tag set (without tags when none were read).
+class VXTagSetBuilder : public VXXMLNSArrayBuilder {
+public:
+    VXTagSetBuilder() : VXXMLNSArrayBuilder(VXTag::xmlBuilder(), QStringLiteral("tag")) {}
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        auto tags = pf::dynamicCast<pf::Array>(VXXMLNSArrayBuilder::makeObject(context));
+        return VXTagSet::tagSetWithTags(tags.get());
+    }
+    const char* className() const override { return "VXTagSetBuilder"; }
+};
+
+} // namespace
+
+pf::Ref<VXXMLObjectBuilding> VXTagSet::xmlBuilder()
+{
+    return VXXMLPooledObjectReferenceBuilder::builder();
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTagSet::pooledObjectXMLBuilder()
+{
+    return pf::make<VXTagSetBuilder>();
+}
+
+const VXXMLClass* VXTagSet::xmlClass()
+{
+    static const VXXMLClass xmlClass{"VXTagSet", nullptr, &VXTagSet::xmlBuilder, &VXTagSet::pooledObjectXMLBuilder,
+                                     "tag-set", "ts"};
+    return &xmlClass;
 }
 
 bool VXTagSet::isEqualToTagSet(const VXTagSet* other) const

@@ -5,6 +5,7 @@
 #include "VXDeepEquality.h"
 #include "VXTag.h"
 #include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -46,6 +47,11 @@ public:
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // One child "tag" per tag, in order.
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // Reads a reference to the pooled copy.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // A new VXTagSetBuilder: the tags of the "tag" children.
+    static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
+    static const VXXMLClass* xmlClass();
 
 private:
     pf::Ref<pf::Array> tags_;

@@ -15,5 +15,3 @@
 QString VXXMLAttributeText(const pf::Dictionary* attributes, const QString& name);
 // The text's leading number at single precision; 0 when there is none.
 double VXXMLSinglePrecisionValue(const QString& text);
-// The text's leading integer, held to 32 bits; 0 when there is none.
-int32_t VXXMLInt32Value(const QString& text);
