@@ -1,6 +1,9 @@
 #include "VXTarsinXMLArchiver.h"
 
+#include "VXMetadataComment.h"
 #include "VXStyleKind.h"
+#include "VXTagSet.h"
+#include "VXTextLanguage.h"
 #include "VXTarsinXMLOverrideCollection.h"
 
 #include "pf/String.h"
@@ -14,6 +17,9 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
                                       QString::fromLatin1(info.pooledObjectPrefix), info.pooledLevel};
         };
         return std::vector<VXTarsinPooledType>{
+            {VXTextLanguage::pooledObjectTag(), VXTextLanguage::pooledObjectPrefix(), 1},
+            {VXMetadataComment::pooledObjectTag(), VXMetadataComment::pooledObjectPrefix(), 1},
+            {VXTagSet::pooledObjectTag(), VXTagSet::pooledObjectPrefix(), 1},
             style(VXStyleKind::Character),
             {VXTarsinXMLCharacterOverrideCollection::kPooledObjectTag,
              VXTarsinXMLCharacterOverrideCollection::kPooledObjectPrefix, 10},

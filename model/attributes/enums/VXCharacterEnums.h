@@ -12,11 +12,14 @@ VX_ENUM_CLASS_BEGIN(VXBool, boolWithValue, Localized,
     QString description() const override { return vxxmlValue(); }
 VX_ENUM_CLASS_END
 
-// The names of the eight variations are the user's; the table stands alone
-// here.
-VX_ENUM_CLASS(VXCharacterStyleVariation, characterStyleVariationWithValue, None,
+// The names of the eight variations are the user's: they are defined with
+// the markers' names (VXMarkerNames.cpp).
+VX_ENUM_CLASS_BEGIN(VXCharacterStyleVariation, characterStyleVariationWithValue, None,
     {0, "base", nullptr}, {1, "b", nullptr}, {2, "c", nullptr}, {3, "d", nullptr},
     {4, "e", nullptr}, {5, "f", nullptr}, {6, "g", nullptr}, {7, "h", nullptr})
+    // The variation's current name.
+    QString stringDescription() const override;
+VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXCharacterDirection, characterDirectionWithValue, Localized,
     {0, "default", "Default"},
@@ -93,11 +96,18 @@ VX_ENUM_CLASS(VXCaseType, caseTypeWithValue, Localized,
     {2, "small-caps", "Small Caps"})
 
 // The names, colours and wildcard comparison of markers are the user's and
-// come with the markers' own code; the table stands alone here.
-VX_ENUM_CLASS(VXMarkerType, markerTypeWithValue, None,
+// come with the markers' own code (VXMarkerNames.cpp).
+VX_ENUM_CLASS_BEGIN(VXMarkerType, markerTypeWithValue, None,
     {65535, "any", nullptr}, {0, "none", nullptr},
     {1, "1", nullptr}, {2, "2", nullptr}, {3, "3", nullptr}, {4, "4", nullptr},
     {5, "5", nullptr}, {6, "6", nullptr}, {7, "7", nullptr}, {8, "8", nullptr})
+    // "any" equals every marker but "none"; hashes agree with that.
+    bool isEqual(const pf::Object* other) const override;
+    size_t hash() const override;
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
+    // The display name: "Any Marker", "no marker" or the marker's current name.
+    QString stringDescription() const override;
+VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXFillType, fillTypeWithValue, Localized,
     {0, "none", "None"},

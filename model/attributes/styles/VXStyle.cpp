@@ -2,6 +2,8 @@
 
 #include "VXStringAdditions.h"
 
+#include "pf/String.h"
+
 bool VXStyle::hasMatchingNameAndIDToStyle(const VXStyle* other) const
 {
     if (other == this)
@@ -24,4 +26,9 @@ void VXStyle::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 QString VXGenerateUniqueStyleID(VXStyleKind kind)
 {
     return generateUUIDWithFormat(VXStyleKindInfoFor(kind).idFormat);
+}
+
+QString VXStyleDecodedString(VXXMLDecoder* decoder, const QString& key)
+{
+    return pf::stringValue(decoder->decodeObjectForKey(key));
 }

@@ -14,7 +14,10 @@
 // installed style context (VXStyleContextOverride.h), which may hand back an
 // existing equal style in place of the decoded one.
 
+#include "VXDeepEquality.h"
+#include "VXRelatedStyles.h"
 #include "VXStyleContext.h"
+#include "VXStyleContextOverride.h"
 #include "VXStyleKind.h"
 #include "VXXMLCoding.h"
 
@@ -26,7 +29,7 @@
 
 class VXStyleSet;
 
-class VXStyle : public pf::Object, public VXXMLPooledObjectCoding {
+class VXStyle : public pf::Object, public VXXMLPooledObjectCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     virtual VXStyleKind styleKind() const = 0;
 
@@ -48,7 +51,7 @@ public:
     virtual pf::Ref<VXStyle> copyStyle(bool newID) const = 0;
     // Value equality of the whole style; with ignoreStyleIDs, IDs (this
     // style's and those of the styles it refers to) are not compared.
-    virtual bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const = 0;
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override = 0;
     // Value equality; the shortcut is never compared here.
     virtual bool isEqualToStyleIgnoreNameIgnoreID(const VXStyle* other, bool ignoreName, bool ignoreID) const = 0;
     // This very object, or equal names and equal IDs; values are not looked at.
@@ -57,7 +60,7 @@ public:
     // else the black diamond, a space and the name.
     QString uiName(const VXStyleSet* styleSet) const;
     // Adds this style to the set's array of its kind, then every style it refers to.
-    virtual void addRelatedStylesToStyleSet(VXStyleSet* styleSet) = 0;
+    void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override = 0;
     // Re-binds the styles this style refers to to their counterparts in the
     // environment; kinds that refer to no style do nothing.
     virtual void reloadInternalsWithEnvironment(VXStyleEnvironment* environment);
@@ -78,6 +81,17 @@ private:
     QString name_;
     QString styleID_;
 };
+
+// Adds the style to the set's array of its kind (once: membership is by
+// identity). Styles call it first in addRelatedStylesToStyleSet.
+void VXAddStyleToStyleSet(VXStyleSet* styleSet, const VXStyle* style);
+
+// The element names that every style body uses.
+inline const QString VXStyleNameTag = QStringLiteral("name");
+inline const QString VXStyleUniqueIDTag = QStringLiteral("unique-id");
+inline const QString VXStyleShortcutTag = QStringLiteral("shortcut");
+// A string element of a style body; an empty string when it is missing.
+QString VXStyleDecodedString(VXXMLDecoder* decoder, const QString& key);
 
 // A new identifier of the kind: its prefix and a lower-case UUID ("VXCS-…").
 QString VXGenerateUniqueStyleID(VXStyleKind kind);

@@ -29,7 +29,7 @@ public:
     {
         return ignoreName || other->styleName() == styleName();
     }
-    void addRelatedStylesToStyleSet(VXStyleSet*) override {}
+    void addRelatedStylesToStyleSet(VXStyleSet*) const override {}
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder*) const override {}
 
 private:
@@ -86,7 +86,7 @@ TEST(StyleModificationBracket, UnbalancedEndIsLoggedAndDoesNotSilenceLaterBracke
     LogCapture log;
     VXModificationBracket bracket(VXModificationBracket::OpenRule::ClearFlag);
     EXPECT_FALSE(bracket.end());
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("(E) Ilegal modification nesting!")});
+    EXPECT_EQ(log.messages(), QStringList{QStringLiteral("E: Ilegal modification nesting!")});
 
     bracket.start();
     bracket.markRenderingChanged();
@@ -128,26 +128,26 @@ TEST(StyleIdentifiers, MatchingNameAndIDIgnoresValues)
 TEST(StyleContext, InstallingOverAnActiveContextIsLoggedWithTheClassLine)
 {
     const std::pair<VXStyleKind, const char*> lines[] = {
-        {VXStyleKind::Character, "(E) VXCharacterStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::Paragraph, "(E) VXParagraphStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::List, "(E) VXListStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::Section, "(E) VXSectionStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::Page, "(E) VXPageStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::Note, "(E) VXNoteStyle: setStyleContextOverride called during an active context"},
-        {VXStyleKind::Index, "(E) +[VXIndexStyle setStyleContextOverride:] called during an active context"},
-        {VXStyleKind::Table, "(E) +[VXTableStyle setStyleContextOverride:] called during an active context"},
-        {VXStyleKind::Autotitle, "(E) +[VXAutotitleStyle setStyleContextOverride:] called during an active context"},
+        {VXStyleKind::Character, "E: VXCharacterStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Paragraph, "E: VXParagraphStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::List, "E: VXListStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Section, "E: VXSectionStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Page, "E: VXPageStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Note, "E: VXNoteStyle: setStyleContextOverride called during an active context"},
+        {VXStyleKind::Index, "E: +[VXIndexStyle setStyleContextOverride:] called during an active context"},
+        {VXStyleKind::Table, "E: +[VXTableStyle setStyleContextOverride:] called during an active context"},
+        {VXStyleKind::Autotitle, "E: +[VXAutotitleStyle setStyleContextOverride:] called during an active context"},
     };
     for (const auto& [kind, line] : lines) {
         LogCapture log;
         auto first = pf::make<FixedContext>(nullptr);
         auto second = pf::make<FixedContext>(nullptr);
         VXSetStyleContextOverride(kind, first.get());
-        EXPECT_TRUE(log.lines().isEmpty());
+        EXPECT_TRUE(log.messages().isEmpty());
         VXSetStyleContextOverride(kind, second.get());
         EXPECT_EQ(VXStyleContextOverride(kind), second.get()) << "the new context replaces the old one";
         VXSetStyleContextOverride(kind, nullptr);
-        EXPECT_EQ(log.lines(), QStringList{QString::fromUtf8(line)}) << "removal is silent";
+        EXPECT_EQ(log.messages(), QStringList{QString::fromUtf8(line)}) << "removal is silent";
         EXPECT_EQ(VXStyleContextOverride(kind), nullptr);
     }
 }
@@ -197,7 +197,7 @@ TEST(StyleContext, NestedScopePutsBackTheOuterContext)
         EXPECT_EQ(VXStyleContextOverride(VXStyleKind::Section), inner.get());
     }
     EXPECT_EQ(VXStyleContextOverride(VXStyleKind::Section), outer.get());
-    EXPECT_EQ(log.lines().size(), 1) << "the clash itself is still reported";
+    EXPECT_EQ(log.messages().size(), 1) << "the clash itself is still reported";
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Per attribute family, the builder that reads each element's value, keyed
+// by the element's XML name. Readers of attribute dictionaries combine these
+// with the family's XML-to-internal name table (VXAttributeNameTables.h).
+//
+// The tables are made once and kept; their builders hold the state of the
+// element being read, so one table serves one read at a time.
+
+#include "VXXMLObjectBuilder.h"
+
+// 29 builders: styles and text languages as pooled references, the rest by
+// value class.
+const VXXMLBuilderMap& character_attributeXMLBuilders();
+// 25 builders; paragraph keys are their own XML names.
+const VXXMLBuilderMap& paragraph_attributeXMLBuilders();
+// The character and paragraph builders together.
+const VXXMLBuilderMap& par_char_attributeXMLBuilders();
+const VXXMLBuilderMap& list_attributeXMLBuilders();
+const VXXMLBuilderMap& section_attributeXMLBuilders();
+
+// A reader of one attribute dictionary of a family: each child by the
+// family's builders, its key mapped back to the internal key.
+pf::Ref<VXXMLObjectBuilding> VXCharacterAttributesDictionaryBuilder();
+pf::Ref<VXXMLObjectBuilding> VXParagraphAndCharacterAttributesDictionaryBuilder();

@@ -1,0 +1,63 @@
+#pragma once
+// The reader of the document format: it registers the pooled builders of the
+// format's classes and its binary folders, and states the format's writer
+// version. Every archive the document archiver writes (documents, style-set
+// files, the small archives through which styles re-bind) is read with it.
+
+#include "VXTarsinXMLArchiver.h"
+#include "VXXMLUnarchiver.h"
+
+class VXDocumentStyleEnvironment;
+class VXStyleEnvironment;
+class VXStyleSet;
+
+class VXTarsinXMLUnarchiver : public VXXMLUnarchiver {
+public:
+    const char* className() const override { return "VXTarsinXMLUnarchiver"; }
+    // Reads the archive with this class; the environment (or none) is told
+    // when the read starts and ends.
+    static pf::Ref<pf::Object> unarchivedRootObjectWithFileWrapperRootBuilderEnvironment(
+        const pf::FileWrapper* fileWrapper, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, VXStyleEnvironment* environment);
+
+protected:
+    void registerBuildersAndFolders() override;
+    uint64_t writerVersion() const override { return VXTarsinXMLWriterVersion; }
+};
+
+// Finds the style set a document names.
+class VXStyleSetResolver {
+public:
+    virtual ~VXStyleSetResolver() = default;
+    virtual VXStyleSet* styleSetWithID(const QString& stylesetID) = 0;
+    virtual VXStyleSet* defaultStyleSet() = 0;
+};
+
+// The user default that chooses how a document's stored styles meet the
+// definitions of its style set: 1 lets the set's definition win over a
+// differing stored copy with the same name and ID (method 0); any other
+// value keeps the stored copy as a private style with a new ID (method 1).
+inline const QString VXChangedStylesMatchingMethodPrefKey = QStringLiteral("VXChangedStylesMatchingMethodPrefKey");
+int32_t VXDocumentStyleMatchingMethodFromUserDefaults();
+
+// Reads documents: while the "archive" element is open, the environment of
+// the style set that its "style-set-id" names is installed as the style
+// context, so every style read is matched against that set.
+class VXTarsinDocumentXMLUnarchiver : public VXTarsinXMLUnarchiver {
+public:
+    VXTarsinDocumentXMLUnarchiver();
+    ~VXTarsinDocumentXMLUnarchiver() override;
+    void setMatchingMethod(int32_t method) { matchingMethod_ = method; }
+    void setStyleSetResolver(VXStyleSetResolver* resolver) { styleSetResolver_ = resolver; }
+    // The environment made for the archive's style set, or none.
+    VXDocumentStyleEnvironment* styleEnvironment() const;
+    const char* className() const override { return "VXTarsinDocumentXMLUnarchiver"; }
+
+protected:
+    void archiveElementStart(pf::Dictionary* attributes) override;
+    void archiveElementEnd() override;
+
+private:
+    pf::Ref<VXDocumentStyleEnvironment> styleEnvironment_;
+    int32_t matchingMethod_ = 1;
+    VXStyleSetResolver* styleSetResolver_ = nullptr;   // not owned
+};

@@ -1,0 +1,210 @@
+#include "VXIndexFormats.h"
+
+#include "VXAttributeNameTables.h"
+#include "VXAttributeValueBuilders.h"
+#include "VXLog.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextModelStyleAdditions.h"
+#include "VXValueBuilders.h"
+#include "VXXMLNSArrayBuilder.h"
+#include "VXXMLObjectBuilder.h"
+
+#include "pf/Format.h"
+#include "pf/String.h"
+
+namespace {
+
+const QString kType = QStringLiteral("type");
+const QString kText = QStringLiteral("text");
+const QString kCharacterAttributes = QStringLiteral("character-attributes");
+const QString kElements = QStringLiteral("elements");
+
+QString nameOfType(const std::vector<const char*>& names, int32_t type, const char* operation)
+{
+    if (type >= 0 && size_t(type) < names.size())
+        return QString::fromLatin1(names[size_t(type)]);
+    VXLog_imp(1, "%s: unknown type: %d", operation, type);
+    return QString();
+}
+
+int32_t typeOfName(const std::vector<const char*>& names, const QString& name, const char* operation)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == QLatin1String(names[i]))
+            return int32_t(i);
+    VXLog_imp(1, "%s: unknown string: %@", operation, name);
+    return 0;
+}
+
+VXXMLBuilderMap elementBuilders()
+{
+    return {{kType, VXXMLStringBuilder()},
+            {kText, VXXMLStringBuilder()},
+            {kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}};
+}
+
+} // namespace
+
+VXIndexFormatElement::VXIndexFormatElement(int32_t type, const pf::Dictionary* characterAttributes, const QString& text)
+    : type_(type), characterAttributes_(characterAttributes ? pf::dynamicCast<pf::Dictionary>(characterAttributes->copy())
+                                                            : pf::Dictionary::create()),
+      text_(text)
+{
+}
+
+bool VXIndexFormatElement::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    if (other == this)
+        return true;
+    auto* o = dynamic_cast<const VXIndexFormatElement*>(other);
+    return o && std::string(o->className()) == className() && o->type_ == type_ && o->text_ == text_
+           && VXObjectsOrNilsDeeplyEqual(characterAttributes_.get(), o->characterAttributes_.get(), ignoreStyleIDs);
+}
+
+void VXIndexFormatElement::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
+{
+    VXAddRelatedStylesOfDictionaryToStyleSet(characterAttributes_.get(), styleSet);
+}
+
+QString VXIndexFormatElement::description() const
+{
+    return pf::stringWithFormat("element type: %@, text: %@, attributes: %@",
+                                nameOfType(typeNames(), type_, "-[VXIndexFormatElement description]"), text_,
+                                characterAttributes_.get());
+}
+
+void VXIndexFormatElement::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeStringWithTag(nameOfType(typeNames(), type_, "+[VXIndexFormatElement typeToString:]"), kType);
+    if (!text_.isEmpty())
+        encoder->encodeStringWithTag(text_, kText);
+    if (!characterAttributes_->isEmpty())
+        encoder->encodeDictionaryWithTagKeyMappings(characterAttributes_.get(), kCharacterAttributes,
+                                                    character_internalToXMLMapping());
+}
+
+const std::vector<const char*>& VXIndexGroupFormatElement::names()
+{
+    static const std::vector<const char*> table = {"free-text", "group-letter", "eot"};
+    return table;
+}
+
+pf::Ref<pf::Object> VXIndexGroupFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return pf::make<VXIndexGroupFormatElement>(
+        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kType)),
+                   "+[VXIndexGroupFormatElement stringToIndexGroupFormatElementType:]"),
+        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)),
+        pf::stringValue(decoder->decodeObjectForKey(kText)));
+}
+
+const VXXMLClass* VXIndexGroupFormatElement::xmlClass()
+{
+    static const VXXMLClass c{"VXIndexGroupFormatElement", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr, nullptr,
+                              nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXIndexGroupFormatElement::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), elementBuilders());
+}
+
+const std::vector<const char*>& VXIndexRecordReferenceFormatElement::names()
+{
+    static const std::vector<const char*> table = {"free-text", "reference-body", "record-name", "super-name", "eot"};
+    return table;
+}
+
+pf::Ref<pf::Object> VXIndexRecordReferenceFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return pf::make<VXIndexRecordReferenceFormatElement>(
+        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kType)),
+                   "+[VXIndexRecordReferenceFormatElement stringToIndexGroupFormatElementType:]"),
+        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)),
+        pf::stringValue(decoder->decodeObjectForKey(kText)));
+}
+
+const VXXMLClass* VXIndexRecordReferenceFormatElement::xmlClass()
+{
+    static const VXXMLClass c{"VXIndexRecordReferenceFormatElement", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr,
+                              nullptr, nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXIndexRecordReferenceFormatElement::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), elementBuilders());
+}
+
+// ---- formats ----
+
+bool VXIndexFormat::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    if (other == this)
+        return true;
+    auto* o = dynamic_cast<const VXIndexFormat*>(other);
+    return o && std::string(o->className()) == className()
+           && VXObjectsOrNilsDeeplyEqual(elements_.get(), o->elements_.get(), ignoreStyleIDs);
+}
+
+void VXIndexFormat::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
+{
+    for (const auto& element : *elements_)
+        static_cast<const VXIndexFormatElement*>(element.get())->addRelatedStylesToStyleSet(styleSet);
+}
+
+void VXIndexFormat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeArrayWithTagElementTags(elements_.get(), kElements, VXGenericArrayAlementTag);
+}
+
+pf::Ref<VXIndexGroupFormat> VXIndexGroupFormat::defaultFormatWithCharacterStyle(pf::Object* characterStyle)
+{
+    auto attributes = pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(characterStyle)}});
+    return initWithElements(pf::Array::withObjects(
+                                {pf::make<VXIndexGroupFormatElement>(VXIndexGroupFormatElement::GroupLetter, attributes.get(), QString()),
+                                 pf::make<VXIndexGroupFormatElement>(VXIndexGroupFormatElement::EndOfText, attributes.get(), QString())})
+                                .get());
+}
+
+pf::Ref<pf::Object> VXIndexGroupFormat::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return initWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)));
+}
+
+const VXXMLClass* VXIndexGroupFormat::xmlClass()
+{
+    static const VXXMLClass c{"VXIndexGroupFormat", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr, nullptr, nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXIndexGroupFormat::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
+        xmlClass(), {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexGroupFormatElement::xmlBuilder())}});
+}
+
+QString VXIndexRecordReferenceFormat::description() const
+{
+    return pf::stringWithFormat("index record reference format: %@", elements());
+}
+
+pf::Ref<pf::Object> VXIndexRecordReferenceFormat::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return formatWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)));
+}
+
+const VXXMLClass* VXIndexRecordReferenceFormat::xmlClass()
+{
+    static const VXXMLClass c{"VXIndexRecordReferenceFormat", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr, nullptr,
+                              nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXIndexRecordReferenceFormat::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
+        xmlClass(),
+        {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexRecordReferenceFormatElement::xmlBuilder())}});
+}

@@ -1,0 +1,324 @@
+#include "VXStyleSet.h"
+
+#include "VXAutotitleStyle.h"
+#include "VXIndexStyle.h"
+#include "VXLocalization.h"
+#include "VXLog.h"
+#include "VXMappingStyleContext.h"
+#include "VXSectionStyle.h"
+#include "VXStringAdditions.h"
+#include "VXTableStyle.h"
+#include "VXTarsinXMLArchiver.h"
+#include "VXTarsinXMLUnarchiver.h"
+#include "VXValueBuilders.h"
+#include "VXXMLNSArrayBuilder.h"
+#include "VXXMLObjectBuilder.h"
+#include "VXZippedFileWrappers.h"
+
+#include "pf/Error.h"
+#include "pf/NotificationCenter.h"
+#include "pf/String.h"
+
+#include <QDir>
+
+#include <QtGlobal>
+
+namespace {
+
+const QString kLockingState = QStringLiteral("locking-state");
+const QString kStyleElement = QStringLiteral("style");
+
+QString setKey(VXStyleKind kind)
+{
+    return QString::fromLatin1(VXStyleKindInfoFor(kind).styleSetKey);
+}
+
+} // namespace
+
+// ---- the VXStyle operations that look into a set ----
+
+void VXAddStyleToStyleSet(VXStyleSet* styleSet, const VXStyle* style)
+{
+    if (styleSet && style)
+        styleSet->styleArrayForKind(style->styleKind())->addStyle(const_cast<VXStyle*>(style));
+}
+
+QString VXStyle::uiName(const VXStyleSet* styleSet) const
+{
+    if (styleSet && styleSet->styleArrayForKind(styleKind())->containsStyle(this))
+        return styleName();
+    return pf::stringWithFormat("%@ %@", blackDiamondString(), styleName());
+}
+
+// ---- the set ----
+
+VXStyleSet::VXStyleSet(const QString& name, const QString& stylesetID, VXStyleSetLockingState* lockingState,
+                       const VXStyleLists& styles)
+    : name_(name), stylesetID_(stylesetID), lockingState_(lockingState)
+{
+    for (VXStyleKind kind : VXAllStyleKinds) {
+        const size_t i = size_t(VXStyleKindIndex(kind));
+        styles_[i] = VXStyleSetStyleArray::initWithStylesContainmentNotification(
+            styles[i].get(), QString::fromLatin1(VXStyleKindInfoFor(kind).containmentNotification));
+    }
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(const QString& name,
+                                                                                const QString& stylesetID,
+                                                                                VXStyleSetLockingState* lockingState,
+                                                                                const VXStyleLists& styles)
+{
+    // Upgraded once the set is owned: the default index style reads the set.
+    auto set = pf::make<VXStyleSet>(name, stylesetID, lockingState, styles);
+    set->upgradeStyleSet();
+    set->fixDuplicateReferences();
+    return set;
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::initWithName(const QString& name)
+{
+    VXStyleLists empty;
+    for (auto& list : empty)
+        list = pf::Array::create();
+    return initWithStyleSetNameStylesetIDLockingStateStyles(name, generateUniqueStyleSetID(),
+                                                           VXStyleSetLockingState::lockingStateWithValue(0), empty);
+}
+
+QString VXStyleSet::generateUniqueStyleSetID()
+{
+    return generateUUIDWithFormat("VXSS-%@");
+}
+
+bool VXStyleSet::isPlainStyleSetIdentifier(const QString& stylesetID)
+{
+    if (stylesetID.isEmpty() || stylesetID.contains(QLatin1Char('/')) || stylesetID.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : stylesetID) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
+bool VXStyleSet::isLocked() const
+{
+    return lockingState_ && lockingState_->value() != 0;
+}
+
+QString VXStyleSet::filename(pf::Ref<pf::Error>* outError) const
+{
+    if (!isPlainStyleSetIdentifier(stylesetID_)) {
+        pf::setError(outError, pf::Error::make(VXStyleSetErrorDomain, VXStyleSetUnsafeIdentifier,
+                                               pf::stringWithFormat("The style set identifier \"%@\" cannot name a file.",
+                                                                    stylesetID_)));
+        return QString();
+    }
+    return pf::stringWithFormat("%@.%@", stylesetID_, filenameExtension());
+}
+
+VXStyleSetStyleArray* VXStyleSet::styleArrayForStyle(const pf::Object* style) const
+{
+    auto* s = dynamic_cast<const VXStyle*>(style);
+    return s ? styleArrayForKind(s->styleKind()) : nullptr;
+}
+
+bool VXStyleSet::isValidStyleSet() const
+{
+    for (const auto& array : styles_)
+        if (array->count() == 0)
+            return false;
+    return true;
+}
+
+void VXStyleSet::startModification()
+{
+    if (modificationNestingLevel_ == 0)
+        for (const auto& array : styles_)
+            array->clearContainmentChangeFlag();
+    ++modificationNestingLevel_;
+}
+
+void VXStyleSet::endModification()
+{
+    if (modificationNestingLevel_ < 1) {
+        qWarning("Ilegal modification nesting");
+        modificationNestingLevel_ = 0;
+        return;
+    }
+    if (--modificationNestingLevel_ != 0)
+        return;
+    for (const auto& array : styles_)
+        if (array->styleContainmentChanged())
+            pf::NotificationCenter::defaultCenter().postNotification(array->containmentNotification(), this);
+    for (const auto& array : styles_)
+        array->clearContainmentChangeFlag();
+}
+
+bool VXStyleSet::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    if (other == this)
+        return true;
+    auto* o = dynamic_cast<const VXStyleSet*>(other);
+    if (!o || o->name_ != name_ || o->stylesetID_ != stylesetID_ || o->lockingState_ != lockingState_)
+        return false;
+    for (VXStyleKind kind : VXAllStyleKinds)
+        if (!styleArrayForKind(kind)->isDeeplyEqualIgnoreStyleIDs(o->styleArrayForKind(kind), ignoreStyleIDs))
+            return false;
+    return true;
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::allRelatedStyles() const
+{
+    auto related = initWithName(pf::stringWithFormat("all related styles of %@", name_));
+    for (const auto& array : styles_)
+        array->addRelatedStylesToStyleSet(related.get());
+    return related;
+}
+
+void VXStyleSet::reloadInternalsWithEnvironment(VXStyleEnvironment* environment) const
+{
+    for (const auto& array : styles_)
+        array->reloadInternalsWithEnvironment(environment);
+}
+
+void VXStyleSet::upgradeStyleSet()
+{
+    auto fill = [this](VXStyleKind kind, const pf::Ref<VXStyle>& style) {
+        VXStyleSetStyleArray* array = styleArrayForKind(kind);
+        if (!array->styles() && style)
+            array->setStyles(pf::Array::withObjects({style}).get());
+    };
+    if (!sectionStylesArray()->styles())
+        fill(VXStyleKind::Section, VXSectionStyle::initWithSectionStyleName(VXLocalizedString("Default Section Style")));
+    if (!indexStylesArray()->styles())
+        fill(VXStyleKind::Index, VXIndexStyle::initWithNameStyleSet(VXLocalizedString("Default Index Style"), this));
+    if (!tableStylesArray()->styles()) {
+        pf::Ref<VXTableStyle> table = VXTableStyle::defaultTableStyleInContext();
+        fill(VXStyleKind::Table, table ? table : VXTableStyle::defaultTableStyle());
+    }
+    if (!autotitleStylesArray()->styles())
+        fill(VXStyleKind::Autotitle, VXAutotitleStyle::defaultAutotitleStyle());
+}
+
+void VXStyleSet::fixDuplicateReferences()
+{
+    for (const auto& array : styles_)
+        array->fixDuplicateRefrences();
+}
+
+QString VXStyleSet::description() const
+{
+    return pf::stringWithFormat("%@, name: %@, id: %@", pf::Object::description(), name_, stylesetID_);
+}
+
+void VXStyleSet::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->encodeStringWithTag(name_, VXStyleNameTag);
+    encoder->encodeStringWithTag(stylesetID_, VXStyleUniqueIDTag);
+    encoder->encodeObjectWithTag(lockingState_.get(), kLockingState);
+    for (VXStyleKind kind : VXAllStyleKinds)
+        encoder->encodeArrayWithTagElementTags(styleArrayForKind(kind)->styles(), setKey(kind), kStyleElement);
+}
+
+pf::Ref<pf::Object> VXStyleSet::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    auto* name = pf::as<pf::String>(decoder->decodeObjectForKey(VXStyleNameTag));
+    if (!name)
+        return nullptr;
+    auto* lockingState = pf::as<VXStyleSetLockingState>(decoder->decodeObjectForKey(kLockingState));
+    VXStyleLists lists;
+    for (VXStyleKind kind : VXAllStyleKinds)
+        lists[size_t(VXStyleKindIndex(kind))] = pf::Ref<pf::Array>(pf::as<pf::Array>(decoder->decodeObjectForKey(setKey(kind))));
+    return initWithStyleSetNameStylesetIDLockingStateStyles(
+        name->value(), VXStyleDecodedString(decoder, VXStyleUniqueIDTag),
+        lockingState ? lockingState : VXStyleSetLockingState::lockingStateWithValue(0), lists);
+}
+
+const VXXMLClass* VXStyleSet::xmlClass()
+{
+    static const VXXMLClass c{"VXStyleSet", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr, nullptr, nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXStyleSet::xmlBuilder()
+{
+    VXXMLBuilderMap builders = {
+        {VXStyleNameTag, VXXMLStringBuilder()},
+        {VXStyleUniqueIDTag, VXXMLStringBuilder()},
+        {kLockingState, VXXMLBuilderFor<VXStyleSetLockingState>()},
+    };
+    for (VXStyleKind kind : VXAllStyleKinds)
+        builders.insert(setKey(kind),
+                        VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXXMLPooledReferenceBuilder(), kStyleElement));
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), builders);
+}
+
+// ---- style-set files ----
+
+pf::Ref<pf::FileWrapper> VXStyleSet::styleSetFileWrapper() const
+{
+    return VXTarsinXMLArchiver::archivedFileWrapperWithRootObject(this);
+}
+
+bool VXStyleSet::writeToFolder(const QString& folder, pf::Ref<pf::Error>* outError) const
+{
+    const QString name = filename(outError);
+    if (name.isEmpty())
+        return false;
+    return styleSetFileWrapper()->writeToPath(QDir(folder).filePath(name), outError);
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::styleSetWithFileWrapper(const pf::FileWrapper* fileWrapper, pf::Ref<pf::Error>* outError)
+{
+    std::array<pf::Ref<VXMappingStyleContext>, VXStyleKindCount> contexts;
+    std::array<VXStyleContext*, VXStyleKindCount> installed{};
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        contexts[i] = VXMappingStyleContext::create();
+        installed[i] = contexts[i].get();
+    }
+    VXStyleContextOverrideScope scope(installed);
+    int64_t delta = 0;
+    pf::Ref<pf::Error> error;
+    auto root = VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<
+        VXTarsinXMLUnarchiver>(fileWrapper, xmlBuilder(), nullptr, &delta, false, &error);
+    auto set = pf::dynamicCast<VXStyleSet>(root);
+    if (!set)
+        pf::setError(outError, error ? error
+                                     : pf::Error::make(VXStyleSetErrorDomain, VXStyleSetUnreadable,
+                                                       QStringLiteral("The file holds no style set.")));
+    return set;
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::styleSetWithContentsOfFile(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    auto wrapper = pf::FileWrapper::readFromPath(path, outError);
+    return wrapper ? styleSetWithFileWrapper(wrapper.get(), outError) : nullptr;
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultFileWrapper(const pf::FileWrapper* fileWrapper)
+{
+    pf::Ref<pf::FileWrapper> package(const_cast<pf::FileWrapper*>(fileWrapper));
+    if (!fileWrapper->isDirectory()) {
+        try {
+            package = fileWrapperByUnzipping(fileWrapper);
+        } catch (const pf::Exception& e) {
+            VXLog_imp(1, "%s, unzipping failed: %@", "+[VXStyleSet makeUniqueFromDefaultFileWrapper:]", e.reason());
+            return nullptr;
+        }
+    }
+    std::array<pf::Ref<VXMappingStyleContext>, VXStyleKindCount> contexts;
+    std::array<VXStyleContext*, VXStyleKindCount> installed{};
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        contexts[i] = VXMappingStyleContext::create();
+        contexts[i]->setIsDuplicating(true);
+        installed[i] = contexts[i].get();
+    }
+    VXStyleContextOverrideScope scope(installed);
+    auto set = pf::dynamicCast<VXStyleSet>(
+        VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
+            package.get(), xmlBuilder(), nullptr));
+    if (set)
+        set->setStylesetID(generateUniqueStyleSetID());
+    return set;
+}

@@ -1,0 +1,41 @@
+#include "VXNewTableRepeatingHeaderMode.h"
+
+#include "VXXMLArchiveVocabulary.h"
+#include "VXXMLObjectBuilder.h"
+
+#include "pf/String.h"
+
+bool VXNewTableRepeatingHeaderMode::isEqual(const pf::Object* other) const
+{
+    auto* o = dynamic_cast<const VXNewTableRepeatingHeaderMode*>(other);
+    return o && o->value_ == value_;
+}
+
+void VXNewTableRepeatingHeaderMode::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encoder->addAttributeStringValue(VXXMLValue, value_ == 0    ? QStringLiteral("none")
+                                                 : value_ == -1 ? QStringLiteral("all")
+                                                                : QString::number(value_));
+}
+
+pf::Ref<pf::Object> VXNewTableRepeatingHeaderMode::initWithVXXMLCoderAttributes(VXXMLDecoder*, pf::Dictionary* attributes)
+{
+    const QString value = attributes ? pf::stringValue(attributes->objectForKey(VXXMLValue)) : QString();
+    if (value == QLatin1String("all"))
+        return all();
+    if (value == QLatin1String("none"))
+        return none();
+    return initWithValue(value.toLongLong());
+}
+
+const VXXMLClass* VXNewTableRepeatingHeaderMode::xmlClass()
+{
+    static const VXXMLClass c{"VXNewTableRepeatingHeaderMode", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr,
+                              nullptr, nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXNewTableRepeatingHeaderMode::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), {});
+}

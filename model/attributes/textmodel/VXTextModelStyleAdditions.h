@@ -1,0 +1,37 @@
+#pragma once
+// What attributed text and attribute dictionaries offer the styles: the
+// styles they name, the empty text a part of a page starts with, the split
+// of attributes into character and paragraph ones, and deep comparison. The
+// text model owns these operations; they live here until it exists, as far
+// as the styles use them.
+
+#include "pf/AttributedString.h"
+#include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
+
+class VXStyleSet;
+
+// Each value that refers to styles adds them to the set.
+void VXAddRelatedStylesOfDictionaryToStyleSet(const pf::Dictionary* attributes, VXStyleSet* styleSet);
+// The styles every run of the text names. Page and section styles are not
+// collected: asking for them logs an error and goes on without them.
+void VXAddRelatedStylesOfAttributedStringToStyleSetDoPagesAndSections(const pf::AttributedString* string,
+                                                                      VXStyleSet* styleSet, bool doPagesAndSections);
+
+// A text of the end-of-text character alone, with the paragraph style, the
+// direction and the character style.
+pf::Ref<pf::AttributedString> emptyTarsinAttributedStringWithCharacterStyleParagraphStyleDirection(
+    pf::Object* characterStyle, pf::Object* paragraphStyle, pf::Object* direction);
+
+// Removes the page, section, paragraph and list attributes, and (with the
+// flag) the inline-object attributes.
+void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeInlines);
+// The entries under character keys; none when there is none.
+pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dictionary* attributes);
+// The entries under paragraph keys; an empty dictionary when there is none.
+pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphAttributes(const pf::Dictionary* attributes);
+
+// Character by character and run by run, attribute values compared deeply
+// (styles by value, their IDs ignored on request); page and section
+// attributes are not compared.
+bool VXAttributedStringsDeeplyEqual(const pf::AttributedString* a, const pf::AttributedString* b, bool ignoreStyleIDs);
