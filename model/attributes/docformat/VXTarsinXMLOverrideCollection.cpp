@@ -1,6 +1,7 @@
 #include "VXTarsinXMLOverrideCollection.h"
 
 #include "VXAttributeNameTables.h"
+#include "VXTab.h"
 #include "VXTextAttributeKeys.h"
 
 void VXTarsinXMLOverrideCollection::takeOverrides(const pf::Dictionary* attributes)
@@ -25,7 +26,10 @@ bool VXTarsinXMLOverrideCollection::isEqual(const pf::Object* other) const
         return false;
     if (isEmpty_)
         return true;
-    return dict_->isEqual(collection->dict_.get());
+    VXTab::setIgnoreTabIdentificationWhenComparing(true);
+    const bool equal = dict_->isEqual(collection->dict_.get());
+    VXTab::setIgnoreTabIdentificationWhenComparing(false);
+    return equal;
 }
 
 size_t VXTarsinXMLOverrideCollection::hash() const

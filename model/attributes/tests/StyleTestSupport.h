@@ -3,6 +3,7 @@
 // read with the document format, and a few ready-made styles.
 
 #include "TestCharacterFont.h"
+#include "ConsoleCapture.h"
 #include "TestArchiving.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,9 @@
 #include "VXDeepEquality.h"
 
+#include "VXTextModelStyleAdditions.h"
+
 #include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
 namespace {
@@ -45,6 +48,10 @@ bool VXObjectsOrNilsDeeplyEqual(const pf::Object* a, const pf::Object* b, bool i
     if (auto dictionary = dynamic_cast<const pf::Dictionary*>(a)) {
         auto other = dynamic_cast<const pf::Dictionary*>(b);
         return other && dictionariesDeeplyEqual(*dictionary, *other, ignoreStyleIDs);
+    }
+    if (auto text = dynamic_cast<const pf::AttributedString*>(a)) {
+        auto other = dynamic_cast<const pf::AttributedString*>(b);
+        return other && VXAttributedStringsDeeplyEqual(text, other, ignoreStyleIDs);
     }
     return a->isEqual(b);
 }
