@@ -340,7 +340,7 @@ TEST_F(StyleSetTest, UniqueCopyOfAPackageThatCannotBeUnzippedIsNone)
     EXPECT_FALSE(VXStyleSet::makeUniqueFromDefaultFileWrapper(broken.get()));
     const QStringList messages = log.messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("E: VXStyleSet::makeUniqueFromDefaultFileWrapper, unzipping failed: ")))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("E: +[VXStyleSet makeUniqueFromDefaultFileWrapper:], unzipping failed: ")))
         << messages[0].toStdString();
 }
 

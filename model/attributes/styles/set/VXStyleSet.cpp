@@ -303,7 +303,7 @@ pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultFileWrapper(const pf::FileW
         try {
             package = fileWrapperByUnzipping(fileWrapper);
         } catch (const pf::Exception& e) {
-            VXLog_imp(1, "%s, unzipping failed: %@", "VXStyleSet::makeUniqueFromDefaultFileWrapper", e.reason());
+            VXLog_imp(1, "%s, unzipping failed: %@", "+[VXStyleSet makeUniqueFromDefaultFileWrapper:]", e.reason());
             return nullptr;
         }
     }
