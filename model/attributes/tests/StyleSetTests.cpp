@@ -7,7 +7,12 @@
 #include "VXBibliographySetup.h"
 #include "VXCharacterEnums.h"
 #include "VXCharacterStyle.h"
+#include "VXAutotitleStyle.h"
+#include "VXIndexStyle.h"
 #include "VXListStyle.h"
+#include "VXNoteStyle.h"
+#include "VXPageStyle.h"
+#include "VXSectionStyle.h"
 #include "VXOptional.h"
 #include "VXParagraphStyle.h"
 #include "VXStyleSet.h"
@@ -283,6 +288,51 @@ TEST_F(StyleSetTest, StyleSetFileRoundTripsAndReadsEqualStylesAsOne)
 
     EXPECT_FALSE(VXStyleSet::styleSetWithContentsOfFile(library.filePath(QStringLiteral("none.styleset")), &error));
     EXPECT_TRUE(error);
+}
+
+TEST_F(StyleSetTest, EveryKindRoundTripsThroughAStyleSetFileWithItsPooledLevel)
+{
+    set_->listStylesArray()->addStyle(VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("Steps"), lead_.get()).get());
+    set_->sectionStylesArray()->addStyle(VXSectionStyle::initWithSectionStyleName(QStringLiteral("Columns")).get());
+    set_->pageStylesArray()->addStyle(
+        VXPageStyle::initWithPageStyleNameParagraphStyleCharacterStyle(QStringLiteral("Chapter"), body_.get(), lead_.get()).get());
+    set_->noteStylesArray()->addStyle(
+        VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(QStringLiteral("Footnote"), lead_.get(), body_.get()).get());
+    set_->indexStylesArray()->addStyle(VXIndexStyle::initWithNameStyleSet(QStringLiteral("Index"), set_.get()).get());
+    set_->tableStylesArray()->addStyle(VXTableStyle::initWithNameStyleSet(QStringLiteral("Grid"), set_.get()).get());
+    set_->autotitleStylesArray()->addStyle(VXAutotitleStyle::initWithName(QStringLiteral("Figure")).get());
+    ASSERT_TRUE(set_->isValidStyleSet());
+
+    // Each kind's pooled elements come after those of every lower level.
+    const QString xml = mainXML(set_.get());
+    for (VXStyleKind kind : VXAllStyleKinds) {
+        const VXStyleKindInfo& info = VXStyleKindInfoFor(kind);
+        const QString own = QStringLiteral("<%1 ref='%2-0'>").arg(QLatin1String(info.pooledObjectTag), QLatin1String(info.pooledObjectPrefix));
+        const qsizetype at = xml.indexOf(own);
+        ASSERT_NE(at, -1) << own.toStdString();
+        for (VXStyleKind lower : VXAllStyleKinds) {
+            const VXStyleKindInfo& other = VXStyleKindInfoFor(lower);
+            if (other.pooledLevel < info.pooledLevel) {
+                EXPECT_LT(xml.lastIndexOf(QStringLiteral("<%1 ref=").arg(QLatin1String(other.pooledObjectTag))), at)
+                    << other.pooledObjectTag << " before " << info.pooledObjectTag;
+            }
+        }
+        EXPECT_NE(xml.indexOf(QStringLiteral("<%1><style>%2-0</style>").arg(QLatin1String(info.styleSetKey), QLatin1String(info.pooledObjectPrefix))), -1)
+            << info.styleSetKey;
+    }
+
+    QTemporaryDir library;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(set_->writeToFolder(library.path(), &error));
+    auto read = VXStyleSet::styleSetWithContentsOfFile(library.filePath(set_->filename()), &error);
+    ASSERT_TRUE(read);
+    for (VXStyleKind kind : VXAllStyleKinds)
+        EXPECT_TRUE(read->styleArrayForKind(kind)->isDeeplyEqualIgnoreStyleIDs(set_->styleArrayForKind(kind), false))
+            << VXStyleKindInfoFor(kind).className;
+    EXPECT_EQ(static_cast<VXPageStyle*>(read->pageStylesArray()->styleAtIndex(0))->oddAttributes()->headerText()->attributeAtIndex(
+                  kCharacterStyleKey, 0, nullptr),
+              read->characterStylesArray()->styleAtIndex(0))
+        << "the header text refers to the set's own character style";
 }
 
 TEST_F(StyleSetTest, DeepEqualityNeverIgnoresTheSetsOwnIdentifier)
