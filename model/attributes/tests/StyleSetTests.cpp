@@ -24,6 +24,7 @@
 #include "pf/String.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -324,6 +325,11 @@ TEST_F(StyleSetTest, EveryKindRoundTripsThroughAStyleSetFileWithItsPooledLevel)
     QTemporaryDir library;
     pf::Ref<pf::Error> error;
     ASSERT_TRUE(set_->writeToFolder(library.path(), &error));
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), library.filePath(set_->filename() + QStringLiteral("/main.xml"))});
+    ASSERT_TRUE(xmllint.waitForFinished(30000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+
     auto read = VXStyleSet::styleSetWithContentsOfFile(library.filePath(set_->filename()), &error);
     ASSERT_TRUE(read);
     for (VXStyleKind kind : VXAllStyleKinds)
