@@ -133,7 +133,8 @@ size_t VXConvertFrom8BitToUnicode(uint32_t encoding, const uint8_t* bytes, size_
         if (!text)
             return units;
         units = std::min(units, capacity);
-        std::memcpy(text, bytes, units * 2);   // bytes need not be aligned
+        if (units > 0)   // empty input may come without a buffer
+            std::memcpy(text, bytes, units * 2);   // bytes need not be aligned
         return units;
     }
     case VXEncodingUTF8:

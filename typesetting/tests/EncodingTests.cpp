@@ -92,6 +92,20 @@ TEST(Encodings, OutputStopsAtCapacityWhileCounting)
     EXPECT_EQ(VXConvertFrom8BitToUnicode(VXEncodingMacRoman, in, 3, nullptr, 0), 3u);
 }
 
+TEST(Encodings, EmptyInputMayComeWithoutABuffer)
+{
+    // An empty vector hands out no storage at all.
+    const std::vector<uint8_t> noBytes;
+    const std::vector<char16_t> noText;
+    char16_t text[4];
+    uint8_t bytes[4];
+    for (uint32_t encoding : {0u, 1u, 20u, 21u, 35u}) {
+        EXPECT_EQ(VXConvertFrom8BitToUnicode(encoding, noBytes.data(), 0, text, 4), 0u) << encoding;
+        EXPECT_EQ(VXConvertFromUnicodeTo8Bit(encoding, VXReplaceQuestionMark, noText.data(), 0, bytes, 4), 0u)
+            << encoding;
+    }
+}
+
 TEST(Encodings, ReadingSpecialEncodings)
 {
     EXPECT_EQ(toText(VXEncodingLatin1Bytes, "\xE9\x80"), u"\u00E9\u0080");
