@@ -28,6 +28,8 @@ public:
     void put(Unit unit) { put(&unit, 1); }
 
     size_t result() const { return out_ ? written_ : needed_; }
+    // Every unit the whole input takes, written or not.
+    size_t needed() const { return needed_; }
 
 private:
     Unit* out_;
@@ -235,7 +237,9 @@ size_t VXConvertFromUnicodeToUTF8(const char16_t* text, size_t count, uint8_t* b
         }
         sink.put(piece, length);
     }
-    return sink.result();
+    // All bytes the text needs, also when the buffer held fewer: a caller can
+    // tell that its output was cut short.
+    return sink.needed();
 }
 
 bool ConvertUnambiguouslyTo8Bit(uint32_t codePoint, uint8_t* outByte, uint32_t encoding)

@@ -132,7 +132,8 @@ TEST(Encodings, UTF8)
 
     const std::u16string euro = u"a\u20AC";
     uint8_t bytes[3];
-    EXPECT_EQ(VXConvertFromUnicodeToUTF8(euro.data(), euro.size(), bytes, 3), 1u);   // only whole sequences
+    EXPECT_EQ(VXConvertFromUnicodeToUTF8(euro.data(), euro.size(), bytes, 3), 4u);   // all bytes needed
+    EXPECT_EQ(bytes[0], 'a');   // only whole sequences are written
     EXPECT_EQ(VXConvertFromUnicodeToUTF8(euro.data(), euro.size(), nullptr, 0), 4u);
 
     struct Decode {
