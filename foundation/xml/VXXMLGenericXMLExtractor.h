@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <vector>
 
 inline const QString VXGXEName = QStringLiteral("name");
@@ -41,7 +42,10 @@ public:
 
 private:
     pf::MutableArray* subElementsOfTop();
+    // Adds the text gathered for the top element as one string item.
+    void flushText();
     std::vector<pf::Ref<pf::MutableDictionary>> stack_;
+    std::optional<QString> pendingText_;
 };
 
 // Lookups in generic element maps.
