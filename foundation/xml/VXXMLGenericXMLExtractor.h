@@ -32,8 +32,14 @@ public:
     // one that nests elements more than 4096 deep as "Delegate aborted".
     static pf::Ref<pf::Dictionary> extractDocumentDictionaryWithDataError(const QByteArray& data, pf::Ref<pf::Error>* outError);
 
-    // The last map on the stack: the document once parsing is complete.
-    pf::Dictionary* documentDictionary() const { return stack_.back().get(); }
+    // The last map on the stack: the document once parsing is complete (also
+    // when the extractor read an element's content as a sub-reader and so
+    // never saw that element's end).
+    pf::Dictionary* documentDictionary()
+    {
+        flushText();
+        return stack_.back().get();
+    }
 
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
