@@ -64,40 +64,36 @@ int log_file_handle(const QString& path)
     return fd;
 }
 
-void append_log_line(const QString& line)
+// Runs one step on a write descriptor of the log, under the lock. Failures
+// go to the console: the log cannot report its own failures.
+template <class Step>
+void with_log_file(const char* failure, Step step)
 {
     std::lock_guard<std::mutex> guard(synchro_object());
     try {
-        int fd = log_file_handle(log_file_path());
+        const int fd = log_file_handle(log_file_path());
         if (fd < 0) {
             console("unable to open log file");
             return;
         }
-        bool written = pf::writeAll(fd, line.toUtf8());
+        const bool done = step(fd);
         ::close(fd);
-        if (!written)
-            console("unable to write to log file");
+        if (!done)
+            console(failure);
     } catch (...) {
-        console("unable to write to log file");
+        console(failure);
     }
+}
+
+void append_log_line(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    with_log_file("unable to write to log file", [&](int fd) { return pf::writeAll(fd, bytes); });
 }
 
 void clear_log_file()
 {
-    std::lock_guard<std::mutex> guard(synchro_object());
-    try {
-        int fd = log_file_handle(log_file_path());
-        if (fd < 0) {
-            console("unable to open log file");
-            return;
-        }
-        bool cleared = ::ftruncate(fd, 0) == 0;
-        ::close(fd);
-        if (!cleared)
-            console("unable to clear log file");
-    } catch (...) {
-        console("unable to clear log file");
-    }
+    with_log_file("unable to clear log file", [](int fd) { return ::ftruncate(fd, 0) == 0; });
 }
 
 } // namespace

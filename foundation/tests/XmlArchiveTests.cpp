@@ -58,6 +58,30 @@ TEST(XmlArchive, EmptyArchiveHasTheFixedFrame)
               "<archive writer-version='0' compatibility-version='0'><pooled-objects/><root></root></archive>");
 }
 
+TEST(XmlArchive, ArchiveAttributesInOrderAndARegisteredSectionAlwaysOpensAndCloses)
+{
+    // What a format's archiver adds: a creator, versions, attributes of its
+    // own after the versions, and pooled types that this archive never uses.
+    struct FormatArchiver : VXXMLArchiver {
+        FormatArchiver()
+        {
+            setCreatorString("Tarsin & 'co'");
+            setWriterVersion(24);
+            setCompatibilityVersion(18);
+            addPooledTypeLevelPrefix(ColorTag, 1, "col");
+        }
+        pf::Ref<pf::Dictionary> customArchiveAttributes() override
+        {
+            return pf::Dictionary::withStringKeys({{"style-set-id", pf::str("VXSS-1")}});
+        }
+    };
+    const std::string xml = mainXML(
+        VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<FormatArchiver>(pf::make<Scripted>([](VXXMLEncoder*) {}).get()).get());
+    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                   "<archive creator='Tarsin &amp; &apos;co&apos;' writer-version='24' compatibility-version='18' style-set-id='VXSS-1'>"
+                   "<pooled-objects></pooled-objects><root></root></archive>");
+}
+
 TEST(XmlArchive, PooledObjectsAreWrittenOnceLowestLevelFirstAndReferencedByPosition)
 {
     const std::string xml = mainXML(VXXMLArchiver::archivedFileWrapperWithRootObject<Archiver>(sampleDocument().get()).get());
@@ -185,6 +209,22 @@ TEST(XmlArchive, PackagesHoldSideFilesAndSingleFilesDoNot)
     EXPECT_EQ(names.join(" ").toStdString(),
               "Bibliography Bibliography/refs.bib=" + QByteArray("@book{key, title={T}}").toHex().toStdString()
                   + " Images Images/IMG-0.png=89504e47206f6e65 Images/IMG-1.jpg=4a4649462074776f main.xml");
+
+    // A named file written twice keeps the second contents; types and
+    // folders without files make no folder.
+    auto archiver = pf::make<Archiver>();
+    archiver->addNamedBinaryType("Unused");
+    archiver->encodeRootObject(pf::make<Scripted>([](VXXMLEncoder* e) {
+        e->encodeNamedBinaryNameFolder("first", "notes.txt", "Notes");
+        e->encodeNamedBinaryNameFolder("second", "notes.txt", "Notes");
+    }).get());
+    auto named = archiver->makeFileWrapper(false);
+    QStringList namedNames;
+    for (const auto& [name, child] : named->fileWrappers())
+        namedNames << name;
+    EXPECT_EQ(namedNames.join(" ").toStdString(), "Notes main.xml");
+    ASSERT_EQ(named->fileWrappers().at("Notes")->fileWrappers().size(), 1u);
+    EXPECT_EQ(named->fileWrappers().at("Notes")->fileWrappers().at("notes.txt")->regularFileContents(), "second");
 
     auto single = VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<Archiver>(document.get());
     ASSERT_TRUE(single->isRegularFile());

@@ -187,6 +187,7 @@ TEST(XmlBuilders, HexadecimalData)
         int64_t errorCode;
     } cases[] = {
         {"<d>0aFF</d>", QByteArray::fromHex("0AFF"), -1},
+        {"<d>0a\n\tFF\r\n01</d>", QByteArray::fromHex("0AFF01"), -1},   // text in pieces
         {"<d>00</d>", QByteArray(1, '\0'), -1},
         {"<d>0aF</d>", std::nullopt, VXXMLParserDelegateAborted},
         {"<d/>", std::nullopt, -1},

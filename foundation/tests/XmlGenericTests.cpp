@@ -136,6 +136,31 @@ TEST(XmlGenericTree, ExtractsElementsAttributesAndJoinedText)
     EXPECT_TRUE(textSubelementNamed(n, "e").isNull());
 }
 
+TEST(XmlGenericTree, AnExtractorReadingAnElementsContentKeepsItsLastText)
+{
+    // A reader hands an element's content to an extractor; the element's end
+    // goes back to the reader, so the extractor never sees it.
+    struct Reader : VXEXMParserDelegate {
+        pf::Ref<VXXMLGenericXMLExtractor> extractor = VXXMLGenericXMLExtractor::create();
+        bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary*) override
+        {
+            if (name == "wrap")
+                parser->setDelegate(extractor.get());
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    } reader;
+    auto parser = VXXMLParserImp::initWithData("<r><wrap>a&amp;<b/>c&amp;d</wrap></r>");
+    parser->setDelegate(&reader);
+    ASSERT_TRUE(parser->parse());
+    pf::Array* items = subelements(reader.extractor->documentDictionary());
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->count(), 3u);
+    EXPECT_EQ(pf::stringValue(items->objectAtIndex(0)), "a&");
+    EXPECT_EQ(pf::stringValue(items->objectAtIndex(2)), "c&d");
+}
+
 TEST(XmlGenericTree, RefusesBrokenAndCutDocuments)
 {
     struct {

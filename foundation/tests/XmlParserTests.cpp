@@ -88,6 +88,9 @@ TEST(XmlParser, EventsOfWellFormedDocuments)
         {"<r><a/>x<b c='&lt;'>y</b></r>",
          "start r (no attributes) | start a (no attributes) | end a | chars x | start b {c = <} | chars y | end b | end r"},
         {"<r b='1' b='2'/>", "start r {b = 2} | end r"},
+        // Past the size at which the map looks names up through its index.
+        {"<r a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10' a='11' j='12'/>",
+         "start r {a = 11; b = 2; c = 3; d = 4; e = 5; f = 6; g = 7; h = 8; i = 9; j = 12} | end r"},
         {"<!-- before --><r><![CDATA[x]]><!--in--></r>", "comment  before  | start r (no attributes) | cdata x | comment in | end r"},
         // Stops inside elements: parses as far as it goes; the last start is
         // still pending when the data ends.

@@ -132,40 +132,36 @@ void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
     logicalSize_ = uint64_t(out - storage_.data());
 }
 
-void VXXMLBuffer::addStringAttributeValue(const char* name, const char* value)
+void VXXMLBuffer::appendAttribute(const char* name, const char* value)
 {
-    requireOpenTag(QStringLiteral("Added string attribute while not inside tag"));
     appendByte(' ');
     appendName(name);
     appendByte('=');
     appendEscapedAttributeValue(value);
 }
 
+void VXXMLBuffer::addStringAttributeValue(const char* name, const char* value)
+{
+    requireOpenTag(QStringLiteral("Added string attribute while not inside tag"));
+    appendAttribute(name, value);
+}
+
 void VXXMLBuffer::addIntegerAttributeValue(const char* name, int64_t value)
 {
     requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(QString::fromUtf8(name)));
-    appendByte(' ');
-    appendName(name);
-    appendByte('=');
-    appendEscapedAttributeValue(integerToString(value));
+    appendAttribute(name, integerToString(value));
 }
 
 void VXXMLBuffer::addFloatAttributeValue(const char* name, double value)
 {
     requireOpenTag(QStringLiteral("Added vxfloat_t attribute while not inside tag"));
-    appendByte(' ');
-    appendName(name);
-    appendByte('=');
-    appendEscapedAttributeValue(floatToString(value));
+    appendAttribute(name, floatToString(value));
 }
 
 void VXXMLBuffer::addDoubleAttributeValue(const char* name, double value)
 {
     requireOpenTag(QStringLiteral("Added double attribute while not inside tag"));
-    appendByte(' ');
-    appendName(name);
-    appendByte('=');
-    appendEscapedAttributeValue(doubleToString(value));
+    appendAttribute(name, doubleToString(value));
 }
 
 void VXXMLBuffer::closeElement(const char* name)

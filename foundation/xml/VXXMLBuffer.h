@@ -90,6 +90,8 @@ private:
     void appendByte(char byte);
     void appendName(const char* name);
     void appendEscapedAttributeValue(const char* value);
+    // " name='value'", the value escaped.
+    void appendAttribute(const char* name, const char* value);
     void requireOpenTag(const QString& reason) const;
 
     QByteArray storage_;            // its size is the physical size

@@ -50,6 +50,7 @@ bool VXXMLGenericXMLExtractor::parserDidStartElementAttributes(VXXMLParser*, con
 {
     if (stack_.size() > kMaximumDepth)
         return false;
+    flushText();
     auto element = pf::MutableDictionary::create();
     element->setObjectForKey(pf::str(name), VXGXEName);
     if (attributes)
@@ -61,19 +62,28 @@ bool VXXMLGenericXMLExtractor::parserDidStartElementAttributes(VXXMLParser*, con
 
 bool VXXMLGenericXMLExtractor::parserDidEndElement(VXXMLParser*, const QString&)
 {
+    flushText();
     if (stack_.size() > 1)
         stack_.pop_back();
     return true;
 }
 
+// The pieces of one stretch of text are joined here and become one string
+// item when the stretch ends (at a child's start or the element's end):
+// joining them item by item would copy the text once per piece.
 bool VXXMLGenericXMLExtractor::parserFoundCharacters(VXXMLParser*, const QString& characters)
 {
-    pf::MutableArray* items = subElementsOfTop();
-    if (auto* last = dynamic_cast<pf::String*>(items->lastObject()))
-        items->replaceObjectAtIndexWithObject(items->count() - 1, pf::str(last->value() + characters));
+    if (!pendingText_)
+        pendingText_ = characters;
     else
-        items->addObject(pf::str(characters));
+        *pendingText_ += characters;
     return true;
+}
+
+void VXXMLGenericXMLExtractor::flushText()
+{
+    if (pendingText_)
+        subElementsOfTop()->addObject(pf::str(*std::exchange(pendingText_, std::nullopt)));
 }
 
 pf::Array* subelements(const pf::Dictionary* element)

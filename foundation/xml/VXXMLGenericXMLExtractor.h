@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <vector>
 
 inline const QString VXGXEName = QStringLiteral("name");
@@ -31,8 +32,14 @@ public:
     // one that nests elements more than 4096 deep as "Delegate aborted".
     static pf::Ref<pf::Dictionary> extractDocumentDictionaryWithDataError(const QByteArray& data, pf::Ref<pf::Error>* outError);
 
-    // The last map on the stack: the document once parsing is complete.
-    pf::Dictionary* documentDictionary() const { return stack_.back().get(); }
+    // The last map on the stack: the document once parsing is complete (also
+    // when the extractor read an element's content as a sub-reader and so
+    // never saw that element's end).
+    pf::Dictionary* documentDictionary()
+    {
+        flushText();
+        return stack_.back().get();
+    }
 
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
@@ -41,7 +48,10 @@ public:
 
 private:
     pf::MutableArray* subElementsOfTop();
+    // Adds the text gathered for the top element as one string item.
+    void flushText();
     std::vector<pf::Ref<pf::MutableDictionary>> stack_;
+    std::optional<QString> pendingText_;
 };
 
 // Lookups in generic element maps.

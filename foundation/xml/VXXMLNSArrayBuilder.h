@@ -8,9 +8,58 @@
 #include "pf/Array.h"
 #include "pf/Set.h"
 
-class VXXMLNSArrayBuilder : public VXXMLObjectBuilding {
+#include <utility>
+
+// What the array and set builders share: `Collection` is the growable
+// collection they fill (it has create() and addObject()).
+template <class Collection>
+class VXXMLMemberCollectingBuilder : public VXXMLObjectBuilding {
 public:
-    VXXMLNSArrayBuilder(const pf::Ref<VXXMLObjectBuilding>& elementBuilder, const QString& elementTag);
+    VXXMLMemberCollectingBuilder(const pf::Ref<VXXMLObjectBuilding>& elementBuilder, const QString& elementTag)
+        : elementBuilder_(elementBuilder), elementTag_(elementTag)
+    {
+    }
+
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*) override
+    {
+        members_ = nullptr;
+        parser->setDelegate(this);
+    }
+    // The collected members (a growable collection), or a new empty one.
+    pf::Ref<pf::Object> makeObject(pf::Object*) override
+    {
+        pf::Ref<Collection> members = std::exchange(members_, nullptr);
+        return members ? members : Collection::create();
+    }
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override
+    {
+        if (name == elementTag_ && elementBuilder_)
+            elementBuilder_->attachToParserAttributes(parser, attributes);
+        return true;
+    }
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override
+    {
+        if (name != elementTag_ || !elementBuilder_)
+            return true;
+        pf::Ref<pf::Object> member = elementBuilder_->makeObject(parser->context());
+        if (!member)
+            return false;   // a collection cannot hold nothing: the read stops
+        if (!members_)
+            members_ = Collection::create();
+        members_->addObject(member);
+        return true;
+    }
+    bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+
+private:
+    pf::Ref<VXXMLObjectBuilding> elementBuilder_;
+    QString elementTag_;
+    pf::Ref<Collection> members_;
+};
+
+class VXXMLNSArrayBuilder : public VXXMLMemberCollectingBuilder<pf::MutableArray> {
+public:
+    using VXXMLMemberCollectingBuilder::VXXMLMemberCollectingBuilder;
     static pf::Ref<VXXMLNSArrayBuilder> initWithElementBuilderElementTag(const pf::Ref<VXXMLObjectBuilding>& elementBuilder,
                                                                          const QString& elementTag)
     {
@@ -25,24 +74,12 @@ public:
     {
         return initWithElementBuilderElementTag(elementBuilder, VXGenericArrayAlementTag);
     }
-
-    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
-    // The collected array (mutable), or a new empty one.
-    pf::Ref<pf::Object> makeObject(pf::Object* context) override;
-    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
-    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
-    bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLNSArrayBuilder"; }
-
-private:
-    pf::Ref<VXXMLObjectBuilding> elementBuilder_;
-    QString elementTag_;
-    pf::Ref<pf::MutableArray> theArray_;
 };
 
-class VXXMLNSSetBuilder : public VXXMLObjectBuilding {
+class VXXMLNSSetBuilder : public VXXMLMemberCollectingBuilder<pf::MutableSet> {
 public:
-    VXXMLNSSetBuilder(const pf::Ref<VXXMLObjectBuilding>& elementBuilder, const QString& elementTag);
+    using VXXMLMemberCollectingBuilder::VXXMLMemberCollectingBuilder;
     static pf::Ref<VXXMLNSSetBuilder> initWithElementBuilderElementTag(const pf::Ref<VXXMLObjectBuilding>& elementBuilder,
                                                                        const QString& elementTag)
     {
@@ -57,17 +94,5 @@ public:
     {
         return initWithElementBuilderElementTag(elementBuilder, VXGenericArrayAlementTag);
     }
-
-    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
-    // The collected set (mutable), or a new empty one.
-    pf::Ref<pf::Object> makeObject(pf::Object* context) override;
-    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
-    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
-    bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLNSSetBuilder"; }
-
-private:
-    pf::Ref<VXXMLObjectBuilding> elementBuilder_;
-    QString elementTag_;
-    pf::Ref<pf::MutableSet> theSet_;
 };

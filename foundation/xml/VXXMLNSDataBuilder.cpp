@@ -17,7 +17,8 @@ bool VXXMLNSDataBuilder::parserFoundCharacters(VXXMLParser*, const QString& char
         return false;
     if (!data_)
         data_ = QByteArray();
-    data_->reserve(data_->size() + n / 2);
+    // No exact reservation per piece: text cut into many pieces would then
+    // copy the bytes read so far once per piece.
     for (qsizetype i = 0; i < n; i += 2) {
         const int high = hexToInt(characters.at(i).unicode());
         const int low = hexToInt(characters.at(i + 1).unicode());

@@ -14,14 +14,15 @@ bool VXEXMParserDelegate::parserFoundProcessingInstructionWithTargetContent(VXXM
 // no reader holds it any more.
 class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
 public:
-    // The last value wins for a repeated name.
+    // The last value wins for a repeated name. The lookup goes through the
+    // hash index, so an element with very many attributes costs linear time.
     void set(const BoxedName& name, const QString& value)
     {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (hashes_[i] == name.hash && entries_[i].key->isEqual(name.box.get())) {
-                entries_[i].value = pf::str(value);
-                return;
-            }
+        const size_t at = index_.find(hashes_, name.hash,
+                                      [&](size_t i) { return entries_[i].key->isEqual(name.box.get()); });
+        if (at != SIZE_MAX) {
+            entries_[at].value = pf::str(value);
+            return;
         }
         entries_.push_back(Entry{name.box, pf::str(value)});
         hashes_.push_back(name.hash);
