@@ -126,6 +126,11 @@ std::optional<QByteArray> gzip_compress(const QByteArray& data)
 
 std::optional<QByteArray> gzip_expand(const QByteArray& data)
 {
+    return gzip_expand(data, VXGzipMaximumExpandedSize);
+}
+
+std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize)
+{
     if (data.isEmpty())
         return data;
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
@@ -138,7 +143,7 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data)
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return std::nullopt;
     QByteArray out;
-    out.resize(std::max<qsizetype>(size + size / 2, 1024));
+    out.resize(std::min(std::max<qsizetype>(size + size / 2, 1024), maximumSize));
     qsizetype produced = 0;
     qsizetype consumed = start;
     int status = Z_OK;
@@ -149,8 +154,14 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data)
             z.avail_in = uInt(n);
             consumed += n;
         }
-        if (produced == out.size())
-            out.resize(out.size() * 2);   // doubling keeps large expansions linear
+        if (produced == out.size()) {
+            if (out.size() >= maximumSize) {
+                inflateEnd(&z);
+                return std::nullopt;
+            }
+            // Doubling keeps large expansions linear.
+            out.resize(std::min(out.size() * 2, maximumSize));
+        }
         const qsizetype room = std::min(kSlice, out.size() - produced);
         z.next_out = reinterpret_cast<unsigned char*>(out.data()) + produced;
         z.avail_out = uInt(room);

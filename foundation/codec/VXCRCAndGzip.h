@@ -27,3 +27,9 @@ std::optional<QByteArray> gzip_compress(const QByteArray& data);
 // length disagrees with the expanded bytes, or bytes after the trailer. Empty
 // data comes back unchanged.
 std::optional<QByteArray> gzip_expand(const QByteArray& data);
+
+// The bound of gzip_expand's contents (1 GiB, as for one zip entry): a small hostile
+// member must not make a read allocate without bound.
+inline constexpr qsizetype VXGzipMaximumExpandedSize = qsizetype(1) << 30;
+// The same with a bound of the caller's; contents that reach it give none.
+std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize);

@@ -146,6 +146,9 @@ TEST(CodecGzip, RoundTripsAnyDataAndLeavesEmptyDataAlone)
     const QByteArray packed = *gzip_compress(zeros);
     EXPECT_LT(packed.size(), 100000);
     EXPECT_EQ(gzip_expand(packed), zeros);
+    // A caller's bound (and the 1 GiB default) stops a bomb before it fills memory.
+    EXPECT_EQ(gzip_expand(packed, 1024 * 1024), std::nullopt);
+    EXPECT_EQ(gzip_expand(packed, zeros.size() + 1), zeros);
 
     EXPECT_EQ(gzip_compress(QByteArray()), QByteArray());
     EXPECT_EQ(gzip_expand(QByteArray()), QByteArray());
