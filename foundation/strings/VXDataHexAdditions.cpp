@@ -1,19 +1,8 @@
 #include "VXDataHexAdditions.h"
 
+#include "VXUnicodeConversion.h"
+
 #include <stdexcept>
-
-namespace {
-
-uint8_t nibble(char c)
-{
-    if (c >= 'a')
-        return static_cast<uint8_t>(c - 'a' + 10);
-    if (c >= 'A')
-        return static_cast<uint8_t>(c - 'A' + 10);
-    return static_cast<uint8_t>(c - '0');
-}
-
-} // namespace
 
 QString sixteenCharAlphabetRepresentationWithAlphabet(const QByteArray& data, const QString& alphabet)
 {
@@ -40,6 +29,7 @@ QByteArray dataWithHexCharactersLength(const char* characters, size_t count)
     QByteArray out;
     out.reserve(static_cast<qsizetype>(count / 2));
     for (size_t i = 0; i + 1 < count; i += 2)
-        out.append(static_cast<char>((nibble(characters[i]) << 4) | (nibble(characters[i + 1]) & 0xF)));
+        out.append(static_cast<char>(((hex_char_to_nibble_value(characters[i]) & 0xF) << 4)
+                                     | (hex_char_to_nibble_value(characters[i + 1]) & 0xF)));
     return out;
 }

@@ -1,5 +1,7 @@
 #include "VXInterfaceAdditions.h"
 
+#include "VXUnicodeConversion.h"
+
 #include <cmath>
 
 namespace {
@@ -26,16 +28,6 @@ private:
     QString darkName_;
     pf::Size size_;
 };
-
-int hexValue(QChar c)
-{
-    char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return u - 55;
-}
 
 } // namespace
 
@@ -72,7 +64,9 @@ VXRGBColor colorWithHexColorString(const QString& text)
 {
     if (text.size() != 6)
         return {0, 0, 0, 1};
-    auto component = [&](int at) { return (hexValue(text[at]) * 16 + hexValue(text[at + 1])) / 255.0; };
+    auto component = [&](int at) {
+        return (hexToInt(text[at].unicode()) * 16 + hexToInt(text[at + 1].unicode())) / 255.0;
+    };
     return {component(0), component(2), component(4), 1};
 }
 

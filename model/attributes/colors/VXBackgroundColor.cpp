@@ -83,7 +83,10 @@ pf::Ref<VXXMLObjectBuilding> VXBackgroundColor::xmlBuilder()
 
 void VXBackgroundColor::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodeObjectWithTag(color_.get(), VXXMLValue);
+    // A background read without a colour stays without one: an empty colour
+    // element would read back as black.
+    if (color_)
+        encoder->encodeObjectWithTag(color_.get(), VXXMLValue);
     encoder->encodeBoolWithTag(isDrawn_, QStringLiteral("opaque"));
 }
 

@@ -35,7 +35,8 @@ public:
     const char* className() const override { return "VXBackgroundColor"; }
     QString description() const override;
 
-    // The colour as the child "value", the flag as the child "opaque".
+    // The colour as the child "value" (none without a colour), the flag as
+    // the child "opaque".
     // Made from its decoded element.
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();

@@ -56,7 +56,7 @@ pf::Ref<pf::Array> VXEnumClass::allInstancesInMenuOrder() const
     for (int32_t value : menuOrder_) {
         if (value == VXEnumMenuSeparator)
             objects.emplace_back(pf::Null::null());
-        else if (VXEnum* instance = lookupInstance(value, instances_.data(), instances_.size()))
+        else if (VXEnum* instance = lookupInstanceInstancesInstanceCount(value, instances_.data(), instances_.size()))
             objects.emplace_back(instance);
     }
     return pf::Array::withVector(std::move(objects));
@@ -67,7 +67,8 @@ VXEnum* VXEnumClass::defaultInstance() const
     return instances_.empty() ? nullptr : instances_.front().instance;
 }
 
-VXEnum* VXEnumClass::lookupInstance(int32_t value, const VXEnumInstance* instances, uint64_t count)
+VXEnum* VXEnumClass::lookupInstanceInstancesInstanceCount(int32_t value, const VXEnumInstance* instances,
+                                                          uint64_t count)
 {
     for (uint64_t i = 0; i < count; ++i) {
         if (instances[i].value == value)
@@ -79,7 +80,7 @@ VXEnum* VXEnumClass::lookupInstance(int32_t value, const VXEnumInstance* instanc
 
 VXEnum* VXEnumClass::lookup(int32_t value) const
 {
-    VXEnum* found = lookupInstance(value, instances_.data(), instances_.size());
+    VXEnum* found = lookupInstanceInstancesInstanceCount(value, instances_.data(), instances_.size());
     if (!found && miss_ == VXEnumLookupMiss::DefaultInstance)
         return defaultInstance();
     return found;

@@ -89,7 +89,7 @@ public:
     // The instance of the first row with that value; on a miss, one console
     // line and then none (or the default for classes that ask for it).
     VXEnum* lookup(int32_t value) const;
-    static VXEnum* lookupInstance(int32_t value, const VXEnumInstance* instances, uint64_t count);
+    static VXEnum* lookupInstanceInstancesInstanceCount(int32_t value, const VXEnumInstance* instances, uint64_t count);
     // The instance's XML name (by identity), or a null string.
     QString xmlValueWithInstance(const VXEnum* instance) const;
     // The instance with exactly that XML name; the default for an unknown or

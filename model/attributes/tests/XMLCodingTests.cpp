@@ -102,6 +102,18 @@ TEST(XMLCoding, Backgrounds)
     ASSERT_TRUE(withoutFlag);
     EXPECT_FALSE(withoutFlag->isDrawn());
     EXPECT_TRUE(withoutFlag->color()->isEqual(VXColor::greyColor()));
+
+    // A background read without a colour is saved without one: an empty
+    // colour element would read back as black.
+    auto colourless = pf::dynamicCast<VXBackgroundColor>(
+        readElement("<v><opaque value='yes'/></v>", VXBackgroundColor::xmlBuilder()));
+    ASSERT_TRUE(colourless);
+    EXPECT_EQ(colourless->color(), nullptr);
+    EXPECT_EQ(rootXML(colourless), "<v><opaque value='yes'/></v>");
+    auto again = pf::dynamicCast<VXBackgroundColor>(roundTrip(colourless, VXBackgroundColor::xmlBuilder()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->color(), nullptr);
+    EXPECT_TRUE(again->isDrawn());
 }
 
 TEST(XMLCoding, NumbersKeepSinglePrecision)
