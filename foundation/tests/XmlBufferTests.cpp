@@ -3,6 +3,8 @@
 #include "pf/Error.h"
 #include "pf/String.h"
 
+#include "../../platform/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -87,6 +89,20 @@ TEST(XmlBuffer, ElementsAttributesAndEmptyElements)
                   b.closeElement("a");
               }, "w:"),
               "<w:a w:b='1'><w:c/></w:a>");
+}
+
+TEST(XmlBuffer, NumbersIgnoreTheUsersDecimalComma)
+{
+    pftest::CommaDecimalLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no comma-decimal locale can be made here";
+    EXPECT_EQ(written([](VXXMLBuffer& b) {
+                  b.openElement("n");
+                  b.addFloatAttributeValue("f", 0.5);
+                  b.pushFloat(2.5);
+                  b.closeElement("n");
+              }),
+              "<n f='0.5'>2.5</n>");
 }
 
 TEST(XmlBuffer, TextIsEscapedUTF8AndLoneSurrogatesKeepTheirValue)

@@ -1,5 +1,7 @@
 #include "VXXMLBuffer.h"
 
+#include "pf/CNumericLocale.h"
+
 #include "pf/Error.h"
 #include "pf/String.h"
 
@@ -323,6 +325,7 @@ const char* VXXMLBuffer::integerToString(int64_t value)
 const char* VXXMLBuffer::floatToString(double value)
 {
     // "%0.17g" needs at most 24 bytes ("-1.2345678901234567e-308").
+    pf::CNumericLocaleScope cNumbers;
     std::snprintf(conversionBuffer_, sizeof conversionBuffer_, "%0.17g", value);
     return conversionBuffer_;
 }

@@ -1,5 +1,7 @@
 #include "VXXMLValueCoding.h"
 
+#include "pf/CNumericLocale.h"
+
 #include "VXKVPair.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLArchiver.h"
@@ -23,6 +25,7 @@ QString VXXMLNumberValueText(const pf::Number* number)
         return QString::number(number->intValue());
     default: {
         char text[40];
+        pf::CNumericLocaleScope cNumbers;
         std::snprintf(text, sizeof text, "%0.17g", double(number->floatValue()));
         return QString::fromLatin1(text);
     }

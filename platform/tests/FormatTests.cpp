@@ -2,6 +2,8 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -153,4 +155,16 @@ TEST(Format, MismatchedOrMissingArgumentsNeverCrash)
 
     // A huge width from a wrong argument is clamped, not allocated.
     EXPECT_LE(stringWithFormat("%*d", INT64_MAX, 1).size(), 100000);
+}
+
+TEST(Format, NumbersIgnoreTheUsersDecimalComma)
+{
+    pftest::CommaDecimalLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no comma-decimal locale can be made here";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 0.5);
+    ASSERT_STREQ(probe, "0,5") << "the locale is not in force";
+
+    EXPECT_EQ(pf::stringWithFormat("%0.17g|%.2f|%e", 0.5, 2.25, 1e10), "0.5|2.25|1.000000e+10");
 }

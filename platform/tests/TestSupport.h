@@ -6,8 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <optional>
 #include <string>
 
@@ -59,6 +65,48 @@ private:
     QTemporaryDir folder_;
     ScopedEnvironment data_;
     ScopedEnvironment config_;
+};
+
+// Switches this thread to a locale whose decimal separator is a comma, as a
+// desktop session in many countries has, for the life of the object. The
+// locale is compiled into a private folder (the machine may have none
+// installed); `available()` is false when that cannot be done.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale()
+    {
+        const QString path = folder_.path();
+        int status = QProcess::execute(QStringLiteral("localedef"),
+                                       {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                        QStringLiteral("UTF-8"), path + QStringLiteral("/de_DE.UTF-8")});
+        if (status != 0)
+            return;
+        ScopedEnvironment locpath("LOCPATH", path);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();   // the C library keeps the search path it parses, once
+#endif
+        locale_ = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(nullptr));
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        if (locale_)
+            previous_ = uselocale(locale_);
+    }
+    ~CommaDecimalLocale()
+    {
+        if (locale_) {
+            uselocale(previous_);
+            freelocale(locale_);
+        }
+    }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    bool available() const { return locale_ != locale_t(nullptr); }
+
+private:
+    QTemporaryDir folder_;
+    locale_t locale_ = locale_t(nullptr);
+    locale_t previous_ = locale_t(nullptr);
 };
 
 } // namespace pftest

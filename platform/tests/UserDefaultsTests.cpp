@@ -106,6 +106,15 @@ TEST_F(UserDefaultsTest, SpecialDoublesSurvive)
     EXPECT_EQ(reader->doubleForKey("tiny"), 5e-324);
 }
 
+TEST_F(UserDefaultsTest, DoublesAreStoredWithAPeriodUnderACommaLocale)
+{
+    pftest::CommaDecimalLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no comma-decimal locale can be made here";
+    UserDefaults::withPath(iniPath())->setDoubleForKey(2.5, "half");
+    EXPECT_EQ(UserDefaults::withPath(iniPath())->doubleForKey("half"), 2.5);
+}
+
 TEST_F(UserDefaultsTest, RegisteredDefaultsAreFallbacksOnly)
 {
     Ref<UserDefaults> defaults = UserDefaults::withPath(iniPath());

@@ -1,5 +1,7 @@
 #include "VXMeasureUnitFormatter.h"
 
+#include "pf/CNumericLocale.h"
+
 #include "VXAbsorelativeFloat.h"
 #include "VXFloat.h"
 #include "VXLocalization.h"
@@ -68,6 +70,7 @@ qsizetype scanNumber(const QString& text, float* number)
                 plain += text[i++];
         }
     }
+    pf::CNumericLocaleScope cNumbers;   // `plain` uses the period, whatever the user's locale
     *number = std::strtof(plain.toLatin1().constData(), nullptr);
     return i;
 }

@@ -1,5 +1,7 @@
 #include "pf/Format.h"
 
+#include "pf/CNumericLocale.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -207,6 +209,7 @@ private:
 
     template <class T> void appendC(const std::string& spec, T value)
     {
+        CNumericLocaleScope cNumbers;
         char small[256];
         int n = std::snprintf(small, sizeof small, spec.c_str(), value);
         if (n < 0)

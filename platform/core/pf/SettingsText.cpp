@@ -1,5 +1,7 @@
 #include "pf/SettingsText.h"
 
+#include "pf/CNumericLocale.h"
+
 #include "pf/Array.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
@@ -51,7 +53,10 @@ void writeNumber(QString& out, const Number& n)
     case Number::Kind::Float:
     case Number::Kind::Double: {
         char text[40];
-        std::snprintf(text, sizeof text, "%.17g", n.doubleValue());
+        {
+            CNumericLocaleScope cNumbers;
+            std::snprintf(text, sizeof text, "%.17g", n.doubleValue());
+        }
         QString s = QString::fromLatin1(text);
         if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1Char('n')))
             s += QStringLiteral(".0");
