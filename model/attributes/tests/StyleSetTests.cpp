@@ -474,3 +474,28 @@ TEST_F(StyleSetTest, BibliographySetupRoundTripsWithStyleReferences)
 }
 
 } // namespace
+
+TEST_F(StyleSetTest, AListKeepsOnlyStylesOfItsOwnKind)
+{
+    // A hand-made file whose character list names the text language and the
+    // paragraph style of its pooled section besides its character style.
+    QString xml = mainXML(set_.get());
+    const QString characters = QStringLiteral("<character-styles><style>cs-0</style></character-styles>");
+    ASSERT_TRUE(xml.contains(characters)) << xml.toStdString();
+    ASSERT_TRUE(xml.contains(QStringLiteral("<text-language ref='tl-0'")));
+    xml.replace(characters,
+                QStringLiteral("<character-styles><style>tl-0</style><style>ps-0</style><style>cs-0</style></character-styles>"));
+
+    pf::Ref<VXStyleSet> read;
+    {
+        LogCapture log;
+        read = readXML(xml);
+        EXPECT_EQ(log.messages().size(), 2) << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->characterStylesArray()->count(), 1u);
+    EXPECT_EQ(read->characterStylesArray()->styleAtIndex(0)->styleName(), QStringLiteral("Lead"));
+    ASSERT_EQ(read->paragraphStylesArray()->count(), 1u);
+    EXPECT_EQ(read->paragraphStylesArray()->styleAtIndex(0)->styleName(), QStringLiteral("Body"));
+    EXPECT_EQ(read->allRelatedStyles()->characterStylesArray()->count(), 1u);
+}
