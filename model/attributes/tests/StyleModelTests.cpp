@@ -245,6 +245,17 @@ TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
         EXPECT_STREQ(info.containmentNotification, row.notification) << row.className;
     }
 
+    const std::pair<const QString&, const char*> constants[] = {
+        {VXCharacterStylePooledObjectType, "character-style"}, {VXCharacterStylePooledObjectPrefix, "cs"},
+        {VXParagraphStylePooledObjectType, "paragraph-style"}, {VXParagraphStylePooledObjectPrefix, "ps"},
+        {VXListStylePooledObjectType, "list-style"},           {VXListStylePooledObjectPrefix, "ls"},
+        {VXSectionStylePooledObjectType, "section-style"},     {VXSectionStylePooledObjectPrefix, "ss"},
+        {VXPageStylePooledObjectType, "page-style"},           {VXPageStylePooledObjectPrefix, "pgs"},
+        {VXNoteStylePooledObjectType, "note-style"},           {VXNoteStylePooledObjectPrefix, "ns"},
+    };
+    for (const auto& [constant, text] : constants)
+        EXPECT_EQ(constant, QString::fromLatin1(text));
+
     QStringList registered;
     for (const VXTarsinPooledType& type : VXTarsinXMLPooledTypes())
         registered << QStringLiteral("%1 %2 %3").arg(type.tag, type.prefix).arg(type.level);

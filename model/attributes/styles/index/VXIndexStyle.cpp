@@ -355,7 +355,8 @@ pf::Ref<pf::Object> VXIndexStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* dec
 const VXXMLClass* VXIndexStyle::xmlClass()
 {
     static const VXXMLClass c{"VXIndexStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "index-style", "is"};
+                              VXStyleKindInfoFor(VXStyleKind::Index).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Index).pooledObjectPrefix};
     return &c;
 }
 
