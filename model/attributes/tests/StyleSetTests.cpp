@@ -545,3 +545,20 @@ TEST_F(StyleSetTest, AListKeepsOnlyStylesOfItsOwnKind)
     EXPECT_EQ(read->paragraphStylesArray()->styleAtIndex(0)->styleName(), QStringLiteral("Body"));
     EXPECT_EQ(read->allRelatedStyles()->characterStylesArray()->count(), 1u);
 }
+// A stored set with no character, paragraph or section style and no index
+// list: the index style its upgrade makes must still be written readably.
+TEST_F(StyleSetTest, UpgradingASetWithoutStylesGivesAWritableIndexStyle)
+{
+    QString xml = mainXML(VXStyleSet::initWithName(QStringLiteral("Bare")).get());
+    ASSERT_TRUE(xml.contains(QStringLiteral("<index-styles/>")));
+    xml.remove(QStringLiteral("<index-styles/>"));
+    pf::Ref<pf::Error> error;
+    auto read = readXML(xml, &error);
+    ASSERT_TRUE(read) << (error ? error->localizedDescription().toStdString() : std::string());
+    ASSERT_EQ(read->indexStylesArray()->count(), 1u);
+
+    auto again = readXML(mainXML(read.get()), &error);
+    ASSERT_TRUE(again) << (error ? error->localizedDescription().toStdString() : std::string());
+    EXPECT_TRUE(again->indexStylesArray()->styleAtIndex(0)->isDeeplyEqualIgnoreStyleIDs(
+        read->indexStylesArray()->styleAtIndex(0), false));
+}
