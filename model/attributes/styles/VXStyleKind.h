@@ -45,3 +45,27 @@ struct VXStyleKindInfo {
 
 const VXStyleKindInfo& VXStyleKindInfoFor(VXStyleKind kind);
 inline int VXStyleKindIndex(VXStyleKind kind) { return static_cast<int>(kind); }
+
+// The element name and reference prefix of a kind's pooled objects, as the
+// table above states them; every class, archiver and reader takes them from
+// there.
+inline QString VXStyleKindPooledObjectTag(VXStyleKind kind)
+{
+    return QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag);
+}
+inline QString VXStyleKindPooledObjectPrefix(VXStyleKind kind)
+{
+    return QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectPrefix);
+}
+inline const QString VXCharacterStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::Character);
+inline const QString VXCharacterStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::Character);
+inline const QString VXParagraphStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::Paragraph);
+inline const QString VXParagraphStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::Paragraph);
+inline const QString VXListStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::List);
+inline const QString VXListStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::List);
+inline const QString VXSectionStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::Section);
+inline const QString VXSectionStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::Section);
+inline const QString VXPageStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::Page);
+inline const QString VXPageStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::Page);
+inline const QString VXNoteStylePooledObjectType = VXStyleKindPooledObjectTag(VXStyleKind::Note);
+inline const QString VXNoteStylePooledObjectPrefix = VXStyleKindPooledObjectPrefix(VXStyleKind::Note);

@@ -5,6 +5,7 @@
 #include "StyleTestSupport.h"
 
 #include "VXAttributeNameTables.h"
+#include "VXAttributeValueBuilders.h"
 #include "VXCharacterEnums.h"
 #include "VXCharacterStyle.h"
 #include "VXListStyle.h"
@@ -211,6 +212,122 @@ TEST(StyleNameTables, EveryTableIsOneToOneAndTheLanguageKeysCrossOver)
     EXPECT_EQ(pf::integerValue(translated->objectForKey(
                   pf::stringValue(character_internalToXMLMapping()->objectForKey(kCharacterMainSizeKey)))),
               9);
+}
+
+// The stored names, row by row: a wrong letter here breaks every file.
+TEST(StyleNameTables, CharacterKeysByIndexWithTheirElementNames)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"characterMainFont", "main-font"},
+        {"characterMainFontSize", "main-font-size"},
+        {"characterSecondaryFontScript", "secondary-font-script"},
+        {"characterSecondaryFont", "secondary-font"},
+        {"characterSecondaryFontScale", "secondary-font-scale"},
+        {"characterDirection", "direction-override"},
+        {"characterFillType", "fill-type"},
+        {"characterColor", "char-color"},
+        {"characterStrokeType", "stroke-type"},
+        {"characterStrokeColor", "stroke-color"},
+        {"characterStrokeWeight", "stroke-weight"},
+        {"characterLineType", "line-type"},
+        {"characterLineStrokeType", "line-stroke-type"},
+        {"characterLineStrokeColor", "line-stroke-color"},
+        {"characterLineStrokeWeight", "line-stroke-weight"},
+        {"characterBackgroundType", "background-type"},
+        {"characterBackgroundColor", "background-color"},
+        {"characterSupersub", "position"},
+        {"characterBaselineShift", "baseline-shift"},
+        {"characterTracking", "tracking"},
+        {"characterLigatures", "ligatures"},
+        {"characterKashida", "kashida"},
+        {"characterOpentype", "opentype"},
+        {"characterLanguage", "language"},
+        {"characterCaseType", "case-type"},
+        {"language", "lang"},
+    };
+    for (int index = 0; index < 26; ++index) {
+        const QString key = QString::fromLatin1(rows[index].first);
+        EXPECT_EQ(VXCharacterStyle::characterAttributeKeyForIndex(index), key) << index;
+        EXPECT_EQ(VXCharacterStyle::indexForCharacterAttributeKey(key), index) << rows[index].first;
+        EXPECT_EQ(pf::stringValue(character_internalToXMLMapping()->objectForKey(key)), QString::fromLatin1(rows[index].second))
+            << rows[index].first;
+        EXPECT_TRUE(character_attributeXMLBuilders().contains(QString::fromLatin1(rows[index].second))) << rows[index].second;
+    }
+    const std::pair<const char*, const char*> runOnly[] = {
+        {"characterStyle", "character-style"}, {"characterStyleVariation", "character-style-variation"}, {"marker", "marker"}};
+    for (const auto& [key, xml] : runOnly)
+        EXPECT_EQ(pf::stringValue(character_internalToXMLMapping()->objectForKey(QString::fromLatin1(key))), QString::fromLatin1(xml));
+}
+
+TEST(StyleNameTables, SectionRowsAndTheKeyListsInTheirOrder)
+{
+    const std::pair<const char*, const char*> sectionRows[] = {
+        {"sectionStyleKey", "section-style"},
+        {"columnOrderKey", "column-order"},
+        {"sectionStartOnKey", "section-start-on"},
+        {"sectionTagKey", "section-tag"},
+        {"columnCountOverride", "column-count"},
+        {"balanceColumnOverride", "balance-columns"},
+        {"columnGutterWidthOverride", "gutter-width"},
+        {"columnGutterLineTypeOverride", "gutter-line-type"},
+        {"columnGutterLineColorOverride", "gutter-line-color"},
+        {"columnGutterLineWidthOverride", "gutter-line-width"},
+        {"columnGutterLineTopDistanceOverride", "gutter-line-top"},
+        {"columnGutterLineBottomDistanceOverride", "gutter-line-bottom"},
+        {"columnBackColorOverride", "background-color"},
+        {"spaceAboveColumns", "space-above-column"},
+        {"lineNumbering", "line-numbering"},
+        {"lineNumberingStartAt", "line-numbering-start-at"},
+    };
+    QStringList sectionKeys;
+    for (const auto& [key, xml] : sectionRows) {
+        sectionKeys << QString::fromLatin1(key);
+        EXPECT_EQ(pf::stringValue(section_internalToXMLMapping()->objectForKey(QString::fromLatin1(key))), QString::fromLatin1(xml));
+        EXPECT_TRUE(section_attributeXMLBuilders().contains(QString::fromLatin1(xml))) << xml;
+    }
+    EXPECT_EQ(allSectionAttributeKeys(), sectionKeys);
+    EXPECT_EQ(allSectionOverrideKeys(), sectionKeys.mid(4, 11));
+
+    auto family = [](const char* prefix, bool overrideOrder) {
+        const char* const stored[] = {"BackgroundColor",          "BackgroundImage",        "HeaderVisibleOverride",
+                                      "HeaderHeightOverride",     "AutoHeaderHeightOverride", "HeaderTextOverride",
+                                      "FooterVisibleOverride",    "FooterHeightOverride",   "AutoFooterHeightOverride",
+                                      "FooterTextOverride"};
+        // The override list names each part's text right after its visibility.
+        const int overrideOrderIndexes[] = {0, 1, 2, 5, 3, 4, 6, 9, 7, 8};
+        QStringList keys;
+        for (int i = 0; i < 10; ++i)
+            keys << QString::fromLatin1(prefix) + QString::fromLatin1(stored[overrideOrder ? overrideOrderIndexes[i] : i]);
+        return keys;
+    };
+    EXPECT_EQ(allOddAttributesOverrides(), family("odd", false));
+    EXPECT_EQ(allEvenAttributesOverrides(), family("even", false));
+    EXPECT_EQ(allFirstPageAttributesOverrides(), family("firstPage", false));
+    EXPECT_EQ(allPageOverrideKeys(), QStringList({"pageNumberTypeOverride", "marginsAndOrientationOverride",
+                                                  "differentFirstPageOverride", "differentOddAndEvenPagesOverride"})
+                                         + family("odd", true) + family("even", true) + family("firstPage", true));
+    EXPECT_EQ(allHooterTextOverrideKeys(),
+              QStringList({"oddHeaderTextOverride", "oddFooterTextOverride", "evenHeaderTextOverride", "evenFooterTextOverride",
+                           "firstPageHeaderTextOverride", "firstPageFooterTextOverride"}));
+    EXPECT_EQ(allHooterVisibilityOverrideKeys(),
+              QStringList({"oddHeaderVisibleOverride", "oddFooterVisibleOverride", "evenHeaderVisibleOverride",
+                           "evenFooterVisibleOverride", "firstPageHeaderVisibleOverride", "firstPageFooterVisibleOverride"}));
+    EXPECT_EQ(allNoteOverrideKeys(),
+              QStringList({"noteReferenceSymbolAttributesOverride", "noteSymbolAttributesOverride", "noteSymbolSuffixOverride",
+                           "noteTextAttributesOverride", "notePositionTypeOverride", "noteSplittingPermission",
+                           "indexingTypeOverride", "maySeperateOverride", "spaceAboveSeperatorOverride",
+                           "spaceBelowSeperatorOverride", "seperatorPlacmentOverride", "seperatorLineTypeOverride",
+                           "seperatorColorOverride", "seperatorLineWidthOverride", "seperatorCoverageOverride"}));
+    EXPECT_EQ(allParagraphAttributeKeys(),
+              QStringList({"direction", "paragraph-style", "alignment", "margins", "tab-stops", "line-spacing", "space-above",
+                           "space-below", "space-above-top", "whitespace-compression-limit", "x-associated-character-style",
+                           "x-next-style-name", "keep-lines-together", "keep-line-together-type", "keep-first-lines-count",
+                           "keep-last-lines-count", "keep-next-lines-count", "hyphenate", "hyphenation-dictionary-name",
+                           "use-custom-min-values", "custom-min-word-length", "custom-min-before-hyphen",
+                           "custom-min-after-hyphen", "hyphenation-zone", "hyphenation-limit"}));
+    EXPECT_EQ(allListLevelOverrideKeys().first(), QStringLiteral("ListAttributeOverride_1"));
+    EXPECT_EQ(pf::stringValue(list_internalToXMLMapping()->objectForKey(QStringLiteral("ListAttributeOverride_9"))),
+              QStringLiteral("level-9-override"));
 }
 
 } // namespace

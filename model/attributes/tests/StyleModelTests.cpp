@@ -200,4 +200,72 @@ TEST(StyleContext, NestedScopePutsBackTheOuterContext)
     EXPECT_EQ(log.messages().size(), 1) << "the clash itself is still reported";
 }
 
+// The kinds' stored names and the order in which the document archiver
+// writes pooled objects: by level, equal levels in registration order.
+TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
+{
+    struct Row {
+        VXStyleKind kind;
+        const char* className;
+        const char* tag;
+        const char* prefix;
+        const char* idFormat;
+        uint64_t level;
+        const char* setKey;
+        const char* notification;
+    };
+    const Row rows[] = {
+        {VXStyleKind::Character, "VXCharacterStyle", "character-style", "cs", "VXCS-%@", 10, "character-styles",
+         "VXStyleSetChangedCharacterStyleContainment"},
+        {VXStyleKind::Paragraph, "VXParagraphStyle", "paragraph-style", "ps", "VXPS-%@", 20, "paragraph-styles",
+         "VXStyleSetChangedParagraphStyleContainment"},
+        {VXStyleKind::List, "VXListStyle", "list-style", "ls", "VXLS-%@", 20, "list-styles",
+         "VXStyleSetChangedListStyleContainment"},
+        {VXStyleKind::Section, "VXSectionStyle", "section-style", "ss", "VXSS-%@", 10, "section-styles",
+         "VXStyleSetChangedSectionStyleContainment"},
+        {VXStyleKind::Page, "VXPageStyle", "page-style", "pgs", "VXAS-%@", 30, "page-styles",
+         "VXStyleSetChangedPageStyleContainment"},
+        {VXStyleKind::Note, "VXNoteStyle", "note-style", "ns", "VXNS-%@", 30, "note-styles",
+         "VXStyleSetChangedNoteStyleContainment"},
+        {VXStyleKind::Index, "VXIndexStyle", "index-style", "is", "VXIS-%@", 30, "index-styles",
+         "VXStyleSetChangedIndexStyleContainment"},
+        {VXStyleKind::Table, "VXTableStyle", "table-style", "tas", "VXTS-%@", 25, "table-styles",
+         "VXStyleSetChangedTableStyleContainment"},
+        {VXStyleKind::Autotitle, "VXAutotitleStyle", "autotitle-style", "ats", "VXATS-%@", 30, "autotitle-styles",
+         "VXStyleSetChangedAutotitleStyleContainment"},
+    };
+    for (const Row& row : rows) {
+        const VXStyleKindInfo& info = VXStyleKindInfoFor(row.kind);
+        EXPECT_STREQ(info.className, row.className);
+        EXPECT_STREQ(info.pooledObjectTag, row.tag) << row.className;
+        EXPECT_STREQ(info.pooledObjectPrefix, row.prefix) << row.className;
+        EXPECT_STREQ(info.idFormat, row.idFormat) << row.className;
+        EXPECT_EQ(info.pooledLevel, row.level) << row.className;
+        EXPECT_STREQ(info.styleSetKey, row.setKey) << row.className;
+        EXPECT_STREQ(info.containmentNotification, row.notification) << row.className;
+    }
+
+    const std::pair<const QString&, const char*> constants[] = {
+        {VXCharacterStylePooledObjectType, "character-style"}, {VXCharacterStylePooledObjectPrefix, "cs"},
+        {VXParagraphStylePooledObjectType, "paragraph-style"}, {VXParagraphStylePooledObjectPrefix, "ps"},
+        {VXListStylePooledObjectType, "list-style"},           {VXListStylePooledObjectPrefix, "ls"},
+        {VXSectionStylePooledObjectType, "section-style"},     {VXSectionStylePooledObjectPrefix, "ss"},
+        {VXPageStylePooledObjectType, "page-style"},           {VXPageStylePooledObjectPrefix, "pgs"},
+        {VXNoteStylePooledObjectType, "note-style"},           {VXNoteStylePooledObjectPrefix, "ns"},
+    };
+    for (const auto& [constant, text] : constants)
+        EXPECT_EQ(constant, QString::fromLatin1(text));
+
+    QStringList registered;
+    for (const VXTarsinPooledType& type : VXTarsinXMLPooledTypes())
+        registered << QStringLiteral("%1 %2 %3").arg(type.tag, type.prefix).arg(type.level);
+    ASSERT_GE(registered.size(), 3);
+    EXPECT_EQ(registered.mid(3), QStringList({"character-style cs 10", "section-style ss 10", "character-overrides co 10",
+                                              "paragraph-overrides po 10", "list-overrides lo 15", "paragraph-style ps 20",
+                                              "list-style ls 20", "table-style tas 25", "note-style ns 30",
+                                              "page-style pgs 30", "index-style is 30", "autotitle-style ats 30"}));
+    for (const QString& languageAndTags : registered.mid(0, 3))
+        EXPECT_TRUE(languageAndTags.endsWith(QLatin1String(" 1"))) << languageAndTags.toStdString();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "VXBibliographySetup.h"
 #include "VXCharacterEnums.h"
 #include "VXCharacterStyle.h"
+#include "VXDocumentStyleEnvironment.h"
 #include "VXAutotitleStyle.h"
 #include "VXIndexStyle.h"
 #include "VXListStyle.h"
@@ -473,4 +474,91 @@ TEST_F(StyleSetTest, BibliographySetupRoundTripsWithStyleReferences)
     EXPECT_FALSE(styleUnarchivedXML(withoutParagraphStyle, {{"v", VXBibliographySetup::xmlBuilder()}}));
 }
 
+// A set brought into a document: every kind's references to character and
+// paragraph styles become the document's own styles of equal name, ID and
+// values, through the re-binding archive each kind writes.
+TEST_F(StyleSetTest, BringingASetIntoAnEnvironmentRebindsEveryKindsReferences)
+{
+    auto environment = VXDocumentStyleEnvironment::initWithStyleSet(set_.get());
+    auto lead = pf::dynamicCast<VXCharacterStyle>(lead_->copyStyle(false));
+    auto body = pf::dynamicCast<VXParagraphStyle>(body_->copyStyle(false));
+    auto brought = VXStyleSet::initWithName(QStringLiteral("Brought"));
+    brought->characterStylesArray()->addStyle(lead.get());
+    brought->paragraphStylesArray()->addStyle(body.get());
+    auto list = VXListStyle::initWithListStyleNameCharacterStyle(QStringLiteral("Steps"), lead.get());
+    auto page = VXPageStyle::initWithPageStyleNameParagraphStyleCharacterStyle(QStringLiteral("Chapter"), body.get(), lead.get());
+    auto note = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(QStringLiteral("Foot"), lead.get(), body.get());
+    auto table = VXTableStyle::initWithNameStyleSet(QStringLiteral("Grid"), brought.get());
+    auto index = VXIndexStyle::initWithNameStyleSet(QStringLiteral("Index"), brought.get());
+    brought->listStylesArray()->addStyle(list.get());
+    brought->pageStylesArray()->addStyle(page.get());
+    brought->noteStylesArray()->addStyle(note.get());
+    brought->tableStylesArray()->addStyle(table.get());
+    brought->indexStylesArray()->addStyle(index.get());
+
+    brought->reloadInternalsWithEnvironment(environment.get());
+
+    auto styleUnder = [](const pf::Object* dictionary, const QString& key) {
+        auto* d = pf::as<pf::Dictionary>(dictionary);
+        return d ? d->objectForKey(key) : nullptr;
+    };
+    EXPECT_EQ(styleUnder(list->listLevelAttributesForLevel(3)->symbolCharacterAttributes(), kCharacterStyleKey), lead_.get());
+    const pf::AttributedString* header = page->firstAttributes()->headerText();
+    EXPECT_EQ(header->attributeAtIndex(kCharacterStyleKey, 0, nullptr), lead_.get());
+    EXPECT_EQ(header->attributeAtIndex(xml_paragraph_style, 0, nullptr), body_.get());
+    EXPECT_EQ(styleUnder(note->noteSymbolAttributes()->characterAttributes(), kCharacterStyleKey), lead_.get());
+    EXPECT_EQ(styleUnder(note->noteTextAttributes(), xml_paragraph_style), body_.get());
+    const pf::Object* common = table->attributes()->objectForKey(QStringLiteral("common-cell-attributes"));
+    EXPECT_EQ(styleUnder(common, kCharacterStyleKey), lead_.get());
+    EXPECT_EQ(styleUnder(common, xml_paragraph_style), body_.get());
+    EXPECT_EQ(styleUnder(index->attributes()->objectForKey(QStringLiteral("index-character-attributes")), kCharacterStyleKey),
+              lead_.get());
+    EXPECT_EQ(styleUnder(index->attributes()->objectForKey(QStringLiteral("index-paragraph-attributes")), xml_paragraph_style),
+              body_.get());
+    for (VXStyleKind kind : VXAllStyleKinds)
+        EXPECT_EQ(VXStyleContextOverride(kind), nullptr) << VXStyleKindInfoFor(kind).className;
+}
+
 } // namespace
+
+TEST_F(StyleSetTest, AListKeepsOnlyStylesOfItsOwnKind)
+{
+    // A hand-made file whose character list names the text language and the
+    // paragraph style of its pooled section besides its character style.
+    QString xml = mainXML(set_.get());
+    const QString characters = QStringLiteral("<character-styles><style>cs-0</style></character-styles>");
+    ASSERT_TRUE(xml.contains(characters)) << xml.toStdString();
+    ASSERT_TRUE(xml.contains(QStringLiteral("<text-language ref='tl-0'")));
+    xml.replace(characters,
+                QStringLiteral("<character-styles><style>tl-0</style><style>ps-0</style><style>cs-0</style></character-styles>"));
+
+    pf::Ref<VXStyleSet> read;
+    {
+        LogCapture log;
+        read = readXML(xml);
+        EXPECT_EQ(log.messages().size(), 2) << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->characterStylesArray()->count(), 1u);
+    EXPECT_EQ(read->characterStylesArray()->styleAtIndex(0)->styleName(), QStringLiteral("Lead"));
+    ASSERT_EQ(read->paragraphStylesArray()->count(), 1u);
+    EXPECT_EQ(read->paragraphStylesArray()->styleAtIndex(0)->styleName(), QStringLiteral("Body"));
+    EXPECT_EQ(read->allRelatedStyles()->characterStylesArray()->count(), 1u);
+}
+// A stored set with no character, paragraph or section style and no index
+// list: the index style its upgrade makes must still be written readably.
+TEST_F(StyleSetTest, UpgradingASetWithoutStylesGivesAWritableIndexStyle)
+{
+    QString xml = mainXML(VXStyleSet::initWithName(QStringLiteral("Bare")).get());
+    ASSERT_TRUE(xml.contains(QStringLiteral("<index-styles/>")));
+    xml.remove(QStringLiteral("<index-styles/>"));
+    pf::Ref<pf::Error> error;
+    auto read = readXML(xml, &error);
+    ASSERT_TRUE(read) << (error ? error->localizedDescription().toStdString() : std::string());
+    ASSERT_EQ(read->indexStylesArray()->count(), 1u);
+
+    auto again = readXML(mainXML(read.get()), &error);
+    ASSERT_TRUE(again) << (error ? error->localizedDescription().toStdString() : std::string());
+    EXPECT_TRUE(again->indexStylesArray()->styleAtIndex(0)->isDeeplyEqualIgnoreStyleIDs(
+        read->indexStylesArray()->styleAtIndex(0), false));
+}

@@ -260,7 +260,8 @@ pf::Ref<pf::Object> VXAutotitleStyle::initWithVXXMLCoderAttributes(VXXMLDecoder*
 const VXXMLClass* VXAutotitleStyle::xmlClass()
 {
     static const VXXMLClass c{"VXAutotitleStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "autotitle-style", "ats"};
+                              VXStyleKindInfoFor(VXStyleKind::Autotitle).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Autotitle).pooledObjectPrefix};
     return &c;
 }
 

@@ -32,8 +32,8 @@ public:
     {
         VXSetStyleContextOverride(VXStyleKind::Autotitle, context);
     }
-    static QString pooledObjectTag() { return QStringLiteral("autotitle-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("ats"); }
+    static QString pooledObjectTag() { return VXStyleKindPooledObjectTag(VXStyleKind::Autotitle); }
+    static QString pooledObjectPrefix() { return VXStyleKindPooledObjectPrefix(VXStyleKind::Autotitle); }
 
     // The readers of the style's parts.
     static VXXMLBuilderMap autotitleStreamAttributeBuilders();

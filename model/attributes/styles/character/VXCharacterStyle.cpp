@@ -708,7 +708,8 @@ pf::Ref<pf::Object> VXCharacterStyle::initWithVXXMLCoderAttributes(VXXMLDecoder*
 const VXXMLClass* VXCharacterStyle::xmlClass()
 {
     static const VXXMLClass c{"VXCharacterStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "character-style", "cs"};
+                              VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectPrefix};
     return &c;
 }
 

@@ -53,8 +53,8 @@ public:
     {
         VXSetStyleContextOverride(VXStyleKind::Character, context);
     }
-    static QString pooledObjectTag() { return QStringLiteral("character-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("cs"); }
+    static QString pooledObjectTag() { return VXCharacterStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXCharacterStylePooledObjectPrefix; }
 
     // The key of an index 0 to 25; empty otherwise (26 also logs).
     static QString characterAttributeKeyForIndex(int index);

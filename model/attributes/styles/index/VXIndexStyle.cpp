@@ -3,8 +3,11 @@
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
 #include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
 #include "VXIndexEnums.h"
 #include "VXIndexFormats.h"
+#include "VXParagraphStyle.h"
+#include "VXSectionStyle.h"
 #include "VXStringAdditions.h"
 #include "VXStyleRebinding.h"
 #include "VXStyleSet.h"
@@ -88,9 +91,16 @@ pf::Ref<VXIndexStyle> VXIndexStyle::initWithIndexStyleUniqueID(const VXIndexStyl
 
 pf::Ref<pf::Dictionary> VXIndexStyle::defaultAttributesWithStyleSet(const VXStyleSet* styleSet)
 {
-    VXStyle* characterStyle = styleSet ? styleSet->characterStylesArray()->defaultStyle() : nullptr;
-    VXStyle* paragraphStyle = styleSet ? styleSet->paragraphStylesArray()->defaultStyle() : nullptr;
-    VXStyle* sectionStyle = styleSet ? styleSet->sectionStylesArray()->defaultStyle() : nullptr;
+    // A set that lacks a kind (an empty list read from a file) lends the
+    // built-in style of that kind: the headings are texts, and a text is only
+    // written readably when every span names its character style.
+    auto firstOr = [&](VXStyleKind kind, VXStyle* builtIn) {
+        VXStyle* first = styleSet ? styleSet->styleArrayForKind(kind)->defaultStyle() : nullptr;
+        return first ? first : builtIn;
+    };
+    VXStyle* characterStyle = firstOr(VXStyleKind::Character, VXCharacterStyle::defaultCharacterStyle());
+    VXStyle* paragraphStyle = firstOr(VXStyleKind::Paragraph, VXParagraphStyle::defaultParagraphStyle());
+    VXStyle* sectionStyle = firstOr(VXStyleKind::Section, VXSectionStyle::defaultSectionStyle());
     auto keyed = [](const QString& key, VXStyle* style) {
         auto d = pf::MutableDictionary::create();
         if (style)
@@ -355,7 +365,8 @@ pf::Ref<pf::Object> VXIndexStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* dec
 const VXXMLClass* VXIndexStyle::xmlClass()
 {
     static const VXXMLClass c{"VXIndexStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "index-style", "is"};
+                              VXStyleKindInfoFor(VXStyleKind::Index).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Index).pooledObjectPrefix};
     return &c;
 }
 

@@ -28,8 +28,8 @@ public:
     static VXXMLBuilderMap index_attributeXMLBuilders();
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::Index); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::Index, context); }
-    static QString pooledObjectTag() { return QStringLiteral("index-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("is"); }
+    static QString pooledObjectTag() { return VXStyleKindPooledObjectTag(VXStyleKind::Index); }
+    static QString pooledObjectPrefix() { return VXStyleKindPooledObjectPrefix(VXStyleKind::Index); }
 
     VXStyleKind styleKind() const override { return VXStyleKind::Index; }
     void setName(const QString& name) { setStyleName(name); }

@@ -162,7 +162,8 @@ pf::Ref<pf::Object> VXListStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* deco
 const VXXMLClass* VXListStyle::xmlClass()
 {
     static const VXXMLClass c{"VXListStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "list-style", "ls"};
+                              VXStyleKindInfoFor(VXStyleKind::List).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::List).pooledObjectPrefix};
     return &c;
 }
 

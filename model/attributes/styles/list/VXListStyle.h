@@ -24,8 +24,8 @@ public:
 
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::List); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::List, context); }
-    static QString pooledObjectTag() { return QStringLiteral("list-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("ls"); }
+    static QString pooledObjectTag() { return VXListStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXListStylePooledObjectPrefix; }
 
     VXStyleKind styleKind() const override { return VXStyleKind::List; }
     const QString& name() const { return styleName(); }

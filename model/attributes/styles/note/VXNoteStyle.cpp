@@ -385,7 +385,8 @@ pf::Ref<pf::Object> VXNoteStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* deco
 const VXXMLClass* VXNoteStyle::xmlClass()
 {
     static const VXXMLClass c{"VXNoteStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "note-style", "ns"};
+                              VXStyleKindInfoFor(VXStyleKind::Note).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Note).pooledObjectPrefix};
     return &c;
 }
 

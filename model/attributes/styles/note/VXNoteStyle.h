@@ -50,8 +50,8 @@ public:
     static pf::Ref<VXNoteStyle> initWithNoteStyleUniqueID(const VXNoteStyle* style, bool uniqueID);
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::Note); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::Note, context); }
-    static QString pooledObjectTag() { return QStringLiteral("note-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("ns"); }
+    static QString pooledObjectTag() { return VXNoteStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXNoteStylePooledObjectPrefix; }
 
     VXStyleKind styleKind() const override { return VXStyleKind::Note; }
     const Values& values() const { return values_; }

@@ -416,7 +416,8 @@ pf::Ref<pf::Object> VXPageStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* deco
 const VXXMLClass* VXPageStyle::xmlClass()
 {
     static const VXXMLClass c{"VXPageStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "page-style", "pgs"};
+                              VXStyleKindInfoFor(VXStyleKind::Page).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Page).pooledObjectPrefix};
     return &c;
 }
 

@@ -40,8 +40,8 @@ public:
     static VXPageStyle* defaultPageStyle();
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::Page); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::Page, context); }
-    static QString pooledObjectTag() { return QStringLiteral("page-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("pgs"); }
+    static QString pooledObjectTag() { return VXPageStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXPageStylePooledObjectPrefix; }
 
     VXStyleKind styleKind() const override { return VXStyleKind::Page; }
     const Values& values() const { return values_; }

@@ -451,7 +451,8 @@ pf::Ref<pf::Object> VXParagraphStyle::initWithVXXMLCoderAttributes(VXXMLDecoder*
 const VXXMLClass* VXParagraphStyle::xmlClass()
 {
     static const VXXMLClass c{"VXParagraphStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "paragraph-style", "ps"};
+                              VXStyleKindInfoFor(VXStyleKind::Paragraph).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Paragraph).pooledObjectPrefix};
     return &c;
 }
 

@@ -35,8 +35,8 @@ public:
     {
         VXSetStyleContextOverride(VXStyleKind::Paragraph, context);
     }
-    static QString pooledObjectTag() { return QStringLiteral("paragraph-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("ps"); }
+    static QString pooledObjectTag() { return VXParagraphStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXParagraphStylePooledObjectPrefix; }
 
     // 40 regular tabs every 30 pt, aligned on ".", identified 1 to 40.
     static pf::Ref<VXTabGroup> defaultTabGroup();

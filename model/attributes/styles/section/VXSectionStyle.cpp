@@ -296,7 +296,8 @@ pf::Ref<pf::Object> VXSectionStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* d
 const VXXMLClass* VXSectionStyle::xmlClass()
 {
     static const VXXMLClass c{"VXSectionStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "section-style", "ss"};
+                              VXStyleKindInfoFor(VXStyleKind::Section).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Section).pooledObjectPrefix};
     return &c;
 }
 

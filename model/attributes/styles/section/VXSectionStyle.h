@@ -48,8 +48,8 @@ public:
         VXSetStyleContextOverride(VXStyleKind::Section, context);
     }
 
-    static QString pooledObjectTag() { return QStringLiteral("section-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("ss"); }
+    static QString pooledObjectTag() { return VXSectionStylePooledObjectType; }
+    static QString pooledObjectPrefix() { return VXSectionStylePooledObjectPrefix; }
 
     VXStyleKind styleKind() const override { return VXStyleKind::Section; }
     const Values& values() const { return values_; }

@@ -33,6 +33,25 @@ QString setKey(VXStyleKind kind)
     return QString::fromLatin1(VXStyleKindInfoFor(kind).styleSetKey);
 }
 
+// A list read from a file may name any pooled object (a text language, a
+// style of another kind); every user of the set takes its entries for styles
+// of the list's kind, so anything else is left out, and said so.
+pf::Ref<pf::Array> stylesOfKind(const pf::Array* list, VXStyleKind kind)
+{
+    if (!list)
+        return nullptr;
+    auto kept = pf::MutableArray::create();
+    for (const auto& member : *list) {
+        auto* style = dynamic_cast<const VXStyle*>(member.get());
+        if (style && style->styleKind() == kind)
+            kept->addObject(member);
+        else
+            VXLog_imp(1, "style set: an entry of the \"%@\" list is no such style and is left out",
+                      QString::fromLatin1(VXStyleKindInfoFor(kind).styleSetKey));
+    }
+    return kept;
+}
+
 } // namespace
 
 // ---- the VXStyle operations that look into a set ----
@@ -59,7 +78,7 @@ VXStyleSet::VXStyleSet(const QString& name, const QString& stylesetID, VXStyleSe
     for (VXStyleKind kind : VXAllStyleKinds) {
         const size_t i = size_t(VXStyleKindIndex(kind));
         styles_[i] = VXStyleSetStyleArray::initWithStylesContainmentNotification(
-            styles[i].get(), QString::fromLatin1(VXStyleKindInfoFor(kind).containmentNotification));
+            stylesOfKind(styles[i].get(), kind).get(), QString::fromLatin1(VXStyleKindInfoFor(kind).containmentNotification));
     }
 }
 

@@ -302,7 +302,8 @@ pf::Ref<pf::Object> VXTableStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* dec
 const VXXMLClass* VXTableStyle::xmlClass()
 {
     static const VXXMLClass c{"VXTableStyle", &initWithVXXMLCoderAttributes, &xmlBuilder, &pooledObjectXMLBuilder,
-                              "table-style", "tas"};
+                              VXStyleKindInfoFor(VXStyleKind::Table).pooledObjectTag,
+                              VXStyleKindInfoFor(VXStyleKind::Table).pooledObjectPrefix};
     return &c;
 }
 

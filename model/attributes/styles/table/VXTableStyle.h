@@ -33,8 +33,8 @@ public:
                                                                                     VXParagraphStyle* paragraphStyle);
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::Table); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::Table, context); }
-    static QString pooledObjectTag() { return QStringLiteral("table-style"); }
-    static QString pooledObjectPrefix() { return QStringLiteral("tas"); }
+    static QString pooledObjectTag() { return VXStyleKindPooledObjectTag(VXStyleKind::Table); }
+    static QString pooledObjectPrefix() { return VXStyleKindPooledObjectPrefix(VXStyleKind::Table); }
     // Reads the attribute dictionary: cell types by the cell attribute
     // reader, the alternate-row entries by their values' readers.
     static pf::Ref<VXXMLObjectBuilding> tableStyleAttributesXMLBuilder();
