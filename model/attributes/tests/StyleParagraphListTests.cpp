@@ -284,3 +284,18 @@ TEST_F(StyleListTest, LevelsCompareTheirSymbolStylesWithIDs)
 }
 
 } // namespace
+
+TEST_F(StyleListTest, AStyleReadWithFewerThanNineLevelsGetsDefaultLevelsForTheRest)
+{
+    // A damaged file: the style holds no levels at all.
+    const QString xml = archiveWithRoot(QStringLiteral("<v>ls-0</v>"),
+                                        QStringLiteral("<list-style ref='ls-0'><name>Short</name><unique-id>l1</unique-id>"
+                                                       "<levels/></list-style>"));
+    auto root = styleUnarchivedXML(xml, {{"v", VXListStyle::xmlBuilder()}});
+    auto* read = pf::as<VXListStyle>(root ? root->objectForKey("v") : nullptr);
+    ASSERT_TRUE(read);
+    for (int level = 1; level <= 9; ++level)
+        EXPECT_TRUE(pf::isEqual(read->listLevelAttributesForLevel(level),
+                                VXListStyle::defaultListStyle()->listLevelAttributesForLevel(level)))
+            << level;
+}

@@ -1,5 +1,7 @@
 #include "VXListStyle.h"
 
+#include "VXLog.h"
+
 #include "VXCharacterStyle.h"
 #include "VXLocalization.h"
 #include "VXStyleRebinding.h"
@@ -153,9 +155,18 @@ void VXListStyle::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) cons
 
 pf::Ref<pf::Object> VXListStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
+    // Paragraphs name levels 1 to 9, so a style read with fewer levels (a
+    // damaged or hand-made file) gets the default style's levels for the rest.
+    auto levels = pf::MutableArray::create();
+    if (auto* read = pf::as<pf::Array>(decoder->decodeObjectForKey(kLevels)))
+        levels->addObjectsFromArray(read);
+    if (levels->count() < 9)
+        VXLog_imp(1, "+[VXListStyle initWithVXXMLCoder:attributes:] %lu list levels read, the missing ones take the default",
+                  levels->count());
+    for (size_t level = levels->count() + 1; level <= 9; ++level)
+        levels->addObject(pf::Ref<pf::Object>(defaultListStyle()->listLevelAttributesForLevel(int(level))));
     auto style = initWithNameeStyleIDLevelAttributes(VXStyleDecodedString(decoder, VXStyleNameTag),
-                                                     VXStyleDecodedString(decoder, VXStyleUniqueIDTag),
-                                                     pf::as<pf::Array>(decoder->decodeObjectForKey(kLevels)));
+                                                     VXStyleDecodedString(decoder, VXStyleUniqueIDTag), levels.get());
     return VXStyleApplyStyleContext(style);
 }
 
