@@ -1,8 +1,12 @@
 #include "VXTarsinXMLStringCoding.h"
 
 #include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
+#include "VXListStyle.h"
 #include "VXLog.h"
 #include "VXParagraphEnums.h"
+#include "VXParagraphStyle.h"
+#include "VXTextLanguage.h"
 #include "VXTextAttributeKeys.h"
 
 #include "pf/MutableAttributedString.h"
@@ -97,11 +101,19 @@ bool resolve(VXXMLParser* parser, const pf::Dictionary* attributes, const QStrin
     return *out != nullptr;
 }
 
-// Style references are required unless the text was written without them.
+// Style references are required unless the text was written without them,
+// and must name a style of the kind the element holds: a reference to another
+// pooled object (a damaged file) would be written back under the wrong tag.
+template <class Style>
 bool resolveStyle(VXXMLParser* parser, const pf::Dictionary* attributes, bool required, pf::Object** out)
 {
     if (!resolve(parser, attributes, kStyle, out))
         return false;
+    if (*out && !pf::as<Style>(*out)) {
+        VXLog_imp(1, "VXTarsinXMLStringDecoder: the style reference %@ names a %s", attribute(attributes, kStyle),
+                  (*out)->className());
+        return false;
+    }
     return *out || !required;
 }
 
@@ -150,7 +162,7 @@ bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* at
     listAttributes_ = pf::MutableDictionary::create();
     pf::Object* style = nullptr;
     if (!(flags_ & VXStringCodingNoStyles)) {
-        if (!resolveStyle(parser, attributes, true, &style))
+        if (!resolveStyle<VXListStyle>(parser, attributes, true, &style))
             return false;
         listAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), kListStyleKey);
     }
@@ -172,7 +184,7 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
     paragraphAttributes_ = pf::MutableDictionary::create();
     if (!(flags_ & VXStringCodingNoStyles)) {
         pf::Object* style = nullptr;
-        if (!resolveStyle(parser, attributes, true, &style))
+        if (!resolveStyle<VXParagraphStyle>(parser, attributes, true, &style))
             return false;
         paragraphAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
     }
@@ -195,7 +207,7 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     spanAttributes_ = pf::MutableDictionary::create();
     if (!(flags_ & VXStringCodingNoStyles)) {
         pf::Object* style = nullptr;
-        if (!resolveStyle(parser, attributes, true, &style))
+        if (!resolveStyle<VXCharacterStyle>(parser, attributes, true, &style))
             return false;
         spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
     }
@@ -209,8 +221,10 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     pf::Object* language = nullptr;
     if (!resolve(parser, attributes, QStringLiteral("lang"), &language))
         return false;
-    if (language)
+    if (pf::as<VXTextLanguage>(language))
         spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(language), kTextLanguageKey);
+    else if (language)
+        VXLog_imp(1, "VXTarsinXMLStringDecoder: the language reference names a %s; dropped", language->className());
     if (hasAttribute(attributes, QStringLiteral("marker")))
         spanAttributes_->setObjectForKey(
             pf::Ref<pf::Object>(VXMarkerType::instanceWithXMLValue(attribute(attributes, QStringLiteral("marker")))), kMarkerKey);

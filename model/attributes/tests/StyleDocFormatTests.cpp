@@ -180,6 +180,20 @@ TEST_F(StyleDocFormatTest, AStyleReferenceThatDoesNotResolveFailsTheRead)
     EXPECT_TRUE(error);
 }
 
+TEST_F(StyleDocFormatTest, AStyleReferenceToAnotherKindOfObjectFailsTheRead)
+{
+    appendParagraph({{QStringLiteral("Word\r"), plain()}});
+    QString xml = written(text_.get(), VXStringCodingParagraphsAndLists);
+    // The span names the paragraph style instead of a character style.
+    const int paragraph = xml.indexOf(QStringLiteral("style='ps-0'"));
+    ASSERT_NE(paragraph, -1);
+    ASSERT_NE(xml.indexOf(QStringLiteral("<c style='cs-0'>")), -1);
+    xml.replace(QStringLiteral("<c style='cs-0'>"), QStringLiteral("<c style='ps-0'>"));
+    pf::Ref<pf::Error> error;
+    EXPECT_FALSE(styleUnarchivedXML(xml, {{"v", VXAttributedStringXMLBuilder()}}, nullptr, &error));
+    EXPECT_TRUE(error);
+}
+
 TEST(StyleNameTables, EveryTableIsOneToOneAndTheLanguageKeysCrossOver)
 {
     struct Table {
