@@ -3,6 +3,11 @@
 
 #include "VXEnum.h"
 
+#include "pf/Array.h"
+
+class VXColor;
+struct VXFColor;
+
 VX_ENUM_CLASS_BEGIN(VXBool, boolWithValue, Localized,
     {0, "no", "Off"},
     {1, "yes", "On"})
@@ -17,8 +22,12 @@ VX_ENUM_CLASS_END
 VX_ENUM_CLASS_BEGIN(VXCharacterStyleVariation, characterStyleVariationWithValue, None,
     {0, "base", nullptr}, {1, "b", nullptr}, {2, "c", nullptr}, {3, "d", nullptr},
     {4, "e", nullptr}, {5, "f", nullptr}, {6, "g", nullptr}, {7, "h", nullptr})
-    // The variation's current name.
-    QString stringDescription() const override;
+    // The variation's current name (the user default, else the built-in name).
+    QString variationName() const;
+    // Renames the variation for the whole application, stores all eight
+    // names and announces the change with the variation as object.
+    void setVariationName(const QString& name);
+    QString stringDescription() const override { return variationName(); }
 VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXCharacterDirection, characterDirectionWithValue, Localized,
@@ -101,12 +110,26 @@ VX_ENUM_CLASS_BEGIN(VXMarkerType, markerTypeWithValue, None,
     {65535, "any", nullptr}, {0, "none", nullptr},
     {1, "1", nullptr}, {2, "2", nullptr}, {3, "3", nullptr}, {4, "4", nullptr},
     {5, "5", nullptr}, {6, "6", nullptr}, {7, "7", nullptr}, {8, "8", nullptr})
-    // "any" equals every marker but "none"; hashes agree with that.
+    static VXMarkerType* anyMarkerType() { return markerTypeWithValue(65535); }
+    // The current names of markers 1 to 8, in order. The names and colours
+    // are the user's, set at launch by whoever keeps the user's markers
+    // (until then marker k is named "k" and drawn in grey).
+    static pf::Ref<pf::Array> defaultMarkerNames();
+    // Markers 1 to 8 only; other values are logged and change nothing. No
+    // name is the empty name.
+    static void setMarkerNameForMarkerType(const QString* name, int32_t markerValue);
+    static void setMarkerColorForMarkerType(const VXColor* color, int32_t markerValue);
+    // The stored colour of markers 1 to 8; white for any other value.
+    static VXFColor fColorWithMarkerTypeValue(int32_t markerValue);
+    pf::Ref<VXColor> vxColor() const;
+    // "Any Marker", "no marker", or the marker's current name.
+    QString defaultMarkerName() const;
+    // "any" equals every marker but "none", in both directions; "none"
+    // equals only itself. Hashes agree with that.
     bool isEqual(const pf::Object* other) const override;
     size_t hash() const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }
-    // The display name: "Any Marker", "no marker" or the marker's current name.
-    QString stringDescription() const override;
+    QString stringDescription() const override { return defaultMarkerName(); }
 VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXFillType, fillTypeWithValue, Localized,

@@ -262,21 +262,21 @@ TEST_F(StyleCharacterTest, MarkersCompareWithTheWildcardAndHashAlike)
 TEST_F(StyleCharacterTest, MarkerNamesAndColours)
 {
     LogCapture log;
-    EXPECT_EQ(VXMarkerTypeDefaultMarkerNames()->count(), 8u);
-    EXPECT_EQ(VXMarkerTypeDefaultMarkerName(VXMarkerType::markerTypeWithValue(65535)), QStringLiteral("Any Marker"));
-    EXPECT_EQ(VXMarkerTypeDefaultMarkerName(VXMarkerType::markerTypeWithValue(0)), QStringLiteral("no marker"));
-    EXPECT_TRUE(VXFColorsEqual(VXMarkerTypeFColorWithMarkerTypeValue(5), VXFColorMakeGray(0.75, 1.0)));
-    EXPECT_TRUE(VXFColorsEqual(VXMarkerTypeFColorWithMarkerTypeValue(0), VXFColorWhite()));
-    EXPECT_TRUE(VXFColorsEqual(VXMarkerTypeFColorWithMarkerTypeValue(65535), VXFColorWhite()));
+    EXPECT_EQ(VXMarkerType::defaultMarkerNames()->count(), 8u);
+    EXPECT_EQ(VXMarkerType::markerTypeWithValue(65535)->defaultMarkerName(), QStringLiteral("Any Marker"));
+    EXPECT_EQ(VXMarkerType::markerTypeWithValue(0)->defaultMarkerName(), QStringLiteral("no marker"));
+    EXPECT_TRUE(VXFColorsEqual(VXMarkerType::fColorWithMarkerTypeValue(5), VXFColorMakeGray(0.75, 1.0)));
+    EXPECT_TRUE(VXFColorsEqual(VXMarkerType::fColorWithMarkerTypeValue(0), VXFColorWhite()));
+    EXPECT_TRUE(VXFColorsEqual(VXMarkerType::fColorWithMarkerTypeValue(65535), VXFColorWhite()));
 
-    VXMarkerTypeSetMarkerNameForMarkerType(nullptr, 2);
-    EXPECT_EQ(VXMarkerTypeDefaultMarkerName(VXMarkerType::markerTypeWithValue(2)), QString());
+    VXMarkerType::setMarkerNameForMarkerType(nullptr, 2);
+    EXPECT_EQ(VXMarkerType::markerTypeWithValue(2)->defaultMarkerName(), QString());
     const QString name = QStringLiteral("Sky");
-    VXMarkerTypeSetMarkerNameForMarkerType(&name, 9);
+    VXMarkerType::setMarkerNameForMarkerType(&name, 9);
     EXPECT_EQ(log.messages(), QStringList{QStringLiteral(
                                   "E: +[VXMarkerType setMarkerName:forMarkerType:] trying to set marker name to a non marker type: 9")});
-    VXMarkerTypeSetMarkerColorForMarkerType(VXColor::redColor(), 5);
-    EXPECT_TRUE(VXMarkerTypeVXColor(VXMarkerType::markerTypeWithValue(5))->isEqual(
+    VXMarkerType::setMarkerColorForMarkerType(VXColor::redColor(), 5);
+    EXPECT_TRUE(VXMarkerType::markerTypeWithValue(5)->vxColor()->isEqual(
         VXColor::colorWithFColor(VXColor::redColor()->fColor()).get()));
 }
 
@@ -291,11 +291,11 @@ TEST_F(StyleCharacterTest, RenamingAVariationStoresAllNamesAndAnnounces)
             postedObject = n.object;
         });
     VXCharacterStyleVariation* b = VXCharacterStyleVariation::characterStyleVariationWithValue(1);
-    EXPECT_EQ(VXCharacterStyleVariationName(b), QStringLiteral("B"));
-    VXCharacterStyleVariationSetVariationName(b, QStringLiteral("Strong"));
+    EXPECT_EQ(b->variationName(), QStringLiteral("B"));
+    b->setVariationName(QStringLiteral("Strong"));
     pf::NotificationCenter::defaultCenter().removeObserver(token);
 
-    EXPECT_EQ(VXCharacterStyleVariationName(b), QStringLiteral("Strong"));
+    EXPECT_EQ(b->variationName(), QStringLiteral("Strong"));
     pf::Array* stored = pf::UserDefaults::standard()->arrayForKey(VXCharacterStyleVariationNamesKey);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->count(), 8u);

@@ -78,7 +78,7 @@ pf::MutableArray* variationNames()
 
 } // namespace
 
-pf::Ref<pf::Array> VXMarkerTypeDefaultMarkerNames()
+pf::Ref<pf::Array> VXMarkerType::defaultMarkerNames()
 {
     auto names = pf::MutableArray::create();
     for (const QString& name : markers().names)
@@ -86,7 +86,7 @@ pf::Ref<pf::Array> VXMarkerTypeDefaultMarkerNames()
     return names;
 }
 
-void VXMarkerTypeSetMarkerNameForMarkerType(const QString* name, int32_t markerValue)
+void VXMarkerType::setMarkerNameForMarkerType(const QString* name, int32_t markerValue)
 {
     if (!isNumberedMarker(markerValue)) {
         VXLog_imp(1, "%s trying to set marker name to a non marker type: %d", "+[VXMarkerType setMarkerName:forMarkerType:]",
@@ -96,7 +96,7 @@ void VXMarkerTypeSetMarkerNameForMarkerType(const QString* name, int32_t markerV
     markers().names[size_t(markerValue - 1)] = name ? *name : QString();
 }
 
-void VXMarkerTypeSetMarkerColorForMarkerType(const VXColor* color, int32_t markerValue)
+void VXMarkerType::setMarkerColorForMarkerType(const VXColor* color, int32_t markerValue)
 {
     if (!isNumberedMarker(markerValue)) {
         VXLog_imp(1, "%s trying to set marker color to a non marker type: %d", "+[VXMarkerType setMarkerColor:forMarkerType:]",
@@ -107,58 +107,51 @@ void VXMarkerTypeSetMarkerColorForMarkerType(const VXColor* color, int32_t marke
         markers().colors[size_t(markerValue - 1)] = color->fColor();
 }
 
-VXFColor VXMarkerTypeFColorWithMarkerTypeValue(int32_t markerValue)
+VXFColor VXMarkerType::fColorWithMarkerTypeValue(int32_t markerValue)
 {
     return isNumberedMarker(markerValue) ? markers().colors[size_t(markerValue - 1)] : VXFColorWhite();
 }
 
-pf::Ref<VXColor> VXMarkerTypeVXColor(const VXMarkerType* marker)
+pf::Ref<VXColor> VXMarkerType::vxColor() const
 {
-    return VXColor::colorWithFColor(VXMarkerTypeFColorWithMarkerTypeValue(marker ? marker->value() : kNone));
+    return VXColor::colorWithFColor(fColorWithMarkerTypeValue(value()));
 }
 
-QString VXMarkerTypeDefaultMarkerName(const VXMarkerType* marker)
+QString VXMarkerType::defaultMarkerName() const
 {
-    if (!marker || marker->value() == kNone)
+    if (value() == kNone)
         return VXLocalizedString("no marker");
-    if (marker->value() == kAny)
+    if (value() == kAny)
         return VXLocalizedString("Any Marker");
-    return markers().names[size_t(marker->value() - 1)];
+    return markers().names[size_t(value() - 1)];
 }
 
-bool VXMarkerTypesEqual(const VXMarkerType* a, const pf::Object* other)
+QString VXCharacterStyleVariation::variationName() const
 {
-    if (a == other)
-        return true;
-    auto* b = dynamic_cast<const VXMarkerType*>(other);
-    if (!a || !b)
-        return false;
-    if (a->value() == kAny)
-        return b->value() != kNone;
-    return a->value() != kNone && b->value() == kAny;
+    return pf::stringValue(variationNames()->objectAtIndex(size_t(value())));
 }
 
-QString VXCharacterStyleVariationName(const VXCharacterStyleVariation* variation)
+void VXCharacterStyleVariation::setVariationName(const QString& name)
 {
-    const int32_t v = variation ? variation->value() : 0;
-    return pf::stringValue(variationNames()->objectAtIndex(size_t(v)));
-}
-
-void VXCharacterStyleVariationSetVariationName(VXCharacterStyleVariation* variation, const QString& name)
-{
-    if (!variation)
-        return;
     pf::MutableArray* names = variationNames();
-    names->replaceObjectAtIndexWithObject(size_t(variation->value()), pf::str(name));
+    names->replaceObjectAtIndexWithObject(size_t(value()), pf::str(name));
     pf::UserDefaults::standard()->setObjectForKey(names->copy(), VXCharacterStyleVariationNamesKey);
-    pf::NotificationCenter::defaultCenter().postNotification(VXCharacterStyleVariationNameChangedNotification, variation);
+    pf::NotificationCenter::defaultCenter().postNotification(VXCharacterStyleVariationNameChangedNotification,
+                                                             const_cast<VXCharacterStyleVariation*>(this));
 }
 
 // ---- the members of the two enumerated classes that carry user names ----
 
 bool VXMarkerType::isEqual(const pf::Object* other) const
 {
-    return VXMarkerTypesEqual(this, other);
+    if (this == other)
+        return true;
+    auto* b = dynamic_cast<const VXMarkerType*>(other);
+    if (!b)
+        return false;
+    if (value() == kAny)
+        return b->value() != kNone;
+    return value() != kNone && b->value() == kAny;
 }
 
 // "any" equals every numbered marker, so all of them (and "any") must hash
@@ -166,14 +159,4 @@ bool VXMarkerType::isEqual(const pf::Object* other) const
 size_t VXMarkerType::hash() const
 {
     return value() == kNone ? 0 : 1;
-}
-
-QString VXMarkerType::stringDescription() const
-{
-    return VXMarkerTypeDefaultMarkerName(this);
-}
-
-QString VXCharacterStyleVariation::stringDescription() const
-{
-    return VXCharacterStyleVariationName(this);
 }
