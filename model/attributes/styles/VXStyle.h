@@ -56,6 +56,11 @@ public:
     virtual bool isEqualToStyleIgnoreNameIgnoreID(const VXStyle* other, bool ignoreName, bool ignoreID) const = 0;
     // This very object, or equal names and equal IDs; values are not looked at.
     bool hasMatchingNameAndIDToStyle(const VXStyle* other) const;
+    // The name and ID half of the equality family: equal where not ignored.
+    bool namesAndIDsMatch(const VXStyle* other, bool ignoreName, bool ignoreID) const
+    {
+        return (ignoreName || other->styleName() == styleName()) && (ignoreID || other->styleID() == styleID());
+    }
     // The plain name when the set's array of this kind holds this style,
     // else the black diamond, a space and the name.
     QString uiName(const VXStyleSet* styleSet) const;

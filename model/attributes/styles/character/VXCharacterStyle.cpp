@@ -631,9 +631,7 @@ bool VXCharacterStyle::isEqualToCharacterStyleIgnoreNameIgnoreIDIgnoreShortcut(c
         return true;
     if (!other)
         return false;
-    if (!ignoreName && other->styleName() != styleName())
-        return false;
-    if (!ignoreID && other->styleID() != styleID())
+    if (!namesAndIDsMatch(other, ignoreName, ignoreID))
         return false;
     if (!ignoreShortcut && other->shortcut_ != shortcut_)
         return false;

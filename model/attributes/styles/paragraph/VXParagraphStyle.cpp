@@ -318,9 +318,7 @@ bool VXParagraphStyle::isEqualToParagraphStyleIgnoreNameIgnoreIDIgnoreShortcut(c
         return true;
     if (!other)
         return false;
-    if (!ignoreName && other->styleName() != styleName())
-        return false;
-    if (!ignoreID && other->styleID() != styleID())
+    if (!namesAndIDsMatch(other, ignoreName, ignoreID))
         return false;
     if (!ignoreShortcut && other->shortcut_ != shortcut_)
         return false;

@@ -192,9 +192,7 @@ bool VXSectionStyle::isEqualToSectionStyleIgnoreNameIgnoreID(const VXSectionStyl
         return true;
     if (!other)
         return false;
-    if (!ignoreName && other->styleName() != styleName())
-        return false;
-    if (!ignoreID && other->styleID() != styleID())
+    if (!namesAndIDsMatch(other, ignoreName, ignoreID))
         return false;
     const Values& a = values_;
     const Values& b = other->values_;
