@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -165,6 +166,38 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
     }
 }
 
+// Opens the archive and hands each entry's name and size to `visit` until it
+// answers false or the entries end; failures to open, list or close go into
+// `failure`. An empty archive (which minizip cannot open) has no entries.
+void forEachEntry(const QString& archivePath, Failure& failure,
+                  const std::function<bool(unzFile handle, const QString& name, uint64_t size)>& visit)
+{
+    ReadingArchive archive(archivePath);
+    if (!archive) {
+        if (!vxzip::isEmptyArchive(archivePath))
+            failure.set(VXZipFailureOpenArchive);
+        return;
+    }
+    int result = unzGoToFirstFile(archive.handle());
+    if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+        failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
+    for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
+        uint64_t size = 0;
+        std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
+        if (!name) {
+            failure.set(VXZipFailureEntryInfo, QString::number(index));
+            break;
+        }
+        if (!visit(archive.handle(), *name, size) || failure.failed())
+            break;
+        result = unzGoToNextFile(archive.handle());
+        if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+            failure.set(VXZipFailureNextEntry, *name);
+    }
+    if (archive.close() != UNZ_OK)
+        failure.set(VXZipFailureCloseArchive);
+}
+
 } // namespace
 
 bool VXZipEntryNameIsSafe(const QString& name)
@@ -213,31 +246,10 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
     } else if (!QDir().mkdir(destinationPath)) {
         failure.set(VXZipFailureCreateDestination, QStringLiteral("could not create folder %1").arg(destinationPath));
     } else {
-        ReadingArchive archive(archivePath);
-        if (!archive) {
-            if (!vxzip::isEmptyArchive(archivePath))
-                failure.set(VXZipFailureOpenArchive);
-        } else {
-            int result = unzGoToFirstFile(archive.handle());
-            if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
-                failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
-            for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
-                uint64_t size = 0;
-                std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
-                if (!name) {
-                    failure.set(VXZipFailureEntryInfo, QString::number(index));
-                    break;
-                }
-                expandEntry(archive.handle(), *name, size, destinationPath, failure);
-                if (failure.failed())
-                    break;
-                result = unzGoToNextFile(archive.handle());
-                if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
-                    failure.set(VXZipFailureNextEntry, *name);
-            }
-            if (archive.close() != UNZ_OK)
-                failure.set(VXZipFailureCloseArchive);
-        }
+        forEachEntry(archivePath, failure, [&](unzFile handle, const QString& name, uint64_t size) {
+            expandEntry(handle, name, size, destinationPath, failure);
+            return true;
+        });
     }
     if (failure.failed()) {
         removeItem(destinationPath);
@@ -249,39 +261,19 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 {
     Failure failure;
     std::optional<QByteArray> found;
-    ReadingArchive archive(archivePath);
-    if (!archive) {
-        if (!vxzip::isEmptyArchive(archivePath))
-            failure.set(VXZipFailureOpenArchive);
-    } else {
-        int result = unzGoToFirstFile(archive.handle());
-        if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
-            failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
-        for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
-            uint64_t size = 0;
-            std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
-            if (!name) {
-                failure.set(VXZipFailureEntryInfo, QString::number(index));
-                break;
-            }
-            if (*name == entryName) {
-                QByteArray bytes;
-                EntryRead read = size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive.handle(), size, &bytes);
-                if (read == EntryRead::OpenFailed)
-                    failure.set(VXZipFailureOpenEntry, entryName);
-                else if (read != EntryRead::Ok)
-                    failure.set(VXZipFailureReadEntry, entryName);
-                else
-                    found = bytes;
-                break;
-            }
-            result = unzGoToNextFile(archive.handle());
-            if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
-                failure.set(VXZipFailureNextEntry, *name);
-        }
-        if (archive.close() != UNZ_OK)
-            failure.set(VXZipFailureCloseArchive);
-    }
+    forEachEntry(archivePath, failure, [&](unzFile handle, const QString& name, uint64_t size) {
+        if (name != entryName)
+            return true;
+        QByteArray bytes;
+        EntryRead read = size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, size, &bytes);
+        if (read == EntryRead::OpenFailed)
+            failure.set(VXZipFailureOpenEntry, entryName);
+        else if (read != EntryRead::Ok)
+            failure.set(VXZipFailureReadEntry, entryName);
+        else
+            found = bytes;
+        return false;
+    });
     if (failure.failed()) {
         QString more = failure.detail.isEmpty() ? QStringLiteral("-") : failure.detail;
         throw pf::Exception(VXGenericExceptionName,
