@@ -4,6 +4,8 @@
 // translates them; a key the table lacks, or every key when there is no table,
 // is shown as it stands.
 
+#include "pf/Format.h"
+
 #include <QString>
 
 #include <memory>
@@ -22,3 +24,9 @@ void VXSetLocalizationTable(std::shared_ptr<const VXLocalizationTable> table);
 // The translation of the key, or the key itself.
 QString VXLocalizedString(const QString& key);
 inline QString VXLocalizedString(const char* key) { return VXLocalizedString(QString::fromUtf8(key)); }
+
+// A format text translated as a key, then filled in like stringWithFormat.
+template <class... A> QString VXLocalizedStringWithFormat(const char* format, const A&... args)
+{
+    return pf::stringWithFormat(VXLocalizedString(format), args...);
+}

@@ -54,18 +54,6 @@ bool validVariation(int v)
     return v >= 0 && v < VXCharacterStyleVariationCount;
 }
 
-// A format text of the summary, looked up in the interface translations.
-QString localizedFormat(const char* format)
-{
-    return VXLocalizedString(format);
-}
-
-template <class... A> QString summaryLine(const char* format, const A&... args)
-{
-    const QByteArray localized = localizedFormat(format).toUtf8();
-    return pf::stringWithFormat(localized.constData(), args...);
-}
-
 QString displayText(const pf::Object* value)
 {
     if (auto* e = dynamic_cast<const VXEnum*>(value))
@@ -567,57 +555,57 @@ QString VXCharacterStyle::summeryForVariation(int v) const
     QString summary;
     VXCharacterFont* main = mainFontInVariation(v);
     const double mainSize = number(mainFontSizeInVariation(v));
-    summary += summaryLine("Main font: %@ %@ %.3f\n", main ? main->familyName() : QString(),
+    summary += VXLocalizedStringWithFormat("Main font: %@ %@ %.3f\n", main ? main->familyName() : QString(),
                            main ? main->faceName() : QString(), mainSize);
     if (valueOf(secondaryFontScriptInVariation(v)) != 0) {
         VXCharacterFont* secondary = secondaryFontInVariation(v);
         const double scale = number(secondaryFontScaleInVariation(v));
-        summary += summaryLine("Secondary font: %@ %@ %.0f (%.0f%%), Script: %@\n",
+        summary += VXLocalizedStringWithFormat("Secondary font: %@ %@ %.0f (%.0f%%), Script: %@\n",
                                secondary ? secondary->familyName() : QString(),
                                secondary ? secondary->faceName() : QString(), std::round(mainSize * scale / 100.0), scale,
                                displayText(secondaryFontScriptInVariation(v)));
     } else {
-        summary += localizedFormat("No secondary font\n");
+        summary += VXLocalizedString("No secondary font\n");
     }
     if (valueOf(fillTypeInVariation(v)) == 1)
-        summary += summaryLine("Fill colour: %@\n", displayText(fillColorInVariation(v)));
+        summary += VXLocalizedStringWithFormat("Fill colour: %@\n", displayText(fillColorInVariation(v)));
     else
-        summary += localizedFormat("No fill\n");
+        summary += VXLocalizedString("No fill\n");
     if (valueOf(strokeTypeInVariation(v)) != 0) {
         VXAbsorelativeFloat* weight = strokeWeightInVariation(v);
-        summary += summaryLine("Stroke type: %@, Colour: %@, Weight: %.2f%@\n", displayText(strokeTypeInVariation(v)),
+        summary += VXLocalizedStringWithFormat("Stroke type: %@, Colour: %@, Weight: %.2f%@\n", displayText(strokeTypeInVariation(v)),
                                displayText(strokeColorInVariation(v)), weight ? weight->value() : 0.0, weightUnit(weight));
     } else {
-        summary += localizedFormat("No stroke\n");
+        summary += VXLocalizedString("No stroke\n");
     }
     if (valueOf(lineTypeInVariation(v)) != 0) {
-        summary += summaryLine("Line: %@\n", displayText(lineTypeInVariation(v)));
+        summary += VXLocalizedStringWithFormat("Line: %@\n", displayText(lineTypeInVariation(v)));
         if (valueOf(lineStrokeTypeInVariation(v)) != 0) {
             VXAbsorelativeFloat* weight = lineStrokeWeightInVariation(v);
-            summary += summaryLine("Line stroke type: %@, Colour: %@, Weight: %.2f %@\n",
+            summary += VXLocalizedStringWithFormat("Line stroke type: %@, Colour: %@, Weight: %.2f %@\n",
                                    displayText(lineStrokeTypeInVariation(v)), displayText(lineStrokeColorInVariation(v)),
                                    weight ? weight->value() : 0.0, weightUnit(weight));
         }
     } else {
-        summary += localizedFormat("No line\n");
+        summary += VXLocalizedString("No line\n");
     }
     if (valueOf(backgroundTypeInVariation(v)) != 0)
-        summary += summaryLine("Background colour: %@\n", displayText(backgroundColorInVariation(v)));
+        summary += VXLocalizedStringWithFormat("Background colour: %@\n", displayText(backgroundColorInVariation(v)));
     else
-        summary += localizedFormat("No background\n");
+        summary += VXLocalizedString("No background\n");
     if (valueOf(directionInVariation(v)) != 0)
-        summary += summaryLine("Direction: %@\n", displayText(directionInVariation(v)));
+        summary += VXLocalizedStringWithFormat("Direction: %@\n", displayText(directionInVariation(v)));
     else
-        summary += localizedFormat("Default direction\n");
-    summary += summaryLine("Position: %@\n", displayText(supersubTypeInVariation(v)));
+        summary += VXLocalizedString("Default direction\n");
+    summary += VXLocalizedStringWithFormat("Position: %@\n", displayText(supersubTypeInVariation(v)));
     VXFloat* shift = baselineShiftInVariation(v);
-    summary += summaryLine("Baseline shift: %.0f pt\n", shift ? shift->number() : 0.0);
+    summary += VXLocalizedStringWithFormat("Baseline shift: %.0f pt\n", shift ? shift->number() : 0.0);
     VXBool* ligatures = ligaturesInVariation(v);
-    summary += localizedFormat(ligatures && ligatures->boolValue() ? "Ligatures on\n" : "Ligatures off\n");
+    summary += VXLocalizedString(ligatures && ligatures->boolValue() ? "Ligatures on\n" : "Ligatures off\n");
     VXBool* kashida = kashidaInVariation(v);
-    summary += localizedFormat(kashida && kashida->boolValue() ? "Kashida on\n" : "Kashida off\n");
-    summary += summaryLine("OpenType: %@\n", displayText(opentypeFeaturesInVariation(v)));
-    summary += summaryLine("Case: %@", displayText(caseTypeInVariation(v)));
+    summary += VXLocalizedString(kashida && kashida->boolValue() ? "Kashida on\n" : "Kashida off\n");
+    summary += VXLocalizedStringWithFormat("OpenType: %@\n", displayText(opentypeFeaturesInVariation(v)));
+    summary += VXLocalizedStringWithFormat("Case: %@", displayText(caseTypeInVariation(v)));
     return summary;
 }
 

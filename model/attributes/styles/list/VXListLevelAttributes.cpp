@@ -369,20 +369,19 @@ void VXListLevelAttributesOverride::addRelatedStylesToStyleSet(VXStyleSet* style
 QString VXListLevelAttributesOverride::stringDescription() const
 {
     QStringList parts;
-    auto localized = [](const char* format) { return VXLocalizedString(format).toUtf8(); };
     if (activeOverrides_ & VXListOverrideMarginPosition)
-        parts << pf::stringWithFormat(localized("Margin pos: %.f pt").constData(), marginPosition_);
+        parts << VXLocalizedStringWithFormat("Margin pos: %.f pt", marginPosition_);
     if (activeOverrides_ & VXListOverrideIndentPosition)
-        parts << pf::stringWithFormat(localized("Indent pos: %.f pt").constData(), indentPosition_);
+        parts << VXLocalizedStringWithFormat("Indent pos: %.f pt", indentPosition_);
     if (activeOverrides_ & VXListOverrideSymbolPosition)
-        parts << pf::stringWithFormat(localized("Symbol pos: %.f pt").constData(), symbolPosition_);
+        parts << VXLocalizedStringWithFormat("Symbol pos: %.f pt", symbolPosition_);
     if (activeOverrides_ & VXListOverrideSymbolType) {
         VXNumericNotationType* type = VXNumericNotationType::numericNotationTypeWithValue(symbolType_);
-        parts << pf::stringWithFormat(localized("Symbol type: %@").constData(), type ? type->stringDescription() : QString());
+        parts << VXLocalizedStringWithFormat("Symbol type: %@", type ? type->stringDescription() : QString());
     }
     if (activeOverrides_ & VXListOverrideSymbolFormat) {
         VXListSymbolFormatType* format = VXListSymbolFormatType::listSymbolFormatTypeWithValue(symbolFormat_);
-        parts << pf::stringWithFormat(localized("Symbol format: %@").constData(),
+        parts << VXLocalizedStringWithFormat("Symbol format: %@",
                                       format ? format->stringDescription() : QString());
     }
     if (activeOverrides_ & VXListOverrideSymbolCharacterAttributes)

@@ -33,17 +33,6 @@ public:
     ~IgnoringTabIdentification() { VXTab::setIgnoreTabIdentificationWhenComparing(false); }
 };
 
-QString localized(const char* text)
-{
-    return VXLocalizedString(text);
-}
-
-template <class... A> QString line(const char* format, const A&... args)
-{
-    const QByteArray localizedFormat = localized(format).toUtf8();
-    return pf::stringWithFormat(localizedFormat.constData(), args...);
-}
-
 bool boolOf(const pf::Object* value)
 {
     auto* b = dynamic_cast<const VXBool*>(value);
@@ -253,57 +242,57 @@ QString VXParagraphStyle::summery() const
     };
 
     QStringList parts;
-    parts << line("Alignment: %@", described(xml_alignment));
-    parts << line("Margins: %@", described(xml_margins));
-    parts << line("Line spacing: %@", described(xml_line_spacing));
+    parts << VXLocalizedStringWithFormat("Alignment: %@", described(xml_alignment));
+    parts << VXLocalizedStringWithFormat("Margins: %@", described(xml_margins));
+    parts << VXLocalizedStringWithFormat("Line spacing: %@", described(xml_line_spacing));
     if (floatNumber(xml_space_above) > 0)
-        parts << line(boolOf(attributeForKey(xml_space_above_top)) ? "Space above: %@,  Top of column/page: yes"
+        parts << VXLocalizedStringWithFormat(boolOf(attributeForKey(xml_space_above_top)) ? "Space above: %@,  Top of column/page: yes"
                                                                    : "Space above: %@,  Top of column/page: no",
                       length(xml_space_above));
     else
-        parts << localized("No space above");
+        parts << VXLocalizedString("No space above");
     if (floatNumber(xml_space_below) > 0)
-        parts << line("Space below: %@", length(xml_space_below));
+        parts << VXLocalizedStringWithFormat("Space below: %@", length(xml_space_below));
     else
-        parts << localized("No space below");
-    parts << line("Whitespace compression limit: %.0f%%", floatNumber(xml_whitespace_compression_limit));
+        parts << VXLocalizedString("No space below");
+    parts << VXLocalizedStringWithFormat("Whitespace compression limit: %.0f%%", floatNumber(xml_whitespace_compression_limit));
     auto* associated = pf::as<VXOptional>(attributeForKey(xml_x_associated_character_style));
     if (auto* style = associated ? pf::as<VXCharacterStyle>(associated->object()) : nullptr)
-        parts << line("Associated character style: %@", style->styleName());
+        parts << VXLocalizedStringWithFormat("Associated character style: %@", style->styleName());
     else
-        parts << localized("No associated character style");
+        parts << VXLocalizedString("No associated character style");
     auto* next = pf::as<VXOptional>(attributeForKey(xml_x_next_style_name));
     if (auto* name = next ? pf::as<pf::String>(next->object()) : nullptr)
-        parts << line("Next paragraph style: %@", name->value());
+        parts << VXLocalizedStringWithFormat("Next paragraph style: %@", name->value());
     else
-        parts << localized("No next paragraph style");
+        parts << VXLocalizedString("No next paragraph style");
     if (boolOf(attributeForKey(xml_keep_lines_together))) {
         auto* type = pf::as<VXEnum>(attributeForKey(xml_keep_line_together_type));
         if (type && type->value() == 1)
-            parts << line("Keep first: %d lines, Keep last: %d lines", int(number(xml_keep_first_lines_count)),
+            parts << VXLocalizedStringWithFormat("Keep first: %d lines, Keep last: %d lines", int(number(xml_keep_first_lines_count)),
                           int(number(xml_keep_last_lines_count)));
         else
-            parts << localized("Keep entire paragpah together");
+            parts << VXLocalizedString("Keep entire paragpah together");
     } else {
-        parts << localized("Don't keep lines together");
+        parts << VXLocalizedString("Don't keep lines together");
     }
     if (number(xml_keep_next_lines_count) < 1)
-        parts << localized("Keep With off");
+        parts << VXLocalizedString("Keep With off");
     else
-        parts << line("Keep With next %d lines", int(number(xml_keep_next_lines_count)));
+        parts << VXLocalizedStringWithFormat("Keep With next %d lines", int(number(xml_keep_next_lines_count)));
     const QString dictionary = pf::stringValue(attributeForKey(xml_hyphenation_dictionary_name));
     if (boolOf(attributeForKey(xml_hyphenate))) {
         if (boolOf(attributeForKey(xml_use_custom_min_values)))
-            parts << line("Hyphenation dictionary \"%@\", Min word length: %d\nMin before hyphen: %d, Min after hyphen: "
+            parts << VXLocalizedStringWithFormat("Hyphenation dictionary \"%@\", Min word length: %d\nMin before hyphen: %d, Min after hyphen: "
                           "%d\nHyphenation zone: %@, Hyphen limit: %d",
                           dictionary, int(number(xml_custom_min_word_length)), int(number(xml_custom_min_before_hyphen)),
                           int(number(xml_custom_min_after_hyphen)), length(xml_hyphenation_zone),
                           int(number(xml_hyphenation_limit)));
         else
-            parts << line("Hyphenation dictionary \"%@\"\nHyphenation zone: %@, Hyphen limit: %d", dictionary,
+            parts << VXLocalizedStringWithFormat("Hyphenation dictionary \"%@\"\nHyphenation zone: %@, Hyphen limit: %d", dictionary,
                           length(xml_hyphenation_zone), int(number(xml_hyphenation_limit)));
     } else {
-        parts << localized("Hyphenation off");
+        parts << VXLocalizedString("Hyphenation off");
     }
     return parts.join(QLatin1Char('\n'));
 }
