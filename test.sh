@@ -6,8 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/setup.sh
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarsin-ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+source scripts/ccache-env.sh
 jobs="$(nproc)"
 
 cmake -S . -B build/test -G Ninja \

@@ -65,11 +65,27 @@ function(tarsin_add_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    TARSIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TARSIN_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/testdata")
   tarsin_apply_common(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT
-                       "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
+                       "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
+endfunction()
+
+# Every library may link only libraries of layers that stand before it in
+# TARSIN_LAYERS. Libraries register themselves in the order their folders are
+# added, which is the layer order, so a link to a later (or the same) index is
+# a layering fault and stops the configuration.
+function(tarsin_check_layers)
+  get_property(libraries GLOBAL PROPERTY TARSIN_ALL_LIBRARIES)
+  set(index 0)
+  foreach(library IN LISTS libraries)
+    get_target_property(links ${library} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      list(FIND libraries "${link}" link_index)
+      if(link_index GREATER_EQUAL index)
+        message(FATAL_ERROR "Layering: ${library} links ${link}, which does not stand before it in TARSIN_LAYERS")
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()
