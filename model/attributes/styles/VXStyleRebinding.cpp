@@ -1,18 +1,16 @@
 #include "VXStyleRebinding.h"
 
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLUnarchiver.h"
+#include "VXDocumentFormat.h"
 #include "VXXMLDictionaryBuilder.h"
 
 pf::Ref<pf::Dictionary> VXStyleRebindPart(const pf::Dictionary* part, const VXXMLBuilderMap& elementBuilders,
                                           const pf::Dictionary* tagMappings, VXStyleEnvironment* environment)
 {
-    pf::Ref<pf::FileWrapper> archive = VXTarsinXMLArchiver::archivedFileWrapperWithRootObject(part);
+    pf::Ref<pf::FileWrapper> archive = VXDocumentFormatArchivedFileWrapper(part);
     auto builder = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(elementBuilders, tagMappings);
     try {
         return pf::dynamicCast<pf::Dictionary>(
-            VXTarsinXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironment(archive.get(), builder,
-                                                                                             environment));
+            VXDocumentFormatUnarchivedRootObject(archive.get(), builder, dynamic_cast<pf::Object*>(environment)));
     } catch (...) {
         // The environment's context must not outlive a failed read.
         if (environment)

@@ -11,7 +11,7 @@
 #include "VXStringAdditions.h"
 #include "VXStyleRebinding.h"
 #include "VXStyleSet.h"
-#include "VXTarsinXMLStringCoding.h"
+#include "VXDocumentFormat.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextLanguage.h"
 #include "VXTextModelStyleAdditions.h"
@@ -237,7 +237,7 @@ VXXMLBuilderMap VXIndexStyle::index_attributeXMLBuilders()
     for (const char* key : {"index-layout-run-in-from-level", "index-layout-last-level-indent", "index-layout-last-level-run-over"})
         builders.insert(QString::fromLatin1(key), VXXMLNumberBuilder());
     for (const QString& key : kHeadingKeys)
-        builders.insert(key, VXTarsinXMLStringDecoder::decoderWithFlags(VXStringCodingTerminateWithEOT));
+        builders.insert(key, VXDocumentFormat::shared().textDecoderWithFlags(VXStringCodingTerminateWithEOT));
     for (const char* key : {"index-xref-from-main-format", "index-xref-from-sub-format", "index-xref-to-main-format",
                             "index-xref-to-sub-format", "index-xref-to-sub-same-name-format"})
         builders.insert(QString::fromLatin1(key), VXIndexRecordReferenceFormat::xmlBuilder());

@@ -4,8 +4,7 @@
 #include "VXExceptionNames.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXTextCompatibility.h"
+#include "VXDocumentFormat.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
 #include "VXXMLObjectBuilder.h"
@@ -81,7 +80,7 @@ pf::Object* valueOf(const VXSpreadPartAttributes::Values& v, VXSpreadPartField f
 void encodeText(VXXMLEncoder* encoder, const pf::AttributedString* text, const QString& tag)
 {
     encoder->startChildWithTag(tag);
-    VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(text, encoder, kTextWritingFlags);
+    VXDocumentFormat::shared().encodeText(text, encoder, kTextWritingFlags);
     encoder->endChild();
 }
 
@@ -219,8 +218,8 @@ pf::Ref<pf::Object> VXSpreadPartAttributes::initWithVXXMLCoderAttributes(VXXMLDe
     take(kAutoHeaderHeight, VXSpreadPartField::AutoHeaderHeight);
     take(kAutoFooterHeight, VXSpreadPartField::AutoFooterHeight);
     take(kBackgroundImage, VXSpreadPartField::BackgroundImage);
-    v.headerText = compatibilityProcessTextForTypeVersion(v.headerText.get(), VXTextTypeSpreadPartXML, version);
-    v.footerText = compatibilityProcessTextForTypeVersion(v.footerText.get(), VXTextTypeSpreadPartXML, version);
+    v.headerText = VXDocumentFormat::shared().compatibilityProcessTextForTypeVersion(v.headerText.get(), VXTextTypeSpreadPartXML, version);
+    v.footerText = VXDocumentFormat::shared().compatibilityProcessTextForTypeVersion(v.footerText.get(), VXTextTypeSpreadPartXML, version);
     return initWithValues(std::move(v));
 }
 
@@ -240,8 +239,8 @@ pf::Ref<VXXMLObjectBuilding> VXSpreadPartAttributes::xmlBuilder()
                         {kFooterVisible, VXXMLBuilderFor<VXBool>()},
                         {kAutoHeaderHeight, VXXMLBuilderFor<VXBool>()},
                         {kAutoFooterHeight, VXXMLBuilderFor<VXBool>()},
-                        {kHeaderText, VXTarsinXMLStringDecoder::decoderWithFlags(kTextReadingFlags)},
-                        {kFooterText, VXTarsinXMLStringDecoder::decoderWithFlags(kTextReadingFlags)},
+                        {kHeaderText, VXDocumentFormat::shared().textDecoderWithFlags(kTextReadingFlags)},
+                        {kFooterText, VXDocumentFormat::shared().textDecoderWithFlags(kTextReadingFlags)},
                         {kHeaderHeight, VXXMLBuilderFor<VXFloat>()},
                         {kFooterHeight, VXXMLBuilderFor<VXFloat>()},
                         {kBackgroundImage, VXPageBackgroundImage::xmlBuilder()},

@@ -8,8 +8,7 @@
 #include "VXSectionStyle.h"
 #include "VXStringAdditions.h"
 #include "VXTableStyle.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLUnarchiver.h"
+#include "VXDocumentFormat.h"
 #include "VXValueBuilders.h"
 #include "VXXMLNSArrayBuilder.h"
 #include "VXXMLObjectBuilder.h"
@@ -277,7 +276,7 @@ pf::Ref<VXXMLObjectBuilding> VXStyleSet::xmlBuilder()
 
 pf::Ref<pf::FileWrapper> VXStyleSet::styleSetFileWrapper() const
 {
-    return VXTarsinXMLArchiver::archivedFileWrapperWithRootObject(this);
+    return VXDocumentFormatArchivedFileWrapper(this);
 }
 
 bool VXStyleSet::writeToFolder(const QString& folder, pf::Ref<pf::Error>* outError) const
@@ -299,8 +298,7 @@ pf::Ref<VXStyleSet> VXStyleSet::styleSetWithFileWrapper(const pf::FileWrapper* f
     VXStyleContextOverrideScope scope(installed);
     int64_t delta = 0;
     pf::Ref<pf::Error> error;
-    auto root = VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<
-        VXTarsinXMLUnarchiver>(fileWrapper, xmlBuilder(), nullptr, &delta, false, &error);
+    auto root = VXDocumentFormat::shared().unarchivedRootObject(fileWrapper, xmlBuilder(), nullptr, &delta, false, &error);
     auto set = pf::dynamicCast<VXStyleSet>(root);
     if (!set)
         pf::setError(outError, error ? error
@@ -335,8 +333,7 @@ pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultFileWrapper(const pf::FileW
     }
     VXStyleContextOverrideScope scope(installed);
     auto set = pf::dynamicCast<VXStyleSet>(
-        VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
-            package.get(), xmlBuilder(), nullptr));
+        VXDocumentFormatUnarchivedRootObject(package.get(), xmlBuilder(), nullptr));
     if (set)
         set->setStylesetID(generateUniqueStyleSetID());
     return set;

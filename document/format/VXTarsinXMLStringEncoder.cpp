@@ -296,7 +296,4 @@ void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::Attributed
     Writer(string, encoder, flags).write();
 }
 
-void VXEncodeAttributedStringValue(const pf::AttributedString* string, VXXMLEncoder* encoder)
-{
-    VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(string, encoder, VXStringCodingParagraphsAndLists);
-}
+

@@ -1,6 +1,6 @@
 #include "VXImageData.h"
 
-#include "VXTarsinXMLArchiver.h"
+#include "VXDocumentFormat.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLNSStringBuilder.h"
 #include "VXXMLObjectBuilder.h"

@@ -8,13 +8,9 @@
 // Only the pooled types whose classes exist so far are registered; the rest
 // of the document model's types join the table as their classes come.
 
+#include "VXDocumentFormat.h"
 #include "VXXMLArchiver.h"
 
-inline const QString VXXMLImagesFolder = QStringLiteral("Images");
-inline const QString VXXMLImagesPrefix = QStringLiteral("IMG");
-inline const QString VXXMLCitationsFolder = QStringLiteral("Bibliographic References");
-inline const QString VXXMLCitationsPrefix = QStringLiteral("Reference");
-inline const QString VXXMLTemplateInfoFolder = QStringLiteral("Template info");
 inline constexpr uint64_t VXTarsinXMLWriterVersion = 24;
 inline constexpr uint64_t VXTarsinXMLCompatibilityVersion = 18;
 inline const QString VXTarsinXMLCreator = QStringLiteral("com.vindar.tarsin");

@@ -340,7 +340,4 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
     return result;
 }
 
-pf::Ref<VXXMLObjectBuilding> VXAttributedStringXMLBuilder()
-{
-    return VXTarsinXMLStringDecoder::decoderWithFlags(VXStringCodingParagraphsAndLists | VXStringCodingTerminateWithEOT);
-}
+

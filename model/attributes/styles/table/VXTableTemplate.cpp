@@ -1,7 +1,7 @@
 #include "VXTableTemplate.h"
 
 #include "VXLocalization.h"
-#include "VXTarsinXMLStringCoding.h"
+#include "VXDocumentFormat.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
 #include "VXXMLDictionaryBuilder.h"

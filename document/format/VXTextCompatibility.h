@@ -7,12 +7,9 @@
 // model; until then such runs are left without a language, as they would be
 // with no default language.
 
-#include "pf/AttributedString.h"
+#include "VXDocumentFormat.h"
 
-enum VXCompatibilityTextType : int32_t {
-    VXTextTypeSpreadPartLegacy = 4,
-    VXTextTypeSpreadPartXML = 5,
-};
+#include "pf/AttributedString.h"
 
 // The text itself, or a converted copy.
 pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text, int32_t type,

@@ -15,6 +15,7 @@
 // text with the end-of-text character; 16 write every variation, and do not
 // supply the base variation when reading.
 
+#include "VXDocumentFormat.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -23,14 +24,6 @@
 #include "pf/Dictionary.h"
 
 #include <QStack>
-
-enum VXTarsinXMLStringFlags : int32_t {
-    VXStringCodingPagesAndSections = 1,
-    VXStringCodingParagraphsAndLists = 2,
-    VXStringCodingNoStyles = 4,
-    VXStringCodingTerminateWithEOT = 8,
-    VXStringCodingExplicitVariations = 16,
-};
 
 class VXTarsinXMLStringEncoder {
 public:
@@ -79,34 +72,4 @@ private:
     uint64_t paragraphStart_ = 0;
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
-};
-
-// The XML coding of attributed texts held as values: written with flags 2,
-// read with flags 10 (the text ends with the end-of-text character).
-void VXEncodeAttributedStringValue(const pf::AttributedString* string, VXXMLEncoder* encoder);
-pf::Ref<VXXMLObjectBuilding> VXAttributedStringXMLBuilder();
-
-// An attributed text to be written with particular flags.
-class VXAttributedStringEncodingWrapper : public pf::Object, public VXXMLCoding {
-public:
-    VXAttributedStringEncodingWrapper(pf::Ref<pf::AttributedString> string, int32_t flags)
-        : attributedString_(std::move(string)), encodingFlags_(flags)
-    {
-    }
-    static pf::Ref<VXAttributedStringEncodingWrapper> wrapperWithStringEncodingFlags(
-        const pf::Ref<pf::AttributedString>& string, int32_t flags)
-    {
-        return pf::make<VXAttributedStringEncodingWrapper>(string, flags);
-    }
-    pf::AttributedString* attributedString() const { return attributedString_.get(); }
-    int32_t encodingFlags() const { return encodingFlags_; }
-    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override
-    {
-        VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(attributedString_.get(), encoder, encodingFlags_);
-    }
-    const char* className() const override { return "VXAttributedStringEncodingWrapper"; }
-
-private:
-    pf::Ref<pf::AttributedString> attributedString_;
-    int32_t encodingFlags_;
 };

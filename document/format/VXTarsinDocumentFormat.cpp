@@ -1,0 +1,46 @@
+#include "VXTarsinDocumentFormat.h"
+
+#include "VXTarsinXMLArchiver.h"
+#include "VXTarsinXMLStringCoding.h"
+#include "VXTarsinXMLUnarchiver.h"
+#include "VXTextCompatibility.h"
+
+void VXTarsinDocumentFormat::registerShared()
+{
+    static const VXTarsinDocumentFormat format;
+    VXDocumentFormat::registerShared(&format);
+}
+
+pf::Ref<pf::FileWrapper> VXTarsinDocumentFormat::archivedFileWrapperWithRootObject(const pf::Object* root,
+                                                                                   bool singleFile) const
+{
+    return singleFile ? VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<VXTarsinXMLArchiver>(root)
+                      : VXXMLArchiver::archivedFileWrapperWithRootObject<VXTarsinXMLArchiver>(root);
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentFormat::unarchivedRootObject(const pf::FileWrapper* fileWrapper,
+                                                                 const pf::Ref<VXXMLObjectBuilding>& rootBuilder,
+                                                                 pf::Object* environment, int64_t* formatVersionDelta,
+                                                                 bool wantsUniqueObjects,
+                                                                 pf::Ref<pf::Error>* outError) const
+{
+    return VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<
+        VXTarsinXMLUnarchiver>(fileWrapper, rootBuilder, environment, formatVersionDelta, wantsUniqueObjects, outError);
+}
+
+void VXTarsinDocumentFormat::encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const
+{
+    VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(text, encoder, flags);
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentFormat::textDecoderWithFlags(int32_t flags) const
+{
+    return VXTarsinXMLStringDecoder::decoderWithFlags(flags);
+}
+
+pf::Ref<pf::AttributedString> VXTarsinDocumentFormat::compatibilityProcessTextForTypeVersion(pf::AttributedString* text,
+                                                                                            int32_t type,
+                                                                                            int64_t version) const
+{
+    return ::compatibilityProcessTextForTypeVersion(text, type, version);
+}

@@ -1,0 +1,39 @@
+#include "VXDocumentFormat.h"
+
+#include "pf/Error.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<const VXDocumentFormat*> sharedFormat{nullptr};
+}
+
+const VXDocumentFormat& VXDocumentFormat::shared()
+{
+    const VXDocumentFormat* format = sharedFormat.load(std::memory_order_acquire);
+    if (!format)
+        throw pf::Exception("VXDocumentFormatNotRegistered",
+                            QStringLiteral("No document format is registered; the program must register one at start-up."));
+    return *format;
+}
+
+void VXDocumentFormat::registerShared(const VXDocumentFormat* format)
+{
+    sharedFormat.store(format, std::memory_order_release);
+}
+
+bool VXDocumentFormat::isRegistered()
+{
+    return sharedFormat.load(std::memory_order_acquire) != nullptr;
+}
+
+void VXEncodeAttributedStringValue(const pf::AttributedString* string, VXXMLEncoder* encoder)
+{
+    VXDocumentFormat::shared().encodeText(string, encoder, VXStringCodingParagraphsAndLists);
+}
+
+pf::Ref<VXXMLObjectBuilding> VXAttributedStringXMLBuilder()
+{
+    return VXDocumentFormat::shared().textDecoderWithFlags(VXStringCodingParagraphsAndLists
+                                                          | VXStringCodingTerminateWithEOT);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The document format as the styles reach it. Styles, style-set files and the
+// texts that styles hold (header and footer texts, cell texts of table
+// templates, index headings) are stored in the document format, whose
+// archiver, reader and text coder stand above the styles: they know notes,
+// autotitles, tables and the rest of a document's text. The document layer
+// registers its implementation at start-up (every program, and every test
+// program that stores styles, does so before it reads or writes one).
+
+#include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Error.h"
+#include "pf/FileWrapper.h"
+
+#include <QString>
+
+// Binary side folders of a package and the prefixes of their file names.
+inline const QString VXXMLImagesFolder = QStringLiteral("Images");
+inline const QString VXXMLImagesPrefix = QStringLiteral("IMG");
+inline const QString VXXMLCitationsFolder = QStringLiteral("Bibliographic References");
+inline const QString VXXMLCitationsPrefix = QStringLiteral("Reference");
+inline const QString VXXMLTemplateInfoFolder = QStringLiteral("Template info");
+
+// How a text is written and read. 1 page ranges and sections; 2 paragraphs
+// and lists; 4 no style references; 8 (reading) end the text with the
+// end-of-text character; 16 write every variation, and do not supply the
+// base variation when reading.
+enum VXTarsinXMLStringFlags : int32_t {
+    VXStringCodingPagesAndSections = 1,
+    VXStringCodingParagraphsAndLists = 2,
+    VXStringCodingNoStyles = 4,
+    VXStringCodingTerminateWithEOT = 8,
+    VXStringCodingExplicitVariations = 16,
+};
+
+// The kinds of stored text that older files wrote differently.
+enum VXCompatibilityTextType : int32_t {
+    VXTextTypeSpreadPartLegacy = 4,
+    VXTextTypeSpreadPartXML = 5,
+};
+
+class VXDocumentFormat {
+public:
+    virtual ~VXDocumentFormat() = default;
+
+    // The registered format; throws "VXDocumentFormatNotRegistered" when the
+    // program registered none, since nothing could be stored without it.
+    static const VXDocumentFormat& shared();
+    // Installs the format for the whole process (not owned; it lives as long).
+    static void registerShared(const VXDocumentFormat* format);
+    static bool isRegistered();
+
+    // An archive of the root object, pooled objects included: a package, or
+    // with singleFile one file holding main.xml.
+    virtual pf::Ref<pf::FileWrapper> archivedFileWrapperWithRootObject(const pf::Object* root,
+                                                                       bool singleFile) const = 0;
+    // Reads an archive of the format; the environment (or none) is told when
+    // the read starts and ends. The root object, or none with the reason.
+    virtual pf::Ref<pf::Object> unarchivedRootObject(const pf::FileWrapper* fileWrapper,
+                                                     const pf::Ref<VXXMLObjectBuilding>& rootBuilder,
+                                                     pf::Object* environment, int64_t* formatVersionDelta,
+                                                     bool wantsUniqueObjects, pf::Ref<pf::Error>* outError) const = 0;
+
+    // Writes a text's XML form into the encoder's current element.
+    virtual void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const = 0;
+    // A builder that reads one text's XML form into a mutable attributed text.
+    virtual pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const = 0;
+    // The text brought up to the current model, or the text itself.
+    virtual pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text,
+                                                                                int32_t type,
+                                                                                int64_t version) const = 0;
+};
+
+// The archive forms styles use most.
+inline pf::Ref<pf::FileWrapper> VXDocumentFormatArchivedFileWrapper(const pf::Object* root)
+{
+    return VXDocumentFormat::shared().archivedFileWrapperWithRootObject(root, false);
+}
+inline pf::Ref<pf::Object> VXDocumentFormatUnarchivedRootObject(const pf::FileWrapper* fileWrapper,
+                                                                const pf::Ref<VXXMLObjectBuilding>& rootBuilder,
+                                                                pf::Object* environment)
+{
+    int64_t delta = 0;
+    return VXDocumentFormat::shared().unarchivedRootObject(fileWrapper, rootBuilder, environment, &delta, false,
+                                                           nullptr);
+}
+
+// The XML coding of attributed texts held as values: written with flags 2,
+// read with flags 10 (the text ends with the end-of-text character).
+void VXEncodeAttributedStringValue(const pf::AttributedString* string, VXXMLEncoder* encoder);
+pf::Ref<VXXMLObjectBuilding> VXAttributedStringXMLBuilder();
+
+// An attributed text to be written with particular flags.
+class VXAttributedStringEncodingWrapper : public pf::Object, public VXXMLCoding {
+public:
+    VXAttributedStringEncodingWrapper(pf::Ref<pf::AttributedString> string, int32_t flags)
+        : attributedString_(std::move(string)), encodingFlags_(flags)
+    {
+    }
+    static pf::Ref<VXAttributedStringEncodingWrapper> wrapperWithStringEncodingFlags(
+        const pf::Ref<pf::AttributedString>& string, int32_t flags)
+    {
+        return pf::make<VXAttributedStringEncodingWrapper>(string, flags);
+    }
+    pf::AttributedString* attributedString() const { return attributedString_.get(); }
+    int32_t encodingFlags() const { return encodingFlags_; }
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override
+    {
+        VXDocumentFormat::shared().encodeText(attributedString_.get(), encoder, encodingFlags_);
+    }
+    const char* className() const override { return "VXAttributedStringEncodingWrapper"; }
+
+private:
+    pf::Ref<pf::AttributedString> attributedString_;
+    int32_t encodingFlags_;
+};
