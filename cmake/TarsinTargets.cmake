@@ -2,7 +2,7 @@
 
 set(TARSIN_WARNINGS -Wall -Wextra)
 set(TARSIN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-set(TARSIN_SANITIZER_COMPILE_FLAGS ${TARSIN_SANITIZER_FLAGS} -O1)
+set(TARSIN_SANITIZER_COMPILE_FLAGS ${TARSIN_SANITIZER_FLAGS} -O0)
 
 function(tarsin_apply_common target)
   target_compile_options(${target} PRIVATE ${TARSIN_WARNINGS})
@@ -68,7 +68,7 @@ function(tarsin_add_tests name)
   tarsin_apply_common(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT
-                       "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
+                       "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSIN_TEST_LOCALES=${CMAKE_BINARY_DIR}/test-home/locales;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
 endfunction()
 
 # Every library may link only libraries of layers that stand before it in

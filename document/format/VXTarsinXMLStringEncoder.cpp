@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kStyle = QStringLiteral("style");
-const QString kOver = QStringLiteral("over");
+const QString kStyleAttribute = QStringLiteral("style");
+const QString kOverridesAttribute = QStringLiteral("over");
 
 bool isParagraphBreak(char16_t c)
 {
@@ -121,13 +121,13 @@ private:
         if (flags_ & VXStringCodingNoStyles)
             return;
         if (pf::Object* style = attributes->objectForKey(key))
-            encoder_->addAttributeStringValue(kStyle, pooledReference(style, kind));
+            encoder_->addAttributeStringValue(kStyleAttribute, pooledReference(style, kind));
     }
 
     void writeCollection(const VXTarsinXMLOverrideCollection& collection)
     {
         if (!collection.isEmpty())
-            encoder_->addAttributeStringValue(kOver, encoder_->getPooledObjectReferenceForType(&collection, collection.pooledObjectTag()));
+            encoder_->addAttributeStringValue(kOverridesAttribute, encoder_->getPooledObjectReferenceForType(&collection, collection.pooledObjectTag()));
     }
 
     void writeListAttributes(const pf::Dictionary* attributes)
@@ -186,7 +186,7 @@ private:
     {
         encoder_->startChildWithTag(QStringLiteral("c"));
         if (!(flags_ & VXStringCodingNoStyles) && span.style)
-            encoder_->addAttributeStringValue(kStyle, pooledReference(span.style, VXStyleKind::Character));
+            encoder_->addAttributeStringValue(kStyleAttribute, pooledReference(span.style, VXStyleKind::Character));
         if (auto* variation = pf::as<VXEnum>(span.variation);
             variation && ((flags_ & VXStringCodingExplicitVariations) || variation->value() != 0))
             encoder_->addAttributeStringValue(QStringLiteral("var"), variation->vxxmlValue());

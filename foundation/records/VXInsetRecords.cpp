@@ -4,8 +4,8 @@
 
 namespace {
 
-// Rounded to the nearest whole number, halves away from zero.
-double nearest(double v) { return std::round(v); }
+// Rounded to the roundedInset whole number, halves away from zero.
+double roundedInset(double v) { return std::round(v); }
 
 } // namespace
 
@@ -80,7 +80,7 @@ VXPairOfFloat VXPairOfFloatsByLimitingProportionallyAndRounding(double first, do
     if (big + small == 0)   // only a negative limit gets here; nothing to share out
         return {first, second};
     double excess = big + small - limit;
-    double newBig = big - nearest(excess * big / (big + small));
+    double newBig = big - roundedInset(excess * big / (big + small));
     double newSmall = small + newBig > limit ? small - (small + newBig - limit) : small;
     return secondIsBig ? VXPairOfFloat{newSmall, newBig} : VXPairOfFloat{newBig, newSmall};
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const QString LocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
+const QString kZipWriterFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 }
 
 VXZipWriter::~VXZipWriter()
@@ -72,7 +72,7 @@ void VXZipWriter::close()
 void VXZipWriter::setErrorCode(int32_t code)
 {
     QString text = errorCodeToString(code);
-    auto info = pf::Dictionary::withStringKeys({{LocalizedFailureReasonKey, pf::str(text)}});
+    auto info = pf::Dictionary::withStringKeys({{kZipWriterFailureReasonKey, pf::str(text)}});
     error_ = pf::Error::make(VXZipWriterErrorDomain, code, text, info);
     if (status_ == Open && zipFileHandle_) {
         // The archive cannot be completed; let go of the handle now.

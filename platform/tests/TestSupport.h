@@ -6,7 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -67,19 +74,50 @@ private:
     ScopedEnvironment config_;
 };
 
+// The folder holding a compiled de_DE.UTF-8 locale, compiled once per test
+// run: every test process shares the folder that $TARSIN_TEST_LOCALES names
+// (CTest sets it), and the first one to take the folder's lock compiles it.
+// Without the variable, the locale is compiled into `privateFolder`. Empty
+// when it cannot be compiled.
+inline QString compiledCommaDecimalLocaleFolder(const QString& privateFolder)
+{
+    const QByteArray shared = qgetenv("TARSIN_TEST_LOCALES");
+    const QString folder = shared.isEmpty() ? privateFolder : QString::fromLocal8Bit(shared);
+    const QString compiled = folder + QStringLiteral("/de_DE.UTF-8");
+    if (!QDir().mkpath(folder))
+        return QString();
+    const int lock = ::open(QFile::encodeName(folder + QStringLiteral("/.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return QString();
+    ::flock(lock, LOCK_EX);
+    bool ready = QFileInfo::exists(compiled + QStringLiteral("/LC_NUMERIC"));
+    if (!ready) {
+        // Compiled beside the final name and renamed in, so a process that
+        // finds the folder finds it whole.
+        const QString partial = compiled + QStringLiteral(".partial");
+        QDir(partial).removeRecursively();
+        const int status = QProcess::execute(QStringLiteral("localedef"),
+                                             {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                              QStringLiteral("UTF-8"), partial});
+        // localedef answers 1 for warnings with a usable result.
+        ready = status >= 0 && status <= 1 && QFileInfo::exists(partial + QStringLiteral("/LC_NUMERIC"))
+                && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(compiled).constData()) == 0;
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    return ready ? folder : QString();
+}
+
 // Switches this thread to a locale whose decimal separator is a comma, as a
-// desktop session in many countries has, for the life of the object. The
-// locale is compiled into a private folder (the machine may have none
-// installed); `available()` is false when that cannot be done.
+// desktop session in many countries has, for the life of the object (the
+// machine may have no such locale installed); `available()` is false when
+// that cannot be done.
 class CommaDecimalLocale {
 public:
     CommaDecimalLocale()
     {
-        const QString path = folder_.path();
-        int status = QProcess::execute(QStringLiteral("localedef"),
-                                       {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                        QStringLiteral("UTF-8"), path + QStringLiteral("/de_DE.UTF-8")});
-        if (status != 0)
+        const QString path = compiledCommaDecimalLocaleFolder(folder_.path());
+        if (path.isEmpty())
             return;
         ScopedEnvironment locpath("LOCPATH", path);
 #if defined(__SANITIZE_ADDRESS__)

@@ -14,6 +14,12 @@ VX_ENUM_CLASS_BEGIN(VXBool, boolWithValue, Localized,
     static VXBool* yes() { return boolWithValue(1); }
     static VXBool* no() { return boolWithValue(0); }
     bool boolValue() const { return this == yes(); }
+    // True only for the yes value; anything else, or none, is false.
+    static bool isYes(const pf::Object* value)
+    {
+        auto* b = dynamic_cast<const VXBool*>(value);
+        return b && b->boolValue();
+    }
     QString description() const override { return vxxmlValue(); }
 VX_ENUM_CLASS_END
 

@@ -8,11 +8,6 @@ namespace {
 // style's table (main font … tracking).
 constexpr int kObjectAttributeCount = 20;
 
-bool boolOf(const pf::Object* value)
-{
-    auto* b = dynamic_cast<const VXBool*>(value);
-    return b && b->boolValue();
-}
 
 } // namespace
 
@@ -48,8 +43,8 @@ VXAppliedCharacterAttributes::VXAppliedCharacterAttributes(const pf::Dictionary*
         if (!features)
             features = style->opentypeFeaturesInVariation(v);
     }
-    ligatures_ = boolOf(ligatures);
-    kashida_ = boolOf(kashida);
+    ligatures_ = VXBool::isYes(ligatures);
+    kashida_ = VXBool::isYes(kashida);
     opentypeFeatures_ = features ? features->value() : 0;
 }
 

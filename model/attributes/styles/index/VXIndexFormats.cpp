@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString kType = QStringLiteral("type");
-const QString kText = QStringLiteral("text");
-const QString kCharacterAttributes = QStringLiteral("character-attributes");
-const QString kElements = QStringLiteral("elements");
+const QString kIndexFormatType = QStringLiteral("type");
+const QString kIndexFormatText = QStringLiteral("text");
+const QString kIndexFormatCharacterAttributes = QStringLiteral("character-attributes");
+const QString kIndexFormatElements = QStringLiteral("elements");
 
 QString nameOfType(const std::vector<const char*>& names, int32_t type, const char* operation)
 {
@@ -38,9 +38,9 @@ int32_t typeOfName(const std::vector<const char*>& names, const QString& name, c
 
 VXXMLBuilderMap elementBuilders()
 {
-    return {{kType, VXXMLStringBuilder()},
-            {kText, VXXMLStringBuilder()},
-            {kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}};
+    return {{kIndexFormatType, VXXMLStringBuilder()},
+            {kIndexFormatText, VXXMLStringBuilder()},
+            {kIndexFormatCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}};
 }
 
 } // namespace
@@ -75,11 +75,11 @@ QString VXIndexFormatElement::description() const
 
 void VXIndexFormatElement::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodeStringWithTag(nameOfType(typeNames(), type_, "+[VXIndexFormatElement typeToString:]"), kType);
+    encoder->encodeStringWithTag(nameOfType(typeNames(), type_, "+[VXIndexFormatElement typeToString:]"), kIndexFormatType);
     if (!text_.isEmpty())
-        encoder->encodeStringWithTag(text_, kText);
+        encoder->encodeStringWithTag(text_, kIndexFormatText);
     if (!characterAttributes_->isEmpty())
-        encoder->encodeDictionaryWithTagKeyMappings(characterAttributes_.get(), kCharacterAttributes,
+        encoder->encodeDictionaryWithTagKeyMappings(characterAttributes_.get(), kIndexFormatCharacterAttributes,
                                                     character_internalToXMLMapping());
 }
 
@@ -92,10 +92,10 @@ const std::vector<const char*>& VXIndexGroupFormatElement::names()
 pf::Ref<pf::Object> VXIndexGroupFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return pf::make<VXIndexGroupFormatElement>(
-        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kType)),
+        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType)),
                    "+[VXIndexGroupFormatElement stringToIndexGroupFormatElementType:]"),
-        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)),
-        pf::stringValue(decoder->decodeObjectForKey(kText)));
+        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kIndexFormatCharacterAttributes)),
+        pf::stringValue(decoder->decodeObjectForKey(kIndexFormatText)));
 }
 
 const VXXMLClass* VXIndexGroupFormatElement::xmlClass()
@@ -119,10 +119,10 @@ const std::vector<const char*>& VXIndexRecordReferenceFormatElement::names()
 pf::Ref<pf::Object> VXIndexRecordReferenceFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return pf::make<VXIndexRecordReferenceFormatElement>(
-        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kType)),
+        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType)),
                    "+[VXIndexRecordReferenceFormatElement stringToIndexGroupFormatElementType:]"),
-        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)),
-        pf::stringValue(decoder->decodeObjectForKey(kText)));
+        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kIndexFormatCharacterAttributes)),
+        pf::stringValue(decoder->decodeObjectForKey(kIndexFormatText)));
 }
 
 const VXXMLClass* VXIndexRecordReferenceFormatElement::xmlClass()
@@ -156,7 +156,7 @@ void VXIndexFormat::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
 
 void VXIndexFormat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodeArrayWithTagElementTags(elements_.get(), kElements, VXGenericArrayAlementTag);
+    encoder->encodeArrayWithTagElementTags(elements_.get(), kIndexFormatElements, VXGenericArrayAlementTag);
 }
 
 pf::Ref<VXIndexGroupFormat> VXIndexGroupFormat::defaultFormatWithCharacterStyle(pf::Object* characterStyle)
@@ -170,7 +170,7 @@ pf::Ref<VXIndexGroupFormat> VXIndexGroupFormat::defaultFormatWithCharacterStyle(
 
 pf::Ref<pf::Object> VXIndexGroupFormat::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    return initWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)));
+    return initWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kIndexFormatElements)));
 }
 
 const VXXMLClass* VXIndexGroupFormat::xmlClass()
@@ -182,7 +182,7 @@ const VXXMLClass* VXIndexGroupFormat::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXIndexGroupFormat::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
-        xmlClass(), {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexGroupFormatElement::xmlBuilder())}});
+        xmlClass(), {{kIndexFormatElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexGroupFormatElement::xmlBuilder())}});
 }
 
 QString VXIndexRecordReferenceFormat::description() const
@@ -192,7 +192,7 @@ QString VXIndexRecordReferenceFormat::description() const
 
 pf::Ref<pf::Object> VXIndexRecordReferenceFormat::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    return formatWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)));
+    return formatWithElements(pf::as<pf::Array>(decoder->decodeObjectForKey(kIndexFormatElements)));
 }
 
 const VXXMLClass* VXIndexRecordReferenceFormat::xmlClass()
@@ -206,5 +206,5 @@ pf::Ref<VXXMLObjectBuilding> VXIndexRecordReferenceFormat::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
         xmlClass(),
-        {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexRecordReferenceFormatElement::xmlBuilder())}});
+        {{kIndexFormatElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXIndexRecordReferenceFormatElement::xmlBuilder())}});
 }

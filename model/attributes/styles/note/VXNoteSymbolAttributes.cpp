@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kSymbolType = QStringLiteral("note-symbol-type");
-const QString kSymbolFormat = QStringLiteral("note-symbol-fromat");
-const QString kCharacterAttributes = QStringLiteral("note-symbol-char-attributes");
+const QString kNoteSymbolType = QStringLiteral("note-symbol-type");
+const QString kNoteSymbolFormat = QStringLiteral("note-symbol-fromat");
+const QString kNoteSymbolCharacterAttributes = QStringLiteral("note-symbol-char-attributes");
 
 QString numberText(int32_t type, uint64_t n)
 {
@@ -140,9 +140,9 @@ void VXNoteSymbolAttributes::addRelatedStylesToStyleSet(VXStyleSet* styleSet) co
 
 void VXNoteSymbolAttributes::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodeObjectWithTag(symbolType_.get(), kSymbolType);
-    encoder->encodeObjectWithTag(symbolFormat_.get(), kSymbolFormat);
-    encoder->encodeDictionaryWithTagKeyMappings(characterAttributes_.get(), kCharacterAttributes,
+    encoder->encodeObjectWithTag(symbolType_.get(), kNoteSymbolType);
+    encoder->encodeObjectWithTag(symbolFormat_.get(), kNoteSymbolFormat);
+    encoder->encodeDictionaryWithTagKeyMappings(characterAttributes_.get(), kNoteSymbolCharacterAttributes,
                                                 character_internalToXMLMapping());
 }
 
@@ -150,9 +150,9 @@ void VXNoteSymbolAttributes::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 // decoration, no attributes of its own.
 pf::Ref<pf::Object> VXNoteSymbolAttributes::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    auto* type = pf::as<VXNoteSymbolType>(decoder->decodeObjectForKey(kSymbolType));
-    auto* format = pf::as<VXNoteSymbolFormat>(decoder->decodeObjectForKey(kSymbolFormat));
-    return pf::make<VXNoteSymbolAttributes>(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)),
+    auto* type = pf::as<VXNoteSymbolType>(decoder->decodeObjectForKey(kNoteSymbolType));
+    auto* format = pf::as<VXNoteSymbolFormat>(decoder->decodeObjectForKey(kNoteSymbolFormat));
+    return pf::make<VXNoteSymbolAttributes>(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kNoteSymbolCharacterAttributes)),
                                             type ? type : VXNoteSymbolType::noteSymbolTypeWithValue(0),
                                             format ? format : VXNoteSymbolFormat::none());
 }
@@ -167,7 +167,7 @@ const VXXMLClass* VXNoteSymbolAttributes::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXNoteSymbolAttributes::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
-        xmlClass(), {{kSymbolType, VXXMLBuilderFor<VXNoteSymbolType>()},
-                     {kSymbolFormat, VXXMLBuilderFor<VXNoteSymbolFormat>()},
-                     {kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}});
+        xmlClass(), {{kNoteSymbolType, VXXMLBuilderFor<VXNoteSymbolType>()},
+                     {kNoteSymbolFormat, VXXMLBuilderFor<VXNoteSymbolFormat>()},
+                     {kNoteSymbolCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}});
 }

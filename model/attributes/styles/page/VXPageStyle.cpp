@@ -28,11 +28,6 @@ const QString kPageStyleType = QStringLiteral("page-style-type");
 const QString kFirstHeaderVisible = QStringLiteral("first-header-visible");
 const QString kFirstFooterVisible = QStringLiteral("first-footer-visible");
 
-bool boolOf(const pf::Object* value)
-{
-    auto* b = dynamic_cast<const VXBool*>(value);
-    return b && b->boolValue();
-}
 
 VXBool* boolValueOf(bool value)
 {
@@ -211,7 +206,7 @@ pf::Ref<pf::Array> VXPageStyle::collectRedundentOverrideKeys(const pf::Dictionar
 pf::Ref<pf::Dictionary> VXPageStyle::convertOverridesFromPre29(const pf::Dictionary* overrides) const
 {
     auto converted = overrides ? overrides->mutableCopy() : pf::MutableDictionary::create();
-    auto resolve = [&](const QString& key) { return boolOf(resolveAttributeWithDict(key, converted.get())); };
+    auto resolve = [&](const QString& key) { return VXBool::isYes(resolveAttributeWithDict(key, converted.get())); };
 
     if (auto* type = pf::as<VXEnum>(converted->objectForKey(kPageStyleTypeOverride_deprecated))) {
         converted->setObjectForKey(pf::Ref<pf::Object>(boolValueOf(type->value() == 1)), kDifferentOddAndEvenPagesOverride);
@@ -222,17 +217,17 @@ pf::Ref<pf::Dictionary> VXPageStyle::convertOverridesFromPre29(const pf::Diction
     auto convertVisibility = [&](const QString& oldKey, VXSpreadPartField field) {
         bool first;
         if (pf::Object* old = converted->objectForKey(oldKey)) {
-            first = boolOf(old);
+            first = VXBool::isYes(old);
             converted->removeObjectForKey(oldKey);
         } else {
             VXSpreadPartAttributes* part = firstAttributes();
-            first = part && boolOf(field == VXSpreadPartField::HeaderVisible ? part->hasHeader() : part->hasFooter());
+            first = part && VXBool::isYes(field == VXSpreadPartField::HeaderVisible ? part->hasHeader() : part->hasFooter());
         }
         bool other = resolve(spreadPartKey(VXPageFamily::Odd, field));
         if (oddEven)
             other = other || resolve(spreadPartKey(VXPageFamily::Even, field));
         if (first != other) {
-            if (!boolOf(resolveAttributeWithDict(kDifferentFirstPageOverride, overrides)))
+            if (!VXBool::isYes(resolveAttributeWithDict(kDifferentFirstPageOverride, overrides)))
                 converted->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), kDifferentFirstPageOverride);
             converted->setObjectForKey(pf::Ref<pf::Object>(boolValueOf(first)), spreadPartKey(VXPageFamily::FirstPage, field));
         }

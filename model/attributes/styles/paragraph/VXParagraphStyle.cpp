@@ -33,11 +33,6 @@ public:
     ~IgnoringTabIdentification() { VXTab::setIgnoreTabIdentificationWhenComparing(false); }
 };
 
-bool boolOf(const pf::Object* value)
-{
-    auto* b = dynamic_cast<const VXBool*>(value);
-    return b && b->boolValue();
-}
 
 } // namespace
 
@@ -246,7 +241,7 @@ QString VXParagraphStyle::summery() const
     parts << VXLocalizedStringWithFormat("Margins: %@", described(xml_margins));
     parts << VXLocalizedStringWithFormat("Line spacing: %@", described(xml_line_spacing));
     if (floatNumber(xml_space_above) > 0)
-        parts << VXLocalizedStringWithFormat(boolOf(attributeForKey(xml_space_above_top)) ? "Space above: %@,  Top of column/page: yes"
+        parts << VXLocalizedStringWithFormat(VXBool::isYes(attributeForKey(xml_space_above_top)) ? "Space above: %@,  Top of column/page: yes"
                                                                    : "Space above: %@,  Top of column/page: no",
                       length(xml_space_above));
     else
@@ -266,7 +261,7 @@ QString VXParagraphStyle::summery() const
         parts << VXLocalizedStringWithFormat("Next paragraph style: %@", name->value());
     else
         parts << VXLocalizedString("No next paragraph style");
-    if (boolOf(attributeForKey(xml_keep_lines_together))) {
+    if (VXBool::isYes(attributeForKey(xml_keep_lines_together))) {
         auto* type = pf::as<VXEnum>(attributeForKey(xml_keep_line_together_type));
         if (type && type->value() == 1)
             parts << VXLocalizedStringWithFormat("Keep first: %d lines, Keep last: %d lines", int(number(xml_keep_first_lines_count)),
@@ -281,8 +276,8 @@ QString VXParagraphStyle::summery() const
     else
         parts << VXLocalizedStringWithFormat("Keep With next %d lines", int(number(xml_keep_next_lines_count)));
     const QString dictionary = pf::stringValue(attributeForKey(xml_hyphenation_dictionary_name));
-    if (boolOf(attributeForKey(xml_hyphenate))) {
-        if (boolOf(attributeForKey(xml_use_custom_min_values)))
+    if (VXBool::isYes(attributeForKey(xml_hyphenate))) {
+        if (VXBool::isYes(attributeForKey(xml_use_custom_min_values)))
             parts << VXLocalizedStringWithFormat("Hyphenation dictionary \"%@\", Min word length: %d\nMin before hyphen: %d, Min after hyphen: "
                           "%d\nHyphenation zone: %@, Hyphen limit: %d",
                           dictionary, int(number(xml_custom_min_word_length)), int(number(xml_custom_min_before_hyphen)),

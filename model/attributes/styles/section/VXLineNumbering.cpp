@@ -3,7 +3,7 @@
 #include "VXXMLObjectBuilder.h"
 
 namespace {
-const QString kAttributes = QStringLiteral("attributes");
+const QString kLineNumberingAttributes = QStringLiteral("attributes");
 }
 
 bool VXLineNumbering::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
@@ -27,13 +27,13 @@ size_t VXLineNumbering::hash() const
 void VXLineNumbering::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     if (attributes_)
-        encoder->encodeObjectWithTag(attributes_.get(), kAttributes);
+        encoder->encodeObjectWithTag(attributes_.get(), kLineNumberingAttributes);
 }
 
 pf::Ref<pf::Object> VXLineNumbering::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return initWithLineNumberingAttributes(pf::Ref<VXLineNumberingAttributes>(
-        pf::as<VXLineNumberingAttributes>(decoder->decodeObjectForKey(kAttributes))));
+        pf::as<VXLineNumberingAttributes>(decoder->decodeObjectForKey(kLineNumberingAttributes))));
 }
 
 const VXXMLClass* VXLineNumbering::xmlClass()
@@ -45,5 +45,5 @@ const VXXMLClass* VXLineNumbering::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXLineNumbering::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
-        xmlClass(), {{kAttributes, VXLineNumberingAttributes::xmlBuilder()}});
+        xmlClass(), {{kLineNumberingAttributes, VXLineNumberingAttributes::xmlBuilder()}});
 }
