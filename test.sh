@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# Installs what the machine lacks, builds everything with the sanitizers and
-# runs every test; then checks that the benchmarks still build (optimised).
+# Installs what the machine lacks, builds everything with the sanitizers (the
+# benchmark programs too, so they keep compiling) and runs every test; then a
+# short fuzzing run. Each target's files are compiled in batches (a unity
+# build), several times faster from a cold cache than one file at a time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+phase() { echo "== $1 ($(date +%T), ${SECONDS}s since start)"; }
+
+phase "setup"
 scripts/setup.sh
 
 source scripts/ccache-env.sh
 jobs="$(nproc)"
 
+phase "configure and build"
 cmake -S . -B build/test -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DTARSIN_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DTARSIN_SANITIZE=ON -DTARSIN_BUILD_BENCH=ON \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/test -j "$jobs"
 
+phase "tests"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900
 
-cmake -S . -B build/bench -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DTARSIN_BUILD_TESTS=OFF -DTARSIN_BUILD_BENCH=ON \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
-cmake --build build/bench -j "$jobs"
-
 if [ -x scripts/fuzz-smoke.sh ]; then
+  phase "fuzz smoke"
   scripts/fuzz-smoke.sh
 fi
+phase "done"
 echo "All tests passed."

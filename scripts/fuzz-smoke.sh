@@ -11,13 +11,16 @@ seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=(xml_parser xml_unarchiver); fi
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarsin-ccache}"
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+source scripts/ccache-env.sh
+# Optimised enough to fuzz quickly, with line tables for readable reports;
+# files compiled in batches as in the test build.
+flags="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSIN_BUILD_FUZZ=ON -DTARSIN_BUILD_TESTS=OFF \
-  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
+  -DCMAKE_BUILD_TYPE=None -DTARSIN_BUILD_FUZZ=ON -DTARSIN_BUILD_TESTS=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
+cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/findings
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
@@ -26,10 +29,13 @@ for target in "${targets[@]}"; do
   corpus="$(mktemp -d)"   # the run adds inputs; the seeds in the tree stay as they are
   trap 'rm -rf "$corpus"' EXIT
   cp fuzz/corpus/"$target"/* "$corpus"/
+  dict=()
+  if [ -f fuzz/"$target".dict ]; then dict=(-dict=fuzz/"$target".dict); elif [ -f fuzz/xml.dict ] && [[ "$target" == xml_* ]]; then dict=(-dict=fuzz/xml.dict); fi
   echo "== fuzz_$target for ${seconds}s"
+  # libFuzzer separates the input count from "DONE" and "cov:" with a tab.
   build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -dict=fuzz/xml.dict -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
-    | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" || true
+    "${dict[@]}" -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
+    | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" || true
   test "${PIPESTATUS[0]}" -eq 0
   rm -rf "$corpus"
   trap - EXIT

@@ -10,12 +10,6 @@
 
 namespace {
 
-pf::Ref<VXTextLanguage> language(const QString& identifier, const QString& name, const QString& inputMethod = {})
-{
-    return VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
-        name, identifier, 0x49575220, QStringLiteral("he"), inputMethod);
-}
-
 // Counts the language notifications posted while it lives.
 class NotificationCount {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the attribute tests.
 
+#include "VXTextLanguage.h"
 #include <QString>
 
 #include <ostream>
@@ -73,4 +74,13 @@ template <class A, class B> void expectEqualValues(const pf::Ref<A>& a, const pf
 template <class A, class B> void expectUnequalValues(const pf::Ref<A>& a, const pf::Ref<B>& b)
 {
     expectUnequalValues(a.get(), b.get());
+}
+
+// A Hebrew text language of the given identifier and name, for tests that
+// need languages of their own.
+inline pf::Ref<VXTextLanguage> language(const QString& identifier, const QString& name,
+                                        const QString& inputMethod = {})
+{
+    return VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+        name, identifier, 0x49575220, QStringLiteral("he"), inputMethod);
 }

@@ -283,12 +283,6 @@ TEST(XMLCoding, TabStopsAndGroups)
     expectEqualValues(roundTrip(editable, VXTabGroup::xmlBuilder()), group);
 }
 
-pf::Ref<VXTextLanguage> language(const QString& identifier, const QString& name, const QString& inputMethod = {})
-{
-    return VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
-        name, identifier, 0x49575220, QStringLiteral("he"), inputMethod);
-}
-
 TEST(XMLCoding, TextLanguagesArePooledAndShared)
 {
     const QString identifier = VXTextLanguage::generateUniqueIdentifier();

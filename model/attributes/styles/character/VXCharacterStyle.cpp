@@ -24,7 +24,7 @@ namespace {
 const QString kVariations = QStringLiteral("variations");
 const QString kVariation = QStringLiteral("variation");
 const QString kHelveticaNeue = QStringLiteral("Helvetica Neue");
-const QString kRegular = QStringLiteral("Regular");
+const QString kCharacterStyleRegular = QStringLiteral("Regular");
 
 constexpr int kMainFont = 0, kMainSize = 1, kSecondaryScript = 2, kSecondaryFont = 3, kSecondaryScale = 4,
               kDirection = 5, kFillType = 6, kColor = 7, kStrokeType = 8, kStrokeColor = 9, kStrokeWeight = 10,
@@ -82,7 +82,7 @@ VXCharacterStyle::VXCharacterStyle(const QString& name, const QString& shortcut,
 
 pf::Ref<VXCharacterStyle> VXCharacterStyle::create()
 {
-    auto style = initWithMainFontFamilyFaceSizeColor(kHelveticaNeue, kRegular, 12, VXColor::blackColor());
+    auto style = initWithMainFontFamilyFaceSizeColor(kHelveticaNeue, kCharacterStyleRegular, 12, VXColor::blackColor());
     style->setStyleID(generateUniqueStyleID());
     return style;
 }
@@ -133,7 +133,7 @@ void VXCharacterStyle::ensureBaseVariation()
 pf::Ref<pf::Dictionary> VXCharacterStyle::defaultbaseVariationDict()
 {
     auto d = pf::MutableDictionary::create();
-    auto font = VXCharacterFont::characterFontWithFamilyFace(kHelveticaNeue, kRegular);
+    auto font = VXCharacterFont::characterFontWithFamilyFace(kHelveticaNeue, kCharacterStyleRegular);
     if (font)
         d->setObjectForKey(font, kCharacterMainFontKey);
     d->setObjectForKey(pf::Number::withFloat(12.0f), kCharacterMainSizeKey);
@@ -178,13 +178,13 @@ VXCharacterStyle* builtIn(const QString& face, double size, VXColor* color)
 
 VXCharacterStyle* VXCharacterStyle::systemCharacterStyle()
 {
-    static VXCharacterStyle* shared = builtIn(kRegular, 13, VXColor::blackColor());
+    static VXCharacterStyle* shared = builtIn(kCharacterStyleRegular, 13, VXColor::blackColor());
     return shared;
 }
 
 VXCharacterStyle* VXCharacterStyle::defaultCharacterStyle()
 {
-    static VXCharacterStyle* shared = builtIn(kRegular, 13, VXColor::blackColor());
+    static VXCharacterStyle* shared = builtIn(kCharacterStyleRegular, 13, VXColor::blackColor());
     return shared;
 }
 
@@ -196,7 +196,7 @@ VXCharacterStyle* VXCharacterStyle::defaultLineNumberingCharactareStyle()
 
 VXCharacterStyle* VXCharacterStyle::annotationDefaultCharacterStyle()
 {
-    static VXCharacterStyle* shared = builtIn(kRegular, 9, VXColor::blackColor());
+    static VXCharacterStyle* shared = builtIn(kCharacterStyleRegular, 9, VXColor::blackColor());
     return shared;
 }
 
@@ -210,7 +210,7 @@ VXCharacterStyle* VXCharacterStyle::annotationCharacterStyle()
 VXCharacterStyle* VXCharacterStyle::storyPointCharacterStyle()
 {
     static VXCharacterStyle* shared = [] {
-        VXCharacterStyle* style = builtIn(kRegular, 11, VXColor::whiteColor());
+        VXCharacterStyle* style = builtIn(kCharacterStyleRegular, 11, VXColor::whiteColor());
         style->setBaselineShiftInVariation(VXFloat::floatWithNumber(3.0).get(), 0);
         return style;
     }();

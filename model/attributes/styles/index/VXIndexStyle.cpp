@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString kAttributes = QStringLiteral("attributes");
-const QString kCharacterAttributes = QStringLiteral("character-attributes");
+const QString kIndexStyleAttributes = QStringLiteral("attributes");
+const QString kIndexStyleCharacterAttributes = QStringLiteral("character-attributes");
 const QStringList kHeadingKeys = {QStringLiteral("index-group-numbers-heading"), QStringLiteral("index-group-symbols-heading"),
                                   QStringLiteral("index-group-numbers-and-symbols-heading"),
                                   QStringLiteral("index-xref-see-prefix"), QStringLiteral("index-xref-see-also-prefix")};
@@ -61,13 +61,13 @@ pf::Ref<pf::Object> referenceFormat(std::initializer_list<std::pair<int32_t, QSt
 pf::Ref<pf::Object> withTranslatedCharacterAttributes(pf::Object* entry, bool toXML)
 {
     auto* dictionary = pf::as<pf::Dictionary>(entry);
-    auto* characterAttributes = dictionary ? pf::as<pf::Dictionary>(dictionary->objectForKey(kCharacterAttributes)) : nullptr;
+    auto* characterAttributes = dictionary ? pf::as<pf::Dictionary>(dictionary->objectForKey(kIndexStyleCharacterAttributes)) : nullptr;
     if (!characterAttributes || characterAttributes->isEmpty())
         return pf::Ref<pf::Object>(entry);
     auto translated = dictionary->mutableCopy();
     translated->setObjectForKey(translatedDictionaryWithMapping(characterAttributes, toXML ? character_internalToXMLMapping()
                                                                                            : character_xmlToInternalMapping()),
-                                kCharacterAttributes);
+                                kIndexStyleCharacterAttributes);
     return translated;
 }
 
@@ -114,7 +114,7 @@ pf::Ref<pf::Dictionary> VXIndexStyle::defaultAttributesWithStyleSet(const VXStyl
     auto firstLevelCharacters = keyed(kCharacterStyleKey, characterStyle);
     firstLevelCharacters->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
                                           kCharacterStyleVariationKey);
-    levels->addObject(pf::Dictionary::withStringKeys({{kCharacterAttributes, firstLevelCharacters},
+    levels->addObject(pf::Dictionary::withStringKeys({{kIndexStyleCharacterAttributes, firstLevelCharacters},
                                                       {QStringLiteral("prefix"), pf::str(QString())},
                                                       {QStringLiteral("indent"), pf::num(18)},
                                                       {QStringLiteral("run-over"), pf::num(36)}}));
@@ -128,7 +128,7 @@ pf::Ref<pf::Dictionary> VXIndexStyle::defaultAttributesWithStyleSet(const VXStyl
                                            : QString();
         auto entry = pf::MutableDictionary::create();
         if (type == 0)
-            entry->setObjectForKey(firstLevelCharacters, kCharacterAttributes);
+            entry->setObjectForKey(firstLevelCharacters, kIndexStyleCharacterAttributes);
         entry->setObjectForKey(boolean(false), "display-separately");
         entry->setObjectForKey(boolean(true), "join-marks-to-ranges");
         entry->setObjectForKey(pf::num(type), "sort-priority");
@@ -256,13 +256,13 @@ VXXMLBuilderMap VXIndexStyle::index_attributeXMLBuilders()
     builders.insert(kSectionAttributesKey, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
                                                section_attributeXMLBuilders(), section_xmlToInternalMapping()));
     builders.insert(kLevelAttributesKey, VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLDictionaryBuilder::builderWithElementBuilders(
-                                             {{kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
+                                             {{kIndexStyleCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
                                               {QStringLiteral("prefix"), VXXMLStringBuilder()},
                                               {QStringLiteral("indent"), VXXMLNumberBuilder()},
                                               {QStringLiteral("run-over"), VXXMLNumberBuilder()}})));
     builders.insert(kLocatorTypeAttributesKey,
                     VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLDictionaryBuilder::builderWithElementBuilders(
-                        {{kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
+                        {{kIndexStyleCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
                          {QStringLiteral("display-separately"), VXXMLBuilderFor<VXBool>()},
                          {QStringLiteral("join-marks-to-ranges"), VXXMLBuilderFor<VXBool>()},
                          {QStringLiteral("sort-priority"), VXXMLNumberBuilder()},
@@ -325,17 +325,17 @@ void VXIndexStyle::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
         else if (auto* array = pf::as<pf::Array>(value))
             for (const auto& member : *array)
                 if (auto* d = pf::as<pf::Dictionary>(member))
-                    VXAddRelatedStylesOfDictionaryToStyleSet(pf::as<pf::Dictionary>(d->objectForKey(kCharacterAttributes)),
+                    VXAddRelatedStylesOfDictionaryToStyleSet(pf::as<pf::Dictionary>(d->objectForKey(kIndexStyleCharacterAttributes)),
                                                              styleSet);
     }
 }
 
 void VXIndexStyle::reloadInternalsWithEnvironment(VXStyleEnvironment* environment)
 {
-    auto part = pf::Dictionary::withStringKeys({{kAttributes, dictionaryByConvertingIndexAttributesToEncodableTypes(attributes_.get())}});
-    VXXMLBuilderMap builders = {{kAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}};
+    auto part = pf::Dictionary::withStringKeys({{kIndexStyleAttributes, dictionaryByConvertingIndexAttributesToEncodableTypes(attributes_.get())}});
+    VXXMLBuilderMap builders = {{kIndexStyleAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}};
     pf::Ref<pf::Dictionary> read = VXStyleRebindPart(part.get(), builders, nullptr, environment);
-    if (auto* attributes = read ? pf::as<pf::Dictionary>(read->objectForKey(kAttributes)) : nullptr)
+    if (auto* attributes = read ? pf::as<pf::Dictionary>(read->objectForKey(kIndexStyleAttributes)) : nullptr)
         attributes_ = attributes->mutableCopy();
 }
 
@@ -348,14 +348,14 @@ void VXIndexStyle::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) con
 {
     encoder->encodeStringWithTag(styleName(), VXStyleNameTag);
     encoder->encodeStringWithTag(styleID(), VXStyleUniqueIDTag);
-    encoder->encodeObjectWithTag(dictionaryByConvertingIndexAttributesToEncodableTypes(attributes_.get()).get(), kAttributes);
+    encoder->encodeObjectWithTag(dictionaryByConvertingIndexAttributesToEncodableTypes(attributes_.get()).get(), kIndexStyleAttributes);
 }
 
 pf::Ref<pf::Object> VXIndexStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     // Readers map the character names of the level and locator entries back.
     auto attributes = pf::MutableDictionary::create();
-    if (auto* read = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kAttributes)))
+    if (auto* read = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kIndexStyleAttributes)))
         attributes->addEntriesFromDictionary(read);
     auto style = initWithNameStyleIDAttributes(VXStyleDecodedString(decoder, VXStyleNameTag),
                                                VXStyleDecodedString(decoder, VXStyleUniqueIDTag), attributes.get());
@@ -375,7 +375,7 @@ pf::Ref<VXXMLObjectBuilding> VXIndexStyle::pooledObjectXMLBuilder()
     static const pf::Ref<VXXMLObjectBuilding> builder = VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
         xmlClass(), {{VXStyleNameTag, VXXMLStringBuilder()},
                      {VXStyleUniqueIDTag, VXXMLStringBuilder()},
-                     {kAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}});
+                     {kIndexStyleAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}});
     return builder;
 }
 

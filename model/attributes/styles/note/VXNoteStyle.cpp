@@ -27,8 +27,8 @@ const QString kMaySeparate = QStringLiteral("may-separate");
 const QString kSpaceAbove = QStringLiteral("space-above-separator");
 const QString kSpaceBelow = QStringLiteral("space-below-separator");
 const QString kPlacement = QStringLiteral("separator-placment");
-const QString kLineType = QStringLiteral("separator-line-type");
-const QString kColor = QStringLiteral("separator-color");
+const QString kNoteStyleLineType = QStringLiteral("separator-line-type");
+const QString kNoteStyleColor = QStringLiteral("separator-color");
 const QString kWeight = QStringLiteral("separator-weight");
 const QString kCoverage = QStringLiteral("separator-coverage");
 
@@ -341,8 +341,8 @@ void VXNoteStyle::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) cons
     encoder->encodeObjectWithTag(values_.spaceAboveSeperator.get(), kSpaceAbove);
     encoder->encodeObjectWithTag(values_.spaceBelowSeperator.get(), kSpaceBelow);
     encoder->encodeObjectWithTag(values_.seperatorPlacment.get(), kPlacement);
-    encoder->encodeObjectWithTag(values_.seperatorLineType.get(), kLineType);
-    encoder->encodeObjectWithTag(values_.seperatorColor.get(), kColor);
+    encoder->encodeObjectWithTag(values_.seperatorLineType.get(), kNoteStyleLineType);
+    encoder->encodeObjectWithTag(values_.seperatorColor.get(), kNoteStyleColor);
     encoder->encodeObjectWithTag(values_.seperatorLineWidth.get(), kWeight);
     encoder->encodeObjectWithTag(values_.seperatorCoverage.get(), kCoverage);
 }
@@ -373,8 +373,8 @@ pf::Ref<pf::Object> VXNoteStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* deco
     v.spaceAboveSeperator = orDefault(decoded<VXFloat>(decoder, kSpaceAbove), d.spaceAboveSeperator);
     v.spaceBelowSeperator = orDefault(decoded<VXFloat>(decoder, kSpaceBelow), d.spaceBelowSeperator);
     v.seperatorPlacment = orDefault(decoded<VXNoteSeperatorPlacement>(decoder, kPlacement), d.seperatorPlacment);
-    v.seperatorLineType = orDefault(decoded<VXStrokeType>(decoder, kLineType), d.seperatorLineType);
-    v.seperatorColor = orDefault(decoded<VXColor>(decoder, kColor), d.seperatorColor);
+    v.seperatorLineType = orDefault(decoded<VXStrokeType>(decoder, kNoteStyleLineType), d.seperatorLineType);
+    v.seperatorColor = orDefault(decoded<VXColor>(decoder, kNoteStyleColor), d.seperatorColor);
     v.seperatorLineWidth = orDefault(decoded<VXFloat>(decoder, kWeight), d.seperatorLineWidth);
     v.seperatorCoverage = orDefault(decoded<VXFloat>(decoder, kCoverage), d.seperatorCoverage);
     auto style = initWithNameStyleIDValues(VXStyleDecodedString(decoder, VXStyleNameTag),
@@ -409,8 +409,8 @@ pf::Ref<VXXMLObjectBuilding> VXNoteStyle::pooledObjectXMLBuilder()
                         {kSpaceAbove, VXXMLBuilderFor<VXFloat>()},
                         {kSpaceBelow, VXXMLBuilderFor<VXFloat>()},
                         {kPlacement, VXXMLBuilderFor<VXNoteSeperatorPlacement>()},
-                        {kLineType, VXXMLBuilderFor<VXStrokeType>()},
-                        {kColor, VXXMLBuilderFor<VXColor>()},
+                        {kNoteStyleLineType, VXXMLBuilderFor<VXStrokeType>()},
+                        {kNoteStyleColor, VXXMLBuilderFor<VXColor>()},
                         {kWeight, VXXMLBuilderFor<VXFloat>()},
                         {kCoverage, VXXMLBuilderFor<VXFloat>()},
                     });

@@ -10,7 +10,7 @@ namespace {
 const QString kImageName = QStringLiteral("image-name");
 const QString kImageData = QStringLiteral("image-data");
 const QString kPositioning = QStringLiteral("positioning");
-const QString kAlpha = QStringLiteral("alpha");
+const QString kPageBackgroundImageAlpha = QStringLiteral("alpha");
 }
 
 VXPageBackgroundImage::VXPageBackgroundImage(const QString& imageName, pf::Ref<VXImageData> imageData,
@@ -59,7 +59,7 @@ void VXPageBackgroundImage::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
         encoder->encodeStringWithTag(imageName_, kImageName);
     encoder->encodeObjectWithTag(imageData_.get(), kImageData);
     encoder->encodeObjectWithTag(positioning_.get(), kPositioning);
-    encoder->encodeFloatWithTag(alpha_, kAlpha);
+    encoder->encodeFloatWithTag(alpha_, kPageBackgroundImageAlpha);
 }
 
 pf::Ref<pf::Object> VXPageBackgroundImage::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
@@ -68,7 +68,7 @@ pf::Ref<pf::Object> VXPageBackgroundImage::initWithVXXMLCoderAttributes(VXXMLDec
     auto* data = pf::as<VXImageData>(decoder->decodeObjectForKey(kImageData));
     if (!name && !data)
         return pf::Ref<pf::Object>(nullImage());
-    const double alpha = decoder->containsValueForKey(kAlpha) ? decoder->decodeFloatForKey(kAlpha) : 1.0;
+    const double alpha = decoder->containsValueForKey(kPageBackgroundImageAlpha) ? decoder->decodeFloatForKey(kPageBackgroundImageAlpha) : 1.0;
     return pf::make<VXPageBackgroundImage>(name ? name->value() : QString(), pf::Ref<VXImageData>(data),
                                            pf::as<VXBackgroundImagePositioning>(decoder->decodeObjectForKey(kPositioning)),
                                            alpha);
@@ -87,5 +87,5 @@ pf::Ref<VXXMLObjectBuilding> VXPageBackgroundImage::xmlBuilder()
         xmlClass(), {{kImageName, VXXMLStringBuilder()},
                      {kImageData, VXImageData::xmlBuilder()},
                      {kPositioning, VXXMLBuilderFor<VXBackgroundImagePositioning>()},
-                     {kAlpha, VXXMLNumberBuilder()}});
+                     {kPageBackgroundImageAlpha, VXXMLNumberBuilder()}});
 }

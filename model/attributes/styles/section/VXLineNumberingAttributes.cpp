@@ -27,7 +27,7 @@ const QString kSeparatorLineType = QStringLiteral("separator-line-type");
 const QString kSeparatorWeight = QStringLiteral("separator-weight");
 const QString kSeparatorColor = QStringLiteral("separator-color");
 const QString kSeparatorDistance = QStringLiteral("separator-distance-from-line");
-const QString kCharacterAttributes = QStringLiteral("character-attributes");
+const QString kLineNumberingAttributesCharacterAttributes = QStringLiteral("character-attributes");
 
 pf::Ref<pf::Dictionary> copyOf(const pf::Dictionary* d)
 {
@@ -178,7 +178,7 @@ void VXLineNumberingAttributes::encodeWithVXXMLCoder(VXXMLEncoder* encoder) cons
     encoder->encodeObjectWithTag(values_.seperatorWeight.get(), kSeparatorWeight);
     encoder->encodeObjectWithTag(values_.seperatorColor.get(), kSeparatorColor);
     encoder->encodeObjectWithTag(values_.seperatorDistanceFromLine.get(), kSeparatorDistance);
-    encoder->encodeDictionaryWithTagKeyMappings(values_.numberingCharacterAttributes.get(), kCharacterAttributes,
+    encoder->encodeDictionaryWithTagKeyMappings(values_.numberingCharacterAttributes.get(), kLineNumberingAttributesCharacterAttributes,
                                                 character_internalToXMLMapping());
 }
 
@@ -205,7 +205,7 @@ pf::Ref<pf::Object> VXLineNumberingAttributes::initWithVXXMLCoderAttributes(VXXM
     v.seperatorWeight = decoded(decoder, kSeparatorWeight, d.seperatorWeight);
     v.seperatorColor = decoded(decoder, kSeparatorColor, d.seperatorColor);
     v.seperatorDistanceFromLine = decoded(decoder, kSeparatorDistance, d.seperatorDistanceFromLine);
-    v.numberingCharacterAttributes = decoded(decoder, kCharacterAttributes, d.numberingCharacterAttributes);
+    v.numberingCharacterAttributes = decoded(decoder, kLineNumberingAttributesCharacterAttributes, d.numberingCharacterAttributes);
     return initWithValues(std::move(v));
 }
 
@@ -238,7 +238,7 @@ pf::Ref<VXXMLObjectBuilding> VXLineNumberingAttributes::xmlBuilder()
             {kSeparatorWeight, VXXMLBuilderFor<VXFloat>()},
             {kSeparatorColor, VXXMLBuilderFor<VXColor>()},
             {kSeparatorDistance, VXXMLBuilderFor<VXFloat>()},
-            {kCharacterAttributes, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
+            {kLineNumberingAttributesCharacterAttributes, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
                                        character_attributeXMLBuilders(), character_xmlToInternalMapping())},
         });
 }

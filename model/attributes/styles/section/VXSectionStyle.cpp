@@ -18,7 +18,7 @@ const QString kGutterLineColor = QStringLiteral("gutter-line-color");
 const QString kGutterLineWidth = QStringLiteral("gutter-line-width");
 const QString kGutterLineTop = QStringLiteral("gutter-line-top");
 const QString kGutterLineBottom = QStringLiteral("gutter-line-bottom");
-const QString kBackgroundColor = QStringLiteral("background-color");
+const QString kSectionStyleBackgroundColor = QStringLiteral("background-color");
 const QString kSpaceAboveColumn = QStringLiteral("space-above-column");
 const QString kLineNumberingTag = QStringLiteral("line-numbering");
 
@@ -264,7 +264,7 @@ void VXSectionStyle::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) c
     encoder->encodeObjectWithTag(values_.gutterLineWidth.get(), kGutterLineWidth);
     encoder->encodeObjectWithTag(values_.gutterLineTopDistance.get(), kGutterLineTop);
     encoder->encodeObjectWithTag(values_.gutterLineBottomDistance.get(), kGutterLineBottom);
-    encoder->encodeObjectWithTag(values_.backgroundColor.get(), kBackgroundColor);
+    encoder->encodeObjectWithTag(values_.backgroundColor.get(), kSectionStyleBackgroundColor);
     encoder->encodeObjectWithTag(values_.spaceAboveColumn.get(), kSpaceAboveColumn);
     encoder->encodeObjectWithTag(values_.lineNumbering.get(), kLineNumberingTag);
 }
@@ -283,7 +283,7 @@ pf::Ref<pf::Object> VXSectionStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* d
     v.gutterLineWidth = decodedOr(decoder, kGutterLineWidth, d.gutterLineWidth);
     v.gutterLineTopDistance = decodedOr(decoder, kGutterLineTop, d.gutterLineTopDistance);
     v.gutterLineBottomDistance = decodedOr(decoder, kGutterLineBottom, d.gutterLineBottomDistance);
-    v.backgroundColor = decodedOr(decoder, kBackgroundColor, d.backgroundColor);
+    v.backgroundColor = decodedOr(decoder, kSectionStyleBackgroundColor, d.backgroundColor);
     v.spaceAboveColumn = decodedOr(decoder, kSpaceAboveColumn, d.spaceAboveColumn);
     v.lineNumbering = decodedOr(decoder, kLineNumberingTag, d.lineNumbering);
     auto style = initWithNameStyleIDValues(VXStyleDecodedString(decoder, VXStyleNameTag),
@@ -313,7 +313,7 @@ pf::Ref<VXXMLObjectBuilding> VXSectionStyle::pooledObjectXMLBuilder()
                         {kGutterLineWidth, VXXMLBuilderFor<VXFloat>()},
                         {kGutterLineTop, VXXMLBuilderFor<VXFloat>()},
                         {kGutterLineBottom, VXXMLBuilderFor<VXFloat>()},
-                        {kBackgroundColor, VXXMLBuilderFor<VXBackgroundColor>()},
+                        {kSectionStyleBackgroundColor, VXXMLBuilderFor<VXBackgroundColor>()},
                         {kSpaceAboveColumn, VXXMLBuilderFor<VXFloat>()},
                         {kLineNumberingTag, VXLineNumbering::xmlBuilder()},
                     });

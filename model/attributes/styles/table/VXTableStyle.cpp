@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kAttributes = QStringLiteral("attributes");
+const QString kTableStyleAttributes = QStringLiteral("attributes");
 const QString kTemplates = QStringLiteral("templates");
 const QString kTemplate = QStringLiteral("template");
 const QString kAlternateRowCount = QStringLiteral("alternate-row-count");
@@ -250,10 +250,10 @@ pf::Ref<pf::Dictionary> VXTableStyle::dictionaryByConvertingTableStyleAttributes
 void VXTableStyle::reloadInternalsWithEnvironment(VXStyleEnvironment* environment)
 {
     auto part = pf::Dictionary::withStringKeys(
-        {{kAttributes, dictionaryByConvertingTableStyleAttributesToEncodableTypes(attributes_.get())}});
+        {{kTableStyleAttributes, dictionaryByConvertingTableStyleAttributesToEncodableTypes(attributes_.get())}});
     pf::Ref<pf::Dictionary> read =
-        VXStyleRebindPart(part.get(), {{kAttributes, tableStyleAttributesXMLBuilder()}}, nullptr, environment);
-    if (auto* attributes = read ? pf::as<pf::Dictionary>(read->objectForKey(kAttributes)) : nullptr)
+        VXStyleRebindPart(part.get(), {{kTableStyleAttributes, tableStyleAttributesXMLBuilder()}}, nullptr, environment);
+    if (auto* attributes = read ? pf::as<pf::Dictionary>(read->objectForKey(kTableStyleAttributes)) : nullptr)
         attributes_ = attributes->mutableCopy();
 }
 
@@ -278,7 +278,7 @@ void VXTableStyle::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) con
     encoder->encodeStringWithTag(styleName(), VXStyleNameTag);
     encoder->encodeStringWithTag(styleID(), VXStyleUniqueIDTag);
     encoder->encodeObjectWithTag(dictionaryByConvertingTableStyleAttributesToEncodableTypes(attributes_.get()).get(),
-                                 kAttributes);
+                                 kTableStyleAttributes);
     encoder->startChildWithTag(kTemplates);
     for (const auto& member : *templates_)
         encoder->encodeObjectWithTag(
@@ -290,7 +290,7 @@ pf::Ref<pf::Object> VXTableStyle::initWithVXXMLCoderAttributes(VXXMLDecoder* dec
 {
     auto style = initWithNameStyleIDAttributesTemplates(VXStyleDecodedString(decoder, VXStyleNameTag),
                                                         VXStyleDecodedString(decoder, VXStyleUniqueIDTag),
-                                                        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kAttributes)),
+                                                        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kTableStyleAttributes)),
                                                         pf::as<pf::Array>(decoder->decodeObjectForKey(kTemplates)));
     auto unrendered = pf::MutableArray::create();
     for (const auto& member : *style->templates_)
@@ -313,7 +313,7 @@ pf::Ref<VXXMLObjectBuilding> VXTableStyle::pooledObjectXMLBuilder()
         xmlClass(), {
                         {VXStyleNameTag, VXXMLStringBuilder()},
                         {VXStyleUniqueIDTag, VXXMLStringBuilder()},
-                        {kAttributes, tableStyleAttributesXMLBuilder()},
+                        {kTableStyleAttributes, tableStyleAttributesXMLBuilder()},
                         {kTemplates, VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXTableTemplate::xmlBuilder(),
                                                                                                kTemplate)},
                     });
