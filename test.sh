@@ -17,7 +17,7 @@ jobs="$(nproc)"
 phase "configure and build"
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DTARSIN_SANITIZE=ON -DTARSIN_BUILD_BENCH=ON \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+  -DTARSIN_UNITY=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/test -j "$jobs"
 

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARSIN_BUILD_TESTS=OFF \
-  -DTARSIN_BUILD_BENCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+  -DTARSIN_BUILD_BENCH=ON -DTARSIN_UNITY=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 if [ $# -eq 0 ]; then
   cmake --build build/bench -j "$(nproc)"

@@ -37,9 +37,9 @@ def target_groups(build_dir, source_dir):
         if not match:
             continue
         path = entry["file"]
-        if "/Unity/unity_" in path:
+        if "/unity/" in path:
             with open(path) as f:
-                sources = UNITY_INCLUDE.findall(f.read())
+                sources = [os.path.join(source_dir, s) for s in UNITY_INCLUDE.findall(f.read())]
         else:
             sources = [path]
         sources = [s for s in sources if s.startswith(source_dir + os.sep) and not s.endswith(".c")]
