@@ -2,13 +2,22 @@
 // Reads a zip archive entry by entry (the DOCX importer, citation scanning):
 // lists it once, extracts each entry at most once and keeps it. Once an
 // error has occurred every later call fails with the same code.
+//
+// The listing remembers where each entry stands, so extracting goes straight
+// to it instead of walking the archive again (reading every entry of a large
+// archive stays linear). Of several entries with one name the first counts,
+// as everywhere in the zip layer. What one accessor holds is bounded by
+// VXZipMaximumExpandedSize: an extraction beyond it fails with code 6.
 
 #include "pf/Error.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <minizip/unzip.h>
 
 #include <map>
 #include <optional>
@@ -56,8 +65,12 @@ public:
 
 private:
     pf::Ref<pf::Error> makeError() const;
+    bool listArchive();
+    std::optional<QByteArray> extractListedEntry(const QString& name, int32_t* code) const;
 
     QString archivePath_;
     std::optional<Directory> directory_;
+    QHash<QString, unz64_file_pos> positions_;   // where each listed entry stands
+    uint64_t heldBytes_ = 0;
     int32_t error_ = NoError;
 };
