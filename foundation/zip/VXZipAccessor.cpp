@@ -61,6 +61,10 @@ std::optional<QByteArray> readEntry(unzFile handle, const EntryInfo& entry, int3
 
 } // namespace
 
+VXZipAccessor::VXZipAccessor(QString archivePath) : archivePath_(std::move(archivePath)) {}
+
+VXZipAccessor::~VXZipAccessor() = default;
+
 pf::Ref<VXZipAccessor> VXZipAccessor::initWithZipArchivePath(const QString& path)
 {
     return pf::make<VXZipAccessor>(path);
@@ -77,7 +81,8 @@ const VXZipAccessor::Directory* VXZipAccessor::directory()
 
 bool VXZipAccessor::listArchive()
 {
-    ReadingArchive archive(archivePath_);
+    auto opened = std::make_unique<ReadingArchive>(archivePath_);
+    ReadingArchive& archive = *opened;
     if (!archive) {
         if (!vxzip::isEmptyArchive(archivePath_)) {
             error_ = CantOpenArchive;
@@ -100,26 +105,23 @@ bool VXZipAccessor::listArchive()
     }
     directory_ = std::move(listed);
     positions_ = std::move(positions);
+    archive_ = std::move(opened);
     return true;
 }
 
-std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name, int32_t* code) const
+std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name, int32_t* code)
 {
     auto position = positions_.constFind(name);
-    if (position == positions_.constEnd())
+    if (position == positions_.constEnd() || !archive_ || !*archive_)
         return extractFileAtPathFromArchiveError(name, archivePath_, code);
-    ReadingArchive archive(archivePath_);
-    if (!archive) {
-        setCode(code, CantOpenArchive);
-        return std::nullopt;
-    }
+    const unzFile handle = archive_->handle();
     std::optional<EntryInfo> entry;
-    if (unzGoToFilePos64(archive.handle(), &*position) != UNZ_OK || !(entry = vxzip::currentEntryInfo(archive.handle()))) {
+    if (unzGoToFilePos64(handle, &*position) != UNZ_OK || !(entry = vxzip::currentEntryInfo(handle))) {
         setCode(code, CantGetFinalItemInfo);
         return std::nullopt;
     }
     if (entry->name != name) {
-        setCode(code, DirectoryMismatch);   // the archive changed since it was listed
+        setCode(code, DirectoryMismatch);
         return std::nullopt;
     }
     if (heldBytes_ + entry->size > VXZipMaximumExpandedSize) {
@@ -127,7 +129,7 @@ std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name,
         return std::nullopt;
     }
     setCode(code, NoError);
-    return readEntry(archive.handle(), *entry, code);
+    return readEntry(handle, *entry, code);
 }
 
 std::optional<QStringList> VXZipAccessor::fileList(pf::Ref<pf::Error>* outError)
