@@ -9,8 +9,9 @@
 // UTF-8 ("ratio"). Each read runs in a child process made for it, which
 // reports its high-water mark of resident memory above what it started with.
 // The package is a folder holding "main.xml.gz", or a zipped folder holding
-// "main.xml"; the text is ASCII or Hebrew (two bytes a letter in UTF-8, one
-// unit in UTF-16).
+// "main.xml"; the text is ASCII, Hebrew (two bytes a letter in UTF-8, one
+// unit in UTF-16), or damaged: ASCII with a byte that is not UTF-8 in every
+// word, which the reader salvages.
 
 #include "VXCRCAndGzip.h"
 #include "VXXMLNSStringBuilder.h"
@@ -116,9 +117,9 @@ qsizetype readPackage(Form form, const QString& path)
 void BM_PeakMemoryOfReadingADocument(benchmark::State& state)
 {
     const auto form = static_cast<Form>(state.range(0));
-    const bool hebrew = state.range(1) != 0;
+    static const char* const units[] = {"words of text ", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ", "words\xFF of text "};
+    const QByteArray unit(units[state.range(1)]);
     const qsizetype size = qsizetype(state.range(2)) << 20;
-    const QByteArray unit = hebrew ? QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ") : QByteArray("words of text ");
     const QString path = writePackage(form, unit.repeated(size / unit.size()));
     long peakKB = 0;
     for (auto _ : state) {
@@ -148,8 +149,8 @@ void BM_PeakMemoryOfReadingADocument(benchmark::State& state)
     QFile::remove(path);
 }
 BENCHMARK(BM_PeakMemoryOfReadingADocument)
-    ->ArgNames({"zipped", "hebrew", "MiB"})
-    ->ArgsProduct({{GzipInFolder, ZippedFolder}, {0, 1}, {64, 512}})
+    ->ArgNames({"zipped", "text", "MiB"})
+    ->ArgsProduct({{GzipInFolder, ZippedFolder}, {0, 1, 2}, {64, 512}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
