@@ -100,7 +100,7 @@ private:
     int error_;
 };
 
-bool isRegularFile(const QString& path)
+bool existsAsRegularFile(const QString& path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -124,7 +124,7 @@ void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destinat
     }
     OutputFile file(target);
     if (!file.isOpen()) {
-        if (file.openError() != EEXIST || !isRegularFile(target))
+        if (file.openError() != EEXIST || !existsAsRegularFile(target))
             failure.set(VXZipFailureCreateFile, name);
         return;   // else a later entry of a name already expanded
     }

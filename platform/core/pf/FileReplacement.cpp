@@ -53,7 +53,7 @@ QByteArray siblingName(const char* purpose, const QByteArray& target)
            QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
 }
 
-QString childPath(const ItemPlace& place, const QByteArray& name)
+QString siblingPath(const ItemPlace& place, const QByteArray& name)
 {
     return place.parent + QLatin1Char('/') + QFile::decodeName(name);
 }
@@ -72,7 +72,7 @@ bool renameWithoutReplacing(int dirfd, const QByteArray& from, const QByteArray&
     return ::renameat(dirfd, from.constData(), dirfd, to.constData()) == 0;
 }
 
-bool exchange(int dirfd, const QByteArray& a, const QByteArray& b)
+bool exchangeNames(int dirfd, const QByteArray& a, const QByteArray& b)
 {
     if (!atomicExchangeAllowed.load()) {
         errno = EINVAL;
@@ -180,7 +180,7 @@ void recoverInterruptedSaves(int parentfd, const ItemPlace& place)
     for (const Leftover& leftover : leftovers) {
         // An old item is only deleted once something stands in its place.
         if (!leftover.name.isEmpty() && (targetExists || !leftover.movedAside))
-            removeTree(childPath(place, leftover.name));
+            removeTree(siblingPath(place, leftover.name));
     }
     ::fsync(parentfd);
 }
@@ -200,9 +200,9 @@ bool replaceWithTemporary(int parentfd, const QByteArray& temporary, const ItemP
     }
     // A folder cannot be renamed over a non-empty folder (nor a file over a
     // folder): exchange the two names in one step where the file system can.
-    if (exchange(parentfd, temporary, target)) {
+    if (exchangeNames(parentfd, temporary, target)) {
         reportSaveStep("replaced");
-        removeTree(childPath(place, temporary));   // now the old item
+        removeTree(siblingPath(place, temporary));   // now the old item
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
@@ -223,7 +223,7 @@ bool replaceWithTemporary(int parentfd, const QByteArray& temporary, const ItemP
         return failWithFileError(outError, reason, "Could not replace “%1”", place.path);
     }
     reportSaveStep("replaced");
-    removeTree(childPath(place, aside));
+    removeTree(siblingPath(place, aside));
     return true;
 }
 
