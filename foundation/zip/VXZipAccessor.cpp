@@ -124,7 +124,7 @@ std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name,
         setCode(code, DirectoryMismatch);
         return std::nullopt;
     }
-    if (heldBytes_ + entry->size > VXZipMaximumExpandedSize) {
+    if (entry->size > VXZipMaximumExpandedSize - heldBytes_) {
         setCode(code, CantReadCurrentItem);
         return std::nullopt;
     }
@@ -160,7 +160,7 @@ std::optional<QByteArray> VXZipAccessor::fileWithPathError(const QString& name, 
     std::optional<QByteArray> bytes = extractListedEntry(name, &code);
     if (!bytes && code == NoError)
         code = DirectoryMismatch;
-    if (bytes && heldBytes_ + uint64_t(bytes->size()) > VXZipMaximumExpandedSize)
+    if (bytes && uint64_t(bytes->size()) > VXZipMaximumExpandedSize - heldBytes_)
         code = CantReadCurrentItem;
     if (code != NoError) {
         error_ = code;
