@@ -21,13 +21,13 @@
 #include "VXZippedFileWrappers.h"
 
 #include "pf/FileWrapper.h"
-#include "pf/Paths.h"
 #include "pf/String.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +39,8 @@ namespace {
 
 QString scratchFolder()
 {
-    static const QString folder = pf::makeTemporaryDirectory(QStringLiteral("tarsin_bench_"), nullptr);
-    return folder;
+    static const QTemporaryDir folder;   // removed with everything in it at exit
+    return folder.path();
 }
 
 void BM_AccessorReadsEveryEntry(benchmark::State& state)
