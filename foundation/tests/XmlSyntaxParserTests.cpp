@@ -149,7 +149,18 @@ TEST(XmlSyntaxParser, SalvageIsLogged)
     tokenize("<r>ab\xED\xA0\x80</r>");
     QFile log(VXLogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("(E) did salvage undecodable segment at 3. (ab[### error - undecodable character D800 ###])"));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("(E) did salvage undecodable segment at 3. (ab[### error - undecodable character D800 ###])"));
+
+    // A long damaged run shows its beginning: a large damaged text must not
+    // be copied whole into the log.
+    VXLogClear();
+    tokenize("<r>" + QByteArray("word\xFF ").repeated(20000) + "</r>");
+    log.seek(0);
+    const QByteArray line = log.readAll();
+    EXPECT_TRUE(line.contains("did salvage undecodable segment at 3. (word\xEF\xBF\xBD word")) << line.left(200).constData();
+    EXPECT_LT(line.size(), 2000);
+    EXPECT_TRUE(line.trimmed().endsWith("\xE2\x80\xA6)"));   // "…)"
 }
 
 TEST(XmlSyntaxParser, ARefusedTokenStopsAtOnceAndRecordsWhereItStarted)

@@ -20,7 +20,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using pf::Ref;
 
@@ -409,4 +419,186 @@ TEST_F(ZipTest, PackagesZipAndUnzipThroughPrivateFoldersThatDoNotStay)
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_TRUE(generateUniqueTempFileNameWithExtension().endsWith(QStringLiteral("/tarsin_temp.extension")));
+}
+
+namespace {
+
+// Replaces every occurrence of the placeholder byte sequence (in the local
+// header and the central directory) by the bytes given.
+void patchEverywhere(QByteArray& archive, const QByteArray& placeholder, const QByteArray& replacement)
+{
+    for (qsizetype at = archive.indexOf(placeholder); at >= 0; at = archive.indexOf(placeholder, at + 1))
+        archive.replace(at, placeholder.size(), replacement);
+}
+
+} // namespace
+
+TEST_F(ZipTest, Zip64ArchivesOfInfoZipAndPythonAreRead)
+{
+    // Info-ZIP's "-fz" keeps even small sizes in Zip64 extra fields.
+    const QString source = path("source");
+    writeFile(source + "/main.xml", QByteArray("<archive/>\n").repeated(400));   // deflated
+    writeFile(source + "/tiny", "TINY-CONTENT");                                 // stored
+    writeFile(source + "/images/pic-0.png", QByteArray(3000, 'p'));
+    ProcessResult zipped = runProcess(QStringLiteral("zip"), {QStringLiteral("-qr"), QStringLiteral("-fz"), path("fz.zip"),
+                                                              QStringLiteral(".")}, {}, source);
+    ASSERT_EQ(zipped.exitCode, 0) << zipped.err.constData();
+    extractZipFromTo(path("fz.zip"), path("fz"));
+    EXPECT_EQ(tree(path("fz")), tree(source));
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("fz.zip"));
+    pf::Ref<pf::Error> error;
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("main.xml"), &error), readFile(source + "/main.xml")) << (error ? error->localizedDescription().toStdString() : "");
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("tiny"), &error), QByteArray("TINY-CONTENT"));
+    EXPECT_EQ(extractFileFromZip(QStringLiteral("images/pic-0.png"), path("fz.zip")), QByteArray(3000, 'p'));
+
+    // A damaged byte is still caught, although minizip skips its own check
+    // for such entries.
+    QByteArray damaged = readFile(path("fz.zip"));
+    ASSERT_GE(damaged.indexOf("TINY-CONTENT"), 0);
+    damaged[damaged.indexOf("TINY-CONTENT")] = 'D';
+    writeFile(path("fz-damaged.zip"), damaged);
+    EXPECT_FALSE(VXZipAccessor::initWithZipArchivePath(path("fz-damaged.zip"))->fileWithPathError(QStringLiteral("tiny"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), VXZipAccessor::CantCloseCurrentItem);
+
+    // Python writes a Zip64 end record for more than 65,535 entries; every
+    // entry is listed and read through one accessor.
+    ProcessResult made = python(QStringLiteral("import sys, zipfile\n"
+                                               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                               "    for i in range(70000): z.writestr('%05d' % i, 'entry %d' % i)\n"),
+                                {path("many.zip")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+    auto many = VXZipAccessor::initWithZipArchivePath(path("many.zip"));
+    std::optional<QStringList> names = many->fileList(&error);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->size(), 70000);
+    int wrong = 0;
+    for (int i = 0; i < 70000; ++i) {
+        const QString name = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        wrong += many->fileWithPathError(name, nullptr) != QByteArray("entry ") + QByteArray::number(i);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(extractFileFromZip(QStringLiteral("69999"), path("many.zip")), QByteArray("entry 69999"));
+}
+
+TEST_F(ZipTest, NamesWithNULAreRefusedAndDuplicatesReadTheFirstEverywhere)
+{
+    // Python cuts names at NUL, so the NUL is put in afterwards.
+    makeWithPython(path("nul.zip"), {{QStringLiteral("main.xml#.txt"), "hidden"}});
+    QByteArray bytes = readFile(path("nul.zip"));
+    patchEverywhere(bytes, "main.xml#.txt", QByteArray("main.xml\0.txt", 13));
+    writeFile(path("nul.zip"), bytes);
+    const QString withNul = QStringLiteral("main.xml") + QChar(0) + QStringLiteral(".txt");
+    QString text = exceptionText([&] { extractZipFromTo(path("nul.zip"), path("nul")); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("extractZipFromTo failed error = 12"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("nul")));
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("nul.zip"));
+    EXPECT_EQ(accessor->fileList(nullptr), QStringList{withNul});
+    EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("main.xml"), nullptr));
+    EXPECT_EQ(accessor->fileWithPathError(withNul, nullptr), QByteArray("hidden"));
+
+    auto writer = VXZipWriter::zipWriterWithDestFilePath(path("written.zip"));
+    EXPECT_FALSE(writer->addFileDataCompress(withNul, "x", true));
+    ASSERT_TRUE(writer->error());
+    EXPECT_EQ(writer->error()->code(), 2);
+
+    makeWithPython(path("dup.zip"), {{QStringLiteral("dup.txt"), "first"}, {QStringLiteral("other.txt"), "other"},
+                                     {QStringLiteral("dup.txt"), "second"}});
+    auto dup = VXZipAccessor::initWithZipArchivePath(path("dup.zip"));
+    EXPECT_EQ(dup->fileList(nullptr)->size(), 2);
+    EXPECT_EQ(dup->fileWithPathError(QStringLiteral("dup.txt"), nullptr), QByteArray("first"));
+    EXPECT_EQ(extractFileFromZip(QStringLiteral("dup.txt"), path("dup.zip")), QByteArray("first"));
+    extractZipFromTo(path("dup.zip"), path("dup"));
+    EXPECT_EQ(tree(path("dup")), (std::map<QString, QByteArray>{{"dup.txt", "first"}, {"other.txt", "other"}}));
+}
+
+TEST_F(ZipTest, FoldersWithPipesSocketsAndDevicesAreZippedWithoutThem)
+{
+    const QString source = path("special");
+    writeFile(source + "/main.xml", "<archive/>");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + "/pipe").constData(), 0644), 0);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(source + "/socket");
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A device reads without end; only a privileged user can make one.
+    const bool haveDevice = ::mknod(QFile::encodeName(source + "/zero").constData(), S_IFCHR | 0644, makedev(1, 5)) == 0;
+
+    // Done on another thread: reading the pipe would wait for a writer.
+    auto withoutWaitingOnThePipe = [&](const std::function<void()>& work) {
+        auto done = std::async(std::launch::async, work);
+        if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+            ::close(::open(QFile::encodeName(source + "/pipe").constData(), O_WRONLY));   // lets it go on
+            ADD_FAILURE() << "waited on the pipe";
+        }
+        done.get();
+    };
+    QString text;
+    withoutWaitingOnThePipe([&] { text = exceptionText([&] { zipFolderFromTo(source, path("special.zip")); }); });
+    EXPECT_EQ(text, QStringLiteral("no exception"));
+    ::close(sock);
+    auto entries = readWithPython(path("special.zip"));
+    EXPECT_EQ(entries.size(), 1u) << (haveDevice ? "with a device" : "without a device");
+    EXPECT_EQ(entries[QStringLiteral("main.xml")].second, QByteArray("<archive/>"));
+
+    // Asked directly, the pipe is no file to read.
+    zipFile handle = zipOpen64(QFile::encodeName(path("direct.zip")).constData(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(handle);
+    zip_fileinfo info = defaultZipFileInfo();
+    ASSERT_EQ(zipOpenNewFileInZip(handle, "pipe", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+    int code = -1;
+    withoutWaitingOnThePipe([&] { code = writeFileToZip(source + "/pipe", handle); });
+    EXPECT_EQ(code, VXZipFailureReadSource);
+    zipCloseFileInZip(handle);
+    zipClose(handle, nullptr);
+}
+
+// Two entries within the bound of one entry that together exceed the bound
+// of an archive: 2 × 520 MiB of zeros, deflated once by Python and stored
+// twice in an archive it builds record by record.
+TEST_F(ZipTest, ArchivesExpandingBeyondTheirTotalAreRefusedBeforeAnythingIsWritten)
+{
+    const QString script = QStringLiteral(R"(
+import sys, struct, zlib
+size = 520 << 20
+zero = bytes(1 << 20)
+squeeze = zlib.compressobj(1, zlib.DEFLATED, -15)
+packed = b''.join(squeeze.compress(zero) for _ in range(size >> 20)) + squeeze.flush()
+crc = 0
+for _ in range(size >> 20): crc = zlib.crc32(zero, crc)
+with open(sys.argv[1], 'wb') as out:
+    central = b''
+    for name in (b'first.bin', b'second.bin', b'third.txt'):
+        data, length, check = (packed, size, crc) if name != b'third.txt' else (b'x', 1, zlib.crc32(b'x'))
+        method = 8 if name != b'third.txt' else 0
+        offset = out.tell()
+        out.write(struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, method, 0, 0x21, check, len(data), length, len(name), 0) + name + data)
+        central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, method, 0, 0x21, check, len(data), length,
+                               len(name), 0, 0, 0, 0, 0, offset) + name
+    start = out.tell()
+    out.write(central + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 3, 3, len(central), start, 0))
+)");
+    ProcessResult made = python(script, {path("large.zip")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+
+    QString text = exceptionText([&] { extractZipFromTo(path("large.zip"), path("large")); });
+    EXPECT_EQ(text, QStringLiteral("extractZipFromTo failed error = 11, dest = %1, more = second.bin").arg(path("large")));
+    EXPECT_FALSE(QFileInfo::exists(path("large")));
+
+    // One accessor holds the first and reads small entries, but not both large ones.
+    auto accessor = VXZipAccessor::initWithZipArchivePath(path("large.zip"));
+    pf::Ref<pf::Error> error;
+    std::optional<QByteArray> first = accessor->fileWithPathError(QStringLiteral("first.bin"), &error);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 520 << 20);
+    first.reset();
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("third.txt"), &error), QByteArray("x"));
+    EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("second.bin"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), VXZipAccessor::CantReadCurrentItem);
+    // Each alone is within bounds.
+    EXPECT_EQ(extractFileFromZip(QStringLiteral("second.bin"), path("large.zip"))->size(), 520 << 20);
 }

@@ -121,9 +121,16 @@ std::optional<uint32_t> scanNumber(const uint8_t* p, uint64_t length, int base)
     return uint32_t(value);
 }
 
+// The log shows where the damage is and what it looks like; a long run is
+// cut, so that a large damaged text is not copied whole into one log line.
+constexpr qsizetype kLoggedSalvageLength = 256;
+
 void logSalvagedSegment(uint64_t offset, const QString& text)
 {
-    VXLog_imp(1, "did salvage undecodable segment at %lu. (%@)", offset, text);
+    if (text.size() <= kLoggedSalvageLength)
+        VXLog_imp(1, "did salvage undecodable segment at %lu. (%@)", offset, text);
+    else
+        VXLog_imp(1, "did salvage undecodable segment at %lu. (%@…)", offset, text.left(kLoggedSalvageLength));
 }
 
 } // namespace
@@ -247,8 +254,10 @@ bool VXXMLSyntaxParser::parse()
 bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)
 {
     QString text;
-    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, text))
+    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, text)) {
+        text = QString();   // the failed attempt's buffer goes before the salvage makes its own
         text = salvageUndecodableSegmentAtLength(p, length);
+    }
     return delegate_ && delegate_->syntaxParserPushCharacters(this, text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "pf/String.h"
 
+using vxzip::EntryInfo;
 using vxzip::EntryRead;
 using vxzip::ReadingArchive;
 
@@ -18,8 +19,8 @@ void setCode(int32_t* code, int32_t value)
         *code = value;
 }
 
-// Walks the entries of an open archive, calling visit(name, size) for each
-// until it answers false; returns the accessor code of a failure, else 0.
+// Walks the entries of an open archive, calling visit(entry) for each until it
+// answers false; returns the accessor code of a failure, else 0.
 template <class Visit> int32_t walkEntries(unzFile handle, Visit visit)
 {
     unz_global_info64 global{};
@@ -30,11 +31,10 @@ template <class Visit> int32_t walkEntries(unzFile handle, Visit visit)
     if (unzGoToFirstFile(handle) != UNZ_OK)
         return VXZipAccessor::CantGetInitialItemInfo;
     for (;;) {
-        uint64_t size = 0;
-        std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(handle, &size);
-        if (!name)
+        std::optional<EntryInfo> entry = vxzip::currentEntryInfo(handle);
+        if (!entry)
             return VXZipAccessor::CantGetFinalItemInfo;
-        if (!visit(*name, size))
+        if (!visit(*entry))
             return VXZipAccessor::NoError;
         int result = unzGoToNextFile(handle);
         if (result == UNZ_END_OF_LIST_OF_FILE)
@@ -44,7 +44,26 @@ template <class Visit> int32_t walkEntries(unzFile handle, Visit visit)
     }
 }
 
+// Reads the current entry into memory: the bytes, or none with the code.
+std::optional<QByteArray> readEntry(unzFile handle, const EntryInfo& entry, int32_t* code)
+{
+    QByteArray bytes;
+    EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, entry, &bytes);
+    switch (read) {
+    case EntryRead::Ok: return bytes;
+    case EntryRead::OpenFailed: setCode(code, VXZipAccessor::CantOpenCurrentItem); break;
+    case EntryRead::TooLarge:
+    case EntryRead::ReadFailed: setCode(code, VXZipAccessor::CantReadCurrentItem); break;
+    case EntryRead::CloseFailed: setCode(code, VXZipAccessor::CantCloseCurrentItem); break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+VXZipAccessor::VXZipAccessor(QString archivePath) : archivePath_(std::move(archivePath)) {}
+
+VXZipAccessor::~VXZipAccessor() = default;
 
 pf::Ref<VXZipAccessor> VXZipAccessor::initWithZipArchivePath(const QString& path)
 {
@@ -55,19 +74,62 @@ const VXZipAccessor::Directory* VXZipAccessor::directory()
 {
     if (error_ != NoError)
         return nullptr;
-    if (!directory_) {
-        int32_t code = NoError;
-        std::optional<QStringList> names = extractFileListFromArchiveError(archivePath_, &code);
-        if (!names) {
-            error_ = code;
-            return nullptr;
-        }
-        Directory listed;
-        for (const QString& name : *names)
-            listed.emplace(name, std::nullopt);
-        directory_ = std::move(listed);
-    }
+    if (!directory_ && !listArchive())
+        return nullptr;
     return &*directory_;
+}
+
+bool VXZipAccessor::listArchive()
+{
+    auto opened = std::make_unique<ReadingArchive>(archivePath_);
+    ReadingArchive& archive = *opened;
+    if (!archive) {
+        if (!vxzip::isEmptyArchive(archivePath_)) {
+            error_ = CantOpenArchive;
+            return false;
+        }
+        directory_.emplace();
+        return true;
+    }
+    Directory listed;
+    QHash<QString, unz64_file_pos> positions;
+    int32_t result = walkEntries(archive.handle(), [&](const EntryInfo& entry) {
+        unz64_file_pos position{};
+        if (listed.emplace(entry.name, std::nullopt).second && unzGetFilePos64(archive.handle(), &position) == UNZ_OK)
+            positions.insert(entry.name, position);
+        return true;
+    });
+    if (result != NoError) {
+        error_ = result;
+        return false;
+    }
+    directory_ = std::move(listed);
+    positions_ = std::move(positions);
+    archive_ = std::move(opened);
+    return true;
+}
+
+std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name, int32_t* code)
+{
+    auto position = positions_.constFind(name);
+    if (position == positions_.constEnd() || !archive_ || !*archive_)
+        return extractFileAtPathFromArchiveError(name, archivePath_, code);
+    const unzFile handle = archive_->handle();
+    std::optional<EntryInfo> entry;
+    if (unzGoToFilePos64(handle, &*position) != UNZ_OK || !(entry = vxzip::currentEntryInfo(handle))) {
+        setCode(code, CantGetFinalItemInfo);
+        return std::nullopt;
+    }
+    if (entry->name != name) {
+        setCode(code, DirectoryMismatch);
+        return std::nullopt;
+    }
+    if (entry->size > VXZipMaximumExpandedSize - heldBytes_) {
+        setCode(code, CantReadCurrentItem);
+        return std::nullopt;
+    }
+    setCode(code, NoError);
+    return readEntry(handle, *entry, code);
 }
 
 std::optional<QStringList> VXZipAccessor::fileList(pf::Ref<pf::Error>* outError)
@@ -95,14 +157,17 @@ std::optional<QByteArray> VXZipAccessor::fileWithPathError(const QString& name, 
     if (it->second)
         return it->second;
     int32_t code = NoError;
-    std::optional<QByteArray> bytes = extractFileAtPathFromArchiveError(name, archivePath_, &code);
+    std::optional<QByteArray> bytes = extractListedEntry(name, &code);
     if (!bytes && code == NoError)
         code = DirectoryMismatch;
+    if (bytes && uint64_t(bytes->size()) > VXZipMaximumExpandedSize - heldBytes_)
+        code = CantReadCurrentItem;
     if (code != NoError) {
         error_ = code;
         pf::setError(outError, makeError());
         return std::nullopt;
     }
+    heldBytes_ += uint64_t(bytes->size());
     it->second = bytes;
     return bytes;
 }
@@ -116,8 +181,8 @@ std::optional<QStringList> VXZipAccessor::extractFileListFromArchiveError(const 
         return empty ? std::optional<QStringList>(QStringList()) : std::nullopt;
     }
     QStringList names;
-    int32_t result = walkEntries(archive.handle(), [&](const QString& name, uint64_t) {
-        names << name;
+    int32_t result = walkEntries(archive.handle(), [&](const EntryInfo& entry) {
+        names << entry.name;
         return true;
     });
     setCode(code, result);
@@ -136,18 +201,10 @@ std::optional<QByteArray> VXZipAccessor::extractFileAtPathFromArchiveError(const
     }
     std::optional<QByteArray> found;
     int32_t readFailure = NoError;
-    int32_t result = walkEntries(archive.handle(), [&](const QString& entryName, uint64_t size) {
-        if (entryName != name)
+    int32_t result = walkEntries(archive.handle(), [&](const EntryInfo& entry) {
+        if (entry.name != name)
             return true;
-        QByteArray bytes;
-        EntryRead read = size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive.handle(), size, &bytes);
-        switch (read) {
-        case EntryRead::Ok: found = bytes; break;
-        case EntryRead::OpenFailed: readFailure = CantOpenCurrentItem; break;
-        case EntryRead::TooLarge:
-        case EntryRead::ReadFailed: readFailure = CantReadCurrentItem; break;
-        case EntryRead::CloseFailed: readFailure = CantCloseCurrentItem; break;
-        }
+        found = readEntry(archive.handle(), entry, &readFailure);
         return false;
     });
     if (result == NoError)

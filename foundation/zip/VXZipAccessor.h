@@ -2,16 +2,30 @@
 // Reads a zip archive entry by entry (the DOCX importer, citation scanning):
 // lists it once, extracts each entry at most once and keeps it. Once an
 // error has occurred every later call fails with the same code.
+//
+// The listing remembers where each entry stands and keeps the archive open,
+// so extracting goes straight to the entry instead of opening and walking the
+// archive again (reading every entry of a large archive stays linear). Of several entries with one name the first counts,
+// as everywhere in the zip layer. What one accessor holds is bounded by
+// VXZipMaximumExpandedSize: an extraction beyond it fails with code 6.
 
 #include "pf/Error.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <minizip/unzip.h>
+
 #include <map>
+#include <memory>
 #include <optional>
+
+namespace vxzip {
+class ReadingArchive;
+}
 
 inline const QString VXZipAccessorErrorDomain = QStringLiteral("VXZipAccessorErrorDomain");
 
@@ -31,7 +45,8 @@ public:
     // Entry name → its bytes once extracted, none until then.
     using Directory = std::map<QString, std::optional<QByteArray>>;
 
-    explicit VXZipAccessor(QString archivePath) : archivePath_(std::move(archivePath)) {}
+    explicit VXZipAccessor(QString archivePath);
+    ~VXZipAccessor() override;
     static pf::Ref<VXZipAccessor> initWithZipArchivePath(const QString& path);
 
     // The directory, listed on first use; none once an error has occurred.
@@ -56,8 +71,13 @@ public:
 
 private:
     pf::Ref<pf::Error> makeError() const;
+    bool listArchive();
+    std::optional<QByteArray> extractListedEntry(const QString& name, int32_t* code);
 
     QString archivePath_;
     std::optional<Directory> directory_;
+    std::unique_ptr<vxzip::ReadingArchive> archive_;   // open from the listing on
+    QHash<QString, unz64_file_pos> positions_;   // where each listed entry stands
+    uint64_t heldBytes_ = 0;
     int32_t error_ = NoError;
 };

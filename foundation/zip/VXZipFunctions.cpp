@@ -14,8 +14,10 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+using vxzip::EntryInfo;
 using vxzip::EntryRead;
 using vxzip::ReadingArchive;
 
@@ -60,11 +62,13 @@ bool makeFolder(const QString& path)
 }
 
 // Writes one expanded file; the file is new in a folder we made, and links
-// are never followed.
+// are never followed. An existing file is never opened: it came from an
+// earlier entry of the same name (see expandEntry).
 class OutputFile {
 public:
     explicit OutputFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644))
+        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)),
+          error_(fd_ < 0 ? errno : 0)
     {
     }
     ~OutputFile()
@@ -73,6 +77,7 @@ public:
             ::close(fd_);
     }
     bool isOpen() const { return fd_ >= 0; }
+    int openError() const { return error_; }
     bool write(const char* bytes, size_t n)
     {
         while (n > 0) {
@@ -92,11 +97,20 @@ public:
 
 private:
     int fd_;
+    int error_;
 };
 
-// Expands the current entry under the destination.
-void expandEntry(unzFile handle, const QString& name, uint64_t size, const QString& destination, Failure& failure)
+bool existsAsRegularFile(const QString& path)
 {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Expands the current entry under the destination. Of several entries with
+// one name the first is kept, as VXZipAccessor and extractFileFromZip keep it.
+void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destination, Failure& failure)
+{
+    const QString& name = entry.name;
     bool isFolder = name.endsWith(QLatin1Char('/'));
     if (!VXZipEntryNameIsSafe(name)) {
         failure.set(isFolder ? VXZipFailureCreateFolder : VXZipFailureCreateFile, name);
@@ -110,12 +124,13 @@ void expandEntry(unzFile handle, const QString& name, uint64_t size, const QStri
     }
     OutputFile file(target);
     if (!file.isOpen()) {
-        failure.set(VXZipFailureCreateFile, name);
-        return;
+        if (file.openError() != EEXIST || !existsAsRegularFile(target))
+            failure.set(VXZipFailureCreateFile, name);
+        return;   // else a later entry of a name already expanded
     }
-    if (size > 0) {
+    if (entry.size > 0) {
         bool writeFailed = false;
-        EntryRead read = vxzip::readCurrentEntry(handle, size, [&](const char* bytes, size_t n) {
+        EntryRead read = vxzip::readCurrentEntry(handle, entry, [&](const char* bytes, size_t n) {
             writeFailed = !file.write(bytes, n);
             return !writeFailed;
         });
@@ -131,7 +146,9 @@ void expandEntry(unzFile handle, const QString& name, uint64_t size, const QStri
 }
 
 // Walks the folder depth first in name order (hidden items included) and adds
-// each item under its path relative to the root.
+// each item under its path relative to the root. Only files and folders
+// belong to a package: pipes, sockets and devices are passed over (reading a
+// pipe would wait for a writer for ever, a device might never end).
 void zipFolder(zipFile handle, const QString& root, const QString& relative, const zip_fileinfo& info, Failure& failure)
 {
     QDir folder(relative.isEmpty() ? root : root + QLatin1Char('/') + relative);
@@ -139,12 +156,17 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
                                                      QDir::Name);
     for (const QFileInfo& item : items) {
         QString name = relative.isEmpty() ? item.fileName() : relative + QLatin1Char('/') + item.fileName();
-        if (item.isSymLink()) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(item.filePath()).constData(), &st) != 0)
+            continue;   // gone since it was listed
+        if (S_ISLNK(st.st_mode)) {
             // A link would pull something from outside the package into the archive.
             failure.set(VXZipFailureReadSource, name);
             return;
         }
-        bool isFolder = item.isDir();
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            continue;
+        bool isFolder = S_ISDIR(st.st_mode);
         QString entryName = isFolder ? name + QLatin1Char('/') : name;
         if (vxzip::openNewEntry(handle, entryName, info, true) != ZIP_OK) {
             failure.set(VXZipFailureOpenEntry, entryName);
@@ -166,11 +188,11 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
     }
 }
 
-// Opens the archive and hands each entry's name and size to `visit` until it
-// answers false or the entries end; failures to open, list or close go into
-// `failure`. An empty archive (which minizip cannot open) has no entries.
+// Opens the archive and hands each entry to `visit` until it answers false or
+// the entries end; failures to open, list or close go into `failure`. An
+// empty archive (which minizip cannot open) has no entries.
 void forEachEntry(const QString& archivePath, Failure& failure,
-                  const std::function<bool(unzFile handle, const QString& name, uint64_t size)>& visit)
+                  const std::function<bool(unzFile handle, const EntryInfo& entry)>& visit)
 {
     ReadingArchive archive(archivePath);
     if (!archive) {
@@ -182,17 +204,16 @@ void forEachEntry(const QString& archivePath, Failure& failure,
     if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
         failure.set(VXZipFailureEntryInfo, QStringLiteral("0"));
     for (uint64_t index = 0; result == UNZ_OK && !failure.failed(); ++index) {
-        uint64_t size = 0;
-        std::optional<QString> name = getCurrentZipFileNameAndUncompressedSize(archive.handle(), &size);
-        if (!name) {
+        std::optional<EntryInfo> entry = vxzip::currentEntryInfo(archive.handle());
+        if (!entry) {
             failure.set(VXZipFailureEntryInfo, QString::number(index));
             break;
         }
-        if (!visit(archive.handle(), *name, size) || failure.failed())
+        if (!visit(archive.handle(), *entry) || failure.failed())
             break;
         result = unzGoToNextFile(archive.handle());
         if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
-            failure.set(VXZipFailureNextEntry, *name);
+            failure.set(VXZipFailureNextEntry, entry->name);
     }
     if (archive.close() != UNZ_OK)
         failure.set(VXZipFailureCloseArchive);
@@ -202,7 +223,9 @@ void forEachEntry(const QString& archivePath, Failure& failure,
 
 bool VXZipEntryNameIsSafe(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+    // A NUL would end the name where the file system reads it: "a.xml\0.txt"
+    // would be written as "a.xml".
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0)))
         return false;
     const QStringList components = name.split(QLatin1Char('/'));
     return !components.contains(QStringLiteral(".."));
@@ -223,19 +246,10 @@ zip_fileinfo defaultZipFileInfo()
 
 std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, uint64_t* size)
 {
+    std::optional<EntryInfo> entry = vxzip::currentEntryInfo(handle);
     if (size)
-        *size = 0;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return std::nullopt;
-    QByteArray name(static_cast<qsizetype>(info.size_filename) + 1, '\0');
-    if (unzGetCurrentFileInfo64(handle, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
-        != UNZ_OK)
-        return std::nullopt;
-    name.truncate(static_cast<qsizetype>(info.size_filename));
-    if (size)
-        *size = info.uncompressed_size;
-    return vxzip::decodeEntryName(name);
+        *size = entry ? entry->size : 0;
+    return entry ? std::optional<QString>(entry->name) : std::nullopt;
 }
 
 void extractZipFromTo(const QString& archivePath, const QString& destinationPath)
@@ -246,10 +260,21 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
     } else if (!QDir().mkdir(destinationPath)) {
         failure.set(VXZipFailureCreateDestination, QStringLiteral("could not create folder %1").arg(destinationPath));
     } else {
-        forEachEntry(archivePath, failure, [&](unzFile handle, const QString& name, uint64_t size) {
-            expandEntry(handle, name, size, destinationPath, failure);
-            return true;
+        // Entries deliver exactly their declared sizes, so their sum bounds
+        // what the expansion writes; it is checked before anything is.
+        uint64_t total = 0;
+        forEachEntry(archivePath, failure, [&](unzFile, const EntryInfo& entry) {
+            total += std::min(entry.size, VXZipMaximumExpandedSize + 1);
+            if (total > VXZipMaximumExpandedSize)
+                failure.set(VXZipFailureReadEntry, entry.name);
+            return !failure.failed();
         });
+        if (!failure.failed()) {
+            forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
+                expandEntry(handle, entry, destinationPath, failure);
+                return true;
+            });
+        }
     }
     if (failure.failed()) {
         removeItem(destinationPath);
@@ -261,11 +286,11 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 {
     Failure failure;
     std::optional<QByteArray> found;
-    forEachEntry(archivePath, failure, [&](unzFile handle, const QString& name, uint64_t size) {
-        if (name != entryName)
+    forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
+        if (entry.name != entryName)
             return true;
         QByteArray bytes;
-        EntryRead read = size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, size, &bytes);
+        EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, entry, &bytes);
         if (read == EntryRead::OpenFailed)
             failure.set(VXZipFailureOpenEntry, entryName);
         else if (read != EntryRead::Ok)
@@ -304,19 +329,27 @@ void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath
 
 int writeFileToZip(const QString& filePath, zipFile handle)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read (opening a pipe without O_NONBLOCK would
+    // wait for a writer), in pieces, so a large file is never held whole.
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return VXZipFailureReadSource;
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return VXZipFailureReadSource;
-    constexpr qsizetype chunk = 1 << 20;
-    for (qsizetype at = 0; at < contents.size(); at += chunk) {
-        auto n = static_cast<unsigned>(std::min(chunk, contents.size() - at));
-        if (zipWriteInFileInZip(handle, contents.constData() + at, n) != ZIP_OK)
-            return VXZipFailureWriteEntry;
+    struct stat st;
+    int result = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? VXZipFailureNone : VXZipFailureReadSource;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    while (result == VXZipFailureNone) {
+        const ssize_t n = ::read(fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result = n < 0 ? VXZipFailureReadSource : VXZipFailureNone;
+            break;
+        }
+        if (zipWriteInFileInZip(handle, chunk.constData(), static_cast<unsigned>(n)) != ZIP_OK)
+            result = VXZipFailureWriteEntry;
     }
-    return VXZipFailureNone;
+    ::close(fd);
+    return result;
 }
 
 void logFilesInZip(const QString& archivePath)

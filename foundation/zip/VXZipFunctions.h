@@ -4,9 +4,12 @@
 // single entries.
 //
 // Reading is guarded against hostile archives: an entry whose name is
-// absolute or climbs out with ".." is never written, an entry that claims more
-// than VXZipMaximumEntrySize bytes is refused before anything is allocated,
-// and an entry whose bytes do not add up to its declared size or CRC fails.
+// absolute, climbs out with ".." or holds NUL is never written, an entry that
+// claims more than VXZipMaximumEntrySize bytes is refused before anything is
+// allocated, an archive whose entries claim more than VXZipMaximumExpandedSize
+// together is refused before anything is expanded, and an entry whose bytes
+// do not add up to its declared size or CRC fails. Of several entries with one
+// name, every reader takes the first.
 // Failures raise pf::Exception named VXGenericExceptionName with the texts
 // below; the codes they carry are listed with VXZipFailure.
 
@@ -21,8 +24,12 @@
 #include <cstdint>
 #include <optional>
 
-// No entry of an archive we read may expand to more than this.
+// No entry of an archive we read may expand to more than this,
 inline constexpr uint64_t VXZipMaximumEntrySize = uint64_t(1) << 30;
+// nor all the entries of one archive together: what expanding it writes, or
+// what one VXZipAccessor holds. A small hostile archive must not fill the
+// disk or the memory with many entries that are each within the first bound.
+inline constexpr uint64_t VXZipMaximumExpandedSize = uint64_t(1) << 30;
 
 // The codes of the folder and archive functions, reported in their exception
 // texts.
@@ -63,13 +70,14 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
 std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QString& archivePath);
 
 // Zips the folder tree (hidden files included, names relative to the folder,
-// folders with a trailing "/") into a new archive; symbolic links are refused.
+// folders with a trailing "/") into a new archive; symbolic links are refused,
+// pipes, sockets and devices passed over.
 // On failure the archive is removed and "zipFolderFromTo failed error = …"
 // raised.
 void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath);
 
-// Writes the whole file into the open entry: 0, or VXZipFailureReadSource or
-// VXZipFailureWriteEntry.
+// Writes the whole file into the open entry: 0, or VXZipFailureReadSource
+// (also for anything that is not a regular file) or VXZipFailureWriteEntry.
 int writeFileToZip(const QString& filePath, zipFile handle);
 
 // Reads every entry's information and name; raises when the archive cannot be
@@ -77,5 +85,5 @@ int writeFileToZip(const QString& filePath, zipFile handle);
 void logFilesInZip(const QString& archivePath);
 
 // Whether an entry name stays inside the folder it is expanded into: not
-// empty, not absolute, no ".." component.
+// empty, not absolute, no ".." component, no NUL.
 bool VXZipEntryNameIsSafe(const QString& name);

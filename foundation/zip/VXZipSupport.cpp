@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace vxzip {
@@ -12,6 +14,35 @@ namespace vxzip {
 namespace {
 constexpr uLong UTF8NamesFlag = 1 << 11;   // general purpose bit 11
 constexpr unsigned ReadChunk = 64 * 1024;
+constexpr uint64_t Zip64Marker32 = 0xFFFFFFFF;
+constexpr uint16_t Zip64ExtraTag = 0x0001;
+
+uint64_t littleEndian(const uint8_t* p, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The uncompressed size from the Zip64 extra field, when the 32-bit field
+// holds the marker. The field's values stand in a fixed order (uncompressed,
+// compressed size, offset, disk), each present only when its 32-bit field
+// holds the marker.
+std::optional<uint64_t> zip64UncompressedSize(const QByteArray& extra)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(extra.constData());
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const auto tag = static_cast<uint16_t>(littleEndian(p + at, 2));
+        const auto length = static_cast<qsizetype>(littleEndian(p + at + 2, 2));
+        if (at + 4 + length > extra.size())
+            return std::nullopt;
+        if (tag == Zip64ExtraTag && length >= 8)
+            return littleEndian(p + at + 4, 8);
+        at += 4 + length;
+    }
+    return std::nullopt;
+}
 }
 
 ReadingArchive::ReadingArchive(const QString& path) : handle_(unzOpen64(QFile::encodeName(path).constData())) {}
@@ -49,6 +80,8 @@ bool isEmptyArchive(const QString& path)
 
 int openNewEntry(zipFile handle, const QString& name, zip_fileinfo info, bool compress)
 {
+    if (name.contains(QChar(0)))
+        return ZIP_PARAMERROR;
     constexpr uLong madeOnUnix = (3 << 8) | 20;
     constexpr uLong fileMode = 0100644, folderMode = 040755, dosFolderBit = 0x10;
     info.external_fa = name.endsWith(QLatin1Char('/')) ? (folderMode << 16) | dosFolderBit : fileMode << 16;
@@ -66,34 +99,60 @@ QString decodeEntryName(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : name;
 }
 
-EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize, const std::function<bool(const char*, size_t)>& sink)
+std::optional<EntryInfo> currentEntryInfo(unzFile handle)
 {
-    if (declaredSize > VXZipMaximumEntrySize)
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return std::nullopt;
+    QByteArray name(static_cast<qsizetype>(info.size_filename) + 1, '\0');
+    QByteArray extra(static_cast<qsizetype>(info.size_file_extra), '\0');
+    if (unzGetCurrentFileInfo64(handle, &info, name.data(), static_cast<uLong>(name.size()), extra.data(),
+                                static_cast<uLong>(extra.size()), nullptr, 0)
+        != UNZ_OK)
+        return std::nullopt;
+    name.truncate(static_cast<qsizetype>(info.size_filename));
+    EntryInfo entry;
+    entry.name = decodeEntryName(name);
+    entry.size = info.uncompressed_size;
+    entry.crc = static_cast<uint32_t>(info.crc);
+    if (entry.size == Zip64Marker32) {
+        if (std::optional<uint64_t> size = zip64UncompressedSize(extra))
+            entry.size = *size;
+    }
+    return entry;
+}
+
+EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, const std::function<bool(const char*, size_t)>& sink)
+{
+    if (entry.size > VXZipMaximumEntrySize)
         return EntryRead::TooLarge;
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return EntryRead::OpenFailed;
-    QByteArray buffer(static_cast<qsizetype>(std::min<uint64_t>(declaredSize, ReadChunk)), Qt::Uninitialized);
+    QByteArray buffer(static_cast<qsizetype>(std::min<uint64_t>(entry.size, ReadChunk)), Qt::Uninitialized);
     uint64_t total = 0;
-    while (total < declaredSize) {
-        auto want = static_cast<unsigned>(std::min<uint64_t>(declaredSize - total, ReadChunk));
+    uLong crc = ::crc32(0, nullptr, 0);
+    while (total < entry.size) {
+        auto want = static_cast<unsigned>(std::min<uint64_t>(entry.size - total, ReadChunk));
         int got = unzReadCurrentFile(handle, buffer.data(), want);
         if (got <= 0 || !sink(buffer.constData(), static_cast<size_t>(got))) {
             unzCloseCurrentFile(handle);
             return EntryRead::ReadFailed;
         }
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(got));
         total += static_cast<uint64_t>(got);
     }
-    // The CRC is checked here, now that every declared byte was read.
-    return unzCloseCurrentFile(handle) == UNZ_OK ? EntryRead::Ok : EntryRead::CloseFailed;
+    if (unzCloseCurrentFile(handle) != UNZ_OK || crc != entry.crc)
+        return EntryRead::CloseFailed;
+    return EntryRead::Ok;
 }
 
-EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize, QByteArray* out)
+EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, QByteArray* out)
 {
     out->clear();
     // The declared size is only a claim: reserve no more than a modest amount
     // up front and let real bytes grow the buffer.
-    out->reserve(static_cast<qsizetype>(std::min<uint64_t>(declaredSize, 16 * 1024 * 1024)));
-    return readCurrentEntry(handle, declaredSize, [out](const char* bytes, size_t n) {
+    out->reserve(static_cast<qsizetype>(std::min<uint64_t>(entry.size, 16 * 1024 * 1024)));
+    return readCurrentEntry(handle, entry, [out](const char* bytes, size_t n) {
         out->append(bytes, static_cast<qsizetype>(n));
         return true;
     });

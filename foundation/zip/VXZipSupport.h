@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vxzip {
 
@@ -41,21 +42,36 @@ bool isEmptyArchive(const QString& path);
 // ASCII. Entries are marked as made on Unix with ordinary permissions (a
 // folder entry, one whose name ends in "/", as a folder): other tools honour
 // the UTF-8 flag only for such entries, and make unusable files and folders
-// from entries without permissions.
+// from entries without permissions. A name holding NUL is refused
+// (ZIP_PARAMERROR): the format would keep only the part before it.
 int openNewEntry(zipFile handle, const QString& name, zip_fileinfo info, bool compress);
 
 // UTF-8, or Latin-1 byte for byte when the bytes are not UTF-8.
 QString decodeEntryName(const QByteArray& bytes);
 
+// The current entry as the central directory describes it.
+struct EntryInfo {
+    QString name;
+    uint64_t size = 0;   // uncompressed
+    uint32_t crc = 0;
+};
+// None when the record cannot be read. A size too large for 32 bits (or one
+// that a writer chose to keep there anyway, as Info-ZIP's "zip -fz" does)
+// stands in the record's Zip64 extra field: minizip reads that field only
+// where "unsigned long" has 32 bits, so it is read here.
+std::optional<EntryInfo> currentEntryInfo(unzFile handle);
+
 enum class EntryRead { Ok, OpenFailed, TooLarge, ReadFailed, CloseFailed };
 
-// Reads the current entry, whose declared size is given, handing its bytes to
-// the sink in pieces. An entry larger than VXZipMaximumEntrySize is refused
-// before anything is read; fewer bytes than declared, a sink that refuses, or
-// a CRC that does not match fail. The entry is closed in every case.
-EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize,
+// Reads the current entry, handing its bytes to the sink in pieces. An entry
+// larger than VXZipMaximumEntrySize is refused before anything is read;
+// fewer bytes than declared, a sink that refuses, or a CRC-32 that does not
+// match the entry's fail (the CRC is checked here: minizip skips the check
+// when its own idea of the size is the 32-bit Zip64 marker). The entry is
+// closed in every case.
+EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry,
                            const std::function<bool(const char*, size_t)>& sink);
 // The same into memory.
-EntryRead readCurrentEntry(unzFile handle, uint64_t declaredSize, QByteArray* out);
+EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, QByteArray* out);
 
 } // namespace vxzip

@@ -1,4 +1,5 @@
 #include "pf/FileWrapper.h"
+#include "pf/FileWrapperTesting.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,13 @@
 #include <QTemporaryDir>
 
 #include <map>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pf;
 
@@ -235,4 +243,274 @@ TEST(FileWrapper, AddedChildrenGetUniqueNames)
     EXPECT_THROW(dir->addFileWrapper(nameless), std::invalid_argument);
     EXPECT_THROW(dir->addFileWrapper(dir), std::invalid_argument);
     EXPECT_THROW(file("f")->addRegularFileWithContents("x", "x"), std::invalid_argument);
+}
+
+TEST(FileWrapper, AFolderCannotGoBelowItsOwnDescendant)
+{
+    Ref<FileWrapper> top = folder({});
+    Ref<FileWrapper> middle = folder({});
+    Ref<FileWrapper> bottom = folder({{"leaf", file("x")}});
+    middle->setPreferredFilename("middle");
+    bottom->setPreferredFilename("bottom");
+    top->setPreferredFilename("top");
+    top->addFileWrapper(middle);
+    middle->addFileWrapper(bottom);
+    EXPECT_THROW(bottom->addFileWrapper(top), std::invalid_argument);
+    EXPECT_THROW(bottom->addFileWrapper(middle), std::invalid_argument);
+    EXPECT_THROW(middle->addFileWrapper(top), std::invalid_argument);
+    EXPECT_TRUE(bottom->fileWrappers().count("leaf") && bottom->fileWrappers().size() == 1);
+
+    // The same folder twice in one tree is no cycle, and writes twice.
+    Ref<FileWrapper> other = folder({});
+    other->setPreferredFilename("other");
+    top->addFileWrapper(other);
+    other->addFileWrapper(bottom);
+    QTemporaryDir tmp;
+    Ref<Error> error;
+    ASSERT_TRUE(top->writeToPath(tmp.path() + "/tree", &error)) << error->localizedDescription().toStdString();
+    std::map<QString, QByteArray> expected{{"middle", "<dir>"}, {"middle/bottom", "<dir>"}, {"middle/bottom/leaf", "x"},
+                                           {"other", "<dir>"}, {"other/bottom", "<dir>"}, {"other/bottom/leaf", "x"}};
+    EXPECT_EQ(listing(tmp.path() + "/tree"), expected);
+}
+
+TEST(FileWrapper, AFolderThatCannotBeListedToItsEndIsAnError)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/pkg";
+    ASSERT_TRUE(samplePackage()->writeToPath(path, nullptr));
+    fileWrapperTesting::setListingFailure(EIO);
+    Ref<Error> error;
+    Ref<FileWrapper> read = FileWrapper::readFromPath(path, &error);
+    Ref<FileWrapper> plain = FileWrapper::readFromPath(path + "/main.xml", nullptr);
+    fileWrapperTesting::setListingFailure(0);
+    EXPECT_FALSE(read) << "a failed listing was taken for the end of the folder";
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), EIO);
+    EXPECT_EQ(stringValue(error->userInfo()->objectForKey(FilePathErrorKey)), path);
+    ASSERT_TRUE(plain);   // files need no listing
+    EXPECT_EQ(plain->regularFileContents(), "<document/>");
+}
+
+namespace {
+
+mode_t permissionsOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(FileWrapper, SavingKeepsThePermissionsOfWhatItReplaces)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/doc";
+    struct Case {
+        const char* what;
+        Ref<FileWrapper> old, replacement;
+        mode_t oldMode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"private file", file("old"), file("new"), 0600, true},
+        {"shared file", file("old"), file("new"), 0664, true},
+        {"read-only file", file("old"), file("new"), 0444, true},
+        {"private package", samplePackage(), folder({{"main.xml", file("new")}}), 0700, true},
+        {"package over a private file", file("old"), folder({{"main.xml", file("new")}}), 0600, false},
+    };
+    const mode_t umaskNow = ::umask(022);
+    ::umask(umaskNow);
+    for (const Case& c : cases) {
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        ASSERT_TRUE(c.old->writeToPath(path, nullptr)) << c.what;
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.oldMode), 0);
+        Ref<Error> error;
+        ASSERT_TRUE(c.replacement->writeToPath(path, &error)) << c.what << ": " << error->localizedDescription().toStdString();
+        const mode_t fresh = (c.replacement->isDirectory() ? 0777 : 0666) & ~umaskNow;
+        EXPECT_EQ(permissionsOf(path), c.kept ? c.oldMode : fresh) << c.what;
+        Ref<FileWrapper> read = FileWrapper::readFromPath(path, nullptr);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_EQ(flattened(read.get()), flattened(c.replacement.get())) << c.what;
+        EXPECT_EQ(read->regularFileContents(), c.replacement->regularFileContents()) << c.what;
+    }
+}
+
+TEST(FileWrapper, SavingThroughASymbolicLinkReplacesItsTarget)
+{
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("real");
+    const QString real = tmp.path() + "/real/Doc.tarsin";
+    ASSERT_TRUE(samplePackage()->writeToPath(real, nullptr));
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0700), 0);
+    // A relative link, reached through an absolute one.
+    ASSERT_EQ(::symlink("real/Doc.tarsin", QFile::encodeName(tmp.path() + "/relative").constData()), 0);
+    ASSERT_TRUE(QFile::link(tmp.path() + "/relative", tmp.path() + "/absolute"));
+
+    Ref<FileWrapper> replacement = folder({{"main.xml", file("<new/>")}});
+    Ref<Error> error;
+    ASSERT_TRUE(replacement->writeToPath(tmp.path() + "/absolute", &error)) << error->localizedDescription().toStdString();
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/absolute").isSymLink());
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/relative").isSymLink());
+    EXPECT_EQ(listing(real), flattened(replacement.get()));
+    EXPECT_EQ(permissionsOf(real), 0700u);
+    EXPECT_EQ(entriesOf(tmp.path() + "/real"), QStringList{"Doc.tarsin"});
+
+    // A file through a dangling link creates the link's target.
+    ASSERT_TRUE(QFile::link(tmp.path() + "/real/later.txt", tmp.path() + "/dangling"));
+    ASSERT_TRUE(file("later")->writeToPath(tmp.path() + "/dangling", &error));
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/dangling").isSymLink());
+    EXPECT_EQ(listing(tmp.path() + "/real")["later.txt"], "later");
+
+    // A loop of links is an error, not a hang.
+    ASSERT_TRUE(QFile::link(tmp.path() + "/loop-b", tmp.path() + "/loop-a"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/loop-a", tmp.path() + "/loop-b"));
+    EXPECT_FALSE(file("x")->writeToPath(tmp.path() + "/loop-a", &error));
+    EXPECT_EQ(error->code(), ELOOP);
+}
+
+namespace {
+
+const char* stepToStopAt = nullptr;
+
+void stopAtStep(const char* step)
+{
+    if (std::strcmp(step, stepToStopAt) == 0)
+        ::raise(SIGKILL);   // as kill -9 would: no cleanup of any kind
+}
+
+// Saves the wrapper in a child process that is killed at the step; answers
+// whether it was killed there (false when the save never reached the step).
+bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* step, bool exchangeAllowed)
+{
+    ::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        stepToStopAt = step;
+        fileWrapperTesting::setSaveStepHook(stopAtStep);
+        fileWrapperTesting::setAtomicExchangeAllowed(exchangeAllowed);
+        w->writeToPath(path, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool fileSystemExchangesNames(const QString& dir)
+{
+    QDir(dir).mkpath("probe-a");
+    QDir(dir).mkpath("probe-b");
+    bool exchanged = ::renameat2(AT_FDCWD, QFile::encodeName(dir + "/probe-a").constData(), AT_FDCWD,
+                                 QFile::encodeName(dir + "/probe-b").constData(), RENAME_EXCHANGE) == 0;
+    QDir(dir + "/probe-a").removeRecursively();
+    QDir(dir + "/probe-b").removeRecursively();
+    return exchanged;
+}
+
+} // namespace
+
+// The writer dies (kill -9) at each named step of a save. The next read finds
+// the old item, or the new one once it was in place, and nothing else beside
+// it; so does the next write, which then puts its own tree there.
+TEST(FileWrapper, ASaveKilledAtAnyStepLeavesTheOldOrTheNewItem)
+{
+    QTemporaryDir tmp;
+    const bool canExchange = fileSystemExchangesNames(tmp.path());
+    struct Case {
+        const char* what;
+        Ref<FileWrapper> old, replacement;   // no old: a first save
+        bool exchangeAllowed;
+    };
+    const Case cases[] = {
+        {"package over package", samplePackage(), folder({{"main.xml", file("<new/>")}, {"n", folder({})}}), true},
+        {"package over package, no exchange", samplePackage(), folder({{"main.xml", file("<new/>")}}), false},
+        {"file over package, no exchange", samplePackage(), file("zipped"), false},
+        {"file over file", file("old"), file("new"), true},
+        {"first save", nullptr, folder({{"main.xml", file("<new/>")}}), true},
+    };
+    const char* steps[] = {"created", "written", "moved-aside", "replaced"};
+    const Ref<FileWrapper> third = folder({{"main.xml", file("<third/>")}});
+    const QString path = tmp.path() + "/Doc.tarsin";
+    for (const Case& c : cases) {
+        for (const char* step : steps) {
+            const std::string label = std::string(c.what) + ", killed at " + step;
+            const bool replaced = std::strcmp(step, "replaced") == 0;
+            for (bool recoverByWriting : {false, true}) {
+                QDir(path).removeRecursively();
+                QFile::remove(path);
+                if (c.old) {
+                    ASSERT_TRUE(c.old->writeToPath(path, nullptr));
+                }
+                const bool killed = saveKilledAtStep(c.replacement.get(), path, step, c.exchangeAllowed);
+                const bool asideOnly = std::strcmp(step, "moved-aside") == 0;
+                const bool usesAside = c.old && (c.replacement->isDirectory() || c.old->isDirectory()) &&
+                                       !(c.exchangeAllowed && canExchange);
+                EXPECT_EQ(killed, !asideOnly || usesAside) << label;
+                if (!killed)
+                    continue;   // this kind of save has no such step
+                Ref<Error> error;
+                if (recoverByWriting) {
+                    ASSERT_TRUE(third->writeToPath(path, &error)) << label << ": " << error->localizedDescription().toStdString();
+                    EXPECT_EQ(listing(path), flattened(third.get())) << label;
+                } else {
+                    Ref<FileWrapper> read = FileWrapper::readFromPath(path, &error);
+                    const FileWrapper* expected = replaced ? c.replacement.get() : c.old.get();
+                    if (!expected) {
+                        EXPECT_FALSE(read) << label;
+                    } else {
+                        ASSERT_TRUE(read) << label << ": " << error->localizedDescription().toStdString();
+                        EXPECT_EQ(flattened(read.get()), flattened(expected)) << label;
+                        EXPECT_EQ(read->regularFileContents(), expected->regularFileContents()) << label;
+                    }
+                }
+                const QStringList left = entriesOf(tmp.path());
+                EXPECT_EQ(left, (recoverByWriting || replaced || c.old) ? QStringList{"Doc.tarsin"} : QStringList{})
+                    << label << ": " << left.join(", ").toStdString();
+            }
+        }
+    }
+}
+
+// A save in progress in another process is not taken for a leftover.
+TEST(FileWrapper, ASaveInProgressIsNotClearedAway)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/Doc.tarsin";
+    ASSERT_TRUE(folder({{"main.xml", file("<old/>")}})->writeToPath(path, nullptr));
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    ::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Stops in the middle of its save until the parent has read the package.
+        static int ready, resume;
+        ready = toParent[1];
+        resume = toChild[0];
+        fileWrapperTesting::setSaveStepHook([](const char* step) {
+            if (std::strcmp(step, "written") != 0)
+                return;
+            char c = 1;
+            (void)!::write(ready, &c, 1);
+            (void)!::read(resume, &c, 1);
+        });
+        bool ok = folder({{"main.xml", file("<new/>")}})->writeToPath(path, nullptr);
+        ::_exit(ok ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+    Ref<FileWrapper> during = FileWrapper::readFromPath(path, nullptr);
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during->fileWrappers().at("main.xml")->regularFileContents(), "<old/>");
+    EXPECT_EQ(entriesOf(tmp.path()).size(), 2) << "the save in progress was cleared away";
+    ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(listing(path)["main.xml"], "<new/>");
+    EXPECT_EQ(entriesOf(tmp.path()), QStringList{"Doc.tarsin"});
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        ::close(fd);
 }

@@ -23,3 +23,14 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 } // namespace pf
+
+namespace pf {
+
+void FileDescriptor::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+} // namespace pf

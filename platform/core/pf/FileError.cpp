@@ -16,4 +16,10 @@ Ref<Error> fileError(int errorNumber, const QString& what, const QString& path)
     return Error::make(FileErrorDomain, errorNumber, description, info);
 }
 
+bool failWithFileError(Ref<Error>* outError, int errorNumber, const char* what, const QString& path)
+{
+    setError(outError, fileError(errorNumber, QString::fromUtf8(what).arg(path), path));
+    return false;
+}
+
 } // namespace pf

@@ -15,4 +15,9 @@ inline const QString FileErrorDomain = QStringLiteral("PFFileErrorDomain");
 // user info holds the path under FilePathErrorKey.
 Ref<Error> fileError(int errorNumber, const QString& what, const QString& path);
 
+// Sets such an error, whose `what` holds "%1" for the path, into the slot and
+// answers false. The number comes first so that the caller reads errno before
+// anything else can change it.
+bool failWithFileError(Ref<Error>* outError, int errorNumber, const char* what, const QString& path);
+
 } // namespace pf

@@ -15,6 +15,18 @@ QString numberedName(const QString& name, int n)
     return name.left(dot) + QStringLiteral(" %1").arg(n) + name.mid(dot);
 }
 
+// Whether `folder` is `tree` or lies anywhere below it.
+bool holds(const FileWrapper* tree, const FileWrapper* folder)
+{
+    if (tree == folder)
+        return true;
+    for (const auto& [name, child] : tree->fileWrappers()) {
+        if (child->isDirectory() && holds(child.get(), folder))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Ref<FileWrapper> FileWrapper::regularFileWithContents(const QByteArray& contents)
@@ -42,8 +54,10 @@ QString FileWrapper::addFileWrapper(const Ref<FileWrapper>& child)
 {
     if (!directory_)
         throw std::invalid_argument("FileWrapper: only a folder can hold other file wrappers");
-    if (!child || child.get() == this)
-        throw std::invalid_argument("FileWrapper: a folder cannot hold itself or nothing");
+    // A folder below its own descendant would make a tree without end,
+    // which every walk over it (writing, checking names) follows for ever.
+    if (!child || holds(child.get(), this))
+        throw std::invalid_argument("FileWrapper: a folder cannot hold itself, its ancestors or nothing");
     if (child->preferredFilename_.isEmpty())
         throw std::invalid_argument("FileWrapper: a child needs a preferred filename");
     QString name = child->preferredFilename_;

@@ -5,9 +5,9 @@
 //
 // Writing never leaves a half-written target: the whole tree goes into a
 // temporary sibling (a random, hidden name) and only then replaces the
-// target (see writeToPath). Reading a folder skips symbolic links and
-// anything that is neither a file nor a folder, so a package never pulls in
-// files from outside itself.
+// target in one step (see writeToPath and pf/FileReplacement.h). Reading a
+// folder skips symbolic links and anything that is neither a file nor a
+// folder, so a package never pulls in files from outside itself.
 
 #include "pf/Error.h"
 #include "pf/FileError.h"
@@ -27,7 +27,10 @@ public:
     // they have none).
     static Ref<FileWrapper> directoryWithFileWrappers(const std::map<QString, Ref<FileWrapper>>& children);
     // Reads a file, or a folder with everything below it. A symbolic link at
-    // the path itself is followed; links inside a folder are skipped.
+    // the path itself is followed; links inside a folder are skipped. What
+    // saves of the item that died left beside it is cleared up first. A
+    // folder that cannot be listed to its end is an error, not a shorter
+    // folder.
     static Ref<FileWrapper> readFromPath(const QString& path, Ref<Error>* outError);
 
     bool isRegularFile() const { return !directory_; }
@@ -48,18 +51,25 @@ public:
     // Adds a child under its preferred name, or under "<name> 2.<ext>",
     // "<name> 3.<ext>", … when that is taken; answers the name used and sets
     // the child's filename to it. Throws std::invalid_argument for a file (not
-    // a folder) receiver, a child without a preferred name, or the folder itself.
+    // a folder) receiver, a child without a preferred name, or a child that
+    // is the folder itself or holds it somewhere below.
     QString addFileWrapper(const Ref<FileWrapper>& child);
     QString addRegularFileWithContents(const QByteArray& contents, const QString& preferredFilename);
     // Removes the child (by identity) wherever it is listed.
     void removeFileWrapper(const FileWrapper* child);
 
     // Writes the wrapper at the path, replacing whatever is there only once the
-    // whole tree is written: a file by one rename; a folder by moving the old
-    // item aside, moving the new one in, then deleting the old. On failure the
-    // old item is left as it was, the temporary tree is removed, and the error
-    // (FileErrorDomain) names the path. Child names that could leave their
-    // folder (empty, ".", "..", or holding "/") are refused before writing.
+    // whole tree is written: a file by one rename; a folder by exchanging it
+    // with the old one in one step (or, where the file system cannot, by
+    // moving the old item aside first), then deleting the old. Whenever the
+    // writer stops, the path holds the old item or the new one, and the next
+    // read or write clears up what is left. A symbolic link at the path is
+    // followed: its target is replaced and the link stays. The replaced
+    // item's permissions carry over to the new one of the same kind. On
+    // failure the old item is left as it was, the temporary tree is removed,
+    // and the error (FileErrorDomain) names the path. Child names that could
+    // leave their folder (empty, ".", "..", or holding "/") are refused
+    // before writing.
     bool writeToPath(const QString& path, Ref<Error>* outError) const;
 
     const char* className() const override { return "FileWrapper"; }

@@ -1,16 +1,17 @@
 // Reading file wrappers from disk and writing them back. All work below the
 // starting folder goes through descriptors relative to their parent folder
 // (openat, mkdirat) with O_NOFOLLOW, so a symbolic link swapped in while a
-// tree is read or written cannot lead outside it.
+// tree is read or written cannot lead outside it. How the written tree takes
+// the place of the old one is FileReplacement's business.
 
 #include "pf/FileWrapper.h"
 
 #include "pf/Descriptor.h"
+#include "pf/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <optional>
 
 namespace pf {
 
@@ -26,52 +27,52 @@ class FileWrapperDisk {
 public:
     static Ref<FileWrapper> read(int dirfd, const QByteArray& name, const QString& path, bool top, Ref<Error>* outError);
     static bool checkNames(const FileWrapper& w, const QString& path, Ref<Error>* outError);
-    static bool write(int dirfd, const QByteArray& name, const FileWrapper& w, const QString& path, Ref<Error>* outError);
-    static bool replace(int parentfd, const QByteArray& temporary, const QByteArray& target, bool isDirectory,
-                        const QString& path, Ref<Error>* outError);
+    // Writes the tree as a new item. For the top item, `held` receives its
+    // descriptor, locked (the mark of a save in progress), and `mode`, when
+    // given, becomes its permissions.
+    static bool write(int dirfd, const QByteArray& name, const FileWrapper& w, const QString& path, Ref<Error>* outError,
+                      FileDescriptor* held = nullptr, std::optional<mode_t> mode = std::nullopt);
 
 private:
     static bool readContents(int fd, QByteArray& out);
     static bool readChildren(int fd, FileWrapper& folder, const QString& path, Ref<Error>* outError);
+    static bool writeChildren(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError);
 };
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    explicit Descriptor(int fd = -1) : fd(fd) {}
-    ~Descriptor() { if (fd >= 0) ::close(fd); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int release() { int f = fd; fd = -1; return f; }
-    int fd;
-};
-
-// `what` holds "%1" for the path. The reason comes first so that errno is read
-// before anything else can change it.
 bool fail(Ref<Error>* outError, int reason, const char* what, const QString& path)
 {
-    setError(outError, fileError(reason, QString::fromUtf8(what).arg(path), path));
-    return false;
-}
-
-// A hidden sibling name nobody can guess.
-QByteArray randomSiblingName(const char* purpose)
-{
-    return QByteArray(".tarsin-") + purpose + '-' +
-           QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
-}
-
-void removeTree(const QString& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), ignored);
+    return failWithFileError(outError, reason, what, path);
 }
 
 bool isAcceptableChildName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The permissions of the item a save replaces, when it is of the same kind:
+// saving must not open a private document to others, nor close a shared one.
+std::optional<mode_t> permissionsToKeep(int parentfd, const QByteArray& name, bool directory)
+{
+    struct stat st;
+    if (::fstatat(parentfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    if (directory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return st.st_mode & 0777;
+}
+
+// Clears up after saves of the item that died, when its folder can be opened.
+void recoverBeforeReading(const QString& path)
+{
+    ItemPlace place;
+    if (!resolveItemPlace(path, &place, nullptr))
+        return;
+    FileDescriptor parent(::open(QFile::encodeName(place.parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.isOpen())
+        recoverInterruptedSaves(parent.get(), place);
 }
 
 } // namespace
@@ -101,8 +102,20 @@ bool FileWrapperDisk::readChildren(int fd, FileWrapper& folder, const QString& p
         return fail(outError, reason, "Could not read the folder “%1”", path);
     }
     bool ok = true;
-    errno = 0;
-    while (dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        // Reading a child changes errno, so it is cleared before each entry:
+        // the end of the listing and a failing listing look alike otherwise.
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (int injected = listingFailureForTesting()) {
+            entry = nullptr;
+            errno = injected;
+        }
+        if (!entry) {
+            if (errno != 0)
+                ok = fail(outError, errno, "Could not read the folder “%1”", path);
+            break;
+        }
         QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
@@ -127,9 +140,9 @@ Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const 
                                        Ref<Error>* outError)
 {
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (top ? 0 : O_NOFOLLOW);
-    Descriptor fd(::openat(dirfd, name.constData(), flags));
+    FileDescriptor fd(::openat(dirfd, name.constData(), flags));
     struct stat st;
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0) {
         fail(outError, errno, "Could not open “%1”", path);
         return nullptr;
     }
@@ -143,7 +156,7 @@ Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const 
     if (wrapper->directory_) {
         if (!readChildren(fd.release(), *wrapper, path, outError))
             return nullptr;
-    } else if (!readContents(fd.fd, wrapper->contents_)) {
+    } else if (!readContents(fd.get(), wrapper->contents_)) {
         fail(outError, errno, "Could not read “%1”", path);
         return nullptr;
     }
@@ -164,80 +177,80 @@ bool FileWrapperDisk::checkNames(const FileWrapper& w, const QString& path, Ref<
 }
 
 bool FileWrapperDisk::write(int dirfd, const QByteArray& name, const FileWrapper& w, const QString& path,
-                            Ref<Error>* outError)
+                            Ref<Error>* outError, FileDescriptor* held, std::optional<mode_t> mode)
 {
+    FileDescriptor fd;
     if (!w.directory_) {
-        Descriptor fd(::openat(dirfd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd.fd < 0)
+        fd.reset(::openat(dirfd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd.isOpen())
             return fail(outError, errno, "Could not create “%1”", path);
-        // Flushed to the disk before the rename that makes it visible.
-        if (!writeAll(fd.fd, w.contents_) || ::fsync(fd.fd) != 0)
-            return fail(outError, errno, "Could not write “%1”", path);
-        return true;
+    } else {
+        if (::mkdirat(dirfd, name.constData(), 0777) != 0)
+            return fail(outError, errno, "Could not create the folder “%1”", path);
+        fd.reset(::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.isOpen())
+            return fail(outError, errno, "Could not open the folder “%1”", path);
     }
-    if (::mkdirat(dirfd, name.constData(), 0777) != 0)
-        return fail(outError, errno, "Could not create the folder “%1”", path);
-    Descriptor folder(::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.fd < 0)
-        return fail(outError, errno, "Could not open the folder “%1”", path);
-    for (const auto& [childName, child] : w.children_) {
-        if (!write(folder.fd, QFile::encodeName(childName), *child, path + QLatin1Char('/') + childName, outError))
-            return false;
+    if (held) {
+        lockItem(fd.get());
+        reportSaveStep("created");
     }
-    return true;
+    bool ok = w.directory_ ? writeChildren(fd.get(), w, path, outError)
+                           : writeAll(fd.get(), w.contents_) || fail(outError, errno, "Could not write “%1”", path);
+    if (ok && mode && ::fchmod(fd.get(), *mode) != 0)
+        ok = fail(outError, errno, "Could not set the permissions of “%1”", path);
+    // Flushed to the disk before the rename that makes it visible.
+    if (ok && ::fsync(fd.get()) != 0)
+        ok = fail(outError, errno, "Could not write “%1”", path);
+    if (ok && held)
+        *held = std::move(fd);
+    return ok;
 }
 
-bool FileWrapperDisk::replace(int parentfd, const QByteArray& temporary, const QByteArray& target, bool isDirectory,
-                              const QString& path, Ref<Error>* outError)
+bool FileWrapperDisk::writeChildren(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError)
 {
-    struct stat st;
-    bool exists = ::fstatat(parentfd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists || (!isDirectory && !S_ISDIR(st.st_mode))) {
-        // Nothing there, or a file over a file: one atomic rename.
-        if (::renameat(parentfd, temporary.constData(), parentfd, target.constData()) != 0)
-            return fail(outError, errno, "Could not replace “%1”", path);
-        return true;
+    for (const auto& [childName, child] : w.children_) {
+        if (!write(fd, QFile::encodeName(childName), *child, path + QLatin1Char('/') + childName, outError))
+            return false;
     }
-    // A folder cannot be renamed over a non-empty folder (or a file over a
-    // folder): move the old one aside first, and back if the new one fails.
-    QByteArray aside = randomSiblingName("old");
-    if (::renameat(parentfd, target.constData(), parentfd, aside.constData()) != 0)
-        return fail(outError, errno, "Could not move “%1” aside to replace it", path);
-    if (::renameat(parentfd, temporary.constData(), parentfd, target.constData()) != 0) {
-        int reason = errno;
-        ::renameat(parentfd, aside.constData(), parentfd, target.constData());
-        return fail(outError, reason, "Could not replace “%1”", path);
-    }
-    removeTree(QFileInfo(path).path() + QLatin1Char('/') + QFile::decodeName(aside));
     return true;
 }
 
 Ref<FileWrapper> FileWrapper::readFromPath(const QString& path, Ref<Error>* outError)
 {
     QString clean = QDir::cleanPath(path);
+    recoverBeforeReading(clean);
     return FileWrapperDisk::read(AT_FDCWD, QFile::encodeName(clean), clean, true, outError);
 }
 
 bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError) const
 {
-    QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString parent = QFileInfo(target).path();
-    QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
-    if (name.isEmpty() || name == "." || name == "..")
+    ItemPlace place;
+    if (!resolveItemPlace(path, &place, outError))
+        return false;
+    const QString& target = place.path;
+    if (place.name.isEmpty() || place.name == "." || place.name == "..")
         return fail(outError, EINVAL, "“%1” cannot be written over", target);
     if (!FileWrapperDisk::checkNames(*this, target, outError))
         return false;
-    Descriptor parentfd(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parentfd.fd < 0)
+    FileDescriptor parentfd(::open(QFile::encodeName(place.parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentfd.isOpen())
         return fail(outError, errno, "Could not write “%1”", target);
+    recoverInterruptedSaves(parentfd.get(), place);
 
-    QByteArray temporary = randomSiblingName("save");
-    if (!FileWrapperDisk::write(parentfd.fd, temporary, *this, target, outError) ||
-        !FileWrapperDisk::replace(parentfd.fd, temporary, name, directory_, target, outError)) {
-        removeTree(parent + QLatin1Char('/') + QFile::decodeName(temporary));
+    const QByteArray temporary = temporarySiblingName(place.name);
+    FileDescriptor held;   // keeps the temporary item marked as in use until it is in place
+    bool ok = FileWrapperDisk::write(parentfd.get(), temporary, *this, target, outError, &held,
+                                     permissionsToKeep(parentfd.get(), place.name, directory_));
+    if (ok) {
+        reportSaveStep("written");
+        ok = replaceWithTemporary(parentfd.get(), temporary, place, directory_, outError);
+    }
+    if (!ok) {
+        removeTree(place.parent + QLatin1Char('/') + QFile::decodeName(temporary));
         return false;
     }
-    ::fsync(parentfd.fd);   // makes the rename itself durable
+    ::fsync(parentfd.get());   // makes the rename itself durable
     return true;
 }
 
