@@ -97,12 +97,26 @@ void inBatches(benchmark::State& state, const std::function<void()>& edit,
     restore(done);
 }
 
-// Qt takes back a batch with its own undo, and forgets it.
-void undoEdits(QTextDocument& document, uint64_t count)
+// Qt's side of a row: each edit in its own edit block, through one cursor
+// that starts at `start`; a batch is taken back with Qt's undo and forgotten.
+void editQt(benchmark::State& state, TextShape shape, uint64_t start, const std::function<void(QTextCursor&)>& edit)
 {
-    for (uint64_t k = 0; k < count; ++k)
-        document.undo();
-    document.clearUndoRedoStacks();
+    auto& document = qt(shape);
+    QTextCursor cursor(&document);
+    cursor.setPosition(int(start));
+    inBatches(
+        state,
+        [&] {
+            cursor.beginEditBlock();
+            edit(cursor);
+            cursor.endEditBlock();
+        },
+        [&](uint64_t count) {
+            for (uint64_t k = 0; k < count; ++k)
+                document.undo();
+            document.clearUndoRedoStacks();
+            cursor.setPosition(int(start));
+        });
 }
 
 // Where typing happens: a third into the text (the middle is the other row).
@@ -130,20 +144,7 @@ void insertAtCaretOurs(benchmark::State& state, TextShape shape)
 
 void insertAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
-    cursor.setPosition(int(caretOf(shape)));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            cursor.insertText(typed);
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) {
-            undoEdits(document, count);
-            cursor.setPosition(int(caretOf(shape)));
-        });
+    editQt(state, shape, caretOf(shape), [](QTextCursor& cursor) { cursor.insertText(typed); });
 }
 
 // One character deleted before the caret (backspace).
@@ -163,20 +164,7 @@ void deleteAtCaretOurs(benchmark::State& state, TextShape shape)
 
 void deleteAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
-    cursor.setPosition(int(caretOf(shape) + Batch));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            cursor.deletePreviousChar();
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) {
-            undoEdits(document, count);
-            cursor.setPosition(int(caretOf(shape) + Batch));
-        });
+    editQt(state, shape, caretOf(shape) + Batch, [](QTextCursor& cursor) { cursor.deletePreviousChar(); });
 }
 
 // ---- editing in the middle --------------------------------------------------------
@@ -195,18 +183,11 @@ void insertInMiddleOurs(benchmark::State& state, TextShape shape)
 
 void insertInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
     const int middle = int(middleOf(shape));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            cursor.setPosition(middle);
-            cursor.insertText(typed);
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) { undoEdits(document, count); });
+    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
+        cursor.setPosition(middle);
+        cursor.insertText(typed);
+    });
 }
 
 // One character deleted at the middle of the text, addressed by offset.
@@ -224,19 +205,12 @@ void deleteInMiddleOurs(benchmark::State& state, TextShape shape)
 
 void deleteInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
     const int middle = int(middleOf(shape));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            cursor.setPosition(middle);
-            cursor.setPosition(middle + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) { undoEdits(document, count); });
+    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
+        cursor.setPosition(middle);
+        cursor.setPosition(middle + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
 }
 
 // ---- attributes ------------------------------------------------------------------
@@ -286,23 +260,16 @@ void addAttributeOver1000CharactersOurs(benchmark::State& state, TextShape shape
 
 void addAttributeOver1000CharactersQt(benchmark::State& state, TextShape shape)
 {
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
     const int from = int(middleOf(shape) + 2);
     QTextCharFormat values[2];
     values[0].setProperty(QTextFormat::UserProperty + 1, 1);
     values[1].setProperty(QTextFormat::UserProperty + 1, 2);
     size_t k = 0;
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            cursor.setPosition(from);
-            cursor.setPosition(from + 1000, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(values[k++ & 1]);
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) { undoEdits(document, count); });
+    editQt(state, shape, 0, [&](QTextCursor& cursor) {
+        cursor.setPosition(from);
+        cursor.setPosition(from + 1000, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(values[k++ & 1]);
+    });
 }
 
 // ---- ours alone: the run store's harder paths ----------------------------------------
