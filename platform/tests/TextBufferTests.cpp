@@ -3,7 +3,8 @@
 // random places, some large enough to grow or shrink the block, some that
 // overwrite across the gap or insert a piece of the buffer itself. After every
 // step the two must read alike everywhere, and copies taken along the way must
-// not change.
+// not change. Equal texts must compare and hash alike wherever their gaps are,
+// and different ones must not compare alike.
 
 #include "pf/TextBuffer.h"
 
@@ -189,7 +190,7 @@ TEST(TextBufferRandom, EditsNearAndFarAgreeWithAPlainString)
     ASSERT_EQ(buffer.toString(), model);
 }
 
-TEST(TextBufferRandom, DifferentTextsAreUnequalWhereverTheirGapsAre)
+TEST(TextBuffer, DifferentTextsAreUnequalWhereverTheirGapsAre)
 {
     // Equal lengths, one unit apart, at each side of the gap and on it.
     TextBuffer a(QStringLiteral("abcdefgh")), b(QStringLiteral("abcdefgh"));
