@@ -1,8 +1,24 @@
-// Attributed text at document scale: a 1,000,000-character text cut into
-// 10,000, 100,000 or 1,000,000 runs. Lookups and edits should cost about the
-// same at every run count (logarithmic), not grow with it.
+// Attributed text at document scale, beside Qt's QTextDocument (a piece
+// table) on the same texts in the same run: 10,000 to 10,000,000 characters
+// under 10,000 or 1,000,000 attribute runs (TextAtScale.h). Each operation
+// runs on our attributed string ("/pf") and then on a QTextDocument edited
+// through a QTextCursor, each edit in its own edit block ("/qt").
+//
+// Typing and deleting must cost the same at every length, and lookups and
+// attribute changes must stay logarithmic in the run count.
+//
+// Qt's cursor is placed inside the edit block: outside one, every move also
+// computes the cursor's place on screen, which is layout, not storage, and
+// costs Qt ten to twenty times the edit itself. For the same reason a
+// character is deleted forward as a one-character selection: deleteChar()
+// first finds the next grapheme boundary by analysing the whole paragraph.
+//
+// Edits come in batches of 1,000; between batches, with the clock stopped,
+// the text is put back as it was (Qt: its undo), so every row measures the
+// text at its nominal length.
 
-#include "pf/AttributeRunTree.h"
+#include "TextAtScale.h"
+
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -10,7 +26,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <QGuiApplication>
+
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -18,56 +36,189 @@ using namespace pf;
 
 namespace {
 
-constexpr uint64_t TextLength = 1'000'000;
+constexpr uint64_t Batch = 1000;
 
-// Run i has style i % 3, so neighbours always differ, and font (i / 10) % 2,
-// so the font stays the same over ten runs at a time.
-Ref<Dictionary> runAttributes(uint64_t i)
+// The texts of one shape at a time: rows run shape by shape, and the largest
+// texts are big enough that keeping every shape would waste memory.
+struct Texts {
+    TextShape shape{0, 0};
+    Ref<MutableAttributedString> ours;
+    std::unique_ptr<QTextDocument> qt;
+};
+
+Texts& textsOfShape(TextShape shape)
 {
-    static const std::vector<Ref<Dictionary>> pool = [] {
-        std::vector<Ref<Dictionary>> dictionaries;
-        for (int font = 0; font < 2; ++font)
-            for (int style = 0; style < 3; ++style)
-                dictionaries.push_back(Dictionary::withStringKeys(
-                    {{"font", Number::withInt(font)}, {"style", Number::withInt(style)}}));
-        return dictionaries;
-    }();
-    return pool[((i / 10) % 2) * 3 + i % 3];
+    static Texts texts;
+    if (texts.shape.characters != shape.characters || texts.shape.runs != shape.runs)
+        texts = Texts{shape, nullptr, nullptr};
+    return texts;
 }
 
-const AttributedString& textWithRuns(uint64_t runs)
+MutableAttributedString& ours(TextShape shape)
 {
-    static std::map<uint64_t, Ref<AttributedString>> made;
-    auto& text = made[runs];
-    if (!text) {
-        auto s = MutableAttributedString::create(QString(qsizetype(TextLength), u'x'));
-        uint64_t runLength = TextLength / runs;
-        for (uint64_t i = 0; i < runs; ++i)
-            s->setAttributesRange(runAttributes(i), makeRange(i * runLength, runLength));
-        text = s;
-    }
-    return *text;
+    auto& texts = textsOfShape(shape);
+    if (!texts.ours)
+        texts.ours = attributedTextOfShape(shape);
+    return *texts.ours;
 }
 
-std::vector<uint64_t> randomIndexes()
+QTextDocument& qt(TextShape shape)
+{
+    auto& texts = textsOfShape(shape);
+    if (!texts.qt)
+        texts.qt = textDocumentOfShape(shape);
+    return *texts.qt;
+}
+
+std::vector<uint64_t> randomIndexes(uint64_t length)
 {
     std::mt19937_64 rng(42);
     std::vector<uint64_t> indexes(4096);
     for (auto& i : indexes)
-        i = std::uniform_int_distribution<uint64_t>(0, TextLength - 1)(rng);
+        i = std::uniform_int_distribution<uint64_t>(0, length - 1)(rng);
     return indexes;
 }
 
-void runCounts(benchmark::internal::Benchmark* b)
+// Runs `edit` once per iteration; after each batch, and at the end, calls
+// `restore` with the number of edits since the last one, outside the clock.
+void inBatches(benchmark::State& state, const std::function<void()>& edit,
+               const std::function<void(uint64_t)>& restore)
 {
-    for (int64_t runs : {10'000, 100'000, 1'000'000})
-        b->Arg(runs);
+    uint64_t done = 0;
+    for (auto _ : state) {
+        edit();
+        if (++done == Batch) {
+            state.PauseTiming();
+            restore(done);
+            done = 0;
+            state.ResumeTiming();
+        }
+    }
+    restore(done);
 }
 
-void BM_AttributesAtIndex(benchmark::State& state)
+// Qt's side of a row: each edit in its own edit block, through one cursor
+// that starts at `start`; a batch is taken back with Qt's undo and forgotten.
+void editQt(benchmark::State& state, TextShape shape, uint64_t start, const std::function<void(QTextCursor&)>& edit)
 {
-    const auto& s = textWithRuns(state.range(0));
-    auto indexes = randomIndexes();
+    auto& document = qt(shape);
+    QTextCursor cursor(&document);
+    cursor.setPosition(int(start));
+    inBatches(
+        state,
+        [&] {
+            cursor.beginEditBlock();
+            edit(cursor);
+            cursor.endEditBlock();
+        },
+        [&](uint64_t count) {
+            for (uint64_t k = 0; k < count; ++k)
+                document.undo();
+            document.clearUndoRedoStacks();
+            cursor.setPosition(int(start));
+        });
+}
+
+// Where typing happens: a third into the text (the middle is the other row).
+uint64_t caretOf(TextShape shape) { return shape.characters / 3 + 2; }
+uint64_t middleOf(TextShape shape) { return shape.characters / 2 + 3; }
+
+const QString typed = QStringLiteral("y");
+
+// ---- typing at the caret --------------------------------------------------------
+
+// One character typed at the caret, which moves on after it.
+void insertAtCaretOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    uint64_t caret = caretOf(shape);
+    s.replaceCharactersInRangeWithString(makeRange(caret, 0), typed);   // brings the storage there
+    s.deleteCharactersInRange(makeRange(caret, 1));
+    inBatches(
+        state, [&] { s.replaceCharactersInRangeWithString(makeRange(caret++, 0), typed); },
+        [&](uint64_t count) {
+            caret -= count;
+            s.deleteCharactersInRange(makeRange(caret, count));
+        });
+}
+
+void insertAtCaretQt(benchmark::State& state, TextShape shape)
+{
+    editQt(state, shape, caretOf(shape), [](QTextCursor& cursor) { cursor.insertText(typed); });
+}
+
+// One character deleted before the caret (backspace).
+void deleteAtCaretOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    uint64_t caret = caretOf(shape) + Batch;
+    auto removed = s.attributedSubstringFromRange(makeRange(caret - Batch, Batch));
+    inBatches(
+        state, [&] { s.deleteCharactersInRange(makeRange(--caret, 1)); },
+        [&](uint64_t count) {
+            s.insertAttributedStringAtIndex(
+                removed->attributedSubstringFromRange(makeRange(Batch - count, count)).get(), caret);
+            caret += count;
+        });
+}
+
+void deleteAtCaretQt(benchmark::State& state, TextShape shape)
+{
+    editQt(state, shape, caretOf(shape) + Batch, [](QTextCursor& cursor) { cursor.deletePreviousChar(); });
+}
+
+// ---- editing in the middle --------------------------------------------------------
+
+// One character inserted at the middle of the text, addressed by offset.
+void insertInMiddleOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    const uint64_t middle = middleOf(shape);
+    s.replaceCharactersInRangeWithString(makeRange(middle, 0), typed);
+    s.deleteCharactersInRange(makeRange(middle, 1));
+    inBatches(
+        state, [&] { s.replaceCharactersInRangeWithString(makeRange(middle, 0), typed); },
+        [&](uint64_t count) { s.deleteCharactersInRange(makeRange(middle, count)); });
+}
+
+void insertInMiddleQt(benchmark::State& state, TextShape shape)
+{
+    const int middle = int(middleOf(shape));
+    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
+        cursor.setPosition(middle);
+        cursor.insertText(typed);
+    });
+}
+
+// One character deleted at the middle of the text, addressed by offset.
+void deleteInMiddleOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    const uint64_t middle = middleOf(shape);
+    auto removed = s.attributedSubstringFromRange(makeRange(middle, Batch));
+    inBatches(
+        state, [&] { s.deleteCharactersInRange(makeRange(middle, 1)); },
+        [&](uint64_t count) {
+            s.insertAttributedStringAtIndex(removed->attributedSubstringFromRange(makeRange(0, count)).get(), middle);
+        });
+}
+
+void deleteInMiddleQt(benchmark::State& state, TextShape shape)
+{
+    const int middle = int(middleOf(shape));
+    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
+        cursor.setPosition(middle);
+        cursor.setPosition(middle + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
+// ---- attributes ------------------------------------------------------------------
+
+void attributesAtRandomIndexOurs(benchmark::State& state, TextShape shape)
+{
+    const auto& s = ours(shape);
+    auto indexes = randomIndexes(shape.characters);
     size_t k = 0;
     for (auto _ : state) {
         Range run;
@@ -75,82 +226,127 @@ void BM_AttributesAtIndex(benchmark::State& state)
         benchmark::DoNotOptimize(run);
     }
 }
-BENCHMARK(BM_AttributesAtIndex)->Apply(runCounts);
+
+// The format of the character after a position is the cursor's, one past it.
+// (Walking the fragments of the block instead is slower at every shape.)
+void attributesAtRandomIndexQt(benchmark::State& state, TextShape shape)
+{
+    auto& document = qt(shape);
+    QTextCursor cursor(&document);
+    auto indexes = randomIndexes(shape.characters);
+    size_t k = 0;
+    for (auto _ : state) {
+        cursor.beginEditBlock();
+        cursor.setPosition(int(indexes[k++ & 4095] + 1));
+        benchmark::DoNotOptimize(cursor.charFormat());
+        cursor.endEditBlock();
+    }
+}
+
+const QString mark = QStringLiteral("mark");
+
+// One attribute set over 1,000 characters, with a new value each time so that
+// every run there gets a new dictionary.
+void addAttributeOver1000CharactersOurs(benchmark::State& state, TextShape shape)
+{
+    auto& s = ours(shape);
+    const Range range = makeRange(middleOf(shape) + 2, 1000);
+    std::vector<Ref<Object>> values{Number::withInt(1), Number::withInt(2)};
+    size_t k = 0;
+    for (auto _ : state)
+        s.addAttributeValueRange(mark, values[k++ & 1], range);
+    s.removeAttributeRange(mark, range);
+}
+
+void addAttributeOver1000CharactersQt(benchmark::State& state, TextShape shape)
+{
+    const int from = int(middleOf(shape) + 2);
+    QTextCharFormat values[2];
+    values[0].setProperty(QTextFormat::UserProperty + 1, 1);
+    values[1].setProperty(QTextFormat::UserProperty + 1, 2);
+    size_t k = 0;
+    editQt(state, shape, 0, [&](QTextCursor& cursor) {
+        cursor.setPosition(from);
+        cursor.setPosition(from + 1000, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(values[k++ & 1]);
+    });
+}
+
+// ---- ours alone: the run store's harder paths ----------------------------------------
 
 // The font holds over ten runs, so each lookup walks about ten neighbours.
-void BM_AttributeLongestEffectiveRange(benchmark::State& state)
+void attributeLongestEffectiveRangeOurs(benchmark::State& state, TextShape shape)
 {
-    const auto& s = textWithRuns(state.range(0));
-    auto indexes = randomIndexes();
+    const auto& s = ours(shape);
+    auto indexes = randomIndexes(shape.characters);
     const QString font = QStringLiteral("font");
     size_t k = 0;
     for (auto _ : state) {
         Range longest;
         benchmark::DoNotOptimize(s.attributeAtIndexLongestEffectiveRangeInRange(
-            font, indexes[k++ & 4095], &longest, makeRange(0, TextLength)));
+            font, indexes[k++ & 4095], &longest, makeRange(0, shape.characters)));
         benchmark::DoNotOptimize(longest);
     }
 }
-BENCHMARK(BM_AttributeLongestEffectiveRange)->Apply(runCounts);
-
-// Typing: one character into the middle of a run, then deleting it again.
-// Includes moving half the text's characters in the string itself.
-void BM_InsertAndDeleteCharacterInMiddle(benchmark::State& state)
-{
-    auto s = textWithRuns(state.range(0)).mutableCopy();
-    const uint64_t middle = TextLength / 2 + 3;
-    const QString x = QStringLiteral("y");
-    for (auto _ : state) {
-        s->replaceCharactersInRangeWithString(makeRange(middle, 0), x);
-        s->deleteCharactersInRange(makeRange(middle, 1));
-    }
-}
-BENCHMARK(BM_InsertAndDeleteCharacterInMiddle)->Apply(runCounts);
 
 // A differently styled character in the middle of a run: the run splits in
 // two around a new one, and joins again when it is deleted.
-void BM_InsertAndDeleteStyledCharacterInMiddle(benchmark::State& state)
+void insertAndDeleteStyledCharacterInMiddleOurs(benchmark::State& state, TextShape shape)
 {
-    auto s = textWithRuns(state.range(0)).mutableCopy();
-    const uint64_t middle = TextLength / 2 + 3;
-    auto styled = AttributedString::create(QStringLiteral("y"), Dictionary::withStringKeys({{"style", str("bold")}}));
+    auto& s = ours(shape);
+    const uint64_t middle = middleOf(shape);
+    auto styled = AttributedString::create(typed, Dictionary::withStringKeys({{"style", str("bold")}}));
     for (auto _ : state) {
-        s->insertAttributedStringAtIndex(styled.get(), middle);
-        s->deleteCharactersInRange(makeRange(middle, 1));
+        s.insertAttributedStringAtIndex(styled.get(), middle);
+        s.deleteCharactersInRange(makeRange(middle, 1));
     }
 }
-BENCHMARK(BM_InsertAndDeleteStyledCharacterInMiddle)->Apply(runCounts);
 
-// The same split-and-join on the run store alone, without the string's own
-// character moves, to show the cost of the runs by themselves.
-void BM_RunStoreSplitAndJoinInMiddle(benchmark::State& state)
+using Row = void (*)(benchmark::State&, TextShape);
+
+struct Operation {
+    const char* name;
+    Row ours;
+    Row qt;   // none: ours alone
+};
+
+const Operation operations[] = {
+    {"InsertAtCaret", insertAtCaretOurs, insertAtCaretQt},
+    {"DeleteAtCaret", deleteAtCaretOurs, deleteAtCaretQt},
+    {"InsertInMiddle", insertInMiddleOurs, insertInMiddleQt},
+    {"DeleteInMiddle", deleteInMiddleOurs, deleteInMiddleQt},
+    {"AttributesAtRandomIndex", attributesAtRandomIndexOurs, attributesAtRandomIndexQt},
+    {"AddAttributeOver1000Characters", addAttributeOver1000CharactersOurs, addAttributeOver1000CharactersQt},
+    {"AttributeLongestEffectiveRange", attributeLongestEffectiveRangeOurs, nullptr},
+    {"InsertAndDeleteStyledCharacterInMiddle", insertAndDeleteStyledCharacterInMiddleOurs, nullptr},
+};
+
+// Interleaved: for each shape and operation, ours and then Qt's, so that
+// both meet the same state of the machine.
+void registerRows()
 {
-    detail::AttributeRunTree tree;
-    uint64_t runs = state.range(0), runLength = TextLength / runs;
-    std::vector<detail::AttributeRun> initial;
-    for (uint64_t i = 0; i < runs; ++i)
-        initial.push_back({runLength, runAttributes(i)});
-    tree.assign(std::move(initial));
-    const uint64_t middle = TextLength / 2 + 3;
-    auto bold = Dictionary::withStringKeys({{"style", str("bold")}});
-    for (auto _ : state) {
-        tree.replace(middle, 0, {{1, bold}});
-        tree.replace(middle, 1, {});
+    for (const TextShape& shape : textShapes()) {
+        for (const Operation& operation : operations) {
+            const std::string name = std::string(operation.name) + "/" + shape.label();
+            benchmark::RegisterBenchmark((name + "/pf").c_str(), operation.ours, shape);
+            if (operation.qt)
+                benchmark::RegisterBenchmark((name + "/qt").c_str(), operation.qt, shape);
+        }
     }
 }
-BENCHMARK(BM_RunStoreSplitAndJoinInMiddle)->Apply(runCounts);
-
-// Setting an attribute over 1,000 characters (100 runs at 100,000 runs), with
-// a new value each time so every run gets a new dictionary.
-void BM_AddAttributeOver1000Characters(benchmark::State& state)
-{
-    auto s = textWithRuns(state.range(0)).mutableCopy();
-    const QString mark = QStringLiteral("mark");
-    std::vector<Ref<Object>> values{Number::withInt(1), Number::withInt(2)};
-    size_t k = 0;
-    for (auto _ : state)
-        s->addAttributeValueRange(mark, values[k++ & 1], makeRange(TextLength / 2 + 5, 1000));
-}
-BENCHMARK(BM_AddAttributeOver1000Characters)->Apply(runCounts);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // QTextDocument needs a GUI application for its fonts, never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerRows();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -78,14 +78,14 @@ bool isSpecial(char16_t c)
 class Writer {
 public:
     Writer(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags)
-        : string_(string), text_(string->string()), encoder_(encoder), flags_(flags)
+        : string_(string), encoder_(encoder), flags_(flags)
     {
     }
 
     void write()
     {
         uint64_t offset = 0;
-        const uint64_t length = text_.size();
+        const uint64_t length = string_->length();
         if (!(flags_ & VXStringCodingParagraphsAndLists)) {
             while (offset < length)
                 offset = writeParagraph(offset, nullptr);
@@ -200,8 +200,23 @@ private:
 
     void flush(uint64_t from, uint64_t to)
     {
-        if (to > from)
-            encoder_->pushUnishortBufferLength(reinterpret_cast<const char16_t*>(text_.constData()) + from, to - from);
+        if (to <= from)
+            return;
+        // A stretch that lies in one piece of the text's storage is pushed as
+        // it stands; one that does not is joined first, so that no surrogate
+        // pair is split between two pushes (each would be written alone).
+        const pf::Range range = pf::makeRange(from, to - from);
+        pf::CharacterChunks chunks = string_->characterChunksInRange(range);
+        if (chunks.end() - chunks.begin() == 1) {
+            push(*chunks.begin());
+            return;
+        }
+        push(string_->substringWithRange(range));
+    }
+
+    void push(QStringView units)
+    {
+        encoder_->pushUnishortBufferLength(reinterpret_cast<const char16_t*>(units.data()), uint64_t(units.size()));
     }
 
     // Writes one special character and answers the offset after it.
@@ -233,7 +248,7 @@ private:
             encoder_->startChildWithTag(QStringLiteral("p"));
             writeParagraphAttributes(string_->attributesAtIndex(offset, nullptr), listLevel);
         }
-        const uint64_t length = text_.size();
+        const uint64_t length = string_->length();
         bool spanOpen = false;
         Span open;
         bool ended = false;
@@ -251,7 +266,7 @@ private:
             const uint64_t runEnd = run.location + run.length;
             uint64_t gathered = offset;
             while (offset < runEnd) {
-                const char16_t c = text_.at(qsizetype(offset)).unicode();
+                const char16_t c = string_->characterAtIndex(offset).unicode();
                 if (isParagraphBreak(c)) {
                     flush(gathered, offset);
                     if (c == 0x000C)
@@ -281,7 +296,6 @@ private:
     }
 
     const pf::AttributedString* string_;
-    const QString& text_;
     VXXMLEncoder* encoder_;
     int32_t flags_;
 };

@@ -6,7 +6,7 @@ namespace {
 
 bool endsWithEOT(const pf::AttributedString* s)
 {
-    return s->length() > 0 && s->string().back() == QChar(VXEndOfTextCharacter);
+    return s->length() > 0 && s->characterAtIndex(s->length() - 1) == QChar(VXEndOfTextCharacter);
 }
 
 } // namespace
@@ -65,7 +65,9 @@ void appendEOTAllowedAttributes(pf::MutableAttributedString* s, QChar terminator
 
 std::vector<pf::Range> rangesOfComponantsSeperatedByString(const pf::AttributedString* s, const QString& separator)
 {
-    const QString& text = s->string();
+    // The whole text, once: every character is searched, and a separator may
+    // straddle any boundary of the storage.
+    const QString text = s->string();
     std::vector<pf::Range> ranges;
     qsizetype start = 0;
     if (!separator.isEmpty()) {

@@ -122,6 +122,14 @@ TEST(AttributedString, IndexesAndRangesPastTheEndThrowNamingClassAndOperation)
         {"attributeAtIndexLongestEffectiveRangeInRange",
          [](auto s) { s->attributeAtIndexLongestEffectiveRangeInRange("style", 6, nullptr, makeRange(0, 6)); }},
         {"attributedSubstringFromRange", [](auto s) { s->attributedSubstringFromRange(makeRange(5, 2)); }},
+        {"characterAtIndex", [](auto s) { s->characterAtIndex(6); }},
+        {"substringWithRange", [](auto s) { s->substringWithRange(makeRange(2, UINT64_MAX)); }},
+        {"getCharactersRange",
+         [](auto s) {
+             QChar buffer[8];
+             s->getCharactersRange(buffer, makeRange(3, 4));
+         }},
+        {"characterChunksInRange", [](auto s) { s->characterChunksInRange(makeRange(7, 0)); }},
         {"enumerateAttributesInRangeOptionsUsingBlock",
          [](auto s) { s->enumerateAttributesInRangeOptionsUsingBlock(makeRange(7, 0), 0, [](auto, auto, auto) {}); }},
         {"enumerateAttributeInRangeOptionsUsingBlock",

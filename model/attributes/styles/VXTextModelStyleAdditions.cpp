@@ -135,7 +135,7 @@ bool VXAttributedStringsDeeplyEqual(const pf::AttributedString* a, const pf::Att
 {
     if (a == b)
         return true;
-    if (!a || !b || a->string() != b->string())
+    if (!a || !b || !a->hasSameCharactersAs(b))
         return false;
     uint64_t offset = 0;
     const uint64_t length = a->length();

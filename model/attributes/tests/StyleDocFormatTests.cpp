@@ -142,6 +142,25 @@ TEST_F(StyleDocFormatTest, FlagsDecideStyleReferencesVariationsAndTheEnd)
     EXPECT_EQ(spansRead->string(), QStringLiteral("Word"));
 }
 
+TEST_F(StyleDocFormatTest, APairSplitByTheLastEditIsWrittenWhole)
+{
+    // U+1D11E between "Word" and the terminator; typing a character between
+    // its halves and deleting it again leaves the storage split there.
+    const QString word = QStringLiteral("Word") + QString::fromUcs4(U"\U0001D11E") + QChar(0x000D);
+    appendParagraph({{word, plain()}});
+    text_->replaceCharactersInRangeWithString(pf::makeRange(5, 0), QStringLiteral("x"));
+    text_->deleteCharactersInRange(pf::makeRange(5, 1));
+    const pf::CharacterChunks chunks = text_->characterChunksInRange(pf::makeRange(0, text_->length()));
+    ASSERT_EQ(chunks.end() - chunks.begin(), 2);
+    ASSERT_EQ(chunks.begin()->size(), 5) << "the fixture must split the pair";
+
+    const QString xml = written(text_.get(), VXStringCodingParagraphsAndLists);
+    EXPECT_NE(xml.indexOf(QStringLiteral("Word") + QString::fromUcs4(U"\U0001D11E")), -1) << xml.toStdString();
+    auto back = read(xml, VXAttributedStringXMLBuilder());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->string(), word.left(6) + QChar(0x0003));
+}
+
 TEST_F(StyleDocFormatTest, AnEmptyTextReadsAsTheEndCharacterAlone)
 {
     LogCapture log;

@@ -2,12 +2,11 @@
 
 #include "pf/MutableAttributedString.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace pf {
 
@@ -52,7 +51,7 @@ Ref<Dictionary> AttributedString::frozen(const Dictionary* attributes)
 template <class T> Ref<T> AttributedString::makeWith(const QString& s, const Dictionary* attributes)
 {
     auto result = make<T>();
-    result->string_ = s;
+    result->text_ = detail::TextBuffer(s);
     if (!s.isEmpty())
         result->runs_.assign({{static_cast<uint64_t>(s.size()), frozen(attributes)}});
     return result;
@@ -62,7 +61,9 @@ template Ref<MutableAttributedString> AttributedString::makeWith(const QString&,
 template <class T> Ref<T> AttributedString::copyAs() const
 {
     auto result = make<T>();
-    result->string_ = string_;
+    // Copies share the characters until one is edited; an immutable copy
+    // closes the gap, so that its string() is free.
+    result->text_ = std::is_same_v<T, MutableAttributedString> ? text_ : text_.withoutGap();
     result->runs_ = runs_;
     return result;
 }
@@ -86,6 +87,34 @@ void AttributedString::checkRange(const char* operation, Range r) const
     if (r.location > len || r.length > len - r.location)
         throw std::out_of_range(std::string(className()) + " " + operation + ": range " + rangeText(r) +
                                 " out of bounds; string length " + std::to_string(len));
+}
+
+// ---- characters --------------------------------------------------------------
+
+QString AttributedString::substringWithRange(Range r) const
+{
+    checkRange("substringWithRange", r);
+    return text_.substring(r.location, r.length);
+}
+
+void AttributedString::getCharactersRange(QChar* buffer, Range r) const
+{
+    checkRange("getCharactersRange", r);
+    text_.copyTo(buffer, r.location, r.length);
+}
+
+CharacterChunks AttributedString::characterChunksInRange(Range r) const
+{
+    checkRange("characterChunksInRange", r);
+    CharacterChunks chunks;
+    for (uint64_t at = r.location, end = maxRange(r); at < end; at += chunks.pieces_[chunks.count_++].size())
+        chunks.pieces_[chunks.count_] = text_.pieceFrom(at, end);
+    return chunks;
+}
+
+bool AttributedString::hasSameCharactersAs(const AttributedString* other) const
+{
+    return other && text_.equals(other->text_);
 }
 
 // ---- lookups ---------------------------------------------------------------
@@ -150,7 +179,7 @@ Ref<AttributedString> AttributedString::attributedSubstringFromRange(Range r) co
 {
     checkRange("attributedSubstringFromRange", r);
     auto result = make<AttributedString>();
-    result->string_ = string_.mid(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length));
+    result->text_ = detail::TextBuffer(text_.substring(r.location, r.length));
     result->runs_.assign(runs_.runsInRange(r.location, r.length));
     return result;
 }
@@ -261,9 +290,9 @@ bool AttributedString::isEqualToAttributedString(const AttributedString* other) 
         return false;
     if (other == this)
         return true;
-    if (string_ != other->string_ || runs_.runCount() != other->runs_.runCount())
+    if (runs_.runCount() != other->runs_.runCount() || !text_.equals(other->text_))
         return false;
-    if (string_.isEmpty())
+    if (length() == 0)
         return true;
     // Coalesced runs are canonical: equal texts have run for run equal runs.
     Cursor a = runs_.find(0), b = other->runs_.find(0);
@@ -280,7 +309,7 @@ bool AttributedString::isEqual(const Object* other) const
     return text && isEqualToAttributedString(text);
 }
 
-size_t AttributedString::hash() const { return hashCombine(qHash(string_), runs_.runCount()); }
+size_t AttributedString::hash() const { return hashCombine(text_.hash(), runs_.runCount()); }
 
 Ref<Object> AttributedString::copy() const { return Ref<Object>(const_cast<AttributedString*>(this)); }
 
@@ -289,11 +318,11 @@ Ref<MutableAttributedString> AttributedString::mutableCopy() const { return copy
 QString AttributedString::description() const
 {
     QString text;
-    if (string_.isEmpty())
+    if (length() == 0)
         return text;
     Cursor run = runs_.find(0);
     do {
-        text += string_.mid(static_cast<qsizetype>(run.start()), static_cast<qsizetype>(run.length()));
+        text += text_.substring(run.start(), run.length());
         text += run.attributes()->description();
     } while (run.next());
     return text;

@@ -1,6 +1,12 @@
 #pragma once
-// Text with attributes: a UTF-16 string plus runs of attribute dictionaries
-// that cover it. Offsets and lengths count UTF-16 units.
+// Text with attributes: UTF-16 characters plus runs of attribute dictionaries
+// that cover them. Offsets and lengths count UTF-16 units.
+//
+// The characters are kept in a gap buffer (pf/TextBuffer.h), so editing near
+// the previous edit costs the same at any length. Read them by range
+// (characterAtIndex, substringWithRange, getCharactersRange,
+// characterChunksInRange); string() hands out all of them and, on a mutable
+// string that has been edited, copies all of them to do so.
 //
 // Neighbouring runs with equal dictionaries are always merged, so the range a
 // lookup reports for a dictionary is the largest one over which it holds.
@@ -15,8 +21,10 @@
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
+#include "pf/TextBuffer.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -25,14 +33,47 @@ namespace pf {
 
 class MutableAttributedString;
 
+// The characters of a range as contiguous pieces, in order, for loops over a
+// long stretch that should not pay a call per character:
+//     for (QStringView piece : text->characterChunksInRange(r)) ...
+// The pieces are views into the string, valid until it is next edited. A
+// piece may end between the two halves of a surrogate pair.
+class CharacterChunks {
+public:
+    const QStringView* begin() const { return pieces_; }
+    const QStringView* end() const { return pieces_ + count_; }
+
+private:
+    friend class AttributedString;
+    QStringView pieces_[2];
+    int count_ = 0;
+};
+
 class AttributedString : public Object {
 public:
     AttributedString() = default;
     // `attributes` (none: no attributes) covers the whole string.
     static Ref<AttributedString> create(const QString& s = {}, const Ref<Dictionary>& attributes = nullptr);
 
-    const QString& string() const { return string_; }
-    uint64_t length() const { return static_cast<uint64_t>(string_.size()); }
+    // All the characters. Free (shared, not copied) for an immutable string
+    // and for a mutable one that has not been edited since it was made or
+    // set; otherwise it copies every character, so a caller that needs only
+    // part of a long text reads that part with the operations below.
+    QString string() const { return text_.toString(); }
+    uint64_t length() const { return text_.length(); }
+
+    // Reading characters by range; each costs what it reads, at any length.
+    QChar characterAtIndex(uint64_t index) const
+    {
+        if (index >= text_.length())
+            checkIndex("characterAtIndex", index);   // throws
+        return text_.at(index);
+    }
+    QString substringWithRange(Range r) const;
+    void getCharactersRange(QChar* buffer, Range r) const;
+    CharacterChunks characterChunksInRange(Range r) const;
+    // The same characters as `other` (attributes aside), compared in place.
+    bool hasSameCharactersAs(const AttributedString* other) const;
 
     // The attributes of the character at `index`, and the run that holds them.
     Dictionary* attributesAtIndex(uint64_t index, Range* effectiveRange) const;
@@ -81,11 +122,12 @@ protected:
     template <class T> static Ref<T> makeWith(const QString& s, const Dictionary* attributes);
     template <class T> Ref<T> copyAs() const;
     static const detail::AttributeRunTree& runsOf(const AttributedString* s) { return s->runs_; }
+    static const detail::TextBuffer& textOf(const AttributedString* s) { return s->text_; }
 
     void checkIndex(const char* operation, uint64_t index) const;
     void checkRange(const char* operation, Range r) const;
 
-    QString string_;
+    detail::TextBuffer text_;
     detail::AttributeRunTree runs_;
 
 private:

@@ -38,8 +38,7 @@ void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const 
             inherited = frozen(nullptr);
         runs.push_back({static_cast<uint64_t>(s.size()), std::move(inherited)});
     }
-    QString text = s;   // `s` may be this very string's text
-    string_.replace(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length), text);
+    text_.replace(r.location, r.length, s);
     runs_.replace(r.location, r.length, std::move(runs));
 }
 
@@ -48,10 +47,11 @@ void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range
     const char* operation = "replaceCharactersInRangeWithAttributedString";
     requireString(operation, s);
     checkRange(operation, r);
-    // Both taken before the edit: `s` may be the receiver.
+    // Both taken before the edit: `s` may be the receiver. Its characters are
+    // all inserted, so taking them whole costs no more than the insertion.
     QString text = s->string();
     std::vector<AttributeRun> runs = runsOf(s).runsInRange(0, s->length());
-    string_.replace(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length), text);
+    text_.replace(r.location, r.length, text);
     runs_.replace(r.location, r.length, std::move(runs));
 }
 
@@ -80,7 +80,7 @@ void MutableAttributedString::setAttributedString(const AttributedString* s)
     requireString("setAttributedString", s);
     if (s == this)
         return;
-    string_ = s->string();
+    text_ = textOf(s);
     runs_ = runsOf(s);
 }
 

@@ -1,0 +1,187 @@
+#include "pf/TextBuffer.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace pf::detail {
+
+namespace {
+
+void copyUnits(QChar* to, const QChar* from, uint64_t count)
+{
+    if (count > 0)
+        std::memcpy(to, from, count * sizeof(QChar));
+}
+
+void moveUnits(QChar* to, const QChar* from, uint64_t count)
+{
+    if (count > 0)
+        std::memmove(to, from, count * sizeof(QChar));
+}
+
+// Units of slack that a shrunken text may keep before its gap is given back.
+constexpr uint64_t SlackBeforeShrinking = 4096;
+
+} // namespace
+
+uint64_t TextBuffer::roomFor(uint64_t length) { return std::max<uint64_t>(32, length / 4); }
+
+QStringView TextBuffer::pieceFrom(uint64_t start, uint64_t end) const
+{
+    const QChar* units = buffer_.constData();
+    if (start < gapStart_)
+        return QStringView(units + start, static_cast<qsizetype>(std::min(end, gapStart_) - start));
+    return QStringView(units + start + gapLength_, static_cast<qsizetype>(end - start));
+}
+
+void TextBuffer::copyTo(QChar* out, uint64_t start, uint64_t count) const
+{
+    for (uint64_t at = start, end = start + count; at < end;) {
+        QStringView piece = pieceFrom(at, end);
+        copyUnits(out, piece.data(), static_cast<uint64_t>(piece.size()));
+        out += piece.size();
+        at += static_cast<uint64_t>(piece.size());
+    }
+}
+
+QString TextBuffer::substring(uint64_t start, uint64_t count) const
+{
+    if (count == 0)
+        return QString();
+    if (gapLength_ == 0 && start == 0 && count == length())
+        return buffer_;
+    QString result(static_cast<qsizetype>(count), Qt::Uninitialized);
+    copyTo(result.data(), start, count);
+    return result;
+}
+
+QString TextBuffer::toString() const { return substring(0, length()); }
+
+TextBuffer TextBuffer::withoutGap() const { return gapLength_ == 0 ? *this : TextBuffer(toString()); }
+
+bool TextBuffer::holds(QStringView text) const
+{
+    auto first = reinterpret_cast<std::uintptr_t>(buffer_.constData());
+    auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    return !text.isEmpty() && at >= first && at < first + static_cast<std::uintptr_t>(buffer_.size()) * sizeof(QChar);
+}
+
+// ---- editing -------------------------------------------------------------------
+
+void TextBuffer::replace(uint64_t start, uint64_t count, QStringView text)
+{
+    if (holds(text)) {
+        QString copy = text.toString();
+        replace(start, count, copy);
+        return;
+    }
+    const uint64_t inserted = static_cast<uint64_t>(text.size());
+    if (inserted == count) {
+        overwrite(start, text);
+        return;
+    }
+    // A block shared with another buffer or string is never written: copying
+    // it is needed anyway, so the copy also makes the gap.
+    if (gapLength_ + count < inserted || !buffer_.isDetached()) {
+        rebuild(start, count, text, roomFor(length() - count + inserted));
+        return;
+    }
+    moveGapOver(start, count);
+    copyUnits(buffer_.data() + gapStart_, text.data(), inserted);
+    gapStart_ += inserted;
+    gapLength_ -= inserted;
+    const uint64_t remaining = length();
+    if (gapLength_ > remaining / 2 + SlackBeforeShrinking)
+        rebuild(gapStart_, 0, {}, roomFor(remaining));
+}
+
+void TextBuffer::overwrite(uint64_t start, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    QChar* units = buffer_.data();   // copies a shared block first
+    const QChar* from = text.data();
+    for (uint64_t at = start, end = start + static_cast<uint64_t>(text.size()); at < end;) {
+        QStringView piece = pieceFrom(at, end);
+        copyUnits(units + (piece.data() - buffer_.constData()), from, static_cast<uint64_t>(piece.size()));
+        from += piece.size();
+        at += static_cast<uint64_t>(piece.size());
+    }
+}
+
+// Moves the gap to `start` and widens it over the `count` characters that
+// follow, moving only the characters between the old gap and that range.
+void TextBuffer::moveGapOver(uint64_t start, uint64_t count)
+{
+    if (gapLength_ == 0)
+        gapStart_ = start;   // an empty gap can stand anywhere
+    QChar* units = buffer_.data();
+    const uint64_t end = start + count;
+    if (gapStart_ < start)
+        moveUnits(units + gapStart_, units + gapStart_ + gapLength_, start - gapStart_);
+    else if (gapStart_ > end)
+        moveUnits(units + end + gapLength_, units + end, gapStart_ - end);
+    gapStart_ = start;
+    gapLength_ += count;
+}
+
+// Copies the characters into a new block, replacing [start, start + count)
+// by `text` on the way and leaving a gap of `gap` units after it.
+void TextBuffer::rebuild(uint64_t start, uint64_t count, QStringView text, uint64_t gap)
+{
+    const uint64_t inserted = static_cast<uint64_t>(text.size());
+    const uint64_t tail = length() - start - count;
+    QString fresh(static_cast<qsizetype>(start + inserted + gap + tail), Qt::Uninitialized);
+    QChar* units = fresh.data();
+    copyTo(units, 0, start);
+    copyUnits(units + start, text.data(), inserted);
+    copyTo(units + start + inserted + gap, start + count, tail);
+    buffer_ = std::move(fresh);
+    gapStart_ = start + inserted;
+    gapLength_ = gap;
+}
+
+// ---- comparing -----------------------------------------------------------------
+
+bool TextBuffer::equals(const TextBuffer& other) const
+{
+    const uint64_t total = length();
+    if (total != other.length())
+        return false;
+    if (buffer_.constData() == other.buffer_.constData() && gapStart_ == other.gapStart_ &&
+        gapLength_ == other.gapLength_)
+        return true;
+    for (uint64_t at = 0; at < total;) {
+        QStringView mine = pieceFrom(at, total), theirs = other.pieceFrom(at, total);
+        qsizetype size = std::min(mine.size(), theirs.size());
+        if (std::memcmp(mine.data(), theirs.data(), static_cast<size_t>(size) * sizeof(QChar)) != 0)
+            return false;
+        at += static_cast<uint64_t>(size);
+    }
+    return true;
+}
+
+size_t TextBuffer::hash() const
+{
+    // Hashed in blocks at fixed offsets, so that where the gap splits the
+    // text does not change the result.
+    constexpr uint64_t Block = 512;
+    QChar joined[Block];
+    const uint64_t total = length();
+    size_t seed = qHash(total);
+    for (uint64_t at = 0; at < total; at += Block) {
+        const uint64_t end = std::min(at + Block, total);
+        QStringView block = pieceFrom(at, end);
+        if (static_cast<uint64_t>(block.size()) < end - at) {
+            copyTo(joined, at, end - at);
+            block = QStringView(joined, static_cast<qsizetype>(end - at));
+        }
+        seed = qHash(block, seed);
+    }
+    return seed;
+}
+
+} // namespace pf::detail

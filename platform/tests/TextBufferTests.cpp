@@ -1,0 +1,208 @@
+// The gap buffer that holds attributed text's characters, against a plain
+// QString: edits mostly next to the previous one (as typing does), some at
+// random places, some large enough to grow or shrink the block, some that
+// overwrite across the gap or insert a piece of the buffer itself. After every
+// step the two must read alike everywhere, and copies taken along the way must
+// not change. Equal texts must compare and hash alike wherever their gaps are,
+// and different ones must not compare alike.
+
+#include "pf/TextBuffer.h"
+
+#include "TestSeed.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using pf::detail::TextBuffer;
+
+namespace {
+
+class Edits {
+public:
+    explicit Edits(uint32_t seed) : rng_(seed) {}
+
+    uint64_t below(uint64_t n) { return n == 0 ? 0 : std::uniform_int_distribution<uint64_t>(0, n - 1)(rng_); }
+    bool oneIn(uint64_t n) { return below(n) == 0; }
+
+    QString text(uint64_t length)
+    {
+        QString s;
+        for (uint64_t i = 0; i < length; ++i)
+            s += QChar(char16_t(u'a' + below(26)));
+        return s;
+    }
+
+    // Mostly within a few characters of the previous edit; now and then
+    // anywhere, or at either end.
+    uint64_t place(uint64_t length)
+    {
+        if (oneIn(10))
+            place_ = below(length + 1);
+        else if (oneIn(20))
+            place_ = oneIn(2) ? 0 : length;
+        else if (uint64_t step = below(9); place_ + step >= 4)
+            place_ = place_ + step - 4;
+        else
+            place_ = 0;
+        return std::min(place_, length);
+    }
+
+    // Small counts as in typing; sometimes thousands, which makes the block
+    // grow or, deleted again, shrink.
+    uint64_t count(uint64_t most)
+    {
+        uint64_t wanted = oneIn(40) ? 2000 + below(8000) : below(4);
+        return std::min(wanted, most);
+    }
+
+private:
+    std::mt19937 rng_;
+    uint64_t place_ = 0;
+};
+
+struct Snapshot {
+    TextBuffer buffer;
+    QString text;
+};
+
+void expectSame(const TextBuffer& buffer, const QString& model, Edits& e)
+{
+    const uint64_t length = static_cast<uint64_t>(model.size());
+    ASSERT_EQ(buffer.length(), length);
+    for (int probe = 0; probe < 8 && length > 0; ++probe) {
+        uint64_t i = e.below(length);
+        ASSERT_EQ(buffer.at(i), model.at(qsizetype(i))) << "at " << i;
+    }
+    uint64_t start = e.below(length + 1), count = e.below(length - start + 1);
+    const QString expected = model.mid(qsizetype(start), qsizetype(count));
+    ASSERT_EQ(buffer.substring(start, count), expected) << "substring at " << start << " of " << count;
+    // The pieces of a range tile it, each beginning where the last ended.
+    QString joined;
+    for (uint64_t at = start; at < start + count;) {
+        QStringView piece = buffer.pieceFrom(at, start + count);
+        ASSERT_GT(piece.size(), 0);
+        joined += piece;
+        at += static_cast<uint64_t>(piece.size());
+    }
+    ASSERT_EQ(joined, expected);
+    std::vector<QChar> copied(count);
+    buffer.copyTo(copied.data(), start, count);
+    ASSERT_EQ(QString(copied.data(), qsizetype(count)), expected);
+}
+
+} // namespace
+
+TEST(TextBufferRandom, EditsNearAndFarAgreeWithAPlainString)
+{
+    const uint32_t seed = testSeed(5113);
+    SCOPED_TRACE(seedNote(seed));
+    Edits e(seed);
+    TextBuffer buffer;
+    QString model;
+    std::vector<Snapshot> snapshots;
+
+    for (int step = 0; step < 20000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const uint64_t length = buffer.length();
+        const uint64_t at = e.place(length);
+        std::string op;
+        switch (e.below(10)) {
+        case 0:
+        case 1:
+        case 2: {
+            op = "insert";
+            QString text = e.text(length > 30000 ? 1 : e.count(10000));
+            buffer.replace(at, 0, text);
+            model.insert(qsizetype(at), text);
+            break;
+        }
+        case 3:
+        case 4:
+        case 5: {
+            op = "delete";
+            // Backspace (the characters before `at`) as often as forward delete.
+            uint64_t count = e.oneIn(2) ? e.count(at) : e.count(length - at);
+            uint64_t from = count <= at && e.oneIn(2) ? at - count : std::min(at, length - count);
+            buffer.replace(from, count, {});
+            model.remove(qsizetype(from), qsizetype(count));
+            break;
+        }
+        case 6: {
+            op = "replace";
+            uint64_t count = e.count(length - at);
+            QString text = e.text(e.count(10000));
+            buffer.replace(at, count, text);
+            model.replace(qsizetype(at), qsizetype(count), text);
+            break;
+        }
+        case 7: {
+            // Same length: written in place, across the gap when it is inside.
+            op = "overwrite";
+            uint64_t count = e.count(length - at);
+            QString text = e.text(count);
+            buffer.replace(at, count, text);
+            model.replace(qsizetype(at), qsizetype(count), text);
+            break;
+        }
+        case 8: {
+            // A view of the buffer's own block, which the edit may move or free.
+            op = "insert a piece of itself";
+            if (length == 0)
+                continue;
+            uint64_t from = e.below(length);
+            QStringView piece = buffer.pieceFrom(from, std::min(length, from + 1 + e.below(50)));
+            QString expected = piece.toString();
+            uint64_t count = e.count(length - at);
+            buffer.replace(at, count, piece);
+            model.replace(qsizetype(at), qsizetype(count), expected);
+            break;
+        }
+        default: {
+            op = "copy";
+            if (e.oneIn(3)) {
+                snapshots.push_back({e.oneIn(2) ? buffer : buffer.withoutGap(), model});
+                ASSERT_EQ(snapshots.back().buffer.toString(), model);
+            } else if (e.oneIn(20)) {
+                buffer = TextBuffer(model);   // shares the string's block
+                ASSERT_EQ(buffer.gapLength(), 0u);
+            }
+            break;
+        }
+        }
+        SCOPED_TRACE(op + " at " + std::to_string(at));
+        expectSame(buffer, model, e);
+        if (HasFatalFailure())
+            return;
+        // A gap larger than half the text, beyond the slack, is given back.
+        ASSERT_LE(buffer.gapLength(), buffer.length() / 2 + 4096);
+        if (step % 100 == 0) {
+            ASSERT_EQ(buffer.toString(), model);
+            const TextBuffer fresh(model);
+            ASSERT_TRUE(buffer.equals(fresh));
+            ASSERT_TRUE(fresh.equals(buffer));
+            ASSERT_EQ(buffer.hash(), fresh.hash()) << "the hash must not depend on the gap";
+            for (const auto& shot : snapshots)
+                ASSERT_EQ(shot.buffer.toString(), shot.text) << "a copy changed with the buffer";
+        }
+    }
+    ASSERT_EQ(buffer.toString(), model);
+}
+
+TEST(TextBuffer, DifferentTextsAreUnequalWhereverTheirGapsAre)
+{
+    // Equal lengths, one unit apart, at each side of the gap and on it.
+    TextBuffer a(QStringLiteral("abcdefgh")), b(QStringLiteral("abcdefgh"));
+    a.replace(3, 0, QStringLiteral("x"));
+    a.replace(3, 1, {});
+    ASSERT_GT(a.gapLength(), 0u);
+    for (uint64_t i = 0; i < 8; ++i) {
+        TextBuffer c = b;
+        c.replace(i, 1, QStringLiteral("Z"));
+        EXPECT_FALSE(a.equals(c)) << "differs at " << i;
+        EXPECT_FALSE(c.equals(a)) << "differs at " << i;
+    }
+    EXPECT_TRUE(a.equals(b));
+    EXPECT_EQ(a.hash(), b.hash());
+}
