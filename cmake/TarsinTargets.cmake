@@ -119,9 +119,19 @@ function(tarsin_add_tests name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
   tarsin_apply_common(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT
-                       "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARSIN_TEST_LOCALES=${CMAKE_BINARY_DIR}/test-home/locales;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
+  # Every test runs (and is listed) through `cmake -E env` with the sandbox's
+  # variables: an ENVIRONMENT property of several variables does not survive
+  # the discovered-test file, which reads each variable after the first as a
+  # property name of its own.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+               ${CMAKE_COMMAND} -E env
+               "TARSIN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               "TARSIN_TEST_LOCALES=${CMAKE_BINARY_DIR}/test-home/locales"
+               "QT_QPA_PLATFORM=offscreen"
+               "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
+               "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+               "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # Every library may link only libraries of layers that stand before it in
