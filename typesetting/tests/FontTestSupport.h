@@ -8,6 +8,7 @@
 #include "VXSystemFontCatalog.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
