@@ -367,28 +367,36 @@ void VXFont::leaderGlyph(uint16_t leaderCode, uint16_t* glyph, double* advance)
     }
 }
 
+std::vector<double> VXFont::tabLeaderPositions(double xPos, double tabWidth, double step, bool isRTL)
+{
+    std::vector<double> positions;
+    if (!(step > 0) || !(tabWidth >= step))
+        return positions;
+    const double copies = std::floor(tabWidth / step);
+    if (copies > 1e6)
+        return positions;   // a width no page can hold
+    const double start = isRTL ? xPos : xPos + (tabWidth - copies * step);
+    for (size_t i = 0; i < size_t(copies); ++i)
+        positions.push_back(start + double(i) * step);
+    return positions;
+}
+
 void VXFont::drawTabLeader(uint16_t leaderCode, double xPos, double yPos, double tabWidth, double scale, bool isRTL,
                            pf::GraphicsContext* context)
 {
     uint16_t glyph = 0;
     double advance = 1.0;
     leaderGlyph(leaderCode, &glyph, &advance);
-    const double step = advance * scale;
-    if (!context || !getCGFont() || !(step > 0) || tabWidth < step)
+    const std::vector<double> xs = tabLeaderPositions(xPos, tabWidth, advance * scale, isRTL);
+    if (!context || !getCGFont() || xs.empty())
         return;
-    const double copies = std::floor(tabWidth / step);
-    if (copies > 1e6)
-        return;   // a width no page can hold
-    const size_t count = size_t(copies);
-    // Left to right the leaders end flush at the tab stop.
-    const double start = isRTL ? xPos : xPos + (tabWidth - copies * step);
-    DrawingBuffer<uint16_t> glyphs(kLeaderGlyphPool, count);
-    DrawingBuffer<pf::Point> positions(kLeaderPositionPool, count);
-    for (size_t i = 0; i < count; ++i) {
+    DrawingBuffer<uint16_t> glyphs(kLeaderGlyphPool, xs.size());
+    DrawingBuffer<pf::Point> positions(kLeaderPositionPool, xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
         glyphs[i] = glyph;
-        positions[i] = {start + double(i) * step, yPos};
+        positions[i] = {xs[i], yPos};
     }
-    context->showGlyphs(*getCGFont(), scale, glyphs.data(), positions.data(), count);
+    context->showGlyphs(*getCGFont(), scale, glyphs.data(), positions.data(), xs.size());
 }
 
 std::vector<pf::Point> VXFont::placeGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, bool rtl,

@@ -112,6 +112,10 @@ public:
     // for other codes).
     void leaderGlyph(uint16_t leaderCode, uint16_t* glyph, double* advance);
 
+    // Where the copies of a leader glyph of the given step go in a tab: as
+    // many whole steps as fit, ending flush at the tab stop (left to right)
+    // or starting at the tab's start (right to left).
+    static std::vector<double> tabLeaderPositions(double xPos, double tabWidth, double step, bool isRTL);
     // Draws copies of a leader glyph that fill a tab of the given width.
     void drawTabLeader(uint16_t leaderCode, double xPos, double yPos, double tabWidth, double scale, bool isRTL,
                        pf::GraphicsContext* context);

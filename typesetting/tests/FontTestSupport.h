@@ -6,6 +6,7 @@
 #include "VXFontTableSpan.h"
 #include "VXPlatformFont.h"
 #include "VXSystemFontCatalog.h"
+#include "VXUDB.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -143,3 +144,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << text.toStdString();
 }
+
+// The character database, as the program readies it at start.
+inline const bool characterDatabaseReady = (VXUDB_Initialize(), true);
