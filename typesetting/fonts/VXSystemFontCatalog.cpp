@@ -56,6 +56,11 @@ bool VXSystemFontEntry::isItalic() const
     return slant != FC_SLANT_ROMAN;
 }
 
+bool VXSystemFontEntry::hasSymbolicTraits() const
+{
+    return isBold() || isItalic() || width != FC_WIDTH_NORMAL || monospace;
+}
+
 VXSystemFontCatalog& VXSystemFontCatalog::shared()
 {
     static VXSystemFontCatalog catalog;
@@ -68,7 +73,7 @@ VXSystemFontCatalog::VXSystemFontCatalog()
     PatternPtr all(FcPatternCreate());
     FcPatternAddBool(all.get(), FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                            FC_SLANT, FC_FONTFORMAT, FC_VARIABLE, nullptr);
+                                            FC_SLANT, FC_WIDTH, FC_SPACING, FC_FONTFORMAT, FC_VARIABLE, nullptr);
     FontSetPtr set(FcFontList(config, all.get(), objects));
     FcObjectSetDestroy(objects);
     if (!set)
@@ -89,6 +94,8 @@ VXSystemFontCatalog::VXSystemFontCatalog()
         entry.index = patternInteger(font, FC_INDEX, 0);
         entry.weight = patternInteger(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
         entry.slant = patternInteger(font, FC_SLANT, FC_SLANT_ROMAN);
+        entry.width = patternInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
+        entry.monospace = patternInteger(font, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
         if (entry.postscriptName.isEmpty() || entry.family.isEmpty() || entry.file.isEmpty())
             continue;
         if (byPostscriptName_.count(entry.postscriptName))

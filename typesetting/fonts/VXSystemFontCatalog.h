@@ -25,8 +25,12 @@ struct VXSystemFontEntry {
     int64_t index = 0;  // face index in the file
     int weight = 80;    // fontconfig's scale: 80 regular, 200 bold
     int slant = 0;      // 0 upright, 100 italic, 110 oblique
+    int width = 100;    // 100 normal, less condensed, more expanded
+    bool monospace = false;
     bool isBold() const;
     bool isItalic() const;
+    // Any style beyond the plain one: bold, italic, another width, fixed pitch.
+    bool hasSymbolicTraits() const;
 };
 
 // Trait bits: italic 1, bold 2.
