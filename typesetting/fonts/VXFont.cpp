@@ -157,22 +157,27 @@ uint16_t VXFont::glyphWithName(const QString& name) const
     return platformFont_ ? platformFont_->glyphWithName(name) : VXNoGlyph;
 }
 
+template <class Width> void VXFont::zeroHebrewPointWidths(std::vector<Width>& widths)
+{
+    // Fonts that give Hebrew points an advance would push the letters apart;
+    // a font whose qamats has width gets all its points at zero.
+    const uint16_t qamats = getGlyphID(0x05B8);
+    if (qamats >= widths.size() || widths[qamats] == 0)
+        return;
+    for (uint32_t c = 0x0591; c <= 0x05C8; ++c) {
+        const uint16_t glyph = getGlyphID(c);
+        if (VXUDB_ISNonSpacingMark(c) && glyph < widths.size())
+            widths[glyph] = 0;
+    }
+}
+
 const std::vector<double>& VXFont::widthsTable()
 {
     if (!gotWidths_) {
         gotWidths_ = true;
         if (platformFont_)
             widthsTable_ = platformFont_->getWidthTable();
-        // Fonts that give Hebrew points an advance would push the letters
-        // apart; a font whose qamats has width gets all its points at zero.
-        const uint16_t qamats = getGlyphID(0x05B8);
-        if (qamats < widthsTable_.size() && widthsTable_[qamats] != 0) {
-            for (uint32_t c = 0x0591; c <= 0x05C8; ++c) {
-                const uint16_t glyph = getGlyphID(c);
-                if (VXUDB_ISNonSpacingMark(c) && glyph < widthsTable_.size())
-                    widthsTable_[glyph] = 0;
-            }
-        }
+        zeroHebrewPointWidths(widthsTable_);
     }
     return widthsTable_;
 }
@@ -182,14 +187,7 @@ const std::vector<uint16_t>& VXFont::designUnitsWidths()
     if (!gotDesignWidths_) {
         gotDesignWidths_ = true;
         designUnitsWidths_ = GetDesignUnitsWidthTable(platformFont_.get());
-        const uint16_t qamats = getGlyphID(0x05B8);
-        if (qamats < designUnitsWidths_.size() && designUnitsWidths_[qamats] != 0) {
-            for (uint32_t c = 0x0591; c <= 0x05C8; ++c) {
-                const uint16_t glyph = getGlyphID(c);
-                if (VXUDB_ISNonSpacingMark(c) && glyph < designUnitsWidths_.size())
-                    designUnitsWidths_[glyph] = 0;
-            }
-        }
+        zeroHebrewPointWidths(designUnitsWidths_);
     }
     return designUnitsWidths_;
 }

@@ -134,6 +134,7 @@ public:
 private:
     VXFont(pf::Ref<VXPlatformFont> platformFont, QString postscriptName);
     int16_t kernPair(uint16_t left, uint16_t right);
+    template <class Width> void zeroHebrewPointWidths(std::vector<Width>& widths);
     void checkOpenType();
 
     pf::Ref<VXPlatformFont> platformFont_;

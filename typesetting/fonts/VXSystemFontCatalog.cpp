@@ -163,38 +163,38 @@ QString VXSystemFontCatalog::convertFontToFamily(const QString& postscriptName, 
     return nearestMember(membersOfFamily(family), entry->weight, entry->slant, postscriptName);
 }
 
-QString VXSystemFontCatalog::convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const
+QString VXSystemFontCatalog::convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const
 {
     const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
     if (!entry)
         return postscriptName;
+    // The trait changes as asked; the other one stays as the font has it.
+    const auto fits = [&](uint32_t bit, bool memberHas, bool fontHas) {
+        return (trait & bit) ? memberHas == have : memberHas == fontHas;
+    };
     std::vector<const VXSystemFontEntry*> candidates;
     for (const VXSystemFontEntry* member : membersOfFamily(entry->family)) {
-        const bool italicOK = (trait & VXFontTraitItalic) ? member->isItalic() : member->isItalic() == entry->isItalic();
-        const bool boldOK = (trait & VXFontTraitBold) ? member->isBold() : member->isBold() == entry->isBold();
-        if (italicOK && boldOK)
+        if (fits(VXFontTraitItalic, member->isItalic(), entry->isItalic()) &&
+            fits(VXFontTraitBold, member->isBold(), entry->isBold()))
             candidates.push_back(member);
     }
-    const int weight = (trait & VXFontTraitBold) ? FC_WEIGHT_BOLD : entry->weight;
-    const int slant = (trait & VXFontTraitItalic) ? FC_SLANT_ITALIC : entry->slant;
+    int weight = entry->weight;
+    int slant = entry->slant;
+    if (trait & VXFontTraitBold)
+        weight = have ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    if (trait & VXFontTraitItalic)
+        slant = have ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
     return nearestMember(candidates, weight, slant, postscriptName);
+}
+
+QString VXSystemFontCatalog::convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const
+{
+    return convertFontTrait(postscriptName, trait, true);
 }
 
 QString VXSystemFontCatalog::convertFontToNotHaveTrait(const QString& postscriptName, uint32_t trait) const
 {
-    const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
-    if (!entry)
-        return postscriptName;
-    std::vector<const VXSystemFontEntry*> candidates;
-    for (const VXSystemFontEntry* member : membersOfFamily(entry->family)) {
-        const bool italicOK = (trait & VXFontTraitItalic) ? !member->isItalic() : member->isItalic() == entry->isItalic();
-        const bool boldOK = (trait & VXFontTraitBold) ? !member->isBold() : member->isBold() == entry->isBold();
-        if (italicOK && boldOK)
-            candidates.push_back(member);
-    }
-    const int weight = (trait & VXFontTraitBold) ? FC_WEIGHT_REGULAR : entry->weight;
-    const int slant = (trait & VXFontTraitItalic) ? FC_SLANT_ROMAN : entry->slant;
-    return nearestMember(candidates, weight, slant, postscriptName);
+    return convertFontTrait(postscriptName, trait, false);
 }
 
 QString VXSystemFontCatalog::bestMatchForFamily(const QString& family, uint32_t traits) const

@@ -68,6 +68,7 @@ public:
 
 private:
     VXSystemFontCatalog();
+    QString convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const;
     QString nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant,
                           const QString& otherwise) const;
 

@@ -14,20 +14,10 @@
 
 namespace {
 
-QString runFontconfig(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QString fcMatch(const QString& pattern)
 {
-    return runFontconfig("fc-match", {"-f", "%{postscriptname}", pattern});
+    return runTool("fc-match", {"-f", "%{postscriptname}", pattern});
 }
 
 class FontManager : public ::testing::Test {
@@ -38,7 +28,7 @@ protected:
 
 TEST_F(FontManager, FindsEveryFontFontconfigListsByPostscriptNameAndByFamilyAndFace)
 {
-    const QString listing = runFontconfig("fc-list", {"--format", "%{postscriptname}|%{family[0]}|%{style[0]}|%{fontformat}\n"});
+    const QString listing = runTool("fc-list", {"--format", "%{postscriptname}|%{family[0]}|%{style[0]}|%{fontformat}\n"});
     const QStringList familyList = manager->allFamilies();
     const QSet<QString> families(familyList.begin(), familyList.end());
     size_t checked = 0;
@@ -136,7 +126,7 @@ TEST_F(FontManager, CharactersFallBackToAFontThatHasThem)
     const Case cases[] = {{"Hebrew", 0x05D0}, {"Arabic", 0x0628}, {"Syriac", 0x0710}, {"Mandaic", 0x0840}, {"CJK", 0x4E00}};
     for (const Case& c : cases) {
         const QString pattern = QString(":charset=%1").arg(c.character, 0, 16);
-        const bool installed = !runFontconfig("fc-list", {pattern, "family"}).trimmed().isEmpty();
+        const bool installed = !runTool("fc-list", {pattern, "family"}).trimmed().isEmpty();
         EXPECT_EQ(latin->getGlyphID(c.character), VXNoGlyph) << c.script;
         VXFont* fallback = manager->substituteFontToFontWithCharacter(latin, c.character);
         if (!installed) {

@@ -218,17 +218,6 @@ TEST(FontMetricsOfATestFont, ComeFromHheaOS2AndPost)
     EXPECT_EQ(f->glypherFlags(nullptr), 0u);   // no GSUB or GPOS
 }
 
-// Runs a poppler tool; its output, or a failure.
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed";
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Draws one line per script, glyphs from each font's own cmap, right-to-left
 // runs placed right to left as a line would.

@@ -147,3 +147,16 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 // The character database, as the program readies it at start.
 inline const bool characterDatabaseReady = (VXUDB_Initialize(), true);
+
+// Runs an outside program of a test (fontconfig's and poppler's tools); its
+// standard output, or a test failure.
+inline QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed";
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
