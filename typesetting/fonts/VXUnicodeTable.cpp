@@ -518,11 +518,19 @@ VXUnicodeTable* UnicodeTableAllocateFormat12(VXFontTableSpan subtable)
 size_t BuildGlyphIDMappingTable_NE(const VXCmapFormat4& f, std::vector<VXCodeGlyphPair>* pairs, bool blockPrivateRange)
 {
     size_t count = 0;
+    // Segments ascend without overlapping in a valid table. A damaged one
+    // may repeat the whole range in every segment; each code is taken from
+    // the first segment that reaches it, so the pairs never outnumber the
+    // code points.
+    uint32_t nextCode = 0;
     for (uint16_t segment = 0; segment < f.segCount; ++segment) {
-        const uint32_t start = f.startCode[segment];
-        const uint32_t end = std::min<uint32_t>(f.endCode[segment], 0xFFFE);
-        if (start == 0xFFFF || start > end)
+        if (f.startCode[segment] == 0xFFFF)
             continue;
+        const uint32_t start = std::max<uint32_t>(f.startCode[segment], nextCode);
+        const uint32_t end = std::min<uint32_t>(f.endCode[segment], 0xFFFE);
+        if (start > end)
+            continue;
+        nextCode = end + 1;
         for (uint32_t k = start; k <= end; ++k) {
             if (blockPrivateRange && VXIsBlockedPrivateRangeCharacter(k))
                 continue;

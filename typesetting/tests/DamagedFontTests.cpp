@@ -162,6 +162,26 @@ TEST(DamagedFonts, HebrewRepairsReadOnlyWhatTheMacintoshSubtablesHold)
     EXPECT_EQ(glyphOf(cmap, 0x05D0), VXNoGlyph);
 }
 
+// Flattening (done by the Hebrew repairs) takes each code point once, from
+// the first segment that reaches it, however often a damaged table repeats
+// the whole range.
+TEST(DamagedFonts, FormatFourSegmentsRepeatingTheWholeRangeFlattenOnce)
+{
+    std::vector<Segment> segments(4000, Segment{0x0000, 0xFFFE, 5});
+    segments.insert(segments.begin(), Segment{0x05D0, 0x05EA, uint16_t(50 - 0x05D0)});
+    const BigEndian cmap = cmapTable({{3, 1, format4(segments)}, {1, 5, format0({{0x40, 21}})}});
+    VXUnicodeTable* table = UnicodeTableCreateFromCmap(Exact(cmap).span(), 0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->kind, VXUnicodeTableFlatFormat4);
+    EXPECT_LE(table->pairs.size(), 0x10000u);
+    EXPECT_EQ(UnicodeTableLookupGlyphID(table, 0x05D0), 50);
+    // Below the first segment's end only that segment counts, as in the lookup.
+    EXPECT_EQ(UnicodeTableLookupGlyphID(table, 'A'), VXNoGlyph);
+    EXPECT_EQ(UnicodeTableLookupGlyphID(table, 0x0600), 0x0600 + 5);
+    EXPECT_EQ(UnicodeTableLookupGlyphID(table, 0xE818), 21);
+    UnicodeTableDispose(table);
+}
+
 struct DamagedKern {
     const char* what;
     std::function<BigEndian()> bytes;
