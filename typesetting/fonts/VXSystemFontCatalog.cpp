@@ -1,0 +1,259 @@
+#include "VXSystemFontCatalog.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+QString patternString(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+int patternInteger(FcPattern* pattern, const char* object, int otherwise)
+{
+    int value = otherwise;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+// fontconfig is configured once per process.
+FcConfig* fontConfiguration()
+{
+    static FcConfig* config = [] {
+        FcInit();
+        return FcConfigGetCurrent();
+    }();
+    return config;
+}
+
+int traitWeight(uint32_t traits) { return (traits & VXFontTraitBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR; }
+int traitSlant(uint32_t traits) { return (traits & VXFontTraitItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN; }
+
+} // namespace
+
+bool VXSystemFontEntry::isBold() const
+{
+    return weight >= FC_WEIGHT_BOLD;
+}
+
+bool VXSystemFontEntry::isItalic() const
+{
+    return slant != FC_SLANT_ROMAN;
+}
+
+bool VXSystemFontEntry::hasSymbolicTraits() const
+{
+    return isBold() || isItalic() || width != FC_WIDTH_NORMAL || monospace;
+}
+
+VXSystemFontCatalog& VXSystemFontCatalog::shared()
+{
+    static VXSystemFontCatalog catalog;
+    return catalog;
+}
+
+VXSystemFontCatalog::VXSystemFontCatalog()
+{
+    FcConfig* config = fontConfiguration();
+    PatternPtr all(FcPatternCreate());
+    FcPatternAddBool(all.get(), FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT,
+                                            FC_SLANT, FC_WIDTH, FC_SPACING, FC_FONTFORMAT, FC_VARIABLE, nullptr);
+    FontSetPtr set(FcFontList(config, all.get(), objects));
+    FcObjectSetDestroy(objects);
+    if (!set)
+        return;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        const QString format = patternString(font, FC_FONTFORMAT);
+        if (format != QLatin1String("TrueType") && format != QLatin1String("CFF"))
+            continue;
+        FcBool variable = FcFalse;
+        if (FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable)
+            continue;   // the whole variable font; its named instances are listed on their own
+        VXSystemFontEntry entry;
+        entry.postscriptName = patternString(font, FC_POSTSCRIPT_NAME);
+        entry.family = patternString(font, FC_FAMILY);
+        entry.face = patternString(font, FC_STYLE);
+        entry.file = patternString(font, FC_FILE).toUtf8();
+        entry.index = patternInteger(font, FC_INDEX, 0);
+        entry.weight = patternInteger(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        entry.slant = patternInteger(font, FC_SLANT, FC_SLANT_ROMAN);
+        entry.width = patternInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
+        entry.monospace = patternInteger(font, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
+        if (entry.postscriptName.isEmpty() || entry.family.isEmpty() || entry.file.isEmpty())
+            continue;
+        if (byPostscriptName_.count(entry.postscriptName))
+            continue;   // the same font installed twice: the first one counts
+        byPostscriptName_.emplace(entry.postscriptName, entries_.size());
+        if (!byFamily_.count(entry.family))
+            families_.append(entry.family);
+        byFamily_[entry.family].push_back(entries_.size());
+        entries_.push_back(std::move(entry));
+    }
+}
+
+const VXSystemFontEntry* VXSystemFontCatalog::entryForPostscriptName(const QString& postscriptName) const
+{
+    const auto found = byPostscriptName_.find(postscriptName);
+    return found == byPostscriptName_.end() ? nullptr : &entries_[found->second];
+}
+
+QStringList VXSystemFontCatalog::families() const
+{
+    return families_;
+}
+
+std::vector<const VXSystemFontEntry*> VXSystemFontCatalog::membersOfFamily(const QString& family) const
+{
+    std::vector<const VXSystemFontEntry*> members;
+    const auto found = byFamily_.find(family);
+    if (found != byFamily_.end()) {
+        for (size_t index : found->second)
+            members.push_back(&entries_[index]);
+    }
+    return members;
+}
+
+uint32_t VXSystemFontCatalog::traitsOfFont(const QString& postscriptName) const
+{
+    const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
+    if (!entry)
+        return 0;
+    return (entry->isItalic() ? VXFontTraitItalic : 0) | (entry->isBold() ? VXFontTraitBold : 0);
+}
+
+QString VXSystemFontCatalog::nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant,
+                                           const QString& otherwise) const
+{
+    const VXSystemFontEntry* best = nullptr;
+    int bestDistance = 0;
+    for (const VXSystemFontEntry* member : members) {
+        // A difference in slant weighs more than any difference in weight.
+        const int distance = std::abs(member->weight - weight) + (member->isItalic() != (slant != 0) ? 1000 : 0) +
+                             std::abs(member->slant - slant) / 10;
+        if (!best || distance < bestDistance) {
+            best = member;
+            bestDistance = distance;
+        }
+    }
+    return best ? best->postscriptName : otherwise;
+}
+
+QString VXSystemFontCatalog::convertFontToFamily(const QString& postscriptName, const QString& family) const
+{
+    const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
+    if (!entry)
+        return postscriptName;
+    return nearestMember(membersOfFamily(family), entry->weight, entry->slant, postscriptName);
+}
+
+QString VXSystemFontCatalog::convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const
+{
+    const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
+    if (!entry)
+        return postscriptName;
+    // The trait changes as asked; the other one stays as the font has it.
+    const auto fits = [&](uint32_t bit, bool memberHas, bool fontHas) {
+        return (trait & bit) ? memberHas == have : memberHas == fontHas;
+    };
+    std::vector<const VXSystemFontEntry*> candidates;
+    for (const VXSystemFontEntry* member : membersOfFamily(entry->family)) {
+        if (fits(VXFontTraitItalic, member->isItalic(), entry->isItalic()) &&
+            fits(VXFontTraitBold, member->isBold(), entry->isBold()))
+            candidates.push_back(member);
+    }
+    int weight = entry->weight;
+    int slant = entry->slant;
+    if (trait & VXFontTraitBold)
+        weight = have ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    if (trait & VXFontTraitItalic)
+        slant = have ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    return nearestMember(candidates, weight, slant, postscriptName);
+}
+
+QString VXSystemFontCatalog::convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const
+{
+    return convertFontTrait(postscriptName, trait, true);
+}
+
+QString VXSystemFontCatalog::convertFontToNotHaveTrait(const QString& postscriptName, uint32_t trait) const
+{
+    return convertFontTrait(postscriptName, trait, false);
+}
+
+QString VXSystemFontCatalog::bestMatchForFamily(const QString& family, uint32_t traits) const
+{
+    FcConfig* config = fontConfiguration();
+    PatternPtr pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, traitWeight(traits));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, traitSlant(traits));
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    if (sorted) {
+        for (int i = 0; i < sorted->nfont; ++i) {
+            const QString name = patternString(sorted->fonts[i], FC_POSTSCRIPT_NAME);
+            if (entryForPostscriptName(name))
+                return name;
+        }
+    }
+    return entries_.empty() ? QString() : entries_.front().postscriptName;
+}
+
+QString VXSystemFontCatalog::systemFontPostscriptName() const
+{
+    static const QString name = bestMatchForFamily(QStringLiteral("sans-serif"), 0);
+    return name;
+}
+
+QString VXSystemFontCatalog::fallbackForCharacter(const QString& basePostscriptName, uint32_t codePoint) const
+{
+    std::lock_guard<std::mutex> guard(fallbackLock_);
+    FcConfig* config = fontConfiguration();
+    PatternPtr pattern(FcPatternCreate());
+    if (const VXSystemFontEntry* base = entryForPostscriptName(basePostscriptName)) {
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(base->family.toUtf8().constData()));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, base->weight);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, base->slant);
+    }
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, codePoint);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    if (!sorted)
+        return {};
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, codePoint))
+            continue;
+        const QString name = patternString(sorted->fonts[i], FC_POSTSCRIPT_NAME);
+        if (entryForPostscriptName(name))
+            return name;
+    }
+    return {};
+}

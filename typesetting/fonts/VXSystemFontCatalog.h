@@ -1,0 +1,80 @@
+#pragma once
+// The installed fonts as fontconfig lists them: one entry per scalable SFNT
+// face (TrueType or OpenType), by PostScript name, with its family, face
+// (style) name, weight and slant. It answers what the platform's font
+// manager answers elsewhere: families and their members, fonts by PostScript
+// name, trait conversions within a family, the best installed match for a
+// family that is missing, and the fallback font for a character.
+//
+// The list is read once, when first used, and kept for the process.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+struct VXSystemFontEntry {
+    QString postscriptName;
+    QString family;
+    QString face;       // the style name, for example "Bold Italic"
+    QByteArray file;
+    int64_t index = 0;  // face index in the file
+    int weight = 80;    // fontconfig's scale: 80 regular, 200 bold
+    int slant = 0;      // 0 upright, 100 italic, 110 oblique
+    int width = 100;    // 100 normal, less condensed, more expanded
+    bool monospace = false;
+    bool isBold() const;
+    bool isItalic() const;
+    // Any style beyond the plain one: bold, italic, another width, fixed pitch.
+    bool hasSymbolicTraits() const;
+};
+
+// Trait bits: italic 1, bold 2.
+inline constexpr uint32_t VXFontTraitItalic = 1;
+inline constexpr uint32_t VXFontTraitBold = 2;
+
+class VXSystemFontCatalog {
+public:
+    static VXSystemFontCatalog& shared();
+
+    const VXSystemFontEntry* entryForPostscriptName(const QString& postscriptName) const;
+    // Family names in fontconfig's order, each once.
+    QStringList families() const;
+    // The members of a family in fontconfig's order; empty for an unknown one.
+    std::vector<const VXSystemFontEntry*> membersOfFamily(const QString& family) const;
+
+    uint32_t traitsOfFont(const QString& postscriptName) const;
+    // The member of family nearest in weight and slant to the font; the
+    // font's own name when the family is unknown or the font is.
+    QString convertFontToFamily(const QString& postscriptName, const QString& family) const;
+    // The member of the font's family that has (or lacks) the trait and is
+    // otherwise nearest; the font's own name when the family has none.
+    QString convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const;
+    QString convertFontToNotHaveTrait(const QString& postscriptName, uint32_t trait) const;
+
+    // The installed font fontconfig finds best for a family and traits
+    // (its substitution rules included); empty only when nothing is installed.
+    QString bestMatchForFamily(const QString& family, uint32_t traits) const;
+    // The PostScript name of the interface's font ("sans-serif").
+    QString systemFontPostscriptName() const;
+    // The font fontconfig proposes for the character when starting from the
+    // base font's family: the first font in its sorted list that has the
+    // character. Empty when no installed font has it.
+    QString fallbackForCharacter(const QString& basePostscriptName, uint32_t codePoint) const;
+
+private:
+    VXSystemFontCatalog();
+    QString convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const;
+    QString nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant,
+                          const QString& otherwise) const;
+
+    std::vector<VXSystemFontEntry> entries_;
+    std::unordered_map<QString, size_t> byPostscriptName_;
+    QStringList families_;
+    std::unordered_map<QString, std::vector<size_t>> byFamily_;
+    mutable std::mutex fallbackLock_;
+};

@@ -1,0 +1,243 @@
+// The font manager over fontconfig: the directory holds what fontconfig
+// lists, missing families are substituted by fontconfig's best match and
+// recorded, characters fall back to installed fonts that have them, and the
+// character-font conversions move between real faces.
+#include "FontTestSupport.h"
+
+#include "VXCharacterFontConcrete.h"
+#include "VXFontManager.h"
+
+#include "pf/NotificationCenter.h"
+#include "pf/String.h"
+
+#include <QSet>
+
+namespace {
+
+
+QString fcMatch(const QString& pattern)
+{
+    return runTool("fc-match", {"-f", "%{postscriptname}", pattern});
+}
+
+class FontManager : public ::testing::Test {
+protected:
+    void SetUp() override { VXRegisterCharacterFontConcrete(); }
+    VXFontManager* manager = VXFontManager::fontManager();
+};
+
+TEST_F(FontManager, FindsEveryFontFontconfigListsByPostscriptNameAndByFamilyAndFace)
+{
+    const QString listing = runTool("fc-list", {"--format", "%{postscriptname}|%{family[0]}|%{style[0]}|%{fontformat}\n"});
+    const QStringList familyList = manager->allFamilies();
+    const QSet<QString> families(familyList.begin(), familyList.end());
+    size_t checked = 0;
+    for (const QString& line : listing.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split('|');
+        if (fields.size() != 4 || (fields[3] != "TrueType" && fields[3] != "CFF") || fields[0].isEmpty())
+            continue;
+        const QString& postscriptName = fields[0];
+        VXFont* font = manager->getFontWithPostscriptName(postscriptName);
+        ASSERT_TRUE(font) << postscriptName.toStdString();
+        EXPECT_GT(font->numOfGlyphs(), 0) << postscriptName.toStdString();
+        EXPECT_TRUE(families.contains(fields[1])) << fields[1].toStdString();
+        EXPECT_TRUE(manager->allFacesInFamily(fields[1]).contains(fields[2])) << line.toStdString();
+        EXPECT_TRUE(manager->getFontWithFamilyFace(fields[1], fields[2])) << line.toStdString();
+        QString family, face;
+        ASSERT_TRUE(manager->getFontFamilyFaceWithPostscriptName(&family, &face, postscriptName));
+        EXPECT_EQ(manager->getFontWithFamilyFace(family, face)->postscriptName(), postscriptName);
+        ++checked;
+    }
+    EXPECT_GT(checked, 50u);
+    EXPECT_EQ(manager->getFontWithPostscriptName("NotoSansHebrew-Regular"),
+              manager->getFontWithPostscriptName("NotoSansHebrew-Regular"));   // one shared font
+    EXPECT_EQ(manager->getFontWithPostscriptName("LastResort"), nullptr);
+    EXPECT_EQ(manager->getFontWithPostscriptName("NoSuchFont-Regular"), nullptr);
+}
+
+TEST_F(FontManager, DirectoryIsSortedAndEachFamilyHasItsRegularFaceAsDefault)
+{
+    const QStringList families = manager->allFamilies();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end(), VXFontNameSortsBefore));
+    EXPECT_EQ(manager->nameOfDefaultFaceInFamily("Noto Serif"), "Regular");
+    EXPECT_EQ(manager->nameOfDefaultFaceInFamily("DejaVu Sans"), "Book");   // no "Regular": the face without traits
+    EXPECT_TRUE(manager->nameOfDefaultFaceInFamily("No Such Family").isEmpty());
+}
+
+TEST_F(FontManager, DefaultFontIsARealInstalledFont)
+{
+    VXFont* font = manager->getDefaultFont();
+    ASSERT_TRUE(font);
+    EXPECT_GT(font->numOfGlyphs(), 0);
+    if (!installedFont("Helvetica") && !installedFont("LucidaGrande")) {
+        EXPECT_EQ(font->postscriptName(), fcMatch("Helvetica"));
+    }
+    EXPECT_FALSE(manager->nameOfSystemFont().isEmpty());
+    auto system = VXCharacterFont::systemFont();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->familyName(), "Helvetica Neue");
+    EXPECT_TRUE(pf::as<VXFont>(system->effectiveFont()));
+}
+
+TEST_F(FontManager, MissingFamilyIsSubstitutedByFontconfigsMatchAndRecordedOnce)
+{
+    const QString family = "Tarsin Absent Serif";
+    int notifications = 0;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        VXFontManagerAddedSubstitutedFontFamily, nullptr, [&](const pf::Notification&) { ++notifications; });
+
+    // Without a substitute the font has no effective font.
+    auto plain = VXCharacterFont::characterFontWithFamilyFace(family, "Bold");
+    EXPECT_FALSE(plain->effectiveFont());
+    EXPECT_FALSE(plain->isSubstituted());
+
+    auto substituted = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Bold"), true);
+    auto* font = pf::as<VXFont>(substituted->effectiveFont());
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(substituted->isSubstituted());
+    EXPECT_EQ(font->postscriptName(), fcMatch(family + ":weight=200:slant=0"));
+    EXPECT_TRUE(manager->isSubstitutedFamily(family));
+    EXPECT_TRUE(manager->isSubstitutedFaceInFamily("Bold", family));
+    EXPECT_EQ(manager->getPostscriptNameWithFamilyFace(family, "Bold"), font->postscriptName());
+    EXPECT_EQ(notifications, 1);
+
+    // Again, and another face of the same family: no new family.
+    VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Bold"), true);
+    auto italic = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Italic"), true);
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(manager->allFacesInFamily(family), (QStringList{"Bold", "Italic"}));
+    // The font behind the substitute's PostScript name is still its own family's.
+    QString realFamily, realFace;
+    ASSERT_TRUE(manager->getFontFamilyFaceWithPostscriptName(&realFamily, &realFace, font->postscriptName()));
+    EXPECT_NE(realFamily, family);
+    // A later character font of the family (made without asking) counts as substituted.
+    EXPECT_TRUE(VXCharacterFont::characterFontWithFamilyFace(family, "Bold")->isSubstituted());
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(FontManager, CharactersFallBackToAFontThatHasThem)
+{
+    VXFont* latin = manager->getFontWithPostscriptName("NotoSans-Regular");
+    ASSERT_TRUE(latin);
+    struct Case {
+        const char* script;
+        uint32_t character;
+    };
+    const Case cases[] = {{"Hebrew", 0x05D0}, {"Arabic", 0x0628}, {"Syriac", 0x0710}, {"Mandaic", 0x0840}, {"CJK", 0x4E00}};
+    for (const Case& c : cases) {
+        const QString pattern = QString(":charset=%1").arg(c.character, 0, 16);
+        const bool installed = !runTool("fc-list", {pattern, "family"}).trimmed().isEmpty();
+        EXPECT_EQ(latin->getGlyphID(c.character), VXNoGlyph) << c.script;
+        VXFont* fallback = manager->substituteFontToFontWithCharacter(latin, c.character);
+        if (!installed) {
+            EXPECT_FALSE(fallback) << c.script;
+            continue;
+        }
+        ASSERT_TRUE(fallback) << c.script;
+        EXPECT_NE(fallback->getGlyphID(c.character), VXNoGlyph) << c.script;
+        // The second time comes from the cache: the same font.
+        EXPECT_EQ(manager->substituteFontToFontWithCharacter(latin, c.character), fallback) << c.script;
+    }
+    EXPECT_FALSE(manager->substituteFontToFontWithCharacter(latin, 0x10FFFD));   // no font has it
+    EXPECT_FALSE(manager->substituteFontToFontWithCharacter(nullptr, 'A'));
+}
+
+TEST_F(FontManager, TraitConversionsMoveBetweenRealFaces)
+{
+    auto regular = VXCharacterFont::characterFontWithFamilyFace("Noto Serif", "Regular");
+    ASSERT_TRUE(pf::as<VXFont>(regular->effectiveFont()));
+    EXPECT_EQ(pf::as<VXFont>(regular->effectiveFont())->postscriptName(), "NotoSerif-Regular");
+    auto bold = regular->convertMakeBold(true);
+    EXPECT_EQ(bold->faceName(), "Bold");
+    EXPECT_EQ(bold->fontTraits(), VXCharacterFontBoldTrait);
+    auto boldItalic = bold->convertMakeItalic(true);
+    EXPECT_EQ(boldItalic->faceName(), "Bold Italic");
+    auto italic = boldItalic->convertMakeBold(false);
+    EXPECT_EQ(italic->faceName(), "Italic");
+    EXPECT_EQ(italic->convertMakeItalic(true).get(), italic.get());   // already italic
+
+    auto sans = VXCharacterFont::convertCharacterFontToFamily(bold.get(), "Noto Sans");
+    EXPECT_EQ(sans->familyName(), "Noto Sans");
+    EXPECT_EQ(sans->faceName(), "Bold");
+    auto applied = regular->convertByApplyingCharacterFont(VXCharacterFont::characterFontWithFamilyFace(QString(), "Italic").get());
+    EXPECT_EQ(applied->familyName(), "Noto Serif");
+    EXPECT_EQ(applied->faceName(), "Italic");
+    EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Noto Serif")->faceName(), "Regular");
+}
+
+TEST_F(FontManager, GenericFacesConvertByTheirTables)
+{
+    struct Case {
+        const char* face;
+        bool add;
+        bool italic;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Bold", true, true, "Bold Italic"},      {"Bold Italic", false, false, "Italic"},
+        {"Regular", true, false, "Bold"},         {"Italic", false, true, "Regular"},
+        {"Bold", false, true, "Bold"},            // no entry: unchanged
+    };
+    for (const Case& c : cases) {
+        auto generic = VXCharacterFont::characterFontWithFamilyFace(QString(), c.face);
+        auto converted = c.italic ? generic->convertMakeItalic(c.add) : generic->convertMakeBold(c.add);
+        EXPECT_EQ(converted->faceName(), c.expected) << c.face;
+        EXPECT_TRUE(converted->familyName().isEmpty());
+    }
+    auto familyOnly = VXCharacterFont::characterFontWithFamilyFace("Noto Serif", QString());
+    EXPECT_EQ(familyOnly->convertMakeItalic(true)->faceName(), "Italic");
+    EXPECT_EQ(VXCharacterFont::characterFontWithFamilyFace(QString(), "Bold Italic")->fontTraits(), 3u);
+}
+
+TEST_F(FontManager, RTFAndDOCXNamesMatchInstalledFontsOrTheFamilyTable)
+{
+    QString family, face;
+    EXPECT_TRUE(manager->getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName(&family, &face, "NotoSerif-Bold", 1, true));
+    EXPECT_EQ(family, "Noto Serif");
+    EXPECT_EQ(face, "Bold");
+    EXPECT_TRUE(manager->getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName(&family, &face, "Noto Serif", 1, true));
+    EXPECT_EQ(face, "Regular");
+    EXPECT_FALSE(manager->getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName(&family, &face, "Tarsin Unknown", 1, true));
+    EXPECT_EQ(family, "Times New Roman");
+    EXPECT_EQ(face, "Regular");
+    EXPECT_FALSE(manager->getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName(&family, &face, "Tarsin Unknown", 5, false));
+    EXPECT_EQ(face, "Chancery");
+    EXPECT_FALSE(manager->getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName(&family, &face, "Tarsin Unknown", 9, false));
+    EXPECT_TRUE(family.isEmpty());
+    auto docx = manager->getCharacterFontWithDOCXFontName("NotoSansHebrew-Regular");
+    ASSERT_TRUE(docx);
+    EXPECT_EQ(docx->familyName(), "Noto Sans Hebrew");
+    EXPECT_FALSE(manager->getCharacterFontWithDOCXFontName("Tarsin Unknown"));
+    EXPECT_EQ(VXFontManager::longestMatchForNameInArray("Noto Sans Hebrew Bold", {"Noto", "Noto Sans Hebrew", "Noto Sans"}),
+              "Noto Sans Hebrew");
+}
+
+TEST(FontDirectory, SubstitutedFacesAndFamiliesAreInsertedInOrder)
+{
+    auto face = [](const char* name) { return VXFontFace::initWithNamePostscriptNameIsSubstituted(name, QString(name) + "-PS", false); };
+    auto directory = VXFontDirectory::initWithFontList(
+        {VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted("alpha", {face("Bold"), face("Regular")}, nullptr, false),
+         VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted("Gamma", {face("Regular")}, nullptr, false)});
+    EXPECT_FALSE(directory->insertFontFaceWithFamilyName(face("Italic"), "alpha"));
+    EXPECT_TRUE(directory->insertFontFaceWithFamilyName(face("Medium"), "Beta"));
+    QStringList names;
+    for (const auto& family : directory->allFamilies())
+        names << family->name();
+    EXPECT_EQ(names, (QStringList{"alpha", "Beta", "Gamma"}));
+    QStringList faces;
+    for (const auto& f : directory->familyWithFamilyName("alpha")->faces())
+        faces << f->name();
+    EXPECT_EQ(faces, (QStringList{"Bold", "Italic", "Regular"}));
+    EXPECT_TRUE(directory->familyWithFamilyName("Beta")->isSubstituted());
+    EXPECT_EQ(directory->count(), 5u);
+    auto copied = pf::dynamicCast<VXFontDirectory>(directory->copy());
+    EXPECT_EQ(copied->count(), 5u);
+    EXPECT_NE(copied->familyWithFamilyName("Beta"), directory->familyWithFamilyName("Beta"));
+    EXPECT_EQ(directory->familyNameWithPostscriptNameFaceName("Italic-PS"), std::make_pair(QString("alpha"), QString("Italic")));
+
+    const std::vector<pf::Ref<VXFontFace>> faces3 = {face("Bold"), face("Regular"), face("regular"), face("Italic")};
+    EXPECT_EQ(VXFontManagerInternal_Classic::determineDefaultFace(faces3), faces3[2].get());   // the last "regular"
+    EXPECT_EQ(VXFontManagerInternal_Classic::determineDefaultFace({faces3[0]}), faces3[0].get());
+}
+
+} // namespace
