@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(xml_parser xml_unarchiver); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(xml_parser xml_unarchiver hyphenation_table); fi
 
 source scripts/ccache-env.sh
 # Optimised enough to fuzz quickly, with line tables for readable reports;

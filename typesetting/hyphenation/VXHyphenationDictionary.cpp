@@ -190,8 +190,7 @@ bool VXHyphenationDictionary::lookupExceptionsWithWordWordLengthTableResult(cons
                                                                           const uint8_t** result)
 {
     uint32_t output = 0;
-    uint64_t position = 0;
-    if (!table || !VXStateTableWalk(table, word, stateStack_, &output, &position) || position != wordLength)
+    if (!table || !VXStateTableFindWord(table, word, wordLength, stateStack_, &output))
         return false;
     const VXUnicharStateNode* node = table + output;
     if (node->character == 0) {
@@ -248,20 +247,7 @@ const uint8_t* VXHyphenationDictionary::patternPoints(char16_t* framed, size_t l
 
     const size_t valueCount = length + 3;
     uint8_t* values = breakpointsBufferWithSize(valueCount);
-    const VXUnicharStateNode* table = patternTable_.data();
-    for (size_t start = 0; start <= length; ++start) {
-        uint32_t output = 0;
-        uint64_t position = 0;
-        if (!VXStateTableWalk(table, framed + start, stateStack_, &output, &position))
-            continue;
-        const VXUnicharStateNode* node = table + output;
-        const size_t count = std::min<size_t>(node->character, valueCount - start);
-        for (size_t i = 0; i < count; ++i) {
-            auto value = static_cast<uint8_t>(VXStateOutputPatternValue(node, static_cast<uint32_t>(i)));
-            if (value > values[start + i])
-                values[start + i] = value;
-        }
-    }
+    VXStateTableLayPatternValues(patternTable_.data(), framed, length, stateStack_, values);
     bool anyOdd = std::any_of(values, values + valueCount, [](uint8_t v) { return (v & 1) != 0; });
     return anyOdd ? values + 1 : nullptr;
 }

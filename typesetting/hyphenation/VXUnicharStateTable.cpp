@@ -1,5 +1,6 @@
 #include "VXUnicharStateTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -246,4 +247,30 @@ bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, 
         at = stack[depth].fTextLocation;
     }
     return false;
+}
+
+void VXStateTableLayPatternValues(const VXUnicharStateNode* table, const char16_t* framed, size_t length,
+                                  VXHyphenationStateStackEntry* stack, uint8_t* values)
+{
+    const size_t places = length + 3;
+    for (size_t start = 0; start <= length; ++start) {
+        uint32_t output = 0;
+        uint64_t position = 0;
+        if (!VXStateTableWalk(table, framed + start, stack, &output, &position))
+            continue;
+        const VXUnicharStateNode* node = table + output;
+        const size_t count = std::min<size_t>(node->character, places - start);
+        for (size_t i = 0; i < count; ++i) {
+            auto value = static_cast<uint8_t>(VXStateOutputPatternValue(node, static_cast<uint32_t>(i)));
+            if (value > values[start + i])
+                values[start + i] = value;
+        }
+    }
+}
+
+bool VXStateTableFindWord(const VXUnicharStateNode* table, const char16_t* word, size_t length,
+                          VXHyphenationStateStackEntry* stack, uint32_t* output)
+{
+    uint64_t position = 0;
+    return VXStateTableWalk(table, word, stack, output, &position) && position == length;
 }

@@ -131,6 +131,18 @@ constexpr uint32_t VXStateWalkStepLimit = 1u << 16;
 bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, VXHyphenationStateStackEntry* stack,
                       uint32_t* outputNode, uint64_t* position);
 
+// Liang's values of a word framed as ".letters." (length + 2 units and a
+// terminating zero): for each start from 0 to length, the values of the
+// longest match there are laid from that place on, each place keeping the
+// largest; values beyond the word's length + 3 places are not laid. `values`
+// holds length + 3 places, zeroed by the caller. The table must be sound.
+void VXStateTableLayPatternValues(const VXUnicharStateNode* table, const char16_t* framed, size_t length,
+                                  VXHyphenationStateStackEntry* stack, uint8_t* values);
+// True when an exception table holds exactly this word (zero-terminated
+// letters); then `*output` is its output node. The table must be sound.
+bool VXStateTableFindWord(const VXUnicharStateNode* table, const char16_t* word, size_t length,
+                          VXHyphenationStateStackEntry* stack, uint32_t* output);
+
 // Value i (from 0) of an output node's packed values.
 inline uint32_t VXStateOutputPatternValue(const VXUnicharStateNode* output, uint32_t i)
 {
