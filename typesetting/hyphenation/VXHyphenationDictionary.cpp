@@ -153,7 +153,8 @@ void VXHyphenationDictionary::loadTables()
     loadedTables_ = true;
     auto file = readDictionaryFile(path_);
     const pf::Object* patterns = file ? file->objectForKey(VXHyphenationPatternsKey) : nullptr;
-    readTable(pf::dataValue(patterns), TableKind::Patterns, &patternTable_);
+    if (readTable(pf::dataValue(patterns), TableKind::Patterns, &patternTable_))
+        patternRootIndex_ = VXStateTableRootIndex(patternTable_.data());
     if (const pf::Object* exceptions = file ? file->objectForKey(VXHyphenationExceptionsKey) : nullptr)
         readTable(pf::dataValue(exceptions), TableKind::Exceptions, &exceptionsTable_);
 }
@@ -220,7 +221,7 @@ const uint8_t* VXHyphenationDictionary::hyphenationPointsForWordString(pf::Range
     // Framed as ".word." for the patterns; the exceptions read the letters alone.
     char16_t* framed = wordBufferWithSize(length + 3);
     char16_t* letters = framed + 1;
-    const char16_t* source = reinterpret_cast<const char16_t*>(string.utf16()) + word.location;
+    const char16_t* source = reinterpret_cast<const char16_t*>(string.constData()) + word.location;
     for (size_t i = 0; i < length; ++i) {
         if (source[i] == kSoftHyphen)
             return nullptr;
@@ -247,7 +248,8 @@ const uint8_t* VXHyphenationDictionary::patternPoints(char16_t* framed, size_t l
 
     const size_t valueCount = length + 3;
     uint8_t* values = breakpointsBufferWithSize(valueCount);
-    VXStateTableLayPatternValues(patternTable_.data(), framed, length, stateStack_, values);
+    VXStateTableLayPatternValues(patternTable_.data(), framed, length, stateStack_, values,
+                                 patternRootIndex_.empty() ? nullptr : patternRootIndex_.data());
     bool anyOdd = std::any_of(values, values + valueCount, [](uint8_t v) { return (v & 1) != 0; });
     return anyOdd ? values + 1 : nullptr;
 }

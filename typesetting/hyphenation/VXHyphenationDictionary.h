@@ -125,6 +125,7 @@ private:
     const VXUnicharStateNode* userExceptionsTable_ = nullptr;   // the user table's nodes, borrowed
     std::vector<VXUnicharStateNode> exceptionsTable_;
     std::vector<VXUnicharStateNode> patternTable_;
+    std::vector<uint32_t> patternRootIndex_;   // the root's cases by letter, for speed
     VXHyphenationStateStackEntry stateStack_[VXHyphenationStateStackSize] = {};
 
     int64_t minimumWordLength_ = 0;

@@ -199,12 +199,39 @@ bool VXStateTableIsSound(const VXUnicharStateNode* nodes, size_t count, int valu
     return true;
 }
 
+std::vector<uint32_t> VXStateTableRootIndex(const VXUnicharStateNode* table)
+{
+    std::vector<uint32_t> index;
+    if (table[0].type != VXUnicharStateSwitch)
+        return index;
+    index.assign(VXStateRootIndexSize, 0);
+    for (uint32_t c = table[0].character; c >= 1; --c) {   // backwards: the first of equal letters wins
+        const VXUnicharStateNode& entry = table[c];
+        if (entry.character != 0 && entry.character < VXStateRootIndexSize)
+            index[entry.character] = entry.value + 1;
+    }
+    return index;
+}
+
 bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, VXHyphenationStateStackEntry* stack,
-                      uint32_t* outputNode, uint64_t* position)
+                      uint32_t* outputNode, uint64_t* position, const uint32_t* rootIndex)
 {
     uint32_t state = 0;
     uint64_t at = 0;
     size_t depth = 0;
+    if (rootIndex && letters[0] < VXStateRootIndexSize) {
+        // The root's step by the index, with the same fallback and miss.
+        if (nodes[0].value != 0)
+            stack[depth++] = {nodes[0].value, 0};
+        if (letters[0] != 0 && rootIndex[letters[0]] != 0) {
+            state = rootIndex[letters[0]] - 1;
+            at = 1;
+        } else if (depth == 0) {
+            return false;
+        } else {
+            state = stack[--depth].fState;
+        }
+    }
     for (uint32_t steps = 0; steps < VXStateWalkStepLimit; ++steps) {
         const VXUnicharStateNode& node = nodes[state];
         if (node.type == VXUnicharStateOutput) {
@@ -222,20 +249,21 @@ bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, 
             stack[depth++] = {node.value, at};
         }
         const char16_t letter = letters[at];
-        const VXUnicharStateNode* cases = &node + 1;
-        size_t low = 0, high = node.character;
+        // A search without unpredictable branches: halve the run of cases,
+        // keeping the last one not above the letter.
         bool found = false;
-        while (letter != 0 && low < high) {
-            size_t middle = (low + high) / 2;
-            if (cases[middle].character < letter) {
-                low = middle + 1;
-            } else if (cases[middle].character > letter) {
-                high = middle;
-            } else {
-                state = cases[middle].value;
+        size_t count = node.character;
+        if (letter != 0 && count != 0) {
+            const VXUnicharStateNode* base = &node + 1;
+            while (count > 1) {
+                const size_t half = count / 2;
+                base = base[half].character <= letter ? base + half : base;
+                count -= half;
+            }
+            if (base->character == letter) {
+                state = base->value;
                 ++at;
                 found = true;
-                break;
             }
         }
         if (found)
@@ -250,13 +278,13 @@ bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, 
 }
 
 void VXStateTableLayPatternValues(const VXUnicharStateNode* table, const char16_t* framed, size_t length,
-                                  VXHyphenationStateStackEntry* stack, uint8_t* values)
+                                  VXHyphenationStateStackEntry* stack, uint8_t* values, const uint32_t* rootIndex)
 {
     const size_t places = length + 3;
     for (size_t start = 0; start <= length; ++start) {
         uint32_t output = 0;
         uint64_t position = 0;
-        if (!VXStateTableWalk(table, framed + start, stack, &output, &position))
+        if (!VXStateTableWalk(table, framed + start, stack, &output, &position, rootIndex))
             continue;
         const VXUnicharStateNode* node = table + output;
         const size_t count = std::min<size_t>(node->character, places - start);

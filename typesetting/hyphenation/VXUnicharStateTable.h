@@ -125,11 +125,20 @@ bool VXStateTableIsSound(const VXUnicharStateNode* nodes, size_t count, int valu
 // had a fallback when they stop matching. Answers true with the output node
 // reached and the number of letters consumed; false when it ends without an
 // output (a miss with an empty stack, a 257th fallback, or, only in damaged
-// tables, more than VXStateWalkStepLimit steps). The terminating zero never
-// matches a case entry.
-constexpr uint32_t VXStateWalkStepLimit = 1u << 16;
+// tables, more than VXStateWalkStepLimit steps: a compiled table's walk takes
+// at most about twice its longest entry, and a table that loops through jumps
+// or fallbacks must not hang the layout). The terminating zero never matches
+// a case entry.
+constexpr uint32_t VXStateWalkStepLimit = 4096;
 bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, VXHyphenationStateStackEntry* stack,
-                      uint32_t* outputNode, uint64_t* position);
+                      uint32_t* outputNode, uint64_t* position, const uint32_t* rootIndex = nullptr);
+
+// The root's cases for the letters below VXStateRootIndexSize (the Latin,
+// Greek and Cyrillic blocks) as a direct table: entry = case target + 1, 0 for
+// none. Every walk starts with the root's switch, usually its largest, so
+// dictionaries keep this beside a sound table. Empty when the root is no switch.
+constexpr char16_t VXStateRootIndexSize = 0x0530;
+std::vector<uint32_t> VXStateTableRootIndex(const VXUnicharStateNode* table);
 
 // Liang's values of a word framed as ".letters." (length + 2 units and a
 // terminating zero): for each start from 0 to length, the values of the
@@ -137,7 +146,8 @@ bool VXStateTableWalk(const VXUnicharStateNode* nodes, const char16_t* letters, 
 // largest; values beyond the word's length + 3 places are not laid. `values`
 // holds length + 3 places, zeroed by the caller. The table must be sound.
 void VXStateTableLayPatternValues(const VXUnicharStateNode* table, const char16_t* framed, size_t length,
-                                  VXHyphenationStateStackEntry* stack, uint8_t* values);
+                                  VXHyphenationStateStackEntry* stack, uint8_t* values,
+                                  const uint32_t* rootIndex = nullptr);
 // True when an exception table holds exactly this word (zero-terminated
 // letters); then `*output` is its output node. The table must be sound.
 bool VXStateTableFindWord(const VXUnicharStateNode* table, const char16_t* word, size_t length,
