@@ -32,6 +32,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,22 +51,41 @@ struct OracleLanguage {
 
 constexpr size_t kWordsPerLanguage = 100000;
 
+// One iconv conversion, opened once.
+class Converter {
+public:
+    Converter(const char* from, const char* to) : converter_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (converter_ != iconv_t(-1))
+            iconv_close(converter_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::optional<QByteArray> operator()(const QByteArray& bytes) const
+    {
+        if (converter_ == iconv_t(-1))
+            return std::nullopt;
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 4 + 8, '\0');
+        char* in = const_cast<char*>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char* at = out.data();
+        size_t outLeft = size_t(out.size());
+        if (iconv(converter_, &in, &inLeft, &at, &outLeft) == size_t(-1))
+            return std::nullopt;
+        out.truncate(out.size() - qsizetype(outLeft));
+        return out;
+    }
+
+private:
+    iconv_t converter_;
+};
+
 std::optional<QByteArray> convert(const QByteArray& bytes, const char* from, const char* to)
 {
-    iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1))
-        return std::nullopt;
-    QByteArray out(bytes.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char* at = out.data();
-    size_t outLeft = size_t(out.size());
-    size_t done = iconv(converter, &in, &inLeft, &at, &outLeft);
-    iconv_close(converter);
-    if (done == size_t(-1))
-        return std::nullopt;
-    out.truncate(out.size() - qsizetype(outLeft));
-    return out;
+    return Converter(from, to)(bytes);
 }
 
 // The first line of a pattern file, or the SET line of a hunspell .aff file.
@@ -95,10 +115,11 @@ bool isPlainWord(const QString& word)
 }
 
 // Lower-case words of letters only, each once, at most kWordsPerLanguage
-// spread evenly over the sorted list.
+// spread evenly over the sources (lists of hundreds of thousands of lines are
+// thinned before they are read word by word).
 QStringList wordList(const OracleLanguage& language)
 {
-    std::set<QString> words;
+    QStringList lines;
     for (const WordSource& source : language.sources) {
         QFile file(QString::fromUtf8(source.path));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << source.path;
@@ -106,12 +127,18 @@ QStringList wordList(const OracleLanguage& language)
         QByteArray charset = source.hunspell ? charsetOf(QString::fromUtf8(source.path), true) : QByteArray("UTF-8");
         std::optional<QByteArray> utf8 = convert(bytes, charset.constData(), "UTF-8");
         EXPECT_TRUE(utf8) << source.path;
-        const QStringList lines = QString::fromUtf8(utf8.value_or(QByteArray())).split(QLatin1Char('\n'));
-        for (qsizetype i = source.hunspell ? 1 : 0; i < lines.size(); ++i) {
-            QString word = lines[i].section(QLatin1Char('/'), 0, 0).trimmed().toLower();
-            if (isPlainWord(word))
-                words.insert(word);
-        }
+        QStringList sourceLines = QString::fromUtf8(utf8.value_or(QByteArray())).split(QLatin1Char('\n'));
+        if (source.hunspell && !sourceLines.isEmpty())
+            sourceLines.removeFirst();
+        lines += sourceLines;
+    }
+    const size_t wanted = kWordsPerLanguage * 3 / 2;
+    const size_t step = std::max<size_t>(1, size_t(lines.size()) / wanted);
+    std::set<QString> words;
+    for (qsizetype i = 0; i < lines.size(); i += qsizetype(step)) {
+        QString word = lines[i].section(QLatin1Char('/'), 0, 0).trimmed().toLower();
+        if (isPlainWord(word))
+            words.insert(word);
     }
     QStringList all(words.begin(), words.end());
     if (size_t(all.size()) <= kWordsPerLanguage)
@@ -185,6 +212,7 @@ public:
                     values.push_back(0);
                 }
             }
+            longest_ = std::max(longest_, letters.size());
             std::vector<uint8_t>& merged = patterns_[letters];
             merged.resize(values.size(), 0);
             for (size_t i = 0; i < values.size(); ++i)
@@ -201,8 +229,8 @@ public:
         framed.push_back(u'.');
         std::vector<uint8_t> values(framed.size() + 1, 0);
         for (size_t i = 0; i < framed.size(); ++i) {
-            for (size_t j = i + 1; j <= framed.size(); ++j) {
-                auto found = patterns_.find(framed.substr(i, j - i));
+            for (size_t j = i + 1; j <= std::min(framed.size(), i + longest_); ++j) {
+                auto found = patterns_.find(std::u16string_view(framed).substr(i, j - i));
                 if (found == patterns_.end())
                     continue;
                 for (size_t k = 0; k < found->second.size(); ++k)
@@ -219,8 +247,13 @@ public:
     }
 
 private:
-    std::unordered_map<std::u16string, std::vector<uint8_t>> patterns_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+    };
+    std::unordered_map<std::u16string, std::vector<uint8_t>, Hash, std::equal_to<>> patterns_;
     bool foldLetters_ = false;
+    size_t longest_ = 0;
 };
 
 std::vector<int> ourPoints(VXHyphenationDictionary* dictionary, const QString& word, int before, int after)
@@ -266,12 +299,13 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
     const int after = int(dictionary->minimumAfterHyphen());
 
     const QStringList words = wordList(language);
-    const PlainLiang liang(language.patternFile, true);
-    const PlainLiang rawLiang(language.patternFile, false);
+    // Read from the pattern file at the first difference that needs them.
+    std::optional<PlainLiang> liang, rawLiang;
     size_t checked = 0, equal = 0, unencodable = 0, libhyphenMissed = 0, caseFolded = 0;
     QStringList differences;
+    const Converter toPatternCharset("UTF-8", charset.constData());
     for (const QString& word : words) {
-        std::optional<QByteArray> bytes = convert(word.toUtf8(), "UTF-8", charset.constData());
+        std::optional<QByteArray> bytes = toPatternCharset(word.toUtf8());
         if (!bytes) {
             ++unencodable;
             continue;
@@ -283,8 +317,14 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
             ++equal;
             continue;
         }
-        const std::vector<int> expected = liang.points(word, before, after);
-        const std::vector<int> expectedRaw = rawLiang.points(word, before, after);
+        if (!liang)
+            liang.emplace(language.patternFile, true);
+        const std::vector<int> expected = liang->points(word, before, after);
+        const bool folds = std::any_of(word.begin(), word.end(),
+                                       [](QChar c) { return VXHyphenationFoldedUnit(c.unicode()) != c.unicode(); });
+        if (folds && !rawLiang)
+            rawLiang.emplace(language.patternFile, false);
+        const std::vector<int> expectedRaw = folds ? rawLiang->points(word, before, after) : expected;
         if (ours == expected && expectedRaw != expected)
             ++caseFolded;
         else if (ours == expected && theirs != expectedRaw)
