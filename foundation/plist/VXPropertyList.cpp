@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr size_t kMaximumDepth = 512;
+constexpr size_t kPropertyListMaximumDepth = 512;
 
 pf::Ref<pf::Error> structureError(const QString& what)
 {
@@ -39,7 +39,7 @@ public:
 
     bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary*) override
     {
-        if (frames_.size() >= kMaximumDepth)
+        if (frames_.size() >= kPropertyListMaximumDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (frames_.empty()) {
             if (sawPlistEnd_)

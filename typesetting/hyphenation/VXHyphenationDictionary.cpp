@@ -14,28 +14,28 @@
 
 namespace {
 
-std::atomic<const VXHyphenationDictionaryClass*> gConcreteClass{nullptr};
+std::atomic<const VXHyphenationDictionaryClass*> gHyphenationConcreteClass{nullptr};
 
-constexpr char16_t kSoftHyphen = 0x00AD;
-constexpr char16_t kWordFrame = u'.';
+constexpr char16_t kHyphenationSoftHyphen = 0x00AD;
+constexpr char16_t kHyphenationWordFrame = u'.';
 
-pf::Ref<pf::Dictionary> readDictionaryFile(const QString& path)
+pf::Ref<pf::Dictionary> readHyphenationDictionaryFile(const QString& path)
 {
     auto root = VXPropertyListFromFile(path, nullptr);
     return pf::Ref<pf::Dictionary>(dynamic_cast<pf::Dictionary*>(root.get()));
 }
 
-const pf::Number* numberForKey(const pf::Dictionary* file, const QString& key)
+const pf::Number* dictionaryNumberForKey(const pf::Dictionary* file, const QString& key)
 {
     return dynamic_cast<const pf::Number*>(file->objectForKey(key));
 }
 
-enum class TableKind { Patterns, Exceptions };
+enum class HyphenationTableKind { Patterns, Exceptions };
 
 // Reads one stored table and checks it; logs why a table is not used.
-bool readTable(const QByteArray& data, TableKind kind, std::vector<VXUnicharStateNode>* nodes)
+bool readHyphenationTable(const QByteArray& data, HyphenationTableKind kind, std::vector<VXUnicharStateNode>* nodes)
 {
-    const bool patterns = kind == TableKind::Patterns;
+    const bool patterns = kind == HyphenationTableKind::Patterns;
     switch (VXReadStateTableData(data, nodes)) {
     case VXStateTableReadResult::Missing:
         VXLog_imp(1, patterns ? "VXHyphenationDictionary: Can't load patterns table"
@@ -64,14 +64,14 @@ bool readTable(const QByteArray& data, TableKind kind, std::vector<VXUnicharStat
 
 void VXHyphenationDictionary::setConcreteSubclass(const VXHyphenationDictionaryClass* concreteClass)
 {
-    gConcreteClass = concreteClass;
+    gHyphenationConcreteClass = concreteClass;
 }
 
-const VXHyphenationDictionaryClass* VXHyphenationDictionary::concreteSubclass() { return gConcreteClass; }
+const VXHyphenationDictionaryClass* VXHyphenationDictionary::concreteSubclass() { return gHyphenationConcreteClass; }
 
 pf::Ref<VXHyphenationDictionary> VXHyphenationDictionary::initWithPath(const QString& path)
 {
-    if (const VXHyphenationDictionaryClass* concrete = gConcreteClass)
+    if (const VXHyphenationDictionaryClass* concrete = gHyphenationConcreteClass)
         return concrete->initWithPath(path);
     auto dictionary = pf::make<VXHyphenationDictionary>();
     if (!dictionary->initializeWithPath(path))
@@ -81,13 +81,13 @@ pf::Ref<VXHyphenationDictionary> VXHyphenationDictionary::initWithPath(const QSt
 
 pf::Ref<VXHyphenationDictionary> VXHyphenationDictionary::hyphenationDictionaryWithName(const QString& name)
 {
-    const VXHyphenationDictionaryClass* concrete = gConcreteClass;
+    const VXHyphenationDictionaryClass* concrete = gHyphenationConcreteClass;
     return concrete ? concrete->hyphenationDictionaryWithName(name) : nullptr;
 }
 
 bool VXHyphenationDictionary::initializeWithPath(const QString& path)
 {
-    auto file = readDictionaryFile(path);
+    auto file = readHyphenationDictionaryFile(path);
     if (!file)
         return false;
     for (const QString& key : {VXHyphenationTitleKey, VXHyphenationVersionKey, VXHyphenationDescriptionKey,
@@ -97,9 +97,9 @@ bool VXHyphenationDictionary::initializeWithPath(const QString& path)
     }
     if (!dynamic_cast<const pf::Data*>(file->objectForKey(VXHyphenationPatternsKey)))
         return false;
-    const pf::Number* wordLength = numberForKey(file.get(), VXHyphenationWordLengthMinimumKey);
-    const pf::Number* before = numberForKey(file.get(), VXHyphenationPreHyphenMinimumKey);
-    const pf::Number* after = numberForKey(file.get(), VXHyphenationPostHyphenMinimumKey);
+    const pf::Number* wordLength = dictionaryNumberForKey(file.get(), VXHyphenationWordLengthMinimumKey);
+    const pf::Number* before = dictionaryNumberForKey(file.get(), VXHyphenationPreHyphenMinimumKey);
+    const pf::Number* after = dictionaryNumberForKey(file.get(), VXHyphenationPostHyphenMinimumKey);
     if (!wordLength || !before || !after)
         return false;
 
@@ -108,9 +108,9 @@ bool VXHyphenationDictionary::initializeWithPath(const QString& path)
     minimumWordLength_ = wordLength->longLongValue();
     minimumBeforeHyphen_ = before->longLongValue();
     minimumAfterHyphen_ = after->longLongValue();
-    if (const pf::Number* n = numberForKey(file.get(), VXHyphenationParEndPreHyphenMinimumKey))
+    if (const pf::Number* n = dictionaryNumberForKey(file.get(), VXHyphenationParEndPreHyphenMinimumKey))
         minimumBeforeHyphenAtParagraphEnd_ = n->longLongValue();
-    if (const pf::Number* n = numberForKey(file.get(), VXHyphenationParEndPostHyphenMinimumKey))
+    if (const pf::Number* n = dictionaryNumberForKey(file.get(), VXHyphenationParEndPostHyphenMinimumKey))
         minimumAfterHyphenAtParagraphEnd_ = n->longLongValue();
     needToCheckUserDictionary_ = true;
     return true;
@@ -121,7 +121,7 @@ void VXHyphenationDictionary::loadMetadata()
     if (loadedMetadata_)
         return;
     loadedMetadata_ = true;
-    if (auto file = readDictionaryFile(path_)) {
+    if (auto file = readHyphenationDictionaryFile(path_)) {
         version_ = pf::stringValue(file->objectForKey(VXHyphenationVersionKey));
         description_ = pf::stringValue(file->objectForKey(VXHyphenationDescriptionKey));
         credit_ = pf::stringValue(file->objectForKey(VXHyphenationCreditKey));
@@ -151,12 +151,12 @@ void VXHyphenationDictionary::loadTables()
     if (loadedTables_)
         return;
     loadedTables_ = true;
-    auto file = readDictionaryFile(path_);
+    auto file = readHyphenationDictionaryFile(path_);
     const pf::Object* patterns = file ? file->objectForKey(VXHyphenationPatternsKey) : nullptr;
-    if (readTable(pf::dataValue(patterns), TableKind::Patterns, &patternTable_))
+    if (readHyphenationTable(pf::dataValue(patterns), HyphenationTableKind::Patterns, &patternTable_))
         patternRootIndex_ = VXStateTableRootIndex(patternTable_.data());
     if (const pf::Object* exceptions = file ? file->objectForKey(VXHyphenationExceptionsKey) : nullptr)
-        readTable(pf::dataValue(exceptions), TableKind::Exceptions, &exceptionsTable_);
+        readHyphenationTable(pf::dataValue(exceptions), HyphenationTableKind::Exceptions, &exceptionsTable_);
 }
 
 void VXHyphenationDictionary::loadUserDictionary()
@@ -223,7 +223,7 @@ const uint8_t* VXHyphenationDictionary::hyphenationPointsForWordString(pf::Range
     char16_t* letters = framed + 1;
     const char16_t* source = reinterpret_cast<const char16_t*>(string.constData()) + word.location;
     for (size_t i = 0; i < length; ++i) {
-        if (source[i] == kSoftHyphen)
+        if (source[i] == kHyphenationSoftHyphen)
             return nullptr;
         letters[i] = VXHyphenationFoldedUnit(source[i]);
     }
@@ -242,8 +242,8 @@ const uint8_t* VXHyphenationDictionary::patternPoints(char16_t* framed, size_t l
 {
     if (patternTable_.empty())
         return nullptr;
-    framed[0] = kWordFrame;
-    framed[length + 1] = kWordFrame;
+    framed[0] = kHyphenationWordFrame;
+    framed[length + 1] = kHyphenationWordFrame;
     framed[length + 2] = 0;
 
     const size_t valueCount = length + 3;

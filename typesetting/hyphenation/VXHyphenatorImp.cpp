@@ -18,7 +18,7 @@ enum WordScanState : int32_t {
 };
 
 // Columns: role 8, roles 9-11, 12, 13, 14, 15, 18, any other.
-constexpr int32_t kWordScanTable[6][8] = {
+constexpr int32_t kHyphenationWordScanTable[6][8] = {
     {2, 1, 3, 4, 1, 5, 1, 1},
     {6, 1, 6, 6, 1, 6, 1, 1},
     {2, 6, 6, 6, 6, 6, 6, 6},
@@ -27,7 +27,7 @@ constexpr int32_t kWordScanTable[6][8] = {
     {6, 6, 6, 6, 6, 5, 5, 6},
 };
 
-int32_t columnOfRole(int32_t role)
+int32_t wordScanColumnOfRole(int32_t role)
 {
     switch (role) {
     case VXWordBreakHebrew: return 0;
@@ -44,7 +44,7 @@ int32_t columnOfRole(int32_t role)
 }
 
 // The state a new word starts in after the character that ended the last.
-int32_t stateAfterWordEndingAt(int32_t role)
+int32_t wordScanStateAfterWordEndingAt(int32_t role)
 {
     switch (role) {
     case VXWordBreakHebrew: return ScanHebrew;
@@ -57,7 +57,7 @@ int32_t stateAfterWordEndingAt(int32_t role)
 
 // Roles of characters that make the text after a word more than trailing
 // punctuation.
-bool roleCountsAsWordMaterial(int32_t role)
+bool roleCountsAsHyphenationWordMaterial(int32_t role)
 {
     switch (role) {
     case VXWordBreakDigit:
@@ -72,14 +72,14 @@ bool roleCountsAsWordMaterial(int32_t role)
     }
 }
 
-struct ScannedWord {
+struct HyphenationScannedWord {
     uint64_t start;
     uint64_t length;
     bool isHebrew;
 };
 
 // The code point at a position and the number of units it takes.
-uint32_t codePointAt(const QString& string, qsizetype at, int* units)
+uint32_t hyphenationCodePointAt(const QString& string, qsizetype at, int* units)
 {
     char16_t high = string[at].unicode();
     if (QChar::isHighSurrogate(high) && at + 1 < string.size() && QChar::isLowSurrogate(string[at + 1].unicode())) {
@@ -92,9 +92,9 @@ uint32_t codePointAt(const QString& string, qsizetype at, int* units)
 
 // Cuts the text from `offset` up to the first paragraph break or line-break
 // opportunity into the words worth hyphenating.
-std::vector<ScannedWord> scanWords(const QString& string, uint64_t offset)
+std::vector<HyphenationScannedWord> scanHyphenationWords(const QString& string, uint64_t offset)
 {
-    std::vector<ScannedWord> words;
+    std::vector<HyphenationScannedWord> words;
     int32_t lineState = 0;
     int32_t wordState = ScanStart;
     uint64_t wordStart = offset;
@@ -105,7 +105,7 @@ std::vector<ScannedWord> scanWords(const QString& string, uint64_t offset)
     qsizetype at = static_cast<qsizetype>(offset);
     while (at < string.size()) {
         int units = 1;
-        uint32_t c = codePointAt(string, at, &units);
+        uint32_t c = hyphenationCodePointAt(string, at, &units);
         if (VXUDBCharacterIsParagraphBreak(c))
             break;
         lineState = LineBreakeStateStep(static_cast<uint32_t>(lineState), static_cast<uint32_t>(VXUDBGetCharacterLineBreakClass(c)));
@@ -116,7 +116,7 @@ std::vector<ScannedWord> scanWords(const QString& string, uint64_t offset)
         if (next == VXHyphenationWordScanEnd) {
             endWord(static_cast<uint64_t>(at));
             wordStart = static_cast<uint64_t>(at);
-            wordState = stateAfterWordEndingAt(role);
+            wordState = wordScanStateAfterWordEndingAt(role);
         } else {
             wordState = next;
         }
@@ -127,15 +127,15 @@ std::vector<ScannedWord> scanWords(const QString& string, uint64_t offset)
 }
 
 // True when nothing but punctuation and spaces follows up to the paragraph's end.
-bool isLastWordOfParagraph(const QString& string, uint64_t wordEnd)
+bool isLastHyphenationWordOfParagraph(const QString& string, uint64_t wordEnd)
 {
     qsizetype at = static_cast<qsizetype>(wordEnd);
     while (at < string.size()) {
         int units = 1;
-        uint32_t c = codePointAt(string, at, &units);
+        uint32_t c = hyphenationCodePointAt(string, at, &units);
         if (VXUDBCharacterIsParagraphBreak(c))
             return true;
-        if (roleCountsAsWordMaterial(VXUDBGetCharacterWordBreakRole(c)))
+        if (roleCountsAsHyphenationWordMaterial(VXUDBGetCharacterWordBreakRole(c)))
             return false;
         at += units;
     }
@@ -143,7 +143,7 @@ bool isLastWordOfParagraph(const QString& string, uint64_t wordEnd)
 }
 
 // Minimums come from files and styles: add them without overflowing.
-int64_t saturatingSum(int64_t a, int64_t b)
+int64_t saturatingMinimumSum(int64_t a, int64_t b)
 {
     int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
@@ -157,7 +157,7 @@ int32_t HyphenationWordScanStateStep(int32_t state, int32_t wordBreakRole)
 {
     if (state < 0 || state > ScanLetters)
         return VXHyphenationWordScanEnd;
-    return kWordScanTable[state][columnOfRole(wordBreakRole)];
+    return kHyphenationWordScanTable[state][wordScanColumnOfRole(wordBreakRole)];
 }
 
 pf::Ref<VXHyphenatorImp>
@@ -184,18 +184,18 @@ pf::Ref<VXHyphenationResult> VXHyphenatorImp::newHyphenationWithLineBreakOffsetS
     if (!dictionary_ || offset >= static_cast<uint64_t>(string.size()))
         return nullptr;
     int units = 1;
-    if (VXUDBCharacterIsParagraphBreak(codePointAt(string, static_cast<qsizetype>(offset), &units)))
+    if (VXUDBCharacterIsParagraphBreak(hyphenationCodePointAt(string, static_cast<qsizetype>(offset), &units)))
         return nullptr;
 
     pf::Ref<VXHyphenationResult> result;
     const bool paragraphEndRules = minBeforeHyphenParEnd_ >= 1 && minAfterHyphenParEnd_ >= 1 && !mustTry;
-    for (const ScannedWord& word : scanWords(string, offset)) {
+    for (const HyphenationScannedWord& word : scanHyphenationWords(string, offset)) {
         if (static_cast<int64_t>(word.length) < minWordLength_)
             continue;
         int64_t before = minBeforeHyphen_;
         int64_t after = minAfterHyphen_;
-        if (paragraphEndRules && isLastWordOfParagraph(string, word.start + word.length)) {
-            if (static_cast<int64_t>(word.length) < saturatingSum(minBeforeHyphenParEnd_, minAfterHyphenParEnd_))
+        if (paragraphEndRules && isLastHyphenationWordOfParagraph(string, word.start + word.length)) {
+            if (static_cast<int64_t>(word.length) < saturatingMinimumSum(minBeforeHyphenParEnd_, minAfterHyphenParEnd_))
                 continue;
             before = minBeforeHyphenParEnd_;
             after = minAfterHyphenParEnd_;

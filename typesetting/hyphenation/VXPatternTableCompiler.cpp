@@ -6,7 +6,7 @@
 
 namespace {
 
-void raiseTo(std::vector<uint8_t>& values, const std::vector<uint8_t>& other)
+void raisePatternValuesTo(std::vector<uint8_t>& values, const std::vector<uint8_t>& other)
 {
     if (values.size() < other.size())
         values.resize(other.size(), 0);
@@ -52,7 +52,7 @@ void VXPatternTableCompiler::prepare()
     unique.reserve(entries_.size());
     for (Entry& entry : entries_) {
         if (!unique.empty() && unique.back().letters == entry.letters) {
-            raiseTo(unique.back().values, entry.values);
+            raisePatternValuesTo(unique.back().values, entry.values);
             ++merged_;
         } else {
             unique.push_back(std::move(entry));
@@ -68,7 +68,7 @@ void VXPatternTableCompiler::prepare()
         while (!open.empty() && entry.letters.compare(0, open.back()->letters.size(), open.back()->letters) != 0)
             open.pop_back();
         if (!open.empty())
-            raiseTo(entry.values, open.back()->values);
+            raisePatternValuesTo(entry.values, open.back()->values);
         open.push_back(&entry);
     }
 }

@@ -5,16 +5,16 @@
 
 namespace {
 
-constexpr size_t kGrowthInNodes = 256;
+constexpr size_t kStateTableGrowthInNodes = 256;
 
-uint16_t swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
-uint32_t swap32(uint32_t v)
+uint16_t stateTableSwap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
+uint32_t stateTableSwap32(uint32_t v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
 // The letter of a pattern at a level; 0 past its end.
-char16_t letterAt(const VXUnicharStatePattern* pattern, size_t level)
+char16_t patternLetterAt(const VXUnicharStatePattern* pattern, size_t level)
 {
     const char16_t* letters = pattern->pattern();
     for (size_t i = 0; i < level; ++i) {
@@ -29,7 +29,7 @@ char16_t letterAt(const VXUnicharStatePattern* pattern, size_t level)
 uint32_t VXUnicharStateTable::appendNode(VXUnicharStateNode node)
 {
     if (nodes_.size() == nodes_.capacity())
-        nodes_.reserve(nodes_.capacity() + kGrowthInNodes);
+        nodes_.reserve(nodes_.capacity() + kStateTableGrowthInNodes);
     nodes_.push_back(node);
     return static_cast<uint32_t>(nodes_.size() - 1);
 }
@@ -50,7 +50,7 @@ uint32_t VXUnicharStateTable::buildSwitchWithStartEndLevelClient(size_t start, s
     size_t caseCount = 0;
     char16_t previous = 0;
     for (size_t i = start; i < end; ++i) {
-        char16_t letter = letterAt(client->patternAtIndex(i), level);
+        char16_t letter = patternLetterAt(client->patternAtIndex(i), level);
         if (letter != 0 && letter != previous) {
             ++caseCount;
             previous = letter;
@@ -67,7 +67,7 @@ uint32_t VXUnicharStateTable::buildSwitchWithStartEndLevelClient(size_t start, s
     for (size_t i = 0; i < caseCount; ++i)
         appendNode({0, 0, 0});
     size_t first = start;
-    if (letterAt(client->patternAtIndex(start), level) == 0) {
+    if (patternLetterAt(client->patternAtIndex(start), level) == 0) {
         // The first pattern ends here: it is what a longer one falls back to.
         nodes_[switchIndex].value = stateTableSize();
         client->outputPatternForCompiler(client->patternAtIndex(start), this);
@@ -76,14 +76,14 @@ uint32_t VXUnicharStateTable::buildSwitchWithStartEndLevelClient(size_t start, s
 
     uint32_t caseIndex = firstCase;
     for (size_t runStart = first; runStart < end;) {
-        char16_t letter = letterAt(client->patternAtIndex(runStart), level);
+        char16_t letter = patternLetterAt(client->patternAtIndex(runStart), level);
         size_t runEnd = runStart + 1;
         if (letter == 0) {
             // A second entry with the letters of the one consumed above.
             runStart = runEnd;
             continue;
         }
-        while (runEnd < end && letterAt(client->patternAtIndex(runEnd), level) == letter)
+        while (runEnd < end && patternLetterAt(client->patternAtIndex(runEnd), level) == letter)
             ++runEnd;
         uint32_t target = buildSwitchWithStartEndLevelClient(runStart, runEnd, level + 1, client);
         nodes_[caseIndex++] = {letter, 0, target};
@@ -134,8 +134,8 @@ VXStateTableReadResult VXReadStateTableData(const QByteArray& data, std::vector<
         return VXStateTableReadResult::Missing;
     uint16_t header[2];
     std::memcpy(header, data.constData(), 4);
-    const bool swapped = header[0] == swap16(VXUnicharStateTableByteOrderMark);
-    uint16_t version = swapped ? swap16(header[1]) : header[1];
+    const bool swapped = header[0] == stateTableSwap16(VXUnicharStateTableByteOrderMark);
+    uint16_t version = swapped ? stateTableSwap16(header[1]) : header[1];
     if (version != VXUnicharStateTableVersion ||
         (header[0] != VXUnicharStateTableByteOrderMark && !swapped))
         return VXStateTableReadResult::UnknownVersion;
@@ -146,7 +146,7 @@ VXStateTableReadResult VXReadStateTableData(const QByteArray& data, std::vector<
     std::memcpy(nodes->data(), data.constData() + 4, count * sizeof(VXUnicharStateNode));
     if (swapped) {
         for (VXUnicharStateNode& node : *nodes)
-            node = {swap16(node.character), swap16(node.type), swap32(node.value)};
+            node = {stateTableSwap16(node.character), stateTableSwap16(node.type), stateTableSwap32(node.value)};
     }
     return VXStateTableReadResult::Read;
 }

@@ -8,6 +8,7 @@
 #include "pf/Dictionary.h"
 #include "pf/Paths.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,12 +16,12 @@
 
 namespace {
 
-const VXHyphenationDictionaryClass kConcreteClass = {
+const VXHyphenationDictionaryClass kHyphenationConcreteClass = {
     VXHyphenationDictionaryConcrete::allocInitWithPath,
     VXHyphenationDictionaryConcrete::hyphenationDictionaryWithName,
 };
 
-pf::Ref<pf::Dictionary> readPropertyListDictionary(const QString& path)
+pf::Ref<pf::Dictionary> readHyphenationPropertyListDictionary(const QString& path)
 {
     auto root = VXPropertyListFromFile(path, nullptr);
     return pf::Ref<pf::Dictionary>(dynamic_cast<pf::Dictionary*>(root.get()));
@@ -73,8 +74,9 @@ const std::vector<pf::Ref<VXHyphenationDictionary>>& VXHyphenationManager::hyphe
         }
     }
     // Stable, so of two dictionaries with one name the user's stays first.
+    static const QCollator collator;   // the user's locale, made once
     std::stable_sort(dictionaries_.begin(), dictionaries_.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a->name(), b->name()) < 0;
+        return collator.compare(a->name(), b->name()) < 0;
     });
     return dictionaries_;
 }
@@ -102,7 +104,7 @@ QString VXHyphenationManager::defaultHyphenationDictionaryName()
 
 pf::Ref<VXUserHyphenationDictionary> VXHyphenationManager::loadUserDictionaryFromFile() const
 {
-    auto file = readPropertyListDictionary(userFolder() + QLatin1Char('/') + userDictionaryFileName());
+    auto file = readHyphenationPropertyListDictionary(userFolder() + QLatin1Char('/') + userDictionaryFileName());
     if (!file)
         return nullptr;
     // Our keyed form: a property list holding the dictionary's coded keys.
@@ -131,7 +133,7 @@ bool VXHyphenationManager::saveUserDictionary()
     QDir().mkpath(userFolder());
     const QString path = userFolder() + QLatin1Char('/') + userDictionaryFileName();
     pf::Ref<pf::MutableDictionary> file;
-    if (auto existing = readPropertyListDictionary(path))
+    if (auto existing = readHyphenationPropertyListDictionary(path))
         file = existing->mutableCopy();
     else
         file = pf::MutableDictionary::create();
@@ -161,7 +163,7 @@ void VXHyphenationManager::userHyphenationDictionaryChanged()
         dictionary->userDictionaryChanged();
 }
 
-const VXHyphenationDictionaryClass* VXHyphenationDictionaryConcrete::concreteClass() { return &kConcreteClass; }
+const VXHyphenationDictionaryClass* VXHyphenationDictionaryConcrete::concreteClass() { return &kHyphenationConcreteClass; }
 
 pf::Ref<VXHyphenationDictionary> VXHyphenationDictionaryConcrete::allocInitWithPath(const QString& path)
 {

@@ -16,11 +16,11 @@ using hyphtest::markedWord;
 
 // A dictionary that takes its user exceptions from a user dictionary of the
 // test's own and counts how often it does.
-class TestDictionary : public VXHyphenationDictionary {
+class UserTableTestDictionary : public VXHyphenationDictionary {
 public:
-    static pf::Ref<TestDictionary> withPath(const QString& path, VXUserHyphenationDictionary* user)
+    static pf::Ref<UserTableTestDictionary> withPath(const QString& path, VXUserHyphenationDictionary* user)
     {
-        auto dictionary = pf::make<TestDictionary>();
+        auto dictionary = pf::make<UserTableTestDictionary>();
         EXPECT_TRUE(dictionary->initializeWithPath(path));
         dictionary->user_ = user;
         return dictionary;
@@ -37,14 +37,14 @@ private:
     VXUserHyphenationDictionary* user_ = nullptr;
 };
 
-QByteArray exceptionTableData(const QStringList& words)
+QByteArray storedExceptionTableData(const QStringList& words)
 {
     VXExceptionTableCompiler compiler;
     compiler.setStrings(words);
     return compiler.compile()->dataRepresentation();
 }
 
-class Exceptions : public ::testing::Test {
+class HyphenationExceptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,11 +60,11 @@ protected:
     pf::Ref<pf::MutableDictionary> keys_;
 };
 
-TEST_F(Exceptions, UserWordsComeFirstThenTheDictionarysThenThePatterns)
+TEST_F(HyphenationExceptions, UserWordsComeFirstThenTheDictionarysThenThePatterns)
 {
-    keys_->setObjectForKey(pf::data(exceptionTableData({"tab-le", "tables", "a-b-c-d-e-f-g"})), VXHyphenationExceptionsKey);
+    keys_->setObjectForKey(pf::data(storedExceptionTableData({"tab-le", "tables", "a-b-c-d-e-f-g"})), VXHyphenationExceptionsKey);
     auto user = VXUserHyphenationDictionary::initWithEntries({"ta-ble"});
-    auto dictionary = TestDictionary::withPath(hyphtest::writeDictionary(folder_, keys_.get()), user.get());
+    auto dictionary = UserTableTestDictionary::withPath(hyphtest::writeDictionary(folder_, keys_.get()), user.get());
 
     const struct {
         const char* word;
@@ -90,17 +90,17 @@ TEST_F(Exceptions, UserWordsComeFirstThenTheDictionarysThenThePatterns)
     EXPECT_EQ(dictionary->loads, 2);
 }
 
-TEST_F(Exceptions, AUserWordWithoutHyphensForbidsHyphenation)
+TEST_F(HyphenationExceptions, AUserWordWithoutHyphensForbidsHyphenation)
 {
     auto user = VXUserHyphenationDictionary::initWithEntries({"table"});
-    auto dictionary = TestDictionary::withPath(hyphtest::writeDictionary(folder_, keys_.get()), user.get());
+    auto dictionary = UserTableTestDictionary::withPath(hyphtest::writeDictionary(folder_, keys_.get()), user.get());
     EXPECT_EQ(dictionary->hyphenationPointsForWordString({0, 5}, QStringLiteral("table")), nullptr);
     EXPECT_EQ(markedWord(dictionary.get(), "cable"), QStringLiteral("c-a-b-l-e"));
 }
 
-TEST_F(Exceptions, DamagedExceptionTablesAreLeftOutAndThePatternsStillWork)
+TEST_F(HyphenationExceptions, DamagedExceptionTablesAreLeftOutAndThePatternsStillWork)
 {
-    const QByteArray good = exceptionTableData({"tab-le"});
+    const QByteArray good = storedExceptionTableData({"tab-le"});
     const struct {
         QByteArray data;
         const char* logged;

@@ -25,6 +25,9 @@
 
 #include <hyphen.h>
 #include <iconv.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +41,7 @@
 
 namespace {
 
-struct WordSource {
+struct OracleWordSource {
     const char* path;
     bool hunspell;   // a hunspell .dic: a count line, then "word/flags"
 };
@@ -46,22 +49,22 @@ struct WordSource {
 struct OracleLanguage {
     const char* dictionaryName;
     const char* patternFile;
-    std::vector<WordSource> sources;
+    std::vector<OracleWordSource> sources;
 };
 
-constexpr size_t kWordsPerLanguage = 100000;
+constexpr size_t kOracleWordsPerLanguage = 100000;
 
 // One iconv conversion, opened once.
-class Converter {
+class HyphenCharsetConverter {
 public:
-    Converter(const char* from, const char* to) : converter_(iconv_open(to, from)) {}
-    ~Converter()
+    HyphenCharsetConverter(const char* from, const char* to) : converter_(iconv_open(to, from)) {}
+    ~HyphenCharsetConverter()
     {
         if (converter_ != iconv_t(-1))
             iconv_close(converter_);
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    HyphenCharsetConverter(const HyphenCharsetConverter&) = delete;
+    HyphenCharsetConverter& operator=(const HyphenCharsetConverter&) = delete;
 
     std::optional<QByteArray> operator()(const QByteArray& bytes) const
     {
@@ -83,13 +86,13 @@ private:
     iconv_t converter_;
 };
 
-std::optional<QByteArray> convert(const QByteArray& bytes, const char* from, const char* to)
+std::optional<QByteArray> convertHyphenCharset(const QByteArray& bytes, const char* from, const char* to)
 {
-    return Converter(from, to)(bytes);
+    return HyphenCharsetConverter(from, to)(bytes);
 }
 
 // The first line of a pattern file, or the SET line of a hunspell .aff file.
-QByteArray charsetOf(const QString& path, bool hunspell)
+QByteArray hyphenCharsetOf(const QString& path, bool hunspell)
 {
     if (!hunspell) {
         QFile file(path);
@@ -107,47 +110,56 @@ QByteArray charsetOf(const QString& path, bool hunspell)
     return "UTF-8";
 }
 
-bool isPlainWord(const QString& word)
+bool isPlainOracleWord(const QString& word)
 {
     if (word.size() < 2)
         return false;
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() && !c.isSurrogate(); });
 }
 
-// Lower-case words of letters only, each once, at most kWordsPerLanguage
+// Lower-case words of letters only, each once, at most kOracleWordsPerLanguage
 // spread evenly over the sources (lists of hundreds of thousands of lines are
 // thinned before they are read word by word).
-QStringList wordList(const OracleLanguage& language)
+QStringList oracleWordList(const OracleLanguage& language)
 {
     QStringList lines;
-    for (const WordSource& source : language.sources) {
+    for (const OracleWordSource& source : language.sources) {
         QFile file(QString::fromUtf8(source.path));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << source.path;
         QByteArray bytes = file.readAll();
-        QByteArray charset = source.hunspell ? charsetOf(QString::fromUtf8(source.path), true) : QByteArray("UTF-8");
-        std::optional<QByteArray> utf8 = convert(bytes, charset.constData(), "UTF-8");
+        QByteArray charset = source.hunspell ? hyphenCharsetOf(QString::fromUtf8(source.path), true) : QByteArray("UTF-8");
+        std::optional<QByteArray> utf8 = convertHyphenCharset(bytes, charset.constData(), "UTF-8");
         EXPECT_TRUE(utf8) << source.path;
         QStringList sourceLines = QString::fromUtf8(utf8.value_or(QByteArray())).split(QLatin1Char('\n'));
         if (source.hunspell && !sourceLines.isEmpty())
             sourceLines.removeFirst();
         lines += sourceLines;
     }
-    const size_t wanted = kWordsPerLanguage * 3 / 2;
+    const size_t wanted = kOracleWordsPerLanguage * 3 / 2;
     const size_t step = std::max<size_t>(1, size_t(lines.size()) / wanted);
     std::set<QString> words;
     for (qsizetype i = 0; i < lines.size(); i += qsizetype(step)) {
         QString word = lines[i].section(QLatin1Char('/'), 0, 0).trimmed().toLower();
-        if (isPlainWord(word))
+        if (isPlainOracleWord(word))
             words.insert(word);
     }
     QStringList all(words.begin(), words.end());
-    if (size_t(all.size()) <= kWordsPerLanguage)
+    if (size_t(all.size()) <= kOracleWordsPerLanguage)
         return all;
     QStringList sample;
-    for (size_t i = 0; i < kWordsPerLanguage; ++i)
-        sample << all[qsizetype(i * size_t(all.size()) / kWordsPerLanguage)];
+    for (size_t i = 0; i < kOracleWordsPerLanguage; ++i)
+        sample << all[qsizetype(i * size_t(all.size()) / kOracleWordsPerLanguage)];
     return sample;
 }
+
+// libhyphen leaves a few small blocks unfreed; they are the oracle's, not ours.
+class LibhyphenAllocations {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    LibhyphenAllocations() { __lsan_disable(); }
+    ~LibhyphenAllocations() { __lsan_enable(); }
+#endif
+};
 
 struct HyphenDictDeleter {
     void operator()(HyphenDict* d) const { hnj_hyphen_free(d); }
@@ -160,6 +172,7 @@ std::vector<int> oraclePoints(HyphenDict* level, const QByteArray& bytes, int le
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
+    LibhyphenAllocations unchecked;
     hnj_hyphen_hyphenate3(level, bytes.constData(), int(bytes.size()), hyphens.data(), nullptr, &rep, &pos, &cut,
                           before, after, 0, 0);
     if (rep) {
@@ -179,16 +192,16 @@ std::vector<int> oraclePoints(HyphenDict* level, const QByteArray& bytes, int le
 
 // Liang's rule computed directly: every pattern that occurs in ".word." lays
 // its values, each place keeping the largest.
-class PlainLiang {
+class PlainLiangOracle {
 public:
-    PlainLiang(const char* patternFile, bool foldLetters)
+    PlainLiangOracle(const char* patternFile, bool foldLetters)
     {
         QFile file(QString::fromUtf8(patternFile));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
         qsizetype firstLineEnd = bytes.indexOf('\n');
         QByteArray charset = bytes.left(firstLineEnd).trimmed();
-        QString text = QString::fromUtf8(convert(bytes.mid(firstLineEnd + 1), charset.constData(), "UTF-8").value());
+        QString text = QString::fromUtf8(convertHyphenCharset(bytes.mid(firstLineEnd + 1), charset.constData(), "UTF-8").value());
         std::vector<QString> level;
         for (const QString& raw : text.split(QLatin1Char('\n'))) {
             QString line = raw.trimmed();
@@ -256,7 +269,7 @@ private:
     size_t longest_ = 0;
 };
 
-std::vector<int> ourPoints(VXHyphenationDictionary* dictionary, const QString& word, int before, int after)
+std::vector<int> ourOraclePoints(VXHyphenationDictionary* dictionary, const QString& word, int before, int after)
 {
     std::vector<int> points;
     const uint8_t* values = dictionary->hyphenationPointsForWordString({0, uint64_t(word.size())}, word);
@@ -268,7 +281,7 @@ std::vector<int> ourPoints(VXHyphenationDictionary* dictionary, const QString& w
     return points;
 }
 
-QString marked(const QString& word, const std::vector<int>& points)
+QString markedOracleWord(const QString& word, const std::vector<int>& points)
 {
     QString out = word;
     for (auto k = points.rbegin(); k != points.rend(); ++k)
@@ -291,19 +304,23 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
     // Found by name, as paragraphs find them.
     auto dictionary = VXHyphenationDictionary::hyphenationDictionaryWithName(QString::fromUtf8(language.dictionaryName));
     ASSERT_TRUE(dictionary) << language.dictionaryName;
-    std::unique_ptr<HyphenDict, HyphenDictDeleter> oracle(hnj_hyphen_load(language.patternFile));
+    std::unique_ptr<HyphenDict, HyphenDictDeleter> oracle;
+    {
+        LibhyphenAllocations unchecked;
+        oracle.reset(hnj_hyphen_load(language.patternFile));
+    }
     ASSERT_TRUE(oracle);
     HyphenDict* level = oracle->nextlevel ? oracle->nextlevel : oracle.get();
-    const QByteArray charset = charsetOf(QString::fromUtf8(language.patternFile), false);
+    const QByteArray charset = hyphenCharsetOf(QString::fromUtf8(language.patternFile), false);
     const int before = int(dictionary->minimumBeforeHyphen());
     const int after = int(dictionary->minimumAfterHyphen());
 
-    const QStringList words = wordList(language);
+    const QStringList words = oracleWordList(language);
     // Read from the pattern file at the first difference that needs them.
-    std::optional<PlainLiang> liang, rawLiang;
+    std::optional<PlainLiangOracle> liang, rawLiang;
     size_t checked = 0, equal = 0, unencodable = 0, libhyphenMissed = 0, caseFolded = 0;
     QStringList differences;
-    const Converter toPatternCharset("UTF-8", charset.constData());
+    const HyphenCharsetConverter toPatternCharset("UTF-8", charset.constData());
     for (const QString& word : words) {
         std::optional<QByteArray> bytes = toPatternCharset(word.toUtf8());
         if (!bytes) {
@@ -311,7 +328,7 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
             continue;
         }
         ++checked;
-        std::vector<int> ours = ourPoints(dictionary.get(), word, before, after);
+        std::vector<int> ours = ourOraclePoints(dictionary.get(), word, before, after);
         std::vector<int> theirs = oraclePoints(level, *bytes, int(word.size()), before, after);
         if (ours == theirs) {
             ++equal;
@@ -331,7 +348,7 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
             ++libhyphenMissed;
         else if (differences.size() < 20)
             differences << QStringLiteral("%1 (ours) %2 (libhyphen) %3 (Liang)")
-                               .arg(marked(word, ours), marked(word, theirs), marked(word, expected));
+                               .arg(markedOracleWord(word, ours), markedOracleWord(word, theirs), markedOracleWord(word, expected));
         else
             differences << QString();
     }
@@ -344,7 +361,7 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
     EXPECT_EQ(unexplained, 0u) << differences.join(QLatin1Char('\n')).trimmed().toStdString();
 }
 
-const OracleLanguage kLanguages[] = {
+const OracleLanguage kOracleLanguages[] = {
     {"English (US)", "/usr/share/hyphen/hyph_en_US.dic", {{"/usr/share/dict/american-english-large", false}}},
     {"English (UK)", "/usr/share/hyphen/hyph_en_GB.dic", {{"/usr/share/dict/british-english-large", false}}},
     {"German", "/usr/share/hyphen/hyph_de_DE.dic", {{"/usr/share/dict/ngerman", false}}},
@@ -358,7 +375,7 @@ const OracleLanguage kLanguages[] = {
     {"Hungarian", "/usr/share/hyphen/hyph_hu_HU.dic", {{"/usr/share/hunspell/hu_HU.dic", true}}},
 };
 
-std::string languageName(const ::testing::TestParamInfo<OracleLanguage>& info)
+std::string oracleLanguageName(const ::testing::TestParamInfo<OracleLanguage>& info)
 {
     std::string name;
     for (const char* c = info.param.dictionaryName; *c; ++c) {
@@ -368,6 +385,6 @@ std::string languageName(const ::testing::TestParamInfo<OracleLanguage>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HyphenationOracle, ::testing::ValuesIn(kLanguages), languageName);
+INSTANTIATE_TEST_SUITE_P(Languages, HyphenationOracle, ::testing::ValuesIn(kOracleLanguages), oracleLanguageName);
 
 } // namespace

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr char16_t kParagraphBreak = 0x000D;   // the text model's paragraph end
+constexpr char16_t kHyphenatorParagraphBreak = 0x000D;   // the text model's paragraph end
 
-std::vector<uint64_t> offsetsOf(VXHyphenationResult* result)
+std::vector<uint64_t> hyphenOffsetsOf(VXHyphenationResult* result)
 {
     std::vector<uint64_t> out;
     for (uint64_t o = result->nextHyphenLogicalOffset(); o != VXHyphenationNoMoreOffsets; o = result->nextHyphenLogicalOffset())
@@ -23,12 +23,12 @@ std::vector<uint64_t> offsetsOf(VXHyphenationResult* result)
     return out;
 }
 
-class Hyphenator : public ::testing::Test {
+class HyphenatorAtLineBreak : public ::testing::Test {
 protected:
     void SetUp() override
     {
         hyphtest::initializeCharacterTables();
-        ASSERT_TRUE(VXUDBCharacterIsParagraphBreak(kParagraphBreak));
+        ASSERT_TRUE(VXUDBCharacterIsParagraphBreak(kHyphenatorParagraphBreak));
         // A hyphen may follow every Latin, Greek and Hebrew letter.
         QStringList everywhere;
         for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyzαβγδεאבגדה"))
@@ -57,18 +57,18 @@ protected:
     pf::Ref<VXHyphenationDictionary> dictionary_;
 };
 
-TEST_F(Hyphenator, TakesTheWordsUpToTheNextBreakOpportunityWithTheOrdinaryMinimums)
+TEST_F(HyphenatorAtLineBreak, TakesTheWordsUpToTheNextBreakOpportunityWithTheOrdinaryMinimums)
 {
     auto h = hyphenator(5, 2, 3);
     EXPECT_EQ(h->hyphenationZone(), 36.0);
     EXPECT_EQ(h->hyphenationLimit(), 3);
     //                   0123456789012345678901234
-    const QString text = QStringLiteral("It: hyphenated words end.") + QChar(kParagraphBreak);
+    const QString text = QStringLiteral("It: hyphenated words end.") + QChar(kHyphenatorParagraphBreak);
     auto result = at(h.get(), text, 4, 2);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->isHebrew());
     // "hyphenated" (10 letters from 4): after 2 to 7 letters, less the paragraph offset 2.
-    EXPECT_EQ(offsetsOf(result.get()), (std::vector<uint64_t>{4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(hyphenOffsetsOf(result.get()), (std::vector<uint64_t>{4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(result->nextHyphenLogicalOffset(), VXHyphenationNoMoreOffsets);
 
     // Shorter than the minimum word length: nothing.
@@ -78,19 +78,19 @@ TEST_F(Hyphenator, TakesTheWordsUpToTheNextBreakOpportunityWithTheOrdinaryMinimu
     EXPECT_FALSE(at(h.get(), text, text.size()));
     // A soft hyphen cuts the word; each part is its own word.
     const QString soft = QStringLiteral("abcdefg\u00ADhijklmn more");
-    EXPECT_EQ(offsetsOf(at(h.get(), soft, 0).get()), (std::vector<uint64_t>{2, 3, 4, 10, 11, 12}));
+    EXPECT_EQ(hyphenOffsetsOf(at(h.get(), soft, 0).get()), (std::vector<uint64_t>{2, 3, 4, 10, 11, 12}));
 }
 
-TEST_F(Hyphenator, TheParagraphsLastWordTakesTheParagraphEndMinimums)
+TEST_F(HyphenatorAtLineBreak, TheParagraphsLastWordTakesTheParagraphEndMinimums)
 {
-    const QString text = QStringLiteral("hyphenated.") + QChar(kParagraphBreak) + QStringLiteral("next");
+    const QString text = QStringLiteral("hyphenated.") + QChar(kHyphenatorParagraphBreak) + QStringLiteral("next");
     // The dictionary's default of 100 keeps the last word whole...
     EXPECT_FALSE(at(hyphenator(5, 2, 2).get(), text, 0));
     // ...unless the line must be cut anyway.
-    EXPECT_EQ(offsetsOf(at(hyphenator(5, 2, 2).get(), text, 0, 0, true).get()),
+    EXPECT_EQ(hyphenOffsetsOf(at(hyphenator(5, 2, 2).get(), text, 0, 0, true).get()),
               (std::vector<uint64_t>{2, 3, 4, 5, 6, 7, 8}));
     // With paragraph-end minimums of its own.
-    EXPECT_EQ(offsetsOf(at(hyphenator(5, 2, 2, 4, 4).get(), text, 0).get()), (std::vector<uint64_t>{4, 5, 6}));
+    EXPECT_EQ(hyphenOffsetsOf(at(hyphenator(5, 2, 2, 4, 4).get(), text, 0).get()), (std::vector<uint64_t>{4, 5, 6}));
     // Too short for both paragraph-end minimums together: skipped.
     EXPECT_FALSE(at(hyphenator(5, 2, 2, 6, 5).get(), text, 0));
     // A number after the word: not the last word.
@@ -100,25 +100,25 @@ TEST_F(Hyphenator, TheParagraphsLastWordTakesTheParagraphEndMinimums)
     EXPECT_FALSE(at(hyphenator(5, 2, 2, huge, huge).get(), text, 0));
 }
 
-TEST_F(Hyphenator, AHebrewWordMakesAHebrewResult)
+TEST_F(HyphenatorAtLineBreak, AHebrewWordMakesAHebrewResult)
 {
     auto result = at(hyphenator(2, 1, 1).get(), QStringLiteral("אבגדה"), 0, 0, true);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isHebrew());
-    EXPECT_EQ(offsetsOf(result.get()), (std::vector<uint64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(hyphenOffsetsOf(result.get()), (std::vector<uint64_t>{1, 2, 3, 4}));
     auto greek = at(hyphenator(2, 1, 1).get(), QStringLiteral("αβγδε"), 0, 0, true);
     ASSERT_TRUE(greek);
     EXPECT_FALSE(greek->isHebrew());
 }
 
-TEST_F(Hyphenator, AResultIsMadeEvenWhenNoPointPassesTheMinimums)
+TEST_F(HyphenatorAtLineBreak, AResultIsMadeEvenWhenNoPointPassesTheMinimums)
 {
     auto result = at(hyphenator(2, 3, 3).get(), QStringLiteral("abcd"), 0, 0, true);
     ASSERT_TRUE(result);
-    EXPECT_TRUE(offsetsOf(result.get()).empty());
+    EXPECT_TRUE(hyphenOffsetsOf(result.get()).empty());
 }
 
-class Manager : public ::testing::Test {
+class HyphenationDictionaryFolders : public ::testing::Test {
 protected:
     void SetUp() override { hyphtest::initializeCharacterTables(); }
 
@@ -135,7 +135,7 @@ protected:
     pftest::ScopedEnvironment resourceDir_{"TARSIN_RESOURCE_DIR", resources_.path()};
 };
 
-TEST_F(Manager, FindsDictionariesByNameTheUsersFirst)
+TEST_F(HyphenationDictionaryFolders, FindsDictionariesByNameTheUsersFirst)
 {
     VXHyphenationManager manager;
     const QString factory = resources_.path() + QStringLiteral("/hyphenationDictionaries");
@@ -164,7 +164,7 @@ TEST_F(Manager, FindsDictionariesByNameTheUsersFirst)
     EXPECT_EQ(empty.defaultHyphenationDictionaryName(), QStringLiteral("default hyphenation dictionary"));
 }
 
-TEST_F(Manager, TheUserDictionaryIsSavedBesideTheFilesOtherKeysAndReadBack)
+TEST_F(HyphenationDictionaryFolders, TheUserDictionaryIsSavedBesideTheFilesOtherKeysAndReadBack)
 {
     VXHyphenationManager manager;
     QDir().mkpath(manager.userFolder());

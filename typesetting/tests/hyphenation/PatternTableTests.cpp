@@ -17,7 +17,7 @@ namespace {
 using hyphtest::markedWord;
 
 // Liang's rule the plain way: every pattern found in ".word." lays its values.
-QString plainLiang(const QStringList& patterns, const QString& word)
+QString plainLiangMarkedWord(const QStringList& patterns, const QString& word)
 {
     std::map<QString, std::vector<int>> table;
     for (const QString& p : patterns) {
@@ -103,7 +103,7 @@ TEST_F(PatternTable, LongestMatchWithFoldedPrefixesEqualsLiangOnRandomPatterns)
         ASSERT_TRUE(dictionary);
         for (int w = 0; w < 30; ++w) {
             QString word = randomLetters(1 + random.bounded(9));
-            ASSERT_EQ(markedWord(dictionary.get(), word), plainLiang(patterns, word))
+            ASSERT_EQ(markedWord(dictionary.get(), word), plainLiangMarkedWord(patterns, word))
                 << patterns.join(QLatin1Char(' ')).toStdString();
         }
     }
@@ -142,7 +142,7 @@ TEST_F(PatternTable, ATableStoredInTheOtherByteOrderReadsTheSame)
     EXPECT_EQ(markedWord(other.get(), "abcab"), QStringLiteral("ab-c-a-b"));
 }
 
-QByteArray tableData(std::initializer_list<VXUnicharStateNode> nodes)
+QByteArray storedStateTableData(std::initializer_list<VXUnicharStateNode> nodes)
 {
     QByteArray data("\xFF\xFE\x01\x00", 4);   // 0xFEFF, version 1, little-endian
     for (const VXUnicharStateNode& node : nodes)
@@ -173,18 +173,18 @@ TEST_F(PatternTable, DamagedPatternTablesHyphenateNothingAndSayWhy)
         {"version 2", QByteArray("\xFF\xFE\x02\x00", 4) + good.mid(4),
          "E: VXHyphenationDictionary: unknown version for pattern table"},
         {"cut in half", good.left(good.size() / 2), "E: VXHyphenationDictionary: damaged pattern table"},
-        {"case target beyond the end", tableData({{1, S, 0}, {u'.', 0, 99}}),
+        {"case target beyond the end", storedStateTableData({{1, S, 0}, {u'.', 0, 99}}),
          "E: VXHyphenationDictionary: damaged pattern table"},
-        {"more cases than nodes", tableData({{5, S, 0}, {u'.', 0, 0}}),
+        {"more cases than nodes", storedStateTableData({{5, S, 0}, {u'.', 0, 0}}),
          "E: VXHyphenationDictionary: damaged pattern table"},
-        {"fallback beyond the end", tableData({{0, S, 77}}), "E: VXHyphenationDictionary: damaged pattern table"},
-        {"jump beyond the end", tableData({{0, J, 5}}), "E: VXHyphenationDictionary: damaged pattern table"},
-        {"unknown node kind", tableData({{0, 7, 0}}), "E: VXHyphenationDictionary: damaged pattern table"},
-        {"output longer than the table", tableData({{1, S, 0}, {u'.', 0, 2}, {20, O, 0x11111111}}),
+        {"fallback beyond the end", storedStateTableData({{0, S, 77}}), "E: VXHyphenationDictionary: damaged pattern table"},
+        {"jump beyond the end", storedStateTableData({{0, J, 5}}), "E: VXHyphenationDictionary: damaged pattern table"},
+        {"unknown node kind", storedStateTableData({{0, 7, 0}}), "E: VXHyphenationDictionary: damaged pattern table"},
+        {"output longer than the table", storedStateTableData({{1, S, 0}, {u'.', 0, 2}, {20, O, 0x11111111}}),
          "E: VXHyphenationDictionary: damaged pattern table"},
-        {"output longer than the word", tableData({{1, S, 0}, {u'.', 0, 2}, {8, O, 0x11111111}}), nullptr},
-        {"jump to itself", tableData({{0, J, 0}}), nullptr},
-        {"fallback that leads back", tableData({{1, S, 2}, {u'x', 0, 0}, {0, J, 0}}), nullptr},
+        {"output longer than the word", storedStateTableData({{1, S, 0}, {u'.', 0, 2}, {8, O, 0x11111111}}), nullptr},
+        {"jump to itself", storedStateTableData({{0, J, 0}}), nullptr},
+        {"fallback that leads back", storedStateTableData({{1, S, 2}, {u'x', 0, 0}, {0, J, 0}}), nullptr},
         {"more than 256 fallbacks", deepChain, nullptr},
     };
     for (const Case& c : cases) {
