@@ -4,12 +4,15 @@
 # fuzz/corpus/<target>. Findings (crash-*, timeout-*, leak-*) are left in
 # build/fuzz/findings. Run a single target longer with, for example:
 #   FUZZ_SECONDS=600 scripts/fuzz-smoke.sh xml_unarchiver
+# Every fuzz/<name>.cpp is a target; with no names given, all of them run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(xml_parser xml_unarchiver font_tables); fi
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 
 source scripts/ccache-env.sh
 # Optimised enough to fuzz quickly, with line tables for readable reports;

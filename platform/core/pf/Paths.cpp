@@ -3,6 +3,7 @@
 #include "pf/FileError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <cerrno>
@@ -63,6 +64,18 @@ QString applicationSupportDirectory()
     QString path = userDataDirectory() + QLatin1Char('/') + bundleIdentifier();
     QDir().mkpath(path);
     return path;
+}
+
+QString resourceDirectory()
+{
+    const char* configured = std::getenv("TARSIN_RESOURCE_DIR");
+    if (configured && *configured == '/')
+        return QString::fromLocal8Bit(configured);
+    QFileInfo program(QStringLiteral("/proc/self/exe"));
+    QString installed = QFileInfo(program.symLinkTarget()).absolutePath() + QStringLiteral("/../share/tarsin");
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return QStringLiteral(TARSIN_BUILD_RESOURCE_DIR);
 }
 
 QString temporaryDirectory()

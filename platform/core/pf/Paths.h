@@ -23,6 +23,13 @@ QString userConfigurationDirectory();
 // <user data folder>/<bundle identifier>, created on demand.
 QString applicationSupportDirectory();
 
+// The folder of the program's read-only resources (what sits in an
+// application bundle's resource folder: factory dictionaries and the like):
+// $TARSIN_RESOURCE_DIR when it is an absolute path; else "share/tarsin" beside
+// the program's folder when that exists (an installed program); else the
+// "resources" folder of the build tree the program was built in.
+QString resourceDirectory();
+
 // $TMPDIR when it is an absolute path, else /tmp.
 QString temporaryDirectory();
 // A new folder in the temporary folder whose name is the prefix followed by

@@ -1,0 +1,20 @@
+#include "VXHyphenationResult.h"
+
+pf::Ref<VXHyphenationResult> VXHyphenationResult::initWithParagraphGlyphsIsHebrew(VXGlyphGenerator* paragraphGlyphs,
+                                                                                  bool isHebrew)
+{
+    auto result = pf::make<VXHyphenationResult>();
+    result->paragraphGlyphs_ = paragraphGlyphs;
+    result->isHebrew_ = isHebrew;
+    result->hyphens_.reserve(4);
+    return result;
+}
+
+void VXHyphenationResult::appendLogicalHyphenationPoint(uint64_t offset) { hyphens_.push_back(offset); }
+
+uint64_t VXHyphenationResult::nextHyphenLogicalOffset()
+{
+    if (enumerator_ >= hyphens_.size())
+        return VXHyphenationNoMoreOffsets;
+    return hyphens_[enumerator_++];
+}
