@@ -22,7 +22,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <optional>
+#include <ostream>
 #include <string>
+
+// Lets failing expectations print texts readably.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace pftest {
 

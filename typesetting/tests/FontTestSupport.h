@@ -8,6 +8,8 @@
 #include "VXSystemFontCatalog.h"
 #include "VXUDB.h"
 
+#include "../../platform/tests/TestSupport.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,11 +140,6 @@ inline const std::vector<QString>& referenceFonts()
 inline const VXSystemFontEntry* installedFont(const QString& postscriptName)
 {
     return VXSystemFontCatalog::shared().entryForPostscriptName(postscriptName);
-}
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
 }
 
 // The character database, as the program readies it at start.

@@ -6,12 +6,6 @@
 
 #include <ostream>
 
-// Lets failing expectations print texts readably.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 #include "VXLog.h"
 
 #include "../../../platform/tests/TestSupport.h"
