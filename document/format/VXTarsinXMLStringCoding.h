@@ -53,6 +53,7 @@ private:
     enum State { Outside = 0, InList = 4, InParagraph = 5, InSpan = 6 };
 
     void reset();
+    pf::Ref<pf::AttributedString> emptyTextEnd() const;
     bool startList(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startParagraph(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startSpan(VXXMLParser* parser, pf::Dictionary* attributes);

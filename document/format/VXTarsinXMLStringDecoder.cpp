@@ -316,6 +316,23 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
     return true;
 }
 
+// The end character that an empty stored text reads as. With paragraphs and
+// style references it is a paragraph of its own with the default styles:
+// written back, a paragraph without a style reference would not read again.
+pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
+{
+    if (!doesParagraphs() || (flags_ & VXStringCodingNoStyles))
+        return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle()), kCharacterStyleKey);
+    if (!(flags_ & VXStringCodingExplicitVariations))
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
+                                    kCharacterStyleVariationKey);
+    return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
+}
+
 pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
 {
     if (!string_)
@@ -327,9 +344,7 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
         } else {
             if (doesParagraphs())
                 VXLog_imp(1, "%s empty string with 'doParagraphsAndLists' string", "-[VXTarsinXMLStringDecoder makeObject:]");
-            string_->appendAttributedString(
-                pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()))
-                    .get());
+            string_->appendAttributedString(emptyTextEnd().get());
         }
         const pf::Range last = pf::makeRange(string_->length() - 1, 1);
         string_->removeAttributeRange(kCharacterDeletionKey, last);

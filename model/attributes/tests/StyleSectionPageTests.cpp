@@ -37,7 +37,7 @@ TEST_F(StyleSectionTest, ArchiveFormHasThirteenChildrenInOrder)
 {
     auto style = VXSectionStyle::initWithSectionStyleName(QStringLiteral("Two"));
     style->setColumnCount(pf::num(2).get());
-    const QString xml = styleArchiveXML(pf::Dictionary::withStringKeys({{"v", style}}).get());
+    const QString xml = styleArchiveXML(pf::Dictionary::withStringKeys({{"v", pf::Ref<pf::Object>(style)}}).get());
     const QString pooled = elementText(xml, QStringLiteral("section-style ref='ss-0'"));
     EXPECT_EQ(childElementNames(pooled),
               (QStringList{"name", "unique-id", "column-count", "balance-columns", "gutter-width", "gutter-line-type",
@@ -139,7 +139,7 @@ TEST_F(StylePageTest, ArchiveFormKeepsTheNineChildrenAndTheHeaderTexts)
     style->setAttributeForKey(header.get(), spreadPartKey(VXPageFamily::Even, VXSpreadPartField::HeaderText));
     style->setDifferentOddAndEven(VXBool::yes());
 
-    const QString xml = styleArchiveXML(pf::Dictionary::withStringKeys({{"v", style}}).get());
+    const QString xml = styleArchiveXML(pf::Dictionary::withStringKeys({{"v", pf::Ref<pf::Object>(style)}}).get());
     EXPECT_EQ(childElementNames(elementText(xml, QStringLiteral("page-style ref='pgs-0'"))),
               (QStringList{"name", "unique-id", "different-first-page", "different-odd-and_even", "page-number-type",
                            "margins-and-orientation", "odd-attributes", "even-attributes", "first-attributes"}));
@@ -340,3 +340,28 @@ TEST_F(StylePageTest, MarginsFormAndPageMargins)
 }
 
 } // namespace
+
+// A file that opens must open again after it is saved: a header text stored
+// as an empty element reads as the end character alone, and what that is
+// written as must read back the same.
+TEST_F(StylePageTest, AnEmptyHeaderTextSurvivesASaveAndASecondRead)
+{
+    const QString stored = QStringLiteral(
+        "<?xml version='1.0' encoding='UTF-8'?><archive writer-version='24' compatibility-version='18'>"
+        "<pooled-objects><page-style ref='pgs-0'><even-attributes><header-text></header-text></even-attributes>"
+        "</page-style></pooled-objects><root><v>pgs-0</v></root></archive>");
+    pf::Ref<pf::Error> error;
+    auto first = styleUnarchivedXML(stored, {{"v", VXPageStyle::xmlBuilder()}}, nullptr, &error);
+    ASSERT_TRUE(first) << (error ? error->localizedDescription().toStdString() : "");
+    auto style = pf::Ref<VXPageStyle>(dynamic_cast<VXPageStyle*>(first->objectForKey("v")));
+    ASSERT_TRUE(style);
+
+    const QString saved = styleArchiveXML(pf::Dictionary::withStringKeys({{"v", pf::Ref<pf::Object>(style)}}).get());
+    auto second = styleUnarchivedXML(saved, {{"v", VXPageStyle::xmlBuilder()}}, nullptr, &error);
+    ASSERT_TRUE(second) << saved.toStdString();
+    auto again = pf::Ref<VXPageStyle>(dynamic_cast<VXPageStyle*>(second->objectForKey("v")));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isEqualToStyleIgnoreNameIgnoreID(style.get(), false, false));
+    // And the second save writes what the first did.
+    EXPECT_EQ(styleArchiveXML(pf::Dictionary::withStringKeys({{"v", pf::Ref<pf::Object>(again)}}).get()), saved);
+}

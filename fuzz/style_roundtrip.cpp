@@ -1,0 +1,103 @@
+// Reads arbitrary bytes as a stored style-set file and as an archive of
+// styles and texts, writes what was read and reads that again. A file that
+// opens must open again after it is saved: a second read that fails, or
+// that gives something else than the first, is a finding.
+
+#include "OutsideLeaks.h"
+#include "VXAutotitleStyle.h"
+#include "VXCharacterFontConcrete.h"
+#include "VXCharacterStyle.h"
+#include "VXDocumentFormat.h"
+#include "VXIndexStyle.h"
+#include "VXListStyle.h"
+#include "VXNoteStyle.h"
+#include "VXPageStyle.h"
+#include "VXParagraphStyle.h"
+#include "VXSectionStyle.h"
+#include "VXStyleSet.h"
+#include "VXTableStyle.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXUDB.h"
+#include "VXXMLDictionaryBuilder.h"
+
+#include "pf/Dictionary.h"
+#include "pf/FileWrapper.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace {
+
+const bool programReady = [] {
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    return true;
+}();
+
+pf::Ref<pf::FileWrapper> packageWithMain(const QByteArray& bytes)
+{
+    return pf::FileWrapper::directoryWithFileWrappers({{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(bytes)}});
+}
+
+QByteArray mainOf(const pf::FileWrapper* package)
+{
+    return package->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContents();
+}
+
+void roundTripStyleSet(const QByteArray& bytes)
+{
+    auto first = VXStyleSet::styleSetWithFileWrapper(packageWithMain(bytes).get(), nullptr);
+    if (!first)
+        return;
+    const QByteArray saved = mainOf(first->styleSetFileWrapper().get());
+    pf::Ref<pf::Error> error;
+    auto second = VXStyleSet::styleSetWithFileWrapper(packageWithMain(saved).get(), &error);
+    if (!second)
+        std::abort();
+    if (mainOf(second->styleSetFileWrapper().get()) != saved)
+        std::abort();
+}
+
+pf::Ref<VXXMLObjectBuilding> rootBuilder()
+{
+    return VXXMLDictionaryBuilder::builderWithElementBuilders({
+        {QStringLiteral("cs"), VXCharacterStyle::xmlBuilder()},
+        {QStringLiteral("ps"), VXParagraphStyle::xmlBuilder()},
+        {QStringLiteral("ls"), VXListStyle::xmlBuilder()},
+        {QStringLiteral("ss"), VXSectionStyle::xmlBuilder()},
+        {QStringLiteral("pgs"), VXPageStyle::xmlBuilder()},
+        {QStringLiteral("ns"), VXNoteStyle::xmlBuilder()},
+        {QStringLiteral("ts"), VXTableStyle::xmlBuilder()},
+        {QStringLiteral("ats"), VXAutotitleStyle::xmlBuilder()},
+        {QStringLiteral("is"), VXIndexStyle::xmlBuilder()},
+        {QStringLiteral("text"), VXAttributedStringXMLBuilder()},
+    });
+}
+
+void roundTripArchive(const QByteArray& bytes)
+{
+    const VXDocumentFormat& format = VXDocumentFormat::shared();
+    int64_t delta = 0;
+    auto first = format.unarchivedRootObject(packageWithMain(bytes).get(), rootBuilder(), nullptr, &delta, false, nullptr);
+    if (!first)
+        return;
+    const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(first.get(), false).get());
+    pf::Ref<pf::Error> error;
+    auto second = format.unarchivedRootObject(packageWithMain(saved).get(), rootBuilder(), nullptr, &delta, false, &error);
+    if (!second)
+        std::abort();
+    if (mainOf(format.archivedFileWrapperWithRootObject(second.get(), false).get()) != saved)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    roundTripStyleSet(bytes);
+    roundTripArchive(bytes);
+    return 0;
+}
