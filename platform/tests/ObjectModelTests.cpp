@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pf;
 
 namespace {
@@ -52,6 +54,19 @@ TEST(Number, KeepsItsKindAndComparesByValue)
         {Number::withUnsignedLongLong(UINT64_MAX), Number::withLongLong(-1), false},
         {Number::withDouble(0.1), Number::withFloat(0.1f), false},
         {Number::withDouble(2.5), Number::withDouble(2.5), true},
+        // Integers and doubles compare exactly, beyond 2^53 too.
+        {Number::withDouble(9007199254740992.0), Number::withLongLong(9007199254740992), true},
+        {Number::withLongLong(9007199254740993), Number::withDouble(9007199254740992.0), false},
+        {Number::withUnsignedLongLong(UINT64_MAX), Number::withDouble(18446744073709551616.0), false},
+        {Number::withUnsignedLongLong(9300000000000000000ULL), Number::withDouble(9.3e18), true},
+        {Number::withLongLong(INT64_MIN), Number::withDouble(-9223372036854775808.0), true},
+        {Number::withLongLong(INT64_MAX), Number::withDouble(9223372036854775808.0), false},
+        {Number::withInt(0), Number::withDouble(-0.0), true},
+        {Number::withLongLong(2), Number::withDouble(2.5), false},
+        // NaN is equal to NaN only.
+        {Number::withDouble(NAN), Number::withFloat(-NAN), true},
+        {Number::withDouble(NAN), Number::withInt(0), false},
+        {Number::withDouble(NAN), Number::withDouble(INFINITY), false},
     };
     for (auto& c : cases) {
         EXPECT_EQ(c.a->isEqual(c.b.get()), c.equal) << c.a->description().toStdString() << " vs " << c.b->description().toStdString();
@@ -60,6 +75,20 @@ TEST(Number, KeepsItsKindAndComparesByValue)
         }
     }
     EXPECT_FALSE(Number::withInt(1)->isEqual(str("1").get()));
+
+    // Ordering is exact as well, and NaN sorts first.
+    EXPECT_GT(Number::withLongLong(9007199254740993)->compare(*Number::withDouble(9007199254740992.0)), 0);
+    EXPECT_LT(Number::withDouble(-1e300)->compare(*Number::withLongLong(INT64_MIN)), 0);
+    EXPECT_GT(Number::withDouble(1e300)->compare(*Number::withUnsignedLongLong(UINT64_MAX)), 0);
+    EXPECT_LT(Number::withDouble(NAN)->compare(*Number::withDouble(-INFINITY)), 0);
+
+    // Equal large values land in one set member.
+    auto set = MutableSet::create();
+    set->addObject(Number::withUnsignedLongLong(9300000000000000000ULL));
+    set->addObject(Number::withDouble(9.3e18));
+    set->addObject(Number::withDouble(NAN));
+    set->addObject(Number::withDouble(-NAN));
+    EXPECT_EQ(set->count(), 2u);
 }
 
 TEST(Collections, DeepEqualityAcrossMutableAndImmutableForms)
