@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace pf;
 
@@ -117,7 +119,7 @@ TEST(Dictionary, KeepsInsertionOrderAndFindsKeysAtEverySize)
     for (int i = 0; i < 40; ++i)
         d->setObjectForKey(Number::withInt(i), QStringLiteral("k%1").arg(39 - i));
     d->setObjectForKey(Number::withInt(100), "k39");   // replacing keeps the place
-    EXPECT_EQ(stringValue(d->entries()[0].key), "k39");
+    EXPECT_EQ(stringValue(d->entries().begin()->key), "k39");
     EXPECT_EQ(integerValue(d->objectForKey("k39")), 100);
     for (int i = 0; i < 40; i += 2)
         d->removeObjectForKey(QStringLiteral("k%1").arg(i));
@@ -136,7 +138,7 @@ TEST(Set, HoldsDistinctMembersInMemberOrder)
     for (int i = 0; i < 30; ++i)
         s->addObject(Number::withInt(i % 12));
     EXPECT_EQ(s->count(), 12u);
-    EXPECT_EQ(integerValue(s->members()[5]), 5);
+    EXPECT_EQ(integerValue(*std::next(s->members().begin(), 5)), 5);
     auto evens = MutableSet::create();
     for (int i = 0; i < 12; i += 2)
         evens->addObject(Number::withLongLong(i));
@@ -144,6 +146,96 @@ TEST(Set, HoldsDistinctMembersInMemberOrder)
     s->minusSet(evens.get());
     EXPECT_EQ(s->count(), 6u);
     EXPECT_FALSE(s->intersectsSet(evens.get()));
+}
+
+TEST(Collections, RemovalKeepsOrderAndLookupsThroughLongEditRuns)
+{
+    // Keys come and go in an order that leaves holes everywhere, the way a
+    // long-lived cache churns; the dictionary and the set must stay in step
+    // with a plain list of the live keys.
+    auto d = MutableDictionary::create();
+    auto s = MutableSet::create();
+    std::vector<int> live;
+    auto key = [](int i) { return str(QStringLiteral("key %1").arg(i)); };
+    uint32_t x = 12345;
+    for (int step = 0; step < 3000; ++step) {
+        x = x * 1103515245u + 12345u;
+        const int k = int((x >> 8) % 400);
+        auto at = std::find(live.begin(), live.end(), k);
+        if ((x >> 4) % 3 == 0 && at != live.end()) {
+            d->removeObjectForKey(key(k).get());
+            s->removeObject(key(k).get());
+            live.erase(at);
+        } else {
+            d->setObjectForKey(Number::withInt(k), key(k));
+            s->addObject(key(k));
+            if (at == live.end())
+                live.push_back(k);
+        }
+        if (step % 97 == 0 || step == 2999) {
+            ASSERT_EQ(d->count(), live.size());
+            ASSERT_EQ(s->count(), live.size());
+            size_t i = 0;
+            for (auto& e : *d)
+                EXPECT_EQ(integerValue(e.value), live[i++]) << step;
+            i = 0;
+            for (auto& m : *s)
+                EXPECT_EQ(stringValue(m), stringValue(key(live[i++]))) << step;
+            for (int probe = 0; probe < 400; ++probe) {
+                bool present = std::find(live.begin(), live.end(), probe) != live.end();
+                EXPECT_EQ(d->objectForKey(key(probe).get()) != nullptr, present) << step << " " << probe;
+                EXPECT_EQ(s->containsObject(key(probe).get()), present) << step << " " << probe;
+            }
+            EXPECT_TRUE(d->copy()->isEqual(d.get()));
+            EXPECT_TRUE(s->mutableCopy()->isEqual(s.get()));
+            EXPECT_EQ(d->allKeys()->count(), live.size());
+        }
+    }
+    while (!live.empty()) {
+        d->removeObjectForKey(key(live.back()).get());
+        s->removeObject(key(live.back()).get());
+        live.pop_back();
+    }
+    EXPECT_TRUE(d->isEmpty());
+    EXPECT_TRUE(s->isEmpty());
+    EXPECT_EQ(s->anyObject(), nullptr);
+    EXPECT_EQ(d->begin(), d->end());
+}
+
+TEST(Collections, HashByTheirMembers)
+{
+    // Collections that differ only in their members hash apart, so a set of
+    // many small collections stays fast; equal ones hash alike whatever
+    // order their members came in.
+    std::vector<Ref<Object>> distinct;
+    for (int i = 0; i < 4; ++i) {
+        distinct.push_back(Array::withObjects({Number::withInt(i)}));
+        distinct.push_back(Dictionary::withEntries({{str("k"), Number::withInt(i)}}));
+        distinct.push_back(Set::withObjects({Number::withInt(i)}));
+    }
+    distinct.push_back(Array::withObjects({Number::withInt(1), Number::withInt(2)}));
+    distinct.push_back(Array::withObjects({Number::withInt(2), Number::withInt(1)}));
+    distinct.push_back(Set::withObjects({Number::withInt(1), Number::withInt(4)}));
+    distinct.push_back(Set::withObjects({Number::withInt(2), Number::withInt(3)}));
+    for (size_t i = 0; i < distinct.size(); ++i)
+        for (size_t j = i + 1; j < distinct.size(); ++j)
+            EXPECT_NE(distinct[i]->hash(), distinct[j]->hash())
+                << distinct[i]->description().toStdString() << " / " << distinct[j]->description().toStdString();
+
+    auto forward = MutableDictionary::create();
+    auto backward = MutableDictionary::create();
+    auto ascending = MutableSet::create();
+    auto descending = MutableSet::create();
+    for (int i = 0; i < 20; ++i) {
+        forward->setObjectForKey(Number::withInt(i), QStringLiteral("%1").arg(i));
+        backward->setObjectForKey(Number::withDouble(19 - i), QStringLiteral("%1").arg(19 - i));
+        ascending->addObject(Number::withInt(i));
+        descending->addObject(Number::withLongLong(19 - i));
+    }
+    ASSERT_TRUE(forward->isEqual(backward.get()));
+    EXPECT_EQ(forward->hash(), backward->hash());
+    ASSERT_TRUE(ascending->isEqual(descending.get()));
+    EXPECT_EQ(ascending->hash(), descending->hash());
 }
 
 TEST(Array, RefusesMisuseWithTheStandardExceptions)
