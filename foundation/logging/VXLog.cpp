@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,12 @@ QString log_file_path()
     return pf::stringWithFormat("%@/Log.txt", logs);
 }
 
+// The earlier part of a log that reached the size limit.
+QString previous_log_file_path(const QString& path)
+{
+    return QFileInfo(path).path() + QStringLiteral("/Log.1.txt");
+}
+
 // A write descriptor for the log, or -1. Appending is done by the system
 // (O_APPEND), so lines from other processes sharing the file never overlap.
 int log_file_handle(const QString& path)
@@ -64,20 +71,23 @@ int log_file_handle(const QString& path)
     return fd;
 }
 
-// Runs one step on a write descriptor of the log, under the lock. Failures
-// go to the console: the log cannot report its own failures.
+// Runs one step on a write descriptor of the log, under the lock. The step
+// may replace the descriptor. Failures go to the console: the log cannot
+// report its own failures.
 template <class Step>
 void with_log_file(const char* failure, Step step)
 {
     std::lock_guard<std::mutex> guard(synchro_object());
     try {
-        const int fd = log_file_handle(log_file_path());
+        const QString path = log_file_path();
+        int fd = log_file_handle(path);
         if (fd < 0) {
             console("unable to open log file");
             return;
         }
-        const bool done = step(fd);
-        ::close(fd);
+        const bool done = step(fd, path);
+        if (fd >= 0)
+            ::close(fd);
         if (!done)
             console(failure);
     } catch (...) {
@@ -85,15 +95,36 @@ void with_log_file(const char* failure, Step step)
     }
 }
 
+// When the line would take a non-empty log past the limit, the log so far
+// becomes the previous part (replacing an older one) and `fd` a descriptor
+// of a fresh log; -1 when that cannot be opened.
+void rotate_when_full(int& fd, const QString& path, qint64 incoming)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0 ||
+        info.st_size + incoming <= VXLogFileSizeLimit)
+        return;
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(previous_log_file_path(path)).constData()) != 0)
+        return;   // keep appending rather than lose the line
+    ::close(fd);
+    fd = log_file_handle(path);
+}
+
 void append_log_line(const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
-    with_log_file("unable to write to log file", [&](int fd) { return pf::writeAll(fd, bytes); });
+    with_log_file("unable to write to log file", [&](int& fd, const QString& path) {
+        rotate_when_full(fd, path, bytes.size());
+        return fd >= 0 && pf::writeAll(fd, bytes);
+    });
 }
 
 void clear_log_file()
 {
-    with_log_file("unable to clear log file", [](int fd) { return ::ftruncate(fd, 0) == 0; });
+    with_log_file("unable to clear log file", [](int& fd, const QString& path) {
+        ::unlink(QFile::encodeName(previous_log_file_path(path)).constData());
+        return ::ftruncate(fd, 0) == 0;
+    });
 }
 
 } // namespace

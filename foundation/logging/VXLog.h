@@ -8,6 +8,13 @@
 // most detailed only when VXDiagnosticLoggingExtremeOn is set too), 2 "D"
 // (unused); any other level writes "E".
 //
+// A run that logs without end (a loop that fails at every pass, salvage
+// messages for a huge damaged file) must not fill the disk: when a line would
+// take the log past VXLogFileSizeLimit, the log so far becomes "Log.1.txt"
+// beside it (replacing an older one) and "Log.txt" starts afresh. The newest
+// lines are always in "Log.txt", and both files together stay within twice
+// the limit (plus one line). Emptying the log at start removes "Log.1.txt".
+//
 // Any thread may log. Each line is formatted before the lock is taken, then
 // appended under one process-wide lock with the file opened and closed for
 // that line, so a line is complete in the file when the call returns. Logging
@@ -20,6 +27,9 @@
 #include <atomic>
 #include <chrono>
 
+// The size at which the log file is set aside and begun anew.
+constexpr qint64 VXLogFileSizeLimit = 8 * 1024 * 1024;
+
 // User-default keys read at start.
 inline const QString VXDiagnosticLoggingKey = QStringLiteral("diagnostic-logging");
 inline const QString VXDiagnosticLoggingExtremeKey = QStringLiteral("diagnostic-logging-extreme");
@@ -31,7 +41,8 @@ extern std::atomic<bool> VXDiagnosticLoggingExtremeOn;
 // Reads both flags from the user defaults (absent means off), then empties the
 // log. Programs call it first thing.
 void VXLogInit();
-// Empties the log file, creating it when missing.
+// Empties the log file, creating it when missing, and removes the part set
+// aside when it grew too large.
 void VXLogClear();
 // The log file's full path; makes the Logs folder when it is missing.
 QString VXLogFilePath();

@@ -118,6 +118,73 @@ TEST(PlatformUndoManager, NestedGroupsAreOneStepAndRedoRestoresThem)
     EXPECT_FALSE(um->canRedo());
 }
 
+TEST(PlatformUndoManager, ANewChangeEndsRedoAtOnce)
+{
+    Editor e;
+    e.insert(0, QStringLiteral("a"));
+    beat();
+    e.undo->undo();
+    VXPlatformUndoManager* um = e.undo->undoManager();
+    EXPECT_TRUE(um->canRedo());
+    // The new change's group is still open (no beat yet), but there is
+    // nothing left to redo on top of it.
+    e.insert(0, QStringLiteral("b"));
+    EXPECT_EQ(um->groupingLevel(), 1);
+    EXPECT_FALSE(um->canRedo());
+    e.undo->redo();
+    EXPECT_EQ(e.text, QStringLiteral("b"));
+    e.undo->undo();
+    EXPECT_EQ(e.text, QString());
+}
+
+TEST(PlatformUndoManager, LevelsOfUndoKeepTheNewestSteps)
+{
+    struct Case { uint64_t levels; int steps; uint64_t laterLevels; int undoable; };
+    const Case cases[] = {
+        {0, 5, 0, 5},   // 0 keeps everything
+        {2, 5, 2, 2},
+        {0, 5, 3, 3},   // lowering the levels drops the oldest at once
+        {3, 2, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        auto um = pf::make<VXPlatformUndoManager>();
+        um->setLevelsOfUndo(c.levels);
+        QStringList undone;
+        for (int i = 0; i < c.steps; ++i) {
+            um->beginUndoGrouping();
+            um->registerUndo([&undone, i] { undone << QString::number(i); });
+            um->endUndoGrouping();
+        }
+        um->setLevelsOfUndo(c.laterLevels);
+        EXPECT_EQ(um->levelsOfUndo(), c.laterLevels);
+        while (um->canUndo())
+            um->undo();
+        QStringList newest;
+        for (int i = c.steps - 1; i >= c.steps - c.undoable; --i)
+            newest << QString::number(i);
+        EXPECT_EQ(undone, newest);
+    }
+
+    // Redo steps are kept to the same number.
+    auto um = pf::make<VXPlatformUndoManager>();
+    std::function<void()> reversible = [&] { um->registerUndo(reversible); };
+    for (int i = 0; i < 4; ++i) {
+        um->beginUndoGrouping();
+        reversible();
+        um->endUndoGrouping();
+    }
+    for (int i = 0; i < 4; ++i)
+        um->undo();
+    um->setLevelsOfUndo(2);
+    int redone = 0;
+    while (um->canRedo()) {
+        um->redo();
+        ++redone;
+    }
+    EXPECT_EQ(redone, 2);
+}
+
 TEST(PlatformUndoManager, MisuseIsRefused)
 {
     auto um = pf::make<VXPlatformUndoManager>();

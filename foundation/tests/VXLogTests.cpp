@@ -160,6 +160,45 @@ TEST_F(LogTest, FailedWritesAreReportedOnTheConsoleOnly)
     EXPECT_EQ(console, "unable to write to log file\nunable to clear log file\n");
 }
 
+TEST_F(LogTest, AFullLogIsSetAsideAndBegunAnew)
+{
+    VXLogInit();
+    const QString previous = QFileInfo(VXLogFilePath()).path() + "/Log.1.txt";
+    const QString payload(1000 * 1000, QLatin1Char('x'));
+    const int count = int(VXLogFileSizeLimit * 5 / 2 / payload.size());
+    for (int i = 0; i < count; ++i)
+        VXLog_imp(1, "line %d %@", i, payload);
+
+    const qint64 current = QFileInfo(VXLogFilePath()).size();
+    const qint64 older = QFileInfo(previous).size();
+    EXPECT_LE(current, VXLogFileSizeLimit);
+    EXPECT_LE(older, VXLogFileSizeLimit);
+    // Whole lines in both files, the newest last, none missing between them.
+    auto numbers = [](const QString& text) {
+        std::vector<int> found;
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            auto match = linePattern.match(line);
+            EXPECT_TRUE(match.hasMatch());
+            found.push_back(match.captured(3).section(QLatin1Char(' '), 1, 1).toInt());
+        }
+        return found;
+    };
+    QFile olderFile(previous);
+    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+    std::vector<int> lines = numbers(QString::fromUtf8(olderFile.readAll()));
+    for (int n : numbers(logText()))
+        lines.push_back(n);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), count - 1);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], lines[i - 1] + 1);
+    EXPECT_GT(lines.size(), size_t(VXLogFileSizeLimit / payload.size()));
+
+    VXLogInit();   // the next start keeps nothing of this run
+    EXPECT_FALSE(QFileInfo::exists(previous));
+    EXPECT_EQ(QFileInfo(VXLogFilePath()).size(), 0);
+}
+
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave)
 {
     VXLogInit();

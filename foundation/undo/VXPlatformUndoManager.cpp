@@ -44,11 +44,24 @@ void VXPlatformUndoManager::endUndoGrouping()
     // What undoing registers is the redo step, and the reverse.
     if (undoing_) {
         redoStack_.push_back(std::move(closed));
+        keepLevels(redoStack_);
     } else {
         undoStack_.push_back(std::move(closed));
-        if (!redoing_)
-            redoStack_.clear();
+        keepLevels(undoStack_);
     }
+}
+
+void VXPlatformUndoManager::keepLevels(std::vector<std::unique_ptr<Group>>& stack) const
+{
+    if (levelsOfUndo_ > 0 && stack.size() > levelsOfUndo_)
+        stack.erase(stack.begin(), stack.end() - std::ptrdiff_t(levelsOfUndo_));
+}
+
+void VXPlatformUndoManager::setLevelsOfUndo(uint64_t levels)
+{
+    levelsOfUndo_ = levels;
+    keepLevels(undoStack_);
+    keepLevels(redoStack_);
 }
 
 void VXPlatformUndoManager::registerUndoWithTarget(const pf::Object* target, std::function<void()> action)
@@ -60,6 +73,9 @@ void VXPlatformUndoManager::registerUndoWithTarget(const pf::Object* target, std
     a.target = target;
     a.run = std::move(action);
     openGroups_.back()->actions.push_back(std::move(a));
+    // A new change: what was undone can no longer be redone on top of it.
+    if (!undoing_ && !redoing_)
+        redoStack_.clear();
 }
 
 bool VXPlatformUndoManager::canUndo() const

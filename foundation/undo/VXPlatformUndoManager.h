@@ -38,7 +38,9 @@ public:
     void setGroupsByEvent(bool on) { groupsByEvent_ = on; }
 
     // Records an action in the innermost open group. The target is what
-    // removeAllActionsWithTarget matches; it may be none.
+    // removeAllActionsWithTarget matches; it may be none. An action recorded
+    // by a new change (not while undoing or redoing) ends what could be
+    // redone at once, even while its group is still open.
     void registerUndoWithTarget(const pf::Object* target, std::function<void()> action);
     void registerUndo(std::function<void()> action) { registerUndoWithTarget(nullptr, std::move(action)); }
 
@@ -51,6 +53,11 @@ public:
     // groups than that is a programming error.
     virtual void undo();
     virtual void redo();
+
+    // How many undo steps are kept (and as many redo steps); the oldest go
+    // first. 0, the start value, keeps all.
+    uint64_t levelsOfUndo() const { return levelsOfUndo_; }
+    void setLevelsOfUndo(uint64_t levels);
 
     void removeAllActions();
     void removeAllActionsWithTarget(const pf::Object* target);
@@ -72,10 +79,12 @@ private:
     void runStep(std::vector<std::unique_ptr<Group>>& from, bool undoing);
     static void runGroup(Group& group);
     static void removeTarget(Group& group, const pf::Object* target);
+    void keepLevels(std::vector<std::unique_ptr<Group>>& stack) const;
 
     std::vector<std::unique_ptr<Group>> openGroups_;
     std::vector<std::unique_ptr<Group>> undoStack_;
     std::vector<std::unique_ptr<Group>> redoStack_;
+    uint64_t levelsOfUndo_ = 0;
     bool groupsByEvent_ = false;
     bool undoing_ = false;
     bool redoing_ = false;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 using namespace pf;
 
 namespace {
@@ -52,6 +56,19 @@ TEST(Number, KeepsItsKindAndComparesByValue)
         {Number::withUnsignedLongLong(UINT64_MAX), Number::withLongLong(-1), false},
         {Number::withDouble(0.1), Number::withFloat(0.1f), false},
         {Number::withDouble(2.5), Number::withDouble(2.5), true},
+        // Integers and doubles compare exactly, beyond 2^53 too.
+        {Number::withDouble(9007199254740992.0), Number::withLongLong(9007199254740992), true},
+        {Number::withLongLong(9007199254740993), Number::withDouble(9007199254740992.0), false},
+        {Number::withUnsignedLongLong(UINT64_MAX), Number::withDouble(18446744073709551616.0), false},
+        {Number::withUnsignedLongLong(9300000000000000000ULL), Number::withDouble(9.3e18), true},
+        {Number::withLongLong(INT64_MIN), Number::withDouble(-9223372036854775808.0), true},
+        {Number::withLongLong(INT64_MAX), Number::withDouble(9223372036854775808.0), false},
+        {Number::withInt(0), Number::withDouble(-0.0), true},
+        {Number::withLongLong(2), Number::withDouble(2.5), false},
+        // NaN is equal to NaN only.
+        {Number::withDouble(NAN), Number::withFloat(-NAN), true},
+        {Number::withDouble(NAN), Number::withInt(0), false},
+        {Number::withDouble(NAN), Number::withDouble(INFINITY), false},
     };
     for (auto& c : cases) {
         EXPECT_EQ(c.a->isEqual(c.b.get()), c.equal) << c.a->description().toStdString() << " vs " << c.b->description().toStdString();
@@ -60,6 +77,20 @@ TEST(Number, KeepsItsKindAndComparesByValue)
         }
     }
     EXPECT_FALSE(Number::withInt(1)->isEqual(str("1").get()));
+
+    // Ordering is exact as well, and NaN sorts first.
+    EXPECT_GT(Number::withLongLong(9007199254740993)->compare(*Number::withDouble(9007199254740992.0)), 0);
+    EXPECT_LT(Number::withDouble(-1e300)->compare(*Number::withLongLong(INT64_MIN)), 0);
+    EXPECT_GT(Number::withDouble(1e300)->compare(*Number::withUnsignedLongLong(UINT64_MAX)), 0);
+    EXPECT_LT(Number::withDouble(NAN)->compare(*Number::withDouble(-INFINITY)), 0);
+
+    // Equal large values land in one set member.
+    auto set = MutableSet::create();
+    set->addObject(Number::withUnsignedLongLong(9300000000000000000ULL));
+    set->addObject(Number::withDouble(9.3e18));
+    set->addObject(Number::withDouble(NAN));
+    set->addObject(Number::withDouble(-NAN));
+    EXPECT_EQ(set->count(), 2u);
 }
 
 TEST(Collections, DeepEqualityAcrossMutableAndImmutableForms)
@@ -88,7 +119,7 @@ TEST(Dictionary, KeepsInsertionOrderAndFindsKeysAtEverySize)
     for (int i = 0; i < 40; ++i)
         d->setObjectForKey(Number::withInt(i), QStringLiteral("k%1").arg(39 - i));
     d->setObjectForKey(Number::withInt(100), "k39");   // replacing keeps the place
-    EXPECT_EQ(stringValue(d->entries()[0].key), "k39");
+    EXPECT_EQ(stringValue(d->entries().begin()->key), "k39");
     EXPECT_EQ(integerValue(d->objectForKey("k39")), 100);
     for (int i = 0; i < 40; i += 2)
         d->removeObjectForKey(QStringLiteral("k%1").arg(i));
@@ -107,7 +138,7 @@ TEST(Set, HoldsDistinctMembersInMemberOrder)
     for (int i = 0; i < 30; ++i)
         s->addObject(Number::withInt(i % 12));
     EXPECT_EQ(s->count(), 12u);
-    EXPECT_EQ(integerValue(s->members()[5]), 5);
+    EXPECT_EQ(integerValue(*std::next(s->members().begin(), 5)), 5);
     auto evens = MutableSet::create();
     for (int i = 0; i < 12; i += 2)
         evens->addObject(Number::withLongLong(i));
@@ -115,6 +146,96 @@ TEST(Set, HoldsDistinctMembersInMemberOrder)
     s->minusSet(evens.get());
     EXPECT_EQ(s->count(), 6u);
     EXPECT_FALSE(s->intersectsSet(evens.get()));
+}
+
+TEST(Collections, RemovalKeepsOrderAndLookupsThroughLongEditRuns)
+{
+    // Keys come and go in an order that leaves holes everywhere, the way a
+    // long-lived cache churns; the dictionary and the set must stay in step
+    // with a plain list of the live keys.
+    auto d = MutableDictionary::create();
+    auto s = MutableSet::create();
+    std::vector<int> live;
+    auto key = [](int i) { return str(QStringLiteral("key %1").arg(i)); };
+    uint32_t x = 12345;
+    for (int step = 0; step < 3000; ++step) {
+        x = x * 1103515245u + 12345u;
+        const int k = int((x >> 8) % 400);
+        auto at = std::find(live.begin(), live.end(), k);
+        if ((x >> 4) % 3 == 0 && at != live.end()) {
+            d->removeObjectForKey(key(k).get());
+            s->removeObject(key(k).get());
+            live.erase(at);
+        } else {
+            d->setObjectForKey(Number::withInt(k), key(k));
+            s->addObject(key(k));
+            if (at == live.end())
+                live.push_back(k);
+        }
+        if (step % 97 == 0 || step == 2999) {
+            ASSERT_EQ(d->count(), live.size());
+            ASSERT_EQ(s->count(), live.size());
+            size_t i = 0;
+            for (auto& e : *d)
+                EXPECT_EQ(integerValue(e.value), live[i++]) << step;
+            i = 0;
+            for (auto& m : *s)
+                EXPECT_EQ(stringValue(m), stringValue(key(live[i++]))) << step;
+            for (int probe = 0; probe < 400; ++probe) {
+                bool present = std::find(live.begin(), live.end(), probe) != live.end();
+                EXPECT_EQ(d->objectForKey(key(probe).get()) != nullptr, present) << step << " " << probe;
+                EXPECT_EQ(s->containsObject(key(probe).get()), present) << step << " " << probe;
+            }
+            EXPECT_TRUE(d->copy()->isEqual(d.get()));
+            EXPECT_TRUE(s->mutableCopy()->isEqual(s.get()));
+            EXPECT_EQ(d->allKeys()->count(), live.size());
+        }
+    }
+    while (!live.empty()) {
+        d->removeObjectForKey(key(live.back()).get());
+        s->removeObject(key(live.back()).get());
+        live.pop_back();
+    }
+    EXPECT_TRUE(d->isEmpty());
+    EXPECT_TRUE(s->isEmpty());
+    EXPECT_EQ(s->anyObject(), nullptr);
+    EXPECT_EQ(d->begin(), d->end());
+}
+
+TEST(Collections, HashByTheirMembers)
+{
+    // Collections that differ only in their members hash apart, so a set of
+    // many small collections stays fast; equal ones hash alike whatever
+    // order their members came in.
+    std::vector<Ref<Object>> distinct;
+    for (int i = 0; i < 4; ++i) {
+        distinct.push_back(Array::withObjects({Number::withInt(i)}));
+        distinct.push_back(Dictionary::withEntries({{str("k"), Number::withInt(i)}}));
+        distinct.push_back(Set::withObjects({Number::withInt(i)}));
+    }
+    distinct.push_back(Array::withObjects({Number::withInt(1), Number::withInt(2)}));
+    distinct.push_back(Array::withObjects({Number::withInt(2), Number::withInt(1)}));
+    distinct.push_back(Set::withObjects({Number::withInt(1), Number::withInt(4)}));
+    distinct.push_back(Set::withObjects({Number::withInt(2), Number::withInt(3)}));
+    for (size_t i = 0; i < distinct.size(); ++i)
+        for (size_t j = i + 1; j < distinct.size(); ++j)
+            EXPECT_NE(distinct[i]->hash(), distinct[j]->hash())
+                << distinct[i]->description().toStdString() << " / " << distinct[j]->description().toStdString();
+
+    auto forward = MutableDictionary::create();
+    auto backward = MutableDictionary::create();
+    auto ascending = MutableSet::create();
+    auto descending = MutableSet::create();
+    for (int i = 0; i < 20; ++i) {
+        forward->setObjectForKey(Number::withInt(i), QStringLiteral("%1").arg(i));
+        backward->setObjectForKey(Number::withDouble(19 - i), QStringLiteral("%1").arg(19 - i));
+        ascending->addObject(Number::withInt(i));
+        descending->addObject(Number::withLongLong(19 - i));
+    }
+    ASSERT_TRUE(forward->isEqual(backward.get()));
+    EXPECT_EQ(forward->hash(), backward->hash());
+    ASSERT_TRUE(ascending->isEqual(descending.get()));
+    EXPECT_EQ(ascending->hash(), descending->hash());
 }
 
 TEST(Array, RefusesMisuseWithTheStandardExceptions)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -120,6 +121,71 @@ TEST(RunLoop, StopEndsRunUntilFromAnotherThread)
     loop.runUntil([] { return false; }, 30);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     other.join();
+}
+
+TEST(RunLoop, AThrowingCallbackEndsThePassButLosesNoWork)
+{
+    RunLoop loop;
+    std::vector<std::string> calls;
+    auto log = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+    loop.enqueueBlock(log("block 1"));
+    loop.enqueueBlock([&] {
+        calls.push_back("block 2");
+        throw std::runtime_error("block failed");
+    });
+    loop.enqueueBlock(log("block 3"));
+    loop.performOnNextPass(1, log("entry 1"));
+    loop.performOnNextPass(1, log("entry 2"));
+    EXPECT_THROW(loop.runOnePass(), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"block 1", "block 2"}));
+
+    // What the pass did not reach runs next, before what came later.
+    calls.clear();
+    loop.enqueueBlock(log("block 4"));
+    loop.performOnNextPass(1, log("entry 3"));
+    EXPECT_TRUE(loop.runOnePass());
+    EXPECT_EQ(calls, (std::vector<std::string>{"block 3", "block 4", "entry 1", "entry 2", "entry 3"}));
+
+    calls.clear();
+    loop.performOnNextPass(0, [] { throw std::runtime_error("entry failed"); });
+    loop.performOnNextPass(5, log("after the failure"));
+    EXPECT_THROW(loop.runOnePass(), std::runtime_error);
+    EXPECT_TRUE(loop.runOnePass(10));   // the kept entry does not wait
+    EXPECT_EQ(calls, (std::vector<std::string>{"after the failure"}));
+
+    // The loop is out of the pass, so an entry from another thread wakes it.
+    std::atomic<bool> woke{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.performOnNextPass(0, [&] { woke = true; });
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loop.runOnePass(10));
+    EXPECT_TRUE(woke);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    other.join();
+}
+
+TEST(RunLoop, EndlessTimeoutsAndIntervalsMeanWaitingForever)
+{
+    for (double endless : {double(INFINITY), 1e300, 1e12}) {
+        RunLoop loop;
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            loop.enqueueBlock([&] { done = true; });
+        });
+        EXPECT_TRUE(loop.runOnePass(endless)) << endless;
+        loop.runUntil([&] { return done.load(); }, endless);
+        EXPECT_TRUE(done) << endless;
+        other.join();
+
+        bool fired = false;
+        loop.addTimer(endless, false, [&] { fired = true; });
+        loop.addTimer(endless, true, [&] { fired = true; });
+        loop.runOnePass(0.01);
+        EXPECT_FALSE(fired) << endless;
+    }
 }
 
 TEST(Dispatch, HopsFromThePoolToTheMainQueueAndBack)

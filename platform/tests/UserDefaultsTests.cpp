@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace pf;
 
@@ -71,11 +73,11 @@ TEST_F(UserDefaultsTest, ValuesKeepTheirKindAcrossAFreshReader)
     }
     Ref<UserDefaults> reader = UserDefaults::withPath(iniPath());
     for (const Case& c : cases) {
-        Object* read = reader->objectForKey(c.key);
+        Ref<Object> read = reader->objectForKey(c.key);
         ASSERT_TRUE(read) << c.key;
         EXPECT_STREQ(read->className(), c.value->className()) << c.key;
         EXPECT_TRUE(read->isEqual(c.value.get())) << c.key << ": " << read->description().toStdString();
-        if (auto n = dynamic_cast<Number*>(read)) {
+        if (auto n = as<Number>(read)) {
             EXPECT_EQ(n->kind(), c.kind) << c.key;
         }
     }
@@ -167,6 +169,56 @@ TEST_F(UserDefaultsTest, UnstorableValuesAreRefusedWithoutChangingAnything)
     EXPECT_EQ(UserDefaults::withPath(iniPath())->stringForKey("k"), "kept");
 }
 
+TEST_F(UserDefaultsTest, NestingTooDeepToReadBackIsRefusedWhenSet)
+{
+    // `levels` collections, one inside the other, around a number.
+    auto nested = [](int levels, bool dictionaries) {
+        Ref<Object> value = Number::withInt(1);
+        for (int i = 0; i < levels; ++i)
+            value = dictionaries ? Ref<Object>(Dictionary::withStringKeys({{"k", value}}))
+                                 : Ref<Object>(Array::withObjects({value}));
+        return value;
+    };
+    Ref<UserDefaults> d = UserDefaults::withPath(iniPath());
+    for (bool dictionaries : {false, true}) {
+        SCOPED_TRACE(dictionaries ? "dictionaries" : "arrays");
+        d->setObjectForKey(nested(64, dictionaries), "deepest");
+        Ref<Object> back = UserDefaults::withPath(iniPath())->objectForKey("deepest");
+        EXPECT_TRUE(back && back->isEqual(nested(64, dictionaries).get()));
+
+        d->setStringForKey("kept", "too deep");
+        EXPECT_THROW(d->setObjectForKey(nested(65, dictionaries), "too deep"), std::invalid_argument);
+        EXPECT_EQ(UserDefaults::withPath(iniPath())->stringForKey("too deep"), "kept");
+    }
+    // A collection that holds itself is endlessly deep.
+    auto loop = MutableArray::create();
+    loop->addObject(loop);
+    EXPECT_THROW(d->setObjectForKey(loop, "loop"), std::invalid_argument);
+    loop->removeAllObjects();
+}
+
+TEST_F(UserDefaultsTest, AValueReadStaysValidWhileAnotherThreadSetsTheKey)
+{
+    Ref<UserDefaults> d = UserDefaults::withPath(iniPath());
+    auto list = [](int i) { return Array::withObjects({str(QStringLiteral("item %1").arg(i)), Number::withInt(i)}); };
+    d->setObjectForKey(list(0), "list");
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 100; ++i)
+            d->setObjectForKey(list(i), "list");
+        done = true;
+    });
+    while (!done) {
+        auto read = d->arrayForKey("list");
+        ASSERT_TRUE(read);
+        // Long enough for the writer to replace the key meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(read->count(), 2u);
+        EXPECT_EQ(stringValue(read->objectAtIndex(0)), QStringLiteral("item %1").arg(integerValue(read->objectAtIndex(1))));
+    }
+    writer.join();
+}
+
 TEST_F(UserDefaultsTest, HandEditedAndDamagedValuesReadSafely)
 {
     {
@@ -179,7 +231,7 @@ TEST_F(UserDefaultsTest, HandEditedAndDamagedValuesReadSafely)
     EXPECT_EQ(d->stringForKey("plain"), "hello");
     EXPECT_EQ(d->stringForKey("list"), "a, b");
     EXPECT_EQ(d->stringForKey("broken"), "(1, 2");
-    EXPECT_TRUE(isString(d->objectForKey("deep")));   // too deep to be an array: kept as text
+    EXPECT_TRUE(isString(d->objectForKey("deep").get()));   // too deep to be an array: kept as text
     EXPECT_EQ(d->integerForKey("number"), 17);
 }
 

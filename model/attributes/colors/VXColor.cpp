@@ -313,6 +313,8 @@ QString VXColor::description() const
 
 bool VXColor::isEqualToColor(const VXColor* other) const
 {
+    if (other == this)
+        return true;   // also when a component is NaN
     if (!other || other->colorSpaceType_ != colorSpaceType_)
         return false;
     for (int i = 0; i < numberOfComponents(); ++i) {

@@ -41,7 +41,8 @@ public:
 
     bool isEqualToLineSpacing(const VXLineSpacing* other) const
     {
-        return other && other->method_ == method_ && other->number_ == number_;
+        // Equal to itself even when its number is NaN.
+        return other == this || (other && other->method_ == method_ && other->number_ == number_);
     }
     bool isEqual(const pf::Object* other) const override;   // exactly this class
     size_t hash() const override;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -174,7 +175,9 @@ bool VXMeasureUnitFormatter::getObjectValueForStringErrorDescription(pf::Ref<pf:
 
     float number = 0;
     const qsizetype used = scanNumber(text, &number);
-    if (used == 0)
+    // A number too large for a float ("1e40") scans as infinity: it is no
+    // length, and would otherwise be stored as one.
+    if (used == 0 || !std::isfinite(number))
         return fail("Couldn't convert to vxfloat_t");
     if (number < 0 || std::isnan(number)) {
         if (!canBeNegative_)
@@ -197,7 +200,11 @@ bool VXMeasureUnitFormatter::getObjectValueForStringErrorDescription(pf::Ref<pf:
             factor = 1.0;
         }
     }
-    const float value = static_cast<float>(number * factor);
+    // A float that fits may still overflow once converted to points.
+    const double points = double(number) * factor;
+    if (std::fabs(points) > double(std::numeric_limits<float>::max()))
+        return fail("Couldn't convert to vxfloat_t");
+    const float value = static_cast<float>(points);
     if (supportsAbsorelative_)
         return succeed(VXAbsorelativeFloat::absorelativeFloatWithValueIsAbsolute(value, !relative));
     return succeed(pf::Number::withFloat(value));

@@ -41,7 +41,9 @@ public:
 
     bool isEqualToMargins(const VXParagraphMargins* other) const
     {
-        return other && other->start_ == start_ && other->end_ == end_ && other->indent_ == indent_;
+        // Equal to itself even when a number is NaN.
+        return other == this ||
+               (other && other->start_ == start_ && other->end_ == end_ && other->indent_ == indent_);
     }
     bool isEqual(const pf::Object* other) const override;   // exactly this class
     size_t hash() const override;

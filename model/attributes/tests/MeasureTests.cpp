@@ -105,7 +105,9 @@ TEST_F(Measures, ReadingFailuresLeaveTheValueAlone)
     auto f = VXMeasureUnitFormatter::create();
     pf::Ref<pf::Object> value = pf::str("untouched");
     QString error;
-    for (const char* text : {"", "pt", "abc 12", ".", "-"}) {
+    // Numbers past the range of a float, as typed or once in points, are
+    // no lengths.
+    for (const char* text : {"", "pt", "abc 12", ".", "-", "1e40", "1e39 pt", "3e38 in", "99999999999999999999999999999999999999999 cm"}) {
         EXPECT_FALSE(f->getObjectValueForStringErrorDescription(&value, text, &error)) << text;
         EXPECT_EQ(error, "Couldn't convert to vxfloat_t");
     }
@@ -116,6 +118,11 @@ TEST_F(Measures, ReadingFailuresLeaveTheValueAlone)
     auto negative = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, false, true, 3, true);
     EXPECT_EQ(readPoints(negative, "-3"), -3.0f);
     EXPECT_EQ(readPoints(negative, ".5e1pt"), 5.0f);
+    pf::Ref<pf::Object> kept = pf::str("untouched");
+    EXPECT_FALSE(negative->getObjectValueForStringErrorDescription(&kept, "-1e40", &error));
+    EXPECT_EQ(error, "Couldn't convert to vxfloat_t");
+    EXPECT_EQ(pf::stringValue(kept), "untouched");
+    EXPECT_EQ(readPoints(negative, "3e38 pt"), 3e38f);
 }
 
 TEST_F(Measures, TheUsersLocaleDecidesTheDecimalSeparator)

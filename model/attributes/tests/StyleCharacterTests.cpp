@@ -296,7 +296,7 @@ TEST_F(StyleCharacterTest, RenamingAVariationStoresAllNamesAndAnnounces)
     pf::NotificationCenter::defaultCenter().removeObserver(token);
 
     EXPECT_EQ(b->variationName(), QStringLiteral("Strong"));
-    pf::Array* stored = pf::UserDefaults::standard()->arrayForKey(VXCharacterStyleVariationNamesKey);
+    pf::Ref<pf::Array> stored = pf::UserDefaults::standard()->arrayForKey(VXCharacterStyleVariationNamesKey);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->count(), 8u);
     EXPECT_EQ(pf::stringValue(stored->objectAtIndex(1)), QStringLiteral("Strong"));

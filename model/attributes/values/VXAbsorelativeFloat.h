@@ -42,7 +42,8 @@ public:
 
     bool isEqualToAbsorelativeFloat(const VXAbsorelativeFloat* other) const
     {
-        return other && other->value_ == value_ && other->isAbsolute_ == isAbsolute_;
+        // Equal to itself even when its number is NaN.
+        return other == this || (other && other->value_ == value_ && other->isAbsolute_ == isAbsolute_);
     }
     bool isEqual(const pf::Object* other) const override;   // exactly this class
     size_t hash() const override;

@@ -24,7 +24,8 @@ public:
     // The number (at single precision) in the user's unit, as measure fields show it.
     QString stringValueWithMesureUnits() const;
 
-    bool isEqualToFloat(const VXFloat* other) const { return other && other->number_ == number_; }
+    // A value is equal to itself even when its number is NaN.
+    bool isEqualToFloat(const VXFloat* other) const { return other == this || (other && other->number_ == number_); }
     bool isEqual(const pf::Object* other) const override;   // exactly this class
     size_t hash() const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }

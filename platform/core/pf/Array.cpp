@@ -96,7 +96,13 @@ bool Array::isEqual(const Object* other) const
     return true;
 }
 
-size_t Array::hash() const { return objects_.size(); }
+size_t Array::hash() const
+{
+    size_t h = objects_.size();
+    for (const auto& o : objects_)
+        h = hashCombine(h, hashOf(o.get()));
+    return h;
+}
 
 Ref<Object> Array::copy() const { return Ref<Object>(const_cast<Array*>(this)); }
 

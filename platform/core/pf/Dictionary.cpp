@@ -36,7 +36,10 @@ size_t Dictionary::positionOfKey(const Object* key) const
 {
     if (!key)
         return SIZE_MAX;
-    return index_.find(hashes_, key->hash(), [&](size_t i) { return key->isEqual(entries_[i].key.get()); });
+    return index_.find(hashes_, key->hash(), [&](size_t i) {
+        const Object* k = entries_[i].key.get();
+        return k && key->isEqual(k);
+    });
 }
 
 size_t Dictionary::positionOfKey(const QString& key) const
@@ -75,16 +78,21 @@ void Dictionary::put(const Ref<Object>& key, const Ref<Object>& value)
 
 void Dictionary::removeAt(size_t position)
 {
-    entries_.erase(entries_.begin() + position);
-    hashes_.erase(hashes_.begin() + position);
-    index_.rebuild(hashes_);
+    detail::removeLeavingHole<Entry, EntryIsRemoved>(entries_, hashes_, index_, removed_, position);
+}
+
+void Dictionary::copyEntriesInto(Dictionary& other) const
+{
+    other.entries_.reserve(count());
+    other.hashes_.reserve(count());
+    detail::copyLiveEntries<Entry, EntryIsRemoved>(entries_, hashes_, other.entries_, other.hashes_, other.index_);
 }
 
 Ref<Array> Dictionary::allKeys() const
 {
     std::vector<Ref<Object>> v;
-    v.reserve(entries_.size());
-    for (auto& e : entries_)
+    v.reserve(count());
+    for (auto& e : entries())
         v.push_back(e.key);
     return Array::withVector(std::move(v));
 }
@@ -92,8 +100,8 @@ Ref<Array> Dictionary::allKeys() const
 Ref<Array> Dictionary::allValues() const
 {
     std::vector<Ref<Object>> v;
-    v.reserve(entries_.size());
-    for (auto& e : entries_)
+    v.reserve(count());
+    for (auto& e : entries())
         v.push_back(e.value);
     return Array::withVector(std::move(v));
 }
@@ -101,18 +109,14 @@ Ref<Array> Dictionary::allValues() const
 Ref<Dictionary> Dictionary::immutableCopy() const
 {
     auto d = make<Dictionary>();
-    d->entries_ = entries_;
-    d->hashes_ = hashes_;
-    d->index_.rebuild(d->hashes_);
+    copyEntriesInto(*d);
     return d;
 }
 
 Ref<MutableDictionary> Dictionary::mutableCopy() const
 {
     auto d = make<MutableDictionary>();
-    d->entries_ = entries_;
-    d->hashes_ = hashes_;
-    d->index_.rebuild(d->hashes_);
+    copyEntriesInto(*d);
     return d;
 }
 
@@ -123,20 +127,30 @@ bool Dictionary::isEqual(const Object* other) const
     auto d = dynamic_cast<const Dictionary*>(other);
     if (!d || d->count() != count())
         return false;
-    for (auto& e : entries_)
+    for (auto& e : entries())
         if (!pf::isEqual(e.value.get(), d->objectForKey(e.key.get())))
             return false;
     return true;
 }
 
-size_t Dictionary::hash() const { return entries_.size(); }
+size_t Dictionary::hash() const
+{
+    // Equal dictionaries may hold their entries in different orders, so the
+    // entries' hashes are summed, each mixed first so that entries do not
+    // cancel out.
+    size_t h = count();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].key)
+            h += hashMix(hashCombine(hashes_[i], hashOf(entries_[i].value.get())));
+    return h;
+}
 
 Ref<Object> Dictionary::copy() const { return Ref<Object>(const_cast<Dictionary*>(this)); }
 
 QString Dictionary::description() const
 {
     QStringList parts;
-    for (auto& e : entries_)
+    for (auto& e : entries())
         parts << describe(e.key.get()) + QStringLiteral(" = ") + describe(e.value.get());
     return QStringLiteral("{") + parts.join(QStringLiteral("; ")) + QStringLiteral("}");
 }
@@ -188,6 +202,7 @@ void MutableDictionary::removeAllObjects()
     entries_.clear();
     hashes_.clear();
     index_.clear();
+    removed_ = 0;
 }
 
 void MutableDictionary::addEntriesFromDictionary(const Dictionary* other)

@@ -23,6 +23,10 @@ public:
         Ref<Object> key;
         Ref<Object> value;
     };
+    struct EntryIsRemoved {
+        bool operator()(const Entry& e) const { return !e.key; }
+    };
+    using Entries = detail::LiveRange<Entry, EntryIsRemoved>;
 
     Dictionary() = default;
     static Ref<Dictionary> create() { return make<Dictionary>(); }
@@ -30,16 +34,17 @@ public:
     // Keys given as text, boxed into strings.
     static Ref<Dictionary> withStringKeys(std::initializer_list<std::pair<QString, Ref<Object>>> entries);
 
-    size_t count() const { return entries_.size(); }
-    bool isEmpty() const { return entries_.empty(); }
+    size_t count() const { return entries_.size() - removed_; }
+    bool isEmpty() const { return count() == 0; }
     Object* objectForKey(const Object* key) const;
     Object* objectForKey(const Ref<Object>& key) const { return objectForKey(key.get()); }
     Object* objectForKey(const QString& key) const;
     Object* objectForKey(const char* key) const { return objectForKey(QString::fromUtf8(key)); }
     bool containsKey(const QString& key) const { return objectForKey(key) != nullptr; }
-    const std::vector<Entry>& entries() const { return entries_; }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    // The entries in insertion order.
+    Entries entries() const { return Entries(entries_, count()); }
+    Entries::iterator begin() const { return entries().begin(); }
+    Entries::iterator end() const { return entries().end(); }
     Ref<Array> allKeys() const;
     Ref<Array> allValues() const;
     Ref<MutableDictionary> mutableCopy() const;
@@ -56,10 +61,14 @@ protected:
     size_t positionOfKey(const QString& key) const;
     void put(const Ref<Object>& key, const Ref<Object>& value);
     void removeAt(size_t position);
+    void copyEntriesInto(Dictionary& other) const;
 
+    // Removed entries stay as holes (a missing key) until they outnumber the
+    // live ones; see OrderedHashIndex.h.
     std::vector<Entry> entries_;
     std::vector<size_t> hashes_;
     detail::OrderedHashIndex index_;
+    size_t removed_ = 0;
 };
 
 class MutableDictionary : public Dictionary {

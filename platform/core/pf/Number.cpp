@@ -5,10 +5,6 @@
 
 namespace pf {
 
-namespace {
-bool isSigned(Number::Kind k) { return k != Number::Kind::UnsignedLongLong; }
-}
-
 Ref<Number> Number::withBool(bool v) { return v ? yes() : no(); }
 
 Number* Number::yes()
@@ -77,21 +73,52 @@ uint64_t Number::unsignedLongLongValue() const { return u_; }
 
 double Number::doubleValue() const { return d_; }
 
+namespace {
+
+// Every integer a number can hold (INT64_MIN to UINT64_MAX) fits here exactly.
+using Wide = __int128;
+
+Wide integerOf(const Number& n)
+{
+    return n.kind() == Number::Kind::UnsignedLongLong ? Wide(n.unsignedLongLongValue()) : Wide(n.longLongValue());
+}
+
+int sign(Wide a, Wide b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Compares a double with an integer exactly. A double of 2^53 or more is
+// itself an integer, but converting the integer to a double would round it
+// (2^53 + 1 becomes 2^53), so the double's whole part is compared as an
+// integer instead.
+int compareDoubleWithInteger(double d, Wide i)
+{
+    constexpr double TwoTo64 = 18446744073709551616.0;
+    if (d >= TwoTo64)
+        return 1;
+    if (d < -TwoTo64)
+        return -1;
+    double whole = std::trunc(d);
+    if (int c = sign(Wide(whole), i))
+        return c;
+    return d > whole ? 1 : (d < whole ? -1 : 0);
+}
+
+} // namespace
+
 int Number::compare(const Number& o) const
 {
-    if (isFloatingPoint() || o.isFloatingPoint()) {
-        if (d_ < o.d_) return -1;
-        if (d_ > o.d_) return 1;
-        return 0;
-    }
-    // Both integral: compare exactly, minding unsigned values above INT64_MAX.
-    bool aBig = !isSigned(kind_) && u_ > uint64_t(INT64_MAX);
-    bool bBig = !isSigned(o.kind_) && o.u_ > uint64_t(INT64_MAX);
-    if (aBig || bBig) {
-        if (aBig && bBig) return u_ < o.u_ ? -1 : (u_ > o.u_ ? 1 : 0);
-        return aBig ? 1 : -1;
-    }
-    return i_ < o.i_ ? -1 : (i_ > o.i_ ? 1 : 0);
+    // NaN equals NaN and orders below every other number, so equality stays
+    // an equivalence and sorting stays a strict order.
+    const bool nan = isFloatingPoint() && std::isnan(d_);
+    const bool otherNan = o.isFloatingPoint() && std::isnan(o.d_);
+    if (nan || otherNan)
+        return nan == otherNan ? 0 : (nan ? -1 : 1);
+    if (isFloatingPoint() && o.isFloatingPoint())
+        return d_ < o.d_ ? -1 : (d_ > o.d_ ? 1 : 0);
+    if (isFloatingPoint())
+        return compareDoubleWithInteger(d_, integerOf(o));
+    if (o.isFloatingPoint())
+        return -compareDoubleWithInteger(o.d_, integerOf(*this));
+    return sign(integerOf(*this), integerOf(o));
 }
 
 bool Number::isEqual(const Object* other) const
@@ -104,10 +131,16 @@ bool Number::isEqual(const Object* other) const
 
 size_t Number::hash() const
 {
-    // Equal values hash alike whatever their kind: integral values by their
-    // integer, the rest by their double.
-    if (!isFloatingPoint() || (std::trunc(d_) == d_ && std::fabs(d_) < 9.2e18))
-        return std::hash<int64_t>()(isFloatingPoint() ? int64_t(d_) : i_);
+    // Equal values hash alike whatever their kind: every value an integer
+    // kind can hold hashes by its integer, also when it comes as a double
+    // (-0.0 included); other doubles by their bits, and every NaN alike.
+    auto ofInteger = [](Wide i) { return std::hash<uint64_t>()(uint64_t(i)); };
+    if (!isFloatingPoint())
+        return ofInteger(integerOf(*this));
+    if (std::isnan(d_))
+        return 0x7ff8;
+    if (std::trunc(d_) == d_ && d_ >= -9223372036854775808.0 && d_ < 18446744073709551616.0)
+        return ofInteger(Wide(d_));
     return std::hash<double>()(d_);
 }
 

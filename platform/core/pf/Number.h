@@ -44,7 +44,9 @@ public:
     float floatValue() const { return static_cast<float>(doubleValue()); }
     double doubleValue() const;
 
-    // Orders by value: negative, zero or positive.
+    // Orders by value: negative, zero or positive. Integers and doubles are
+    // compared exactly (no rounding of large integers to doubles); NaN equals
+    // only NaN and orders below every other number.
     int compare(const Number& other) const;
 
     bool isEqual(const Object* other) const override;

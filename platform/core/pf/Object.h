@@ -134,4 +134,15 @@ inline size_t hashCombine(size_t seed, size_t v)
     return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
+// Spreads the bits of a hash (a bijection), for hashes that sum the hashes
+// of unordered members: summing plain small hashes would let {1, 4} and
+// {2, 3} collide.
+inline size_t hashMix(size_t h)
+{
+    uint64_t x = h;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return size_t(x ^ (x >> 31));
+}
+
 } // namespace pf

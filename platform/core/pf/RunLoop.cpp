@@ -4,6 +4,23 @@
 
 namespace pf {
 
+namespace {
+
+// A wait or interval longer than this (about 31 years) is as good as
+// forever; clamping keeps `now + duration` inside the clock's range, which an
+// infinite or huge timeout would overflow.
+constexpr double LongestDurationSeconds = 1e9;
+
+template <class Duration> Duration durationOfSeconds(double seconds)
+{
+    if (!(seconds > 0))   // negative, zero or NaN
+        return Duration::zero();
+    return std::chrono::duration_cast<Duration>(
+        std::chrono::duration<double>(std::min(seconds, LongestDurationSeconds)));
+}
+
+} // namespace
+
 RunLoop& RunLoop::main()
 {
     static RunLoop loop;
@@ -24,7 +41,7 @@ RunLoop::TimerId RunLoop::addTimer(double intervalSeconds, bool repeats, std::fu
 {
     if (repeats)
         intervalSeconds = std::max(intervalSeconds, 0.0001);
-    auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(intervalSeconds, 0.0)));
+    auto interval = durationOfSeconds<Clock::duration>(intervalSeconds);
     std::lock_guard<std::mutex> guard(lock_);
     TimerId id = nextTimerId_++;
     timers_[id] = Timer{Clock::now() + interval, interval, repeats, std::make_shared<std::function<void()>>(std::move(fn))};
@@ -61,7 +78,7 @@ bool RunLoop::hasReadyWorkLocked(Clock::time_point now) const
 
 void RunLoop::waitLocked(std::unique_lock<std::mutex>& lock, double maxWaitSeconds)
 {
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxWaitSeconds));
+    auto deadline = Clock::now() + durationOfSeconds<Clock::duration>(maxWaitSeconds);
     while (!hasReadyWorkLocked(Clock::now())) {
         auto until = deadline;
         for (const auto& [id, timer] : timers_)
@@ -123,24 +140,48 @@ bool RunLoop::runOnePass(double maxWaitSeconds)
         blocks.swap(blocks_);
         entries.swap(nextPass_);
     }
-    bool ran = runDueTimers();
-    for (auto& block : blocks) {
-        block();
-        ran = true;
-    }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (auto& entry : entries) {
-        entry.fn();
-        ran = true;
+    size_t blocksRun = 0;
+    size_t entriesRun = 0;
+    bool ran = false;
+    try {
+        ran = runDueTimers();
+        while (blocksRun < blocks.size()) {
+            ran = true;
+            blocks[blocksRun++]();
+        }
+        while (entriesRun < entries.size()) {
+            ran = true;
+            entries[entriesRun++].fn();
+        }
+    } catch (...) {
+        // The callback that threw has had its turn; what the pass had not
+        // reached yet goes first in the next one. Due timers that did not
+        // fire are still due.
+        endPass(blocks, blocksRun, entries, entriesRun);
+        throw;
     }
+    endPass(blocks, blocksRun, entries, entriesRun);
+    return ran;
+}
+
+void RunLoop::endPass(std::deque<std::function<void()>>& blocks, size_t blocksRun, std::vector<Entry>& entries,
+                      size_t entriesRun)
+{
     std::lock_guard<std::mutex> guard(lock_);
     inPass_ = false;
-    return ran;
+    blocks_.insert(blocks_.begin(), std::make_move_iterator(blocks.begin() + std::ptrdiff_t(blocksRun)),
+                   std::make_move_iterator(blocks.end()));
+    if (entriesRun < entries.size()) {
+        nextPass_.insert(nextPass_.begin(), std::make_move_iterator(entries.begin() + std::ptrdiff_t(entriesRun)),
+                         std::make_move_iterator(entries.end()));
+        nextPassWakes_ = true;
+    }
 }
 
 void RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 {
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    auto deadline = Clock::now() + durationOfSeconds<Clock::duration>(timeoutSeconds);
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(lock_);

@@ -48,9 +48,13 @@ public:
     void enqueueBlock(std::function<void()> fn);
 
     // Runs one pass, first waiting up to maxWaitSeconds when nothing is ready.
-    // Answers whether anything ran. Callbacks must not throw.
+    // Answers whether anything ran. An exception from a callback ends the
+    // pass and reaches the caller; the blocks and entries the pass had not
+    // run yet stay queued, first in line for the next pass.
     bool runOnePass(double maxWaitSeconds = 0);
-    // Runs passes until done() answers true, stop() is called, or the time is up.
+    // Runs passes until done() answers true, stop() is called, or the time is
+    // up. Waits and timeouts longer than about 31 years (infinity included)
+    // are cut to that.
     void runUntil(const std::function<bool()>& done, double timeoutSeconds);
     // Ends the current (or next) runUntil; safe from any thread.
     void stop();
@@ -71,6 +75,8 @@ private:
     bool hasReadyWorkLocked(Clock::time_point now) const;
     void waitLocked(std::unique_lock<std::mutex>& lock, double maxWaitSeconds);
     bool runDueTimers();
+    void endPass(std::deque<std::function<void()>>& blocks, size_t blocksRun, std::vector<Entry>& entries,
+                 size_t entriesRun);
 
     mutable std::mutex lock_;
     std::condition_variable wake_;

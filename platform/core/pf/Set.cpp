@@ -32,7 +32,10 @@ size_t Set::positionOf(const Object* o) const
 {
     if (!o)
         return SIZE_MAX;
-    return index_.find(hashes_, o->hash(), [&](size_t i) { return o->isEqual(members_[i].get()); });
+    return index_.find(hashes_, o->hash(), [&](size_t i) {
+        const Object* m = members_[i].get();
+        return m && o->isEqual(m);
+    });
 }
 
 Object* Set::member(const Object* o) const
@@ -52,18 +55,23 @@ void Set::add(const Ref<Object>& o)
 
 void Set::removeAt(size_t position)
 {
-    members_.erase(members_.begin() + position);
-    hashes_.erase(hashes_.begin() + position);
-    index_.rebuild(hashes_);
+    detail::removeLeavingHole<Ref<Object>, MemberIsRemoved>(members_, hashes_, index_, removed_, position);
 }
 
-Ref<Array> Set::allObjects() const { return Array::withVector(members_); }
+void Set::copyMembersInto(Set& other) const
+{
+    other.members_.reserve(count());
+    other.hashes_.reserve(count());
+    detail::copyLiveEntries<Ref<Object>, MemberIsRemoved>(members_, hashes_, other.members_, other.hashes_, other.index_);
+}
+
+Ref<Array> Set::allObjects() const { return Array::withVector(std::vector<Ref<Object>>(begin(), end())); }
 
 bool Set::isSubsetOfSet(const Set* other) const
 {
     if (!other)
-        return members_.empty();
-    for (auto& m : members_)
+        return isEmpty();
+    for (auto& m : members())
         if (!other->containsObject(m.get()))
             return false;
     return true;
@@ -73,7 +81,7 @@ bool Set::intersectsSet(const Set* other) const
 {
     if (!other)
         return false;
-    for (auto& m : members_)
+    for (auto& m : members())
         if (other->containsObject(m.get()))
             return true;
     return false;
@@ -82,16 +90,14 @@ bool Set::intersectsSet(const Set* other) const
 Ref<Set> Set::immutableCopy() const
 {
     auto s = make<Set>();
-    s->members_ = members_;
-    s->hashes_ = hashes_;
-    s->index_.rebuild(s->hashes_);
+    copyMembersInto(*s);
     return s;
 }
 
 Ref<MutableSet> Set::mutableCopy() const
 {
     auto s = make<MutableSet>();
-    s->unionSet(this);
+    copyMembersInto(*s);
     return s;
 }
 
@@ -103,14 +109,23 @@ bool Set::isEqual(const Object* other) const
     return s && s->count() == count() && isSubsetOfSet(s);
 }
 
-size_t Set::hash() const { return members_.size(); }
+size_t Set::hash() const
+{
+    // Equal sets may hold their members in different orders, so the members'
+    // hashes are summed, each mixed first so that members do not cancel out.
+    size_t h = count();
+    for (size_t i = 0; i < members_.size(); ++i)
+        if (members_[i])
+            h += hashMix(hashes_[i]);
+    return h;
+}
 
 Ref<Object> Set::copy() const { return Ref<Object>(const_cast<Set*>(this)); }
 
 QString Set::description() const
 {
     QStringList parts;
-    for (auto& m : members_)
+    for (auto& m : members())
         parts << describe(m.get());
     return QStringLiteral("{(") + parts.join(QStringLiteral(", ")) + QStringLiteral(")}");
 }
@@ -152,7 +167,7 @@ void MutableSet::minusSet(const Set* other)
         return;
     }
     std::vector<Ref<Object>> kept;
-    for (auto& m : members_)
+    for (auto& m : members())
         if (!other->containsObject(m.get()))
             kept.push_back(m);
     removeAllObjects();
@@ -165,7 +180,7 @@ void MutableSet::intersectSet(const Set* other)
     if (other == this)
         return;
     std::vector<Ref<Object>> kept;
-    for (auto& m : members_)
+    for (auto& m : members())
         if (other && other->containsObject(m.get()))
             kept.push_back(m);
     removeAllObjects();
@@ -178,6 +193,7 @@ void MutableSet::removeAllObjects()
     members_.clear();
     hashes_.clear();
     index_.clear();
+    removed_ = 0;
 }
 
 Ref<Object> MutableSet::copy() const { return immutableCopy(); }

@@ -15,20 +15,26 @@ class MutableSet;
 
 class Set : public Object {
 public:
+    struct MemberIsRemoved {
+        bool operator()(const Ref<Object>& m) const { return !m; }
+    };
+    using Members = detail::LiveRange<Ref<Object>, MemberIsRemoved>;
+
     Set() = default;
     static Ref<Set> create() { return make<Set>(); }
     static Ref<Set> withObjects(std::initializer_list<Ref<Object>> objects);
     static Ref<Set> withArray(const Array* array);
 
-    size_t count() const { return members_.size(); }
-    bool isEmpty() const { return members_.empty(); }
+    size_t count() const { return members_.size() - removed_; }
+    bool isEmpty() const { return count() == 0; }
     // The member equal to the object, or none.
     Object* member(const Object* o) const;
     bool containsObject(const Object* o) const { return member(o) != nullptr; }
-    Object* anyObject() const { return members_.empty() ? nullptr : members_.front().get(); }
-    const std::vector<Ref<Object>>& members() const { return members_; }
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
+    Object* anyObject() const { return isEmpty() ? nullptr : begin()->get(); }
+    // The members in the order they were added.
+    Members members() const { return Members(members_, count()); }
+    Members::iterator begin() const { return members().begin(); }
+    Members::iterator end() const { return members().end(); }
     Ref<Array> allObjects() const;
     bool isSubsetOfSet(const Set* other) const;
     bool intersectsSet(const Set* other) const;
@@ -45,10 +51,14 @@ protected:
     size_t positionOf(const Object* o) const;
     void add(const Ref<Object>& o);
     void removeAt(size_t position);
+    void copyMembersInto(Set& other) const;
 
+    // Removed members stay as holes (none) until they outnumber the live
+    // ones; see OrderedHashIndex.h.
     std::vector<Ref<Object>> members_;
     std::vector<size_t> hashes_;
     detail::OrderedHashIndex index_;
+    size_t removed_ = 0;
 };
 
 class MutableSet : public Set {

@@ -18,7 +18,9 @@ namespace pf {
 namespace {
 
 // Deeper nesting than this is refused when reading, so a damaged or hostile
-// file cannot exhaust the stack.
+// file cannot exhaust the stack; writing refuses it too, so nothing is stored
+// that could not be read back (and a collection that holds itself is refused
+// instead of recursing forever).
 constexpr int MaxNesting = 64;
 
 void writeString(QString& out, const QString& s)
@@ -68,8 +70,10 @@ void writeNumber(QString& out, const Number& n)
     }
 }
 
-void write(QString& out, const Object* value)
+void write(QString& out, const Object* value, int depth)
 {
+    if (depth > MaxNesting)
+        throw std::invalid_argument("UserDefaults: a value nested more than 64 levels deep cannot be stored");
     if (auto s = dynamic_cast<const String*>(value)) {
         writeString(out, s->value());
     } else if (auto n = dynamic_cast<const Number*>(value)) {
@@ -81,7 +85,7 @@ void write(QString& out, const Object* value)
         for (size_t i = 0; i < a->count(); ++i) {
             if (i)
                 out += QStringLiteral(", ");
-            write(out, a->objectAtIndex(i));
+            write(out, a->objectAtIndex(i), depth + 1);
         }
         out += QLatin1Char(')');
     } else if (auto dict = dynamic_cast<const Dictionary*>(value)) {
@@ -92,7 +96,7 @@ void write(QString& out, const Object* value)
                 throw std::invalid_argument("UserDefaults: dictionary keys must be strings");
             writeString(out, key->value());
             out += QStringLiteral(" = ");
-            write(out, entry.value.get());
+            write(out, entry.value.get(), depth + 1);
             out += QStringLiteral("; ");
         }
         out += QLatin1Char('}');
@@ -269,7 +273,7 @@ private:
 QString settingsTextFromObject(const Object* value)
 {
     QString out;
-    write(out, value);
+    write(out, value, 0);
     return out;
 }
 

@@ -20,7 +20,9 @@
 namespace pf {
 
 // Throws std::invalid_argument for an object that has no text form (anything
-// but strings, numbers, data, arrays and dictionaries with string keys).
+// but strings, numbers, data, arrays and dictionaries with string keys), and
+// for arrays and dictionaries nested more than 64 levels deep, which the
+// reader refuses.
 QString settingsTextFromObject(const Object* value);
 // None when the text is not one complete literal (or nests too deeply).
 Ref<Object> objectFromSettingsText(const QString& text);

@@ -59,30 +59,30 @@ Object* UserDefaults::storedObjectLocked(const QString& key) const
     return (decoded_[key] = value).get();
 }
 
-Object* UserDefaults::objectForKey(const QString& key) const
+Ref<Object> UserDefaults::objectForKey(const QString& key) const
 {
     std::lock_guard<std::mutex> guard(lock_);
     if (Object* stored = storedObjectLocked(key))
-        return stored;
-    return registered_->objectForKey(key);
+        return Ref<Object>(stored);
+    return Ref<Object>(registered_->objectForKey(key));
 }
 
 QString UserDefaults::stringForKey(const QString& key) const
 {
-    Object* o = objectForKey(key);
-    if (auto s = dynamic_cast<String*>(o))
+    Ref<Object> o = objectForKey(key);
+    if (auto s = as<String>(o))
         return s->value();
-    if (auto n = dynamic_cast<Number*>(o))
+    if (auto n = as<Number>(o))
         return n->description();
     return {};
 }
 
 bool UserDefaults::boolForKey(const QString& key) const
 {
-    Object* o = objectForKey(key);
-    if (auto n = dynamic_cast<Number*>(o))
+    Ref<Object> o = objectForKey(key);
+    if (auto n = as<Number>(o))
         return n->boolValue();
-    if (auto s = dynamic_cast<String*>(o)) {
+    if (auto s = as<String>(o)) {
         QString t = s->value().trimmed();
         return t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
                t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toLongLong() != 0;
@@ -92,25 +92,25 @@ bool UserDefaults::boolForKey(const QString& key) const
 
 int64_t UserDefaults::integerForKey(const QString& key) const
 {
-    Object* o = objectForKey(key);
-    if (auto s = dynamic_cast<String*>(o))
+    Ref<Object> o = objectForKey(key);
+    if (auto s = as<String>(o))
         return s->value().trimmed().toLongLong();
     return integerValue(o);
 }
 
 double UserDefaults::doubleForKey(const QString& key) const
 {
-    Object* o = objectForKey(key);
-    if (auto s = dynamic_cast<String*>(o))
+    Ref<Object> o = objectForKey(key);
+    if (auto s = as<String>(o))
         return s->value().trimmed().toDouble();
     return doubleValue(o);
 }
 
-Array* UserDefaults::arrayForKey(const QString& key) const { return dynamic_cast<Array*>(objectForKey(key)); }
+Ref<Array> UserDefaults::arrayForKey(const QString& key) const { return dynamicCast<Array>(objectForKey(key)); }
 
-Dictionary* UserDefaults::dictionaryForKey(const QString& key) const
+Ref<Dictionary> UserDefaults::dictionaryForKey(const QString& key) const
 {
-    return dynamic_cast<Dictionary*>(objectForKey(key));
+    return dynamicCast<Dictionary>(objectForKey(key));
 }
 
 void UserDefaults::setObjectForKey(const Ref<Object>& value, const QString& key)

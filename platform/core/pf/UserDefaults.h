@@ -38,20 +38,22 @@ public:
     // Fallback values per key; they are not written to the file.
     void registerDefaults(const Dictionary* defaults);
 
-    // The stored value, else the registered default, else none. The object stays
-    // valid until the key is next set or removed.
-    Object* objectForKey(const QString& key) const;
+    // The stored value, else the registered default, else none. The caller
+    // shares ownership, so another thread setting the key meanwhile cannot
+    // free what it holds.
+    Ref<Object> objectForKey(const QString& key) const;
     // A string, or the text of a number; a null string otherwise.
     QString stringForKey(const QString& key) const;
     // Numbers by value; strings "YES"/"true" or a non-zero integer; else false.
     bool boolForKey(const QString& key) const;
     int64_t integerForKey(const QString& key) const;
     double doubleForKey(const QString& key) const;
-    Array* arrayForKey(const QString& key) const;
-    Dictionary* dictionaryForKey(const QString& key) const;
+    Ref<Array> arrayForKey(const QString& key) const;
+    Ref<Dictionary> dictionaryForKey(const QString& key) const;
 
-    // A missing value removes the key. A value that cannot be stored (see
-    // settingsTextFromObject) throws std::invalid_argument and changes nothing.
+    // A missing value removes the key. A value that cannot be stored or read
+    // back (see settingsTextFromObject) throws std::invalid_argument and
+    // changes nothing.
     void setObjectForKey(const Ref<Object>& value, const QString& key);
     void setBoolForKey(bool value, const QString& key);
     void setIntegerForKey(int64_t value, const QString& key);

@@ -67,7 +67,7 @@ pf::MutableArray* variationNames()
         });
         pf::Ref<pf::Array> builtIn = builtInVariationNames();
         cache = pf::MutableArray::create();
-        pf::Array* stored = pf::UserDefaults::standard()->arrayForKey(VXCharacterStyleVariationNamesKey);
+        pf::Ref<pf::Array> stored = pf::UserDefaults::standard()->arrayForKey(VXCharacterStyleVariationNamesKey);
         for (size_t i = 0; i < 8; ++i) {
             pf::Object* name = stored && i < stored->count() ? stored->objectAtIndex(i) : nullptr;
             cache->addObject(pf::isString(name) ? pf::Ref<pf::Object>(name) : pf::Ref<pf::Object>(builtIn->objectAtIndex(i)));
