@@ -201,6 +201,57 @@ TEST(XmlParser, RefusalAbortAndMissingDelegateStopWithDelegateAborted)
     }
 }
 
+TEST(XmlParser, AbortInsideAnEventStopsAtTheNextToken)
+{
+    // A reader that aborts (and answers true) inside one kind of event: the
+    // event's token is consumed, and the tokenizer stops at the token after
+    // it, which lastOffset tells.
+    struct Aborter : VXEXMParserDelegate {
+        QString kind;
+        bool act(VXXMLParser* parser, const char* event)
+        {
+            if (kind == event)
+                static_cast<VXXMLParserImp*>(parser)->abort();
+            return true;
+        }
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString&, pf::Dictionary*) override { return true; }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser* p, const QString&) override { return act(p, "characters"); }
+        bool parserFoundComment(VXXMLParser* p, const QString&) override { return act(p, "comment"); }
+        bool parserFoundCDATA(VXXMLParser* p, const QByteArray&) override { return act(p, "cdata"); }
+        bool parserFoundProcessingInstructionWithTargetContent(VXXMLParser* p, const QString&, const QString&) override
+        {
+            return act(p, "instruction");
+        }
+    };
+    // The comment starts at 7, the CDATA section at 15, the instruction at 28
+    // and the element e at 35.
+    const QByteArray xml = "<r>ab\n\t<!--c--><![CDATA[d]]><?p q?><e/></r>";
+    const struct {
+        const char* kind;
+        uint64_t lastOffset;
+    } cases[] = {{"characters", 7}, {"comment", 15}, {"cdata", 28}, {"instruction", 35}};
+    for (const auto& c : cases) {
+        Aborter aborter;
+        aborter.kind = c.kind;
+        auto parser = VXXMLParserImp::initWithData(xml);
+        parser->setDelegate(&aborter);
+        EXPECT_FALSE(parser->parse()) << c.kind;
+        ASSERT_TRUE(parser->error()) << c.kind;
+        EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted) << c.kind;
+        EXPECT_EQ(parser->lastOffset(), c.lastOffset) << c.kind;
+    }
+
+    // An abort in the last token of the data still fails the parse.
+    Aborter aborter;
+    aborter.kind = "instruction";
+    auto parser = VXXMLParserImp::initWithData("<?p q?>");
+    parser->setDelegate(&aborter);
+    EXPECT_FALSE(parser->parse());
+    ASSERT_TRUE(parser->error());
+    EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted);
+}
+
 TEST(XmlParser, AttributeMapsAReaderKeepsStayAsTheyWere)
 {
     // Maps nobody keeps are reused for later elements; a kept one must not be.

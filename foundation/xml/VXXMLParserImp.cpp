@@ -93,7 +93,8 @@ bool VXXMLParserImp::parse()
     aborted_ = false;
     needToFlushOpenTag_ = false;
     stack_.clear();
-    return syntaxParser_->parse();
+    // An abort during the last token leaves no further token to refuse.
+    return syntaxParser_->parse() && !aborted_;
 }
 
 void VXXMLParserImp::abort()
@@ -208,7 +209,7 @@ bool VXXMLParserImp::syntaxParserPushCharacters(VXXMLSyntaxParser*, const QStrin
         return false;
     if (!delegate_ || !delegate_->parserFoundCharacters(this, characters))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents)
@@ -217,7 +218,7 @@ bool VXXMLParserImp::syntaxParserCommentWithContents(VXXMLSyntaxParser*, const Q
         return false;
     if (!delegate_ || !delegate_->parserFoundComment(this, contents))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data)
@@ -226,7 +227,7 @@ bool VXXMLParserImp::syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteAr
         return false;
     if (!delegate_ || !delegate_->parserFoundCDATA(this, data))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString& target,
@@ -236,7 +237,7 @@ bool VXXMLParserImp::syntaxParserProcessingInstructionWithTargetContent(VXXMLSyn
         return false;
     if (!delegate_ || !delegate_->parserFoundProcessingInstructionWithTargetContent(this, target, content))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 void VXXMLParserImp::syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t)
