@@ -46,3 +46,7 @@ QString unilongToHexString(unilong scalar);
 // overlong forms, surrogates, values above U+10FFFF, stray or missing
 // continuation bytes. NUL bytes are ordinary characters.
 bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out);
+// The same, appending to `out`. Its storage is reused when no other string
+// shares it and it has room, so a buffer kept from call to call stops
+// allocating once it has grown.
+bool VXAppendUTF8Strictly(const char* bytes, size_t count, QString& out);

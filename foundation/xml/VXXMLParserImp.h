@@ -76,6 +76,7 @@ public:
     const char* className() const override { return "VXXMLParserImp"; }
 
 private:
+    class AttributeValue;
     class AttributeMap;
     struct ElementEntry {
         QString name;
@@ -123,5 +124,6 @@ private:
     // the boxed attribute names of recent elements: most elements of a
     // document repeat a few names.
     std::vector<pf::Ref<AttributeMap>> spareAttributeMaps_;
+    std::vector<pf::Ref<AttributeValue>> spareValues_;
     std::vector<BoxedName> boxedNames_;
 };

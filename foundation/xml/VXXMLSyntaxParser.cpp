@@ -125,6 +125,17 @@ std::optional<uint32_t> scanNumber(const uint8_t* p, uint64_t length, int base)
 // cut, so that a large damaged text is not copied whole into one log line.
 constexpr qsizetype kLoggedSalvageLength = 256;
 
+// A buffer kept from token to token, emptied for the next one. Its storage
+// is reused unless a delegate kept a copy of what it held.
+QString& emptied(QString& scratch)
+{
+    if (scratch.isDetached())
+        scratch.truncate(0);
+    else
+        scratch = QString();
+    return scratch;
+}
+
 void logSalvagedSegment(uint64_t offset, const QString& text)
 {
     if (text.size() <= kLoggedSalvageLength)
@@ -238,7 +249,7 @@ bool VXXMLSyntaxParser::parse()
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
         } else if (b == '&') {
-            auto text = parseEntityLengthSkipCount(p + i, length - i, &skip);
+            const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
             if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
                 return stopAt(i);
             i += skip;
@@ -253,8 +264,8 @@ bool VXXMLSyntaxParser::parse()
 
 bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)
 {
-    QString text;
-    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, text)) {
+    QString& text = emptied(textScratch_);
+    if (!VXAppendUTF8Strictly(reinterpret_cast<const char*>(p), length, text)) {
         text = QString();   // the failed attempt's buffer goes before the salvage makes its own
         text = salvageUndecodableSegmentAtLength(p, length);
     }
@@ -300,27 +311,27 @@ bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
     return false;
 }
 
-std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     if (length < 3)
-        return std::nullopt;   // no code: the caller stops
+        return nullptr;   // no code: the caller stops
     if (p[1] == '#') {
         const uint64_t semicolon = find(p, 2, length, ";");
         if (semicolon == length) {
             parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-            return std::nullopt;
+            return nullptr;
         }
         const bool hex = p[2] == 'x';
         const uint64_t digits = hex ? 3 : 2;
         const auto value = semicolon >= digits ? scanNumber(p + digits, semicolon - digits, hex ? 16 : 10) : std::nullopt;
         if (!value) {
             parseErrorErrorLocation(VXXMLParserBadEntity, p);
-            return std::nullopt;
+            return nullptr;
         }
         char16_t units[2];
         const bool pair = VXConvertUnicodeScalarToSurrogatePair(*value, units);
         *skip = semicolon + 1;
-        return QString(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
+        return &emptied(entityScratch_).append(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
     }
     // The five texts are made once and shared: entities are frequent in text.
     static const struct {
@@ -332,11 +343,11 @@ std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, ui
     for (const auto& entity : kNamed) {
         if (matchString(p + 1, length - 1, entity.name)) {
             *skip = entity.length;
-            return entity.text;
+            return &entity.text;
         }
     }
     parseErrorErrorLocation(VXXMLParserBadEntity, p);
-    return std::nullopt;
+    return nullptr;
 }
 
 bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
@@ -410,7 +421,7 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         if (p[i] != '=')
             return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
         i = skipWhitespace(p, i + 1, length);
-        auto value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
+        const QString* value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
         if (!value)
             return false;
         i = skipWhitespace(p, i + used, length);
@@ -419,53 +430,42 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     }
 }
 
-std::optional<QString> VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+const QString* VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     if (length == 0) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
-        return std::nullopt;
+        return nullptr;
     }
     const uint8_t quote = p[0];
     if (quote != '\'' && quote != '"') {
         parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
-        return std::nullopt;
+        return nullptr;
     }
     const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, quote, length - 1));
     if (!close) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        return std::nullopt;
+        return nullptr;
     }
     const uint64_t end = uint64_t(close - p);
     *skip = end + 1;
-    const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
-    if (!amp) {
-        QString value;
-        if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + 1), end - 1, value))
-            return std::nullopt;
-        return value;
-    }
-    // Entities in the value: decode the pieces between them.
-    QString value;
+    // Decoded piece by piece: the bytes between entities, and each entity.
+    QString& value = emptied(valueScratch_);
     uint64_t i = 1;
     while (i < end) {
         const auto* next = static_cast<const uint8_t*>(std::memchr(p + i, '&', end - i));
         const uint64_t pieceEnd = next ? uint64_t(next - p) : end;
-        if (pieceEnd > i) {
-            QString piece;
-            if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + i), pieceEnd - i, piece))
-                return std::nullopt;
-            value += piece;
-        }
+        if (pieceEnd > i && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(p + i), pieceEnd - i, value))
+            return nullptr;
         if (!next)
             break;
         uint64_t used = 0;
-        auto text = parseEntityLengthSkipCount(p + pieceEnd, end - pieceEnd, &used);
+        const QString* text = parseEntityLengthSkipCount(p + pieceEnd, end - pieceEnd, &used);
         if (!text)
-            return std::nullopt;
+            return nullptr;
         value += *text;
         i = pieceEnd + used;
     }
-    return value;
+    return &value;
 }
 
 bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
