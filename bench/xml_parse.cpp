@@ -185,15 +185,27 @@ std::vector<QByteArray> readRealFiles()
 enum Kind { Archive, RealFiles, Attributes, References, KindCount };
 const char* const kKindNames[] = {"archive", "real-files", "attributes", "references"};
 
+// Made on first use, so a run of some of the benchmarks makes only theirs.
 const std::vector<QByteArray>& documents(int kind)
 {
-    static const std::vector<QByteArray> inputs[] = {
-        {generateArchive(64 * 1024 * 1024)},
-        readRealFiles(),
-        {generateAttributeHeavy(32 * 1024 * 1024)},
-        {generateReferenceHeavy(32 * 1024 * 1024)},
-    };
-    return inputs[kind];
+    switch (kind) {
+    case Archive: {
+        static const std::vector<QByteArray> archive = {generateArchive(64 * 1024 * 1024)};
+        return archive;
+    }
+    case RealFiles: {
+        static const std::vector<QByteArray> files = readRealFiles();
+        return files;
+    }
+    case Attributes: {
+        static const std::vector<QByteArray> attributes = {generateAttributeHeavy(32 * 1024 * 1024)};
+        return attributes;
+    }
+    default: {
+        static const std::vector<QByteArray> references = {generateReferenceHeavy(32 * 1024 * 1024)};
+        return references;
+    }
+    }
 }
 
 int64_t totalSize(const std::vector<QByteArray>& docs)

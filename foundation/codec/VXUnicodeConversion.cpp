@@ -238,6 +238,22 @@ bool VXAppendUTF8Strictly(const char* bytes, size_t count, QString& out)
     char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin + start);
     if (!end)
         return false;
-    out.truncate(qsizetype(end - begin));
+    if (end - begin != out.size())
+        out.truncate(qsizetype(end - begin));
+    return true;
+}
+
+bool VXDecodeUTF8StrictlyReusing(const char* bytes, size_t count, QString& out)
+{
+    if (!out.isDetached() || out.capacity() < qsizetype(count))
+        out = QString(qsizetype(count), Qt::Uninitialized);   // someone kept a copy, or too small
+    else
+        out.resize(qsizetype(count));
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin);
+    if (!end)
+        return false;
+    if (end - begin != out.size())
+        out.truncate(qsizetype(end - begin));
     return true;
 }

@@ -50,3 +50,5 @@ bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out);
 // shares it and it has room, so a buffer kept from call to call stops
 // allocating once it has grown.
 bool VXAppendUTF8Strictly(const char* bytes, size_t count, QString& out);
+// The same in place of what `out` held, in its storage where that is free.
+bool VXDecodeUTF8StrictlyReusing(const char* bytes, size_t count, QString& out);

@@ -274,3 +274,52 @@ TEST(XmlParser, AttributeMapsAReaderKeepsStayAsTheyWere)
     EXPECT_EQ(keeper.kept[1]->description().simplified().toStdString(), "{a = 5}");
     EXPECT_EQ(keeper.kept[0]->copy().get(), keeper.kept[0].get());   // immutable: a copy is the map itself
 }
+
+TEST(XmlParser, ValuesAndTextAReaderKeepsStayAsTheyWere)
+{
+    // The reader refills the storage of values, text and references nobody
+    // holds; what a reader did keep, as an object or as a copy of its text,
+    // must not change with later elements.
+    struct Keeper : VXEXMParserDelegate {
+        pf::Ref<pf::Object> keptValue;
+        QStringList copies;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            if (name == "keep")
+                keptValue = attributes->objectForKey("a");
+            if (name == "copy")
+                copies << pf::stringValue(attributes->objectForKey("a"));
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString& text) override
+        {
+            copies << text;
+            return true;
+        }
+    } keeper;
+    auto parser = VXXMLParserImp::initWithData("<r><keep a='first'/><copy a='second'/>text&#x5D0;&amp;"
+                                               "<x a='overwritten' b='and again'/><copy a='&lt;third&gt;'/>"
+                                               "later text, longer than the first&#x5D1;</r>");
+    parser->setDelegate(&keeper);
+    ASSERT_TRUE(parser->parse());
+    EXPECT_EQ(pf::stringValue(keeper.keptValue), "first");
+    EXPECT_EQ(keeper.copies.join("|"),
+              QString::fromUtf8("second|text|\u05D0|&|<third>|later text, longer than the first|\u05D1"));
+}
+
+TEST(XmlParser, RepeatedNamesAmongManyAttributes)
+{
+    // Past a few attributes repeated names are found through a table that
+    // grows with the element; the last value wins, in the first one's place.
+    QByteArray xml = "<r";
+    QStringList expected;
+    for (int i = 0; i < 60; ++i)
+        xml += " n" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    xml += " n3='x' n59='y' n20='z'/>";
+    for (int i = 0; i < 60; ++i)
+        expected << QString("n%1 = %2").arg(i).arg(i == 3 ? "x" : i == 59 ? "y" : i == 20 ? "z" : QString::number(i));
+    const Parsed p = parse(xml);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "start r {" + expected.join("; ").toStdString() + "} | end r");
+}

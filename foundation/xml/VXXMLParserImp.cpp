@@ -44,7 +44,7 @@ private:
 class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
 public:
     // The last value wins for a repeated name.
-    void set(const BoxedName& name, const QString& value, std::vector<pf::Ref<AttributeValue>>& spareValues)
+    void set(const BoxedName& name, const QString& value, SpareValues& spareValues)
     {
         const size_t at = positionOf(name);
         if (at != SIZE_MAX) {
@@ -52,14 +52,14 @@ public:
             static_cast<AttributeValue*>(entries_[at].value.get())->assign(value);
             return;
         }
-        pf::Ref<AttributeValue> box;
+        pf::Ref<pf::Object> box;
         if (spareValues.empty()) {
             box = pf::make<AttributeValue>();
         } else {
             box = std::move(spareValues.back());
             spareValues.pop_back();
         }
-        box->assign(value);
+        static_cast<AttributeValue*>(box.get())->assign(value);
         entries_.push_back(Entry{name.box, std::move(box)});
         hashes_.push_back(name.hash);
         indexAppended();
@@ -67,12 +67,14 @@ public:
 
     // Empties the map for another element; the values nobody else holds go
     // back to the parser.
-    void clear(std::vector<pf::Ref<AttributeValue>>& spareValues)
+    void clear(SpareValues& spareValues)
     {
         for (Entry& entry : entries_) {
+            if (spareValues.size() == kSpareValues)
+                break;
             auto* value = static_cast<AttributeValue*>(entry.value.get());
-            if (value->reusable() && spareValues.size() < kSpareValues)
-                spareValues.emplace_back(value);
+            if (value->reusable())
+                spareValues.push_back(std::move(entry.value));
         }
         entries_.clear();
         hashes_.clear();
@@ -136,7 +138,8 @@ private:
 
 namespace {
 constexpr size_t kSpareAttributeMaps = 16;
-constexpr size_t kBoxedNameSlots = 256;
+constexpr size_t kBoxedNameSlots = 1024;   // a power of two
+constexpr size_t kBoxedNameProbes = 4;
 }
 
 pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
@@ -160,14 +163,27 @@ void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
 
 const VXXMLParserImp::BoxedName& VXXMLParserImp::boxedName(const QString& name)
 {
-    // Names of a tokenizer share their storage, so the storage's address
-    // picks the slot; the text decides.
-    const size_t slot = (reinterpret_cast<uintptr_t>(name.constData()) >> 4) % kBoxedNameSlots;
-    BoxedName& boxed = boxedNames_[slot];
-    if (!boxed.box || boxed.box->value() != name) {
-        boxed.box = pf::str(name);
-        boxed.hash = boxed.box->hash();
+    // Names of a tokenizer share their storage, so a box that shares the
+    // name's storage holds the same text: the storage's address is the key.
+    // A few neighbouring slots are tried before one is taken over.
+    if (boxedNames_.empty())
+        boxedNames_.resize(kBoxedNameSlots);   // only for documents with attributes
+    const auto address = reinterpret_cast<uintptr_t>(name.constData());
+    const size_t home = size_t((address * 0x9E3779B97F4A7C15ULL) >> 32) & (kBoxedNameSlots - 1);
+    BoxedName* free = nullptr;
+    for (size_t probe = 0; probe < kBoxedNameProbes; ++probe) {
+        BoxedName& boxed = boxedNames_[(home + probe) & (kBoxedNameSlots - 1)];
+        if (!boxed.box) {
+            free = free ? free : &boxed;
+            continue;
+        }
+        const QString& text = boxed.box->value();
+        if (text.constData() == name.constData() && text.size() == name.size())
+            return boxed;
     }
+    BoxedName& boxed = free ? *free : boxedNames_[home];
+    boxed.box = pf::str(name);
+    boxed.hash = boxed.box->hash();
     return boxed;
 }
 
@@ -176,7 +192,6 @@ VXXMLParserImp::VXXMLParserImp(const QByteArray& data) : xmlData_(data), syntaxP
     syntaxParser_->setXMLData(xmlData_);
     syntaxParser_->setDelegate(this);
     stack_.reserve(32);
-    boxedNames_.resize(kBoxedNameSlots);
 }
 
 bool VXXMLParserImp::parse()

@@ -78,6 +78,7 @@ public:
 private:
     class AttributeValue;
     class AttributeMap;
+    using SpareValues = std::vector<pf::Ref<pf::Object>>;   // of AttributeValue
     struct ElementEntry {
         QString name;
         VXEXMParserDelegate* delegate;        // current when the element opened
@@ -124,6 +125,6 @@ private:
     // the boxed attribute names of recent elements: most elements of a
     // document repeat a few names.
     std::vector<pf::Ref<AttributeMap>> spareAttributeMaps_;
-    std::vector<pf::Ref<AttributeValue>> spareValues_;
+    SpareValues spareValues_;   // attribute values to refill
     std::vector<BoxedName> boxedNames_;
 };

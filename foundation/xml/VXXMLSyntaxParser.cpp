@@ -5,6 +5,7 @@
 #include "VXXMLParserErrors.h"
 
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -157,55 +158,96 @@ public:
         if (length > kMaxNameLength)
             return decode(p, length, scratch);
         const uint64_t h = hashBytes(p, length);
-        size_t slot = h & (kSlots - 1);
+        size_t slot = size_t(h >> 54);   // the top bits depend on every byte
         for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
-            Entry& e = slots_[slot];
-            if (!e.used) {
-                if (used_ >= kSlots / 2)
+            const Entry* e = slots_[slot];
+            if (!e) {
+                if (entries_.size() >= kMaxEntries)
                     return decode(p, length, scratch);   // full enough: stop caching
-                if (!decode(p, length, &e.name))
+                Entry entry;
+                if (!decode(p, length, &entry.name))
                     return nullptr;
-                e.used = true;
-                e.hash = h;
-                e.bytes.assign(reinterpret_cast<const char*>(p), length);
-                ++used_;
-                return &e.name;
+                entry.hash = h;
+                entry.length = uint8_t(length);
+                std::memcpy(entry.bytes, p, length);
+                entries_.push_back(std::move(entry));
+                slots_[slot] = &entries_.back();
+                return &entries_.back().name;
             }
-            if (e.hash == h && e.bytes.size() == length && std::memcmp(e.bytes.data(), p, length) == 0)
-                return &e.name;
+            if (e->hash == h && e->length == length && sameBytes(e->bytes, p, length))
+                return &e->name;
         }
         return decode(p, length, scratch);
     }
 
 private:
-    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kSlots = 1024;   // 2^10: the top ten bits of a hash pick the slot
+    static constexpr size_t kMaxEntries = kSlots / 2;
     static constexpr uint64_t kMaxNameLength = 64;
     struct Entry {
-        bool used = false;
         uint64_t hash = 0;
-        std::string bytes;
+        uint8_t length = 0;
+        char bytes[kMaxNameLength];
         QString name;
     };
+    // The bytes are read in words, the last (partial) word overlapping the one
+    // before it: copying a short tail byte by byte and reading it back as a
+    // word stalls the processor.
     static uint64_t hashBytes(const uint8_t* p, uint64_t length)
     {
+        const uint8_t* const end = p + length;
         uint64_t h = length * 0x9E3779B97F4A7C15ULL;
-        for (; length >= 8; p += 8, length -= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-            h ^= h >> 32;
-        }
         uint64_t tail = 0;
-        std::memcpy(&tail, p, length);
+        if (length >= 8) {
+            for (; end - p > 8; p += 8) {
+                h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDULL;
+                h ^= h >> 32;
+            }
+            tail = load64(end - 8);
+        } else if (length >= 4) {
+            tail = load32(p) | uint64_t(load32(end - 4)) << 32;
+        } else if (length > 0) {
+            tail = p[0] | uint64_t(p[length / 2]) << 8 | uint64_t(end[-1]) << 16;
+        }
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
         return h ^ (h >> 29);
+    }
+    static bool sameBytes(const char* a, const uint8_t* b, uint64_t length)
+    {
+        const auto* x = reinterpret_cast<const uint8_t*>(a);
+        if (length >= 8) {
+            for (uint64_t i = 0; i + 8 < length; i += 8)
+                if (load64(x + i) != load64(b + i))
+                    return false;
+            return load64(x + length - 8) == load64(b + length - 8);
+        }
+        if (length >= 4)
+            return load32(x) == load32(b) && load32(x + length - 4) == load32(b + length - 4);
+        for (uint64_t i = 0; i < length; ++i)
+            if (x[i] != b[i])
+                return false;
+        return true;
+    }
+    static uint64_t load64(const uint8_t* p)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static uint32_t load32(const uint8_t* p)
+    {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
     }
     static const QString* decode(const uint8_t* p, uint64_t length, QString* out)
     {
         return VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, *out) ? out : nullptr;
     }
-    std::vector<Entry> slots_ = std::vector<Entry>(kSlots);
-    size_t used_ = 0;
+    // Entries are made as names appear (a parser of a small file makes few),
+    // in a deque so that they stay where they are.
+    std::deque<Entry> entries_;
+    const Entry* slots_[kSlots] = {};
 };
 
 VXXMLSyntaxParser::VXXMLSyntaxParser() : names_(std::make_unique<NameCache>()) {}
@@ -264,8 +306,8 @@ bool VXXMLSyntaxParser::parse()
 
 bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)
 {
-    QString& text = emptied(textScratch_);
-    if (!VXAppendUTF8Strictly(reinterpret_cast<const char*>(p), length, text)) {
+    QString& text = textScratch_;
+    if (!VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p), length, text)) {
         text = QString();   // the failed attempt's buffer goes before the salvage makes its own
         text = salvageUndecodableSegmentAtLength(p, length);
     }
@@ -448,8 +490,12 @@ const QString* VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, ui
     }
     const uint64_t end = uint64_t(close - p);
     *skip = end + 1;
-    // Decoded piece by piece: the bytes between entities, and each entity.
-    QString& value = emptied(valueScratch_);
+    QString& value = valueScratch_;
+    const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
+    if (!amp)
+        return VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p + 1), end - 1, value) ? &value : nullptr;
+    // Entities in the value: decode the pieces between them, and each entity.
+    emptied(value);
     uint64_t i = 1;
     while (i < end) {
         const auto* next = static_cast<const uint8_t*>(std::memchr(p + i, '&', end - i));
