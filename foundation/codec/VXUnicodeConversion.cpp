@@ -142,12 +142,12 @@ QString unilongToHexString(unilong scalar)
     return QString::fromLatin1(text, n);
 }
 
-bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
+namespace {
+
+// Decodes into `dst`, which has room for `count` units (the most the bytes can
+// give); answers the end of the units written, or none.
+char16_t* decodeUTF8StrictlyInto(const char* bytes, size_t count, char16_t* dst)
 {
-    // One allocation of the largest size the text can have (one unit per byte).
-    out = QString(qsizetype(count), Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* dst = begin;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
     const uint8_t* const end = p + count;
     while (p < end) {
@@ -185,24 +185,24 @@ bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
         do {
             const uint8_t b = *p;
             if (b < 0xC2 || b > 0xF4)
-                return false;
+                return nullptr;
             if (b < 0xE0) {
                 if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                    return false;
+                    return nullptr;
                 *dst++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
                 p += 2;
             } else if (b < 0xF0) {
                 if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                    return false;
+                    return nullptr;
                 if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
-                    return false;   // overlong, or a surrogate
+                    return nullptr;   // overlong, or a surrogate
                 *dst++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
                 p += 3;
             } else {
                 if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-                    return false;
+                    return nullptr;
                 if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
-                    return false;   // overlong, or above U+10FFFF
+                    return nullptr;   // overlong, or above U+10FFFF
                 const uint32_t scalar = (uint32_t(b & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12)
                                       | (uint32_t(p[2] & 0x3F) << 6) | uint32_t(p[3] & 0x3F);
                 dst[0] = char16_t(0xD7C0 + (scalar >> 10));
@@ -212,7 +212,48 @@ bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
             }
         } while (p < end && *p >= 0x80);
     }
-    if (dst - begin != qsizetype(count))
-        out.truncate(qsizetype(dst - begin));
+    return dst;
+}
+
+} // namespace
+
+bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out)
+{
+    // One allocation of the largest size the text can have (one unit per byte).
+    out = QString(qsizetype(count), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin);
+    if (!end)
+        return false;
+    if (end - begin != qsizetype(count))
+        out.truncate(qsizetype(end - begin));
+    return true;
+}
+
+bool VXAppendUTF8Strictly(const char* bytes, size_t count, QString& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(count));   // in place when the storage is ours and has room
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin + start);
+    if (!end)
+        return false;
+    if (end - begin != out.size())
+        out.truncate(qsizetype(end - begin));
+    return true;
+}
+
+bool VXDecodeUTF8StrictlyReusing(const char* bytes, size_t count, QString& out)
+{
+    if (!out.isDetached() || out.capacity() < qsizetype(count))
+        out = QString(qsizetype(count), Qt::Uninitialized);   // someone kept a copy, or too small
+    else
+        out.resize(qsizetype(count));
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin);
+    if (!end)
+        return false;
+    if (end - begin != out.size())
+        out.truncate(qsizetype(end - begin));
     return true;
 }

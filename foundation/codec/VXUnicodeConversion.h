@@ -46,3 +46,9 @@ QString unilongToHexString(unilong scalar);
 // overlong forms, surrogates, values above U+10FFFF, stray or missing
 // continuation bytes. NUL bytes are ordinary characters.
 bool VXDecodeUTF8Strictly(const char* bytes, size_t count, QString& out);
+// The same, appending to `out`. Its storage is reused when no other string
+// shares it and it has room, so a buffer kept from call to call stops
+// allocating once it has grown.
+bool VXAppendUTF8Strictly(const char* bytes, size_t count, QString& out);
+// The same in place of what `out` held, in its storage where that is free.
+bool VXDecodeUTF8StrictlyReusing(const char* bytes, size_t count, QString& out);

@@ -201,6 +201,57 @@ TEST(XmlParser, RefusalAbortAndMissingDelegateStopWithDelegateAborted)
     }
 }
 
+TEST(XmlParser, AbortInsideAnEventStopsAtTheNextToken)
+{
+    // A reader that aborts (and answers true) inside one kind of event: the
+    // event's token is consumed, and the tokenizer stops at the token after
+    // it, which lastOffset tells.
+    struct Aborter : VXEXMParserDelegate {
+        QString kind;
+        bool act(VXXMLParser* parser, const char* event)
+        {
+            if (kind == event)
+                static_cast<VXXMLParserImp*>(parser)->abort();
+            return true;
+        }
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString&, pf::Dictionary*) override { return true; }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser* p, const QString&) override { return act(p, "characters"); }
+        bool parserFoundComment(VXXMLParser* p, const QString&) override { return act(p, "comment"); }
+        bool parserFoundCDATA(VXXMLParser* p, const QByteArray&) override { return act(p, "cdata"); }
+        bool parserFoundProcessingInstructionWithTargetContent(VXXMLParser* p, const QString&, const QString&) override
+        {
+            return act(p, "instruction");
+        }
+    };
+    // The comment starts at 7, the CDATA section at 15, the instruction at 28
+    // and the element e at 35.
+    const QByteArray xml = "<r>ab\n\t<!--c--><![CDATA[d]]><?p q?><e/></r>";
+    const struct {
+        const char* kind;
+        uint64_t lastOffset;
+    } cases[] = {{"characters", 7}, {"comment", 15}, {"cdata", 28}, {"instruction", 35}};
+    for (const auto& c : cases) {
+        Aborter aborter;
+        aborter.kind = c.kind;
+        auto parser = VXXMLParserImp::initWithData(xml);
+        parser->setDelegate(&aborter);
+        EXPECT_FALSE(parser->parse()) << c.kind;
+        ASSERT_TRUE(parser->error()) << c.kind;
+        EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted) << c.kind;
+        EXPECT_EQ(parser->lastOffset(), c.lastOffset) << c.kind;
+    }
+
+    // An abort in the last token of the data still fails the parse.
+    Aborter aborter;
+    aborter.kind = "instruction";
+    auto parser = VXXMLParserImp::initWithData("<?p q?>");
+    parser->setDelegate(&aborter);
+    EXPECT_FALSE(parser->parse());
+    ASSERT_TRUE(parser->error());
+    EXPECT_EQ(parser->error()->code(), VXXMLParserDelegateAborted);
+}
+
 TEST(XmlParser, AttributeMapsAReaderKeepsStayAsTheyWere)
 {
     // Maps nobody keeps are reused for later elements; a kept one must not be.
@@ -222,4 +273,53 @@ TEST(XmlParser, AttributeMapsAReaderKeepsStayAsTheyWere)
     EXPECT_EQ(keeper.kept[0]->description().simplified().toStdString(), "{a = 1; b = 2}");
     EXPECT_EQ(keeper.kept[1]->description().simplified().toStdString(), "{a = 5}");
     EXPECT_EQ(keeper.kept[0]->copy().get(), keeper.kept[0].get());   // immutable: a copy is the map itself
+}
+
+TEST(XmlParser, ValuesAndTextAReaderKeepsStayAsTheyWere)
+{
+    // The reader refills the storage of values, text and references nobody
+    // holds; what a reader did keep, as an object or as a copy of its text,
+    // must not change with later elements.
+    struct Keeper : VXEXMParserDelegate {
+        pf::Ref<pf::Object> keptValue;
+        QStringList copies;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            if (name == "keep")
+                keptValue = attributes->objectForKey("a");
+            if (name == "copy")
+                copies << pf::stringValue(attributes->objectForKey("a"));
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString& text) override
+        {
+            copies << text;
+            return true;
+        }
+    } keeper;
+    auto parser = VXXMLParserImp::initWithData("<r><keep a='first'/><copy a='second'/>text&#x5D0;&amp;"
+                                               "<x a='overwritten' b='and again'/><copy a='&lt;third&gt;'/>"
+                                               "later text, longer than the first&#x5D1;</r>");
+    parser->setDelegate(&keeper);
+    ASSERT_TRUE(parser->parse());
+    EXPECT_EQ(pf::stringValue(keeper.keptValue), "first");
+    EXPECT_EQ(keeper.copies.join("|"),
+              QString::fromUtf8("second|text|\u05D0|&|<third>|later text, longer than the first|\u05D1"));
+}
+
+TEST(XmlParser, RepeatedNamesAmongManyAttributes)
+{
+    // Past a few attributes repeated names are found through a table that
+    // grows with the element; the last value wins, in the first one's place.
+    QByteArray xml = "<r";
+    QStringList expected;
+    for (int i = 0; i < 60; ++i)
+        xml += " n" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    xml += " n3='x' n59='y' n20='z'/>";
+    for (int i = 0; i < 60; ++i)
+        expected << QString("n%1 = %2").arg(i).arg(i == 3 ? "x" : i == 59 ? "y" : i == 20 ? "z" : QString::number(i));
+    const Parsed p = parse(xml);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "start r {" + expected.join("; ").toStdString() + "} | end r");
 }

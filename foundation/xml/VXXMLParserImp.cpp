@@ -2,6 +2,8 @@
 
 #include "pf/String.h"
 
+#include <algorithm>
+
 bool VXEXMParserDelegate::parserFoundCDATA(VXXMLParser*, const QByteArray&) { return true; }
 bool VXEXMParserDelegate::parserFoundComment(VXXMLParser*, const QString&) { return true; }
 bool VXEXMParserDelegate::parserFoundProcessingInstructionWithTargetContent(VXXMLParser*, const QString&, const QString&)
@@ -9,49 +11,141 @@ bool VXEXMParserDelegate::parserFoundProcessingInstructionWithTargetContent(VXXM
     return true;
 }
 
+// An attribute value. Once no reader holds it, the parser refills it for a
+// later attribute, keeping its storage: most values are short and alike in
+// length, so a document's values stop costing allocations.
+class VXXMLParserImp::AttributeValue final : public pf::String {
+public:
+    AttributeValue() : pf::String(QString()) {}
+
+    void assign(const QString& text)
+    {
+        QString& storage = mutableValue();
+        const qsizetype length = text.size();
+        if (!storage.isDetached() || storage.capacity() < length)
+            storage = QString(std::max(length, kMinimumCapacity), Qt::Uninitialized);
+        storage.resize(length);
+        std::copy_n(text.constData(), length, storage.data());
+    }
+    // Whether keeping it for reuse is worth its memory.
+    bool reusable() const { return retainCount() == 1 && value().capacity() <= kMaximumCapacity; }
+
+private:
+    static constexpr qsizetype kMinimumCapacity = 16;
+    static constexpr qsizetype kMaximumCapacity = 1024;
+};
+
 // An attribute map as readers see it: an immutable dictionary (so that a
 // reader's copy costs nothing) that only the parser fills, and refills once
-// no reader holds it any more.
+// no reader holds it any more. Its lookups search linearly; while the parser
+// fills it, a table of its own (kept from element to element) finds repeated
+// names among many attributes, so an element with very many attributes still
+// costs linear time.
 class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
 public:
-    // The last value wins for a repeated name. The lookup goes through the
-    // hash index, so an element with very many attributes costs linear time.
-    void set(const BoxedName& name, const QString& value)
+    // The last value wins for a repeated name.
+    void set(const BoxedName& name, const QString& value, SpareValues& spareValues)
     {
-        const size_t at = index_.find(hashes_, name.hash,
-                                      [&](size_t i) { return entries_[i].key->isEqual(name.box.get()); });
+        const size_t at = positionOf(name);
         if (at != SIZE_MAX) {
-            entries_[at].value = pf::str(value);
+            // Made for this element, so no reader has seen it yet.
+            static_cast<AttributeValue*>(entries_[at].value.get())->assign(value);
             return;
         }
-        entries_.push_back(Entry{name.box, pf::str(value)});
+        pf::Ref<pf::Object> box;
+        if (spareValues.empty()) {
+            box = pf::make<AttributeValue>();
+        } else {
+            box = std::move(spareValues.back());
+            spareValues.pop_back();
+        }
+        static_cast<AttributeValue*>(box.get())->assign(value);
+        entries_.push_back(Entry{name.box, std::move(box)});
         hashes_.push_back(name.hash);
-        index_.appended(hashes_, entries_.size() - 1);
+        indexAppended();
     }
-    void clear()
+
+    // Empties the map for another element; the values nobody else holds go
+    // back to the parser.
+    void clear(SpareValues& spareValues)
     {
+        for (Entry& entry : entries_) {
+            if (spareValues.size() == kSpareValues)
+                break;
+            auto* value = static_cast<AttributeValue*>(entry.value.get());
+            if (value->reusable())
+                spareValues.push_back(std::move(entry.value));
+        }
         entries_.clear();
         hashes_.clear();
-        index_.clear();
     }
-    void reserve(size_t n)
+
+private:
+    static constexpr size_t kLinearLimit = 8;
+    static constexpr size_t kSpareValues = 256;
+
+    bool holds(size_t position, const BoxedName& name) const
     {
-        entries_.reserve(n);
-        hashes_.reserve(n);
+        const pf::Object* key = entries_[position].key.get();
+        return hashes_[position] == name.hash && (key == name.box.get() || key->isEqual(name.box.get()));
     }
+
+    size_t positionOf(const BoxedName& name) const
+    {
+        if (entries_.size() <= kLinearLimit) {
+            for (size_t i = 0; i < entries_.size(); ++i)
+                if (holds(i, name))
+                    return i;
+            return SIZE_MAX;
+        }
+        const size_t mask = table_.size() - 1;
+        for (size_t slot = name.hash & mask; table_[slot] != 0; slot = (slot + 1) & mask)
+            if (holds(table_[slot] - 1, name))
+                return table_[slot] - 1;
+        return SIZE_MAX;
+    }
+
+    // Past the linear limit every position is in the table, which stays at
+    // most a quarter full.
+    void indexAppended()
+    {
+        const size_t count = entries_.size();
+        if (count <= kLinearLimit)
+            return;
+        if (count == kLinearLimit + 1 || count * 4 > table_.size()) {
+            size_t size = 64;
+            while (size < count * 8)
+                size *= 2;
+            table_.assign(size, 0);   // keeps the storage of earlier elements
+            for (size_t i = 0; i < count; ++i)
+                insert(i);
+        } else {
+            insert(count - 1);
+        }
+    }
+
+    void insert(size_t position)
+    {
+        const size_t mask = table_.size() - 1;
+        size_t slot = hashes_[position] & mask;
+        while (table_[slot] != 0)
+            slot = (slot + 1) & mask;
+        table_[slot] = position + 1;
+    }
+
+    std::vector<size_t> table_;   // position + 1 by name hash; 0 is free
 };
 
 namespace {
 constexpr size_t kSpareAttributeMaps = 16;
-constexpr size_t kBoxedNameSlots = 256;
+constexpr size_t kBoxedNameSlots = 1024;   // a power of two
+constexpr size_t kBoxedNameProbes = 4;
 }
 
 pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 {
     if (spareAttributeMaps_.empty()) {
-        auto map = pf::make<AttributeMap>();
-        map->reserve(4);
-        return map;
+        return pf::make<AttributeMap>();
     }
     pf::Ref<AttributeMap> map = std::move(spareAttributeMaps_.back());
     spareAttributeMaps_.pop_back();
@@ -61,7 +155,7 @@ pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
 {
     if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
-        map->clear();
+        map->clear(spareValues_);
         spareAttributeMaps_.push_back(std::move(map));
     }
     map = nullptr;
@@ -69,14 +163,27 @@ void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
 
 const VXXMLParserImp::BoxedName& VXXMLParserImp::boxedName(const QString& name)
 {
-    // Names of a tokenizer share their storage, so the storage's address
-    // picks the slot; the text decides.
-    const size_t slot = (reinterpret_cast<uintptr_t>(name.constData()) >> 4) % kBoxedNameSlots;
-    BoxedName& boxed = boxedNames_[slot];
-    if (!boxed.box || boxed.box->value() != name) {
-        boxed.box = pf::str(name);
-        boxed.hash = boxed.box->hash();
+    // Names of a tokenizer share their storage, so a box that shares the
+    // name's storage holds the same text: the storage's address is the key.
+    // A few neighbouring slots are tried before one is taken over.
+    if (boxedNames_.empty())
+        boxedNames_.resize(kBoxedNameSlots);   // only for documents with attributes
+    const auto address = reinterpret_cast<uintptr_t>(name.constData());
+    const size_t home = size_t((address * 0x9E3779B97F4A7C15ULL) >> 32) & (kBoxedNameSlots - 1);
+    BoxedName* free = nullptr;
+    for (size_t probe = 0; probe < kBoxedNameProbes; ++probe) {
+        BoxedName& boxed = boxedNames_[(home + probe) & (kBoxedNameSlots - 1)];
+        if (!boxed.box) {
+            free = free ? free : &boxed;
+            continue;
+        }
+        const QString& text = boxed.box->value();
+        if (text.constData() == name.constData() && text.size() == name.size())
+            return boxed;
     }
+    BoxedName& boxed = free ? *free : boxedNames_[home];
+    boxed.box = pf::str(name);
+    boxed.hash = boxed.box->hash();
     return boxed;
 }
 
@@ -85,7 +192,6 @@ VXXMLParserImp::VXXMLParserImp(const QByteArray& data) : xmlData_(data), syntaxP
     syntaxParser_->setXMLData(xmlData_);
     syntaxParser_->setDelegate(this);
     stack_.reserve(32);
-    boxedNames_.resize(kBoxedNameSlots);
 }
 
 bool VXXMLParserImp::parse()
@@ -93,7 +199,8 @@ bool VXXMLParserImp::parse()
     aborted_ = false;
     needToFlushOpenTag_ = false;
     stack_.clear();
-    return syntaxParser_->parse();
+    // An abort during the last token leaves no further token to refuse.
+    return syntaxParser_->parse() && !aborted_;
 }
 
 void VXXMLParserImp::abort()
@@ -172,7 +279,7 @@ bool VXXMLParserImp::syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QSt
     auto& attributes = stack_.back().attributes;
     if (!attributes)
         attributes = makeAttributeMap();
-    attributes->set(boxedName(name), value);
+    attributes->set(boxedName(name), value, spareValues_);
     return true;
 }
 
@@ -208,7 +315,7 @@ bool VXXMLParserImp::syntaxParserPushCharacters(VXXMLSyntaxParser*, const QStrin
         return false;
     if (!delegate_ || !delegate_->parserFoundCharacters(this, characters))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents)
@@ -217,7 +324,7 @@ bool VXXMLParserImp::syntaxParserCommentWithContents(VXXMLSyntaxParser*, const Q
         return false;
     if (!delegate_ || !delegate_->parserFoundComment(this, contents))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data)
@@ -226,7 +333,7 @@ bool VXXMLParserImp::syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteAr
         return false;
     if (!delegate_ || !delegate_->parserFoundCDATA(this, data))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 bool VXXMLParserImp::syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString& target,
@@ -236,7 +343,7 @@ bool VXXMLParserImp::syntaxParserProcessingInstructionWithTargetContent(VXXMLSyn
         return false;
     if (!delegate_ || !delegate_->parserFoundProcessingInstructionWithTargetContent(this, target, content))
         return refuse(VXXMLParserDelegateAborted);
-    return !aborted_;
+    return true;   // after an abort, the next token is refused
 }
 
 void VXXMLParserImp::syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t)

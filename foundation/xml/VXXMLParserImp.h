@@ -76,7 +76,9 @@ public:
     const char* className() const override { return "VXXMLParserImp"; }
 
 private:
+    class AttributeValue;
     class AttributeMap;
+    using SpareValues = std::vector<pf::Ref<pf::Object>>;   // of AttributeValue
     struct ElementEntry {
         QString name;
         VXEXMParserDelegate* delegate;        // current when the element opened
@@ -123,5 +125,6 @@ private:
     // the boxed attribute names of recent elements: most elements of a
     // document repeat a few names.
     std::vector<pf::Ref<AttributeMap>> spareAttributeMaps_;
+    SpareValues spareValues_;   // attribute values to refill
     std::vector<BoxedName> boxedNames_;
 };

@@ -5,6 +5,7 @@
 #include "VXXMLParserErrors.h"
 
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -125,6 +126,17 @@ std::optional<uint32_t> scanNumber(const uint8_t* p, uint64_t length, int base)
 // cut, so that a large damaged text is not copied whole into one log line.
 constexpr qsizetype kLoggedSalvageLength = 256;
 
+// A buffer kept from token to token, emptied for the next one. Its storage
+// is reused unless a delegate kept a copy of what it held.
+QString& emptied(QString& scratch)
+{
+    if (scratch.isDetached())
+        scratch.truncate(0);
+    else
+        scratch = QString();
+    return scratch;
+}
+
 void logSalvagedSegment(uint64_t offset, const QString& text)
 {
     if (text.size() <= kLoggedSalvageLength)
@@ -146,55 +158,96 @@ public:
         if (length > kMaxNameLength)
             return decode(p, length, scratch);
         const uint64_t h = hashBytes(p, length);
-        size_t slot = h & (kSlots - 1);
+        size_t slot = size_t(h >> 54);   // the top bits depend on every byte
         for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
-            Entry& e = slots_[slot];
-            if (!e.used) {
-                if (used_ >= kSlots / 2)
+            const Entry* e = slots_[slot];
+            if (!e) {
+                if (entries_.size() >= kMaxEntries)
                     return decode(p, length, scratch);   // full enough: stop caching
-                if (!decode(p, length, &e.name))
+                Entry entry;
+                if (!decode(p, length, &entry.name))
                     return nullptr;
-                e.used = true;
-                e.hash = h;
-                e.bytes.assign(reinterpret_cast<const char*>(p), length);
-                ++used_;
-                return &e.name;
+                entry.hash = h;
+                entry.length = uint8_t(length);
+                std::memcpy(entry.bytes, p, length);
+                entries_.push_back(std::move(entry));
+                slots_[slot] = &entries_.back();
+                return &entries_.back().name;
             }
-            if (e.hash == h && e.bytes.size() == length && std::memcmp(e.bytes.data(), p, length) == 0)
-                return &e.name;
+            if (e->hash == h && e->length == length && sameBytes(e->bytes, p, length))
+                return &e->name;
         }
         return decode(p, length, scratch);
     }
 
 private:
-    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kSlots = 1024;   // 2^10: the top ten bits of a hash pick the slot
+    static constexpr size_t kMaxEntries = kSlots / 2;
     static constexpr uint64_t kMaxNameLength = 64;
     struct Entry {
-        bool used = false;
         uint64_t hash = 0;
-        std::string bytes;
+        uint8_t length = 0;
+        char bytes[kMaxNameLength];
         QString name;
     };
+    // The bytes are read in words, the last (partial) word overlapping the one
+    // before it: copying a short tail byte by byte and reading it back as a
+    // word stalls the processor.
     static uint64_t hashBytes(const uint8_t* p, uint64_t length)
     {
+        const uint8_t* const end = p + length;
         uint64_t h = length * 0x9E3779B97F4A7C15ULL;
-        for (; length >= 8; p += 8, length -= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-            h ^= h >> 32;
-        }
         uint64_t tail = 0;
-        std::memcpy(&tail, p, length);
+        if (length >= 8) {
+            for (; end - p > 8; p += 8) {
+                h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDULL;
+                h ^= h >> 32;
+            }
+            tail = load64(end - 8);
+        } else if (length >= 4) {
+            tail = load32(p) | uint64_t(load32(end - 4)) << 32;
+        } else if (length > 0) {
+            tail = p[0] | uint64_t(p[length / 2]) << 8 | uint64_t(end[-1]) << 16;
+        }
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
         return h ^ (h >> 29);
+    }
+    static bool sameBytes(const char* a, const uint8_t* b, uint64_t length)
+    {
+        const auto* x = reinterpret_cast<const uint8_t*>(a);
+        if (length >= 8) {
+            for (uint64_t i = 0; i + 8 < length; i += 8)
+                if (load64(x + i) != load64(b + i))
+                    return false;
+            return load64(x + length - 8) == load64(b + length - 8);
+        }
+        if (length >= 4)
+            return load32(x) == load32(b) && load32(x + length - 4) == load32(b + length - 4);
+        for (uint64_t i = 0; i < length; ++i)
+            if (x[i] != b[i])
+                return false;
+        return true;
+    }
+    static uint64_t load64(const uint8_t* p)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static uint32_t load32(const uint8_t* p)
+    {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
     }
     static const QString* decode(const uint8_t* p, uint64_t length, QString* out)
     {
         return VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, *out) ? out : nullptr;
     }
-    std::vector<Entry> slots_ = std::vector<Entry>(kSlots);
-    size_t used_ = 0;
+    // Entries are made as names appear (a parser of a small file makes few),
+    // in a deque so that they stay where they are.
+    std::deque<Entry> entries_;
+    const Entry* slots_[kSlots] = {};
 };
 
 VXXMLSyntaxParser::VXXMLSyntaxParser() : names_(std::make_unique<NameCache>()) {}
@@ -238,7 +291,7 @@ bool VXXMLSyntaxParser::parse()
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
         } else if (b == '&') {
-            auto text = parseEntityLengthSkipCount(p + i, length - i, &skip);
+            const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
             if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
                 return stopAt(i);
             i += skip;
@@ -253,8 +306,8 @@ bool VXXMLSyntaxParser::parse()
 
 bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)
 {
-    QString text;
-    if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p), length, text)) {
+    QString& text = textScratch_;
+    if (!VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p), length, text)) {
         text = QString();   // the failed attempt's buffer goes before the salvage makes its own
         text = salvageUndecodableSegmentAtLength(p, length);
     }
@@ -300,27 +353,27 @@ bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
     return false;
 }
 
-std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     if (length < 3)
-        return std::nullopt;   // no code: the caller stops
+        return nullptr;   // no code: the caller stops
     if (p[1] == '#') {
         const uint64_t semicolon = find(p, 2, length, ";");
         if (semicolon == length) {
             parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-            return std::nullopt;
+            return nullptr;
         }
         const bool hex = p[2] == 'x';
         const uint64_t digits = hex ? 3 : 2;
         const auto value = semicolon >= digits ? scanNumber(p + digits, semicolon - digits, hex ? 16 : 10) : std::nullopt;
         if (!value) {
             parseErrorErrorLocation(VXXMLParserBadEntity, p);
-            return std::nullopt;
+            return nullptr;
         }
         char16_t units[2];
         const bool pair = VXConvertUnicodeScalarToSurrogatePair(*value, units);
         *skip = semicolon + 1;
-        return QString(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
+        return &emptied(entityScratch_).append(reinterpret_cast<const QChar*>(units), pair ? 2 : 1);
     }
     // The five texts are made once and shared: entities are frequent in text.
     static const struct {
@@ -332,11 +385,11 @@ std::optional<QString> VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, ui
     for (const auto& entity : kNamed) {
         if (matchString(p + 1, length - 1, entity.name)) {
             *skip = entity.length;
-            return entity.text;
+            return &entity.text;
         }
     }
     parseErrorErrorLocation(VXXMLParserBadEntity, p);
-    return std::nullopt;
+    return nullptr;
 }
 
 bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
@@ -410,7 +463,7 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         if (p[i] != '=')
             return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
         i = skipWhitespace(p, i + 1, length);
-        auto value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
+        const QString* value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
         if (!value)
             return false;
         i = skipWhitespace(p, i + used, length);
@@ -419,53 +472,46 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     }
 }
 
-std::optional<QString> VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+const QString* VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
     if (length == 0) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
-        return std::nullopt;
+        return nullptr;
     }
     const uint8_t quote = p[0];
     if (quote != '\'' && quote != '"') {
         parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
-        return std::nullopt;
+        return nullptr;
     }
     const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, quote, length - 1));
     if (!close) {
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        return std::nullopt;
+        return nullptr;
     }
     const uint64_t end = uint64_t(close - p);
     *skip = end + 1;
+    QString& value = valueScratch_;
     const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
-    if (!amp) {
-        QString value;
-        if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + 1), end - 1, value))
-            return std::nullopt;
-        return value;
-    }
-    // Entities in the value: decode the pieces between them.
-    QString value;
+    if (!amp)
+        return VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p + 1), end - 1, value) ? &value : nullptr;
+    // Entities in the value: decode the pieces between them, and each entity.
+    emptied(value);
     uint64_t i = 1;
     while (i < end) {
         const auto* next = static_cast<const uint8_t*>(std::memchr(p + i, '&', end - i));
         const uint64_t pieceEnd = next ? uint64_t(next - p) : end;
-        if (pieceEnd > i) {
-            QString piece;
-            if (!VXDecodeUTF8Strictly(reinterpret_cast<const char*>(p + i), pieceEnd - i, piece))
-                return std::nullopt;
-            value += piece;
-        }
+        if (pieceEnd > i && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(p + i), pieceEnd - i, value))
+            return nullptr;
         if (!next)
             break;
         uint64_t used = 0;
-        auto text = parseEntityLengthSkipCount(p + pieceEnd, end - pieceEnd, &used);
+        const QString* text = parseEntityLengthSkipCount(p + pieceEnd, end - pieceEnd, &used);
         if (!text)
-            return std::nullopt;
+            return nullptr;
         value += *text;
         i = pieceEnd + used;
     }
-    return value;
+    return &value;
 }
 
 bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)

@@ -69,8 +69,10 @@ private:
     bool parseDoctypeLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     // The name, or none; a name that is not kept by the name cache is decoded into `scratch`.
     const QString* parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch);
-    std::optional<QString> parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    std::optional<QString> parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // The entity's text, or none; valid until the next entity.
+    const QString* parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // The value, or none; valid until the next value.
+    const QString* parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);
     // Records the offset, reports the error and answers false.
     bool parseErrorErrorLocation(int32_t code, Bytes location);
@@ -84,6 +86,11 @@ private:
 
     class NameCache;
     std::unique_ptr<NameCache> names_;
+    // Decoded text, attribute values and numeric references are handed to the
+    // delegate from these buffers, whose storage is reused from token to token.
+    QString textScratch_;
+    QString valueScratch_;
+    QString entityScratch_;
 };
 
 // True when every byte of the zero-terminated `text` matches the bytes at the

@@ -113,23 +113,28 @@ void resolveSeparators(const LevelRun& run)
     }
 }
 
-// W5: terminators next to a European number belong to it, with any boundary
-// neutrals among them.
+// W5: terminators next to a European number belong to it. Boundary neutrals
+// between two terminators go with them; those before the first or after the
+// last are not part of the sequence, so they neither join the number nor
+// bridge a terminator to it.
 void resolveTerminators(const LevelRun& run)
 {
     int32_t* cls = run.cls;
     size_t i = run.start;
     while (i < run.end) {
-        if (cls[i] != VXDirET && cls[i] != VXDirBN) {
+        if (cls[i] != VXDirET) {
             ++i;
             continue;
         }
-        size_t first = i;
-        bool hasTerminator = false;
-        while (i < run.end && (cls[i] == VXDirET || cls[i] == VXDirBN))
-            hasTerminator |= cls[i++] == VXDirET;
-        bool touchesNumber = (first > run.start && cls[first - 1] == VXDirEN) || (i < run.end && cls[i] == VXDirEN);
-        if (hasTerminator && touchesNumber)
+        const size_t first = i;
+        size_t last = i;   // the last terminator of the sequence
+        for (++i; i < run.end && (cls[i] == VXDirET || cls[i] == VXDirBN); ++i)
+            if (cls[i] == VXDirET)
+                last = i;
+        i = last + 1;
+        const bool touchesNumber =
+            (first > run.start && cls[first - 1] == VXDirEN) || (i < run.end && cls[i] == VXDirEN);
+        if (touchesNumber)
             std::fill(cls + first, cls + i, VXDirEN);
     }
 }

@@ -62,8 +62,8 @@ int normalization_fixup_get_level_for_char(char16_t c)
         return 2;   // dagesh or mapiq
     if (c == 0x05B9 || c == 0x05BA || c == 0x05BF || c == 0x05C4)
         return 3;   // holam, rafe, upper dot
-    if ((c >= 0x05B0 && c <= 0x05B8) || c == 0x05BB)
-        return 4;   // vowel points
+    if ((c >= 0x05B0 && c <= 0x05B8) || c == 0x05BB || c == 0x05C7)
+        return 4;   // vowel points, qamats qatan among them
     if ((c >= 0x0591 && c <= 0x05AF) || c == 0x05BD)
         return 5;   // cantillation marks and meteg
     return 0;

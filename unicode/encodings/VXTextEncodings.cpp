@@ -2,42 +2,13 @@
 
 #include "VXUnicodeConversion.h"
 
+#include "VXConversionSink.h"
 #include "VXEncodingTables.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// Output of a conversion: pieces are written while they fit whole; after the
-// first one that does not, nothing more is written but everything is counted.
-template <class Unit> class Sink {
-public:
-    Sink(Unit* out, size_t capacity) : out_(out), capacity_(out ? capacity : 0) {}
-
-    void put(const Unit* piece, size_t length)
-    {
-        if (out_ && !full_ && written_ + length <= capacity_) {
-            std::copy(piece, piece + length, out_ + written_);
-            written_ += length;
-        } else {
-            full_ = true;
-        }
-        needed_ += length;
-    }
-    void put(Unit unit) { put(&unit, 1); }
-
-    size_t result() const { return out_ ? written_ : needed_; }
-    // Every unit the whole input takes, written or not.
-    size_t needed() const { return needed_; }
-
-private:
-    Unit* out_;
-    size_t capacity_;
-    size_t written_ = 0;
-    size_t needed_ = 0;
-    bool full_ = false;
-};
 
 bool isWindowsEncoding(uint32_t encoding)
 {
@@ -159,7 +130,7 @@ size_t VXConvertFrom8BitToUnicode(uint32_t encoding, const uint8_t* bytes, size_
 size_t VXConvertFromUnicodeWithSimpleTable(const uint16_t* table, uint8_t replacement, const char16_t* text,
                                            size_t count, uint8_t* bytes, size_t capacity, bool crToCRLF)
 {
-    Sink<uint8_t> sink(bytes, capacity);
+    VXConversionSink<uint8_t> sink(bytes, capacity);
     for (size_t i = 0; i < count; ++i) {
         char16_t unit = text[i];
         if (unit == u'\r' && crToCRLF) {
@@ -207,7 +178,7 @@ size_t VXConvertFromUnicodeTo8Bit(uint32_t encoding, int32_t replacementKind, co
 
 size_t VXConvertFromUnicodeToUTF8(const char16_t* text, size_t count, uint8_t* bytes, size_t capacity)
 {
-    Sink<uint8_t> sink(bytes, capacity);
+    VXConversionSink<uint8_t> sink(bytes, capacity);
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)

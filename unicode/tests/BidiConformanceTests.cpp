@@ -12,9 +12,12 @@
 //    boundary neutrals with a level of their own (the level they open, or for
 //    PDF the level it closes) and take part in the runs of equal levels, so
 //    they bound runs and decide sor and eor of their neighbours; boundary
-//    neutrals stay in place too. The standard removes all of them before the
-//    runs are formed. A failure is put down to this rule only when the case
-//    passes once those characters are taken out of the runs.
+//    neutrals stay in place too, so a terminator sequence takes in only the
+//    boundary neutrals between its terminators: one before the first or
+//    after the last keeps it from touching a European number beyond. The
+//    standard removes all of them before the runs are formed. A failure is
+//    put down to this rule only when the case passes once those characters
+//    are taken out of the runs.
 //  - A paragraph separator does not close open embeddings. Our text never
 //    holds one inside a paragraph (no character has class B), so the explicit
 //    stage gives it the current level like any other character; the standard
@@ -264,7 +267,8 @@ TEST(BidiConformance, BidiTestCasesWithoutIsolates)
         }
     }
     std::cout << "BidiTest.txt: " << tally.run << " cases run, " << tally.passed << " passed, "
-              << tally.explainedByEmbeddingCodes << " differ by the embedding codes that stay in the runs, "
+              << tally.explainedByEmbeddingCodes
+              << " differ by the embedding codes and boundary neutrals that stay in the runs, "
               << tally.explainedByParagraphSeparator << " by the separator that leaves embeddings open; excluded: "
               << tally.excludedIsolates << " with isolates, " << tally.excludedLevelLimit
               << " deeper than level 61\n";

@@ -36,6 +36,8 @@ TEST(Composition, HebrewMarksTakeOurOrder)
         {"elohim with hataf segol", u"\u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD",
          u"\u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD"},
         {"qubuts after dagesh", u"\u05D3\u05BB\u05BC", u"\u05D3\u05BC\u05BB"},
+        {"qamats qatan after dagesh", u"\u05DB\u05BC\u05C7", u"\u05DB\u05BC\u05C7"},
+        {"qamats qatan after dagesh (canonical order)", u"\u05DB\u05C7\u05BC", u"\u05DB\u05BC\u05C7"},
         {"upper dot before the vowel", u"\u05D0\u05B8\u05C4", u"\u05D0\u05C4\u05B8"},
         {"kol with a cantillation mark", u"\u05DB\u05B9\u0596\u05BC\u05DC", u"\u05DB\u05BC\u05B9\u0596\u05DC"},
         {"two cantillation marks keep their order", u"\u05D0\u05A9\u0592", u"\u05D0\u05A9\u0592"},
@@ -68,6 +70,7 @@ TEST(Composition, MarkLevels)
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05BC), 2);
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05BF), 3);
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05BB), 4);
+    EXPECT_EQ(normalization_fixup_get_level_for_char(0x05C7), 4);   // qamats qatan
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05AF), 5);
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05BE), 0);   // maqaf is not a mark
     EXPECT_EQ(normalization_fixup_get_level_for_char(0x05C3), 0);

@@ -326,6 +326,12 @@ TEST_P(MultibyteEncoding, AgreesWithAnOutsideConverter)
         EXPECT_EQ(toText(c.encoding, ours + firstCharacter.substr(0, 1)), text);
     }
 
+    // A character the encoding lacks, last in the text, still fits a buffer
+    // of exactly the counted size (toBytes checks that count and output agree).
+    const std::u16string lacking = text + u"\u0E01";
+    EXPECT_EQ(toText(c.encoding, toBytes(c.encoding, lacking)),
+              c.encoding == VXEncodingGB18030 ? lacking : text + u"?");
+
     // Output stops at the capacity.
     std::vector<uint8_t> small(3);
     size_t written = VXConvertFromUnicodeToMultibyte(c.encoding, text.data(), text.size(), small.data(), small.size());

@@ -19,6 +19,10 @@ public:
     const char* className() const override { return "String"; }
     QString description() const override { return value_; }
 
+protected:
+    // For a subclass that refills a string nobody else holds.
+    QString& mutableValue() { return value_; }
+
 private:
     QString value_;
 };
