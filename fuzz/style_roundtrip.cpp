@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a stored style-set file and as an archive of
 // styles and texts, writes what was read and reads that again. A file that
-// opens must open again after it is saved: a second read that fails, or
-// that gives something else than the first, is a finding.
+// opens must open again after it is saved: a second read that fails is a
+// finding. The first save may still normalise what a damaged file held (two
+// styles that read apart from a bad value become equal and are merged when
+// read again), but from then on saving and reading must change nothing.
 
 #include "OutsideLeaks.h"
 #include "VXAutotitleStyle.h"
@@ -51,13 +53,17 @@ void roundTripStyleSet(const QByteArray& bytes)
     auto first = VXStyleSet::styleSetWithFileWrapper(packageWithMain(bytes).get(), nullptr);
     if (!first)
         return;
-    const QByteArray saved = mainOf(first->styleSetFileWrapper().get());
-    pf::Ref<pf::Error> error;
-    auto second = VXStyleSet::styleSetWithFileWrapper(packageWithMain(saved).get(), &error);
-    if (!second)
-        std::abort();
-    if (mainOf(second->styleSetFileWrapper().get()) != saved)
-        std::abort();
+    pf::Ref<VXStyleSet> current = first;
+    QByteArray previous;
+    for (int save = 0; save < 3; ++save) {
+        const QByteArray saved = mainOf(current->styleSetFileWrapper().get());
+        if (save == 2 && saved != previous)
+            std::abort();
+        current = VXStyleSet::styleSetWithFileWrapper(packageWithMain(saved).get(), nullptr);
+        if (!current)
+            std::abort();
+        previous = saved;
+    }
 }
 
 pf::Ref<VXXMLObjectBuilding> rootBuilder()
@@ -83,13 +89,17 @@ void roundTripArchive(const QByteArray& bytes)
     auto first = format.unarchivedRootObject(packageWithMain(bytes).get(), rootBuilder(), nullptr, &delta, false, nullptr);
     if (!first)
         return;
-    const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(first.get(), false).get());
-    pf::Ref<pf::Error> error;
-    auto second = format.unarchivedRootObject(packageWithMain(saved).get(), rootBuilder(), nullptr, &delta, false, &error);
-    if (!second)
-        std::abort();
-    if (mainOf(format.archivedFileWrapperWithRootObject(second.get(), false).get()) != saved)
-        std::abort();
+    pf::Ref<pf::Object> current = first;
+    QByteArray previous;
+    for (int save = 0; save < 3; ++save) {
+        const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(current.get(), false).get());
+        if (save == 2 && saved != previous)
+            std::abort();
+        current = format.unarchivedRootObject(packageWithMain(saved).get(), rootBuilder(), nullptr, &delta, false, nullptr);
+        if (!current)
+            std::abort();
+        previous = saved;
+    }
 }
 
 } // namespace
