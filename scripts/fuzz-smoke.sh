@@ -26,6 +26,10 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja \
 cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/findings
+# What the code under test writes (its log, settings, caches) goes into the
+# fuzz build's own home, never the user's.
+export XDG_DATA_HOME="$PWD/build/fuzz/home/data" XDG_CONFIG_HOME="$PWD/build/fuzz/home/config" \
+       XDG_CACHE_HOME="$PWD/build/fuzz/home/cache" QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 for target in "${targets[@]}"; do

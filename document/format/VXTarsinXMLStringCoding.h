@@ -54,6 +54,7 @@ private:
 
     void reset();
     pf::Ref<pf::AttributedString> emptyTextEnd() const;
+    void supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const;
     bool startList(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startParagraph(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startSpan(VXXMLParser* parser, pf::Dictionary* attributes);

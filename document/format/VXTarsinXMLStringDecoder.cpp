@@ -282,6 +282,11 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
 
 void VXTarsinXMLStringDecoder::finishParagraph()
 {
+    // A paragraph that held no span ends with the default character style:
+    // a terminator without one would be written back as a span without a
+    // style reference, which does not read again.
+    if (!(flags_ & VXStringCodingNoStyles) && !spanAttributes_->objectForKey(kCharacterStyleKey))
+        supplyDefaultCharacterStyle(spanAttributes_.get());
     appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
     const uint64_t end = string_->length();
     string_->addAttributesRange(paragraphAttributes_.get(), pf::makeRange(paragraphStart_, end - paragraphStart_));
@@ -316,6 +321,14 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
     return true;
 }
 
+void VXTarsinXMLStringDecoder::supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const
+{
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle()), kCharacterStyleKey);
+    if (!(flags_ & VXStringCodingExplicitVariations) && !attributes->objectForKey(kCharacterStyleVariationKey))
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
+                                    kCharacterStyleVariationKey);
+}
+
 // The end character that an empty stored text reads as. With paragraphs and
 // style references it is a paragraph of its own with the default styles:
 // written back, a paragraph without a style reference would not read again.
@@ -326,10 +339,7 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
     auto attributes = pf::MutableDictionary::create();
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
-    attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle()), kCharacterStyleKey);
-    if (!(flags_ & VXStringCodingExplicitVariations))
-        attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
-                                    kCharacterStyleVariationKey);
+    supplyDefaultCharacterStyle(attributes.get());
     return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
 }
 

@@ -188,6 +188,25 @@ TEST_F(StyleDocFormatTest, ObjectCharactersNeverPassAsObjects)
     EXPECT_EQ(back->string(), QStringLiteral("A[### error - illegal character ###]B") + QChar(0x0003));
 }
 
+// Every text the reader accepts is written back as something it accepts
+// again: a paragraph without spans (its stray text outside a span is not
+// part of the text) ends with the default character style.
+TEST_F(StyleDocFormatTest, AParagraphWithoutSpansReadsAgainAfterItIsWritten)
+{
+    appendParagraph({{QStringLiteral("A\r"), plain()}});
+    QString xml = written(text_.get(), VXStringCodingParagraphsAndLists);
+    const QString span = elementText(xml, QStringLiteral("c "));
+    ASSERT_FALSE(span.isEmpty()) << xml.toStdString();
+    xml.replace(span, QStringLiteral("stray"));
+
+    auto first = read(xml, VXAttributedStringXMLBuilder());
+    ASSERT_TRUE(first) << xml.toStdString();
+    EXPECT_EQ(first->string(), QString(QChar(0x0003)));
+    auto second = read(written(first.get(), VXStringCodingParagraphsAndLists), VXAttributedStringXMLBuilder());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(VXAttributedStringsDeeplyEqual(first.get(), second.get(), false));
+}
+
 TEST_F(StyleDocFormatTest, AStyleReferenceThatDoesNotResolveFailsTheRead)
 {
     appendParagraph({{QStringLiteral("Word\r"), plain()}});
