@@ -17,70 +17,70 @@
 #include <cstring>
 #include <map>
 
-using Value = ArchiveFixtureValue;
+using ArchiveFixture = ArchiveFixtureValue;
 
 // --- values -------------------------------------------------------------------
 
-Value Value::string(const QString& s, int shared)
+ArchiveFixture ArchiveFixture::string(const QString& s, int shared)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::String;
     v.text = s;
     v.sharedId = shared;
     return v;
 }
 
-Value Value::number(int64_t n)
+ArchiveFixture ArchiveFixture::number(int64_t n)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Int;
     v.integer = n;
     return v;
 }
 
-Value Value::real32(double r)
+ArchiveFixture ArchiveFixture::real32(double r)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Float;
     v.real = r;
     return v;
 }
 
-Value Value::boolean(bool b)
+ArchiveFixture ArchiveFixture::boolean(bool b)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Bool;
     v.integer = b;
     return v;
 }
 
-Value Value::bytes(const QByteArray& d)
+ArchiveFixture ArchiveFixture::bytes(const QByteArray& d)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Data;
     v.data = d;
     return v;
 }
 
-Value Value::array(std::vector<Value> members)
+ArchiveFixture ArchiveFixture::array(std::vector<ArchiveFixture> members)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Array;
     v.items = std::move(members);
     return v;
 }
 
-Value Value::dictionary(std::vector<Value> keysAndValues)
+ArchiveFixture ArchiveFixture::dictionary(std::vector<ArchiveFixture> keysAndValues)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Dictionary;
     v.items = std::move(keysAndValues);
     return v;
 }
 
-Value Value::attributed(const QString& s, std::vector<Value> dictionaries, std::vector<std::pair<int, int>> runs)
+ArchiveFixture ArchiveFixture::attributed(const QString& s, std::vector<ArchiveFixture> dictionaries, std::vector<std::pair<int, int>> runs)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::AttributedString;
     v.text = s;
     v.items = std::move(dictionaries);
@@ -88,18 +88,18 @@ Value Value::attributed(const QString& s, std::vector<Value> dictionaries, std::
     return v;
 }
 
-Value Value::color(int model, std::vector<double> components)
+ArchiveFixture ArchiveFixture::color(int model, std::vector<double> components)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Color;
     v.integer = model;
     v.components = std::move(components);
     return v;
 }
 
-Value Value::font(const QString& name, double size)
+ArchiveFixture ArchiveFixture::font(const QString& name, double size)
 {
-    Value v;
+    ArchiveFixture v;
     v.kind = Kind::Font;
     v.text = name;
     v.real = size;
@@ -226,7 +226,7 @@ class TypedStreamFixtureTree {
 public:
     explicit TypedStreamFixtureTree(bool bigEndian) : w(bigEndian) {}
 
-    void object(const Value& v)
+    void object(const ArchiveFixture& v)
     {
         if (v.sharedId) {
             auto it = shared_.find(v.sharedId);
@@ -243,34 +243,34 @@ public:
     TypedStreamFixtureWriter w;
 
 private:
-    int contents(const Value& v)
+    int contents(const ArchiveFixture& v)
     {
         int entry = 0;
         switch (v.kind) {
-        case Value::Kind::String:
+        case ArchiveFixture::Kind::String:
             entry = w.beginObject({{"NSString", 1}, {"NSObject", 0}});
             w.group("+");
             w.unsharedString(v.text.toUtf8());
             break;
-        case Value::Kind::Int:
-        case Value::Kind::Bool:
+        case ArchiveFixture::Kind::Int:
+        case ArchiveFixture::Kind::Bool:
             entry = w.beginObject(kFixtureNumberChain);
             w.group("*");
-            w.cString(v.kind == Value::Kind::Bool ? "c" : "i");
-            w.group(v.kind == Value::Kind::Bool ? "c" : "i");
-            if (v.kind == Value::Kind::Bool)
+            w.cString(v.kind == ArchiveFixture::Kind::Bool ? "c" : "i");
+            w.group(v.kind == ArchiveFixture::Kind::Bool ? "c" : "i");
+            if (v.kind == ArchiveFixture::Kind::Bool)
                 w.rawByte(uint8_t(v.integer));
             else
                 w.integer(v.integer);
             break;
-        case Value::Kind::Float:
+        case ArchiveFixture::Kind::Float:
             entry = w.beginObject(kFixtureNumberChain);
             w.group("*");
             w.cString("f");
             w.group("f");
             w.real(v.real, false);
             break;
-        case Value::Kind::Data:
+        case ArchiveFixture::Kind::Data:
             entry = w.beginObject({{"NSData", 0}, {"NSObject", 0}});
             w.group("i");
             w.integer(v.data.size());
@@ -278,7 +278,7 @@ private:
             for (char c : v.data)
                 w.rawByte(uint8_t(c));
             break;
-        case Value::Kind::Array:
+        case ArchiveFixture::Kind::Array:
             entry = w.beginObject({{"NSArray", 0}, {"NSObject", 0}});
             w.group("i");
             w.integer(int64_t(v.items.size()));
@@ -287,7 +287,7 @@ private:
                 object(member);
             }
             break;
-        case Value::Kind::Dictionary:
+        case ArchiveFixture::Kind::Dictionary:
             entry = w.beginObject({{"NSDictionary", 0}, {"NSObject", 0}});
             w.group("i");
             w.integer(int64_t(v.items.size() / 2));
@@ -296,10 +296,10 @@ private:
                 object(member);
             }
             break;
-        case Value::Kind::AttributedString: {
+        case ArchiveFixture::Kind::AttributedString: {
             entry = w.beginObject({{"NSAttributedString", 0}, {"NSObject", 0}});
             w.group("@");
-            object(Value::string(v.text));
+            object(ArchiveFixture::string(v.text));
             std::vector<bool> written(v.items.size());
             for (const auto& [length, index] : v.runs) {
                 w.group("iI");
@@ -313,7 +313,7 @@ private:
             }
             break;
         }
-        case Value::Kind::Color:
+        case ArchiveFixture::Kind::Color:
             entry = w.beginObject({{"NSColor", 0}, {"NSObject", 0}});
             w.group("c");
             w.rawByte(uint8_t(v.integer));
@@ -321,16 +321,16 @@ private:
             for (double c : v.components)
                 w.real(c, false);
             break;
-        case Value::Kind::Font:
+        case ArchiveFixture::Kind::Font:
             entry = w.beginObject({{"NSFont", 21}, {"NSObject", 0}});
             w.group("@");
-            object(Value::string(v.text));
+            object(ArchiveFixture::string(v.text));
             w.group("f");
             w.real(v.real, false);
             w.group("c");       // a flag of no use to readers here
             w.rawByte(0);
             break;
-        case Value::Kind::Null:
+        case ArchiveFixture::Kind::Null:
             entry = w.beginObject({{"NSNull", 0}, {"NSObject", 0}});
             break;
         }
@@ -343,7 +343,7 @@ private:
 
 } // namespace
 
-QByteArray writeTypedStreamFixture(const Value& root, bool bigEndian)
+QByteArray writeTypedStreamFixture(const ArchiveFixture& root, bool bigEndian)
 {
     TypedStreamFixtureTree tree(bigEndian);
     tree.w.group("@");
@@ -537,7 +537,7 @@ class KeyedFixtureArchive {
 public:
     KeyedFixtureArchive() { objects_.push_back(plistString("$null")); }
 
-    int64_t object(const Value& v)
+    int64_t object(const ArchiveFixture& v)
     {
         if (v.sharedId) {
             auto it = shared_.find(v.sharedId);
@@ -585,7 +585,7 @@ private:
         return add(plistDict(std::move(entries)));
     }
 
-    PlistFixtureNode references(const std::vector<Value>& values, size_t from, size_t step)
+    PlistFixtureNode references(const std::vector<ArchiveFixture>& values, size_t from, size_t step)
     {
         std::vector<PlistFixtureNode> uids;
         for (size_t i = from; i < values.size(); i += step)
@@ -593,45 +593,45 @@ private:
         return plistArray(std::move(uids));
     }
 
-    int64_t contents(const Value& v)
+    int64_t contents(const ArchiveFixture& v)
     {
         switch (v.kind) {
-        case Value::Kind::String:
+        case ArchiveFixture::Kind::String:
             return add(plistString(v.text));
-        case Value::Kind::Int:
+        case ArchiveFixture::Kind::Int:
             return add(plistInt(v.integer));
-        case Value::Kind::Bool: {
+        case ArchiveFixture::Kind::Bool: {
             PlistFixtureNode n;
             n.kind = PlistFixtureNode::Kind::Bool;
             n.integer = v.integer;
             return add(n);
         }
-        case Value::Kind::Float: {
+        case ArchiveFixture::Kind::Float: {
             PlistFixtureNode n;
             n.kind = PlistFixtureNode::Kind::Real;
             n.real = v.real;
             return add(n);
         }
-        case Value::Kind::Data: {
+        case ArchiveFixture::Kind::Data: {
             PlistFixtureNode n;
             n.kind = PlistFixtureNode::Kind::Data;
             n.data = v.data;
             return add(n);
         }
-        case Value::Kind::Array:
+        case ArchiveFixture::Kind::Array:
             return withClass("NSArray", {{"NS.objects", references(v.items, 0, 1)}});
-        case Value::Kind::Dictionary: {
+        case ArchiveFixture::Kind::Dictionary: {
             PlistFixtureNode keys = references(v.items, 0, 2);
             PlistFixtureNode values = references(v.items, 1, 2);
             return withClass("NSDictionary", {{"NS.keys", keys}, {"NS.objects", values}});
         }
-        case Value::Kind::AttributedString: {
-            const int64_t text = object(Value::string(v.text));
+        case ArchiveFixture::Kind::AttributedString: {
+            const int64_t text = object(ArchiveFixture::string(v.text));
             if (v.items.size() == 1 && v.runs.size() == 1) {
                 const int64_t attributes = object(v.items[0]);
                 return withClass("NSAttributedString", {{"NSString", plistUID(text)}, {"NSAttributes", plistUID(attributes)}});
             }
-            const int64_t attributes = object(Value::array(v.items));
+            const int64_t attributes = object(ArchiveFixture::array(v.items));
             PlistFixtureNode info;
             info.kind = PlistFixtureNode::Kind::Data;
             for (const auto& [length, index] : v.runs)
@@ -644,7 +644,7 @@ private:
             return withClass("NSMutableAttributedString",
                              {{"NSString", plistUID(text)}, {"NSAttributes", plistUID(attributes)}, {"NSAttributeInfo", info}});
         }
-        case Value::Kind::Color: {
+        case ArchiveFixture::Kind::Color: {
             PlistFixtureNode components;
             components.kind = PlistFixtureNode::Kind::Data;
             QStringList parts;
@@ -654,14 +654,14 @@ private:
             const char* key = v.integer <= 2 ? "NSRGB" : v.integer <= 4 ? "NSWhite" : "NSCMYK";
             return withClass("NSColor", {{"NSColorSpace", plistInt(v.integer)}, {key, components}});
         }
-        case Value::Kind::Font: {
-            const int64_t name = object(Value::string(v.text));
+        case ArchiveFixture::Kind::Font: {
+            const int64_t name = object(ArchiveFixture::string(v.text));
             PlistFixtureNode size;
             size.kind = PlistFixtureNode::Kind::Real;
             size.real = v.real;
             return withClass("NSFont", {{"NSName", plistUID(name)}, {"NSSize", size}, {"NSfFlags", plistInt(16)}});
         }
-        case Value::Kind::Null:
+        case ArchiveFixture::Kind::Null:
             return withClass("NSNull", {});
         }
         return 0;
@@ -679,14 +679,14 @@ QByteArray writeBinaryPlistFixture(const PlistFixtureNode& root, bool wideCounts
     return BinaryPlistFixtureWriter(wideCounts).write(root);
 }
 
-QByteArray writeKeyedArchiveFixture(const Value& root, bool wideCounts)
+QByteArray writeKeyedArchiveFixture(const ArchiveFixture& root, bool wideCounts)
 {
     KeyedFixtureArchive archive;
     const int64_t uid = archive.object(root);
     return writeBinaryPlistFixture(archive.archive(uid), wideCounts);
 }
 
-QJsonValue keyedArchiveOracleView(const Value& root)
+QJsonValue keyedArchiveOracleView(const ArchiveFixture& root)
 {
     KeyedFixtureArchive archive;
     const int64_t uid = archive.object(root);
@@ -726,40 +726,40 @@ QJsonValue plistOracleView(const PlistFixtureNode& n)
 
 // --- expectations -------------------------------------------------------------------
 
-QJsonValue typedStreamOracleView(const Value& v)
+QJsonValue typedStreamOracleView(const ArchiveFixture& v)
 {
     switch (v.kind) {
-    case Value::Kind::String:
+    case ArchiveFixture::Kind::String:
         return QJsonObject{{"string", v.text}};
-    case Value::Kind::Int:
-    case Value::Kind::Bool:
+    case ArchiveFixture::Kind::Int:
+    case ArchiveFixture::Kind::Bool:
         return QJsonObject{{"number", qint64(v.integer)}};
-    case Value::Kind::Float:
+    case ArchiveFixture::Kind::Float:
         return QJsonObject{{"number", v.real}};
-    case Value::Kind::Data:
+    case ArchiveFixture::Kind::Data:
         return QJsonObject{{"data", QString::fromLatin1(v.data.toHex())}};
-    case Value::Kind::Array: {
+    case ArchiveFixture::Kind::Array: {
         QJsonArray a;
         for (const auto& m : v.items)
             a.append(typedStreamOracleView(m));
         return QJsonObject{{"array", a}};
     }
-    case Value::Kind::Dictionary: {
+    case ArchiveFixture::Kind::Dictionary: {
         QJsonArray a;
         for (size_t i = 0; i + 1 < v.items.size(); i += 2)
             a.append(QJsonArray{typedStreamOracleView(v.items[i]), typedStreamOracleView(v.items[i + 1])});
         return QJsonObject{{"dictionary", a}};
     }
-    case Value::Kind::AttributedString: {
+    case ArchiveFixture::Kind::AttributedString: {
         QJsonArray runs;
         int at = 0;
         for (const auto& [length, index] : v.runs) {
             QJsonObject attributes;
-            const Value& d = v.items[size_t(index)];
+            const ArchiveFixture& d = v.items[size_t(index)];
             for (size_t i = 0; i + 1 < d.items.size(); i += 2) {
-                const Value& value = d.items[i + 1];
-                attributes.insert(d.items[i].text, value.kind == Value::Kind::String ? QJsonValue(value.text)
-                                                   : value.kind == Value::Kind::Float ? QJsonValue(value.real)
+                const ArchiveFixture& value = d.items[i + 1];
+                attributes.insert(d.items[i].text, value.kind == ArchiveFixture::Kind::String ? QJsonValue(value.text)
+                                                   : value.kind == ArchiveFixture::Kind::Float ? QJsonValue(value.real)
                                                                                        : QJsonValue(qint64(value.integer)));
             }
             runs.append(QJsonArray{at, length, attributes});
@@ -767,50 +767,50 @@ QJsonValue typedStreamOracleView(const Value& v)
         }
         return QJsonObject{{"attributed", v.text}, {"runs", runs}};
     }
-    case Value::Kind::Color: {
+    case ArchiveFixture::Kind::Color: {
         QJsonArray components;
         for (double c : v.components)
             components.append(double(float(c)));
         return QJsonObject{{"class", "NSColor"}, {"version", 0},
                            {"groups", QJsonArray{QJsonArray{qint64(v.integer)}, components}}};
     }
-    case Value::Kind::Font:
+    case ArchiveFixture::Kind::Font:
         return QJsonObject{{"class", "NSFont"}, {"version", 21},
                            {"groups", QJsonArray{QJsonArray{QJsonObject{{"string", v.text}}}, QJsonArray{double(float(v.real))},
                                                  QJsonArray{0}}}};
-    case Value::Kind::Null:
+    case ArchiveFixture::Kind::Null:
         return QJsonObject{{"class", "NSNull"}, {"version", 0}, {"groups", QJsonArray{}}};
     }
     return {};
 }
 
-pf::Ref<pf::Object> expectedArchivedObject(const Value& v)
+pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixture& v)
 {
     using namespace pf;
     switch (v.kind) {
-    case Value::Kind::String:
+    case ArchiveFixture::Kind::String:
         return str(v.text);
-    case Value::Kind::Int:
+    case ArchiveFixture::Kind::Int:
         return Number::withLongLong(v.integer);
-    case Value::Kind::Bool:
+    case ArchiveFixture::Kind::Bool:
         return Number::withBool(v.integer != 0);
-    case Value::Kind::Float:
+    case ArchiveFixture::Kind::Float:
         return Number::withDouble(v.real);
-    case Value::Kind::Data:
+    case ArchiveFixture::Kind::Data:
         return data(v.data);
-    case Value::Kind::Array: {
+    case ArchiveFixture::Kind::Array: {
         auto a = MutableArray::create();
         for (const auto& m : v.items)
             a->addObject(expectedArchivedObject(m));
         return a;
     }
-    case Value::Kind::Dictionary: {
+    case ArchiveFixture::Kind::Dictionary: {
         auto d = MutableDictionary::create();
         for (size_t i = 0; i + 1 < v.items.size(); i += 2)
             d->setObjectForKey(expectedArchivedObject(v.items[i + 1]), expectedArchivedObject(v.items[i]));
         return d;
     }
-    case Value::Kind::AttributedString: {
+    case ArchiveFixture::Kind::AttributedString: {
         auto s = MutableAttributedString::create(v.text);
         uint64_t at = 0;
         for (const auto& [length, index] : v.runs) {
@@ -819,11 +819,11 @@ pf::Ref<pf::Object> expectedArchivedObject(const Value& v)
         }
         return s;
     }
-    case Value::Kind::Color:
+    case ArchiveFixture::Kind::Color:
         return make<ArchivedColor>(ArchivedColor::Model(v.integer), v.components);
-    case Value::Kind::Font:
+    case ArchiveFixture::Kind::Font:
         return make<ArchivedFont>(v.text, v.real);
-    case Value::Kind::Null:
+    case ArchiveFixture::Kind::Null:
         return Null::null();
     }
     return nullptr;

@@ -27,37 +27,37 @@
 
 #include <gtest/gtest.h>
 
-using Fixture = ArchiveFixtureValue;
+using ArchiveFixture = ArchiveFixtureValue;
 
 namespace {
 
-Fixture archiveTestAttributes(const char* font, int size)
+ArchiveFixture archiveTestAttributes(const char* font, int size)
 {
-    return Fixture::dictionary({Fixture::string("font"), Fixture::string(font), Fixture::string("size"), Fixture::number(size)});
+    return ArchiveFixture::dictionary({ArchiveFixture::string("font"), ArchiveFixture::string(font), ArchiveFixture::string("size"), ArchiveFixture::number(size)});
 }
 
 struct ArchiveFixtureCase {
     const char* name;
-    Fixture value;
+    ArchiveFixture value;
 };
 
 std::vector<ArchiveFixtureCase> archiveFixtureCases()
 {
     return {
-        {"string", Fixture::string(QStringLiteral("Hebrew \u05E9\u05DC\u05D5\u05DD, Arabic \u0633\u0644\u0627\u0645"))},
-        {"numbers", Fixture::array({Fixture::number(7), Fixture::number(-3), Fixture::number(300), Fixture::number(-20000),
-                                    Fixture::number(130), Fixture::boolean(true), Fixture::real32(0.5)})},
-        {"data", Fixture::bytes(QByteArray("\x00\x01\xFF\x84\x86 bytes", 11))},
-        {"dictionary", Fixture::dictionary({Fixture::string("name"), Fixture::string("Body"), Fixture::string("level"), Fixture::number(2)})},
-        {"attributed runs", Fixture::attributed("Hello brave world", {archiveTestAttributes("Times", 12), archiveTestAttributes("Gill", 14)},
+        {"string", ArchiveFixture::string(QStringLiteral("Hebrew \u05E9\u05DC\u05D5\u05DD, Arabic \u0633\u0644\u0627\u0645"))},
+        {"numbers", ArchiveFixture::array({ArchiveFixture::number(7), ArchiveFixture::number(-3), ArchiveFixture::number(300), ArchiveFixture::number(-20000),
+                                    ArchiveFixture::number(130), ArchiveFixture::boolean(true), ArchiveFixture::real32(0.5)})},
+        {"data", ArchiveFixture::bytes(QByteArray("\x00\x01\xFF\x84\x86 bytes", 11))},
+        {"dictionary", ArchiveFixture::dictionary({ArchiveFixture::string("name"), ArchiveFixture::string("Body"), ArchiveFixture::string("level"), ArchiveFixture::number(2)})},
+        {"attributed runs", ArchiveFixture::attributed("Hello brave world", {archiveTestAttributes("Times", 12), archiveTestAttributes("Gill", 14)},
                                                 {{6, 0}, {6, 1}, {5, 0}})},
-        {"attributed one run", Fixture::attributed("Plain", {archiveTestAttributes("Times", 12)}, {{5, 0}})},
-        {"colours", Fixture::array({Fixture::color(1, {1, 0.5, 0.25, 1}), Fixture::color(4, {0.5, 0.75}),
-                                    Fixture::color(5, {0, 0.5, 1, 0.25, 1})})},
-        {"font", Fixture::font("Helvetica-Bold", 12.5)},
-        {"shared members", Fixture::array({Fixture::string("same", 1), Fixture::dictionary({Fixture::string("key"), Fixture::string("same", 1)}),
-                                           Fixture::string("same", 1), Fixture::real32(-1.25)})},
-        {"null", Fixture{}},
+        {"attributed one run", ArchiveFixture::attributed("Plain", {archiveTestAttributes("Times", 12)}, {{5, 0}})},
+        {"colours", ArchiveFixture::array({ArchiveFixture::color(1, {1, 0.5, 0.25, 1}), ArchiveFixture::color(4, {0.5, 0.75}),
+                                    ArchiveFixture::color(5, {0, 0.5, 1, 0.25, 1})})},
+        {"font", ArchiveFixture::font("Helvetica-Bold", 12.5)},
+        {"shared members", ArchiveFixture::array({ArchiveFixture::string("same", 1), ArchiveFixture::dictionary({ArchiveFixture::string("key"), ArchiveFixture::string("same", 1)}),
+                                           ArchiveFixture::string("same", 1), ArchiveFixture::real32(-1.25)})},
+        {"null", ArchiveFixture{}},
     };
 }
 
@@ -188,7 +188,7 @@ TEST(ArchiveReaders, FixturesReadIntoTheirValuesInEveryForm)
 
 TEST(ArchiveReaders, SharedObjectsAreReadOnceAndSharedInBothForms)
 {
-    const Fixture shared = archiveFixtureCases()[8].value;
+    const ArchiveFixture shared = archiveFixtureCases()[8].value;
     for (const QByteArray& bytes : {writeTypedStreamFixture(shared), writeKeyedArchiveFixture(shared)}) {
         auto array = pf::dynamicCast<pf::Array>(pf::isKeyedArchive(bytes) ? readKeyed(bytes, archiveTestClasses())
                                                                            : readTyped(bytes, archiveTestClasses()));
@@ -301,7 +301,7 @@ TEST(ArchiveReaders, LengthsAndCountsBeyondThirtyTwoBitsRead)
     // integers) in a typed stream.
     QByteArray big(70000, 'x');
     big[69999] = 'y';
-    auto data = pf::dynamicCast<pf::Data>(readTyped(writeTypedStreamFixture(Fixture::bytes(big)), pf::ArchiveClassList::values()));
+    auto data = pf::dynamicCast<pf::Data>(readTyped(writeTypedStreamFixture(ArchiveFixture::bytes(big)), pf::ArchiveClassList::values()));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->bytes(), big);
 
@@ -510,7 +510,7 @@ std::vector<DamagedArchiveCase> damagedArchiveCases()
         {"keyed archive: an object that contains itself", writeBinaryPlistFixture(selfReferring), Code::Cyclic, "refers to itself"},
         {"keyed archive: nested too deeply", writeBinaryPlistFixture(keyedArrayChain(300)), Code::TooDeep, "more than 200 levels"},
         {"keyed archive: a class that is not listed", [] {
-             QByteArray ok = writeKeyedArchiveFixture(Fixture::array({}));
+             QByteArray ok = writeKeyedArchiveFixture(ArchiveFixture::array({}));
              return ok.replace("NSArray", "NSEvilX");
          }(), Code::ClassNotAllowed, "class \"NSEvilX\", which is not read here"},
     };
@@ -540,7 +540,7 @@ TEST(ArchiveReaders, DamagedArchivesFailWithAClearError)
 TEST(ArchiveReaders, EveryCutOfAnArchiveFails)
 {
     const pf::ArchiveClassList classes = archiveTestClasses();
-    const Fixture value = archiveFixtureCases()[4].value;   // attributed runs
+    const ArchiveFixture value = archiveFixtureCases()[4].value;   // attributed runs
     const QByteArray typed = writeTypedStreamFixture(value);
     for (qsizetype n = 0; n < typed.size(); ++n) {
         pf::Ref<pf::Error> error;
