@@ -3,6 +3,8 @@
 // asks for values by key and without one. A run answers an object, none
 // (a nil root), or an error; never an object and an error.
 
+#include "ArchiveFuzzClasses.h"
+
 #include "pf/ArchiveDecoder.h"
 #include "pf/Array.h"
 #include "pf/BinaryPropertyList.h"
@@ -37,12 +39,7 @@ pf::Ref<pf::Object> decodeKeyedFuzzStyle(pf::ArchiveDecoder& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const pf::ArchiveClassList classes = pf::ArchiveClassList::text()
-                                                    .add(pf::ArchiveClassList::colors())
-                                                    .add(pf::ArchiveClassList::fonts())
-                                                    .add(pf::ArchiveClassList::images())
-                                                    .add(pf::ArchiveClassList::printInfo())
-                                                    .add(QStringLiteral("VXFuzzStyle"), decodeKeyedFuzzStyle);
+    static const pf::ArchiveClassList classes = archiveFuzzClasses(decodeKeyedFuzzStyle);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     pf::Ref<pf::Error> plistError;
     pf::Ref<pf::Object> plist = pf::readBinaryPropertyList(bytes, &plistError);

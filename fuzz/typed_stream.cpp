@@ -3,6 +3,8 @@
 // values of each kind, versions, geometry and skipping. A run answers an
 // object, none (a stored nil), or an error; never an object and an error.
 
+#include "ArchiveFuzzClasses.h"
+
 #include "pf/ArchiveDecoder.h"
 #include "pf/Array.h"
 #include "pf/Number.h"
@@ -33,12 +35,7 @@ pf::Ref<pf::Object> decodeTypedStreamFuzzStyle(pf::ArchiveDecoder& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const pf::ArchiveClassList classes = pf::ArchiveClassList::text()
-                                                    .add(pf::ArchiveClassList::colors())
-                                                    .add(pf::ArchiveClassList::fonts())
-                                                    .add(pf::ArchiveClassList::images())
-                                                    .add(pf::ArchiveClassList::printInfo())
-                                                    .add(QStringLiteral("VXFuzzStyle"), decodeTypedStreamFuzzStyle);
+    static const pf::ArchiveClassList classes = archiveFuzzClasses(decodeTypedStreamFuzzStyle);
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     pf::Ref<pf::Error> error;
     pf::Ref<pf::Object> root = pf::unarchiveSequentialArchive(bytes, classes, &error);

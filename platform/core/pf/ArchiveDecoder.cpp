@@ -59,6 +59,18 @@ ArchiveClassList& ArchiveClassList::add(const ArchiveClassList& other)
     return *this;
 }
 
+Ref<Object> readArchiveReportingFailure(const std::function<Ref<Object>()>& read, Ref<Error>* outError)
+{
+    try {
+        return read();
+    } catch (const ArchiveException& e) {
+        setError(outError, e.error());
+    } catch (const std::exception& e) {
+        setError(outError, Error::make(ArchiveErrorDomain, int64_t(ArchiveErrorCode::Malformed), QString::fromUtf8(e.what())));
+    }
+    return nullptr;
+}
+
 bool isKeyedArchive(const QByteArray& bytes) { return bytes.startsWith("bplist00"); }
 
 std::vector<double> numbersInGeometryText(const QString& text)

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pf {
@@ -169,6 +170,10 @@ public:
 private:
     QHash<QString, ArchiveClassDecoder> decoders_;
 };
+
+// Runs a reader and turns what it throws (ArchiveException, or a class
+// decoder's own std::exception) into an error of ArchiveErrorDomain.
+Ref<Object> readArchiveReportingFailure(const std::function<Ref<Object>()>& read, Ref<Error>* outError);
 
 // True when the bytes are a binary property list, the keyed archive's form.
 bool isKeyedArchive(const QByteArray& bytes);

@@ -71,12 +71,14 @@ Ref<Object> decodeSequentialValue(ArchiveDecoder& d)
     ArchivedValue v = d.decodeValueOfObjCType(type);
     if (Ref<Object> n = numberFromArchivedValue(v))
         return n;
-    const auto isPair = [](const ArchivedValue& s) {
-        return s.type == '{' && s.elements.size() == 2 && s.elements[0].elements.empty() && s.elements[1].elements.empty();
+    const auto isNumeric = [](const ArchivedValue& f) { return QByteArrayView("cCsSiIlLqQfd").contains(f.type); };
+    const auto isPair = [&](const ArchivedValue& s) {
+        return s.type == '{' && s.elements.size() == 2 && isNumeric(s.elements[0]) && isNumeric(s.elements[1]);
     };
+    const auto real = [](const ArchivedValue& f) { return f.type == 'f' || f.type == 'd' ? f.real : double(f.integer); };
     if (isPair(v)) {
-        const double a = v.elements[0].type == 'f' || v.elements[0].type == 'd' ? v.elements[0].real : double(v.elements[0].integer);
-        const double b = v.elements[1].type == 'f' || v.elements[1].type == 'd' ? v.elements[1].real : double(v.elements[1].integer);
+        const double a = real(v.elements[0]);
+        const double b = real(v.elements[1]);
         if (type.contains("Range"))
             return Value::withRange({v.elements[0].unsignedInteger, v.elements[1].unsignedInteger});
         if (type.contains("Size"))
@@ -86,7 +88,7 @@ Ref<Object> decodeSequentialValue(ArchiveDecoder& d)
     if (v.type == '{' && v.elements.size() == 2 && isPair(v.elements[0]) && isPair(v.elements[1])) {
         const auto& o = v.elements[0].elements;
         const auto& s = v.elements[1].elements;
-        return Value::withRect({{o[0].real, o[1].real}, {s[0].real, s[1].real}});
+        return Value::withRect({{real(o[0]), real(o[1])}, {real(s[0]), real(s[1])}});
     }
     d.fail(ArchiveErrorCode::Unsupported, QStringLiteral("boxed values of type \"%1\" are not read").arg(QString::fromLatin1(type)));
 }
@@ -307,8 +309,6 @@ size_t componentCountForModel(int model)
     }
 }
 
-Ref<ArchivedColor> decodeKeyedColor(ArchiveDecoder& d, int depth);
-
 // Components written as text, "0.5 0.25 1"; a missing alpha is opaque.
 std::vector<double> keyedColorComponents(ArchiveDecoder& d, const QString& key, size_t count)
 {
@@ -330,7 +330,7 @@ std::vector<double> keyedColorComponents(ArchiveDecoder& d, const QString& key, 
     return out;
 }
 
-Ref<ArchivedColor> decodeKeyedColor(ArchiveDecoder& d, int)
+Ref<ArchivedColor> decodeKeyedColor(ArchiveDecoder& d)
 {
     const int model = d.decodeInt32ForKey(QStringLiteral("NSColorSpace"));
     switch (model) {
@@ -362,7 +362,7 @@ Ref<ArchivedColor> decodeKeyedColor(ArchiveDecoder& d, int)
 Ref<Object> decodeArchivedColor(ArchiveDecoder& d)
 {
     if (d.allowsKeyedCoding())
-        return decodeKeyedColor(d, 0);
+        return decodeKeyedColor(d);
     const int model = d.decodeChar();
     if (const size_t count = componentCountForModel(model)) {
         std::vector<ArchivedValue> values = d.decodeValuesOfObjCTypes(QByteArray(qsizetype(count), 'f'));

@@ -263,13 +263,10 @@ Ref<Object> BinaryPlistParser::parse()
 
 Ref<Object> readBinaryPropertyList(const QByteArray& bytes, Ref<Error>* outError)
 {
-    try {
+    return readArchiveReportingFailure([&] {
         BinaryPlistParser parser(bytes);
         return parser.parse();
-    } catch (const ArchiveException& e) {
-        setError(outError, e.error());
-    }
-    return nullptr;
+    }, outError);
 }
 
 } // namespace pf

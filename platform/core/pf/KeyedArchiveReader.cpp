@@ -356,14 +356,7 @@ Ref<Object> readKeyedArchive(const QByteArray& bytes, const ArchiveClassList& cl
 Ref<Object> unarchiveKeyedArchive(const QByteArray& bytes, const ArchiveClassList& classes, Ref<Error>* outError,
                                   const QString& rootKey)
 {
-    try {
-        return readKeyedArchive(bytes, classes, rootKey);
-    } catch (const ArchiveException& e) {
-        setError(outError, e.error());
-    } catch (const std::exception& e) {
-        setError(outError, Error::make(ArchiveErrorDomain, int64_t(ArchiveErrorCode::Malformed), QString::fromUtf8(e.what())));
-    }
-    return nullptr;
+    return readArchiveReportingFailure([&] { return readKeyedArchive(bytes, classes, rootKey); }, outError);
 }
 
 } // namespace pf

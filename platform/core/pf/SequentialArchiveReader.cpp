@@ -614,16 +614,10 @@ Ref<Object> TypedStreamReader::readRoot()
 
 Ref<Object> unarchiveSequentialArchive(const QByteArray& bytes, const ArchiveClassList& classes, Ref<Error>* outError)
 {
-    try {
+    return readArchiveReportingFailure([&] {
         TypedStreamReader reader(bytes, classes);
         return reader.readRoot();
-    } catch (const ArchiveException& e) {
-        setError(outError, e.error());
-    } catch (const std::exception& e) {
-        // A class decoder's own complaint (a misused collection, say).
-        setError(outError, Error::make(ArchiveErrorDomain, int64_t(ArchiveErrorCode::Malformed), QString::fromUtf8(e.what())));
-    }
-    return nullptr;
+    }, outError);
 }
 
 } // namespace pf
