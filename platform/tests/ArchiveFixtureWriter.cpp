@@ -106,6 +106,59 @@ ArchiveFixture ArchiveFixture::font(const QString& name, double size)
     return v;
 }
 
+// --- plist nodes ---------------------------------------------------------------------
+
+PlistFixtureNode plistFixtureString(const QString& s)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::String;
+    n.text = s;
+    return n;
+}
+
+PlistFixtureNode plistFixtureInt(int64_t v)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::Int;
+    n.integer = v;
+    return n;
+}
+
+PlistFixtureNode plistFixtureUID(int64_t v)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::UID;
+    n.integer = v;
+    return n;
+}
+
+PlistFixtureNode plistFixtureDict(std::vector<std::pair<QString, PlistFixtureNode>> entries)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::Dict;
+    for (auto& [key, value] : entries) {
+        n.items.push_back(plistFixtureString(key));
+        n.items.push_back(std::move(value));
+    }
+    return n;
+}
+
+PlistFixtureNode plistFixtureArray(std::vector<PlistFixtureNode> items)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::Array;
+    n.items = std::move(items);
+    return n;
+}
+
+PlistFixtureNode plistFixtureData(const QByteArray& d)
+{
+    PlistFixtureNode n;
+    n.kind = PlistFixtureNode::Kind::Data;
+    n.data = d;
+    return n;
+}
+
 // --- typed stream -----------------------------------------------------------------
 
 namespace {
@@ -489,53 +542,10 @@ private:
     std::vector<std::vector<size_t>> children_;
 };
 
-PlistFixtureNode plistString(const QString& s)
-{
-    PlistFixtureNode n;
-    n.kind = PlistFixtureNode::Kind::String;
-    n.text = s;
-    return n;
-}
-
-PlistFixtureNode plistInt(int64_t v)
-{
-    PlistFixtureNode n;
-    n.kind = PlistFixtureNode::Kind::Int;
-    n.integer = v;
-    return n;
-}
-
-PlistFixtureNode plistUID(int64_t v)
-{
-    PlistFixtureNode n;
-    n.kind = PlistFixtureNode::Kind::UID;
-    n.integer = v;
-    return n;
-}
-
-PlistFixtureNode plistDict(std::vector<std::pair<QString, PlistFixtureNode>> entries)
-{
-    PlistFixtureNode n;
-    n.kind = PlistFixtureNode::Kind::Dict;
-    for (auto& [key, value] : entries) {
-        n.items.push_back(plistString(key));
-        n.items.push_back(std::move(value));
-    }
-    return n;
-}
-
-PlistFixtureNode plistArray(std::vector<PlistFixtureNode> items)
-{
-    PlistFixtureNode n;
-    n.kind = PlistFixtureNode::Kind::Array;
-    n.items = std::move(items);
-    return n;
-}
-
 // The keyed archiver's layout: every object once in "$objects", referred to by UID.
 class KeyedFixtureArchive {
 public:
-    KeyedFixtureArchive() { objects_.push_back(plistString("$null")); }
+    KeyedFixtureArchive() { objects_.push_back(plistFixtureString("$null")); }
 
     int64_t object(const ArchiveFixture& v)
     {
@@ -552,10 +562,10 @@ public:
 
     PlistFixtureNode archive(int64_t root)
     {
-        return plistDict({{"$version", plistInt(100000)},
-                          {"$archiver", plistString("NSKeyedArchiver")},
-                          {"$top", plistDict({{"root", plistUID(root)}})},
-                          {"$objects", plistArray(objects_)}});
+        return plistFixtureDict({{"$version", plistFixtureInt(100000)},
+                          {"$archiver", plistFixtureString("NSKeyedArchiver")},
+                          {"$top", plistFixtureDict({{"root", plistFixtureUID(root)}})},
+                          {"$objects", plistFixtureArray(objects_)}});
     }
 
 private:
@@ -570,36 +580,36 @@ private:
         auto it = classes_.find(name);
         if (it != classes_.end())
             return it->second;
-        std::vector<PlistFixtureNode> chain = {plistString(name)};
+        std::vector<PlistFixtureNode> chain = {plistFixtureString(name)};
         if (name.startsWith(QLatin1String("NSMutable")))
-            chain.push_back(plistString(QStringLiteral("NS") + name.mid(9)));
-        chain.push_back(plistString("NSObject"));
-        const int64_t uid = add(plistDict({{"$classname", plistString(name)}, {"$classes", plistArray(chain)}}));
+            chain.push_back(plistFixtureString(QStringLiteral("NS") + name.mid(9)));
+        chain.push_back(plistFixtureString("NSObject"));
+        const int64_t uid = add(plistFixtureDict({{"$classname", plistFixtureString(name)}, {"$classes", plistFixtureArray(chain)}}));
         classes_[name] = uid;
         return uid;
     }
 
     int64_t withClass(const QString& name, std::vector<std::pair<QString, PlistFixtureNode>> entries)
     {
-        entries.emplace_back("$class", plistUID(classUID(name)));
-        return add(plistDict(std::move(entries)));
+        entries.emplace_back("$class", plistFixtureUID(classUID(name)));
+        return add(plistFixtureDict(std::move(entries)));
     }
 
     PlistFixtureNode references(const std::vector<ArchiveFixture>& values, size_t from, size_t step)
     {
         std::vector<PlistFixtureNode> uids;
         for (size_t i = from; i < values.size(); i += step)
-            uids.push_back(plistUID(object(values[i])));
-        return plistArray(std::move(uids));
+            uids.push_back(plistFixtureUID(object(values[i])));
+        return plistFixtureArray(std::move(uids));
     }
 
     int64_t contents(const ArchiveFixture& v)
     {
         switch (v.kind) {
         case ArchiveFixture::Kind::String:
-            return add(plistString(v.text));
+            return add(plistFixtureString(v.text));
         case ArchiveFixture::Kind::Int:
-            return add(plistInt(v.integer));
+            return add(plistFixtureInt(v.integer));
         case ArchiveFixture::Kind::Bool: {
             PlistFixtureNode n;
             n.kind = PlistFixtureNode::Kind::Bool;
@@ -629,7 +639,7 @@ private:
             const int64_t text = object(ArchiveFixture::string(v.text));
             if (v.items.size() == 1 && v.runs.size() == 1) {
                 const int64_t attributes = object(v.items[0]);
-                return withClass("NSAttributedString", {{"NSString", plistUID(text)}, {"NSAttributes", plistUID(attributes)}});
+                return withClass("NSAttributedString", {{"NSString", plistFixtureUID(text)}, {"NSAttributes", plistFixtureUID(attributes)}});
             }
             const int64_t attributes = object(ArchiveFixture::array(v.items));
             PlistFixtureNode info;
@@ -642,7 +652,7 @@ private:
                     } while (n);
                 }
             return withClass("NSMutableAttributedString",
-                             {{"NSString", plistUID(text)}, {"NSAttributes", plistUID(attributes)}, {"NSAttributeInfo", info}});
+                             {{"NSString", plistFixtureUID(text)}, {"NSAttributes", plistFixtureUID(attributes)}, {"NSAttributeInfo", info}});
         }
         case ArchiveFixture::Kind::Color: {
             PlistFixtureNode components;
@@ -652,14 +662,14 @@ private:
                 parts << QString::number(c, 'g', 9);
             components.data = parts.join(QLatin1Char(' ')).toLatin1() + '\0';
             const char* key = v.integer <= 2 ? "NSRGB" : v.integer <= 4 ? "NSWhite" : "NSCMYK";
-            return withClass("NSColor", {{"NSColorSpace", plistInt(v.integer)}, {key, components}});
+            return withClass("NSColor", {{"NSColorSpace", plistFixtureInt(v.integer)}, {key, components}});
         }
         case ArchiveFixture::Kind::Font: {
             const int64_t name = object(ArchiveFixture::string(v.text));
             PlistFixtureNode size;
             size.kind = PlistFixtureNode::Kind::Real;
             size.real = v.real;
-            return withClass("NSFont", {{"NSName", plistUID(name)}, {"NSSize", size}, {"NSfFlags", plistInt(16)}});
+            return withClass("NSFont", {{"NSName", plistFixtureUID(name)}, {"NSSize", size}, {"NSfFlags", plistFixtureInt(16)}});
         }
         case ArchiveFixture::Kind::Null:
             return withClass("NSNull", {});

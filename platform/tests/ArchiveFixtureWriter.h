@@ -96,5 +96,11 @@ struct PlistFixtureNode {
     QByteArray data;
     std::vector<PlistFixtureNode> items;   // Array members; Dict keys (strings) and values alternating
 };
+PlistFixtureNode plistFixtureString(const QString& s);
+PlistFixtureNode plistFixtureInt(int64_t v);
+PlistFixtureNode plistFixtureUID(int64_t v);
+PlistFixtureNode plistFixtureData(const QByteArray& d);
+PlistFixtureNode plistFixtureArray(std::vector<PlistFixtureNode> items);
+PlistFixtureNode plistFixtureDict(std::vector<std::pair<QString, PlistFixtureNode>> entries);
 QByteArray writeBinaryPlistFixture(const PlistFixtureNode& root, bool wideCounts = false);
 QJsonValue plistOracleView(const PlistFixtureNode& node);

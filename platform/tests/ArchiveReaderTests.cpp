@@ -13,9 +13,11 @@
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
 #include "pf/KeyedArchiveReader.h"
+#include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/SequentialArchiveReader.h"
 #include "pf/String.h"
+#include "pf/Value.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ArchiveFixture = ArchiveFixtureValue;
 
@@ -554,5 +558,182 @@ TEST(ArchiveReaders, EveryCutOfAnArchiveFails)
         EXPECT_FALSE(readKeyed(keyed.left(n), classes, &error)) << n;
         ASSERT_TRUE(error) << n;
         EXPECT_EQ(error->domain(), pf::ArchiveErrorDomain);
+    }
+}
+
+namespace {
+
+// A keyed archive whose root is object 1 of the given "$objects" (after "$null").
+QByteArray keyedArchiveOfObjects(std::vector<PlistFixtureNode> objects)
+{
+    objects.insert(objects.begin(), plistFixtureString("$null"));
+    return writeBinaryPlistFixture(plistFixtureDict({{"$archiver", plistFixtureString("NSKeyedArchiver")},
+                                                     {"$version", plistFixtureInt(100000)},
+                                                     {"$top", plistFixtureDict({{"root", plistFixtureUID(1)}})},
+                                                     {"$objects", plistFixtureArray(std::move(objects))}}));
+}
+
+PlistFixtureNode keyedClassOf(const char* name)
+{
+    return plistFixtureDict({{"$classname", plistFixtureString(name)},
+                             {"$classes", plistFixtureArray({plistFixtureString(name), plistFixtureString("NSObject")})}});
+}
+
+PlistFixtureNode keyedObjectOf(int64_t classUID, std::vector<std::pair<QString, PlistFixtureNode>> entries)
+{
+    entries.emplace_back("$class", plistFixtureUID(classUID));
+    return plistFixtureDict(std::move(entries));
+}
+
+const QByteArray kArchiveTestPNG("\x89PNG\r\n\x1a\n-image-", 15);
+
+struct ValueClassCase {
+    const char* name;
+    QByteArray bytes;
+    pf::Ref<pf::Object> expected;
+};
+
+std::vector<ValueClassCase> valueClassCases()
+{
+    using pf::Value;
+    return {
+        {"typed stream: a boxed point", typedStreamWith([](TypedStreamFixtureWriter& w) {
+             w.group("@");
+             w.beginObject({{"NSValue", 0}, {"NSObject", 0}});
+             w.group("*");
+             w.cString("{_NSPoint=ff}");
+             w.group("{_NSPoint=ff}");
+             w.real(1.5, false);
+             w.real(-2, false);
+             w.endObject();
+         }), Value::withPoint({1.5, -2})},
+        {"typed stream: a boxed rect", typedStreamWith([](TypedStreamFixtureWriter& w) {
+             w.group("@");
+             w.beginObject({{"NSValue", 0}, {"NSObject", 0}});
+             w.group("*");
+             w.cString("{_NSRect={_NSPoint=ff}{_NSSize=ff}}");
+             w.group("{_NSRect={_NSPoint=ff}{_NSSize=ff}}");
+             for (double v : {1.0, 2.0, 30.5, 40.0})
+                 w.real(v, false);
+             w.endObject();
+         }), Value::withRect({{1, 2}, {30.5, 40}})},
+        {"keyed: a boxed rect and a range (geometry as text)", keyedArchiveOfObjects({
+             keyedObjectOf(2, {{"NS.objects", plistFixtureArray({plistFixtureUID(3), plistFixtureUID(5)})}}),
+             keyedClassOf("NSArray"),
+             keyedObjectOf(4, {{"NS.special", plistFixtureInt(3)}, {"NS.rectval", plistFixtureString("{{1, 2}, {30.5, 4e1}}")}}),
+             keyedClassOf("NSValue"),
+             keyedObjectOf(4, {{"NS.special", plistFixtureInt(4)}, {"NS.rangeval.location", plistFixtureInt(7)},
+                               {"NS.rangeval.length", plistFixtureInt(3)}}),
+         }), pf::Array::withObjects({Value::withRect({{1, 2}, {30.5, 40}}), Value::withRange({7, 3})})},
+        {"typed stream: an image keeps its first file representation", typedStreamWith([](TypedStreamFixtureWriter& w) {
+             w.group("@");
+             w.beginObject({{"NSImage", 0}, {"NSObject", 0}});
+             w.group("i");
+             w.integer(0);
+             w.group("@");
+             w.beginObject({{"NSBitmapImageRep", 0}, {"NSImageRep", 0}, {"NSObject", 0}});
+             w.group("i");
+             w.integer(4);
+             w.group("[4c]");
+             for (char c : QByteArray("junk"))
+                 w.rawByte(uint8_t(c));
+             w.group("[15c]");
+             for (char c : kArchiveTestPNG)
+                 w.rawByte(uint8_t(c));
+             w.endObject();
+             w.endObject();
+         }), pf::make<pf::ArchivedImage>(kArchiveTestPNG, QStringLiteral("png"))},
+        {"keyed: an image keeps its first file representation", keyedArchiveOfObjects({
+             keyedObjectOf(2, {{"NSReps", plistFixtureUID(3)}, {"NSSize", plistFixtureString("{10, 10}")}}),
+             keyedClassOf("NSImage"),
+             keyedObjectOf(4, {{"NSTIFFRepresentation", plistFixtureData(kArchiveTestPNG)}}),
+             keyedClassOf("NSBitmapImageRep"),
+         }), pf::make<pf::ArchivedImage>(kArchiveTestPNG, QStringLiteral("png"))},
+        {"typed stream: print settings are their attributes, the printer none", typedStreamWith([](TypedStreamFixtureWriter& w) {
+             w.group("@");
+             w.beginObject({{"NSPrintInfo", 1}, {"NSObject", 0}});
+             w.group("@");
+             w.beginObject({{"NSMutableDictionary", 0}, {"NSDictionary", 0}, {"NSObject", 0}});
+             w.group("i");
+             w.integer(2);
+             for (const char* key : {"NSPrinter", "NSCopies"}) {
+                 w.group("@");
+                 w.beginObject({{"NSString", 1}});
+                 w.group("+");
+                 w.unsharedString(key);
+                 w.endObject();
+                 w.group("@");
+                 if (QByteArray(key) == "NSPrinter") {
+                     w.beginObject({{"NSPrinter", 0}, {"NSObject", 0}});
+                     w.group("@@");
+                     w.nil();
+                     w.nil();
+                 } else {
+                     w.beginObject({{"NSNumber", 0}, {"NSValue", 0}});
+                     w.group("*");
+                     w.cString("i");
+                     w.group("i");
+                     w.integer(2);
+                 }
+                 w.endObject();
+             }
+             w.endObject();
+             w.group("c");
+             w.rawByte(1);
+             w.endObject();
+         }), pf::Dictionary::withStringKeys({{"NSPrinter", pf::Null::null()}, {"NSCopies", pf::num(2)}})},
+        {"keyed: print settings are their attributes", keyedArchiveOfObjects({
+             keyedObjectOf(2, {{"NSAttributes", plistFixtureUID(3)}}),
+             keyedClassOf("NSPrintInfo"),
+             keyedObjectOf(6, {{"NS.keys", plistFixtureArray({plistFixtureUID(4)})}, {"NS.objects", plistFixtureArray({plistFixtureUID(5)})}}),
+             plistFixtureString("NSCopies"),
+             plistFixtureInt(3),
+             keyedClassOf("NSMutableDictionary"),
+         }), pf::Dictionary::withStringKeys({{"NSCopies", pf::num(3)}})},
+        {"typed stream: a named colour", typedStreamWith([](TypedStreamFixtureWriter& w) {
+             w.group("@");
+             w.beginObject({{"NSColor", 0}, {"NSObject", 0}});
+             w.group("c");
+             w.rawByte(6);
+             w.group("@@@");
+             for (const char* s : {"System", "textColor"}) {
+                 w.beginObject({{"NSString", 1}, {"NSObject", 0}});
+                 w.group("+");
+                 w.unsharedString(s);
+                 w.endObject();
+             }
+             w.beginObject({{"NSColor", 0}});
+             w.group("c");
+             w.rawByte(3);
+             w.group("ff");
+             w.real(0, false);
+             w.real(1, false);
+             w.endObject();
+             w.endObject();
+         }), pf::make<pf::ArchivedColor>(pf::ArchivedColor::Model::Named, std::vector<double>{}, "System", "textColor",
+                                         pf::make<pf::ArchivedColor>(pf::ArchivedColor::Model::CalibratedWhite, std::vector<double>{0, 1}))},
+        {"keyed: a mutable string and mutable data", keyedArchiveOfObjects({
+             keyedObjectOf(2, {{"NS.objects", plistFixtureArray({plistFixtureUID(3), plistFixtureUID(5)})}}),
+             keyedClassOf("NSArray"),
+             keyedObjectOf(4, {{"NS.string", plistFixtureString("text")}}),
+             keyedClassOf("NSMutableString"),
+             keyedObjectOf(6, {{"NS.data", plistFixtureData("ab")}}),
+             keyedClassOf("NSMutableData"),
+         }), pf::Array::withObjects({pf::str("text"), pf::data("ab")})},
+    };
+}
+
+} // namespace
+
+TEST(ArchiveReaders, ValueClassesReadInBothForms)
+{
+    const std::vector<ValueClassCase> cases = valueClassCases();
+    const pf::ArchiveClassList classes = archiveTestClasses().add(pf::ArchiveClassList::images()).add(pf::ArchiveClassList::printInfo());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<pf::Error> error;
+        pf::Ref<pf::Object> read = pf::isKeyedArchive(c.bytes) ? readKeyed(c.bytes, classes, &error) : readTyped(c.bytes, classes, &error);
+        ASSERT_TRUE(read) << error->localizedDescription().toStdString();
+        EXPECT_TRUE(c.expected->isEqual(read.get())) << describeArchived(read.get()).toStdString();
     }
 }
