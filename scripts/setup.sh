@@ -12,7 +12,22 @@ while read -r pkg; do
   fi
 done < "$here/packages.txt"
 
+# node-typedstream from the npm registry: the outside reader of typed streams
+# that the platform's archive tests compare with (never part of the product).
+install_node_oracles() {
+  local dir="${TARSIN_NPM_DIR:-$HOME/.cache/tarsin-npm}"
+  [ -f "$dir/node_modules/node-typedstream/package.json" ] && return 0
+  if ! command -v npm >/dev/null; then
+    echo "warning: npm is missing; the typed-stream oracle test will fail" >&2
+    return 0
+  fi
+  mkdir -p "$dir"
+  npm install --prefix "$dir" --no-audit --no-fund --silent node-typedstream@1.4.1 >/dev/null ||
+    echo "warning: node-typedstream could not be installed into $dir" >&2
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_node_oracles
   exit 0
 fi
 
@@ -22,3 +37,4 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_node_oracles
