@@ -305,14 +305,10 @@ const QStringList& allTrackChangesAttributes()
 const QStringList& allInlineAttributes()
 {
     static const QStringList keys = {
-        QStringLiteral("inlineElementObjectKey"), QStringLiteral("inlineExternalCitationKey"),
-        QStringLiteral("hyperlinkKey"),           QStringLiteral("inlineDateKey"),
-        QStringLiteral("inlineBookmarkKey"),      QStringLiteral("inlineIndexMarkKey"),
-        QStringLiteral("inlineStoryPointKey"),    QStringLiteral("inlineStringGlyphKey"),
-        QStringLiteral("custom-inline"),          QStringLiteral("inlineNotekey"),
-        QStringLiteral("table-row-group"),        QStringLiteral("characterSpellingKey"),
-        QStringLiteral("inlineAutonumberingItemKey"), QStringLiteral("inlineReferenceKey"),
-        QStringLiteral("live-locator"),           QStringLiteral("table-formula"),
+        kInlineElementObjectKey, kInlineExternalCitationKey, kHyperlinkKey,          kInlineDateKey,
+        kInlineBookmarkKey,      kInlineIndexMarkKey,        kInlineStoryPointKey,   kInlineStringGlyphKey,
+        kCustomInlineKey,        kInlineNoteKey,             kInlineTableRowGroupKey, kCharacterSpellingKey,
+        kInlineAutotitleKey,     kInlineReferenceKey,        xml_live_locator,       xml_table_formula,
     };
     return keys;
 }

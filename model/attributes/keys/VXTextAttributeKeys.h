@@ -201,3 +201,21 @@ inline const QString kPageNumberingRestartOrigin = QStringLiteral("pageNumbering
 inline const QString kPageSectionStartOn = QStringLiteral("pageRangeStartOn");
 inline const QString kFloatingElementsKey = QStringLiteral("floatingElements");
 inline const QString kAnnotationsKey = QStringLiteral("annotations");
+
+// ---- inline objects: the attribute that holds the object on its placeholder ----
+inline const QString kInlineElementObjectKey = QStringLiteral("inlineElementObjectKey");
+inline const QString kInlineExternalCitationKey = QStringLiteral("inlineExternalCitationKey");
+inline const QString kHyperlinkKey = QStringLiteral("hyperlinkKey");
+inline const QString kInlineDateKey = QStringLiteral("inlineDateKey");
+inline const QString kInlineBookmarkKey = QStringLiteral("inlineBookmarkKey");
+inline const QString kInlineIndexMarkKey = QStringLiteral("inlineIndexMarkKey");
+inline const QString kInlineStoryPointKey = QStringLiteral("inlineStoryPointKey");
+inline const QString kInlineStringGlyphKey = QStringLiteral("inlineStringGlyphKey");
+inline const QString kCustomInlineKey = QStringLiteral("custom-inline");
+inline const QString kInlineNoteKey = QStringLiteral("inlineNotekey");
+inline const QString kInlineTableRowGroupKey = QStringLiteral("table-row-group");
+inline const QString kCharacterSpellingKey = QStringLiteral("characterSpellingKey");
+inline const QString kInlineAutotitleKey = QStringLiteral("inlineAutonumberingItemKey");
+inline const QString kInlineReferenceKey = QStringLiteral("inlineReferenceKey");
+inline const QString xml_live_locator = QStringLiteral("live-locator");
+inline const QString xml_table_formula = QStringLiteral("table-formula");

@@ -57,18 +57,57 @@ pf::Ref<pf::AttributedString> emptyTarsinAttributedStringWithCharacterStyleParag
     return pf::AttributedString::create(eotString(), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
 }
 
-void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeInlines)
+namespace {
+
+void removeKeys(pf::MutableDictionary* attributes, const QStringList& keys)
 {
-    if (!attributes)
-        return;
-    for (const QStringList* keys : {&allPageAttributeKeys(), &allSectionAttributeKeys(), &allParagraphAttributeKeys()})
-        for (const QString& key : *keys)
+    if (attributes)
+        for (const QString& key : keys)
             attributes->removeObjectForKey(key);
-    for (const QString& key : allListAttributeKeys(true))
-        attributes->removeObjectForKey(key);
-    if (removeInlines)
-        for (const QString& key : allInlineAttributes())
-            attributes->removeObjectForKey(key);
+}
+
+} // namespace
+
+void removeParagraphAttributes(pf::MutableDictionary* attributes)
+{
+    removeKeys(attributes, allParagraphAttributeKeys());
+    removeKeys(attributes, {kParagraphAttributesChangeKey});
+}
+
+void removeListAttributes(pf::MutableDictionary* attributes)
+{
+    removeKeys(attributes, {kListStyleKey, kListLevel});
+    removeKeys(attributes, allListLevelOverrideKeys());
+    removeKeys(attributes, {kListAttributesChangeKey});
+}
+
+void removeSectionAttributes(pf::MutableDictionary* attributes)
+{
+    removeKeys(attributes, allSectionAttributeKeys());
+    removeKeys(attributes, {kSectionAttributesChangeKey});
+}
+
+void removePageAttributes(pf::MutableDictionary* attributes)
+{
+    removeKeys(attributes, allPageAttributeKeys());
+    removeKeys(attributes, {kPageAttributesChangeKey});
+}
+
+void removeInlineAttributes(pf::MutableDictionary* attributes, bool removeAnnotations)
+{
+    removeKeys(attributes, allInlineAttributes());
+    removeKeys(attributes, {kCharacterInsertionKey, kCharacterDeletionKey});
+    if (removeAnnotations)
+        removeKeys(attributes, {kAnnotationsKey});
+}
+
+void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeAnnotations)
+{
+    removePageAttributes(attributes);
+    removeSectionAttributes(attributes);
+    removeParagraphAttributes(attributes);
+    removeListAttributes(attributes);
+    removeInlineAttributes(attributes, removeAnnotations);
 }
 
 namespace {

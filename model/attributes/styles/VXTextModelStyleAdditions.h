@@ -23,9 +23,18 @@ void VXAddRelatedStylesOfAttributedStringToStyleSetDoPagesAndSections(const pf::
 pf::Ref<pf::AttributedString> emptyTarsinAttributedStringWithCharacterStyleParagraphStyleDirection(
     pf::Object* characterStyle, pf::Object* paragraphStyle, pf::Object* direction);
 
-// Removes the page, section, paragraph and list attributes, and (with the
-// flag) the inline-object attributes.
-void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeInlines);
+// Each removes one kind of attributes with the record of its tracked change.
+// The list attributes keep their start numbers ("ListStartAt_n").
+void removeParagraphAttributes(pf::MutableDictionary* attributes);
+void removeListAttributes(pf::MutableDictionary* attributes);
+void removeSectionAttributes(pf::MutableDictionary* attributes);
+void removePageAttributes(pf::MutableDictionary* attributes);
+// The inline-object keys and tracked insertions and deletions; with the flag
+// also the annotations.
+void removeInlineAttributes(pf::MutableDictionary* attributes, bool removeAnnotations);
+// Removes the page, section, paragraph and list attributes, then the inline
+// ones (annotations only with the flag).
+void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeAnnotations);
 // The entries under character keys; none when there is none.
 pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dictionary* attributes);
 // The entries under paragraph keys; an empty dictionary when there is none.
