@@ -1,27 +1,44 @@
 #include "VXTextModelStyleAdditions.h"
 
-#include "VXCharacterEnums.h"
-#include "VXDeepEquality.h"
 #include "VXLog.h"
 #include "VXRelatedStyles.h"
 #include "VXStringAdditions.h"
 #include "VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+void addStylesOf(const pf::Object* value, VXStyleSet* styleSet)
+{
+    if (auto* collecting = dynamic_cast<const VXRelatedStylesCollecting*>(value))
+        collecting->addRelatedStylesToStyleSet(styleSet);
+}
+
+} // namespace
 
 void VXAddRelatedStylesOfDictionaryToStyleSet(const pf::Dictionary* attributes, VXStyleSet* styleSet)
 {
     if (!attributes)
         return;
-    for (const auto& entry : *attributes) {
-        if (auto* collecting = dynamic_cast<const VXRelatedStylesCollecting*>(entry.value.get()))
-            collecting->addRelatedStylesToStyleSet(styleSet);
-        else if (auto* array = pf::as<pf::Array>(entry.value))
+    // In the keys' case-insensitive order, so a set gains its styles in the
+    // same order whatever order the dictionary was built in.
+    std::vector<const pf::Dictionary::Entry*> entries;
+    for (const auto& entry : *attributes)
+        entries.push_back(&entry);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
+        return QString::compare(pf::stringValue(a->key), pf::stringValue(b->key), Qt::CaseInsensitive) < 0;
+    });
+    for (const auto* entry : entries) {
+        if (auto* array = pf::as<pf::Array>(entry->value))
             for (const auto& member : *array)
-                if (auto* c = dynamic_cast<const VXRelatedStylesCollecting*>(member.get()))
-                    c->addRelatedStylesToStyleSet(styleSet);
+                addStylesOf(member.get(), styleSet);
+        else
+            addStylesOf(entry->value.get(), styleSet);
     }
 }
 
@@ -32,14 +49,26 @@ void VXAddRelatedStylesOfAttributedStringToStyleSetDoPagesAndSections(const pf::
         VXLog_imp(1, "addRelatedStylesToStyleSet: doPagesAndSections not supported yet");
     if (!string)
         return;
-    const QStringList keys = QStringList{kCharacterStyleKey, xml_paragraph_style, kListStyleKey} + allListLevelOverrideKeys();
+    // After the styles, the first inline object of the run that uses styles
+    // of its own (a citation, hyperlink or autotitle, else a table or note).
+    static const QStringList inlineKeys = {kInlineExternalCitationKey, kHyperlinkKey, kInlineAutotitleKey,
+                                           kInlineTableRowGroupKey, kInlineNoteKey};
     uint64_t offset = 0;
     while (offset < string->length()) {
         pf::Range run;
         pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
-        for (const QString& key : keys)
-            if (auto* collecting = dynamic_cast<const VXRelatedStylesCollecting*>(attributes->objectForKey(key)))
-                collecting->addRelatedStylesToStyleSet(styleSet);
+        addStylesOf(attributes->objectForKey(kCharacterStyleKey), styleSet);
+        addStylesOf(attributes->objectForKey(xml_paragraph_style), styleSet);
+        if (attributes->objectForKey(kListLevel)) {
+            addStylesOf(attributes->objectForKey(kListStyleKey), styleSet);
+            for (const QString& key : allListLevelOverrideKeys())
+                addStylesOf(attributes->objectForKey(key), styleSet);
+        }
+        for (const QString& key : inlineKeys)
+            if (pf::Object* object = attributes->objectForKey(key)) {
+                addStylesOf(object, styleSet);
+                break;
+            }
         offset = run.location + run.length;
     }
 }
@@ -122,41 +151,6 @@ pf::Ref<pf::MutableDictionary> extract(const pf::Dictionary* attributes, const Q
     return extracted;
 }
 
-bool keyMatches(const pf::Dictionary* a, const pf::Dictionary* b, const QString& key, bool ignoreStyleIDs)
-{
-    return VXObjectsOrNilsDeeplyEqual(a->objectForKey(key), b->objectForKey(key), ignoreStyleIDs);
-}
-
-// What the text compares at one place: character attributes (an absent
-// variation standing for the base one), tracked changes by plain equality,
-// paragraph and list attributes. Page and section attributes are left out.
-bool runAttributesDeeplyEqual(const pf::Dictionary* a, const pf::Dictionary* b, bool ignoreStyleIDs)
-{
-    if (a == b)
-        return true;
-    for (const QString& key : allCharacterAttributeKeys()) {
-        if (key == kCharacterStyleVariationKey) {
-            pf::Object* base = VXCharacterStyleVariation::characterStyleVariationWithValue(0);
-            pf::Object* va = a->objectForKey(key);
-            pf::Object* vb = b->objectForKey(key);
-            if ((va ? va : base) != (vb ? vb : base))
-                return false;
-        } else if (!keyMatches(a, b, key, ignoreStyleIDs)) {
-            return false;
-        }
-    }
-    for (const QString& key : allTrackChangesAttributes())
-        if (!pf::isEqual(a->objectForKey(key), b->objectForKey(key)))
-            return false;
-    for (const QString& key : allParagraphAttributeKeys())
-        if (!keyMatches(a, b, key, ignoreStyleIDs))
-            return false;
-    for (const QString& key : allListAttributeKeys(true))
-        if (!keyMatches(a, b, key, ignoreStyleIDs))
-            return false;
-    return true;
-}
-
 } // namespace
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dictionary* attributes)
@@ -168,23 +162,4 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dict
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphAttributes(const pf::Dictionary* attributes)
 {
     return extract(attributes, allParagraphAttributeKeys());
-}
-
-bool VXAttributedStringsDeeplyEqual(const pf::AttributedString* a, const pf::AttributedString* b, bool ignoreStyleIDs)
-{
-    if (a == b)
-        return true;
-    if (!a || !b || !a->hasSameCharactersAs(b))
-        return false;
-    uint64_t offset = 0;
-    const uint64_t length = a->length();
-    while (offset < length) {
-        pf::Range runA, runB;
-        pf::Dictionary* attributesA = a->attributesAtIndex(offset, &runA);
-        pf::Dictionary* attributesB = b->attributesAtIndex(offset, &runB);
-        if (!runAttributesDeeplyEqual(attributesA, attributesB, ignoreStyleIDs))
-            return false;
-        offset = std::min(runA.location + runA.length, runB.location + runB.length);
-    }
-    return true;
 }

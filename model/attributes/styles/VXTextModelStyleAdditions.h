@@ -1,7 +1,7 @@
 #pragma once
 // What attributed text and attribute dictionaries offer the styles: the
 // styles they name, the empty text a part of a page starts with, the split
-// of attributes into character and paragraph ones, and deep comparison. The
+// of attributes into character and paragraph ones. The
 // text model owns these operations; they live here until it exists, as far
 // as the styles use them.
 
@@ -39,8 +39,3 @@ void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool remove
 pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dictionary* attributes);
 // The entries under paragraph keys; an empty dictionary when there is none.
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphAttributes(const pf::Dictionary* attributes);
-
-// Character by character and run by run, attribute values compared deeply
-// (styles by value, their IDs ignored on request); page and section
-// attributes are not compared.
-bool VXAttributedStringsDeeplyEqual(const pf::AttributedString* a, const pf::AttributedString* b, bool ignoreStyleIDs);

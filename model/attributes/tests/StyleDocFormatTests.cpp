@@ -13,6 +13,7 @@
 #include "VXParagraphStyle.h"
 #include "VXTarsinXMLStringCoding.h"
 #include "VXTextAttributeKeys.h"
+#include "VXAttributedStringDeepComparator.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
 

@@ -1,10 +1,14 @@
 #include "VXDeepEquality.h"
 
-#include "VXTextModelStyleAdditions.h"
+#include "VXAttributedStringDeepComparator.h"
+#include "VXLog.h"
+#include "VXPrintSettings.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/String.h"
 
 namespace {
 
@@ -53,5 +57,10 @@ bool VXObjectsOrNilsDeeplyEqual(const pf::Object* a, const pf::Object* b, bool i
         auto other = dynamic_cast<const pf::AttributedString*>(b);
         return other && VXAttributedStringsDeeplyEqual(text, other, ignoreStyleIDs);
     }
+    // Values that compare by plain equality; any other class without deep
+    // equality of its own is compared the same way, and the gap is logged.
+    if (!pf::isString(a) && !dynamic_cast<const pf::Number*>(a) && !dynamic_cast<const VXPrintSettings*>(a))
+        VXLog_imp(1, "%s not implemented by class: %@", "-[NSObject(VXDeepEquality) isDeeplyEqual:ignoreStyleIDs:]",
+                  QString::fromUtf8(a->className()));
     return a->isEqual(b);
 }

@@ -5,6 +5,7 @@
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
 #include "VXDocumentFormat.h"
+#include "VXAttributedStringDeepComparator.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
 #include "VXXMLObjectBuilder.h"
