@@ -207,10 +207,20 @@ pf::Range getQuantizedRangeForOffsetForward(const pf::AttributedString* s, uint6
 
 pf::Range quantizeRange(const pf::AttributedString* s, pf::Range range)
 {
+    const uint64_t rangeEnd = range.location + range.length;
     const pf::Range first = getQuantizedRangeForOffsetForward(s, range.location, true);
-    const pf::Range last = getQuantizedRangeForOffsetForward(s, range.location + range.length, false);
-    const uint64_t start = std::min(first.location, range.location);
-    const uint64_t end = std::max(last.location + last.length, range.location + range.length);
+    const pf::Range last = getQuantizedRangeForOffsetForward(s, rangeEnd, false);
+    uint64_t start = std::min(first.location, range.location);
+    uint64_t end = std::max(last.location + last.length, rangeEnd);
+    // The units next to the ends do not cover an end that falls inside a
+    // unit (between the halves of a surrogate pair); that unit is taken too.
+    for (uint64_t edge : {range.location, rangeEnd}) {
+        const pf::Range inside = quantizeCharacterOffsetToRange(s, edge);
+        if (inside.length > 0) {
+            start = std::min(start, inside.location);
+            end = std::max(end, inside.location + inside.length);
+        }
+    }
     return pf::makeRange(start, end - start);
 }
 
