@@ -444,13 +444,25 @@ void VXString::applyAttributePrimitive(const QString& key, const pf::Ref<pf::Obj
     pf::Ref<pf::Object> wanted = value ? value : pf::Ref<pf::Object>(pf::Null::null());
     if (wanted == previous)
         return;
-    if (VXPlatformUndoManager* undo = undoTarget())
-        undo->registerUndoWithTarget(this, [self = pf::Ref<VXString>(this), key, previous, range, page] {
-            if (page)
-                self->_applyPageAttributeValueRange(key, previous, range);
-            else
-                self->_applySectionAttributeValueRange(key, previous, range);
+    if (VXPlatformUndoManager* undo = undoTarget()) {
+        // The inverse puts back the value of every stretch of the range: a
+        // range whose values differ gets each of them back, not the first
+        // one everywhere. Over a uniform range this is the one previous value.
+        std::vector<std::pair<pf::Range, pf::Ref<pf::Object>>> stretches;
+        text_->enumerateAttributeInRangeOptionsUsingBlock(key, range, 0, [&](pf::Object* old, pf::Range r, bool*) {
+            stretches.emplace_back(r, pf::Ref<pf::Object>(old ? old : pf::Null::null()));
         });
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXString>(this), key, stretches = std::move(stretches), page] {
+            self->startModification();
+            for (const auto& [r, old] : stretches) {
+                if (page)
+                    self->_applyPageAttributeValueRange(key, old, r);
+                else
+                    self->_applySectionAttributeValueRange(key, old, r);
+            }
+            self->endModification();
+        });
+    }
     startModification();
     if (pf::isNull(wanted.get()))
         text_->removeAttributeRange(key, range);

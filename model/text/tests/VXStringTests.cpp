@@ -257,6 +257,16 @@ TEST_F(EditableText, SectionAndPageAttributesUndoToTheirPreviousValue)
     EXPECT_FALSE(s->attributedString()->attributeAtIndex(kPageStyleKey, 1, nullptr));
     undoStep();
     EXPECT_EQ(pf::stringValue(s->attributedString()->attributeAtIndex(kPageStyleKey, 1, nullptr)), "old");
+    // A range whose values differ gets each of them back.
+    auto mixed = wrap(text({{S("ab"), attrs({{kSectionStyleKey, pf::str("s1")}})},
+                            {S("cd"), attrs({{kSectionStyleKey, pf::str("s2")}})},
+                            {S("e\x03"), nullptr}}));
+    auto before = pf::dynamicCast<pf::AttributedString>(mixed->attributedString()->copy());
+    mixed->_applySectionAttributeValueRange(kSectionStyleKey, pf::str("s3"), pf::makeRange(0, 5));
+    undoStep();
+    EXPECT_TRUE(mixed->attributedString()->isEqualToAttributedString(before.get()));
+    undo_->redo();
+    EXPECT_EQ(pf::stringValue(mixed->attributedString()->attributeAtIndex(kSectionStyleKey, 4, nullptr)), "s3");
     const size_t told = client_.changes.size();
     // The very same value changes nothing and registers nothing.
     s->_applySectionAttributeValueRange(kSectionStyleKey, pf::Ref<pf::Object>(pf::Null::null()), pf::makeRange(0, 3));
