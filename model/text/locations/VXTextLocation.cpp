@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void raise(const char* reason)
+[[noreturn]] void raiseLocationProblem(const char* reason)
 {
     throw pf::Exception(VXInternalInconsistencyExceptionName, QString::fromUtf8(reason));
 }
@@ -161,7 +161,7 @@ VXTextLocation VXTextLocationMakeByOffsettingEnclosingOffset(int64_t delta, VXTe
 VXTextLocation VXTextLocationMakeByChangingInlineOffset(uint64_t offset, VXTextLocation location)
 {
     if (!VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationMakeByChangingInlineOffset: location is not an inline");
+        raiseLocationProblem("VXTextLocationMakeByChangingInlineOffset: location is not an inline");
     setEnclosingOffset(location, offset);
     return location;
 }
@@ -169,7 +169,7 @@ VXTextLocation VXTextLocationMakeByChangingInlineOffset(uint64_t offset, VXTextL
 VXTextLocation VXTextLocationMakeByChangingTableOffset(uint64_t offset, VXTextLocation location)
 {
     if (!VXTextLocationIsTable(location))
-        raise("VXTextLocationMakeByChangingTableOffset: not a table location");
+        raiseLocationProblem("VXTextLocationMakeByChangingTableOffset: not a table location");
     location.rootOffset = offset;
     return location;
 }
@@ -178,7 +178,7 @@ VXTextLocation VXTextLocationMakeByMakingInline(VXInlineLocationType type, uint6
                                                 VXTextLocation location)
 {
     if (VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationMakeByMakingInline: tried to make inline from inline");
+        raiseLocationProblem("VXTextLocationMakeByMakingInline: tried to make inline from inline");
     location.inlineLocationType = type;
     location.offsetInInline = offsetInInline;
     return location;
@@ -188,7 +188,7 @@ VXTextLocation VXTextLocationMakeByMakingAnnotation(uint64_t annotationID, uint6
                                                     VXTextLocation location)
 {
     if (VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationMakeByMakingAnnotation: tried to make inline from inline");
+        raiseLocationProblem("VXTextLocationMakeByMakingAnnotation: tried to make inline from inline");
     location.inlineLocationType = kILT_Annotation;
     location.annotationID = annotationID;
     location.offsetInInline = offsetInInline;
@@ -198,7 +198,7 @@ VXTextLocation VXTextLocationMakeByMakingAnnotation(uint64_t annotationID, uint6
 VXTextLocation VXTextLocationMakeByEnclosingInInline(VXInlineLocationType type, VXTextLocation location)
 {
     if (!VXTextLocationIsPlainLocation(location))
-        raise("non plain locations not supported");
+        raiseLocationProblem("non plain locations not supported");
     VXTextLocation l;
     l.inlineLocationType = type;
     l.offsetInInline = location.rootOffset;
@@ -208,7 +208,7 @@ VXTextLocation VXTextLocationMakeByEnclosingInInline(VXInlineLocationType type, 
 VXTextLocation VXTextLocationMakeByPackingInTableCell(uint64_t tableOffset, uint64_t cellIndex, VXTextLocation location)
 {
     if (location.inTableCell)
-        raise("VXTextLocationMakeByPackingInTableCell: tried to make table from table");
+        raiseLocationProblem("VXTextLocationMakeByPackingInTableCell: tried to make table from table");
     location.inTableCell = true;
     location.locationInTable = {cellIndex, location.rootOffset};
     location.rootOffset = tableOffset;
@@ -226,7 +226,7 @@ VXTextLocation VXTextLocationMakeByUnpackingTableCell(VXTextLocation location)
 VXTextLocation VXTextLocationInlineLoation(VXTextLocation location)
 {
     if (!VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationInlineLoation: not inline location");
+        raiseLocationProblem("VXTextLocationInlineLoation: not inline location");
     VXTextLocation l = VXTextLocationMakePlain(location.rootOffset);
     if (location.inTableCell) {
         l.inTableCell = true;
@@ -243,7 +243,7 @@ VXTextLocation VXTextLocationStepOutOfInline(VXTextLocation location)
 VXTextLocation VXTextLocationTableLocation(VXTextLocation location)
 {
     if (!location.inTableCell)
-        raise("VXTextLocationTableLocation: not a table location");
+        raiseLocationProblem("VXTextLocationTableLocation: not a table location");
     return VXTextLocationMakePlain(location.rootOffset);
 }
 
@@ -265,21 +265,21 @@ uint64_t VXTextLocationGetFineOffset(VXTextLocation location)
 uint64_t VXTextLocationInlineOffset(VXTextLocation location)
 {
     if (!VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationInlineOffset: not an inline location");
+        raiseLocationProblem("VXTextLocationInlineOffset: not an inline location");
     return enclosingOffset(location);
 }
 
 uint64_t VXTextLocationGetInlineOffset(VXTextLocation location)
 {
     if (!VXTextLocationIsInlineLocation(location))
-        raise("VXTextLocationGetTextInlineOffset: not an inline");
+        raiseLocationProblem("VXTextLocationGetTextInlineOffset: not an inline");
     return enclosingOffset(location);
 }
 
 uint64_t VXTextLocationGetTableOffset(VXTextLocation location)
 {
     if (!VXTextLocationIsTable(location))
-        raise("VXTextLocationGetTableOffset: not a table location");
+        raiseLocationProblem("VXTextLocationGetTableOffset: not a table location");
     return location.rootOffset;
 }
 
@@ -289,27 +289,27 @@ uint64_t VXTextLocationGetCellIndex(VXTextLocation location)
         return location.locationInTable.cellIndex;
     if (location.inlineLocationType == kILT_Table)
         return location.offsetInInline;
-    raise("vxindex_t VXTextLocationGetCellIndex(VXTextLocation): not a table location");
+    raiseLocationProblem("vxindex_t VXTextLocationGetCellIndex(VXTextLocation): not a table location");
 }
 
 VXTableCellLocation VXTextLocationGetTableCellLocation(VXTextLocation location)
 {
     if (!location.inTableCell)
-        raise("VXTextLocationGetTableCellLocation: not a table location");
+        raiseLocationProblem("VXTextLocationGetTableCellLocation: not a table location");
     return {location.rootOffset, location.locationInTable.cellIndex};
 }
 
 VXTableTextLocation VXTextLocationGetLocationInTable(VXTextLocation location)
 {
     if (!location.inTableCell)
-        raise("VXTextLocationGetLocationInsideCell: not a table location");
+        raiseLocationProblem("VXTextLocationGetLocationInsideCell: not a table location");
     return location.locationInTable;
 }
 
 uint64_t VXTextLocationGetAutotitleOffset(VXTextLocation location)
 {
     if (location.inlineLocationType != kILT_Autotitle)
-        raise("VXTextLocationGetAutotitleOffset: bad location type");
+        raiseLocationProblem("VXTextLocationGetAutotitleOffset: bad location type");
     return location.rootOffset;
 }
 

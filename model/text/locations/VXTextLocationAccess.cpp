@@ -216,7 +216,7 @@ const QString kOffsetInCell = QStringLiteral("offset-in-cell");
 const QString kInlineLocationType = QStringLiteral("inline-location-type");
 const QString kOffsetInInline = QStringLiteral("offset-in-inline");
 
-uint64_t unsignedValue(const pf::Dictionary* d, const QString& key)
+uint64_t storedNumber(const pf::Dictionary* d, const QString& key)
 {
     auto* number = pf::as<pf::Number>(d->objectForKey(key));
     return number ? number->unsignedLongLongValue() : 0;
@@ -248,14 +248,14 @@ VXTextLocation textLocationValue(const pf::Dictionary* dictionary)
 {
     if (!dictionary)
         return VXTextLocationMakePlain(0);
-    VXTextLocation location = VXTextLocationMakePlain(unsignedValue(dictionary, kRootOffset));
+    VXTextLocation location = VXTextLocationMakePlain(storedNumber(dictionary, kRootOffset));
     if (dictionary->objectForKey(kCellIndex)) {
         location.inTableCell = true;
-        location.locationInTable = {unsignedValue(dictionary, kCellIndex), unsignedValue(dictionary, kOffsetInCell)};
+        location.locationInTable = {storedNumber(dictionary, kCellIndex), storedNumber(dictionary, kOffsetInCell)};
     }
     if (pf::Object* type = dictionary->objectForKey(kInlineLocationType)) {
         location.inlineLocationType = inlineLocationTypeValue(pf::stringValue(type));
-        location.offsetInInline = unsignedValue(dictionary, kOffsetInInline);
+        location.offsetInInline = storedNumber(dictionary, kOffsetInInline);
     }
     return location;
 }

@@ -33,7 +33,7 @@ const QString kPageRangeStart = QStringLiteral("page-range-start");
 const QString kNoteTextLocation = QStringLiteral("note-text-location");
 const QString kFloatingElementUniqueID = QStringLiteral("floating-element-unique-id");
 
-uint64_t unsignedValue(const pf::Dictionary* d, const QString& key)
+uint64_t partNumber(const pf::Dictionary* d, const QString& key)
 {
     auto* number = pf::as<pf::Number>(d->objectForKey(key));
     return number ? number->unsignedLongLongValue() : 0;
@@ -109,9 +109,9 @@ pf::Ref<VXDocumentPart> VXDocumentPart::documentPartWithEncodedDictionary(const 
     switch (documentPartTypeFromString(pf::stringValue(d->objectForKey(kType)))) {
     case kDP_Header:
     case kDP_Footer: {
-        const uint64_t pageIndex = unsignedValue(d, kPageIndex);
+        const uint64_t pageIndex = partNumber(d, kPageIndex);
         const int32_t pageType = pageTypeFromString(pf::stringValue(d->objectForKey(kPageType)));
-        const uint64_t rangeStart = unsignedValue(d, kPageRangeStart);
+        const uint64_t rangeStart = partNumber(d, kPageRangeStart);
         if (documentPartTypeFromString(pf::stringValue(d->objectForKey(kType))) == kDP_Header)
             return documentPartWithHeaderAtPageIndexPageTypeRangeStart(pageIndex, pageType, rangeStart);
         return documentPartWithFooterAtPageIndexPageTypeRangeStart(pageIndex, pageType, rangeStart);
@@ -124,7 +124,7 @@ pf::Ref<VXDocumentPart> VXDocumentPart::documentPartWithEncodedDictionary(const 
     }
     case kDP_FloatingElement:
         return documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
-            unsignedValue(d, kPageRangeStart), pf::stringValue(d->objectForKey(kFloatingElementUniqueID)));
+            partNumber(d, kPageRangeStart), pf::stringValue(d->objectForKey(kFloatingElementUniqueID)));
     default:
         return mainColumnPart();
     }

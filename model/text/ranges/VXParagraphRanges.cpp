@@ -8,7 +8,7 @@
 
 namespace {
 
-pf::Range missing()
+pf::Range missingRange()
 {
     return pf::makeRange(pf::NotFound, 0);
 }
@@ -186,7 +186,7 @@ pf::Range rangeOfSectionWithTagInRange(const pf::AttributedString* s, const pf::
             return pf::makeRange(start, end - start);
         start = end;
     }
-    return missing();
+    return missingRange();
 }
 
 pf::Range rangeOfSectionWithTag(const pf::AttributedString* s, const pf::Object* tag)
@@ -197,7 +197,7 @@ pf::Range rangeOfSectionWithTag(const pf::AttributedString* s, const pf::Object*
 pf::Range verifySectionTagUniqueness(pf::MutableAttributedString* s, const pf::Object* tag)
 {
     if (s->length() == 0)
-        return missing();
+        return missingRange();
     const pf::Range first = rangeOfSectionWithTag(s, tag);
     if (first.location == pf::NotFound)
         return first;

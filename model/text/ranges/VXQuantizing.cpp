@@ -14,7 +14,7 @@
 
 namespace {
 
-pf::Range missing()
+pf::Range noUnit()
 {
     return pf::makeRange(pf::NotFound, 0);
 }
@@ -72,10 +72,10 @@ std::vector<pf::Ref<pf::Object>> tableRowsAtOffset(const pf::AttributedString* s
 pf::Range getTableRangeAtOffset(const pf::AttributedString* s, uint64_t offset)
 {
     if (offset >= s->length())
-        return missing();
+        return noUnit();
     const pf::Object* definition = tableDefinitionAt(s, offset);
     if (!definition)
-        return missing();
+        return noUnit();
     uint64_t start = offset;
     while (start > 0 && tableDefinitionAt(s, start - 1) == definition)
         --start;
@@ -125,7 +125,7 @@ VXTextLocationRange rangeOfTextInlineAtLocation(const pf::AttributedString* root
 pf::Range rangeOfAnnotationAtOffset(const pf::AttributedString* s, const pf::Object* annotation, uint64_t offset)
 {
     if (!annotation || offset >= s->length() || !annotationSetHolds(s, offset, annotation))
-        return missing();
+        return noUnit();
     pf::Range run;
     s->attributeAtIndex(kAnnotationsKey, offset, &run);
     uint64_t start = run.location;
@@ -144,9 +144,9 @@ pf::Range rangeOfAnnotationAtOffset(const pf::AttributedString* s, const pf::Obj
 pf::Range rangeOfAnnotationWithIDAtOffset(const pf::AttributedString* s, uint64_t annotationID, uint64_t offset)
 {
     if (offset >= s->length())
-        return missing();
+        return noUnit();
     pf::Object* annotation = annotationWithID(s->attributesAtIndex(offset, nullptr), annotationID);
-    return annotation ? rangeOfAnnotationAtOffset(s, annotation, offset) : missing();
+    return annotation ? rangeOfAnnotationAtOffset(s, annotation, offset) : noUnit();
 }
 
 uint64_t nextAutotitleFromOffsetBackWards(const pf::AttributedString* s, uint64_t offset, bool backwards)
@@ -270,7 +270,7 @@ pf::Range quantizeCharacterOffsetToRange(const pf::AttributedString* s, uint64_t
     if (offset >= text.length())
         return pf::makeRange(offset, 0);
     const char16_t c = text.at(offset);
-    pf::Range unit = missing();
+    pf::Range unit = noUnit();
     if (c == VXTableRowGroupCharacter)
         unit = getTableRangeAtOffset(s, offset);
     else if (isPlaceholder(c))

@@ -21,7 +21,6 @@ using namespace texttest;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 bool sameRange(pf::Range a, uint64_t location, uint64_t length) { return a.location == location && a.length == length; }
 
 TEST(Helpers, UnitEnds)

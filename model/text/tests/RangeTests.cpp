@@ -22,17 +22,16 @@ using namespace texttest;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 pf::Range R(uint64_t location, uint64_t length) { return pf::makeRange(location, length); }
 
-std::string show(pf::Range r) { return "(" + std::to_string(r.location) + ", " + std::to_string(r.length) + ")"; }
+std::string shownRange(pf::Range r) { return "(" + std::to_string(r.location) + ", " + std::to_string(r.length) + ")"; }
 
 ::testing::AssertionResult rangeIs(pf::Range actual, pf::Range expected)
 {
     if (actual.location == expected.location && actual.length == expected.length)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << show(actual) << " instead of " << show(expected);
+    return ::testing::AssertionFailure() << shownRange(actual) << " instead of " << shownRange(expected);
 }
 
 #define EXPECT_RANGE(actual, expected) EXPECT_TRUE(rangeIs((actual), (expected)))

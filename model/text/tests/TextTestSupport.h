@@ -42,6 +42,12 @@ inline pf::Ref<pf::MutableAttributedString> text(std::initializer_list<std::pair
     return s;
 }
 
+// Text from UTF-8 source.
+inline QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 inline QString u(char16_t c)
 {
     return QString(QChar(c));

@@ -19,14 +19,13 @@ using namespace texttest;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool damageIs(VXTextModelDemage d, uint64_t start, uint64_t end, int64_t delta, bool cosmetic = false)
 {
     return d.start == start && d.end == end && d.delta == delta && d.isCosmetic == cosmetic;
 }
 
-std::string show(VXTextModelDemage d)
+std::string shownDamage(VXTextModelDemage d)
 {
     return "(" + std::to_string(d.start) + ", " + std::to_string(d.end) + ", " + std::to_string(d.delta) + ", "
            + std::to_string(d.isCosmetic) + ")";
@@ -64,7 +63,7 @@ TEST_F(EditableText, OnlyTheOutermostEndTellsTheClientsOnce)
     ASSERT_EQ(client_.changes.size(), 1u);
     // The insertion damaged "two" and the removal "one\r": folded, from 0 to
     // the end of "two" before the edits, one unit shorter... and one longer.
-    EXPECT_TRUE(damageIs(client_.changes[0], 0, 8, 0)) << show(client_.changes[0]);
+    EXPECT_TRUE(damageIs(client_.changes[0], 0, 8, 0)) << shownDamage(client_.changes[0]);
     EXPECT_EQ(s->attributedString()->string(), S("ne\rtXwo\x03"));
     EXPECT_TRUE(damageIs(s->currentDamage(), 0, 8, 0));   // readable until the next modification
 
@@ -74,7 +73,7 @@ TEST_F(EditableText, OnlyTheOutermostEndTellsTheClientsOnce)
 
     s->_applySectionAttributeValueRange(kColumnGutterLineTypeOverride, pf::num(1), pf::makeRange(0, 2));
     ASSERT_EQ(client_.changes.size(), 2u);
-    EXPECT_TRUE(damageIs(client_.changes[1], 0, 2, 0, true)) << show(client_.changes[1]);
+    EXPECT_TRUE(damageIs(client_.changes[1], 0, 2, 0, true)) << shownDamage(client_.changes[1]);
 }
 
 TEST_F(EditableText, AnUnmatchedEndKeepsTheNestingAtZero)
@@ -88,7 +87,7 @@ TEST_F(EditableText, AnUnmatchedEndKeepsTheNestingAtZero)
     s->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(pf::AttributedString::create("c").get(), 2, true, false);
     s->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(pf::AttributedString::create("d").get(), 0, true, false);
     ASSERT_EQ(client_.changes.size(), 2u);
-    EXPECT_TRUE(damageIs(client_.changes[1], 0, 4, 1)) << show(client_.changes[1]);
+    EXPECT_TRUE(damageIs(client_.changes[1], 0, 4, 1)) << shownDamage(client_.changes[1]);
 }
 
 TEST_F(EditableText, ReplacingTheEndOfTextTakesOneEndOfTextCharacterOnly)
@@ -121,18 +120,18 @@ TEST_F(EditableText, PrimitivesUndoAndRedoWithDamageOfTheSameShape)
     EXPECT_EQ(s->attributedString()->string(), S("firsecond\x03"));
     // The removal ends at its paragraph's end: the following paragraph,
     // joined to it, is damaged too.
-    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 13, -3)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 13, -3)) << shownDamage(client_.changes.back());
     undoStep();
     EXPECT_TRUE(s->attributedString()->isEqualToAttributedString(original.get()));
     // The undoing insertion continues a paragraph: it damages that paragraph.
-    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 10, 3)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 10, 3)) << shownDamage(client_.changes.back());
     undo_->redo();
     EXPECT_EQ(s->attributedString()->string(), S("firsecond\x03"));
     EXPECT_TRUE(damageIs(client_.changes.back(), 0, 13, -3));
 
     auto plainRemoval = wrap(original->mutableCopy());
     plainRemoval->_removeCharactersInRangeDoDemageExtendOverParagraph(pf::makeRange(3, 3), true, false);
-    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 6, -3)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 6, -3)) << shownDamage(client_.changes.back());
 }
 
 TEST_F(EditableText, InsertionDamageDependsOnTheBreaksAroundIt)
@@ -140,17 +139,17 @@ TEST_F(EditableText, InsertionDamageDependsOnTheBreaksAroundIt)
     auto s = wrap(text({{S("ab\rcd\x03"), nullptr}}));
     s->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(pf::AttributedString::create(S("new\r")).get(), 0,
                                                                        true, false);
-    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 0, 4)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 0, 4)) << shownDamage(client_.changes.back());
     s->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(pf::AttributedString::create(S("x")).get(), 8,
                                                                        true, false);
-    EXPECT_TRUE(damageIs(client_.changes.back(), 7, 10, 1)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 7, 10, 1)) << shownDamage(client_.changes.back());
 
     // In the main text a page-style range inserted after a page-style break
     // damages the whole page-style range there.
     auto main = wrap(text({{S("ab\xEF\x94\x81" "cd\xEF\x94\x81" "ef\x03"), nullptr}}), true);
     main->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(
         pf::AttributedString::create(S("new\xEF\x94\x81")).get(), 3, true, false);
-    EXPECT_TRUE(damageIs(client_.changes.back(), 3, 6, 4)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 3, 6, 4)) << shownDamage(client_.changes.back());
 }
 
 TEST_F(EditableText, WholeTextReplacementDamagesTheOldText)
@@ -214,7 +213,7 @@ TEST_F(EditableText, RangingAttributesAreRepairedAtTheSeam)
     EXPECT_EQ(pf::integerValue(s->attributedString()->attributeAtIndex("alignment", 5, nullptr)), 2);
     // The repaired copy of "cd\r" goes back by removal and insertion, each
     // damaging its paragraphs.
-    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 7, 0)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 7, 0)) << shownDamage(client_.changes.back());
     // After a section break an equal tag is taken off the new section.
     s->_patchRangingAttributesStartingFromRemoveTrailingFloaters(7, false);
     EXPECT_FALSE(s->attributedString()->attributeAtIndex(kSectionTagKey, 7, nullptr));
@@ -277,7 +276,7 @@ TEST_F(EditableText, DamageWithoutAChangeOfText)
 {
     auto s = wrap(text({{S("ab\rcd\ref\x03"), nullptr}}));
     s->demageRenderingAtRange(pf::makeRange(4, 3));
-    EXPECT_TRUE(damageIs(client_.changes.back(), 3, 8, 0)) << show(client_.changes.back());
+    EXPECT_TRUE(damageIs(client_.changes.back(), 3, 8, 0)) << shownDamage(client_.changes.back());
     s->demageRenderingAtRange(pf::makeRange(4, 0));
     EXPECT_TRUE(damageIs(client_.changes.back(), 0, 0, 0));
     s->applyRawDamageDelta(pf::makeRange(2, 3), -2);

@@ -9,7 +9,7 @@
 
 namespace {
 
-[[noreturn]] void raise(const QString& reason)
+[[noreturn]] void raiseKeyProblem(const QString& reason)
 {
     throw pf::Exception(VXInternalInconsistencyExceptionName, reason);
 }
@@ -30,7 +30,7 @@ QString hooterKey(const char* operation, int pageType, VXSpreadPartField headerF
 {
     std::optional<VXPageFamily> family = familyForPageType(pageType);
     if (!family)
-        raise(pf::stringWithFormat("%s unknown page type %d", operation, pageType));
+        raiseKeyProblem(pf::stringWithFormat("%s unknown page type %d", operation, pageType));
     return spreadPartKey(*family, header ? headerField : footerField);
 }
 
@@ -93,7 +93,7 @@ QStringList spreadPartKeyGroupForKey(const QString& key)
     for (const QStringList& group : spreadPartKeyGroups())
         if (group.contains(key))
             return group;
-    raise(pf::stringWithFormat("spreadPartKeyGroupForKey couldn't group for key: %@", key));
+    raiseKeyProblem(pf::stringWithFormat("spreadPartKeyGroupForKey couldn't group for key: %@", key));
 }
 
 QStringList indexLocatorTypeOptionalAttributes()
@@ -158,7 +158,7 @@ QString stringByConvertingSpreadPartAttributeToPageType(const QString& key, int 
     case 1: return group[0];
     case 2: return group[1];
     default:
-        raise(pf::stringWithFormat("stringByConvertingSpreadPartAttributeToPageType unknown page type %d", pageType));
+        raiseKeyProblem(pf::stringWithFormat("stringByConvertingSpreadPartAttributeToPageType unknown page type %d", pageType));
     }
 }
 
