@@ -560,34 +560,37 @@ void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_
     };
     std::vector<Repair> repairs;
 
-    const pf::Range pageRange = ::extendRangeToPageStyleRangeBounderies(text, pf::makeRange(offset, 0));
+    // The ranges to repair are found only when a repair is due: they may
+    // reach far (a page-style range can be the whole text).
+    auto pageRange = [&] { return ::extendRangeToPageStyleRangeBounderies(text, pf::makeRange(offset, 0)); };
+    auto sectionRest = [&] { return pf::makeRange(offset, findSectionEnd(text, offset) - offset); };
     if (removeTrailingFloaters) {
         bool carries = false;
-        text_->enumerateAttributeInRangeOptionsUsingBlock(kFloatingElementsKey, pageRange, 0,
+        const pf::Range floaters = pageRange();
+        text_->enumerateAttributeInRangeOptionsUsingBlock(kFloatingElementsKey, floaters, 0,
                                                           [&](pf::Object* value, pf::Range, bool* stop) {
                                                               carries = value != nullptr;
                                                               *stop = carries;
                                                           });
         if (carries)
-            repairs.push_back({pageRange, removeFloatingElementsFromRange});
+            repairs.push_back({floaters, removeFloatingElementsFromRange});
     } else if (c != VXPageStyleBreakCharacter) {
         pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingPageRangingAttributes(before);
         if (!wanted->isEqual(dictionaryByExtractingPageRangingAttributes(after).get()))
-            repairs.push_back({pageRange, [wanted](pf::MutableAttributedString* s, pf::Range r) {
+            repairs.push_back({pageRange(), [wanted](pf::MutableAttributedString* s, pf::Range r) {
                                    matchPageRangingAttributesWithDictRange(s, wanted.get(), r);
                                }});
     }
-    const pf::Range sectionRest = pf::makeRange(offset, findSectionEnd(text, offset) - offset);
     if (VXUDB_IsSectionBreak(c)) {
         pf::Object* tag = after->objectForKey(kSectionTagKey);
         if (tag && pf::isEqual(tag, before->objectForKey(kSectionTagKey)))
-            repairs.push_back({sectionRest, [](pf::MutableAttributedString* s, pf::Range r) {
+            repairs.push_back({sectionRest(), [](pf::MutableAttributedString* s, pf::Range r) {
                                    s->removeAttributeRange(kSectionTagKey, r);
                                }});
     } else {
         pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingSectionRangingAttributes(before);
         if (!wanted->isEqual(dictionaryByExtractingSectionRangingAttributes(after).get()))
-            repairs.push_back({sectionRest, [wanted](pf::MutableAttributedString* s, pf::Range r) {
+            repairs.push_back({sectionRest(), [wanted](pf::MutableAttributedString* s, pf::Range r) {
                                    matchSectionRangingAttributesWithDictRange(s, wanted.get(), r);
                                }});
     }

@@ -4,6 +4,7 @@
 #include "VXInlineObjectInterfaces.h"
 #include "VXLog.h"
 #include "VXTextAttributeKeys.h"
+#include "VXTextView.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -184,7 +185,7 @@ char16_t characterAtTextLocation(const pf::AttributedString* root, VXTextLocatio
     const uint64_t offset = location.inTableCell ? VXTextLocationGetFineOffset(location) : location.rootOffset;
     if (!text || offset >= text->length())
         return 0;
-    return text->string().at(qsizetype(offset)).unicode();
+    return VXTextView(*text).at(offset);
 }
 
 bool validTextLocation(const pf::AttributedString* root, VXTextLocation location)
