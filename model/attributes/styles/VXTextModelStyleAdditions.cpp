@@ -1,5 +1,6 @@
 #include "VXTextModelStyleAdditions.h"
 
+#include "VXKeySet.h"
 #include "VXLog.h"
 #include "VXRelatedStyles.h"
 #include "VXStringAdditions.h"
@@ -86,48 +87,37 @@ pf::Ref<pf::AttributedString> emptyTarsinAttributedStringWithCharacterStyleParag
     return pf::AttributedString::create(eotString(), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
 }
 
-namespace {
-
-void removeKeys(pf::MutableDictionary* attributes, const QStringList& keys)
-{
-    if (attributes)
-        for (const QString& key : keys)
-            attributes->removeObjectForKey(key);
-}
-
-} // namespace
-
 void removeParagraphAttributes(pf::MutableDictionary* attributes)
 {
-    removeKeys(attributes, allParagraphAttributeKeys());
-    removeKeys(attributes, {kParagraphAttributesChangeKey});
+    static const VXKeySet keys(allParagraphAttributeKeys() + QStringList{kParagraphAttributesChangeKey});
+    keys.removeFrom(attributes);
 }
 
 void removeListAttributes(pf::MutableDictionary* attributes)
 {
-    removeKeys(attributes, {kListStyleKey, kListLevel});
-    removeKeys(attributes, allListLevelOverrideKeys());
-    removeKeys(attributes, {kListAttributesChangeKey});
+    static const VXKeySet keys(QStringList{kListStyleKey, kListLevel} + allListLevelOverrideKeys()
+                               + QStringList{kListAttributesChangeKey});
+    keys.removeFrom(attributes);
 }
 
 void removeSectionAttributes(pf::MutableDictionary* attributes)
 {
-    removeKeys(attributes, allSectionAttributeKeys());
-    removeKeys(attributes, {kSectionAttributesChangeKey});
+    static const VXKeySet keys(allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey});
+    keys.removeFrom(attributes);
 }
 
 void removePageAttributes(pf::MutableDictionary* attributes)
 {
-    removeKeys(attributes, allPageAttributeKeys());
-    removeKeys(attributes, {kPageAttributesChangeKey});
+    static const VXKeySet keys(allPageAttributeKeys() + QStringList{kPageAttributesChangeKey});
+    keys.removeFrom(attributes);
 }
 
 void removeInlineAttributes(pf::MutableDictionary* attributes, bool removeAnnotations)
 {
-    removeKeys(attributes, allInlineAttributes());
-    removeKeys(attributes, {kCharacterInsertionKey, kCharacterDeletionKey});
-    if (removeAnnotations)
-        removeKeys(attributes, {kAnnotationsKey});
+    static const VXKeySet keys(allInlineAttributes() + QStringList{kCharacterInsertionKey, kCharacterDeletionKey});
+    static const VXKeySet withAnnotations(allInlineAttributes()
+                                          + QStringList{kCharacterInsertionKey, kCharacterDeletionKey, kAnnotationsKey});
+    (removeAnnotations ? withAnnotations : keys).removeFrom(attributes);
 }
 
 void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool removeAnnotations)
@@ -139,27 +129,15 @@ void removeNonCharacterAttributes(pf::MutableDictionary* attributes, bool remove
     removeInlineAttributes(attributes, removeAnnotations);
 }
 
-namespace {
-
-pf::Ref<pf::MutableDictionary> extract(const pf::Dictionary* attributes, const QStringList& keys)
-{
-    auto extracted = pf::MutableDictionary::create();
-    if (attributes)
-        for (const QString& key : keys)
-            if (pf::Object* value = attributes->objectForKey(key))
-                extracted->setObjectForKey(pf::Ref<pf::Object>(value), key);
-    return extracted;
-}
-
-} // namespace
-
 pf::Ref<pf::Dictionary> dictionaryByExtractingCharacterAttributes(const pf::Dictionary* attributes)
 {
-    auto extracted = extract(attributes, allCharacterAttributeKeys());
+    static const VXKeySet keys(allCharacterAttributeKeys());
+    auto extracted = keys.extractFrom(attributes);
     return extracted->isEmpty() ? nullptr : extracted;
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphAttributes(const pf::Dictionary* attributes)
 {
-    return extract(attributes, allParagraphAttributeKeys());
+    static const VXKeySet keys(allParagraphAttributeKeys());
+    return keys.extractFrom(attributes);
 }

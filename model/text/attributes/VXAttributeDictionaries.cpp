@@ -4,6 +4,7 @@
 #include "VXCharacterFont.h"
 #include "VXCharacterStyle.h"
 #include "VXListLevelAttributesOverride.h"
+#include "VXKeySet.h"
 #include "VXListStyle.h"
 #include "VXNoteEnums.h"
 #include "VXOpenTypeFeatures.h"
@@ -20,46 +21,9 @@
 
 namespace {
 
-void removeKeys(pf::MutableDictionary* d, const QStringList& keys)
-{
-    if (d)
-        for (const QString& key : keys)
-            d->removeObjectForKey(key);
-}
-
-// The entries of `d` under `keys`, in the order of the keys.
-pf::Ref<pf::MutableDictionary> extract(const pf::Dictionary* d, const QStringList& keys)
-{
-    auto extracted = pf::MutableDictionary::create();
-    if (d)
-        for (const QString& key : keys)
-            if (pf::Object* value = d->objectForKey(key))
-                extracted->setObjectForKey(pf::Ref<pf::Object>(value), key);
-    return extracted;
-}
-
 pf::Ref<pf::MutableDictionary> mutableCopyOf(const pf::Dictionary* d)
 {
     return d ? d->mutableCopy() : pf::MutableDictionary::create();
-}
-
-bool hasAnyKey(const pf::Dictionary* d, const QStringList& keys)
-{
-    if (d)
-        for (const QString& key : keys)
-            if (d->objectForKey(key))
-                return true;
-    return false;
-}
-
-uint64_t countKeys(const pf::Dictionary* d, const QStringList& keys)
-{
-    uint64_t count = 0;
-    if (d)
-        for (const QString& key : keys)
-            if (d->objectForKey(key))
-                ++count;
-    return count;
 }
 
 VXCharacterStyle* characterStyleOf(const pf::Dictionary* d)
@@ -80,65 +44,73 @@ int variationOf(const pf::Dictionary* d)
 
 void removeCharacterAttributes(pf::MutableDictionary* d)
 {
-    removeKeys(d, allCharacterAttributeKeys());
-    removeKeys(d, {kCharacterAttributesChangeKey});
+    static const VXKeySet keys(allCharacterAttributeKeys() + QStringList{kCharacterAttributesChangeKey});
+    keys.removeFrom(d);
 }
 
 void removeCharacterOverrides(pf::MutableDictionary* d)
 {
-    removeKeys(d, allCharacterOverrideKeys());
+    static const VXKeySet keys(allCharacterOverrideKeys());
+    keys.removeFrom(d);
 }
 
 void removeParagraphOverrides(pf::MutableDictionary* d)
 {
-    removeKeys(d, allParagraphOverrideKeys());
+    static const VXKeySet keys(allParagraphOverrideKeys());
+    keys.removeFrom(d);
 }
 
 void removeNonTextParagraphOverrides(pf::MutableDictionary* d)
 {
-    removeKeys(d, allNonTextParagraphOverrides());
+    static const VXKeySet keys(allNonTextParagraphOverrides());
+    keys.removeFrom(d);
 }
 
 void removeContinuationAttributes(pf::MutableDictionary* d)
 {
-    removeKeys(d, allContinuationAttributeKeys());
+    static const VXKeySet keys(allContinuationAttributeKeys());
+    keys.removeFrom(d);
 }
 
 void removeAllListAttributesExceptLevel(pf::MutableDictionary* d)
 {
-    removeKeys(d, {kListStyleKey});
-    removeKeys(d, allListLevelOverrideKeys());
-    removeKeys(d, {kListAttributesChangeKey});
+    static const VXKeySet keys(QStringList{kListStyleKey} + allListLevelOverrideKeys()
+                               + QStringList{kListAttributesChangeKey});
+    keys.removeFrom(d);
 }
 
 void removeSectionOverrides(pf::MutableDictionary* d)
 {
-    removeKeys(d, allSectionOverrideKeys());
+    static const VXKeySet keys(allSectionOverrideKeys());
+    keys.removeFrom(d);
 }
 
 void removeNoteOverrides(pf::MutableDictionary* d)
 {
-    removeKeys(d, allNoteOverrideKeys());
+    static const VXKeySet keys(allNoteOverrideKeys());
+    keys.removeFrom(d);
 }
 
 void removeTrackChangesAttributes(pf::MutableDictionary* d)
 {
-    removeKeys(d, allTrackChangesAttributes());
+    static const VXKeySet keys(allTrackChangesAttributes());
+    keys.removeFrom(d);
 }
 
 // ---- extracting ----
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingListAttributes(const pf::Dictionary* d, bool withLevel)
 {
-    return extract(d, allListAttributeKeys(withLevel));
+    static const VXKeySet withLevelKeys(allListAttributeKeys(true));
+    static const VXKeySet withoutLevelKeys(allListAttributeKeys(false));
+    return (withLevel ? withLevelKeys : withoutLevelKeys).extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingSectionAttributes(const pf::Dictionary* d, bool withChange)
 {
-    auto extracted = extract(d, allSectionAttributeKeys());
-    if (withChange)
-        extracted->addEntriesFromDictionary(extract(d, {kSectionAttributesChangeKey}).get());
-    return extracted;
+    static const VXKeySet keys(allSectionAttributeKeys());
+    static const VXKeySet rangingKeys(allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey});
+    return (withChange ? rangingKeys : keys).extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingSectionAttributes(const pf::Dictionary* d)
@@ -153,10 +125,9 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingSectionRangingAttributes(const pf:
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingPageAttributes(const pf::Dictionary* d, bool withChange)
 {
-    auto extracted = extract(d, allPageAttributeKeys());
-    if (withChange)
-        extracted->addEntriesFromDictionary(extract(d, {kPageAttributesChangeKey}).get());
-    return extracted;
+    static const VXKeySet keys(allPageAttributeKeys());
+    static const VXKeySet rangingKeys(allPageAttributeKeys() + QStringList{kPageAttributesChangeKey});
+    return (withChange ? rangingKeys : keys).extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingPageAttributes(const pf::Dictionary* d)
@@ -171,16 +142,17 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingPageRangingAttributes(const pf::Di
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphRangingAttributes(const pf::Dictionary* d)
 {
-    static const QStringList keys = allParagraphAttributeKeys() + allListAttributeKeys(true)
-                                    + QStringList{kParagraphAttributesChangeKey, kListAttributesChangeKey}
-                                    + allContinuationAttributeKeys();
-    return extract(d, keys);
+    static const VXKeySet keys(allParagraphAttributeKeys() + allListAttributeKeys(true)
+                               + QStringList{kParagraphAttributesChangeKey, kListAttributesChangeKey}
+                               + allContinuationAttributeKeys());
+    return keys.extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByRemovingInlineAttributesStrict(const pf::Dictionary* d)
 {
+    static const VXKeySet keys(allInlineAttributes());
     auto copy = mutableCopyOf(d);
-    removeKeys(copy.get(), allInlineAttributes());
+    keys.removeFrom(copy.get());
     return copy;
 }
 
@@ -429,19 +401,51 @@ std::vector<pf::Ref<VXListLevelAttributes>> resolveListLevelAttributes(const pf:
 
 // ---- overrides ----
 
-bool hasCharacterStyleOverrides(const pf::Dictionary* d) { return hasAnyKey(d, allCharacterOverrideKeys()); }
-bool hasParagraphStyleOverrides(const pf::Dictionary* d) { return hasAnyKey(d, allParagraphOverrideKeys()); }
-bool hasSectionStyleOverrides(const pf::Dictionary* d) { return hasAnyKey(d, allSectionOverrideKeys()); }
-bool hasPageStyleOverrides(const pf::Dictionary* d) { return hasAnyKey(d, allPageOverrideKeys()); }
-bool hasNoteStyleOverrides(const pf::Dictionary* d) { return hasAnyKey(d, allNoteOverrideKeys()); }
+namespace {
+
+const VXKeySet& characterOverrideKeys()
+{
+    static const VXKeySet keys(allCharacterOverrideKeys());
+    return keys;
+}
+
+const VXKeySet& paragraphOverrideKeys()
+{
+    static const VXKeySet keys(allParagraphOverrideKeys());
+    return keys;
+}
+
+} // namespace
+
+bool hasCharacterStyleOverrides(const pf::Dictionary* d) { return characterOverrideKeys().intersects(d); }
+bool hasParagraphStyleOverrides(const pf::Dictionary* d) { return paragraphOverrideKeys().intersects(d); }
+
+bool hasSectionStyleOverrides(const pf::Dictionary* d)
+{
+    static const VXKeySet keys(allSectionOverrideKeys());
+    return keys.intersects(d);
+}
+
+bool hasPageStyleOverrides(const pf::Dictionary* d)
+{
+    static const VXKeySet keys(allPageOverrideKeys());
+    return keys.intersects(d);
+}
+
+bool hasNoteStyleOverrides(const pf::Dictionary* d)
+{
+    static const VXKeySet keys(allNoteOverrideKeys());
+    return keys.intersects(d);
+}
 
 bool hasListStyleOverrides(const pf::Dictionary* d)
 {
-    return d && d->objectForKey(kListLevel) && hasAnyKey(d, allListLevelOverrideKeys());
+    static const VXKeySet keys(allListLevelOverrideKeys());
+    return d && d->objectForKey(kListLevel) && keys.intersects(d);
 }
 
-uint64_t countCharacterStyleOverrides(const pf::Dictionary* d) { return countKeys(d, allCharacterOverrideKeys()); }
-uint64_t countParagraphStyleOverrides(const pf::Dictionary* d) { return countKeys(d, allParagraphOverrideKeys()); }
+uint64_t countCharacterStyleOverrides(const pf::Dictionary* d) { return characterOverrideKeys().countIn(d); }
+uint64_t countParagraphStyleOverrides(const pf::Dictionary* d) { return paragraphOverrideKeys().countIn(d); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "VXString.h"
 
 #include "VXAttributeDictionaries.h"
+#include "VXKeySet.h"
 #include "VXLog.h"
 #include "VXModelTextHelpers.h"
 #include "VXParagraphRanges.h"
@@ -496,6 +497,8 @@ void VXString::_synchronizeEOTForceDemage(bool dropSectionTag, bool forceDemage)
     const uint64_t n = text_->length();
     if (n == 0 || (n < 2 && !dropSectionTag))
         return;
+    if (!dropSectionTag && !forceDemage && endOfTextAlreadyFollows())
+        return;
     auto eot = text_->attributesAtIndex(n - 1, nullptr)->mutableCopy();
     pf::Ref<pf::MutableDictionary> previous;
     char16_t before = 0;
@@ -544,6 +547,23 @@ void VXString::_synchronizeEOTForceDemage(bool dropSectionTag, bool forceDemage)
     _replaceEOTStringDoDemage(characterWithAttributes(VXEndOfTextCharacter, eot.get()).get(), forceDemage);
 }
 
+bool VXString::endOfTextAlreadyFollows() const
+{
+    // The end of text shares its attributes (the very same dictionary) with a
+    // character before it in the same paragraph, and they hold no inline
+    // object: rebuilding them would give the same dictionary back.
+    const uint64_t n = text_->length();
+    const VXTextView text(*text_);
+    if (n < 2 || text.at(n - 1) != VXEndOfTextCharacter || VXUDBCharacterIsParagraphBreak(text.at(n - 2)))
+        return false;
+    pf::Dictionary* last = text_->attributesAtIndex(n - 1, nullptr);
+    if (last != text_->attributesAtIndex(n - 2, nullptr))
+        return false;
+    static const VXKeySet inlineKeys(allInlineAttributes() + QStringList{kCharacterInsertionKey, kCharacterDeletionKey,
+                                                                         kAnnotationsKey});
+    return !inlineKeys.intersects(last);
+}
+
 void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_t offset, bool removeTrailingFloaters)
 {
     const uint64_t length = text_->length();
@@ -553,6 +573,10 @@ void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_
     const char16_t c = text.at(offset - 1);
     pf::Dictionary* before = text_->attributesAtIndex(offset - 1, nullptr);
     pf::Dictionary* after = text_->attributesAtIndex(offset, nullptr);
+    // Both sides in one run (typing inside a run): nothing can differ, and
+    // no new section starts here that could repeat a tag.
+    if (before == after && !removeTrailingFloaters && !VXUDB_IsSectionBreak(c))
+        return;
 
     struct Repair {
         pf::Range range;

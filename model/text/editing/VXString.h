@@ -203,6 +203,7 @@ private:
     void addRemovalDemage(pf::Range range, bool extendOverParagraph);
     void applyAttributePrimitive(const QString& key, const pf::Ref<pf::Object>& value, pf::Range range, bool page);
     void setRowGroupShallow(const pf::Ref<pf::Object>& rowGroup, uint64_t tableOffset);
+    bool endOfTextAlreadyFollows() const;
 
     pf::Ref<pf::MutableAttributedString> text_;
     bool hasPageAndSection_;

@@ -2,6 +2,7 @@
 
 #include "VXAttributeDictionaries.h"
 #include "VXCharacterSet.h"
+#include "VXKeySet.h"
 #include "VXLog.h"
 #include "VXStringAdditions.h"
 #include "VXTagSet.h"
@@ -244,17 +245,13 @@ bool adjustAutotitleModelLengths(pf::MutableAttributedString* s, const VXAutotit
 namespace {
 
 // Removes the keys from every run over the range, in one pass over the runs.
-void removeKeysInRange(pf::MutableAttributedString* s, const QStringList& keys, pf::Range range)
+void removeKeysInRange(pf::MutableAttributedString* s, const VXKeySet& keys, pf::Range range)
 {
     s->enumerateAttributesInRangeOptionsUsingBlock(range, 0, [&](pf::Dictionary* attributes, pf::Range run, bool*) {
-        bool present = false;
-        for (const QString& key : keys)
-            present = present || attributes->objectForKey(key);
-        if (!present)
+        if (!keys.intersects(attributes))
             return;
         auto changed = attributes->mutableCopy();
-        for (const QString& key : keys)
-            changed->removeObjectForKey(key);
+        keys.removeFrom(changed.get());
         s->setAttributesRange(changed, run);
     });
 }
@@ -268,12 +265,14 @@ pf::Range whole(const pf::AttributedString* s)
 
 void removeCharacterAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allCharacterAttributeKeys() + QStringList{kCharacterAttributesChangeKey}, range);
+    static const VXKeySet keys(allCharacterAttributeKeys() + QStringList{kCharacterAttributesChangeKey});
+    removeKeysInRange(s, keys, range);
 }
 
 void removeCharacterOverridesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allCharacterOverrideKeys(), range);
+    static const VXKeySet keys(allCharacterOverrideKeys());
+    removeKeysInRange(s, keys, range);
 }
 
 void removeCharacterOverrides(pf::MutableAttributedString* s)
@@ -283,7 +282,8 @@ void removeCharacterOverrides(pf::MutableAttributedString* s)
 
 void removeParagraphAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allParagraphAttributeKeys() + QStringList{kParagraphAttributesChangeKey}, range);
+    static const VXKeySet keys(allParagraphAttributeKeys() + QStringList{kParagraphAttributesChangeKey});
+    removeKeysInRange(s, keys, range);
 }
 
 void removeParagraphAttributes(pf::MutableAttributedString* s)
@@ -293,7 +293,8 @@ void removeParagraphAttributes(pf::MutableAttributedString* s)
 
 void removeParagraphOverridesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allParagraphOverrideKeys(), range);
+    static const VXKeySet keys(allParagraphOverrideKeys());
+    removeKeysInRange(s, keys, range);
 }
 
 void removeParagraphOverrides(pf::MutableAttributedString* s)
@@ -303,7 +304,8 @@ void removeParagraphOverrides(pf::MutableAttributedString* s)
 
 void removeContinuationAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allContinuationAttributeKeys(), range);
+    static const VXKeySet keys(allContinuationAttributeKeys());
+    removeKeysInRange(s, keys, range);
 }
 
 void removeContinuationAttributes(pf::MutableAttributedString* s)
@@ -313,34 +315,39 @@ void removeContinuationAttributes(pf::MutableAttributedString* s)
 
 void removeListAttributesInRangeRemoveLevel(pf::MutableAttributedString* s, pf::Range range, bool removeLevel)
 {
-    QStringList keys = allListAttributeKeys(removeLevel);
-    keys << kListAttributesChangeKey;
-    removeKeysInRange(s, keys, range);
+    static const VXKeySet withLevel(allListAttributeKeys(true) + QStringList{kListAttributesChangeKey});
+    static const VXKeySet withoutLevel(allListAttributeKeys(false) + QStringList{kListAttributesChangeKey});
+    removeKeysInRange(s, removeLevel ? withLevel : withoutLevel, range);
 }
 
 void removePageAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allPageAttributeKeys() + QStringList{kPageAttributesChangeKey}, range);
+    static const VXKeySet keys(allPageAttributeKeys() + QStringList{kPageAttributesChangeKey});
+    removeKeysInRange(s, keys, range);
 }
 
 void removePageOverrides(pf::MutableAttributedString* s)
 {
-    removeKeysInRange(s, allPageOverrideKeys(), whole(s));
+    static const VXKeySet keys(allPageOverrideKeys());
+    removeKeysInRange(s, keys, whole(s));
 }
 
 void removeSectionAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey}, range);
+    static const VXKeySet keys(allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey});
+    removeKeysInRange(s, keys, range);
 }
 
 void removeInlineAttributesInRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, allInlineAttributes(), range);
+    static const VXKeySet keys(allInlineAttributes());
+    removeKeysInRange(s, keys, range);
 }
 
 void removeFloatingElementsFromRange(pf::MutableAttributedString* s, pf::Range range)
 {
-    removeKeysInRange(s, {kFloatingElementsKey}, range);
+    static const VXKeySet keys(QStringList{kFloatingElementsKey});
+    removeKeysInRange(s, keys, range);
 }
 
 void stripAllAttributesExceptVariationsInRange(pf::MutableAttributedString* s, pf::Range range)
@@ -357,10 +364,10 @@ void stripAllAttributesExceptVariationsInRange(pf::MutableAttributedString* s, p
 
 void matchParagraphRangingAttributesWithDictRange(pf::MutableAttributedString* s, const pf::Dictionary* d, pf::Range range)
 {
-    removeKeysInRange(s,
-                      allParagraphAttributeKeys() + QStringList{kParagraphAttributesChangeKey} + allListAttributeKeys(true)
-                          + QStringList{kListAttributesChangeKey} + allContinuationAttributeKeys(),
-                      range);
+    static const VXKeySet keys(allParagraphAttributeKeys() + QStringList{kParagraphAttributesChangeKey}
+                               + allListAttributeKeys(true) + QStringList{kListAttributesChangeKey}
+                               + allContinuationAttributeKeys());
+    removeKeysInRange(s, keys, range);
     if (d && !d->isEmpty())
         s->addAttributesRange(d, range);
 }

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Every paragraph break is a control character or U+F501 to U+F503, so most
+// characters are passed over without a lookup in the character database.
+inline bool isParagraphBreakCharacter(char16_t c)
+{
+    return (c < 0x20 || (c & 0xFFF0) == 0xF500) && VXUDBCharacterIsParagraphBreak(c);
+}
+
 pf::Range missingRange()
 {
     return pf::makeRange(pf::NotFound, 0);
@@ -27,7 +34,7 @@ uint64_t paragraphEndBefore(VXTextView text, uint64_t offset, uint64_t limit)
     if (offset >= limit)
         return offset;
     for (uint64_t i = offset; i < limit; ++i)
-        if (VXUDBCharacterIsParagraphBreak(text.at(i)))
+        if (isParagraphBreakCharacter(text.at(i)))
             return i + 1;
     return limit;
 }
@@ -74,7 +81,7 @@ pf::Range extendRangeToBreaks(VXTextView text, pf::Range range, IsBreak isBreak,
 uint64_t getParagraphStart(VXTextView text, uint64_t offset)
 {
     for (uint64_t i = std::min(offset, text.length()); i > 0; --i)
-        if (VXUDBCharacterIsParagraphBreak(text.at(i - 1)))
+        if (isParagraphBreakCharacter(text.at(i - 1)))
             return i;
     return 0;
 }
@@ -97,7 +104,7 @@ pf::Range extendRangeToParagraphBounderiesIncludeEOT(VXTextView text, pf::Range 
     uint64_t end;
     if (range.length == 0)
         end = paragraphEndBefore(text, range.location, limit);
-    else if (rangeEnd >= limit || (rangeEnd <= text.length() && VXUDBCharacterIsParagraphBreak(text.at(rangeEnd - 1))))
+    else if (rangeEnd >= limit || (rangeEnd <= text.length() && isParagraphBreakCharacter(text.at(rangeEnd - 1))))
         end = rangeEnd;
     else
         end = paragraphEndBefore(text, rangeEnd, limit);
@@ -112,7 +119,7 @@ pf::Range extendRangeToParagraphBounderiesIncludeEOT(VXTextView text, pf::Range 
 uint64_t getNextParagraphBreakOffset(VXTextView text, uint64_t offset)
 {
     for (uint64_t i = offset; i < text.length(); ++i)
-        if (VXUDBCharacterIsParagraphBreak(text.at(i)))
+        if (isParagraphBreakCharacter(text.at(i)))
             return i;
     return pf::NotFound;
 }

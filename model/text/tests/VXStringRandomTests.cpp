@@ -140,6 +140,8 @@ private:
         auto attributes = paragraphAttributes(int(pick(3)), chance(50) ? "S1" : "S2", chance(70) ? "G1" : "G2")->mutableCopy();
         if (chance(50))
             attributes->setObjectForKey(pf::num(int(pick(3))), kColor);
+        if (chance(30))
+            attributes->setObjectForKey(tag_, kSectionTagKey);
         return pf::AttributedString::create(pool[qsizetype(pick(pool.size()))], attributes);
     }
 
@@ -246,7 +248,14 @@ private:
     {
         if (length() < 3)
             return;
-        const uint64_t offset = 1 + pick(length() - 2);
+        uint64_t offset = 1 + pick(length() - 2);
+        // Often right after a section break, where a new section starts.
+        if (chance(50))
+            for (uint64_t i = offset; i + 1 < length(); ++i)
+                if (VXUDB_IsSectionBreak(model_[i - 1].character)) {
+                    offset = i;
+                    break;
+                }
         string_->_patchRangingAttributesStartingFromRemoveTrailingFloaters(offset, chance(10));
         const Model actual = modelOf(string_->attributedString());
         ASSERT_EQ(actual.size(), model_.size());
@@ -257,6 +266,12 @@ private:
             EXPECT_TRUE(dictionaryByExtractingParagraphRangingAttributes(actual[offset - 1].attributes.get())
                             ->isEqual(dictionaryByExtractingParagraphRangingAttributes(actual[offset].attributes.get()).get()))
                 << "at " << offset;
+        }
+        // A section that starts there never repeats the tag before it.
+        if (VXUDB_IsSectionBreak(actual[offset - 1].character)) {
+            pf::Object* tag = actual[offset].attributes->objectForKey(kSectionTagKey);
+            EXPECT_FALSE(tag && pf::isEqual(tag, actual[offset - 1].attributes->objectForKey(kSectionTagKey)))
+                << "a repeated section tag at " << offset;
         }
         model_ = actual;
     }
@@ -371,6 +386,7 @@ private:
     CountingClient first_, second_;
     Model model_;
     int step_ = 0;
+    pf::Ref<pf::Object> tag_ = pf::str("tag");
 };
 
 TEST(VXStringRandom, NestedEditsMatchAModelAndUndoToTheStart)

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 
 template <class Text>
@@ -31,10 +32,22 @@ char16_t VXUnitOfText(const Text& text, uint64_t index)
     return text.string().at(qsizetype(index)).unicode();
 }
 
+// The units in one block, where the storage keeps them so; none otherwise.
+template <class Text>
+const char16_t* VXContiguousUnitsOfText(const Text& text)
+{
+    if constexpr (requires { { text.string() } -> std::same_as<const QString&>; })
+        return reinterpret_cast<const char16_t*>(text.string().constData());
+    return nullptr;
+}
+
 class VXTextView {
 public:
     VXTextView(const QString& s) : units_(reinterpret_cast<const char16_t*>(s.constData())), length_(uint64_t(s.size())) {}
-    explicit VXTextView(const pf::AttributedString& s) : text_(&s), length_(s.length()) {}
+    explicit VXTextView(const pf::AttributedString& s)
+        : units_(VXContiguousUnitsOfText(s)), text_(units_ ? nullptr : &s), length_(s.length())
+    {
+    }
 
     uint64_t length() const { return length_; }
     bool isEmpty() const { return length_ == 0; }
