@@ -49,7 +49,6 @@ VXAttributedStringDeepComparator::VXAttributedStringDeepComparator(pf::Ref<pf::A
                                                                    pf::Ref<pf::AttributedString> right,
                                                                    bool doPagesAndSections, bool ignoreStyleIDs)
     : leftAttributedString_(std::move(left)), rightAttributedString_(std::move(right)),
-      leftString_(leftAttributedString_->string()),
       stringLength_(leftAttributedString_->length()), doPagesAndSections_(doPagesAndSections),
       ignoreStyleIDs_(ignoreStyleIDs)
 {
@@ -60,7 +59,7 @@ bool VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttribut
 {
     if (left == right)
         return true;
-    if (!left || !right || left->length() != right->length() || left->string() != right->string())
+    if (!left || !right || left->length() != right->length() || !left->hasSameCharactersAs(right))
         return false;
     return initWithLeftStringRightStringDoPagesAndSectionsIgnoreStyleIDs(left, right, doPagesAndSections, ignoreStyleIDs)
         ->compare();
@@ -75,14 +74,25 @@ VXAttributedStringDeepComparator::initWithLeftStringRightStringDoPagesAndSection
                                                       doPagesAndSections, ignoreStyleIDs);
 }
 
-char16_t VXAttributedStringDeepComparator::characterAt(uint64_t offset) const
+void VXAttributedStringDeepComparator::loadStringBufferForOffset(uint64_t offset)
 {
-    return leftString_.at(qsizetype(offset)).unicode();
+    stringBufferStart_ = offset;
+    stringBufferEnd_ = std::min(offset + WindowSize, stringLength_);
+    leftAttributedString_->getCharactersRange(stringBuffer_, pf::makeRange(offset, stringBufferEnd_ - offset));
+}
+
+char16_t VXAttributedStringDeepComparator::characterAt(uint64_t offset)
+{
+    if (offset < stringBufferStart_ || offset >= stringBufferEnd_)
+        loadStringBufferForOffset(offset);
+    return stringBuffer_[offset - stringBufferStart_].unicode();
 }
 
 bool VXAttributedStringDeepComparator::compare()
 {
     isEqual_ = true;
+    if (stringLength_ > 0)
+        loadStringBufferForOffset(0);
     uint64_t offset = 0;
     while (isEqual_ && offset < stringLength_)
         offset = comparePageRangeStartingAt(offset);

@@ -14,6 +14,7 @@
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
+#include <QChar>
 #include <QString>
 
 #include <cstdint>
@@ -49,22 +50,26 @@ public:
     bool compareSectionAttributesWithAttributes(const pf::Dictionary* left, const pf::Dictionary* right) const;
     bool comparePageAttributesWithAttributes(const pf::Dictionary* left, const pf::Dictionary* right) const;
 
+    // Fills the window with the characters from the offset on.
+    void loadStringBufferForOffset(uint64_t offset);
     bool isEqualResult() const { return isEqual_; }
     const char* className() const override { return "VXAttributedStringDeepComparator"; }
 
 private:
-    char16_t characterAt(uint64_t offset) const;
+    char16_t characterAt(uint64_t offset);
     bool keyMatches(const pf::Dictionary* left, const pf::Dictionary* right, const QString& key) const;
 
     pf::Ref<pf::AttributedString> leftAttributedString_;
     pf::Ref<pf::AttributedString> rightAttributedString_;
-    // The characters of the first text, shared with it (strings are
-    // implicitly shared): read in place, so no window of them is copied.
-    QString leftString_;
     uint64_t stringLength_;
     bool doPagesAndSections_;
     bool ignoreStyleIDs_;
     bool isEqual_ = true;
+    // A window of the first text's characters, read 64 at a time.
+    static constexpr uint64_t WindowSize = 64;
+    QChar stringBuffer_[WindowSize];
+    uint64_t stringBufferStart_ = 0;
+    uint64_t stringBufferEnd_ = 0;
 };
 
 // The deep equality of two attributed texts as values compare them: the
