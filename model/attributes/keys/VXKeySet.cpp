@@ -65,3 +65,18 @@ uint64_t VXKeySet::countIn(const pf::Dictionary* attributes) const
                 ++count;
     return count;
 }
+
+bool VXKeySet::sameEntriesIn(const pf::Dictionary* a, const pf::Dictionary* b) const
+{
+    if (a == b)
+        return true;
+    uint64_t inA = 0;
+    if (a)
+        for (const auto& entry : *a)
+            if (contains(entry.key.get())) {
+                ++inA;
+                if (!b || !pf::isEqual(entry.value.get(), b->objectForKey(entry.key)))
+                    return false;
+            }
+    return inA == countIn(b);
+}

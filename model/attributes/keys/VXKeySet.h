@@ -21,6 +21,9 @@ public:
     void removeFrom(pf::MutableDictionary* attributes) const;
     // The dictionary's entries under the keys, in the order of the list.
     pf::Ref<pf::MutableDictionary> extractFrom(const pf::Dictionary* attributes) const;
+    // Whether the two dictionaries hold equal values under the keys (both
+    // absent counts as equal).
+    bool sameEntriesIn(const pf::Dictionary* a, const pf::Dictionary* b) const;
     // How many of the keys the dictionary holds.
     uint64_t countIn(const pf::Dictionary* attributes) const;
 

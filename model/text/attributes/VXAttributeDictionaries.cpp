@@ -106,11 +106,34 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingListAttributes(const pf::Dictionar
     return (withLevel ? withLevelKeys : withoutLevelKeys).extractFrom(d);
 }
 
+namespace {
+
+const VXKeySet& paragraphRangingKeys()
+{
+    static const VXKeySet keys(allParagraphAttributeKeys() + allListAttributeKeys(true)
+                               + QStringList{kParagraphAttributesChangeKey, kListAttributesChangeKey}
+                               + allContinuationAttributeKeys());
+    return keys;
+}
+
+const VXKeySet& sectionRangingKeys()
+{
+    static const VXKeySet keys(allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey});
+    return keys;
+}
+
+const VXKeySet& pageRangingKeys()
+{
+    static const VXKeySet keys(allPageAttributeKeys() + QStringList{kPageAttributesChangeKey});
+    return keys;
+}
+
+} // namespace
+
 pf::Ref<pf::Dictionary> dictionaryByExtractingSectionAttributes(const pf::Dictionary* d, bool withChange)
 {
     static const VXKeySet keys(allSectionAttributeKeys());
-    static const VXKeySet rangingKeys(allSectionAttributeKeys() + QStringList{kSectionAttributesChangeKey});
-    return (withChange ? rangingKeys : keys).extractFrom(d);
+    return (withChange ? sectionRangingKeys() : keys).extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingSectionAttributes(const pf::Dictionary* d)
@@ -126,8 +149,7 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingSectionRangingAttributes(const pf:
 pf::Ref<pf::Dictionary> dictionaryByExtractingPageAttributes(const pf::Dictionary* d, bool withChange)
 {
     static const VXKeySet keys(allPageAttributeKeys());
-    static const VXKeySet rangingKeys(allPageAttributeKeys() + QStringList{kPageAttributesChangeKey});
-    return (withChange ? rangingKeys : keys).extractFrom(d);
+    return (withChange ? pageRangingKeys() : keys).extractFrom(d);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByExtractingPageAttributes(const pf::Dictionary* d)
@@ -140,12 +162,25 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingPageRangingAttributes(const pf::Di
     return dictionaryByExtractingPageAttributes(d, true);
 }
 
+
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphRangingAttributes(const pf::Dictionary* d)
 {
-    static const VXKeySet keys(allParagraphAttributeKeys() + allListAttributeKeys(true)
-                               + QStringList{kParagraphAttributesChangeKey, kListAttributesChangeKey}
-                               + allContinuationAttributeKeys());
-    return keys.extractFrom(d);
+    return paragraphRangingKeys().extractFrom(d);
+}
+
+bool haveSameParagraphRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b)
+{
+    return paragraphRangingKeys().sameEntriesIn(a, b);
+}
+
+bool haveSameSectionRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b)
+{
+    return sectionRangingKeys().sameEntriesIn(a, b);
+}
+
+bool haveSamePageRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b)
+{
+    return pageRangingKeys().sameEntriesIn(a, b);
 }
 
 pf::Ref<pf::Dictionary> dictionaryByRemovingInlineAttributesStrict(const pf::Dictionary* d)

@@ -55,6 +55,11 @@ pf::Ref<pf::Dictionary> dictionaryByExtractingPageRangingAttributes(const pf::Di
 // The paragraph keys, the list keys with the level, the paragraph and list
 // change records and the continuation keys.
 pf::Ref<pf::Dictionary> dictionaryByExtractingParagraphRangingAttributes(const pf::Dictionary* d);
+// Whether two dictionaries hold the same paragraph-, section- or
+// page-ranging attributes (what the extractions above would compare).
+bool haveSameParagraphRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b);
+bool haveSameSectionRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b);
+bool haveSamePageRangingAttributes(const pf::Dictionary* a, const pf::Dictionary* b);
 // Without the inline-object keys; tracked changes and annotations stay.
 pf::Ref<pf::Dictionary> dictionaryByRemovingInlineAttributesStrict(const pf::Dictionary* d);
 // Without inline objects, tracked insertions and deletions and annotations;

@@ -354,12 +354,24 @@ void VXString::_removeCharactersInRangeDoDemageExtendOverParagraph(pf::Range ran
 {
     startModification();
     if (VXPlatformUndoManager* undo = undoTarget()) {
-        pf::Ref<pf::AttributedString> removed = text_->attributedSubstringFromRange(range);
-        undo->registerUndoWithTarget(this, [self = pf::Ref<VXString>(this), removed, location = range.location, doDemage,
-                                            extendOverParagraph] {
-            self->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(removed.get(), location, doDemage,
-                                                                                  extendOverParagraph);
-        });
+        if (range.length == 1) {
+            // One character (a backspace): the inverse keeps the character
+            // and its (immutable) attributes, and makes the text when it runs.
+            const char16_t removed = VXTextView(*text_).at(range.location);
+            pf::Ref<pf::Dictionary> attributes(text_->attributesAtIndex(range.location, nullptr));
+            undo->registerUndoWithTarget(this, [self = pf::Ref<VXString>(this), removed, attributes,
+                                                location = range.location, doDemage, extendOverParagraph] {
+                self->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(
+                    characterWithAttributes(removed, attributes.get()).get(), location, doDemage, extendOverParagraph);
+            });
+        } else {
+            pf::Ref<pf::AttributedString> removed = text_->attributedSubstringFromRange(range);
+            undo->registerUndoWithTarget(this, [self = pf::Ref<VXString>(this), removed, location = range.location,
+                                                doDemage, extendOverParagraph] {
+                self->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(removed.get(), location, doDemage,
+                                                                                      extendOverParagraph);
+            });
+        }
     }
     if (doDemage)
         addRemovalDemage(range, extendOverParagraph);
@@ -556,8 +568,9 @@ bool VXString::endOfTextAlreadyFollows() const
     const VXTextView text(*text_);
     if (n < 2 || text.at(n - 1) != VXEndOfTextCharacter || VXUDBCharacterIsParagraphBreak(text.at(n - 2)))
         return false;
-    pf::Dictionary* last = text_->attributesAtIndex(n - 1, nullptr);
-    if (last != text_->attributesAtIndex(n - 2, nullptr))
+    pf::Range lastRun;
+    pf::Dictionary* last = text_->attributesAtIndex(n - 1, &lastRun);
+    if (lastRun.location > n - 2)
         return false;
     static const VXKeySet inlineKeys(allInlineAttributes() + QStringList{kCharacterInsertionKey, kCharacterDeletionKey,
                                                                          kAnnotationsKey});
@@ -571,12 +584,14 @@ void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_
         return;
     const VXTextView text(*text_);
     const char16_t c = text.at(offset - 1);
-    pf::Dictionary* before = text_->attributesAtIndex(offset - 1, nullptr);
-    pf::Dictionary* after = text_->attributesAtIndex(offset, nullptr);
+    pf::Range beforeRun;
+    pf::Dictionary* before = text_->attributesAtIndex(offset - 1, &beforeRun);
     // Both sides in one run (typing inside a run): nothing can differ, and
     // no new section starts here that could repeat a tag.
-    if (before == after && !removeTrailingFloaters && !VXUDB_IsSectionBreak(c))
+    const bool oneRun = beforeRun.location + beforeRun.length > offset;
+    if (oneRun && !removeTrailingFloaters && !VXUDB_IsSectionBreak(c))
         return;
+    pf::Dictionary* after = oneRun ? before : text_->attributesAtIndex(offset, nullptr);
 
     struct Repair {
         pf::Range range;
@@ -599,11 +614,12 @@ void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_
         if (carries)
             repairs.push_back({floaters, removeFloatingElementsFromRange});
     } else if (c != VXPageStyleBreakCharacter) {
-        pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingPageRangingAttributes(before);
-        if (!wanted->isEqual(dictionaryByExtractingPageRangingAttributes(after).get()))
+        if (!haveSamePageRangingAttributes(before, after)) {
+            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingPageRangingAttributes(before);
             repairs.push_back({pageRange(), [wanted](pf::MutableAttributedString* s, pf::Range r) {
                                    matchPageRangingAttributesWithDictRange(s, wanted.get(), r);
                                }});
+        }
     }
     if (VXUDB_IsSectionBreak(c)) {
         pf::Object* tag = after->objectForKey(kSectionTagKey);
@@ -612,19 +628,21 @@ void VXString::_patchRangingAttributesStartingFromRemoveTrailingFloaters(uint64_
                                    s->removeAttributeRange(kSectionTagKey, r);
                                }});
     } else {
-        pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingSectionRangingAttributes(before);
-        if (!wanted->isEqual(dictionaryByExtractingSectionRangingAttributes(after).get()))
+        if (!haveSameSectionRangingAttributes(before, after)) {
+            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingSectionRangingAttributes(before);
             repairs.push_back({sectionRest(), [wanted](pf::MutableAttributedString* s, pf::Range r) {
                                    matchSectionRangingAttributesWithDictRange(s, wanted.get(), r);
                                }});
+        }
     }
     if (!VXUDBCharacterIsParagraphBreak(c)) {
-        pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingParagraphRangingAttributes(before);
-        if (!wanted->isEqual(dictionaryByExtractingParagraphRangingAttributes(after).get()))
+        if (!haveSameParagraphRangingAttributes(before, after)) {
+            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingParagraphRangingAttributes(before);
             repairs.push_back({pf::makeRange(offset, findParagraphEnd(text, offset) - offset),
                                [wanted](pf::MutableAttributedString* s, pf::Range r) {
                                    matchParagraphRangingAttributesWithDictRange(s, wanted.get(), r);
                                }});
+        }
     }
     if (repairs.empty())
         return;

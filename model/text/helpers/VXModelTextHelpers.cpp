@@ -24,12 +24,14 @@ uint64_t findParagraphEndLastCharacter(VXTextView text, uint64_t start, char16_t
             *lastCharacter = VXEndOfTextCharacter;
         return start;
     }
-    for (uint64_t i = start; i < text.length(); ++i) {
-        if (VXUDBCharacterIsParagraphBreak(text.at(i))) {
-            if (lastCharacter)
-                *lastCharacter = text.at(i);
-            return i + 1;
-        }
+    const uint64_t found = text.firstBreakWhere(start, text.length(), [](char16_t c) {
+        // Every paragraph break is a control character or U+F501 to U+F503.
+        return (c < 0x20 || (c & 0xFFF0) == 0xF500) && VXUDBCharacterIsParagraphBreak(c);
+    });
+    if (found < text.length()) {
+        if (lastCharacter)
+            *lastCharacter = text.at(found);
+        return found + 1;
     }
     if (lastCharacter)
         *lastCharacter = VXEndOfTextCharacter;
@@ -43,17 +45,19 @@ uint64_t findParagraphEnd(VXTextView text, uint64_t start)
 
 uint64_t findSectionEnd(VXTextView text, uint64_t start)
 {
-    const pf::Range found = rangeOfCharacterFromSet(text, sectionBreaksCharacterSet(),
-                                                    pf::makeRange(start, text.length() - std::min(start, text.length())), false);
-    return found.location == pf::NotFound ? text.length() : found.location + 1;
+    if (start >= text.length())
+        return text.length();
+    const uint64_t found = text.firstBreakWhere(
+        start, text.length(), [](char16_t c) { return c == VXPageStyleBreakCharacter || c == VXSectionBreakCharacter; });
+    return found < text.length() ? found + 1 : text.length();
 }
 
 uint64_t findPageRangeEnd(VXTextView text, uint64_t start)
 {
-    for (uint64_t i = start; i < text.length(); ++i)
-        if (text.at(i) == VXPageStyleBreakCharacter)
-            return i + 1;
-    return text.length();
+    if (start >= text.length())
+        return text.length();
+    const uint64_t found = text.firstBreakWhere(start, text.length(), [](char16_t c) { return c == VXPageStyleBreakCharacter; });
+    return found < text.length() ? found + 1 : text.length();
 }
 
 bool hasEOT(VXTextView text)
@@ -394,8 +398,8 @@ void fixRangingAttributesAtPossibleBreakCharacters(pf::MutableAttributedString* 
     auto before = [&] { return s->attributesAtIndex(offset - 1, nullptr); };
     auto after = [&] { return s->attributesAtIndex(offset, nullptr); };
     if ((mask & VXRangingPageRange) && c != VXPageStyleBreakCharacter) {
-        pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingPageRangingAttributes(before());
-        if (!wanted->isEqual(dictionaryByExtractingPageRangingAttributes(after()).get())) {
+        if (!haveSamePageRangingAttributes(before(), after())) {
+            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingPageRangingAttributes(before());
             const uint64_t end = findPageRangeEnd(VXTextView(*s), offset);
             matchPageRangingAttributesWithDictRange(s, wanted.get(), pf::makeRange(offset, end - offset));
         }
@@ -408,16 +412,16 @@ void fixRangingAttributesAtPossibleBreakCharacters(pf::MutableAttributedString* 
                 s->removeAttributeRange(kSectionTagKey, pf::makeRange(offset, end - offset));
             }
         } else {
-            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingSectionRangingAttributes(before());
-            if (!wanted->isEqual(dictionaryByExtractingSectionRangingAttributes(after()).get())) {
+            if (!haveSameSectionRangingAttributes(before(), after())) {
+                pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingSectionRangingAttributes(before());
                 const uint64_t end = findSectionEnd(VXTextView(*s), offset);
                 matchSectionRangingAttributesWithDictRange(s, wanted.get(), pf::makeRange(offset, end - offset));
             }
         }
     }
     if ((mask & VXRangingParagraph) && !VXUDBCharacterIsParagraphBreak(c)) {
-        pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingParagraphRangingAttributes(before());
-        if (!wanted->isEqual(dictionaryByExtractingParagraphRangingAttributes(after()).get())) {
+        if (!haveSameParagraphRangingAttributes(before(), after())) {
+            pf::Ref<pf::Dictionary> wanted = dictionaryByExtractingParagraphRangingAttributes(before());
             const uint64_t end = findParagraphEnd(VXTextView(*s), offset);
             matchParagraphRangingAttributesWithDictRange(s, wanted.get(), pf::makeRange(offset, end - offset));
         }

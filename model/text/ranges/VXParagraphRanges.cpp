@@ -10,10 +10,10 @@ namespace {
 
 // Every paragraph break is a control character or U+F501 to U+F503, so most
 // characters are passed over without a lookup in the character database.
-inline bool isParagraphBreakCharacter(char16_t c)
-{
+// (A lambda, so that the scans inline it.)
+constexpr auto isParagraphBreakCharacter = [](char16_t c) {
     return (c < 0x20 || (c & 0xFFF0) == 0xF500) && VXUDBCharacterIsParagraphBreak(c);
-}
+};
 
 pf::Range missingRange()
 {
@@ -33,21 +33,15 @@ uint64_t paragraphEndBefore(VXTextView text, uint64_t offset, uint64_t limit)
 {
     if (offset >= limit)
         return offset;
-    for (uint64_t i = offset; i < limit; ++i)
-        if (isParagraphBreakCharacter(text.at(i)))
-            return i + 1;
-    return limit;
+    const uint64_t found = text.firstBreakWhere(offset, limit, isParagraphBreakCharacter);
+    return found < limit ? found + 1 : limit;
 }
 
-bool isPageStyleBreak(char16_t c)
-{
-    return c == VXPageStyleBreakCharacter;
-}
+constexpr auto isPageStyleBreak = [](char16_t c) { return c == VXPageStyleBreakCharacter; };
 
-bool isSectionBreakForSearch(char16_t c)
-{
+constexpr auto isSectionBreakForSearch = [](char16_t c) {
     return c == VXPageStyleBreakCharacter || c == VXSectionBreakCharacter;
-}
+};
 
 template <class IsBreak, class EndsWithBreak>
 pf::Range extendRangeToBreaks(VXTextView text, pf::Range range, IsBreak isBreak, EndsWithBreak endsWithBreak)
@@ -58,21 +52,14 @@ pf::Range extendRangeToBreaks(VXTextView text, pf::Range range, IsBreak isBreak,
     const uint64_t rangeEnd = range.location + range.length;
     const bool endsBeforeEnd = rangeEnd < length;
     const uint64_t from = endsBeforeEnd ? range.location : length - 1;
-    uint64_t start = 0;
-    for (uint64_t i = std::min(from, length); i > 0; --i)
-        if (isBreak(text.at(i - 1))) {
-            start = i;
-            break;
-        }
+    const uint64_t lastBreak = text.lastBreakWhere(0, std::min(from, length), isBreak);
+    const uint64_t start = lastBreak == pf::NotFound ? 0 : lastBreak + 1;
     if (endsBeforeEnd && range.length > 0 && endsWithBreak(text.at(rangeEnd - 1)))
         return pf::makeRange(start, rangeEnd - start);
-    uint64_t end = length;
     // The final character never counts: it is the end of the text.
-    for (uint64_t i = endsBeforeEnd ? rangeEnd : length - 1; i + 1 < length; ++i)
-        if (isBreak(text.at(i))) {
-            end = i + 1;
-            break;
-        }
+    const uint64_t searchFrom = endsBeforeEnd ? rangeEnd : length - 1;
+    const uint64_t found = text.firstBreakWhere(searchFrom, length - 1, isBreak);
+    const uint64_t end = found < length - 1 ? found + 1 : length;
     return pf::makeRange(start, end - start);
 }
 
@@ -80,10 +67,8 @@ pf::Range extendRangeToBreaks(VXTextView text, pf::Range range, IsBreak isBreak,
 
 uint64_t getParagraphStart(VXTextView text, uint64_t offset)
 {
-    for (uint64_t i = std::min(offset, text.length()); i > 0; --i)
-        if (isParagraphBreakCharacter(text.at(i - 1)))
-            return i;
-    return 0;
+    const uint64_t found = text.lastBreakWhere(0, std::min(offset, text.length()), isParagraphBreakCharacter);
+    return found == pf::NotFound ? 0 : found + 1;
 }
 
 pf::Range getParagraphRangeAtOffsetIncludeEOT(VXTextView text, uint64_t offset, bool includeEOT)
@@ -118,10 +103,10 @@ pf::Range extendRangeToParagraphBounderiesIncludeEOT(VXTextView text, pf::Range 
 
 uint64_t getNextParagraphBreakOffset(VXTextView text, uint64_t offset)
 {
-    for (uint64_t i = offset; i < text.length(); ++i)
-        if (isParagraphBreakCharacter(text.at(i)))
-            return i;
-    return pf::NotFound;
+    if (offset >= text.length())
+        return pf::NotFound;
+    const uint64_t found = text.firstBreakWhere(offset, text.length(), isParagraphBreakCharacter);
+    return found < text.length() ? found : pf::NotFound;
 }
 
 pf::Range extendRangeToPageStyleRangeBounderies(VXTextView text, pf::Range range)

@@ -141,6 +141,21 @@ TEST_F(AttributeDictionaries, ExtractionsAnswerTheirKindOrNothing)
     EXPECT_TRUE(dictionaryByRemovingInlineAttributes(all.get(), false)->objectForKey(kMarkerKey));
 }
 
+TEST_F(AttributeDictionaries, RangingComparisonsLookOnlyAtTheirKind)
+{
+    auto a = attrs({{"alignment", pf::num(1)}, {kCharacterColorKey, pf::num(1)}, {kSectionStyleKey, pf::str("s")}});
+    auto sameParagraph = attrs({{"alignment", pf::num(1)}, {kCharacterColorKey, pf::num(2)}});
+    EXPECT_TRUE(haveSameParagraphRangingAttributes(a.get(), sameParagraph.get()));
+    EXPECT_FALSE(haveSameSectionRangingAttributes(a.get(), sameParagraph.get()));   // absent on one side
+    EXPECT_FALSE(haveSameParagraphRangingAttributes(a.get(), attrs({{"alignment", pf::num(2)}}).get()));
+    EXPECT_FALSE(haveSameParagraphRangingAttributes(sameParagraph.get(),
+                                                    attrs({{"alignment", pf::num(1)}, {kListLevel, pf::num(1)}}).get()));
+    EXPECT_TRUE(haveSamePageRangingAttributes(a.get(), pf::Dictionary::create().get()));
+    // They agree with comparing the extracted dictionaries.
+    EXPECT_TRUE(dictionaryByExtractingParagraphRangingAttributes(a.get())
+                    ->isEqual(dictionaryByExtractingParagraphRangingAttributes(sameParagraph.get()).get()));
+}
+
 TEST_F(AttributeDictionaries, NonNullOverridesLeaveOutNullsNullFontsAndStyles)
 {
     auto style = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor("Times", "Regular", 12, VXColor::blackColor());

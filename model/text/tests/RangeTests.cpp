@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace texttest;
@@ -334,6 +335,48 @@ TEST(StringUtilities, NumberingSuffixesAndLineEnds)
     QString returns = S("a\rb\r");
     convertReturnsToSpaces(returns);
     EXPECT_EQ(returns, "a b ");
+}
+
+} // namespace
+
+namespace {
+
+// The block scans of a text view agree with looking at every unit, wherever
+// the storage's gap splits the text.
+TEST(TextView, BlockScansFindWhatAUnitByUnitScanFinds)
+{
+    const uint32_t seed = 5;
+    std::mt19937 random(seed);
+    const char16_t pool[] = {u'a', u'b', u' ', 0x0003, 0x000C, u'\r', 0xF501, 0xF502, 0xF503, 0xF50A, 0x1F, 0x20, 0xE501};
+    auto isBreak = [](char16_t c) { return VXUDBCharacterIsParagraphBreak(c); };
+    for (int round = 0; round < 300; ++round) {
+        QString plain;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i)
+            plain += QChar(pool[random() % std::size(pool)]);
+        auto s = pf::MutableAttributedString::create(plain);
+        // Move the gap: an edit at a random place, undone at once.
+        if (length > 0) {
+            const uint64_t at = random() % uint64_t(length);
+            s->replaceCharactersInRangeWithString(pf::makeRange(at, 0), QStringLiteral("x"));
+            s->deleteCharactersInRange(pf::makeRange(at, 1));
+        }
+        const uint64_t from = length ? random() % uint64_t(length + 1) : 0;
+        const uint64_t to = from + (length ? random() % uint64_t(length - from + 1) : 0);
+        uint64_t first = to, last = pf::NotFound;
+        for (uint64_t i = from; i < to; ++i)
+            if (isBreak(plain.at(qsizetype(i)).unicode())) {
+                if (first == to)
+                    first = i;
+                last = i;
+            }
+        for (const VXTextView view : {VXTextView(plain), VXTextView(*s)}) {
+            EXPECT_EQ(view.firstBreakWhere(from, to, isBreak), first) << plain.toStdString();
+            EXPECT_EQ(view.lastBreakWhere(from, to, isBreak), last) << plain.toStdString();
+            EXPECT_EQ(view.firstIndexWhere(from, to, isBreak), first);
+            EXPECT_EQ(view.lastIndexWhere(from, to, isBreak), last);
+        }
+    }
 }
 
 } // namespace

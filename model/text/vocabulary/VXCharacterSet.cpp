@@ -81,14 +81,13 @@ const VXCharacterSet& diggingPlacesCharacterSetWithDiggingPlaceType(VXDiggingPla
 pf::Range rangeOfCharacterFromSet(VXTextView text, const VXCharacterSet& set, pf::Range within, bool backwards)
 {
     const uint64_t end = std::min<uint64_t>(within.location + within.length, text.length());
+    if (within.location >= end)
+        return pf::makeRange(pf::NotFound, 0);
+    auto member = [&set](char16_t c) { return set.contains(c); };
     if (backwards) {
-        for (uint64_t i = end; i > within.location; --i)
-            if (set.contains(text.at(i - 1)))
-                return pf::makeRange(i - 1, 1);
-    } else {
-        for (uint64_t i = within.location; i < end; ++i)
-            if (set.contains(text.at(i)))
-                return pf::makeRange(i, 1);
+        const uint64_t found = text.lastIndexWhere(within.location, end, member);
+        return pf::makeRange(found, found == pf::NotFound ? 0 : 1);
     }
-    return pf::makeRange(pf::NotFound, 0);
+    const uint64_t found = text.firstIndexWhere(within.location, end, member);
+    return found < end ? pf::makeRange(found, 1) : pf::makeRange(pf::NotFound, 0);
 }

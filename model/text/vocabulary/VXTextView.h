@@ -12,6 +12,66 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// Breaks and controls: every character below U+0020 or from U+F500 to
+// U+F50F. The scans for paragraph, section and page-style breaks pass over
+// everything else eight units at a time.
+constexpr bool VXIsBreakOrControlCandidate(char16_t c)
+{
+    return c < 0x20 || (c & 0xFFF0) == 0xF500;
+}
+
+namespace vxtextview {
+
+// The index of the first candidate in units[0, count); count when none.
+inline size_t firstCandidate(const char16_t* units, size_t count)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i belowSpace = _mm_set1_epi16(0x1F);
+    const __m128i highMask = _mm_set1_epi16(short(0xFFF0));
+    const __m128i breakBlock = _mm_set1_epi16(short(0xF500));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(x, belowSpace), _mm_setzero_si128());
+        const __m128i block = _mm_cmpeq_epi16(_mm_and_si128(x, highMask), breakBlock);
+        if (_mm_movemask_epi8(_mm_or_si128(control, block)))
+            break;
+    }
+#endif
+    for (; i < count; ++i)
+        if (VXIsBreakOrControlCandidate(units[i]))
+            return i;
+    return count;
+}
+
+// The index of the last candidate in units[0, count); count when none.
+inline size_t lastCandidate(const char16_t* units, size_t count)
+{
+    size_t end = count;
+#ifdef __SSE2__
+    const __m128i belowSpace = _mm_set1_epi16(0x1F);
+    const __m128i highMask = _mm_set1_epi16(short(0xFFF0));
+    const __m128i breakBlock = _mm_set1_epi16(short(0xF500));
+    for (; end >= 8; end -= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + end - 8));
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(x, belowSpace), _mm_setzero_si128());
+        const __m128i block = _mm_cmpeq_epi16(_mm_and_si128(x, highMask), breakBlock);
+        if (_mm_movemask_epi8(_mm_or_si128(control, block)))
+            break;
+    }
+#endif
+    for (; end > 0; --end)
+        if (VXIsBreakOrControlCandidate(units[end - 1]))
+            return end - 1;
+    return count;
+}
+
+} // namespace vxtextview
+
 class VXTextView {
 public:
     VXTextView(const QString& s) : units_(reinterpret_cast<const char16_t*>(s.constData())), length_(uint64_t(s.size())) {}
@@ -25,6 +85,77 @@ public:
     char16_t at(uint64_t index) const { return text_ ? text_->characterAtIndex(index).unicode() : units_[index]; }
     // The last unit; 0 for an empty text.
     char16_t last() const { return length_ ? at(length_ - 1) : 0; }
+    // The first index in [from, to) whose unit satisfies the test; `to`
+    // when there is none. Long stretches are read block by block.
+    template <class Test> uint64_t firstIndexWhere(uint64_t from, uint64_t to, Test test) const
+    {
+        if (!text_) {
+            for (uint64_t i = from; i < to; ++i)
+                if (test(units_[i]))
+                    return i;
+            return to;
+        }
+        uint64_t i = from;
+        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
+            const char16_t* units = reinterpret_cast<const char16_t*>(piece.data());
+            for (qsizetype k = 0; k < piece.size(); ++k)
+                if (test(units[k]))
+                    return i + uint64_t(k);
+            i += uint64_t(piece.size());
+        }
+        return to;
+    }
+    // The last index in [from, to) whose unit satisfies the test; pf::NotFound
+    // when there is none.
+    template <class Test> uint64_t lastIndexWhere(uint64_t from, uint64_t to, Test test) const
+    {
+        if (!text_) {
+            for (uint64_t i = to; i > from; --i)
+                if (test(units_[i - 1]))
+                    return i - 1;
+            return pf::NotFound;
+        }
+        const pf::CharacterChunks pieces = text_->characterChunksInRange(pf::makeRange(from, to - from));
+        uint64_t end = to;
+        for (const QStringView* piece = pieces.end(); piece != pieces.begin();) {
+            --piece;
+            const char16_t* units = reinterpret_cast<const char16_t*>(piece->data());
+            for (qsizetype k = piece->size(); k > 0; --k)
+                if (test(units[k - 1]))
+                    return end - uint64_t(piece->size()) + uint64_t(k - 1);
+            end -= uint64_t(piece->size());
+        }
+        return pf::NotFound;
+    }
+    // The same for tests that can only hold for breaks and controls
+    // (VXIsBreakOrControlCandidate), with the other units passed over in
+    // blocks.
+    template <class Test> uint64_t firstBreakWhere(uint64_t from, uint64_t to, Test test) const
+    {
+        return firstIndexInPieces(from, to, [&](const char16_t* units, size_t count) -> size_t {
+            for (size_t k = 0; k < count;) {
+                const size_t candidate = k + vxtextview::firstCandidate(units + k, count - k);
+                if (candidate == count || test(units[candidate]))
+                    return candidate;
+                k = candidate + 1;
+            }
+            return count;
+        });
+    }
+    template <class Test> uint64_t lastBreakWhere(uint64_t from, uint64_t to, Test test) const
+    {
+        return lastIndexInPieces(from, to, [&](const char16_t* units, size_t count) -> size_t {
+            for (size_t end = count; end > 0;) {
+                const size_t candidate = vxtextview::lastCandidate(units, end);
+                if (candidate == end)
+                    return count;
+                if (test(units[candidate]))
+                    return candidate;
+                end = candidate;
+            }
+            return count;
+        });
+    }
     QString substring(uint64_t location, uint64_t length) const
     {
         if (text_)
@@ -33,6 +164,46 @@ public:
     }
 
 private:
+    // Runs `find` (units, count -> index or count) over the blocks of
+    // [from, to), first block first; the index found, or `to`.
+    template <class Find> uint64_t firstIndexInPieces(uint64_t from, uint64_t to, Find find) const
+    {
+        if (from >= to)
+            return to;
+        if (!text_) {
+            const size_t found = find(units_ + from, size_t(to - from));
+            return from + found;
+        }
+        uint64_t i = from;
+        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
+            const size_t found = find(reinterpret_cast<const char16_t*>(piece.data()), size_t(piece.size()));
+            if (found < size_t(piece.size()))
+                return i + found;
+            i += uint64_t(piece.size());
+        }
+        return to;
+    }
+    // The same from the last block back; pf::NotFound when nothing is found.
+    template <class Find> uint64_t lastIndexInPieces(uint64_t from, uint64_t to, Find find) const
+    {
+        if (from >= to)
+            return pf::NotFound;
+        if (!text_) {
+            const size_t found = find(units_ + from, size_t(to - from));
+            return found < size_t(to - from) ? from + found : pf::NotFound;
+        }
+        const pf::CharacterChunks pieces = text_->characterChunksInRange(pf::makeRange(from, to - from));
+        uint64_t end = to;
+        for (const QStringView* piece = pieces.end(); piece != pieces.begin();) {
+            --piece;
+            const size_t found = find(reinterpret_cast<const char16_t*>(piece->data()), size_t(piece->size()));
+            if (found < size_t(piece->size()))
+                return end - uint64_t(piece->size()) + found;
+            end -= uint64_t(piece->size());
+        }
+        return pf::NotFound;
+    }
+
     const char16_t* units_ = nullptr;
     const pf::AttributedString* text_ = nullptr;
     uint64_t length_;
