@@ -5,17 +5,8 @@
 // through a QTextCursor, each edit in its own edit block ("/qt").
 //
 // Typing and deleting must cost the same at every length, and lookups and
-// attribute changes must stay logarithmic in the run count.
-//
-// Qt's cursor is placed inside the edit block: outside one, every move also
-// computes the cursor's place on screen, which is layout, not storage, and
-// costs Qt ten to twenty times the edit itself. For the same reason a
-// character is deleted forward as a one-character selection: deleteChar()
-// first finds the next grapheme boundary by analysing the whole paragraph.
-//
-// Edits come in batches of 1,000; between batches, with the clock stopped,
-// the text is put back as it was (Qt: its undo), so every row measures the
-// text at its nominal length.
+// attribute changes must stay logarithmic in the run count. How edits are
+// batched and how Qt's side is driven is said in TextAtScale.h.
 
 #include "TextAtScale.h"
 
@@ -35,8 +26,6 @@
 using namespace pf;
 
 namespace {
-
-constexpr uint64_t Batch = 1000;
 
 // The texts of one shape at a time: rows run shape by shape, and the largest
 // texts are big enough that keeping every shape would waste memory.
@@ -70,60 +59,7 @@ QTextDocument& qt(TextShape shape)
     return *texts.qt;
 }
 
-std::vector<uint64_t> randomIndexes(uint64_t length)
-{
-    std::mt19937_64 rng(42);
-    std::vector<uint64_t> indexes(4096);
-    for (auto& i : indexes)
-        i = std::uniform_int_distribution<uint64_t>(0, length - 1)(rng);
-    return indexes;
-}
-
-// Runs `edit` once per iteration; after each batch, and at the end, calls
-// `restore` with the number of edits since the last one, outside the clock.
-void inBatches(benchmark::State& state, const std::function<void()>& edit,
-               const std::function<void(uint64_t)>& restore)
-{
-    uint64_t done = 0;
-    for (auto _ : state) {
-        edit();
-        if (++done == Batch) {
-            state.PauseTiming();
-            restore(done);
-            done = 0;
-            state.ResumeTiming();
-        }
-    }
-    restore(done);
-}
-
-// Qt's side of a row: each edit in its own edit block, through one cursor
-// that starts at `start`; a batch is taken back with Qt's undo and forgotten.
-void editQt(benchmark::State& state, TextShape shape, uint64_t start, const std::function<void(QTextCursor&)>& edit)
-{
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
-    cursor.setPosition(int(start));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            edit(cursor);
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) {
-            for (uint64_t k = 0; k < count; ++k)
-                document.undo();
-            document.clearUndoRedoStacks();
-            cursor.setPosition(int(start));
-        });
-}
-
-// Where typing happens: a third into the text (the middle is the other row).
-uint64_t caretOf(TextShape shape) { return shape.characters / 3 + 2; }
-uint64_t middleOf(TextShape shape) { return shape.characters / 2 + 3; }
-
-const QString typed = QStringLiteral("y");
+const QString& typed = typedCharacter();
 
 // ---- typing at the caret --------------------------------------------------------
 
@@ -144,27 +80,27 @@ void insertAtCaretOurs(benchmark::State& state, TextShape shape)
 
 void insertAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    editQt(state, shape, caretOf(shape), [](QTextCursor& cursor) { cursor.insertText(typed); });
+    qtInsertAtCaret(state, qt(shape), shape);
 }
 
 // One character deleted before the caret (backspace).
 void deleteAtCaretOurs(benchmark::State& state, TextShape shape)
 {
     auto& s = ours(shape);
-    uint64_t caret = caretOf(shape) + Batch;
-    auto removed = s.attributedSubstringFromRange(makeRange(caret - Batch, Batch));
+    uint64_t caret = caretOf(shape) + EditBatch;
+    auto removed = s.attributedSubstringFromRange(makeRange(caret - EditBatch, EditBatch));
     inBatches(
         state, [&] { s.deleteCharactersInRange(makeRange(--caret, 1)); },
         [&](uint64_t count) {
             s.insertAttributedStringAtIndex(
-                removed->attributedSubstringFromRange(makeRange(Batch - count, count)).get(), caret);
+                removed->attributedSubstringFromRange(makeRange(EditBatch - count, count)).get(), caret);
             caret += count;
         });
 }
 
 void deleteAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    editQt(state, shape, caretOf(shape) + Batch, [](QTextCursor& cursor) { cursor.deletePreviousChar(); });
+    qtDeleteAtCaret(state, qt(shape), shape);
 }
 
 // ---- editing in the middle --------------------------------------------------------
@@ -183,11 +119,7 @@ void insertInMiddleOurs(benchmark::State& state, TextShape shape)
 
 void insertInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    const int middle = int(middleOf(shape));
-    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
-        cursor.setPosition(middle);
-        cursor.insertText(typed);
-    });
+    qtInsertInMiddle(state, qt(shape), shape);
 }
 
 // One character deleted at the middle of the text, addressed by offset.
@@ -195,7 +127,7 @@ void deleteInMiddleOurs(benchmark::State& state, TextShape shape)
 {
     auto& s = ours(shape);
     const uint64_t middle = middleOf(shape);
-    auto removed = s.attributedSubstringFromRange(makeRange(middle, Batch));
+    auto removed = s.attributedSubstringFromRange(makeRange(middle, EditBatch));
     inBatches(
         state, [&] { s.deleteCharactersInRange(makeRange(middle, 1)); },
         [&](uint64_t count) {
@@ -205,12 +137,7 @@ void deleteInMiddleOurs(benchmark::State& state, TextShape shape)
 
 void deleteInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    const int middle = int(middleOf(shape));
-    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
-        cursor.setPosition(middle);
-        cursor.setPosition(middle + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    });
+    qtDeleteInMiddle(state, qt(shape), shape);
 }
 
 // ---- attributes ------------------------------------------------------------------
@@ -265,7 +192,7 @@ void addAttributeOver1000CharactersQt(benchmark::State& state, TextShape shape)
     values[0].setProperty(QTextFormat::UserProperty + 1, 1);
     values[1].setProperty(QTextFormat::UserProperty + 1, 2);
     size_t k = 0;
-    editQt(state, shape, 0, [&](QTextCursor& cursor) {
+    editQtInBatches(state, qt(shape), 0, [&](QTextCursor& cursor) {
         cursor.setPosition(from);
         cursor.setPosition(from + 1000, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(values[k++ & 1]);

@@ -7,9 +7,8 @@
 // edit block ("/qt"). Then the word at a random offset, and the memory the
 // undo stacks hold after 10,000 typed characters.
 //
-// Edits come in batches of 1,000; between batches, with the clock stopped,
-// each side undoes the batch, so every row measures the text at its nominal
-// length.
+// Edits come in batches (TextAtScale.h); between batches, with the clock
+// stopped, each side undoes the batch.
 
 #include "TextAtScale.h"
 
@@ -30,7 +29,6 @@
 
 namespace {
 
-constexpr uint64_t Batch = 1000;
 constexpr uint64_t EditsForMemory = 10'000;
 
 // What layout would be: a client that takes the folded damage of each change.
@@ -95,26 +93,6 @@ QTextDocument& qt(TextShape shape)
     return *texts.qt;
 }
 
-uint64_t caretOf(TextShape shape) { return shape.characters / 3 + 2; }
-uint64_t middleOf(TextShape shape) { return shape.characters / 2 + 3; }
-
-// Runs `edit` once per iteration; after each batch, and at the end, calls
-// `restore` with the number of edits since the last one, outside the clock.
-void inBatches(benchmark::State& state, const std::function<void()>& edit, const std::function<void(uint64_t)>& restore)
-{
-    uint64_t done = 0;
-    for (auto _ : state) {
-        edit();
-        if (++done == Batch) {
-            state.PauseTiming();
-            restore(done);
-            done = 0;
-            state.ResumeTiming();
-        }
-    }
-    restore(done);
-}
-
 // ---- our side: what one typed or deleted character does to a text part ----
 
 // A typed character: inserted with the attributes around it, then the seam
@@ -139,9 +117,10 @@ void deleteCharacter(VXString& s, VXUndoManager& undo, uint64_t location)
     undo.closeAllOpenGroups();
 }
 
-pf::Ref<pf::AttributedString> typedCharacter(VXString& s, uint64_t at)
+// The typed character, with the attributes of the text where it goes.
+pf::Ref<pf::AttributedString> characterTypedAt(VXString& s, uint64_t at)
 {
-    return pf::AttributedString::create(QStringLiteral("y"), pf::Ref<pf::Dictionary>(s.attributesAtIndex(at)));
+    return pf::AttributedString::create(typedCharacter(), pf::Ref<pf::Dictionary>(s.attributesAtIndex(at)));
 }
 
 void undoBatch(VXUndoManager& undo, uint64_t count)
@@ -169,23 +148,23 @@ void typeAtCaretOurs(benchmark::State& state, TextShape shape)
 {
     auto& s = ours(shape);
     uint64_t caret = caretOf(shape);
-    auto y = typedCharacter(s, caret);
+    auto y = characterTypedAt(s, caret);
     editOurs(state, shape, [&](VXString& text, VXUndoManager& undo) { typeCharacter(text, undo, y.get(), caret++); },
              [&] { caret = caretOf(shape); });
 }
 
 void deleteAtCaretOurs(benchmark::State& state, TextShape shape)
 {
-    uint64_t caret = caretOf(shape) + Batch;
+    uint64_t caret = caretOf(shape) + EditBatch;
     editOurs(state, shape, [&](VXString& text, VXUndoManager& undo) { deleteCharacter(text, undo, --caret); },
-             [&] { caret = caretOf(shape) + Batch; });
+             [&] { caret = caretOf(shape) + EditBatch; });
 }
 
 void insertInMiddleOurs(benchmark::State& state, TextShape shape)
 {
     auto& s = ours(shape);
     const uint64_t middle = middleOf(shape);
-    auto y = typedCharacter(s, middle);
+    auto y = characterTypedAt(s, middle);
     editOurs(state, shape, [&](VXString& text, VXUndoManager& undo) { typeCharacter(text, undo, y.get(), middle); });
 }
 
@@ -197,72 +176,32 @@ void deleteInMiddleOurs(benchmark::State& state, TextShape shape)
 
 // ---- Qt's side: each edit in its own edit block, undo on ----
 
-void editQt(benchmark::State& state, TextShape shape, uint64_t start, const std::function<void(QTextCursor&)>& edit)
-{
-    auto& document = qt(shape);
-    QTextCursor cursor(&document);
-    cursor.setPosition(int(start));
-    inBatches(
-        state,
-        [&] {
-            cursor.beginEditBlock();
-            edit(cursor);
-            cursor.endEditBlock();
-        },
-        [&](uint64_t count) {
-            for (uint64_t k = 0; k < count; ++k)
-                document.undo();
-            document.clearUndoRedoStacks();
-            cursor.setPosition(int(start));
-        });
-}
-
-const QString typed = QStringLiteral("y");
-
 void typeAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    editQt(state, shape, caretOf(shape), [](QTextCursor& cursor) { cursor.insertText(typed); });
+    qtInsertAtCaret(state, qt(shape), shape);
 }
 
 void deleteAtCaretQt(benchmark::State& state, TextShape shape)
 {
-    editQt(state, shape, caretOf(shape) + Batch, [](QTextCursor& cursor) { cursor.deletePreviousChar(); });
+    qtDeleteAtCaret(state, qt(shape), shape);
 }
 
 void insertInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    const int middle = int(middleOf(shape));
-    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
-        cursor.setPosition(middle);
-        cursor.insertText(typed);
-    });
+    qtInsertInMiddle(state, qt(shape), shape);
 }
 
 void deleteInMiddleQt(benchmark::State& state, TextShape shape)
 {
-    const int middle = int(middleOf(shape));
-    editQt(state, shape, 0, [middle](QTextCursor& cursor) {
-        cursor.setPosition(middle);
-        cursor.setPosition(middle + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    });
+    qtDeleteInMiddle(state, qt(shape), shape);
 }
 
 // ---- the word at a random offset ----
 
-std::vector<uint64_t> randomOffsets(uint64_t length)
-{
-    std::mt19937_64 rng(42);
-    std::vector<uint64_t> offsets(4096);
-    for (auto& offset : offsets)
-        offset = std::uniform_int_distribution<uint64_t>(0, length - 2)(rng);
-    return offsets;
-}
-
 void wordAtRandomOffsetOurs(benchmark::State& state, TextShape shape)
 {
     auto& s = ours(shape);
-    auto offsets = randomOffsets(shape.characters);
+    auto offsets = randomIndexes(shape.characters);
     size_t k = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(s.getWordRangeAtOffset(offsets[k++ & 4095]));
@@ -272,7 +211,7 @@ void wordAtRandomOffsetQt(benchmark::State& state, TextShape shape)
 {
     auto& document = qt(shape);
     QTextCursor cursor(&document);
-    auto offsets = randomOffsets(shape.characters);
+    auto offsets = randomIndexes(shape.characters);
     size_t k = 0;
     for (auto _ : state) {
         cursor.beginEditBlock();
@@ -303,7 +242,7 @@ void undoMemoryOurs(benchmark::State& state, TextShape shape)
     auto& s = ours(shape);
     auto& undo = undoOf(shape);
     const uint64_t caret = caretOf(shape);
-    auto y = typedCharacter(s, caret);
+    auto y = characterTypedAt(s, caret);
     for (auto _ : state) {
         const size_t before = heapInUse();
         for (uint64_t k = 0; k < EditsForMemory; ++k)
@@ -326,7 +265,7 @@ void undoMemoryQt(benchmark::State& state, TextShape shape)
         const size_t before = heapInUse();
         for (uint64_t k = 0; k < EditsForMemory; ++k) {
             cursor.beginEditBlock();
-            cursor.insertText(typed);
+            cursor.insertText(typedCharacter());
             cursor.endEditBlock();
         }
         state.PauseTiming();
