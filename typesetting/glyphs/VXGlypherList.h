@@ -1,0 +1,11 @@
+// The glyphers a glyph array keeps alive: glyph records point to their
+// glypher without owning it, so the array retains each one it is given.
+#pragma once
+
+#include "pf/Object.h"
+
+#include <vector>
+
+struct VXGlypherList {
+    std::vector<pf::Ref<pf::Object>> glyphers;
+};

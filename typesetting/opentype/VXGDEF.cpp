@@ -1,0 +1,90 @@
+#include "VXGDEF.h"
+
+#include "VXLog.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A class definition at a header offset: absent for a null offset (0, or the
+// 0xFFFF some tools write) or a format this reader does not know.
+size_t classDefAt(const VXGDEF& gdef, size_t headerOffset, VXOTClassDefProc* proc, VXOTFault fault,
+                  const char* message)
+{
+    const VXOTBytes t = gdef.view();
+    const uint16_t offset = t.u16(headerOffset);
+    *proc = GenericClassDefProc;
+    if (offset == 0 || offset == 0xFFFF)
+        return 0;
+    const uint16_t format = t.u16(offset);
+    if (format == 1) {
+        *proc = ClassDefFormat1LookupGlyphClass;
+    } else if (format == 2) {
+        *proc = ClassDefFormat2LookupGlyphClass;
+    } else {
+        if (VXOTFirstFault(t, fault))
+            VXLog_imp(1, message, int(format));
+        return 0;
+    }
+    return offset;
+}
+
+}   // namespace
+
+VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size)
+{
+    if (!table)
+        return nullptr;
+    auto* gdef = new VXGDEF{table, size, 0, 0, 0, GenericClassDefProc, GenericClassDefProc};
+    gdef->glyphClassDef = classDefAt(*gdef, 4, &gdef->glyphClassOf, VXOTFaultGDEFClassDef,
+                                     "Unknown GDEF class def table format");
+    gdef->markAttachClassDef = classDefAt(*gdef, 10, &gdef->markAttachClassOf, VXOTFaultGDEFMarkAttachClassDef,
+                                          "Unknown GDEF mark attchment def table %d:");
+    return gdef;
+}
+
+void VXGDEF_Dispose(VXGDEF* gdef)
+{
+    if (!gdef)
+        return;
+    std::free(gdef->bytes);
+    delete gdef;
+}
+
+uint16_t VXGDEF_GlyphDefinition(const VXGDEF* gdef, uint16_t glyph)
+{
+    if (!gdef || gdef->glyphClassDef == 0)
+        return 0;
+    const VXOTBytes t = gdef->view();
+    switch (gdef->glyphClassOf(t, gdef->glyphClassDef, glyph)) {
+    case 1:
+        return VXGlyphClassBase;
+    case 2:
+        return VXGlyphClassLigature;
+    case 3: {
+        uint16_t attachClass = gdef->markAttachClassDef
+            ? gdef->markAttachClassOf(t, gdef->markAttachClassDef, glyph) : 0;
+        return uint16_t(VXGlyphClassMark | ((attachClass & 0xFF) << 8));
+    }
+    case 4:
+        return VXGlyphClassComponent;
+    default:
+        return 0;
+    }
+}
+
+void VXGDEF_ProcessGlyphs(const VXGDEF* gdef, VXGGGlyph* glyphs, uint64_t count, bool setBaseIndex)
+{
+    uint64_t bases = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        VXGGGlyph& g = glyphs[i];
+        g.fGlyphDefinition = VXGDEF_GlyphDefinition(gdef, g.fGlyphGID);
+        if (!setBaseIndex)
+            continue;
+        const bool joiner = (g.fGlyphUnicode == 0x200C || g.fGlyphUnicode == 0x200D)
+            && g.fGlyphDefinition == VXGlyphClassBase;
+        if (!(g.fGlyphDefinition & VXGlyphClassMark) && !joiner)
+            ++bases;
+        g.fBaseIndex = bases;
+    }
+}

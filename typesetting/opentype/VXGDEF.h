@@ -1,0 +1,39 @@
+// The glyph definition table: which glyphs are bases, ligatures, marks and
+// components, and the marks' attachment classes. Every glyph of a shaping run
+// gets its class as lookup-flag bits in fGlyphDefinition, which is how the
+// lookups' flags skip glyphs.
+#pragma once
+
+#include "VXGGGlyph.h"
+#include "VXOTBytes.h"
+#include "VXOTCommon.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class VXFont;
+
+struct VXGDEF {
+    uint8_t* bytes;       // malloc'd, owned
+    size_t size;
+    uint32_t loggedFaults;
+    size_t glyphClassDef;         // 0 when absent
+    size_t markAttachClassDef;    // 0 when absent
+    VXOTClassDefProc glyphClassOf;
+    VXOTClassDefProc markAttachClassOf;
+
+    VXOTBytes view() const { return {bytes, size, const_cast<uint32_t*>(&loggedFaults)}; }
+};
+
+// Takes over a malloc'd table; none for a null table.
+VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size);
+void VXGDEF_Dispose(VXGDEF* gdef);
+
+// The class bits of one glyph (0 without a GDEF or a glyph class table).
+uint16_t VXGDEF_GlyphDefinition(const VXGDEF* gdef, uint16_t glyph);
+
+// Classifies count glyphs. With setBaseIndex, each glyph's fBaseIndex becomes
+// the number of glyphs up to and including it that are not marks (joiners of
+// base class do not count), so a mark knows which base, or which component of
+// a ligature formed later, it followed.
+void VXGDEF_ProcessGlyphs(const VXGDEF* gdef, VXGGGlyph* glyphs, uint64_t count, bool setBaseIndex);

@@ -1,0 +1,136 @@
+#include "VXOTCommon.h"
+
+#include "VXLog.h"
+
+#include <bit>
+
+uint16_t GetCoverageIndex(const VXOTBytes& t, size_t coverage, uint16_t glyph)
+{
+    const uint16_t format = t.u16(coverage);
+    const uint16_t count = t.u16(coverage + 2);
+    if (format == 1) {
+        const size_t array = coverage + 4;
+        if (count == 0 || glyph < t.u16(array) || glyph > t.u16(array + 2 * size_t(count - 1)))
+            return VXOTNotCovered;
+        size_t lo = 0, hi = count;
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            uint16_t g = t.u16(array + 2 * mid);
+            if (g == glyph)
+                return uint16_t(mid);
+            if (g < glyph)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return VXOTNotCovered;
+    }
+    if (format == 2) {
+        const size_t ranges = coverage + 4;
+        if (count == 0 || glyph < t.u16(ranges) || glyph > t.u16(ranges + 6 * size_t(count - 1) + 2))
+            return VXOTNotCovered;
+        size_t lo = 0, hi = count;
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            size_t r = ranges + 6 * mid;
+            uint16_t start = t.u16(r);
+            if (glyph < start) {
+                hi = mid;
+            } else if (glyph > t.u16(r + 2)) {
+                lo = mid + 1;
+            } else {
+                return uint16_t(t.u16(r + 4) + (glyph - start));
+            }
+        }
+        return VXOTNotCovered;
+    }
+    if (VXOTFirstFault(t, VXOTFaultCoverageFormat))
+        VXLog_imp(1, "Unknown coverage format");
+    return VXOTNotCovered;
+}
+
+uint16_t ClassDefFormat1LookupGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph)
+{
+    const uint16_t start = t.u16(classDef + 2);
+    const uint16_t count = t.u16(classDef + 4);
+    if (glyph < start || glyph - start >= count)
+        return 0;
+    return t.u16(classDef + 6 + 2 * size_t(glyph - start));
+}
+
+uint16_t ClassDefFormat2LookupGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph)
+{
+    const uint16_t count = t.u16(classDef + 2);
+    const size_t ranges = classDef + 4;
+    size_t lo = 0, hi = count;
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        size_t r = ranges + 6 * mid;
+        if (glyph < t.u16(r))
+            hi = mid;
+        else if (glyph > t.u16(r + 2))
+            lo = mid + 1;
+        else
+            return t.u16(r + 4);
+    }
+    return 0;
+}
+
+uint16_t GenericClassDefProc(const VXOTBytes&, size_t, uint16_t) { return 0; }
+
+VXOTClassDefProc GetClassDefTable(const VXOTBytes& t, size_t classDef)
+{
+    const uint16_t format = t.u16(classDef);
+    if (format == 1)
+        return ClassDefFormat1LookupGlyphClass;
+    if (format == 2)
+        return ClassDefFormat2LookupGlyphClass;
+    if (VXOTFirstFault(t, VXOTFaultClassDefFormat))
+        VXLog_imp(1, "Unknown class def table fomrat %d", int(format));
+    return GenericClassDefProc;
+}
+
+uint16_t GetGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph)
+{
+    return GetClassDefTable(t, classDef)(t, classDef, glyph);
+}
+
+uint16_t VXOTClassAtOffset(const VXOTBytes& t, size_t base, uint16_t offset, uint16_t glyph)
+{
+    return offset ? GetGlyphClass(t, base + offset, glyph) : 0;
+}
+
+uint16_t ValueRecordSize(uint16_t valueFormat) { return uint16_t(std::popcount(unsigned(valueFormat & 0xFF))); }
+
+VXGGValueRecord ResolveValueRecord(const VXOTBytes& t, uint16_t valueFormat, size_t record)
+{
+    VXGGValueRecord v{0, 0, 0, 0};
+    size_t at = record;
+    if (valueFormat & 0x1) {
+        v.xPlacement = t.s16(at);
+        at += 2;
+    }
+    if (valueFormat & 0x2) {
+        v.yPlacement = t.s16(at);
+        at += 2;
+    }
+    if (valueFormat & 0x4) {
+        v.xAdvance = t.s16(at);
+        at += 2;
+    }
+    if (valueFormat & 0x8)
+        v.yAdvance = t.s16(at);
+    return v;
+}
+
+bool VXOTReadAnchor(const VXOTBytes& t, size_t base, uint16_t offset, VXGGAnchor* anchor)
+{
+    if (offset == 0)
+        return false;
+    const size_t at = base + offset;
+    if (!t.contains(at, 6))
+        return false;
+    anchor->x = t.s16(at + 2);
+    anchor->y = t.s16(at + 4);
+    return true;
+}

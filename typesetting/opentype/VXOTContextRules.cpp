@@ -1,0 +1,291 @@
+#include "VXOTContextRules.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A sequence a rule compares glyphs with: glyph IDs, classes or coverages.
+struct Sequence {
+    enum Kind { Glyphs, Classes, Coverages } kind;
+    size_t array;      // first element
+    uint16_t count;
+    size_t base;       // coverages: the table their offsets count from
+    size_t classDef;
+    VXOTClassDefProc classOf;
+};
+
+bool elementMatches(const VXOTApplyContext& ctx, const Sequence& s, uint16_t k, uint16_t glyph)
+{
+    const uint16_t value = ctx.t.u16(s.array + 2 * size_t(k));
+    switch (s.kind) {
+    case Sequence::Glyphs:
+        return value == glyph;
+    case Sequence::Classes:
+        return s.classOf(ctx.t, s.classDef, glyph) == value;
+    case Sequence::Coverages:
+        return value != 0 && GetCoverageIndex(ctx.t, s.base + value, glyph) != VXOTNotCovered;
+    }
+    return false;
+}
+
+// Matches the sequence against the glyphs after `from` that the flag does not
+// skip; *last receives the last glyph matched (from itself for an empty one).
+bool matchForward(const VXOTApplyContext& ctx, uint64_t from, const Sequence& s, uint64_t* last)
+{
+    uint64_t at = from;
+    for (uint16_t k = 0; k < s.count; ++k) {
+        at = VXOTNextGlyph(ctx, at);
+        if (at == VXOTNoGlyph || !elementMatches(ctx, s, k, VXOTGlyphID(ctx, at)))
+            return false;
+    }
+    *last = at;
+    return true;
+}
+
+// Entry k against the k-th glyph before p that the flag does not skip.
+bool matchBackward(const VXOTApplyContext& ctx, uint64_t p, const Sequence& s)
+{
+    uint64_t at = p;
+    for (uint16_t k = 0; k < s.count; ++k) {
+        at = VXOTPreviousGlyph(ctx, at);
+        if (at == VXOTNoGlyph || !elementMatches(ctx, s, k, VXOTGlyphID(ctx, at)))
+            return false;
+    }
+    return true;
+}
+
+bool fitsAfter(const VXOTApplyContext& ctx, uint64_t p, uint64_t length)
+{
+    return ctx.contextEnd >= p && ctx.contextEnd - p >= length;
+}
+
+bool fitsBefore(const VXOTApplyContext& ctx, uint64_t p, uint64_t length) { return p - ctx.contextStart >= length; }
+
+VXOTClassDefProc classReader(const VXOTBytes& t, size_t subtable, uint16_t offset)
+{
+    return offset ? GetClassDefTable(t, subtable + offset) : GenericClassDefProc;
+}
+
+// The rule set of a subtable by index (coverage index or class), or 0.
+size_t ruleSet(const VXOTBytes& t, size_t subtable, size_t countAt, uint16_t index)
+{
+    if (index >= t.u16(subtable + countAt))
+        return 0;
+    const uint16_t offset = t.u16(subtable + countAt + 2 + 2 * size_t(index));
+    return offset ? subtable + offset : 0;
+}
+
+// A context rule (SubRule / SubClassRule): glyphCount, recordCount, the input
+// after the first glyph, the records.
+bool matchContextRule(const VXOTApplyContext& ctx, size_t rule, uint64_t p, Sequence input, VXOTRuleMatch* match)
+{
+    const uint16_t glyphCount = ctx.t.u16(rule);
+    if (glyphCount == 0 || !fitsAfter(ctx, p, glyphCount))
+        return false;
+    input.array = rule + 4;
+    input.count = uint16_t(glyphCount - 1);
+    uint64_t last;
+    if (glyphCount > 1 && !matchForward(ctx, p, input, &last))
+        return false;
+    *match = {glyphCount, rule + 4 + 2 * size_t(glyphCount - 1), ctx.t.u16(rule + 2)};
+    return true;
+}
+
+bool matchContextRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, const Sequence& input,
+                         VXOTRuleMatch* match)
+{
+    if (set == 0)
+        return false;
+    const uint16_t count = ctx.t.u16(set);
+    for (size_t r = 0; r < count; ++r) {
+        const uint16_t offset = ctx.t.u16(set + 2 + 2 * r);
+        if (offset && matchContextRule(ctx, set + offset, p, input, match))
+            return true;
+    }
+    return false;
+}
+
+// A chained rule: backtrack, input after the first glyph, lookahead, records.
+bool matchChainRule(const VXOTApplyContext& ctx, size_t rule, uint64_t p, Sequence backtrack, Sequence input,
+                    Sequence lookahead, VXOTRuleMatch* match)
+{
+    const VXOTBytes& t = ctx.t;
+    backtrack.count = t.u16(rule);
+    backtrack.array = rule + 2;
+    const size_t inputAt = backtrack.array + 2 * size_t(backtrack.count);
+    const uint16_t inputCount = t.u16(inputAt);
+    if (inputCount == 0)
+        return false;
+    input.array = inputAt + 2;
+    input.count = uint16_t(inputCount - 1);
+    const size_t lookaheadAt = input.array + 2 * size_t(input.count);
+    lookahead.count = t.u16(lookaheadAt);
+    lookahead.array = lookaheadAt + 2;
+    const size_t recordsAt = lookahead.array + 2 * size_t(lookahead.count);
+    if (!fitsAfter(ctx, p, uint64_t(inputCount) + lookahead.count) || !fitsBefore(ctx, p, backtrack.count))
+        return false;
+    uint64_t last = p;
+    if (!matchForward(ctx, p, input, &last) || !matchForward(ctx, last, lookahead, &last)
+        || !matchBackward(ctx, p, backtrack))
+        return false;
+    *match = {inputCount, recordsAt + 2, t.u16(recordsAt)};
+    return true;
+}
+
+bool matchChainRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, const Sequence& backtrack,
+                       const Sequence& input, const Sequence& lookahead, VXOTRuleMatch* match)
+{
+    if (set == 0)
+        return false;
+    const uint16_t count = ctx.t.u16(set);
+    for (size_t r = 0; r < count; ++r) {
+        const uint16_t offset = ctx.t.u16(set + 2 + 2 * r);
+        if (offset && matchChainRule(ctx, set + offset, p, backtrack, input, lookahead, match))
+            return true;
+    }
+    return false;
+}
+
+Sequence glyphSequence() { return {Sequence::Glyphs, 0, 0, 0, 0, GenericClassDefProc}; }
+
+Sequence classSequence(const VXOTBytes& t, size_t subtable, uint16_t classDefOffset)
+{
+    return {Sequence::Classes, 0, 0, 0, subtable + classDefOffset, classReader(t, subtable, classDefOffset)};
+}
+
+}   // namespace
+
+bool MatchContextGlyphRule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const uint16_t index = GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    if (index == VXOTNotCovered)
+        return false;
+    return matchContextRuleSet(ctx, ruleSet(ctx.t, subtable, 4, index), p, glyphSequence(), match);
+}
+
+bool MatchContextClassRule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const VXOTBytes& t = ctx.t;
+    const uint16_t glyph = VXOTGlyphID(ctx, p);
+    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), glyph) == VXOTNotCovered)
+        return false;
+    const Sequence classes = classSequence(t, subtable, t.u16(subtable + 4));
+    const uint16_t cls = classes.classOf(t, classes.classDef, glyph);
+    return matchContextRuleSet(ctx, ruleSet(t, subtable, 6, cls), p, classes, match);
+}
+
+bool MatchContextCoverageRule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const VXOTBytes& t = ctx.t;
+    const uint16_t glyphCount = t.u16(subtable + 2);
+    if (glyphCount == 0 || !fitsAfter(ctx, p, glyphCount))
+        return false;
+    const uint16_t firstCoverage = t.u16(subtable + 6);
+    if (firstCoverage == 0 || GetCoverageIndex(t, subtable + firstCoverage, VXOTGlyphID(ctx, p)) == VXOTNotCovered)
+        return false;
+    Sequence input{Sequence::Coverages, subtable + 8, uint16_t(glyphCount - 1), subtable, 0, GenericClassDefProc};
+    uint64_t last;
+    if (glyphCount > 1 && !matchForward(ctx, p, input, &last))
+        return false;
+    *match = {glyphCount, subtable + 6 + 2 * size_t(glyphCount), t.u16(subtable + 4)};
+    return true;
+}
+
+bool MatchChainingGlyphSubrule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const uint16_t index = GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    if (index == VXOTNotCovered)
+        return false;
+    const Sequence glyphs = glyphSequence();
+    return matchChainRuleSet(ctx, ruleSet(ctx.t, subtable, 4, index), p, glyphs, glyphs, glyphs, match);
+}
+
+bool MatchChainingClassSubrule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const VXOTBytes& t = ctx.t;
+    const uint16_t glyph = VXOTGlyphID(ctx, p);
+    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), glyph) == VXOTNotCovered)
+        return false;
+    const Sequence backtrack = classSequence(t, subtable, t.u16(subtable + 4));
+    const Sequence input = classSequence(t, subtable, t.u16(subtable + 6));
+    const Sequence lookahead = classSequence(t, subtable, t.u16(subtable + 8));
+    const uint16_t cls = input.classOf(t, input.classDef, glyph);
+    return matchChainRuleSet(ctx, ruleSet(t, subtable, 10, cls), p, backtrack, input, lookahead, match);
+}
+
+bool MatchChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
+{
+    const VXOTBytes& t = ctx.t;
+    Sequence backtrack{Sequence::Coverages, subtable + 4, t.u16(subtable + 2), subtable, 0, GenericClassDefProc};
+    const size_t inputAt = backtrack.array + 2 * size_t(backtrack.count);
+    const uint16_t inputCount = t.u16(inputAt);
+    if (inputCount == 0)
+        return false;
+    const uint16_t firstCoverage = t.u16(inputAt + 2);
+    if (firstCoverage == 0 || GetCoverageIndex(t, subtable + firstCoverage, VXOTGlyphID(ctx, p)) == VXOTNotCovered)
+        return false;
+    Sequence input{Sequence::Coverages, inputAt + 4, uint16_t(inputCount - 1), subtable, 0, GenericClassDefProc};
+    const size_t lookaheadAt = inputAt + 2 + 2 * size_t(inputCount);
+    Sequence lookahead{Sequence::Coverages, lookaheadAt + 2, t.u16(lookaheadAt), subtable, 0, GenericClassDefProc};
+    const size_t recordsAt = lookahead.array + 2 * size_t(lookahead.count);
+    if (!fitsAfter(ctx, p, uint64_t(inputCount) + lookahead.count) || !fitsBefore(ctx, p, backtrack.count))
+        return false;
+    uint64_t last = p;
+    if (!matchForward(ctx, p, input, &last) || !matchForward(ctx, last, lookahead, &last)
+        || !matchBackward(ctx, p, backtrack))
+        return false;
+    *match = {inputCount, recordsAt + 2, t.u16(recordsAt)};
+    return true;
+}
+
+void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& ctx, uint64_t p,
+                            const VXOTRuleMatch& match, VXOTApplyResult* result)
+{
+    struct Record {
+        uint16_t sequenceIndex;
+        uint16_t lookupIndex;
+    };
+    std::vector<Record> records(match.recordCount);
+    for (size_t k = 0; k < match.recordCount; ++k)
+        records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        return a.sequenceIndex != b.sequenceIndex ? a.sequenceIndex < b.sequenceIndex : a.lookupIndex < b.lookupIndex;
+    });
+
+    VXOTApplyContext nested = ctx;
+    nested.depth = ctx.depth + 1;
+    int64_t total = 0;
+    for (const Record& record : records) {
+        uint64_t at = p;
+        for (uint16_t k = 0; k < record.sequenceIndex && at != VXOTNoGlyph; ++k)
+            at = VXOTNextGlyph(nested, at);
+        if (at == VXOTNoGlyph || at >= nested.contextEnd)
+            continue;
+        const int64_t change = VXOTApplyLookup(kind, nested, record.lookupIndex, at, at + 1);
+        nested.contextEnd = uint64_t(int64_t(nested.contextEnd) + change);
+        total += change;
+    }
+    result->consumed = int64_t(match.inputLength) + total;
+    result->change = total;
+}
+
+bool MatchReverseChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p,
+                                         uint16_t* coverageIndex, size_t* substitutes, uint16_t* count)
+{
+    const VXOTBytes& t = ctx.t;
+    const uint16_t index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    if (index == VXOTNotCovered)
+        return false;
+    Sequence backtrack{Sequence::Coverages, subtable + 6, t.u16(subtable + 4), subtable, 0, GenericClassDefProc};
+    const size_t lookaheadAt = backtrack.array + 2 * size_t(backtrack.count);
+    Sequence lookahead{Sequence::Coverages, lookaheadAt + 2, t.u16(lookaheadAt), subtable, 0, GenericClassDefProc};
+    const size_t substitutesAt = lookahead.array + 2 * size_t(lookahead.count);
+    uint64_t last;
+    if (!matchBackward(ctx, p, backtrack) || !matchForward(ctx, p, lookahead, &last))
+        return false;
+    *coverageIndex = index;
+    *count = t.u16(substitutesAt);
+    *substitutes = substitutesAt + 2;
+    return true;
+}

@@ -1,0 +1,196 @@
+#include "VXOTLayoutTable.h"
+
+
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kDefaultLanguage = 0x21212121;   // '!!!!'
+
+size_t scriptListOffset(const VXOTBytes& t) { return t.u16(4); }
+size_t featureListOffset(const VXOTBytes& t) { return t.u16(6); }
+size_t lookupListOffset(const VXOTBytes& t) { return t.u16(8); }
+
+// The Script table of a tag, or 0.
+size_t findScript(const VXOTBytes& t, uint32_t script)
+{
+    const size_t list = scriptListOffset(t);
+    if (list == 0)
+        return 0;
+    const uint16_t count = t.u16(list);
+    for (size_t i = 0; i < count; ++i) {
+        size_t record = list + 2 + 6 * i;
+        if (t.u32(record) == script) {
+            uint16_t offset = t.u16(record + 4);
+            return offset ? list + offset : 0;
+        }
+    }
+    return 0;
+}
+
+// The Feature table that a feature index names, and its tag.
+size_t featureAt(const VXOTBytes& t, uint16_t featureIndex, uint32_t* tag)
+{
+    const size_t list = featureListOffset(t);
+    if (list == 0 || featureIndex >= t.u16(list))
+        return 0;
+    const size_t record = list + 2 + 6 * size_t(featureIndex);
+    *tag = t.u32(record);
+    uint16_t offset = t.u16(record + 4);
+    return offset ? list + offset : 0;
+}
+
+}   // namespace
+
+void VXOTLayoutTableInit(VXOTLayoutTable* table, uint8_t* bytes, size_t size)
+{
+    table->bytes = bytes;
+    table->size = size;
+    table->loggedFaults = 0;
+}
+
+void VXOTLayoutTableFree(VXOTLayoutTable* table)
+{
+    std::free(table->bytes);
+    table->bytes = nullptr;
+    table->size = 0;
+}
+
+size_t VXOTFindLangSys(const VXOTBytes& t, uint32_t script, uint32_t language)
+{
+    const size_t scriptTable = findScript(t, script);
+    if (scriptTable == 0)
+        return 0;
+    if (language != kDefaultLanguage) {
+        const uint16_t count = t.u16(scriptTable + 2);
+        for (size_t i = 0; i < count; ++i) {
+            size_t record = scriptTable + 4 + 6 * i;
+            if (t.u32(record) == language) {
+                uint16_t offset = t.u16(record + 4);
+                if (offset)
+                    return scriptTable + offset;
+                break;
+            }
+        }
+    }
+    const uint16_t defaultLangSys = t.u16(scriptTable);
+    return defaultLangSys ? scriptTable + defaultLangSys : 0;
+}
+
+VXTA* VXOTGetScriptArray(const VXOTBytes& t)
+{
+    VXTA* tags = VXTA_Allocate();
+    const size_t list = scriptListOffset(t);
+    const uint16_t count = list ? t.u16(list) : 0;
+    for (size_t i = 0; i < count; ++i)
+        VXTA_AppendTag(tags, t.u32(list + 2 + 6 * i));
+    return tags;
+}
+
+VXTA* VXOTGetLanguageArray(const VXOTBytes& t, uint32_t script)
+{
+    VXTA* tags = VXTA_Allocate();
+    const size_t scriptTable = findScript(t, script);
+    if (scriptTable == 0)
+        return tags;
+    if (t.u16(scriptTable) != 0)
+        VXTA_AppendTag(tags, kDefaultLanguage);
+    const uint16_t count = t.u16(scriptTable + 2);
+    for (size_t i = 0; i < count; ++i)
+        VXTA_AppendTag(tags, t.u32(scriptTable + 4 + 6 * i));
+    return tags;
+}
+
+VXTA* VXOTGetFeatureArray(const VXOTBytes& t, uint32_t script, uint32_t language)
+{
+    VXTA* tags = VXTA_Allocate();
+    const size_t langSys = VXOTFindLangSys(t, script, language);
+    if (langSys == 0)
+        return tags;
+    const uint16_t count = t.u16(langSys + 4);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t tag = 0;
+        if (featureAt(t, t.u16(langSys + 6 + 2 * i), &tag))
+            VXTA_AppendTag(tags, tag);
+    }
+    return tags;
+}
+
+VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature)
+{
+    const size_t langSys = VXOTFindLangSys(t, script, language);
+    if (langSys == 0)
+        return nullptr;
+    const uint16_t count = t.u16(langSys + 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t featureIndex = t.u16(langSys + 6 + 2 * i);
+        uint32_t tag = 0;
+        const size_t featureTable = featureAt(t, featureIndex, &tag);
+        if (featureTable == 0 || tag != feature)
+            continue;
+        VXFI* info = VXFI_Allocate(tag, featureIndex);
+        const uint16_t lookupCount = t.u16(featureTable + 2);
+        for (size_t k = 0; k < lookupCount; ++k)
+            VXIA_AddIndice(info->lookups, t.u16(featureTable + 4 + 2 * k));
+        return info;
+    }
+    return nullptr;
+}
+
+VXIA* VXOTGetLookupArray(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature)
+{
+    VXFI* info = VXOTGetFeatureInfo(t, script, language, feature);
+    if (!info)
+        return VXIA_Allocate(true);
+    VXIA* lookups = info->lookups;
+    info->lookups = nullptr;
+    VXFI_Dispose(info);
+    return lookups;
+}
+
+bool VXOTHasFeature(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature)
+{
+    VXFI* info = VXOTGetFeatureInfo(t, script, language, feature);
+    VXFI_Dispose(info);
+    return info != nullptr;
+}
+
+uint16_t VXOTLookupCount(const VXOTBytes& t)
+{
+    const size_t list = lookupListOffset(t);
+    return list ? t.u16(list) : 0;
+}
+
+VXOTLookup VXOTGetLookup(const VXOTBytes& t, uint16_t lookupIndex)
+{
+    const size_t list = lookupListOffset(t);
+    if (list == 0 || lookupIndex >= t.u16(list))
+        return {0, 0, 0, 0};
+    const uint16_t offset = t.u16(list + 2 + 2 * size_t(lookupIndex));
+    if (offset == 0)
+        return {0, 0, 0, 0};
+    const size_t lookup = list + offset;
+    return {lookup, t.u16(lookup), t.u16(lookup + 2), t.u16(lookup + 4)};
+}
+
+size_t VXOTLookupSubtable(const VXOTBytes& t, const VXOTLookup& lookup, uint16_t k)
+{
+    const uint16_t offset = t.u16(lookup.offset + 6 + 2 * size_t(k));
+    return offset ? lookup.offset + offset : 0;
+}
+
+VXIA* VXOTGetLookupAndSubtableTypes(const VXOTBytes& t, uint16_t lookupIndex, uint16_t extensionType)
+{
+    VXIA* types = VXIA_Allocate(false);
+    const VXOTLookup lookup = VXOTGetLookup(t, lookupIndex);
+    if (lookup.offset == 0)
+        return types;
+    VXIA_AddIndice(types, lookup.type);
+    for (uint16_t k = 0; k < lookup.subtableCount; ++k) {
+        size_t subtable = VXOTLookupSubtable(t, lookup, k);
+        if (lookup.type == extensionType && subtable)
+            subtable += t.u32(subtable + 4);
+        VXIA_AddIndice(types, t.u16(subtable));
+    }
+    return types;
+}

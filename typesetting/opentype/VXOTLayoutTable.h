@@ -1,0 +1,47 @@
+// What GSUB and GPOS share: a copy of the table owned by its handle, and the
+// ScriptList, FeatureList and LookupList that lead from a script, language
+// and feature to lookups.
+#pragma once
+
+#include "VXOTBytes.h"
+#include "VXOTLists.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct VXOTLayoutTable {
+    uint8_t* bytes = nullptr;   // malloc'd, owned
+    size_t size = 0;
+    uint32_t loggedFaults = 0;
+
+    VXOTBytes view() { return {bytes, size, &loggedFaults}; }
+};
+
+// Takes over a malloc'd table.
+void VXOTLayoutTableInit(VXOTLayoutTable* table, uint8_t* bytes, size_t size);
+void VXOTLayoutTableFree(VXOTLayoutTable* table);
+
+// The LangSys table for a script and language (the script's default LangSys
+// when the language has none), or 0 when there is none. There is no fall-back
+// to another script.
+size_t VXOTFindLangSys(const VXOTBytes& t, uint32_t script, uint32_t language);
+
+VXTA* VXOTGetScriptArray(const VXOTBytes& t);
+VXTA* VXOTGetLanguageArray(const VXOTBytes& t, uint32_t script);
+VXTA* VXOTGetFeatureArray(const VXOTBytes& t, uint32_t script, uint32_t language);
+VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
+VXIA* VXOTGetLookupArray(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
+bool VXOTHasFeature(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
+
+// A lookup of the LookupList.
+struct VXOTLookup {
+    size_t offset;   // of the Lookup table; 0 for an index past the list
+    uint16_t type;
+    uint16_t flag;
+    uint16_t subtableCount;
+};
+VXOTLookup VXOTGetLookup(const VXOTBytes& t, uint16_t lookupIndex);
+size_t VXOTLookupSubtable(const VXOTBytes& t, const VXOTLookup& lookup, uint16_t k);
+uint16_t VXOTLookupCount(const VXOTBytes& t);
+// The lookup type followed by each subtable's format.
+VXIA* VXOTGetLookupAndSubtableTypes(const VXOTBytes& t, uint16_t lookupIndex, uint16_t extensionType);

@@ -1,0 +1,93 @@
+// Applying one lookup over a range of the glyph array: the walk that GSUB and
+// GPOS share, the state every subtable handler receives, and the helpers by
+// which handlers step over the glyphs the lookup's flag skips.
+#pragma once
+
+#include "VXOTCommon.h"
+#include "VXOTLayoutTable.h"
+
+#include <cstdint>
+#include <limits>
+
+struct VXGDEF;
+
+// Limits that keep a hostile table from running away: how deep nested
+// lookups may go, how many subtables may be tried, and how far substitution
+// may grow the glyph array, within one feature application.
+struct VXOTApplyBudget {
+    uint64_t operations;
+    uint64_t glyphLimit;
+};
+constexpr int VXOTMaxNesting = 32;
+VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength);
+
+struct VXOTApplyContext {
+    VXOTBytes t;                  // the GSUB or GPOS table
+    VXGlyphGenerator* gg;
+    const VXGDEF* gdef;           // reclassifies glyphs that GSUB changes
+    uint64_t contextStart;        // matching never looks before this glyph
+    uint64_t contextEnd;          // nor at or after this one (moves with GSUB count changes)
+    uint16_t lookupFlag;
+    uint16_t lookupType;          // of the subtable being applied (an extension's own type)
+    int depth;                    // nesting of contextual lookups
+    VXOTApplyBudget* budget;
+};
+
+struct VXOTApplyResult {
+    int64_t consumed;   // the walk continues this many glyphs further
+    int64_t change;     // change in glyph count
+};
+
+// A subtable handler: tries one subtable at glyph p and answers whether it applied.
+using VXOTSubtableHandler = bool (*)(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result);
+// Chooses the handler of a lookup type and subtable format, or none.
+using VXOTHandlerLookup = VXOTSubtableHandler (*)(uint16_t type, uint16_t format);
+
+struct VXOTTableKind {
+    VXOTHandlerLookup handlerFor;
+    uint16_t extensionType;   // 7 for GSUB, 9 for GPOS
+    uint16_t reverseType;     // 8 for GSUB (walked backwards), 0 for GPOS
+    const char* unknownMessage;
+    VXOTFault unknownFault;
+};
+
+constexpr uint64_t VXOTNoGlyph = std::numeric_limits<uint64_t>::max();
+
+// Applies a lookup over [first, end) with the context bounds of ctx; answers
+// the change in glyph count.
+int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& ctx, uint16_t lookupIndex, uint64_t first,
+                        uint64_t end);
+
+inline bool VXOTSkips(const VXOTApplyContext& ctx, uint64_t i)
+{
+    return VXOTSkipsGlyph(ctx.lookupFlag, ctx.gg->glyphs[i].fGlyphDefinition);
+}
+
+// The first glyph after i that the flag does not skip, below contextEnd.
+inline uint64_t VXOTNextGlyph(const VXOTApplyContext& ctx, uint64_t i)
+{
+    for (uint64_t j = i + 1; j < ctx.contextEnd && j < ctx.gg->count; ++j)
+        if (!VXOTSkips(ctx, j))
+            return j;
+    return VXOTNoGlyph;
+}
+
+// The last glyph before i that the flag does not skip, not below contextStart.
+inline uint64_t VXOTPreviousGlyph(const VXOTApplyContext& ctx, uint64_t i)
+{
+    for (uint64_t j = i; j > ctx.contextStart;) {
+        --j;
+        if (!VXOTSkips(ctx, j))
+            return j;
+    }
+    return VXOTNoGlyph;
+}
+
+inline uint16_t VXOTGlyphID(const VXOTApplyContext& ctx, uint64_t i) { return ctx.gg->glyphs[i].fGlyphGID; }
+
+// Applies the lookups of a feature (for the script and language; a Greek run
+// falls back to the Latin features) in ascending lookup order over
+// [first, end), each with the range as context; answers the change in count.
+int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, const VXOTBytes& t, const VXGDEF* gdef,
+                                  uint32_t feature, uint32_t script, uint32_t language, VXGlyphGenerator* gg,
+                                  uint64_t first, uint64_t end);

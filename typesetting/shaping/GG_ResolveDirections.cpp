@@ -1,0 +1,52 @@
+#include "GG_ResolveDirections.h"
+
+#include "VXBidiAlgorithm.h"
+
+#include <vector>
+
+namespace {
+
+// Tab, line separator, the story-point end, the paragraph neutral and custom
+// inline elements stand between the text's runs on the paragraph's side.
+bool takesParagraphDirection(uint32_t c)
+{
+    return c == 0x0009 || c == 0x2028 || c == 0xF41B || c == 0xF500 || c == 0xF701;
+}
+
+void removeMarkers(VXGlyphGenerator* gg)
+{
+    uint64_t kept = 0;
+    for (uint64_t i = 0; i < gg->count; ++i)
+        if (!gg->glyphs[i].fGlyphIsMarker)
+            gg->glyphs[kept++] = gg->glyphs[i];
+    gg->count = kept;
+}
+
+// Scratch buffers shared by the paragraphs shaped on one thread; they only grow.
+thread_local std::vector<int32_t> tClasses;
+thread_local std::vector<uint16_t> tLevels;
+
+}   // namespace
+
+void GG_ResolveDirectionsAndRemoveMarkers(VXGlyphGenerator* gg, int32_t paragraphDirection, bool resolve)
+{
+    if (!resolve) {
+        for (uint64_t i = 0; i < gg->count; ++i)
+            gg->glyphs[i].fGlyphDirLevel = 0;
+        removeMarkers(gg);
+        return;
+    }
+    if (tClasses.size() < gg->count) {
+        tClasses.resize(gg->capacity);
+        tLevels.resize(gg->capacity);
+    }
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        tClasses[i] = takesParagraphDirection(g.fGlyphUnicode) ? paragraphDirection : g.fGlyphDirection;
+    }
+    VXBidiAlgorithm::resolveDirectionsUnicodeDirectionsLevelsCount(uint32_t(paragraphDirection), tClasses.data(),
+                                                                 tLevels.data(), gg->count);
+    for (uint64_t i = 0; i < gg->count; ++i)
+        gg->glyphs[i].fGlyphDirLevel = int16_t(tLevels[i]);
+    removeMarkers(gg);
+}
