@@ -9,7 +9,8 @@ VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength)
 {
     // Generous for any real font: a feature's lookups may try every one of
     // their subtables at every glyph many times over.
-    return {(uint64_t(1) << 22) + rangeLength * 16384, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096)};
+    const uint64_t nested = 64 * rangeLength + 1024;
+    return {(rangeLength + 16) * 65536, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096), nested, nested};
 }
 
 namespace {
@@ -72,6 +73,13 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
 {
     if (parent.depth > VXOTMaxNesting)
         return 0;
+    if (parent.depth == 0) {
+        parent.budget->nested = parent.budget->nestedPerLookup;
+    } else {
+        if (parent.budget->nested == 0)
+            return 0;
+        --parent.budget->nested;
+    }
     const VXOTLookup lookup = VXOTGetLookup(parent.t, lookupIndex);
     if (lookup.offset == 0)
         return 0;

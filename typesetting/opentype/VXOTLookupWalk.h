@@ -11,12 +11,16 @@
 
 struct VXGDEF;
 
-// Limits that keep a hostile table from running away: how deep nested
-// lookups may go, how many subtables may be tried, and how far substitution
-// may grow the glyph array, within one feature application.
+// Limits that keep a hostile table from running away, within one feature
+// application: how many subtables may be tried in all, how far substitution
+// may grow the glyph array, and, for each lookup the feature names, how many
+// nested lookups its contextual rules may apply and how deep they may go.
+// A real font stays far inside them.
 struct VXOTApplyBudget {
     uint64_t operations;
     uint64_t glyphLimit;
+    uint64_t nestedPerLookup;
+    uint64_t nested;   // left for the lookup being applied
 };
 constexpr int VXOTMaxNesting = 32;
 VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength);

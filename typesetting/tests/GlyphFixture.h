@@ -1,0 +1,54 @@
+// Glyph arrays for tests: one glyph per character, glyph IDs given.
+#pragma once
+
+#include "VXGlyphGenerator.h"
+#include "VXGlyphRunAttributes.h"
+
+#include <memory>
+#include <vector>
+
+struct GlyphArrayDeleter {
+    void operator()(VXGlyphGenerator* gg) const { GG_Dispose(gg); }
+};
+using GlyphArray = std::unique_ptr<VXGlyphGenerator, GlyphArrayDeleter>;
+
+inline VXGGGlyph plainGlyph(uint16_t gid, uint64_t offset)
+{
+    VXGGGlyph g{};
+    g.fGlyphUnicode = 'a';
+    g.fGlyphOffset = offset;
+    g.fGlyphScale = 1.0;
+    g.fClusterSize = 1;
+    g.fGlyphCharacterCount = 1;
+    g.fGlyphContextualFormType = VXContextualFormIsolated;
+    g.fGlyphJoiningClass = 4;
+    g.fGlyphGID = gid;
+    return g;
+}
+
+inline GlyphArray makeGlyphs(const std::vector<uint16_t>& gids)
+{
+    GlyphArray gg(GG_Alloc());
+    for (size_t i = 0; i < gids.size(); ++i)
+        GG_AppendGlyph(gg.get(), plainGlyph(gids[i], i));
+    return gg;
+}
+
+inline std::vector<uint16_t> gidsOf(const VXGlyphGenerator* gg)
+{
+    std::vector<uint16_t> out;
+    for (uint64_t i = 0; i < gg->count; ++i)
+        out.push_back(gg->glyphs[i].fGlyphGID);
+    return out;
+}
+
+// The character count of each glyph, with partial glyphs written as -size.
+inline std::vector<int> countsOf(const VXGlyphGenerator* gg)
+{
+    std::vector<int> out;
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        out.push_back(g.fGlyphIsPartial ? -int(g.fGlyphCharacterCount) : int(g.fGlyphCharacterCount));
+    }
+    return out;
+}
