@@ -11,6 +11,7 @@
 
 #include "VXFontMetrics.h"
 #include "VXFontTableSpan.h"
+#include "VXGlypher.h"
 #include "VXKern.h"
 #include "VXPlatformFont.h"
 #include "VXUnicodeTable.h"
@@ -47,7 +48,7 @@ struct VXFontDrawnGlyph {
     bool insideCluster = false;
 };
 
-class VXFont : public pf::Object {
+class VXFont : public VXGlypher {
 public:
     // The installed font of that PostScript name; none when it is not
     // installed. A font whose file has no glyphs exists but has none: it
@@ -69,7 +70,7 @@ public:
     // answers no glyph.
     VXUnicodeTable* unicodeTable();
     // The glyph of a code point; 0xFFFF when the font has none.
-    uint16_t getGlyphID(uint32_t codePoint);
+    uint16_t getGlyphID(uint32_t codePoint) override;
     uint16_t spaceGlyph();
     // The glyph of a PostScript glyph name; 0xFFFF when the font has none.
     uint16_t glyphWithName(const QString& name) const;
@@ -79,7 +80,7 @@ public:
     const std::vector<double>& widthsTable();
     const std::vector<uint16_t>& designUnitsWidths();
     const VXKern* kernTable();
-    const VXFontMetrics& metrics();
+    const VXFontMetrics& metrics() override;
     // The face the glyphs are drawn with; none without a platform font.
     pf::FontFace* getCGFont() const;
 
@@ -92,7 +93,7 @@ public:
 
     // 4 for an OpenType font (GSUB or GPOS), else 0; the default OpenType
     // script (0 for none) through defaultScript when it is given.
-    uint32_t glypherFlags(uint32_t* defaultScript);
+    uint32_t glypherFlags(uint32_t* defaultScript) override;
     bool isOpenType();
     uint32_t defaultOpentypeScript();
 

@@ -35,7 +35,10 @@ namespace {
 
 class BacktrackReverser {
 public:
-    explicit BacktrackReverser(VXGSUB* gsub) : bytes_(gsub->table.bytes), t_(gsub->table.view()) {}
+    explicit BacktrackReverser(VXGSUB* gsub)
+        : bytes_(VXOTLayoutTableMakeWritable(&gsub->table)), t_(gsub->table.view())
+    {
+    }
 
     void repairLookup(const VXOTLookup& lookup)
     {
@@ -103,10 +106,10 @@ private:
 
 void VXGSUB_FixAdobeProChainingContextualBug(VXGSUB* gsub)
 {
-    if (!gsub)
+    if (!gsub || gsub->table.bytes.empty())
         return;
-    const VXOTBytes t = gsub->table.view();
     BacktrackReverser reverser(gsub);
+    const VXOTBytes t = gsub->table.view();
     const uint16_t lookups = VXOTLookupCount(t);
     for (uint16_t i = 0; i < lookups; ++i) {
         const VXOTLookup lookup = VXOTGetLookup(t, i);

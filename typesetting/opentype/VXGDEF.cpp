@@ -31,11 +31,11 @@ size_t classDefAt(const VXGDEF& gdef, size_t headerOffset, VXOTClassDefProc* pro
 
 }   // namespace
 
-VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size)
+namespace {
+
+VXGDEF* makeGDEF(VXFontTableSpan table, uint8_t* owned)
 {
-    if (!table)
-        return nullptr;
-    auto* gdef = new VXGDEF{table, size, 0, 0, 0, GenericClassDefProc, GenericClassDefProc};
+    auto* gdef = new VXGDEF{table, owned, 0, 0, 0, GenericClassDefProc, GenericClassDefProc};
     gdef->glyphClassDef = classDefAt(*gdef, 4, &gdef->glyphClassOf, VXOTFaultGDEFClassDef,
                                      "Unknown GDEF class def table format");
     gdef->markAttachClassDef = classDefAt(*gdef, 10, &gdef->markAttachClassOf, VXOTFaultGDEFMarkAttachClassDef,
@@ -43,11 +43,23 @@ VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size)
     return gdef;
 }
 
+}   // namespace
+
+VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size)
+{
+    return table ? makeGDEF(VXFontTableSpan(table, size), table) : nullptr;
+}
+
+VXGDEF* VXGDEF_AllocWithSpan(VXFontTableSpan table)
+{
+    return table.empty() ? nullptr : makeGDEF(table, nullptr);
+}
+
 void VXGDEF_Dispose(VXGDEF* gdef)
 {
     if (!gdef)
         return;
-    std::free(gdef->bytes);
+    std::free(gdef->owned);
     delete gdef;
 }
 

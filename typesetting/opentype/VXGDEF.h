@@ -14,19 +14,21 @@
 class VXFont;
 
 struct VXGDEF {
-    uint8_t* bytes;       // malloc'd, owned
-    size_t size;
+    VXFontTableSpan bytes;   // the font's table, or the owned copy
+    uint8_t* owned;          // malloc'd copy this handle owns, if any
     uint32_t loggedFaults;
     size_t glyphClassDef;         // 0 when absent
     size_t markAttachClassDef;    // 0 when absent
     VXOTClassDefProc glyphClassOf;
     VXOTClassDefProc markAttachClassOf;
 
-    VXOTBytes view() const { return {bytes, size, const_cast<uint32_t*>(&loggedFaults)}; }
+    VXOTBytes view() const { return {bytes, const_cast<uint32_t*>(&loggedFaults)}; }
 };
 
 // Takes over a malloc'd table; none for a null table.
 VXGDEF* VXGDEF_AllocWithBufferNoCopy(uint8_t* table, size_t size);
+// Reads the font's table in place; none for an empty span.
+VXGDEF* VXGDEF_AllocWithSpan(VXFontTableSpan table);
 void VXGDEF_Dispose(VXGDEF* gdef);
 
 // The class bits of one glyph (0 without a GDEF or a glyph class table).

@@ -2,6 +2,8 @@
 
 
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -44,16 +46,35 @@ size_t featureAt(const VXOTBytes& t, uint16_t featureIndex, uint32_t* tag)
 
 void VXOTLayoutTableInit(VXOTLayoutTable* table, uint8_t* bytes, size_t size)
 {
-    table->bytes = bytes;
-    table->size = size;
+    table->bytes = VXFontTableSpan(bytes, size);
+    table->owned = bytes;
     table->loggedFaults = 0;
+}
+
+void VXOTLayoutTableInitWithSpan(VXOTLayoutTable* table, VXFontTableSpan span)
+{
+    table->bytes = span;
+    table->owned = nullptr;
+    table->loggedFaults = 0;
+}
+
+uint8_t* VXOTLayoutTableMakeWritable(VXOTLayoutTable* table)
+{
+    if (!table->owned && !table->bytes.empty()) {
+        auto* copy = static_cast<uint8_t*>(std::malloc(table->bytes.size()));
+        if (!copy)
+            throw std::bad_alloc();
+        std::memcpy(copy, table->bytes.data(), table->bytes.size());
+        VXOTLayoutTableInit(table, copy, table->bytes.size());
+    }
+    return table->owned;
 }
 
 void VXOTLayoutTableFree(VXOTLayoutTable* table)
 {
-    std::free(table->bytes);
-    table->bytes = nullptr;
-    table->size = 0;
+    std::free(table->owned);
+    table->owned = nullptr;
+    table->bytes = VXFontTableSpan();
 }
 
 size_t VXOTFindLangSys(const VXOTBytes& t, uint32_t script, uint32_t language)

@@ -10,15 +10,19 @@
 #include <cstdint>
 
 struct VXOTLayoutTable {
-    uint8_t* bytes = nullptr;   // malloc'd, owned
-    size_t size = 0;
+    VXFontTableSpan bytes;      // the font's table, or the owned copy
+    uint8_t* owned = nullptr;   // malloc'd copy this handle owns, if any
     uint32_t loggedFaults = 0;
 
-    VXOTBytes view() { return {bytes, size, &loggedFaults}; }
+    VXOTBytes view() { return {bytes, &loggedFaults}; }
 };
 
 // Takes over a malloc'd table.
 void VXOTLayoutTableInit(VXOTLayoutTable* table, uint8_t* bytes, size_t size);
+// Reads the font's table in place (it lives as long as the font).
+void VXOTLayoutTableInitWithSpan(VXOTLayoutTable* table, VXFontTableSpan span);
+// Makes the table a copy of its own, so that it can be changed.
+uint8_t* VXOTLayoutTableMakeWritable(VXOTLayoutTable* table);
 void VXOTLayoutTableFree(VXOTLayoutTable* table);
 
 // The LangSys table for a script and language (the script's default LangSys
