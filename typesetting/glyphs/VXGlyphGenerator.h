@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct VXGlyphRunAttributes;
 struct VXGlyphRunAttributesArray;
 struct VXGlypherList;
 
@@ -98,3 +99,34 @@ void GG_AdjustToPosition(VXGlyphGenerator* gg, uint64_t index);
 // a spacer.
 double GG_CalcAdvance(const VXGlyphGenerator* gg, bool* hasContent);
 double GG_CalcAdvanceInRange(const VXGlyphGenerator* gg, uint64_t first, uint64_t n);
+
+// Runs and glyphers.
+uint64_t GG_StartNewRun(VXGlyphGenerator* gg, const VXGlyphRunAttributes& run);
+// Whether glyph i may form a ligature with the glyph before it: same level,
+// glypher (a mark set in a substitute font may join its base) and size, and
+// one run or runs that may ligate.
+bool GG_CanLigateGlyph(const VXGlyphGenerator* gg, uint64_t i);
+// Whether a new strike must start at glyph i.
+bool GG_ShouldBreakStyleBeforeGlyph(const VXGlyphGenerator* gg, uint64_t i);
+// Gives glyph i a character and the glypher's glyph for it (0 when it has none).
+void GG_SetGlyphUnicode(VXGlyphGenerator* gg, uint64_t i, uint32_t c);
+// Gives glyph i the glypher's glyph of another character, keeping its own.
+void GG_OverrideGIDWithGIDOfUnicode(VXGlyphGenerator* gg, uint64_t i, uint32_t c);
+
+// Glyph makers of the line setter.
+void VXGGMakeSpacer(VXGGGlyph* glyph, uint64_t offset, int16_t level, double width);
+void VXGGMakeSlop(VXGGGlyph* glyph, uint64_t offset, int16_t level, double width);
+void VXGGMakeHidden(VXGGGlyph* glyph);
+// Squeezes a glyph at a line end: answers the width it had and gives it the
+// line-end identifier of its character.
+double VXGGSqweeze(VXGGGlyph* glyph);
+double VXGGRemoveTrackingExtra(VXGGGlyph* glyph);
+bool VXGGIsActiveTab(const VXGGGlyph* glyph);
+void VXGGSetTabWidth(VXGGGlyph* glyph, int16_t level, uint16_t tabGID, double width);
+void VXGGStreachLineBreak(VXGGGlyph* glyph, double width);
+void VXGGStreachGlyph(VXGGGlyph* glyph, double width);
+// Squeezes the white space at the end of a line segment (as far as the limit
+// allows; a negative limit has none) and takes the tracking off the glyphs
+// before it; answers the width removed.
+double GG_SqueezeWhiteSpaceAndRemoveTrackingForSegment(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                                       int16_t level, uint64_t* firstSqueezed, double limit);

@@ -2,10 +2,10 @@
 // glypher without owning it, so the array retains each one it is given.
 #pragma once
 
-#include "pf/Object.h"
+#include "VXGlypher.h"
 
 #include <vector>
 
 struct VXGlypherList {
-    std::vector<pf::Ref<pf::Object>> glyphers;
+    std::vector<pf::Ref<VXGlypher>> glyphers;
 };

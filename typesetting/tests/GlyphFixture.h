@@ -3,6 +3,9 @@
 
 #include "VXGlyphGenerator.h"
 #include "VXGlyphRunAttributes.h"
+#include "VXGlypher.h"
+
+#include <map>
 
 #include <memory>
 #include <vector>
@@ -52,3 +55,25 @@ inline std::vector<int> countsOf(const VXGlyphGenerator* gg)
     }
     return out;
 }
+
+// A glypher with a fixed character map (no glyph for anything else).
+class MapGlypher final : public VXGlypher {
+public:
+    explicit MapGlypher(std::map<uint32_t, uint16_t> glyphs) : glyphs_(std::move(glyphs)) {}
+    const VXFontMetrics& metrics() override { return metrics_; }
+    uint16_t getGlyphID(uint32_t c) override
+    {
+        auto it = glyphs_.find(c);
+        return it == glyphs_.end() ? 0xFFFF : it->second;
+    }
+    uint32_t glypherFlags(uint32_t* script) override
+    {
+        if (script)
+            *script = 0;
+        return 0;
+    }
+    VXFontMetrics metrics_{0.8, 0.2, 0, 0.1, 0.05, 0.5};
+
+private:
+    std::map<uint32_t, uint16_t> glyphs_;
+};
