@@ -1,0 +1,67 @@
+// hb-shape as a separate program: shapes lines of text in a font file and
+// answers, per line, the glyphs in logical order with absolute positions.
+#pragma once
+
+#include "ShapingHarness.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <optional>
+
+struct HbShapeRequest {
+    QString fontFile;
+    QString script;      // ISO 15924, e.g. "Arab"
+    bool rtl = false;
+    QString features;    // hb-shape's feature list
+};
+
+// One answer per line; none when hb-shape could not run.
+inline std::optional<std::vector<ShapedText>> hbShape(const HbShapeRequest& request, const QStringList& lines)
+{
+    QProcess process;
+    process.start("hb-shape", {request.fontFile, "--output-format=json", "--no-glyph-names", "--cluster-level=2",
+                               "--language=und", "--script=" + request.script,
+                               QString("--direction=") + (request.rtl ? "rtl" : "ltr"),
+                               "--features=" + request.features});
+    if (!process.waitForStarted())
+        return std::nullopt;
+    process.write((lines.join('\n') + '\n').toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> outputs = process.readAllStandardOutput().split('\n');
+    std::vector<ShapedText> answers;
+    for (const QByteArray& output : outputs) {
+        if (output.trimmed().isEmpty())
+            continue;
+        const QJsonArray glyphs = QJsonDocument::fromJson(output).array();
+        ShapedText text;
+        int64_t pen = 0;
+        for (const QJsonValue& v : glyphs) {
+            const QJsonObject g = v.toObject();
+            text.glyphs.push_back({uint16_t(g["g"].toInt()), uint64_t(g["cl"].toInt()), pen + g["dx"].toInt(),
+                                   g["dy"].toInt()});
+            pen += g["ax"].toInt();
+        }
+        text.advance = pen;
+        if (request.rtl)
+            std::reverse(text.glyphs.begin(), text.glyphs.end());
+        answers.push_back(std::move(text));
+    }
+    if (answers.size() != size_t(lines.size()))
+        return std::nullopt;
+    return answers;
+}
+
+inline std::string describe(const ShapedText& t)
+{
+    std::string out;
+    for (const ShapedGlyph& g : t.glyphs)
+        out += std::to_string(g.gid) + "@" + std::to_string(g.cluster) + "(" + std::to_string(g.x) + ","
+            + std::to_string(g.y) + ") ";
+    return out + "| " + std::to_string(t.advance);
+}
