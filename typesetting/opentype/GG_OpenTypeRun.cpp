@@ -221,14 +221,21 @@ void GG_ApplyGPOSTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXGP
 
 int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
 {
-    if (end > gg->count)
-        end = gg->count;
-    if (first >= end)
+    if (first >= end || first >= gg->count)
         return 0;
     auto* font = dynamic_cast<VXFont*>(gg->glyphs[first].fGlyphGlypher);
     if (!font)
         return 0;
-    const VXFontOpenTypeTables& tables = VXFontGetOpenTypeTables(font);
+    return GG_ShapeOpenTypeRunWithTables(gg, first, end, VXFontGetOpenTypeTables(font));
+}
+
+int64_t GG_ShapeOpenTypeRunWithTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                      const VXFontOpenTypeTables& tables)
+{
+    if (end > gg->count)
+        end = gg->count;
+    if (first >= end)
+        return 0;
     GG_ResolveScripts(gg);
     VXGDEF_ProcessGlyphs(tables.gdef, gg->glyphs + first, end - first, true);
 

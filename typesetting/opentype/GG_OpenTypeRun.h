@@ -12,6 +12,7 @@
 
 struct VXGSUB;
 struct VXGPOS;
+struct VXFontOpenTypeTables;
 
 // Optional OpenType features chosen in a character style (opentypeFeatures
 // bits), in the order they are applied after the script's own features.
@@ -23,6 +24,9 @@ struct VXOTOptionalFeature {
 extern const VXOTOptionalFeature VXOTOptionalFeatures[23];
 
 int64_t GG_ShapeOpenTypeRun(VXGlyphGenerator* gg, uint64_t first, uint64_t end);
+// The same with the given tables in place of the run's font's own (any may be none).
+int64_t GG_ShapeOpenTypeRunWithTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end,
+                                      const VXFontOpenTypeTables& tables);
 
 void GG_ResolveScripts(VXGlyphGenerator* gg);
 uint64_t GG_FindNextScriptAndLanguageRun(const VXGlyphGenerator* gg, VXGSUB* gsub, uint64_t first, uint64_t end,

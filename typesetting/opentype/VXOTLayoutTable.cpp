@@ -1,6 +1,7 @@
 #include "VXOTLayoutTable.h"
 
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -151,8 +152,11 @@ VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language,
             continue;
         VXFI* info = VXFI_Allocate(tag, featureIndex);
         const uint16_t lookupCount = t.u16(featureTable + 2);
+        std::vector<uint16_t>& lookups = info->lookups->indices;
+        lookups.reserve(lookupCount);
         for (size_t k = 0; k < lookupCount; ++k)
-            VXIA_AddIndice(info->lookups, t.u16(featureTable + 4 + 2 * k));
+            lookups.push_back(t.u16(featureTable + 4 + 2 * k));
+        std::sort(lookups.begin(), lookups.end());   // what adding each to the sorted list gives
         return info;
     }
     return nullptr;

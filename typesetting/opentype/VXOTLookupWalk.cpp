@@ -7,10 +7,10 @@
 
 VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength)
 {
-    // Generous for any real font: a feature's lookups may try every one of
-    // their subtables at every glyph many times over.
+    // Generous for any real font: the largest feature of the installed fonts
+    // has some 1,100 subtables in all, each tried at most once per glyph.
     const uint64_t nested = 64 * rangeLength + 1024;
-    return {(rangeLength + 16) * 65536, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096), nested, nested};
+    return {(rangeLength + 16) * 8192, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096), nested, nested};
 }
 
 namespace {
