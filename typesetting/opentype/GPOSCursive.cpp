@@ -19,7 +19,7 @@ bool VXGPOS_ApplyCursiveFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t
 {
     const VXOTBytes& t = ctx.t;
     const size_t coverage = subtable + t.u16(subtable + 2);
-    const uint16_t index = GetCoverageIndex(t, coverage, VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (index == VXOTNotCovered)
         return false;
     const uint64_t next = VXOTNextGlyph(ctx, p);

@@ -7,7 +7,7 @@
 bool VXGPOS_ApplyMarkToLigatureFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t markIndex = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t markIndex = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (markIndex == VXOTNotCovered)
         return false;
     const uint64_t ligature = VXGPOS_FindMarkBase(ctx, p);

@@ -6,7 +6,7 @@
 bool VXGPOS_ApplyMarkToMarkFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t mark1Index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t mark1Index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (mark1Index == VXOTNotCovered)
         return false;
     const size_t mark2Coverage = subtable + t.u16(subtable + 4);

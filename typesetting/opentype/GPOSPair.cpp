@@ -44,7 +44,7 @@ size_t MatchPair(const VXOTBytes& t, size_t pairSet, uint16_t secondGlyph, size_
 bool VXGPOS_ApplyPairPositionFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (index == VXOTNotCovered || index >= t.u16(subtable + 8))
         return false;
     const uint64_t second = VXOTNextGlyph(ctx, p);
@@ -67,7 +67,7 @@ bool VXGPOS_ApplyPairPositionFormat2(VXOTApplyContext& ctx, size_t subtable, uin
 {
     const VXOTBytes& t = ctx.t;
     const uint16_t first = VXOTGlyphID(ctx, p);
-    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), first) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
     const uint64_t second = VXOTNextGlyph(ctx, p);
     if (second == VXOTNoGlyph)

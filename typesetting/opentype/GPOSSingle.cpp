@@ -5,7 +5,7 @@
 bool VXGPOS_ApplySingleAdjustmentFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
     const VXOTBytes& t = ctx.t;
-    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p)) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
     GG_AdjustPositionAndAdvance(ctx.gg, p, ResolveValueRecord(t, t.u16(subtable + 4), subtable + 6));
     return true;
@@ -14,7 +14,7 @@ bool VXGPOS_ApplySingleAdjustmentFormat1(VXOTApplyContext& ctx, size_t subtable,
 bool VXGPOS_ApplySingleAdjustmentFormat2(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (index == VXOTNotCovered || index >= t.u16(subtable + 6))
         return false;
     const uint16_t format = t.u16(subtable + 4);

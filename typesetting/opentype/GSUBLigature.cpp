@@ -44,7 +44,7 @@ void DoLigature(VXOTApplyContext& ctx, uint64_t p, uint16_t components, uint64_t
 bool VXGSUB_ApplyLigatureFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (index == VXOTNotCovered || index >= t.u16(subtable + 4))
         return false;
     const uint16_t setOffset = t.u16(subtable + 6 + 2 * size_t(index));

@@ -15,7 +15,7 @@ void substitute(VXOTApplyContext& ctx, uint64_t p, uint16_t glyph)
 bool VXGSUB_ApplySingleFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
     const uint16_t glyph = VXOTGlyphID(ctx, p);
-    if (GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), glyph) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, ctx.t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
     substitute(ctx, p, uint16_t(glyph + ctx.t.u16(subtable + 4)));   // the delta wraps modulo 65536
     return true;
@@ -23,7 +23,7 @@ bool VXGSUB_ApplySingleFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t 
 
 bool VXGSUB_ApplySingleFormat2(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {
-    const uint16_t index = GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, ctx.t.u16(subtable + 2), p);
     if (index == VXOTNotCovered || index >= ctx.t.u16(subtable + 4))
         return false;
     substitute(ctx, p, ctx.t.u16(subtable + 6 + 2 * size_t(index)));

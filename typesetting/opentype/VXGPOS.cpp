@@ -84,7 +84,7 @@ void VXGPOS_ApplyFeatureWithRange(VXGPOS* gpos, uint32_t feature, uint32_t scrip
                                   VXGlyphGenerator* gg, uint64_t first, uint64_t end)
 {
     if (gpos)
-        VXOTApplyFeatureWithRange(VXGPOSKind, gpos->table.view(), gpos->gdef, feature, script, language, gg, first,
+        VXOTApplyFeatureWithRange(VXGPOSKind, gpos->table, gpos->gdef, feature, script, language, gg, first,
                                   end);
 }
 
@@ -92,7 +92,7 @@ void VXGPOS_ApplyLookup(VXGPOS* gpos, uint16_t lookupIndex, VXGlyphGenerator* gg
                         uint64_t contextStart, uint64_t contextEnd)
 {
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
-    const VXOTApplyContext ctx{gpos->table.view(), gg, gpos->gdef, contextStart, contextEnd, 0, 0, 0, &budget};
+    const VXOTApplyContext ctx{gpos->table.view(), &gpos->table, gg, gpos->gdef, contextStart, contextEnd, 0, 0, VXOTUnknownCoverage, 0, &budget};
     VXOTApplyLookup(VXGPOSKind, ctx, lookupIndex, first, end);
 }
 

@@ -35,7 +35,7 @@ VXOTSubtableHandler handlerFor(uint16_t type, uint16_t format)
 VXOTApplyContext makeContext(VXGSUB* gsub, VXGlyphGenerator* gg, uint64_t contextStart, uint64_t contextEnd,
                              VXOTApplyBudget* budget)
 {
-    return {gsub->table.view(), gg, gsub->gdef, contextStart, contextEnd, 0, 0, 0, budget};
+    return {gsub->table.view(), &gsub->table, gg, gsub->gdef, contextStart, contextEnd, 0, 0, VXOTUnknownCoverage, 0, budget};
 }
 
 }   // namespace
@@ -118,7 +118,7 @@ int64_t VXGSUB_ApplyFeatureWithRange(VXGSUB* gsub, uint32_t feature, uint32_t sc
 {
     if (!gsub)
         return 0;
-    return VXOTApplyFeatureWithRange(VXGSUBKind, gsub->table.view(), gsub->gdef, feature, script, language, gg,
+    return VXOTApplyFeatureWithRange(VXGSUBKind, gsub->table, gsub->gdef, feature, script, language, gg,
                                      first, end);
 }
 

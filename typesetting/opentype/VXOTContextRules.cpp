@@ -158,7 +158,7 @@ Sequence classSequence(const VXOTBytes& t, size_t subtable, uint16_t classDefOff
 
 bool MatchContextGlyphRule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
 {
-    const uint16_t index = GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, ctx.t.u16(subtable + 2), p);
     if (index == VXOTNotCovered)
         return false;
     return matchContextRuleSet(ctx, ruleSet(ctx.t, subtable, 4, index), p, glyphSequence(), match);
@@ -168,7 +168,7 @@ bool MatchContextClassRule(const VXOTApplyContext& ctx, size_t subtable, uint64_
 {
     const VXOTBytes& t = ctx.t;
     const uint16_t glyph = VXOTGlyphID(ctx, p);
-    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), glyph) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
     const Sequence classes = classSequence(t, subtable, t.u16(subtable + 4));
     const uint16_t cls = classes.classOf(t, classes.classDef, glyph);
@@ -182,7 +182,7 @@ bool MatchContextCoverageRule(const VXOTApplyContext& ctx, size_t subtable, uint
     if (glyphCount == 0 || !fitsAfter(ctx, p, glyphCount))
         return false;
     const uint16_t firstCoverage = t.u16(subtable + 6);
-    if (firstCoverage == 0 || GetCoverageIndex(t, subtable + firstCoverage, VXOTGlyphID(ctx, p)) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, firstCoverage, p) == VXOTNotCovered)
         return false;
     Sequence input{Sequence::Coverages, subtable + 8, uint16_t(glyphCount - 1), subtable, 0, GenericClassDefProc};
     uint64_t last;
@@ -194,7 +194,7 @@ bool MatchContextCoverageRule(const VXOTApplyContext& ctx, size_t subtable, uint
 
 bool MatchChainingGlyphSubrule(const VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTRuleMatch* match)
 {
-    const uint16_t index = GetCoverageIndex(ctx.t, subtable + ctx.t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, ctx.t.u16(subtable + 2), p);
     if (index == VXOTNotCovered)
         return false;
     const Sequence glyphs = glyphSequence();
@@ -205,7 +205,7 @@ bool MatchChainingClassSubrule(const VXOTApplyContext& ctx, size_t subtable, uin
 {
     const VXOTBytes& t = ctx.t;
     const uint16_t glyph = VXOTGlyphID(ctx, p);
-    if (GetCoverageIndex(t, subtable + t.u16(subtable + 2), glyph) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
     const Sequence backtrack = classSequence(t, subtable, t.u16(subtable + 4));
     const Sequence input = classSequence(t, subtable, t.u16(subtable + 6));
@@ -223,7 +223,7 @@ bool MatchChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t subtable, 
     if (inputCount == 0)
         return false;
     const uint16_t firstCoverage = t.u16(inputAt + 2);
-    if (firstCoverage == 0 || GetCoverageIndex(t, subtable + firstCoverage, VXOTGlyphID(ctx, p)) == VXOTNotCovered)
+    if (VXOTFirstCoverageIndex(ctx, subtable, firstCoverage, p) == VXOTNotCovered)
         return false;
     Sequence input{Sequence::Coverages, inputAt + 4, uint16_t(inputCount - 1), subtable, 0, GenericClassDefProc};
     const size_t lookaheadAt = inputAt + 2 + 2 * size_t(inputCount);
@@ -274,7 +274,7 @@ bool MatchReverseChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t sub
                                          uint16_t* coverageIndex, size_t* substitutes, uint16_t* count)
 {
     const VXOTBytes& t = ctx.t;
-    const uint16_t index = GetCoverageIndex(t, subtable + t.u16(subtable + 2), VXOTGlyphID(ctx, p));
+    const uint16_t index = VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p);
     if (index == VXOTNotCovered)
         return false;
     Sequence backtrack{Sequence::Coverages, subtable + 6, t.u16(subtable + 4), subtable, 0, GenericClassDefProc};

@@ -50,6 +50,8 @@ void VXOTLayoutTableInit(VXOTLayoutTable* table, uint8_t* bytes, size_t size)
     table->bytes = VXFontTableSpan(bytes, size);
     table->owned = bytes;
     table->loggedFaults = 0;
+    delete table->accelerators;
+    table->accelerators = new VXOTAcceleratorCache;
 }
 
 void VXOTLayoutTableInitWithSpan(VXOTLayoutTable* table, VXFontTableSpan span)
@@ -57,6 +59,8 @@ void VXOTLayoutTableInitWithSpan(VXOTLayoutTable* table, VXFontTableSpan span)
     table->bytes = span;
     table->owned = nullptr;
     table->loggedFaults = 0;
+    delete table->accelerators;
+    table->accelerators = new VXOTAcceleratorCache;
 }
 
 uint8_t* VXOTLayoutTableMakeWritable(VXOTLayoutTable* table)
@@ -76,6 +80,8 @@ void VXOTLayoutTableFree(VXOTLayoutTable* table)
     std::free(table->owned);
     table->owned = nullptr;
     table->bytes = VXFontTableSpan();
+    delete table->accelerators;
+    table->accelerators = nullptr;
 }
 
 size_t VXOTFindLangSys(const VXOTBytes& t, uint32_t script, uint32_t language)

@@ -5,6 +5,7 @@
 
 #include "VXOTBytes.h"
 #include "VXOTLists.h"
+#include "VXOTLookupAccelerator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ struct VXOTLayoutTable {
     VXFontTableSpan bytes;      // the font's table, or the owned copy
     uint8_t* owned = nullptr;   // malloc'd copy this handle owns, if any
     uint32_t loggedFaults = 0;
+    VXOTAcceleratorCache* accelerators = nullptr;   // filled as lookups are first applied
 
     VXOTBytes view() { return {bytes, &loggedFaults}; }
 };

@@ -13,11 +13,8 @@ VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength)
     return {(rangeLength + 16) * 8192, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096), nested, nested};
 }
 
-namespace {
-
-// The subtable an extension subtable points to, and its lookup type.
-size_t resolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupType, size_t subtable,
-                       uint16_t* type)
+size_t VXOTResolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupType, size_t subtable,
+                           uint16_t* type)
 {
     *type = lookupType;
     if (lookupType != kind.extensionType || subtable == 0)
@@ -29,30 +26,71 @@ size_t resolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t l
     return offset ? subtable + offset : 0;
 }
 
-// Tries the lookup's subtables at glyph p; true when one applied.
-bool applyAt(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLookup& lookup, uint64_t p,
-             VXOTApplyResult* result)
+namespace {
+
+// Tries subtable k of the lookup at glyph p; true when it applied.
+bool trySubtable(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLookup& lookup,
+                 const VXOTLookupAccelerator* accelerator, uint16_t k, uint32_t coverageIndex, uint64_t p,
+                 VXOTApplyResult* result)
 {
-    for (uint16_t k = 0; k < lookup.subtableCount; ++k) {
-        if (ctx.budget->operations == 0)
-            return false;
-        --ctx.budget->operations;
-        uint16_t type = 0;
-        const size_t subtable = resolveSubtable(kind, ctx.t, lookup.type, VXOTLookupSubtable(ctx.t, lookup, k), &type);
+    if (ctx.budget->operations == 0)
+        return false;
+    --ctx.budget->operations;
+    size_t subtable;
+    uint16_t type;
+    VXOTSubtableHandler handler;
+    if (accelerator) {
+        subtable = accelerator->subtables[k];
+        type = accelerator->types[k];
+        handler = accelerator->handlers[k];
+    } else {
+        subtable = VXOTResolveSubtable(kind, ctx.t, lookup.type, VXOTLookupSubtable(ctx.t, lookup, k), &type);
         const uint16_t format = subtable ? ctx.t.u16(subtable) : 0;
-        VXOTSubtableHandler handler = type == kind.extensionType ? nullptr : kind.handlerFor(type, format);
-        if (!handler) {
-            // An unknown type or format, or an extension of an extension.
-            if (VXOTFirstFault(ctx.t, kind.unknownFault))
-                VXLog_imp(1, kind.unknownMessage);
-            continue;
+        handler = type == kind.extensionType ? nullptr : kind.handlerFor(type, format);
+    }
+    if (!handler) {
+        // An unknown type or format, or an extension of an extension.
+        if (VXOTFirstFault(ctx.t, kind.unknownFault))
+            VXLog_imp(1, kind.unknownMessage);
+        return false;
+    }
+    ctx.lookupType = type;
+    ctx.firstCoverageIndex = coverageIndex;
+    *result = {1, 0};
+    return handler(ctx, subtable, p, result);
+}
+
+// Tries the lookup's subtables at glyph p, in order, as far as one applies;
+// with an accelerator only those that cover the glyph.
+bool applyAt(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLookup& lookup,
+             const VXOTLookupAccelerator* accelerator, uint64_t p, VXOTApplyResult* result)
+{
+    if (!accelerator || !accelerator->gated) {
+        for (uint16_t k = 0; k < lookup.subtableCount; ++k)
+            if (trySubtable(kind, ctx, lookup, accelerator, k, VXOTUnknownCoverage, p, result))
+                return true;
+        return false;
+    }
+    const uint16_t glyph = VXOTGlyphID(ctx, p);
+    const VXOTLookupAccelerator::Entry* entriesEnd = nullptr;
+    const VXOTLookupAccelerator::Entry* entry = accelerator->entriesOf(glyph, &entriesEnd);
+    auto always = accelerator->always.begin();
+    const auto alwaysEnd = accelerator->always.end();
+    for (;;) {
+        const bool haveEntry = entry != entriesEnd;
+        const bool haveAlways = always != alwaysEnd;
+        if (!haveEntry && !haveAlways)
+            return false;
+        bool applied;
+        if (haveEntry && (!haveAlways || uint16_t(entry->key) < *always)) {
+            applied = trySubtable(kind, ctx, lookup, accelerator, uint16_t(entry->key), entry->coverage, p, result);
+            ++entry;
+        } else {
+            applied = trySubtable(kind, ctx, lookup, accelerator, *always++, VXOTUnknownCoverage, p, result);
         }
-        ctx.lookupType = type;
-        *result = {1, 0};
-        if (handler(ctx, subtable, p, result))
+        if (applied)
             return true;
     }
-    return false;
 }
 
 // The type the lookup's subtables really have: an extension lookup takes the
@@ -62,7 +100,7 @@ uint16_t effectiveType(const VXOTTableKind& kind, const VXOTBytes& t, const VXOT
     if (lookup.type != kind.extensionType || lookup.subtableCount == 0)
         return lookup.type;
     uint16_t type = 0;
-    resolveSubtable(kind, t, lookup.type, VXOTLookupSubtable(t, lookup, 0), &type);
+    VXOTResolveSubtable(kind, t, lookup.type, VXOTLookupSubtable(t, lookup, 0), &type);
     return type;
 }
 
@@ -85,6 +123,9 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
         return 0;
     VXOTApplyContext ctx = parent;
     ctx.lookupFlag = lookup.flag;
+    const VXOTLookupAccelerator* accelerator = nullptr;
+    if (ctx.layout && ctx.layout->accelerators)
+        accelerator = ctx.layout->accelerators->accelerator(kind, ctx.t, lookupIndex, lookup);
 
     if (kind.reverseType && effectiveType(kind, ctx.t, lookup) == kind.reverseType) {
         // Reverse chaining substitution: backwards, one glyph per step, and
@@ -94,7 +135,7 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
             if (VXOTSkips(ctx, p))
                 continue;
             VXOTApplyResult result;
-            applyAt(kind, ctx, lookup, p, &result);
+            applyAt(kind, ctx, lookup, accelerator, p, &result);
             if (ctx.budget->operations == 0)
                 break;
         }
@@ -108,8 +149,12 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
             ++p;
             continue;
         }
+        if (accelerator && accelerator->gated && !accelerator->mayStartAt(VXOTGlyphID(ctx, p))) {
+            ++p;
+            continue;
+        }
         VXOTApplyResult result;
-        if (applyAt(kind, ctx, lookup, p, &result)) {
+        if (applyAt(kind, ctx, lookup, accelerator, p, &result)) {
             total += result.change;
             end = uint64_t(int64_t(end) + result.change);
             ctx.contextEnd = uint64_t(int64_t(ctx.contextEnd) + result.change);
@@ -123,10 +168,11 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
     return total;
 }
 
-int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, const VXOTBytes& t, const VXGDEF* gdef,
+int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& table, const VXGDEF* gdef,
                                   uint32_t feature, uint32_t script, uint32_t language, VXGlyphGenerator* gg,
                                   uint64_t first, uint64_t end)
 {
+    const VXOTBytes t = table.view();
     VXFI* info = VXOTGetFeatureInfo(t, script, language, feature);
     if (!info && script == VXOTTag('g', 'r', 'e', 'k'))
         info = VXOTGetFeatureInfo(t, VXOTTag('l', 'a', 't', 'n'), language, feature);
@@ -135,7 +181,7 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, const VXOTBytes& t,
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
     int64_t total = 0;
     for (uint16_t lookup : info->lookups->indices) {
-        const VXOTApplyContext ctx{t, gg, gdef, first, end, 0, 0, 0, &budget};
+        const VXOTApplyContext ctx{t, &table, gg, gdef, first, end, 0, 0, VXOTUnknownCoverage, 0, &budget};
         const int64_t change = VXOTApplyLookup(kind, ctx, lookup, first, end);
         end = uint64_t(int64_t(end) + change);
         total += change;

@@ -27,12 +27,14 @@ VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength);
 
 struct VXOTApplyContext {
     VXOTBytes t;                  // the GSUB or GPOS table
+    VXOTLayoutTable* layout;      // its handle's table (for the lookup accelerators); may be none
     VXGlyphGenerator* gg;
     const VXGDEF* gdef;           // reclassifies glyphs that GSUB changes
     uint64_t contextStart;        // matching never looks before this glyph
     uint64_t contextEnd;          // nor at or after this one (moves with GSUB count changes)
     uint16_t lookupFlag;
     uint16_t lookupType;          // of the subtable being applied (an extension's own type)
+    uint32_t firstCoverageIndex;  // of glyph p in the subtable's first coverage, when the walk knows it
     int depth;                    // nesting of contextual lookups
     VXOTApplyBudget* budget;
 };
@@ -42,8 +44,6 @@ struct VXOTApplyResult {
     int64_t change;     // change in glyph count
 };
 
-// A subtable handler: tries one subtable at glyph p and answers whether it applied.
-using VXOTSubtableHandler = bool (*)(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result);
 // Chooses the handler of a lookup type and subtable format, or none.
 using VXOTHandlerLookup = VXOTSubtableHandler (*)(uint16_t type, uint16_t format);
 
@@ -56,6 +56,11 @@ struct VXOTTableKind {
 };
 
 constexpr uint64_t VXOTNoGlyph = std::numeric_limits<uint64_t>::max();
+
+// The subtable an extension subtable points to and its lookup type (any
+// other subtable and type as they are); 0 for a damaged extension.
+size_t VXOTResolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupType, size_t subtable,
+                           uint16_t* type);
 
 // Applies a lookup over [first, end) with the context bounds of ctx; answers
 // the change in glyph count.
@@ -89,9 +94,19 @@ inline uint64_t VXOTPreviousGlyph(const VXOTApplyContext& ctx, uint64_t i)
 
 inline uint16_t VXOTGlyphID(const VXOTApplyContext& ctx, uint64_t i) { return ctx.gg->glyphs[i].fGlyphGID; }
 
+// The coverage index of glyph p in the coverage a subtable tests first (at
+// `offset` from the subtable; a null offset covers nothing), as the walk may
+// already have found it.
+inline uint16_t VXOTFirstCoverageIndex(const VXOTApplyContext& ctx, size_t subtable, uint16_t offset, uint64_t p)
+{
+    if (ctx.firstCoverageIndex != VXOTUnknownCoverage)
+        return uint16_t(ctx.firstCoverageIndex);
+    return offset ? GetCoverageIndex(ctx.t, subtable + offset, VXOTGlyphID(ctx, p)) : VXOTNotCovered;
+}
+
 // Applies the lookups of a feature (for the script and language; a Greek run
 // falls back to the Latin features) in ascending lookup order over
 // [first, end), each with the range as context; answers the change in count.
-int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, const VXOTBytes& t, const VXGDEF* gdef,
+int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& table, const VXGDEF* gdef,
                                   uint32_t feature, uint32_t script, uint32_t language, VXGlyphGenerator* gg,
                                   uint64_t first, uint64_t end);

@@ -1,0 +1,147 @@
+#include "VXOTLookupAccelerator.h"
+
+#include "VXOTCommon.h"
+#include "VXOTLayoutTable.h"
+#include "VXOTLookupWalk.h"
+
+#include <algorithm>
+
+namespace {
+
+// A lookup whose coverages list more glyphs than this is walked without help.
+constexpr size_t kMaxEntries = size_t(1) << 20;
+
+// The offset of the coverage a subtable tests the glyph against first.
+uint16_t firstCoverageOffset(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t type, size_t subtable)
+{
+    const uint16_t format = t.u16(subtable);
+    const bool gsub = kind.extensionType == 7;
+    if (type == (gsub ? 5 : 7) && format == 3)
+        return t.u16(subtable + 6);
+    if (type == (gsub ? 6 : 8) && format == 3)
+        return t.u16(subtable + 4 + 2 * size_t(t.u16(subtable + 2)) + 2);
+    return t.u16(subtable + 2);
+}
+
+// Adds the glyphs of a coverage with their indices as the coverage lookup
+// answers them; false when there are too many.
+bool addCoverage(const VXOTBytes& t, size_t coverage, uint16_t subtableIndex,
+                 std::vector<VXOTLookupAccelerator::Entry>& entries)
+{
+    auto add = [&](uint32_t glyph) {
+        const uint16_t index = GetCoverageIndex(t, coverage, uint16_t(glyph));
+        if (index != VXOTNotCovered)
+            entries.push_back({glyph << 16 | subtableIndex, index});
+    };
+    const uint16_t format = t.u16(coverage);
+    const uint16_t count = t.u16(coverage + 2);
+    if (format == 1) {
+        for (size_t k = 0; k < count; ++k)
+            add(t.u16(coverage + 4 + 2 * k));
+    } else if (format == 2) {
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t first = t.u16(coverage + 4 + 6 * k), last = t.u16(coverage + 6 + 6 * k);
+            if (first <= last && entries.size() + (last - first + 1) > kMaxEntries)
+                return false;
+            for (uint32_t g = first; g <= last; ++g)
+                add(g);
+        }
+    } else {
+        GetCoverageIndex(t, coverage, 0);   // reports the unknown format
+    }
+    return entries.size() <= kMaxEntries;
+}
+
+VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, const VXOTLookup& lookup)
+{
+    auto* a = new VXOTLookupAccelerator;
+    bool gated = true;
+    for (uint16_t k = 0; k < lookup.subtableCount; ++k) {
+        uint16_t type = 0;
+        const size_t subtable = VXOTResolveSubtable(kind, t, lookup.type, VXOTLookupSubtable(t, lookup, k), &type);
+        const uint16_t format = subtable ? t.u16(subtable) : 0;
+        VXOTSubtableHandler handler = type == kind.extensionType ? nullptr : kind.handlerFor(type, format);
+        a->subtables.push_back(subtable);
+        a->types.push_back(type);
+        a->handlers.push_back(handler);
+        if (!handler) {
+            a->always.push_back(k);   // tried, so that it is reported
+            continue;
+        }
+        const uint16_t offset = firstCoverageOffset(kind, t, type, subtable);
+        if (gated && offset && !addCoverage(t, subtable + offset, k, a->entries))
+            gated = false;
+    }
+    if (!gated) {
+        a->entries.clear();
+        a->always.clear();
+        return a;
+    }
+    std::sort(a->entries.begin(), a->entries.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    a->entries.erase(std::unique(a->entries.begin(), a->entries.end(),
+                                 [](const auto& x, const auto& y) { return x.key == y.key; }),
+                     a->entries.end());
+    const size_t last = a->entries.empty() ? 0 : (a->entries.back().key >> 16);
+    a->glyphs.assign(a->entries.empty() ? 0 : last / 64 + 1, 0);
+    for (const auto& e : a->entries)
+        a->glyphs[(e.key >> 16) >> 6] |= uint64_t(1) << ((e.key >> 16) & 63);
+    // An index by glyph, unless the glyphs are too few for its size.
+    if (!a->entries.empty() && last + 2 <= std::max<size_t>(16 * a->entries.size(), 4096)) {
+        a->firstEntry.assign(last + 2, 0);
+        for (const auto& e : a->entries)
+            ++a->firstEntry[(e.key >> 16) + 1];
+        for (size_t g = 1; g < a->firstEntry.size(); ++g)
+            a->firstEntry[g] += a->firstEntry[g - 1];
+    }
+    a->gated = true;
+    return a;
+}
+
+}   // namespace
+
+const VXOTLookupAccelerator::Entry* VXOTLookupAccelerator::entriesOf(uint16_t glyph, const Entry** end) const
+{
+    if (!firstEntry.empty()) {
+        if (size_t(glyph) + 1 >= firstEntry.size()) {
+            *end = nullptr;
+            return nullptr;
+        }
+        *end = entries.data() + firstEntry[size_t(glyph) + 1];
+        return entries.data() + firstEntry[glyph];
+    }
+    auto byKey = [](const Entry& e, uint32_t key) { return e.key < key; };
+    const Entry* first = std::lower_bound(entries.data(), entries.data() + entries.size(), uint32_t(glyph) << 16, byKey);
+    *end = std::lower_bound(first, entries.data() + entries.size(), (uint32_t(glyph) + 1) << 16, byKey);
+    return first;
+}
+
+const VXOTLookupAccelerator* VXOTAcceleratorCache::accelerator(const VXOTTableKind& kind, const VXOTBytes& t,
+                                                              uint16_t lookupIndex, const VXOTLookup& lookup)
+{
+    if (lookupIndex < count_.load(std::memory_order_acquire)) {
+        if (VXOTLookupAccelerator* ready = slots_[lookupIndex].load(std::memory_order_acquire))
+            return ready;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!slots_) {
+        const size_t lookups = VXOTLookupCount(t);
+        slots_.reset(new std::atomic<VXOTLookupAccelerator*>[lookups]);
+        for (size_t i = 0; i < lookups; ++i)
+            slots_[i].store(nullptr, std::memory_order_relaxed);
+        count_.store(lookups, std::memory_order_release);
+    }
+    if (lookupIndex >= count_.load(std::memory_order_relaxed))
+        return nullptr;
+    VXOTLookupAccelerator* accelerator = slots_[lookupIndex].load(std::memory_order_relaxed);
+    if (!accelerator) {
+        accelerator = build(kind, t, lookup);
+        slots_[lookupIndex].store(accelerator, std::memory_order_release);
+    }
+    return accelerator;
+}
+
+VXOTAcceleratorCache::~VXOTAcceleratorCache()
+{
+    for (size_t i = 0; i < count_.load(); ++i)
+        delete slots_[i].load();
+}

@@ -1,0 +1,64 @@
+// What the lookup walk needs to know quickly of a lookup: its subtables
+// resolved once (extensions followed, handlers chosen), and which of them can
+// start a match at a glyph. Every subtable begins by looking the glyph up in
+// one coverage (its own, or its first input's), so the glyphs those
+// coverages hold, each with its coverage index, let the walk pass at once
+// over the glyphs no subtable covers and try at the others only the
+// subtables that cover them, in their order, without searching the coverage
+// again. Built the first time a lookup is applied and kept with the table.
+#pragma once
+
+#include "VXOTBytes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct VXOTLookup;
+struct VXOTTableKind;
+struct VXOTApplyContext;
+struct VXOTApplyResult;
+
+using VXOTSubtableHandler = bool (*)(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result);
+
+// The coverage index of a glyph not looked up yet.
+constexpr uint32_t VXOTUnknownCoverage = 0x10000;
+
+struct VXOTLookupAccelerator {
+    // Resolved subtables: position, lookup type and handler (none for an
+    // unknown type or format, which is reported when tried).
+    std::vector<size_t> subtables;
+    std::vector<uint16_t> types;
+    std::vector<VXOTSubtableHandler> handlers;
+
+    struct Entry {
+        uint32_t key;        // glyph << 16 | subtable index
+        uint16_t coverage;   // the glyph's index in that subtable's first coverage
+    };
+    bool gated = false;               // false: every subtable is tried at every glyph
+    std::vector<uint64_t> glyphs;     // bit per glyph that some subtable covers
+    std::vector<Entry> entries;       // ascending by key
+    std::vector<uint32_t> firstEntry; // per glyph, where its entries start (when not too sparse)
+    std::vector<uint16_t> always;     // subtables without a coverage to test, tried at every glyph
+
+    bool mayStartAt(uint16_t glyph) const
+    {
+        return !always.empty() || (size_t(glyph >> 6) < glyphs.size() && (glyphs[glyph >> 6] >> (glyph & 63)) & 1);
+    }
+    // The entries of a glyph.
+    const Entry* entriesOf(uint16_t glyph, const Entry** end) const;
+};
+
+class VXOTAcceleratorCache {
+public:
+    const VXOTLookupAccelerator* accelerator(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupIndex,
+                                             const VXOTLookup& lookup);
+    ~VXOTAcceleratorCache();
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<std::atomic<VXOTLookupAccelerator*>[]> slots_;
+    std::atomic<size_t> count_{0};
+};
