@@ -8,6 +8,8 @@
 #include "VXUDB.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,14 @@ int64_t VXGSUB_ApplyCursiveFeature(VXGSUB* gsub, uint32_t script, uint32_t langu
     if (!info)
         return 0;
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
+    // The lookups with what tells at a glance whether they can apply at a glyph.
+    const VXOTApplyContext probe{gsub->table.view(), &gsub->table, gg, gsub->gdef, first, end, 0, 0,
+                                 VXOTUnknownCoverage, 0, &budget};
+    std::vector<std::pair<VXOTLookup, const VXOTLookupAccelerator*>> lookups;
+    for (uint16_t index : info->lookups->indices) {
+        const VXOTLookup lookup = VXOTGetLookup(probe.t, index);
+        lookups.emplace_back(lookup, VXOTAcceleratorFor(VXGSUBKind, probe, index, lookup));
+    }
     int64_t total = 0;
     for (uint64_t i = first; i < end && i < gg->count;) {
         const VXGGGlyph& g = gg->glyphs[i];
@@ -65,8 +75,12 @@ int64_t VXGSUB_ApplyCursiveFeature(VXGSUB* gsub, uint32_t script, uint32_t langu
             continue;
         }
         int64_t here = 0;
-        for (uint16_t lookup : info->lookups->indices) {
-            const int64_t change = VXGSUB_ApplyLookupWithBudget(gsub, lookup, gg, i, i + 1, first, end, &budget);
+        for (const auto& [lookup, accelerator] : lookups) {
+            if (accelerator && accelerator->gated && !accelerator->mayStartAt(gg->glyphs[i].fGlyphGID))
+                continue;
+            VXOTApplyContext ctx = probe;
+            ctx.contextEnd = end;
+            const int64_t change = VXOTApplyPreparedLookup(VXGSUBKind, ctx, lookup, accelerator, i, i + 1);
             end = uint64_t(int64_t(end) + change);
             here += change;
         }

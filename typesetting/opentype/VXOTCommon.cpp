@@ -2,20 +2,39 @@
 
 #include "VXLog.h"
 
+#include <algorithm>
 #include <bit>
+
+namespace {
+
+// Big-endian 16-bit value at a position already checked to lie in the table.
+inline uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+// How many records of `size` bytes from `at` lie wholly inside the table
+// (at most `count`): the arrays are checked once, then read directly.
+inline size_t recordsInside(const VXOTBytes& t, size_t at, size_t count, size_t size)
+{
+    if (at > t.span.size())
+        return 0;
+    return std::min(count, (t.span.size() - at) / size);
+}
+
+}   // namespace
 
 uint16_t GetCoverageIndex(const VXOTBytes& t, size_t coverage, uint16_t glyph)
 {
     const uint16_t format = t.u16(coverage);
-    const uint16_t count = t.u16(coverage + 2);
     if (format == 1) {
-        const size_t array = coverage + 4;
-        if (count == 0 || glyph < t.u16(array) || glyph > t.u16(array + 2 * size_t(count - 1)))
+        const size_t count = recordsInside(t, coverage + 4, t.u16(coverage + 2), 2);
+        if (count == 0)
+            return VXOTNotCovered;
+        const uint8_t* array = t.span.data() + coverage + 4;
+        if (glyph < be16(array) || glyph > be16(array + 2 * (count - 1)))
             return VXOTNotCovered;
         size_t lo = 0, hi = count;
         while (lo < hi) {
-            size_t mid = (lo + hi) / 2;
-            uint16_t g = t.u16(array + 2 * mid);
+            const size_t mid = (lo + hi) / 2;
+            const uint16_t g = be16(array + 2 * mid);
             if (g == glyph)
                 return uint16_t(mid);
             if (g < glyph)
@@ -26,21 +45,23 @@ uint16_t GetCoverageIndex(const VXOTBytes& t, size_t coverage, uint16_t glyph)
         return VXOTNotCovered;
     }
     if (format == 2) {
-        const size_t ranges = coverage + 4;
-        if (count == 0 || glyph < t.u16(ranges) || glyph > t.u16(ranges + 6 * size_t(count - 1) + 2))
+        const size_t count = recordsInside(t, coverage + 4, t.u16(coverage + 2), 6);
+        if (count == 0)
+            return VXOTNotCovered;
+        const uint8_t* ranges = t.span.data() + coverage + 4;
+        if (glyph < be16(ranges) || glyph > be16(ranges + 6 * (count - 1) + 2))
             return VXOTNotCovered;
         size_t lo = 0, hi = count;
         while (lo < hi) {
-            size_t mid = (lo + hi) / 2;
-            size_t r = ranges + 6 * mid;
-            uint16_t start = t.u16(r);
-            if (glyph < start) {
+            const size_t mid = (lo + hi) / 2;
+            const uint8_t* r = ranges + 6 * mid;
+            const uint16_t start = be16(r);
+            if (glyph < start)
                 hi = mid;
-            } else if (glyph > t.u16(r + 2)) {
+            else if (glyph > be16(r + 2))
                 lo = mid + 1;
-            } else {
-                return uint16_t(t.u16(r + 4) + (glyph - start));
-            }
+            else
+                return uint16_t(be16(r + 4) + (glyph - start));
         }
         return VXOTNotCovered;
     }
@@ -60,18 +81,20 @@ uint16_t ClassDefFormat1LookupGlyphClass(const VXOTBytes& t, size_t classDef, ui
 
 uint16_t ClassDefFormat2LookupGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph)
 {
-    const uint16_t count = t.u16(classDef + 2);
-    const size_t ranges = classDef + 4;
+    const size_t count = recordsInside(t, classDef + 4, t.u16(classDef + 2), 6);
+    if (count == 0)
+        return 0;
+    const uint8_t* ranges = t.span.data() + classDef + 4;
     size_t lo = 0, hi = count;
     while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        size_t r = ranges + 6 * mid;
-        if (glyph < t.u16(r))
+        const size_t mid = (lo + hi) / 2;
+        const uint8_t* r = ranges + 6 * mid;
+        if (glyph < be16(r))
             hi = mid;
-        else if (glyph > t.u16(r + 2))
+        else if (glyph > be16(r + 2))
             lo = mid + 1;
         else
-            return t.u16(r + 4);
+            return be16(r + 4);
     }
     return 0;
 }

@@ -57,7 +57,10 @@ bool trySubtable(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLoo
     ctx.lookupType = type;
     ctx.firstCoverageIndex = coverageIndex;
     *result = {1, 0};
-    return handler(ctx, subtable, p, result);
+    if (!handler(ctx, subtable, p, result))
+        return false;
+    ++ctx.budget->applied;
+    return true;
 }
 
 // Tries the lookup's subtables at glyph p, in order, as far as one applies;
@@ -106,10 +109,28 @@ uint16_t effectiveType(const VXOTTableKind& kind, const VXOTBytes& t, const VXOT
 
 }   // namespace
 
+const VXOTLookupAccelerator* VXOTAcceleratorFor(const VXOTTableKind& kind, const VXOTApplyContext& ctx,
+                                                uint16_t lookupIndex, const VXOTLookup& lookup)
+{
+    if (!ctx.layout || !ctx.layout->accelerators || lookup.offset == 0)
+        return nullptr;
+    return ctx.layout->accelerators->accelerator(kind, ctx.t, lookupIndex, lookup);
+}
+
 int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& parent, uint16_t lookupIndex,
                         uint64_t first, uint64_t end)
 {
-    if (parent.depth > VXOTMaxNesting)
+    const VXOTLookup lookup = VXOTGetLookup(parent.t, lookupIndex);
+    if (lookup.offset == 0)
+        return 0;
+    return VXOTApplyPreparedLookup(kind, parent, lookup, VXOTAcceleratorFor(kind, parent, lookupIndex, lookup), first,
+                                   end);
+}
+
+int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContext& parent, const VXOTLookup& lookup,
+                                const VXOTLookupAccelerator* accelerator, uint64_t first, uint64_t end)
+{
+    if (parent.depth > VXOTMaxNesting || lookup.offset == 0)
         return 0;
     if (parent.depth == 0) {
         parent.budget->nested = parent.budget->nestedPerLookup;
@@ -118,14 +139,8 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
             return 0;
         --parent.budget->nested;
     }
-    const VXOTLookup lookup = VXOTGetLookup(parent.t, lookupIndex);
-    if (lookup.offset == 0)
-        return 0;
     VXOTApplyContext ctx = parent;
     ctx.lookupFlag = lookup.flag;
-    const VXOTLookupAccelerator* accelerator = nullptr;
-    if (ctx.layout && ctx.layout->accelerators)
-        accelerator = ctx.layout->accelerators->accelerator(kind, ctx.t, lookupIndex, lookup);
 
     if (kind.reverseType && effectiveType(kind, ctx.t, lookup) == kind.reverseType) {
         // Reverse chaining substitution: backwards, one glyph per step, and
@@ -144,12 +159,24 @@ int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& paren
 
     int64_t total = 0;
     uint64_t p = first;
+    const bool gated = accelerator && accelerator->gated && accelerator->always.empty();
     while (p < end && p < ctx.gg->count && ctx.budget->operations > 0) {
-        if (VXOTSkips(ctx, p)) {
-            ++p;
-            continue;
+        if (gated) {
+            // Pass quickly over the glyphs no subtable covers.
+            const VXGGGlyph* glyphs = ctx.gg->glyphs;
+            const uint64_t* bits = accelerator->glyphs.data();
+            const size_t words = accelerator->glyphs.size();
+            const uint64_t limit = std::min(end, ctx.gg->count);
+            while (p < limit) {
+                const uint16_t g = glyphs[p].fGlyphGID;
+                if (size_t(g >> 6) < words && ((bits[g >> 6] >> (g & 63)) & 1))
+                    break;
+                ++p;
+            }
+            if (p >= limit)
+                break;
         }
-        if (accelerator && accelerator->gated && !accelerator->mayStartAt(VXOTGlyphID(ctx, p))) {
+        if (VXOTSkips(ctx, p)) {
             ++p;
             continue;
         }
@@ -180,9 +207,9 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& ta
         return 0;
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
     int64_t total = 0;
-    for (uint16_t lookup : info->lookups->indices) {
+    for (uint16_t lookupIndex : info->lookups->indices) {
         const VXOTApplyContext ctx{t, &table, gg, gdef, first, end, 0, 0, VXOTUnknownCoverage, 0, &budget};
-        const int64_t change = VXOTApplyLookup(kind, ctx, lookup, first, end);
+        const int64_t change = VXOTApplyLookup(kind, ctx, lookupIndex, first, end);
         end = uint64_t(int64_t(end) + change);
         total += change;
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 struct VXGDEF;
 
@@ -21,6 +22,7 @@ struct VXOTApplyBudget {
     uint64_t glyphLimit;
     uint64_t nestedPerLookup;
     uint64_t nested;   // left for the lookup being applied
+    uint64_t applied = 0;   // subtables that applied (so callers know glyphs may have changed)
 };
 constexpr int VXOTMaxNesting = 32;
 VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength);
@@ -62,10 +64,17 @@ constexpr uint64_t VXOTNoGlyph = std::numeric_limits<uint64_t>::max();
 size_t VXOTResolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupType, size_t subtable,
                            uint16_t* type);
 
+// The accelerator of a lookup of the context's table, or none.
+const VXOTLookupAccelerator* VXOTAcceleratorFor(const VXOTTableKind& kind, const VXOTApplyContext& ctx,
+                                                uint16_t lookupIndex, const VXOTLookup& lookup);
+
 // Applies a lookup over [first, end) with the context bounds of ctx; answers
 // the change in glyph count.
 int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& ctx, uint16_t lookupIndex, uint64_t first,
                         uint64_t end);
+// The same for a lookup already read, with its accelerator (none: without).
+int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContext& ctx, const VXOTLookup& lookup,
+                                const VXOTLookupAccelerator* accelerator, uint64_t first, uint64_t end);
 
 inline bool VXOTSkips(const VXOTApplyContext& ctx, uint64_t i)
 {
