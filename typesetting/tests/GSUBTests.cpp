@@ -5,6 +5,7 @@
 
 #include "OTFixture.h"
 
+#include "VXOTDiagnostics.h"
 #include "VXOTLists.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,9 @@ TEST(GSUB, FeatureLookupsRunInAscendingOrder)
     VXIA* order = VXGSUB_GetLookupArray(gsub.get(), kLatn, kDefaultLanguage, kTest);
     EXPECT_EQ(order->indices, (std::vector<uint16_t>{3, 5, 7}));
     VXIA_Dispose(order);
+    // The diagnostics find the feature of a lookup.
+    EXPECT_EQ(lookupIndexToFeatureIndex(gsub->table.view(), 5), 1);
+    EXPECT_EQ(lookupIndexToFeatureIndex(gsub->table.view(), 4), 0);
 }
 
 TEST(GSUB, ScriptAndLanguageChoice)
