@@ -2,7 +2,7 @@
 
 namespace {
 
-VXOTSubtableHandler handlerFor(uint16_t type, uint16_t format)
+VXOTSubtableHandler gposHandlerFor(uint16_t type, uint16_t format)
 {
     switch (type) {
     case 1:
@@ -38,7 +38,7 @@ VXOTSubtableHandler handlerFor(uint16_t type, uint16_t format)
 
 }   // namespace
 
-const VXOTTableKind VXGPOSKind = {handlerFor, 9, 0, "VXGPOS: Unknown lookup type or subtable format",
+const VXOTTableKind VXGPOSKind = {gposHandlerFor, 9, 0, "VXGPOS: Unknown lookup type or subtable format",
                                   VXOTFaultGPOSLookup};
 
 VXGPOS* VXGPOS_AllocWithBufferNoCopy(uint8_t* table, size_t size, VXGDEF* gdef)

@@ -4,7 +4,7 @@
 
 namespace {
 
-VXOTSubtableHandler handlerFor(uint16_t type, uint16_t format)
+VXOTSubtableHandler gsubHandlerFor(uint16_t type, uint16_t format)
 {
     switch (type) {
     case 1:
@@ -40,7 +40,7 @@ VXOTApplyContext makeContext(VXGSUB* gsub, VXGlyphGenerator* gg, uint64_t contex
 
 }   // namespace
 
-const VXOTTableKind VXGSUBKind = {handlerFor, 7, 8, "VXGSUB: Unknown lookup type or subtable format",
+const VXOTTableKind VXGSUBKind = {gsubHandlerFor, 7, 8, "VXGSUB: Unknown lookup type or subtable format",
                                   VXOTFaultGSUBLookup};
 
 VXGSUB* VXGSUB_AllocWithBufferNoCopy(uint8_t* table, size_t size, VXGDEF* gdef, bool fix)
