@@ -19,26 +19,32 @@ bool VXGSUB_FontHasBuggyType6Table(const VXPlatformFont* font)
     return matchesInDesign2Pattern1(version) || matchesInDesign2Pattern2(version);
 }
 
-VXGSUB* VXGSUB_AllocWithFontRef(const VXPlatformFont* font, VXGDEF* gdef)
+namespace {
+
+// A GSUB or GPOS handle over the font's table; none when the font lacks it.
+template <class Handle> Handle* layoutHandle(const VXPlatformFont* font, const char (&tag)[5], VXGDEF* gdef)
 {
-    const VXFontTableSpan table = font ? font->tableSpan(VXFontTag("GSUB")) : VXFontTableSpan();
+    const VXFontTableSpan table = font ? font->tableSpan(VXFontTag(tag)) : VXFontTableSpan();
     if (table.empty())
         return nullptr;
-    auto* gsub = new VXGSUB{{}, gdef};
-    VXOTLayoutTableInitWithSpan(&gsub->table, table);
-    if (VXGSUB_FontHasBuggyType6Table(font))
+    auto* handle = new Handle{{}, gdef};
+    VXOTLayoutTableInitWithSpan(&handle->table, table);
+    return handle;
+}
+
+}   // namespace
+
+VXGSUB* VXGSUB_AllocWithFontRef(const VXPlatformFont* font, VXGDEF* gdef)
+{
+    VXGSUB* gsub = layoutHandle<VXGSUB>(font, "GSUB", gdef);
+    if (gsub && VXGSUB_FontHasBuggyType6Table(font))
         VXGSUB_FixAdobeProChainingContextualBug(gsub);
     return gsub;
 }
 
 VXGPOS* VXGPOS_AllocWithFontRef(const VXPlatformFont* font, VXGDEF* gdef)
 {
-    const VXFontTableSpan table = font ? font->tableSpan(VXFontTag("GPOS")) : VXFontTableSpan();
-    if (table.empty())
-        return nullptr;
-    auto* gpos = new VXGPOS{{}, gdef};
-    VXOTLayoutTableInitWithSpan(&gpos->table, table);
-    return gpos;
+    return layoutHandle<VXGPOS>(font, "GPOS", gdef);
 }
 
 namespace {

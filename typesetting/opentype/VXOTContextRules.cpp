@@ -106,6 +106,22 @@ bool matchContextRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, co
     return false;
 }
 
+// The part of a chained rule after its layout is read: the sequences around
+// and after the first glyph must fit in the context and match.
+bool matchChainSequences(const VXOTApplyContext& ctx, uint64_t p, const Sequence& backtrack, const Sequence& input,
+                         const Sequence& lookahead, size_t recordsAt, VXOTRuleMatch* match)
+{
+    const uint64_t inputCount = uint64_t(input.count) + 1;
+    if (!fitsAfter(ctx, p, inputCount + lookahead.count) || !fitsBefore(ctx, p, backtrack.count))
+        return false;
+    uint64_t last = p;
+    if (!matchForward(ctx, p, input, &last) || !matchForward(ctx, last, lookahead, &last)
+        || !matchBackward(ctx, p, backtrack))
+        return false;
+    *match = {uint16_t(inputCount), recordsAt + 2, ctx.t.u16(recordsAt)};
+    return true;
+}
+
 // A chained rule: backtrack, input after the first glyph, lookahead, records.
 bool matchChainRule(const VXOTApplyContext& ctx, size_t rule, uint64_t p, Sequence backtrack, Sequence input,
                     Sequence lookahead, VXOTRuleMatch* match)
@@ -122,15 +138,8 @@ bool matchChainRule(const VXOTApplyContext& ctx, size_t rule, uint64_t p, Sequen
     const size_t lookaheadAt = input.array + 2 * size_t(input.count);
     lookahead.count = t.u16(lookaheadAt);
     lookahead.array = lookaheadAt + 2;
-    const size_t recordsAt = lookahead.array + 2 * size_t(lookahead.count);
-    if (!fitsAfter(ctx, p, uint64_t(inputCount) + lookahead.count) || !fitsBefore(ctx, p, backtrack.count))
-        return false;
-    uint64_t last = p;
-    if (!matchForward(ctx, p, input, &last) || !matchForward(ctx, last, lookahead, &last)
-        || !matchBackward(ctx, p, backtrack))
-        return false;
-    *match = {inputCount, recordsAt + 2, t.u16(recordsAt)};
-    return true;
+    return matchChainSequences(ctx, p, backtrack, input, lookahead, lookahead.array + 2 * size_t(lookahead.count),
+                               match);
 }
 
 bool matchChainRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, const Sequence& backtrack,
@@ -228,15 +237,8 @@ bool MatchChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t subtable, 
     Sequence input{Sequence::Coverages, inputAt + 4, uint16_t(inputCount - 1), subtable, 0, GenericClassDefProc};
     const size_t lookaheadAt = inputAt + 2 + 2 * size_t(inputCount);
     Sequence lookahead{Sequence::Coverages, lookaheadAt + 2, t.u16(lookaheadAt), subtable, 0, GenericClassDefProc};
-    const size_t recordsAt = lookahead.array + 2 * size_t(lookahead.count);
-    if (!fitsAfter(ctx, p, uint64_t(inputCount) + lookahead.count) || !fitsBefore(ctx, p, backtrack.count))
-        return false;
-    uint64_t last = p;
-    if (!matchForward(ctx, p, input, &last) || !matchForward(ctx, last, lookahead, &last)
-        || !matchBackward(ctx, p, backtrack))
-        return false;
-    *match = {inputCount, recordsAt + 2, t.u16(recordsAt)};
-    return true;
+    return matchChainSequences(ctx, p, backtrack, input, lookahead, lookahead.array + 2 * size_t(lookahead.count),
+                               match);
 }
 
 void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& ctx, uint64_t p,

@@ -25,17 +25,7 @@ std::vector<Placed> position(VXGPOS* gpos, const Glyphs& glyphs, bool rtl, VXGDE
     VXGDEF_ProcessGlyphs(gdef, gg->glyphs, gg->count, true);
     for (size_t i = 0; i < baseIndices.size(); ++i)
         gg->glyphs[i].fBaseIndex = baseIndices[i];
-    int64_t sum = 0;
-    for (uint64_t i = 0; i < gg->count; ++i) {
-        if (rtl)
-            sum -= 100;
-        gg->glyphs[i].fGlyphX.fInt = sum;
-        gg->glyphs[i].fGlyphY.fInt = 0;
-        if (!rtl)
-            sum += 100;
-    }
-    GG_SetPositionAsRTL(gg.get(), rtl);
-    GG_SetNextPos(gg.get(), sum, 0, 0, gg->count);
+    startPositioningPass(gg.get(), rtl);
     VXGPOS_ApplyFeatureWithRange(gpos, kTest, kLatn, kDefaultLanguage, gg.get(), 0, gg->count);
     GG_AdjustToPosition(gg.get(), gg->rangeEnd);
     if (pen)

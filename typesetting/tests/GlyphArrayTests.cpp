@@ -196,17 +196,7 @@ namespace {
 GlyphArray positionedRun(bool rtl, uint64_t n)
 {
     GlyphArray gg = makeGlyphs(std::vector<uint16_t>(n, 1));
-    int64_t sum = 0;
-    for (uint64_t i = 0; i < n; ++i) {
-        if (rtl)
-            sum -= 100;
-        gg->glyphs[i].fGlyphX.fInt = sum;
-        gg->glyphs[i].fGlyphY.fInt = 0;
-        if (!rtl)
-            sum += 100;
-    }
-    GG_SetPositionAsRTL(gg.get(), rtl);
-    GG_SetNextPos(gg.get(), sum, 0, 0, n);
+    startPositioningPass(gg.get(), rtl);
     return gg;
 }
 

@@ -77,3 +77,20 @@ public:
 private:
     std::map<uint32_t, uint16_t> glyphs_;
 };
+
+// Pen positions (font units) for glyphs `width` units wide, in a positioning
+// pass of the given direction over the whole array.
+inline void startPositioningPass(VXGlyphGenerator* gg, bool rtl, int64_t width = 100)
+{
+    int64_t sum = 0;
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        if (rtl)
+            sum -= width;
+        gg->glyphs[i].fGlyphX.fInt = sum;
+        gg->glyphs[i].fGlyphY.fInt = 0;
+        if (!rtl)
+            sum += width;
+    }
+    GG_SetPositionAsRTL(gg, rtl);
+    GG_SetNextPos(gg, sum, 0, 0, gg->count);
+}
