@@ -1,5 +1,6 @@
 #include "VXOTLookupAccelerator.h"
 
+#include "VXLog.h"
 #include "VXOTCommon.h"
 #include "VXOTLayoutTable.h"
 #include "VXOTLookupWalk.h"
@@ -8,8 +9,11 @@
 
 namespace {
 
-// A lookup whose coverages list more glyphs than this is walked without help.
-constexpr size_t kMaxEntries = size_t(1) << 20;
+// A lookup whose coverages list more glyphs than this is walked without help,
+// and so are the lookups of a table once its accelerators hold this much
+// memory (no real font comes near either).
+constexpr size_t kMaxEntries = size_t(1) << 18;
+constexpr size_t kMaxBytesPerTable = size_t(16) << 20;
 
 // The offset of the coverage a subtable tests the glyph against first.
 uint16_t firstCoverageOffset(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t type, size_t subtable)
@@ -52,10 +56,10 @@ bool addCoverage(const VXOTBytes& t, size_t coverage, uint16_t subtableIndex,
     return entries.size() <= kMaxEntries;
 }
 
-VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, const VXOTLookup& lookup)
+VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, const VXOTLookup& lookup, bool mayGate)
 {
     auto* a = new VXOTLookupAccelerator;
-    bool gated = true;
+    bool gated = mayGate;
     for (uint16_t k = 0; k < lookup.subtableCount; ++k) {
         uint16_t type = 0;
         const size_t subtable = VXOTResolveSubtable(kind, t, lookup.type, VXOTLookupSubtable(t, lookup, k), &type);
@@ -65,7 +69,8 @@ VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, cons
         a->types.push_back(type);
         a->handlers.push_back(handler);
         if (!handler) {
-            a->always.push_back(k);   // tried, so that it is reported
+            if (VXOTFirstFault(t, kind.unknownFault))
+                VXLog_imp(1, kind.unknownMessage);
             continue;
         }
         const uint16_t offset = firstCoverageOffset(kind, t, type, subtable);
@@ -74,7 +79,6 @@ VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, cons
     }
     if (!gated) {
         a->entries.clear();
-        a->always.clear();
         return a;
     }
     std::sort(a->entries.begin(), a->entries.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
@@ -134,7 +138,10 @@ const VXOTLookupAccelerator* VXOTAcceleratorCache::accelerator(const VXOTTableKi
         return nullptr;
     VXOTLookupAccelerator* accelerator = slots_[lookupIndex].load(std::memory_order_relaxed);
     if (!accelerator) {
-        accelerator = build(kind, t, lookup);
+        accelerator = build(kind, t, lookup, bytes_ < kMaxBytesPerTable);
+        bytes_ += accelerator->subtables.size() * (sizeof(size_t) + sizeof(uint16_t) + sizeof(VXOTSubtableHandler))
+            + accelerator->entries.size() * sizeof(VXOTLookupAccelerator::Entry)
+            + accelerator->firstEntry.size() * sizeof(uint32_t) + accelerator->glyphs.size() * sizeof(uint64_t);
         slots_[lookupIndex].store(accelerator, std::memory_order_release);
     }
     return accelerator;

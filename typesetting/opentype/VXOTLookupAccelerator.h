@@ -5,7 +5,9 @@
 // coverages hold, each with its coverage index, let the walk pass at once
 // over the glyphs no subtable covers and try at the others only the
 // subtables that cover them, in their order, without searching the coverage
-// again. Built the first time a lookup is applied and kept with the table.
+// again. A subtable of an unknown type or format can never apply: it is
+// reported when the accelerator is built and then left out. Built the first
+// time a lookup is applied and kept with the table.
 #pragma once
 
 #include "VXOTBytes.h"
@@ -41,11 +43,10 @@ struct VXOTLookupAccelerator {
     std::vector<uint64_t> glyphs;     // bit per glyph that some subtable covers
     std::vector<Entry> entries;       // ascending by key
     std::vector<uint32_t> firstEntry; // per glyph, where its entries start (when not too sparse)
-    std::vector<uint16_t> always;     // subtables without a coverage to test, tried at every glyph
 
     bool mayStartAt(uint16_t glyph) const
     {
-        return !always.empty() || (size_t(glyph >> 6) < glyphs.size() && (glyphs[glyph >> 6] >> (glyph & 63)) & 1);
+        return size_t(glyph >> 6) < glyphs.size() && (glyphs[glyph >> 6] >> (glyph & 63)) & 1;
     }
     // The entries of a glyph.
     const Entry* entriesOf(uint16_t glyph, const Entry** end) const;
@@ -61,4 +62,5 @@ private:
     std::mutex mutex_;
     std::unique_ptr<std::atomic<VXOTLookupAccelerator*>[]> slots_;
     std::atomic<size_t> count_{0};
+    size_t bytes_ = 0;   // held by the accelerators so far
 };

@@ -74,26 +74,12 @@ bool applyAt(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLookup&
                 return true;
         return false;
     }
-    const uint16_t glyph = VXOTGlyphID(ctx, p);
     const VXOTLookupAccelerator::Entry* entriesEnd = nullptr;
-    const VXOTLookupAccelerator::Entry* entry = accelerator->entriesOf(glyph, &entriesEnd);
-    auto always = accelerator->always.begin();
-    const auto alwaysEnd = accelerator->always.end();
-    for (;;) {
-        const bool haveEntry = entry != entriesEnd;
-        const bool haveAlways = always != alwaysEnd;
-        if (!haveEntry && !haveAlways)
-            return false;
-        bool applied;
-        if (haveEntry && (!haveAlways || uint16_t(entry->key) < *always)) {
-            applied = trySubtable(kind, ctx, lookup, accelerator, uint16_t(entry->key), entry->coverage, p, result);
-            ++entry;
-        } else {
-            applied = trySubtable(kind, ctx, lookup, accelerator, *always++, VXOTUnknownCoverage, p, result);
-        }
-        if (applied)
+    for (const VXOTLookupAccelerator::Entry* entry = accelerator->entriesOf(VXOTGlyphID(ctx, p), &entriesEnd);
+         entry != entriesEnd; ++entry)
+        if (trySubtable(kind, ctx, lookup, accelerator, uint16_t(entry->key), entry->coverage, p, result))
             return true;
-    }
+    return false;
 }
 
 // The type the lookup's subtables really have: an extension lookup takes the
@@ -159,7 +145,7 @@ int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContex
 
     int64_t total = 0;
     uint64_t p = first;
-    const bool gated = accelerator && accelerator->gated && accelerator->always.empty();
+    const bool gated = accelerator && accelerator->gated;
     while (p < end && p < ctx.gg->count && ctx.budget->operations > 0) {
         if (gated) {
             // Pass quickly over the glyphs no subtable covers.

@@ -5,7 +5,11 @@
 
 #include "OTFixture.h"
 
+#include "VXLog.h"
 #include "VXOTDiagnostics.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include "VXOTLists.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +294,30 @@ TEST(GSUB, HostileTablesEndAndStayInside)
         GSUBHandle cut = makeGSUB(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
         applyTest(cut.get(), {1, 2, 3, 4, 5, 6, 5, 6, 9});
     }
+}
+
+TEST(GSUB, DamageIsReportedOncePerTable)
+{
+    ot::Node badCoverage;
+    badCoverage.u16(1).off([] { ot::Node c; c.u16(3).u16(1).u16(1); return c; }()).u16(1);
+    ot::Node unknownFormat;
+    unknownFormat.u16(7).u16(0);
+    GSUBHandle gsub = makeGSUB(oneFeatureTable({lookup(1, 0, {badCoverage}), lookup(9, 0, {unknownFormat}),
+                                                lookup(1, 0, {unknownFormat})}));
+    // A log of this test's own (tests running beside it log too).
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    VXLogClear();
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(applyTest(gsub.get(), {1, 1, 1}), (Glyphs{1, 1, 1}));
+    const QString path = VXLogFilePath();
+    qputenv("XDG_DATA_HOME", previous);
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count("Unknown coverage format"), 1);
+    EXPECT_EQ(text.count("VXGSUB: Unknown lookup type or subtable format"), 1);
 }
 
 TEST(GDEF, ClassesAndBaseIndices)
