@@ -55,15 +55,15 @@ int64_t VXGSUB_ApplyCursiveFeature(VXGSUB* gsub, uint32_t script, uint32_t langu
 {
     if (!gsub)
         return 0;
-    VXFI* info = VXGSUB_GetFeatureInfo(gsub, script, language, feature);
-    if (!info)
+    const std::vector<uint16_t>* featureLookups = VXOTFeatureLookups(gsub->table, script, language, feature);
+    if (!featureLookups)
         return 0;
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
     // The lookups with what tells at a glance whether they can apply at a glyph.
     const VXOTApplyContext probe{gsub->table.view(), &gsub->table, gg, gsub->gdef, first, end, 0, 0,
                                  VXOTUnknownCoverage, 0, &budget};
     std::vector<std::pair<VXOTLookup, const VXOTLookupAccelerator*>> lookups;
-    for (uint16_t index : info->lookups->indices) {
+    for (uint16_t index : *featureLookups) {
         const VXOTLookup lookup = VXOTGetLookup(probe.t, index);
         lookups.emplace_back(lookup, VXOTAcceleratorFor(VXGSUBKind, probe, index, lookup));
     }
@@ -88,7 +88,6 @@ int64_t VXGSUB_ApplyCursiveFeature(VXGSUB* gsub, uint32_t script, uint32_t langu
         // Glyphs a substitution added here are copies of this one; they are not visited again.
         i += 1 + uint64_t(std::max<int64_t>(here, 0));
     }
-    VXFI_Dispose(info);
     return total;
 }
 

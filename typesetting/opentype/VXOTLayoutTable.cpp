@@ -179,6 +179,12 @@ VXIA* VXOTGetLookupArray(const VXOTBytes& t, uint32_t script, uint32_t language,
     return lookups;
 }
 
+const std::vector<uint16_t>* VXOTFeatureLookups(VXOTLayoutTable& table, uint32_t script, uint32_t language,
+                                                uint32_t feature)
+{
+    return table.accelerators ? table.accelerators->featureLookups(table.view(), script, language, feature) : nullptr;
+}
+
 bool VXOTHasFeature(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature)
 {
     VXFI* info = VXOTGetFeatureInfo(t, script, language, feature);

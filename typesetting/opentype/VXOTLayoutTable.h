@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct VXOTLayoutTable {
     VXFontTableSpan bytes;      // the font's table, or the owned copy
@@ -37,6 +38,9 @@ VXTA* VXOTGetLanguageArray(const VXOTBytes& t, uint32_t script);
 VXTA* VXOTGetFeatureArray(const VXOTBytes& t, uint32_t script, uint32_t language);
 VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
 VXIA* VXOTGetLookupArray(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
+// The same as a list kept with the table (none when there is no such feature).
+const std::vector<uint16_t>* VXOTFeatureLookups(VXOTLayoutTable& table, uint32_t script, uint32_t language,
+                                                uint32_t feature);
 bool VXOTHasFeature(const VXOTBytes& t, uint32_t script, uint32_t language, uint32_t feature);
 
 // A lookup of the LookupList.

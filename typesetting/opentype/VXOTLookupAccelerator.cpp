@@ -147,6 +147,20 @@ const VXOTLookupAccelerator* VXOTAcceleratorCache::accelerator(const VXOTTableKi
     return accelerator;
 }
 
+const std::vector<uint16_t>* VXOTAcceleratorCache::featureLookups(const VXOTBytes& t, uint32_t script,
+                                                                  uint32_t language, uint32_t feature)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [it, added] = features_.try_emplace({script, language, feature});
+    if (added) {
+        if (VXFI* info = VXOTGetFeatureInfo(t, script, language, feature)) {
+            it->second = std::make_unique<std::vector<uint16_t>>(std::move(info->lookups->indices));
+            VXFI_Dispose(info);
+        }
+    }
+    return it->second.get();
+}
+
 VXOTAcceleratorCache::~VXOTAcceleratorCache()
 {
     for (size_t i = 0; i < count_.load(); ++i)

@@ -12,7 +12,9 @@
 
 #include "VXOTBytes.h"
 
+#include <array>
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,14 +54,21 @@ struct VXOTLookupAccelerator {
     const Entry* entriesOf(uint16_t glyph, const Entry** end) const;
 };
 
+// What a table's handle works out once and keeps: the accelerators of its
+// lookups, and the lookups of the features asked for.
 class VXOTAcceleratorCache {
 public:
     const VXOTLookupAccelerator* accelerator(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupIndex,
                                              const VXOTLookup& lookup);
+    // The lookups of a feature for a script and language, ascending; none
+    // when the table has no such feature there.
+    const std::vector<uint16_t>* featureLookups(const VXOTBytes& t, uint32_t script, uint32_t language,
+                                                uint32_t feature);
     ~VXOTAcceleratorCache();
 
 private:
     std::mutex mutex_;
+    std::map<std::array<uint32_t, 3>, std::unique_ptr<std::vector<uint16_t>>> features_;
     std::unique_ptr<std::atomic<VXOTLookupAccelerator*>[]> slots_;
     std::atomic<size_t> count_{0};
     size_t bytes_ = 0;   // held by the accelerators so far

@@ -186,19 +186,18 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& ta
                                   uint64_t first, uint64_t end)
 {
     const VXOTBytes t = table.view();
-    VXFI* info = VXOTGetFeatureInfo(t, script, language, feature);
-    if (!info && script == VXOTTag('g', 'r', 'e', 'k'))
-        info = VXOTGetFeatureInfo(t, VXOTTag('l', 'a', 't', 'n'), language, feature);
-    if (!info)
+    const std::vector<uint16_t>* lookups = VXOTFeatureLookups(table, script, language, feature);
+    if (!lookups && script == VXOTTag('g', 'r', 'e', 'k'))
+        lookups = VXOTFeatureLookups(table, VXOTTag('l', 'a', 't', 'n'), language, feature);
+    if (!lookups)
         return 0;
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
     int64_t total = 0;
-    for (uint16_t lookupIndex : info->lookups->indices) {
+    for (uint16_t lookupIndex : *lookups) {
         const VXOTApplyContext ctx{t, &table, gg, gdef, first, end, 0, 0, VXOTUnknownCoverage, 0, &budget};
         const int64_t change = VXOTApplyLookup(kind, ctx, lookupIndex, first, end);
         end = uint64_t(int64_t(end) + change);
         total += change;
     }
-    VXFI_Dispose(info);
     return total;
 }
