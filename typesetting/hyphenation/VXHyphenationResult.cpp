@@ -1,5 +1,7 @@
 #include "VXHyphenationResult.h"
 
+#include "VXGlyphGenerator.h"
+
 pf::Ref<VXHyphenationResult> VXHyphenationResult::initWithParagraphGlyphsIsHebrew(VXGlyphGenerator* paragraphGlyphs,
                                                                                   bool isHebrew)
 {
@@ -17,4 +19,15 @@ uint64_t VXHyphenationResult::nextHyphenLogicalOffset()
     if (enumerator_ >= hyphens_.size())
         return VXHyphenationNoMoreOffsets;
     return hyphens_[enumerator_++];
+}
+
+uint64_t VXHyphenationResult::nextHyphenGlyphOffset()
+{
+    while (enumerator_ < hyphens_.size()) {
+        const uint64_t offset = hyphens_[enumerator_++];
+        const int64_t glyph = paragraphGlyphs_ ? GG_CharacterToGlyphOffsetIgnoringLigatures(paragraphGlyphs_, offset) : -1;
+        if (glyph >= 0)
+            return uint64_t(glyph);
+    }
+    return VXHyphenationNoMoreOffsets;
 }

@@ -19,6 +19,10 @@ public:
     bool isHebrew() const { return isHebrew_; }
     // The next stored offset; all bits set once every offset was handed out.
     uint64_t nextHyphenLogicalOffset();
+    // The glyph at the next stored offset that starts a glyph of the
+    // paragraph's glyph array (a point inside a ligature has none and is
+    // passed over); all bits set when none is left.
+    uint64_t nextHyphenGlyphOffset();
 
     VXGlyphGenerator* paragraphGlyphs() const { return paragraphGlyphs_; }
     size_t logicalSize() const { return hyphens_.size(); }

@@ -4,6 +4,7 @@
 
 #include "HyphenationTestSupport.h"
 
+#include "GlyphFixture.h"
 #include "VXHyphenationManager.h"
 #include "VXHyphenatorImp.h"
 
@@ -212,3 +213,17 @@ TEST(SharedManager, TheRegisteredClassTakesTheSharedUsersExceptionsAfterEachChan
 }
 
 } // namespace
+
+// The setter asks for glyph offsets: a point inside a ligature has no glyph
+// of its own and is passed over, the others map past the ligature.
+TEST(HyphenationResult, GlyphOffsetsSkipPointsInsideLigatures)
+{
+    GlyphArray glyphs = makeGlyphs({10, 11, 12, 13, 14, 15});   // "office": o f f i c e
+    GG_ManyToOne(glyphs.get(), 1, 3);                            // "ffi" as one glyph
+    auto result = VXHyphenationResult::initWithParagraphGlyphsIsHebrew(glyphs.get(), false);
+    for (uint64_t offset : {2, 3, 4, 5})
+        result->appendLogicalHyphenationPoint(offset);
+    EXPECT_EQ(result->nextHyphenGlyphOffset(), 2u);   // before "c": the glyph after the ligature
+    EXPECT_EQ(result->nextHyphenGlyphOffset(), 3u);   // before "e"
+    EXPECT_EQ(result->nextHyphenGlyphOffset(), VXHyphenationNoMoreOffsets);
+}
