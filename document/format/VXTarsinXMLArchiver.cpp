@@ -1,5 +1,8 @@
 #include "VXTarsinXMLArchiver.h"
 
+#include "VXAttributesChangeClasses.h"
+#include "VXChangeAuthor.h"
+#include "VXCharacterInsertionDeletion.h"
 #include "VXMetadataComment.h"
 #include "VXStyleKind.h"
 #include "VXTagSet.h"
@@ -26,15 +29,22 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
              VXTarsinXMLCharacterOverrideCollection::kPooledObjectPrefix, 10},
             {VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag,
              VXTarsinXMLParagraphOverrideCollection::kPooledObjectPrefix, 10},
+            {VXChangeAuthor::pooledObjectTag(), VXChangeAuthor::pooledObjectPrefix(), 10},
             {VXTarsinXMLListOverrideCollection::kPooledObjectTag, VXTarsinXMLListOverrideCollection::kPooledObjectPrefix,
              15},
+            {VXCharacterInsertionDeletion::pooledObjectTag(), VXCharacterInsertionDeletion::pooledObjectPrefix(), 20},
+            {VXCharacterAttributesChange::pooledObjectTag(), VXCharacterAttributesChange::pooledObjectPrefix(), 20},
+            {VXSectionAttributesChange::pooledObjectTag(), VXSectionAttributesChange::pooledObjectPrefix(), 20},
             style(VXStyleKind::Paragraph),
             style(VXStyleKind::List),
+            {VXParagraphAttributesChange::pooledObjectTag(), VXParagraphAttributesChange::pooledObjectPrefix(), 25},
+            {VXListAttributesChange::pooledObjectTag(), VXListAttributesChange::pooledObjectPrefix(), 25},
             style(VXStyleKind::Table),
             style(VXStyleKind::Note),
             style(VXStyleKind::Page),
             style(VXStyleKind::Index),
             style(VXStyleKind::Autotitle),
+            {VXPageAttributesChange::pooledObjectTag(), VXPageAttributesChange::pooledObjectPrefix(), 40},
         };
     }();
     return types;

@@ -1,6 +1,9 @@
 #include "VXTarsinXMLUnarchiver.h"
 
+#include "VXAttributesChangeClasses.h"
 #include "VXAutotitleStyle.h"
+#include "VXChangeAuthor.h"
+#include "VXCharacterInsertionDeletion.h"
 #include "VXCharacterStyle.h"
 #include "VXDocumentStyleEnvironment.h"
 #include "VXIndexStyle.h"
@@ -43,6 +46,23 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     registerPooledBuilderForTag(VXPageStyle::pooledObjectXMLBuilder(), VXPageStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXIndexStyle::pooledObjectXMLBuilder(), VXIndexStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXAutotitleStyle::pooledObjectXMLBuilder(), VXAutotitleStyle::pooledObjectTag());
+    registerPooledBuilderForTag(VXChangeAuthor::pooledObjectXMLBuilder(), VXChangeAuthor::pooledObjectTag());
+    registerPooledBuilderForTag(VXCharacterInsertionDeletion::pooledObjectXMLBuilder(),
+                                VXCharacterInsertionDeletion::pooledObjectTag());
+    registerPooledBuilderForTag(VXCharacterAttributesChange::pooledObjectXMLBuilder(),
+                                VXCharacterAttributesChange::pooledObjectTag());
+    registerPooledBuilderForTag(VXParagraphAttributesChange::pooledObjectXMLBuilder(),
+                                VXParagraphAttributesChange::pooledObjectTag());
+    registerPooledBuilderForTag(VXListAttributesChange::pooledObjectXMLBuilder(),
+                                VXListAttributesChange::pooledObjectTag());
+    registerPooledBuilderForTag(VXSectionAttributesChange::pooledObjectXMLBuilder(),
+                                VXSectionAttributesChange::pooledObjectTag());
+    // The page record's reader needs the page attribute tables, which come
+    // with the format's name tables; until they are installed the page
+    // record is not read.
+    if (VXPageAttributesChange::pageAttributeXMLTables())
+        registerPooledBuilderForTag(VXPageAttributesChange::pooledObjectXMLBuilder(),
+                                    VXPageAttributesChange::pooledObjectTag());
     registerBinaryFolder(VXXMLImagesFolder);
     registerBinaryFolder(VXXMLCitationsFolder);
     registerBinaryFolder(VXXMLTemplateInfoFolder);

@@ -47,19 +47,41 @@ VX_ENUM_CLASS(VXWrapAroundType, wrapAroundTypeWithValue, None,
     {6, "skip-and-align-left", nullptr},
     {7, "skip-and-align-right", nullptr})
 
-VX_ENUM_CLASS(VXTrackChangesDisplayMode, trackChangesDisplayModeWithValue, None,
-    {0, "original", nullptr},
-    {1, "show-changes", nullptr},
-    {2, "final", nullptr},
-    {3, "final-with-markup", nullptr})
+// How a document shows its tracked changes: "Original" hides insertions and
+// shows the text as it was; "Final" and "Final with Markup" hide deletions and
+// show it as it will be once accepted; "Show Changes" shows both. Whether
+// changes are also marked on screen is decided by rendering, not here.
+VX_ENUM_CLASS_BEGIN(VXTrackChangesDisplayMode, trackChangesDisplayModeWithValue, Localized,
+    {0, "original", "Original"},
+    {1, "show-changes", "Show Changes"},
+    {2, "final", "Final"},
+    {3, "final-with-markup", "Final with Markup"})
+    static const QString& vxxmlTag()
+    {
+        static const QString tag = QStringLiteral("track-changes-display-mode");
+        return tag;
+    }
+    bool shouldHideInsertions() const { return value() == 0; }
+    bool shouldHideDeletions() const { return value() == 2 || value() == 3; }
+VX_ENUM_CLASS_END
 
-VX_ENUM_CLASS(VXAuthorColor, authorColorWithValue, None,
-    {0, "blue", nullptr},
-    {1, "yellow", nullptr},
-    {2, "green", nullptr},
-    {3, "purple", nullptr},
-    {4, "gray", nullptr},
-    {5, "orange", nullptr})
+// The colour that marks one change author's changes; the display names are
+// the colours' names in the interface. Rendering chooses the actual colours.
+VX_ENUM_CLASS_BEGIN(VXAuthorColor, authorColorWithValue, Localized,
+    {0, "blue", "Sky"},
+    {1, "yellow", "Cantaloupe"},
+    {2, "green", "Honeydew"},
+    {3, "purple", "Lavender"},
+    {4, "gray", "Aluminum"},
+    {5, "orange", "Tangerine"})
+    // Stored files spell the element without the "h".
+    static const QString& vxxmlTag()
+    {
+        static const QString tag = QStringLiteral("autor-color");
+        return tag;
+    }
+    QString colorName() const { return stringDescription(); }
+VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXEPUBNotePlacement, epubNotePlacementWithValue, None,
     {0, "aside", nullptr},
