@@ -201,7 +201,8 @@ pf::Ref<VXXMLObjectBuilding> VXAttributesChange::xmlBuilder()
 
 pf::Ref<VXXMLObjectBuilding> VXAttributesChange::pooledObjectXMLBuilderForKind(const Kind& kind)
 {
-    auto originals = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(attributeXMLBuildersForKind(kind),
+    const VXXMLBuilderMap builders = attributeXMLBuildersForKind(kind);
+    auto originals = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(builders,
                                                                                   xmlToInternalMappingForKind(kind));
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(kind.xmlClass(),
                                                                      {{kAttributesChangeOriginals, originals}});
