@@ -8,8 +8,6 @@
 #include "VXTextView.h"
 #include "VXUDB.h"
 
-#include <algorithm>
-
 namespace {
 
 pf::Range hiddenChangeRunFrom(const pf::MutableAttributedString* s, uint64_t offset, const QString& key,
@@ -203,8 +201,9 @@ pf::Ref<pf::AttributedString> stringByCrudlyExpandingAllInsertionsDeletion(const
             offset, &run, pf::makeRange(offset, working->length() - offset));
         QString hiddenKey;
         for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey}) {
+            // A hidden record without its text already stands on the text.
             auto* record = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(key));
-            if (record && record->isHidden()) {
+            if (record && record->isHidden() && record->contents()) {
                 hiddenKey = key;
                 break;
             }
@@ -217,9 +216,7 @@ pf::Ref<pf::AttributedString> stringByCrudlyExpandingAllInsertionsDeletion(const
             expanded = s->mutableCopy();
             working = expanded.get();
         }
-        const uint64_t length = crudlyExpandInsertionDeletionAtOffsetKey(expanded.get(), offset, hiddenKey);
-        // A record without contents puts nothing back; step over its placeholder.
-        offset += std::max<uint64_t>(length, 1);
+        offset += crudlyExpandInsertionDeletionAtOffsetKey(expanded.get(), offset, hiddenKey);
     }
     return expanded ? pf::Ref<pf::AttributedString>(expanded) : result;
 }

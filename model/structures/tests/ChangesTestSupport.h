@@ -6,6 +6,10 @@
 #include "../../../platform/tests/TestSupport.h"
 
 #include "VXChangeAuthor.h"
+#include "VXCharacterInsertionDeletion.h"
+#include "VXHiddenChangePacking.h"
+#include "VXSettingsEnums.h"
+#include "VXTextAttributeKeys.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTarsinXMLUnarchiver.h"
 #include "VXXMLDictionaryBuilder.h"
@@ -79,6 +83,36 @@ inline pf::Ref<VXChangeAuthor> author(const QString& name, int color = 0, uint64
 {
     return VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(name, VXAuthorColor::authorColorWithValue(color),
                                                                   authorID, true);
+}
+
+// Toggles every run whose hidden state does not fit the mode, walking as the
+// display-mode adjustment does: it stays at an insertion it toggled, so that
+// a deletion inside it is seen next, and steps over a deletion it toggled.
+// Answers whether it toggled anything.
+inline bool walkToDisplayMode(pf::MutableAttributedString* s, const VXTrackChangesDisplayMode* mode, uint16_t mask)
+{
+    bool toggled = false;
+    uint64_t offset = 0;
+    while (offset < s->length()) {
+        pf::Range run;
+        const pf::Dictionary* attributes =
+            s->attributesAtIndexLongestEffectiveRangeInRange(offset, &run, pf::makeRange(offset, s->length() - offset));
+        auto* inserted = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterInsertionKey));
+        auto* deleted = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterDeletionKey));
+        if (inserted && inserted->isHidden() != mode->shouldHideInsertions()) {
+            handleInsertionDeletionAtOffsetKeyPossibleBreakCharactersDelta(s, offset, kCharacterInsertionKey, mask, nullptr);
+            toggled = true;
+        } else if (deleted && deleted->isHidden() != mode->shouldHideDeletions()) {
+            int64_t delta = 0;
+            const uint64_t length =
+                handleInsertionDeletionAtOffsetKeyPossibleBreakCharactersDelta(s, offset, kCharacterDeletionKey, mask, &delta);
+            offset += uint64_t(int64_t(length) + delta);
+            toggled = true;
+        } else {
+            offset = run.location + run.length;
+        }
+    }
+    return toggled;
 }
 
 } // namespace changestest
