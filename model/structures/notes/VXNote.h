@@ -1,0 +1,80 @@
+#pragma once
+// A note (footnote, endnote, or a note of any other stream): it stands in a
+// text as one U+F600 whose "inlineNotekey" holds it, owns its own text (a
+// model text ending in U+0003) and names its stream. It holds no number:
+// layout numbers the notes of a stream in text order.
+//
+// A note carries a runtime identifier, never stored, by which layout and the
+// editors refer to it, so a note may be replaced by a changed copy that
+// keeps it. VXNote is abstract: each program registers the concrete class
+// that adds what it needs (editing through a VXString, layout caches), and
+// every note is made through it.
+
+#include "VXDeepEquality.h"
+#include "VXInlineObjectInterfaces.h"
+#include "VXRelatedStyles.h"
+#include "VXXMLCoding.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <mutex>
+
+class VXNoteStream;
+
+class VXNote : public pf::Object,
+               public VXXMLCoding,
+               public VXDeepEquality,
+               public VXRelatedStylesCollecting,
+               public VXNoteInterface {
+public:
+    // Makes a note of the registered class; the arguments are the
+    // designated initialiser's.
+    using ConcreteSubclass = pf::Ref<VXNote> (*)(const pf::AttributedString* text, VXNoteStream* stream,
+                                                 uint64_t runtimeID);
+    // The class version of notes in the older sequential archives.
+    static constexpr int32_t kSequentialArchiveVersion = 1;
+
+    // A later registration replaces the earlier one.
+    static void setConcreteSubclass(ConcreteSubclass maker);
+    static ConcreteSubclass concreteSubclass();
+    // A note of the registered class (none while none is registered),
+    // holding a mutable copy of the text; a runtime ID of 0 takes a new one.
+    static pf::Ref<VXNote> initWithTextStreamRuntimeID(const pf::AttributedString* text, VXNoteStream* stream,
+                                                       uint64_t runtimeID);
+    // 1, 2, 3 …, shared by every note class; never 0.
+    static uint64_t generateRuntimeID();
+
+    // The note's own text object, not a copy.
+    pf::MutableAttributedString* text() const { return text_.get(); }
+    pf::MutableAttributedString* skankyGetMutableAttributedString() const { return text_.get(); }
+    pf::Ref<VXNoteStream> stream() const;
+    void setStream(VXNoteStream* stream);
+    // Without the property's lock; nothing when it is already that stream.
+    void skankySetStream(VXNoteStream* stream);
+    uint64_t runtimeID() const { return runtimeID_; }
+
+    // One U+F600 carrying the attributes without inline objects, and the note.
+    pf::Ref<pf::AttributedString> modelString(const pf::Dictionary* attributes) const;
+
+    // Equal stream identifications and deeply equal texts; runtime IDs are
+    // not compared.
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
+    const char* className() const override { return "VXNote"; }
+    QString description() const override;
+
+    // The attribute "stream" (the stream's pooled reference), then the text.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+protected:
+    VXNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID);
+
+private:
+    pf::Ref<pf::MutableAttributedString> text_;
+    mutable std::mutex streamLock_;
+    pf::Ref<VXNoteStream> stream_;
+    uint64_t runtimeID_;
+};

@@ -1,0 +1,90 @@
+#include "VXNoteStreamAttributeNames.h"
+
+#include "VXAttributeNameTables.h"
+#include "VXAttributeValueBuilders.h"
+#include "VXColor.h"
+#include "VXFloat.h"
+#include "VXNoteEnums.h"
+#include "VXNoteStyle.h"
+#include "VXNoteSymbolAttributes.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextKeyLists.h"
+#include "VXAttributeDictionaries.h"
+#include "VXValueBuilders.h"
+
+#include "pf/String.h"
+
+namespace {
+
+struct NoteStreamKeyName {
+    const QString& key;
+    const char* xmlName;
+};
+
+const std::vector<NoteStreamKeyName>& noteStreamKeyNames()
+{
+    static const std::vector<NoteStreamKeyName> rows = {
+        {kNoteStyleKey, "note-style"},
+        {kNoteReferenceSymbolAttributesOverride, "reference-symbol-attributes"},
+        {kNoteSymbolAttributesOverride, "note-symbol-attributes"},
+        {kNoteSymbolSuffixOverride, "note-symbol-suffix"},
+        {kNoteSymbolTabOverride_deprecated, "note-symbol-tab"},
+        {kNoteTextAttributesOverride, "note-text-attributes"},
+        {kNotePositionTypeOverride, "note-position-type"},
+        {kNotePositionOverride_deprecated, "note-position"},
+        {kNoteSplittingPermission, "note-splitting-permission"},
+        {kIndexingTypeOverride, "indexing-type"},
+        {kMaySeparateOverride, "may-separate"},
+        {kSpaceAboveSeperatorOverride, "space-above-separator"},
+        {kSpaceBelowSeperatorOverride, "space-below-separator"},
+        {kSeperatorPlacmentOverride, "separator-placment"},
+        {kSeperatorLineTypeOverride, "separator-line-type"},
+        {kSeperatorColorOverride, "separator-color"},
+        {kSeperatorLineWidthOverride, "separator-weight"},
+        {kSeperatorCoverageOverride, "separator-coverage"},
+    };
+    return rows;
+}
+
+} // namespace
+
+const pf::Dictionary* VXNoteStreamAttributeKeyToXMLName()
+{
+    static const pf::Ref<pf::Dictionary> table = [] {
+        auto d = pf::MutableDictionary::create();
+        for (const NoteStreamKeyName& row : noteStreamKeyNames())
+            d->setObjectForKey(pf::str(row.xmlName), row.key);
+        return pf::dynamicCast<pf::Dictionary>(d->copy());
+    }();
+    return table.get();
+}
+
+const pf::Dictionary* VXNoteStreamAttributeXMLNameToKey()
+{
+    static const pf::Ref<pf::Dictionary> table = reversedDictionary(VXNoteStreamAttributeKeyToXMLName());
+    return table.get();
+}
+
+VXXMLBuilderMap VXNoteStreamAttributeXMLBuilders()
+{
+    return {
+        {QStringLiteral("note-style"), VXXMLBuilderFor<VXNoteStyle>()},
+        {QStringLiteral("reference-symbol-attributes"), VXNoteSymbolAttributes::xmlBuilder()},
+        {QStringLiteral("note-symbol-attributes"), VXNoteSymbolAttributes::xmlBuilder()},
+        {QStringLiteral("note-symbol-suffix"), VXXMLBuilderFor<VXNoteSymbolSuffix>()},
+        {QStringLiteral("note-symbol-tab"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("note-text-attributes"), VXParagraphAndCharacterAttributesDictionaryBuilder()},
+        {QStringLiteral("note-position-type"), VXXMLBuilderFor<VXNotePosition>()},
+        {QStringLiteral("note-position"), VXXMLBuilderFor<VXNotePosition>()},
+        {QStringLiteral("note-splitting-permission"), VXXMLBuilderFor<VXNoteSplittingPermission>()},
+        {QStringLiteral("indexing-type"), VXXMLBuilderFor<VXNoteIndexingType>()},
+        {QStringLiteral("may-separate"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("space-above-separator"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("space-below-separator"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("separator-placment"), VXXMLBuilderFor<VXNoteSeperatorPlacement>()},
+        {QStringLiteral("separator-line-type"), VXXMLBuilderFor<VXStrokeType>()},
+        {QStringLiteral("separator-color"), VXXMLBuilderFor<VXColor>()},
+        {QStringLiteral("separator-weight"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("separator-coverage"), VXXMLBuilderFor<VXFloat>()},
+    };
+}
