@@ -2,6 +2,7 @@
 
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
+#include "VXCharacterEnums.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
@@ -22,6 +23,10 @@ const QString kSpecifier = QStringLiteral("specifier");
 const QString kCharacterAttributes = QStringLiteral("character-attributes");
 const QString kElements = QStringLiteral("elements");
 const QString kParagraphAttributes = QStringLiteral("paragraph-attributes");
+// What older files wrote in place of the attribute dictionaries.
+const QString kOlderParagraphStyle = QStringLiteral("paragraph-style");
+const QString kOlderCharacterStyle = QStringLiteral("character-style");
+const QString kOlderCharacterStyleVariation = QStringLiteral("character-style-variation");
 
 constexpr std::array<const char*, 8> kTypeNames = {"free-text", "tab",         "curr-level", "prev-level",
                                                    "title",     "page-number", "line-break", "document-variable"};
@@ -45,6 +50,31 @@ pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::freeTextElementWithT
     return pf::make<VXAutotitleFormatElement>(FreeText, text, 0, nullptr);
 }
 
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::tabElement()
+{
+    return pf::make<VXAutotitleFormatElement>(Tab, QString(), 0, nullptr);
+}
+
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::currentLevelNumberElement()
+{
+    return pf::make<VXAutotitleFormatElement>(CurrentLevel, QString(), 0, nullptr);
+}
+
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::pageNumberElement()
+{
+    return pf::make<VXAutotitleFormatElement>(PageNumber, QString(), 0, nullptr);
+}
+
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::lineBreakElement()
+{
+    return pf::make<VXAutotitleFormatElement>(LineBreak, QString(), 0, nullptr);
+}
+
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::variableElementWithIndex(int64_t index)
+{
+    return pf::make<VXAutotitleFormatElement>(DocumentVariable, QString(), index, nullptr);
+}
+
 pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::previousLevelNumberWithLevel(int64_t level)
 {
     return pf::make<VXAutotitleFormatElement>(PreviousLevel, QString(), level, nullptr);
@@ -59,6 +89,28 @@ pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::autotitleFormatEleme
     const pf::Dictionary* attributes) const
 {
     return pf::make<VXAutotitleFormatElement>(type_, text_, specifier_, attributes);
+}
+
+pf::Ref<VXAutotitleFormatElement> VXAutotitleFormatElement::autotitleFormatElementByChangingSpecifier(int64_t specifier) const
+{
+    return pf::make<VXAutotitleFormatElement>(type_, text_, specifier, characterAttributes_.get());
+}
+
+uint64_t VXAutotitleFormatElement::predictStringLengthWithElementTypeTextLengthAutotitleTitleLength(int32_t type,
+                                                                                                   uint64_t textLength,
+                                                                                                   uint64_t titleLength)
+{
+    switch (type) {
+    case FreeText: return textLength;
+    case Title: return titleLength > 0 ? titleLength - 1 : 0;
+    case Tab: case CurrentLevel: case PreviousLevel: case PageNumber: case LineBreak: case DocumentVariable: return 1;
+    default: return 0;
+    }
+}
+
+uint64_t VXAutotitleFormatElement::predictedStringLengthWithTitleLength(uint64_t titleLength) const
+{
+    return predictStringLengthWithElementTypeTextLengthAutotitleTitleLength(type_, uint64_t(text_.size()), titleLength);
 }
 
 QString VXAutotitleFormatElement::formatSpecElementTypeToString(int32_t type)
@@ -118,10 +170,20 @@ void VXAutotitleFormatElement::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 
 pf::Ref<pf::Object> VXAutotitleFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
+    pf::Ref<pf::Dictionary> characterAttributes = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes));
+    if (!characterAttributes) {
+        if (pf::Object* style = decoder->decodeObjectForKey(kOlderCharacterStyle)) {
+            auto older = pf::MutableDictionary::create();
+            older->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
+            if (pf::Object* variation = decoder->decodeObjectForKey(kOlderCharacterStyleVariation))
+                older->setObjectForKey(pf::Ref<pf::Object>(variation), kCharacterStyleVariationKey);
+            characterAttributes = older;
+        }
+    }
     return pf::make<VXAutotitleFormatElement>(
         stringToformatSpecElementType(pf::stringValue(decoder->decodeObjectForKey(kType))),
         pf::stringValue(decoder->decodeObjectForKey(kText)), decoder->decodeIntegerForKey(kSpecifier),
-        pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCharacterAttributes)));
+        characterAttributes.get());
 }
 
 const VXXMLClass* VXAutotitleFormatElement::xmlClass()
@@ -137,7 +199,9 @@ pf::Ref<VXXMLObjectBuilding> VXAutotitleFormatElement::xmlBuilder()
         xmlClass(), {{kType, VXXMLStringBuilder()},
                      {kText, VXXMLStringBuilder()},
                      {kSpecifier, VXXMLNumberBuilder()},
-                     {kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}});
+                     {kCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
+                     {kOlderCharacterStyle, VXXMLPooledReferenceBuilder()},
+                     {kOlderCharacterStyleVariation, VXXMLBuilderFor<VXCharacterStyleVariation>()}});
 }
 
 // ---- formats ----
@@ -150,6 +214,132 @@ VXAutotitleFormat::VXAutotitleFormat(const pf::Array* formatElements, const pf::
         attributes->removeObjectForKey(xml_direction);
         paragraphAttributes_ = nonEmptyCopy(attributes.get());
     }
+}
+
+pf::Ref<VXAutotitleFormat> VXAutotitleFormat::autotitleFormat()
+{
+    return autotitleFormatWithElementsParagraphAttributes(
+        pf::Array::withObjects({VXAutotitleFormatElement::titleElement()}).get(), nullptr);
+}
+
+pf::Ref<pf::Dictionary> VXAutotitleFormat::paragraphAttributesWithDirection(pf::Object* direction) const
+{
+    if (!paragraphAttributes_)
+        return nullptr;
+    auto attributes = paragraphAttributes_->mutableCopy();
+    if (direction)
+        attributes->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
+    return attributes;
+}
+
+bool VXAutotitleFormat::containsTitleElement() const
+{
+    for (const auto& element : *formatElements_)
+        if (auto* e = pf::as<VXAutotitleFormatElement>(element); e && e->isTitle())
+            return true;
+    return false;
+}
+
+pf::Dictionary* VXAutotitleFormat::titleElementAttributes() const
+{
+    for (const auto& element : *formatElements_)
+        if (auto* e = pf::as<VXAutotitleFormatElement>(element); e && e->isTitle())
+            return e->characterAttributes();
+    return nullptr;
+}
+
+bool VXAutotitleFormat::validateForLevel(int64_t level) const
+{
+    for (const auto& element : *formatElements_)
+        if (auto* e = pf::as<VXAutotitleFormatElement>(element);
+            e && e->type() == VXAutotitleFormatElement::PreviousLevel && e->specifier() >= level)
+            return false;
+    return true;
+}
+
+pf::Ref<VXAutotitleFormat> VXAutotitleFormat::formatByValidatingForLevel(int64_t level) const
+{
+    auto elements = pf::MutableArray::create();
+    bool changed = false;
+    for (const auto& element : *formatElements_) {
+        auto* e = pf::as<VXAutotitleFormatElement>(element);
+        if (e && e->type() == VXAutotitleFormatElement::PreviousLevel && e->specifier() >= level) {
+            changed = true;
+            if (level > 0)
+                elements->addObject(VXAutotitleFormatElement::previousLevelNumberWithLevel(level - 1));
+            continue;
+        }
+        elements->addObject(element);
+    }
+    if (!changed)
+        return pf::Ref<VXAutotitleFormat>(const_cast<VXAutotitleFormat*>(this));
+    return autotitleFormatWithElementsParagraphAttributes(elements.get(), paragraphAttributes_.get());
+}
+
+pf::Ref<VXAutotitleFormat>
+VXAutotitleFormat::autotitleFormatValidatingForLevelIsPlainTextMayHaveParagraphAttributesMayContainPageNumbersMayContainLineBreaks(
+    int64_t level, bool isPlainText, bool mayHaveParagraphAttributes, bool mayContainPageNumbers,
+    bool mayContainLineBreaks) const
+{
+    auto elements = pf::MutableArray::create();
+    bool changed = false;
+    for (const auto& element : *formatElements_) {
+        pf::Ref<VXAutotitleFormatElement> e = pf::dynamicCast<VXAutotitleFormatElement>(element);
+        if (!e) {
+            elements->addObject(element);
+            continue;
+        }
+        if (e->type() == VXAutotitleFormatElement::PreviousLevel && e->specifier() >= level) {
+            changed = true;
+            if (level <= 0)
+                continue;
+            e = VXAutotitleFormatElement::previousLevelNumberWithLevel(level - 1);
+        } else if ((e->type() == VXAutotitleFormatElement::PageNumber && !mayContainPageNumbers)
+                   || (e->type() == VXAutotitleFormatElement::LineBreak && !mayContainLineBreaks)) {
+            changed = true;
+            continue;
+        }
+        if (isPlainText && e->characterAttributes()) {
+            changed = true;
+            e = e->autotitleFormatElementByChangingCharacterAttributes(nullptr);
+        }
+        elements->addObject(e);
+    }
+    if ((isPlainText || !mayHaveParagraphAttributes) && paragraphAttributes_)
+        return autotitleFormatWithElementsParagraphAttributes(elements.get(), nullptr);
+    if (!changed)
+        return pf::Ref<VXAutotitleFormat>(const_cast<VXAutotitleFormat*>(this));
+    return autotitleFormatWithElementsParagraphAttributes(elements.get(), paragraphAttributes_.get());
+}
+
+pf::Ref<VXAutotitleFormat> VXAutotitleFormat::autotitleFormatByRemovingTabs() const
+{
+    auto elements = pf::MutableArray::create();
+    bool changed = false;
+    for (const auto& element : *formatElements_) {
+        auto* e = pf::as<VXAutotitleFormatElement>(element);
+        if (e && (e->type() == VXAutotitleFormatElement::Tab || e->type() == VXAutotitleFormatElement::LineBreak)) {
+            changed = true;
+            elements->addObject(pf::make<VXAutotitleFormatElement>(VXAutotitleFormatElement::FreeText,
+                                                                   QStringLiteral(" "), e->specifier(),
+                                                                   e->characterAttributes()));
+            continue;
+        }
+        elements->addObject(element);
+    }
+    if (!changed)
+        return pf::Ref<VXAutotitleFormat>(const_cast<VXAutotitleFormat*>(this));
+    return autotitleFormatWithElementsParagraphAttributes(elements.get(), paragraphAttributes_.get());
+}
+
+uint64_t VXAutotitleFormat::modelStringLengthWithTitle(const pf::AttributedString* title) const
+{
+    const uint64_t titleLength = title && title->length() > 0 ? title->length() : 1;
+    uint64_t length = 1;
+    for (const auto& element : *formatElements_)
+        if (auto* e = pf::as<VXAutotitleFormatElement>(element))
+            length += e->predictedStringLengthWithTitleLength(titleLength);
+    return length;
 }
 
 bool VXAutotitleFormat::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
@@ -185,8 +375,11 @@ void VXAutotitleFormat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 
 pf::Ref<pf::Object> VXAutotitleFormat::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    return pf::make<VXAutotitleFormat>(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)),
-                                       pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kParagraphAttributes)));
+    pf::Ref<pf::Dictionary> paragraphAttributes = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kParagraphAttributes));
+    if (!paragraphAttributes)
+        if (pf::Object* style = decoder->decodeObjectForKey(kOlderParagraphStyle))
+            paragraphAttributes = pf::Dictionary::withStringKeys({{xml_paragraph_style, pf::Ref<pf::Object>(style)}});
+    return pf::make<VXAutotitleFormat>(pf::as<pf::Array>(decoder->decodeObjectForKey(kElements)), paragraphAttributes.get());
 }
 
 const VXXMLClass* VXAutotitleFormat::xmlClass()
@@ -199,5 +392,6 @@ pf::Ref<VXXMLObjectBuilding> VXAutotitleFormat::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
         xmlClass(), {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXAutotitleFormatElement::xmlBuilder())},
-                     {kParagraphAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(paragraph_attributeXMLBuilders())}});
+                     {kParagraphAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(paragraph_attributeXMLBuilders())},
+                     {kOlderParagraphStyle, VXXMLPooledReferenceBuilder()}});
 }
