@@ -4,6 +4,7 @@
 #include "VXChangeAuthor.h"
 #include "VXCharacterInsertionDeletion.h"
 #include "VXMetadataComment.h"
+#include "VXNoteStream.h"
 #include "VXStyleKind.h"
 #include "VXTagSet.h"
 #include "VXTextLanguage.h"
@@ -45,6 +46,8 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
             style(VXStyleKind::Index),
             style(VXStyleKind::Autotitle),
             {VXPageAttributesChange::pooledObjectTag(), VXPageAttributesChange::pooledObjectPrefix(), 40},
+            // Note streams name their note style and the styles of note text.
+            {VXNoteStream::pooledObjectTag(), VXNoteStream::pooledObjectPrefix(), 40},
         };
     }();
     return types;

@@ -10,6 +10,7 @@
 #include "VXListStyle.h"
 #include "VXMetadataComment.h"
 #include "VXTagSet.h"
+#include "VXNoteStream.h"
 #include "VXNoteStyle.h"
 #include "VXOverrideCollectionBuilders.h"
 #include "VXPageStyle.h"
@@ -63,6 +64,7 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     if (VXPageAttributesChange::pageAttributeXMLTables())
         registerPooledBuilderForTag(VXPageAttributesChange::pooledObjectXMLBuilder(),
                                     VXPageAttributesChange::pooledObjectTag());
+    registerPooledBuilderForTag(VXNoteStream::pooledObjectXMLBuilder(), VXNoteStream::pooledObjectTag());
     registerBinaryFolder(VXXMLImagesFolder);
     registerBinaryFolder(VXXMLCitationsFolder);
     registerBinaryFolder(VXXMLTemplateInfoFolder);

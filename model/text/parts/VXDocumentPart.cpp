@@ -120,7 +120,10 @@ pf::Ref<VXDocumentPart> VXDocumentPart::documentPartWithEncodedDictionary(const 
     case kDP_NoteSymbol: {
         auto* stored = pf::as<pf::Dictionary>(d->objectForKey(kNoteTextLocation));
         const VXTextLocation location = stored ? textLocationValue(stored) : VXTextLocation{};
-        return documentPartWithNotePointer(VXNotePointerMake(0, location));
+        const VXNotePointer pointer = VXNotePointerMake(0, location);
+        if (documentPartTypeFromString(pf::stringValue(d->objectForKey(kType))) == kDP_NoteSymbol)
+            return documentPartWithNoteSymbolPointer(pointer);
+        return documentPartWithNotePointer(pointer);
     }
     case kDP_FloatingElement:
         return documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
@@ -158,6 +161,11 @@ bool VXDocumentPart::isEqualToDocumentPart(const VXDocumentPart* other) const
         VXLog_imp(1, "isEqualToDocumentPart called with kDP_NoteSymbol");
         [[fallthrough]];
     case kDP_Note:
+        // Runtime identifiers are never stored: parts read back have none yet,
+        // and are the same note only when they point at the same placeholder.
+        if (notePointer_.runtimeID == 0 || other->notePointer_.runtimeID == 0)
+            return notePointer_.runtimeID == other->notePointer_.runtimeID
+                   && VXTextLocationsEqual(notePointer_.cache_noteTextLocation, other->notePointer_.cache_noteTextLocation);
         return notePointer_.runtimeID == other->notePointer_.runtimeID;
     case kDP_FloatingElement:
         // A part without identification equals no part.

@@ -61,8 +61,9 @@ public:
     static pf::Ref<VXDocumentPart> documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
         uint64_t pageRangeStart, const QString& floatingElementID);
     // The part a dictionary form describes. Runtime identifiers are never
-    // stored: a note part reads back with runtime ID 0 and its location
-    // hint, and a note-symbol part reads back as a note part.
+    // stored: a note or note-symbol part reads back with runtime ID 0 and its
+    // location hint, and equals another such part only when both hints name
+    // the same place.
     static pf::Ref<VXDocumentPart> documentPartWithEncodedDictionary(const pf::Dictionary* dictionary);
 
     pf::Ref<VXDocumentPart> documentPartByChangingPageRangeStart(uint64_t pageRangeStart) const;

@@ -44,11 +44,14 @@ TEST(DocumentPart, EqualityComparesWhatEachKindNames)
     EXPECT_TRUE(header(2)->isEqual(header(2)->copy().get()));
     EXPECT_FALSE(header(2)->isEqual(header(2)->documentPartByChangingPageRangeStart(11).get()));
 
-    // Notes compare by runtime identifier, never by their location hint.
+    // Notes compare by runtime identifier, not by their location hint; parts
+    // without one yet (read from their stored form) by the hint.
     auto note = [](uint64_t id, uint64_t hint) {
         return VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(id, VXTextLocationMakePlain(hint)));
     };
-    EXPECT_TRUE(note(0, 5)->isEqual(note(0, 9).get()));
+    EXPECT_TRUE(note(6, 5)->isEqual(note(6, 9).get()));
+    EXPECT_FALSE(note(0, 5)->isEqual(note(0, 9).get()));
+    EXPECT_TRUE(note(0, 5)->isEqual(note(0, 5).get()));
     EXPECT_FALSE(note(1, 5)->isEqual(note(2, 5).get()));
     EXPECT_EQ(note(3, 1)->hash(), note(3, 8)->hash());
 
@@ -92,13 +95,25 @@ TEST(DocumentPart, DictionaryFormsReadBack)
                     ->isEqual(floating.get()));
     EXPECT_EQ(VXDocumentPart::mainColumnPart()->encodableDictionaryRepresentation()->count(), 1u);
 
-    // A stored note symbol comes back as a note, with runtime ID 0 and its hint.
+    // A stored note symbol comes back as a note symbol, with runtime ID 0 and its hint.
     const VXTextLocation hint = VXTextLocationMakeTableCell(4, 1, 2);
     Part symbol = VXDocumentPart::documentPartWithNoteSymbolPointer(VXNotePointerMake(55, hint));
     Part read = VXDocumentPart::documentPartWithEncodedDictionary(symbol->encodableDictionaryRepresentation().get());
-    EXPECT_EQ(read->type(), kDP_Note);
+    EXPECT_EQ(read->type(), kDP_NoteSymbol);
     EXPECT_EQ(read->notePointer().runtimeID, 0u);
     EXPECT_TRUE(VXTextLocationsEqual(read->notePointer().cache_noteTextLocation, hint));
+
+    // Notes read back keep apart: without runtime IDs, their hints tell them apart.
+    auto storedNote = [](uint64_t runtimeID, uint64_t offset) {
+        return VXDocumentPart::documentPartWithEncodedDictionary(
+            VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(runtimeID, VXTextLocationMakePlain(offset)))
+                ->encodableDictionaryRepresentation()
+                .get());
+    };
+    EXPECT_FALSE(storedNote(7, 10)->isEqual(storedNote(8, 40).get()));
+    EXPECT_TRUE(storedNote(7, 10)->isEqual(storedNote(7, 10).get()));
+    EXPECT_FALSE(storedNote(7, 10)->isEqual(
+        VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(7, VXTextLocationMakePlain(10))).get()));
 
     EXPECT_TRUE(VXDocumentPart::documentPartWithEncodedDictionary(pf::Dictionary::create().get())->isMainColumn());
     auto headerWithoutPageType = pf::Dictionary::withStringKeys({{"type", pf::str("header")}});
