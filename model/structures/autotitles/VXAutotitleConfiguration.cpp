@@ -488,7 +488,8 @@ void VXAutotitleConfiguration::setRawStreamOverrides(const pf::Dictionary* rawOv
 pf::Ref<pf::Dictionary> VXAutotitleConfiguration::formattingReferenceSnapshots() const
 {
     auto snapshots = pf::MutableDictionary::create();
-    for (const auto& member : *streams())
+    const auto heldStreams = streams();
+    for (const auto& member : *heldStreams)
         if (auto* stream = pf::as<VXAutotitleStream>(member))
             snapshots->setObjectForKey(VXAutotitleStreamFormattingReferenceSnapshot::initWithAutotitleStream(stream),
                                        stream->identification());
@@ -504,7 +505,8 @@ pf::Ref<pf::Array> VXAutotitleConfiguration::contextualActionItemsForStreamsWith
     pf::Object* target, const QString& action, const QString& selectedStreamIdentification, uint32_t options) const
 {
     auto items = pf::MutableArray::create();
-    for (const auto& member : *streams()) {
+    const auto heldStreams = streams();
+    for (const auto& member : *heldStreams) {
         auto* stream = pf::as<VXAutotitleStream>(member);
         if (!stream)
             continue;
@@ -586,7 +588,8 @@ void VXAutotitleConfiguration::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
     encoder->encodeObjectWithTag(streamTree_.get(), kConfigurationStreamTree);
     encoder->encodeObjectWithTag(configurationOverrides_.get(), kConfigurationOverrides);
     auto snapshots = pf::MutableArray::create();
-    for (const auto& entry : *formattingReferenceSnapshots())
+    const pf::Ref<pf::Dictionary> current = formattingReferenceSnapshots();
+    for (const auto& entry : *current)
         snapshots->addObject(pf::Dictionary::withEntries(
             {{pf::str(kSnapshotEntryIdentification), entry.key}, {pf::str(kSnapshotEntrySnapshot), entry.value}}));
     encoder->encodeObjectWithTag(snapshots.get(), kConfigurationSnapshots);

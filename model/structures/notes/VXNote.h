@@ -19,7 +19,7 @@
 
 #include <mutex>
 
-class VXNoteStream;
+#include "VXNoteStream.h"
 
 class VXNote : public pf::Object,
                public VXXMLCoding,

@@ -6,11 +6,13 @@ pf::Ref<pf::Array> VXNoteSymbolFormatAndSuffix::allInstancesInMenuOrder()
 {
     auto choices = pf::MutableArray::create();
     bool first = true;
-    for (const auto& suffix : *VXNoteSymbolSuffix::allInstances()) {
+    const pf::Ref<pf::Array> suffixes = VXNoteSymbolSuffix::allInstances();
+    const pf::Ref<pf::Array> formats = VXNoteSymbolFormat::allInstances();
+    for (const auto& suffix : *suffixes) {
         if (!first)
             choices->addObject(pf::Ref<pf::Object>(pf::Null::null()));
         first = false;
-        for (const auto& format : *VXNoteSymbolFormat::allInstances())
+        for (const auto& format : *formats)
             choices->addObject(formatAndSuffixWithFormatSuffix(pf::as<VXNoteSymbolFormat>(format),
                                                                pf::as<VXNoteSymbolSuffix>(suffix)));
     }

@@ -43,7 +43,8 @@ bool VXIndexRecordContainer::removeRecords(const pf::Array* records)
 {
     auto kept = pf::MutableArray::create();
     bool droppedAny = false;
-    for (const auto& member : *this->records()) {
+    const auto heldRecords = this->records();
+    for (const auto& member : *heldRecords) {
         auto* child = pf::as<VXIndexRecordContainer>(member);
         if (child && child->removeRecords(records))
             kept->addObject(pf::str(child->soupKey()));
@@ -57,14 +58,16 @@ bool VXIndexRecordContainer::removeRecords(const pf::Array* records)
 
 void VXIndexRecordContainer::collectReferredRecordIDs(pf::MutableSet* collector) const
 {
-    for (const auto& member : *records())
+    const auto heldRecords = records();
+    for (const auto& member : *heldRecords)
         if (auto* child = pf::as<VXIndexRecordContainer>(member))
             child->collectReferredRecordIDs(collector);
 }
 
 pf::Ref<VXIndexRecordContainer> VXIndexRecordContainer::recordWithID(const QString& soupKey) const
 {
-    for (const auto& member : *records())
+    const auto heldRecords = records();
+    for (const auto& member : *heldRecords)
         if (auto* child = pf::as<VXIndexRecordContainer>(member))
             if (auto found = child->recordWithID(soupKey))
                 return found;
@@ -89,7 +92,8 @@ void VXIndexRecordContainer::doWalkStructureWithIndentStopBlock(int64_t indent, 
         if (*stop)
             return;
     }
-    for (const auto& member : *records()) {
+    const auto heldRecords = records();
+    for (const auto& member : *heldRecords) {
         if (auto* child = pf::as<VXIndexRecordContainer>(member))
             child->doWalkStructureWithIndentStopBlock(indent + 1, stop, block);
         if (*stop)

@@ -184,6 +184,8 @@ public:
         if (--depth_ != 0)
             return true;
         if (capture_) {
+            // The capture saw the element start but not its end.
+            capture_->parserDidEndElement(parser, name);
             pf::Array* items = subelements(capture_->documentDictionary());
             if (auto* element = items ? pf::as<pf::Dictionary>(items->firstObject()) : nullptr) {
                 if (!unknownElements_)
