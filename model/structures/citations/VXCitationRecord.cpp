@@ -92,7 +92,11 @@ pf::Ref<pf::Dictionary> VXCitationRecordDocument(const QString& xmlRecord, pf::R
         return nullptr;
     }
     if (!parsed || extractor->depth() != 0) {
-        QString reason = parsed ? QStringLiteral("Unexpected end of file") : parser->error()->localizedDescription();
+        // The reader refuses some input (a document type with an internal
+        // subset) without a code of its own.
+        QString reason = QStringLiteral("Unexpected end of file");
+        if (!parsed)
+            reason = parser->error() ? parser->error()->localizedDescription() : QStringLiteral("a document type with declarations is not accepted");
         pf::setError(error, recordError(VXCitationRecordMalformed,
                                         pf::stringWithFormat("The reference record is not well-formed XML: %@", reason)));
         return nullptr;
