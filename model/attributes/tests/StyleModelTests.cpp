@@ -267,7 +267,7 @@ TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
                            "section-attributes-change sac 20", "paragraph-style ps 20", "list-style ls 20",
                            "paragraph-attributes-change pac 25", "list-attributes-change lac 25", "table-style tas 25",
                            "note-style ns 30", "page-style pgs 30", "index-style is 30", "autotitle-style ats 30",
-                           "page-attributes-change pgac 40"}));
+                           "page-attributes-change pgac 40", "note-stream nsm 40"}));
     for (const QString& languageAndTags : registered.mid(0, 3))
         EXPECT_TRUE(languageAndTags.endsWith(QLatin1String(" 1"))) << languageAndTags.toStdString();
 }

@@ -24,28 +24,28 @@ const QString kSetupLevels = QStringLiteral("levels");
 const QString kSetupLevel = QStringLiteral("level");
 const QString kSetupFlow = QStringLiteral("flow");
 
-pf::Ref<pf::Object> boxedBool(bool value)
+pf::Ref<pf::Object> legacyBoxedBool(bool value)
 {
     return pf::Ref<pf::Object>(value ? VXBool::yes() : VXBool::no());
 }
 
-bool boolForKey(const pf::Dictionary* attributes, const QString& key)
+bool legacyBoolForKey(const pf::Dictionary* attributes, const QString& key)
 {
     return VXBool::isYes(attributes->objectForKey(key));
 }
 
-pf::Ref<VXAutotitleFormat> formatForKey(const pf::Dictionary* attributes, const QString& key)
+pf::Ref<VXAutotitleFormat> legacyFormatForKey(const pf::Dictionary* attributes, const QString& key)
 {
     return pf::as<VXAutotitleFormat>(attributes->objectForKey(key));
 }
 
-int64_t integerForKey(const pf::Dictionary* attributes, const QString& key, int64_t absent)
+int64_t legacyIntegerForKey(const pf::Dictionary* attributes, const QString& key, int64_t absent)
 {
     auto* number = pf::as<pf::Number>(attributes->objectForKey(key));
     return number ? number->longLongValue() : absent;
 }
 
-double doubleForKey(const pf::Dictionary* attributes, const QString& key, double absent)
+double legacyDoubleForKey(const pf::Dictionary* attributes, const QString& key, double absent)
 {
     auto* number = pf::as<pf::Number>(attributes->objectForKey(key));
     return number ? number->doubleValue() : absent;
@@ -60,27 +60,27 @@ pf::Ref<VXAutotitleFlow_legacy> VXAutotitleFlow_legacy::initWithStreamAttributes
     pf::Ref<pf::Dictionary> attributes = given ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(given)) : pf::Dictionary::create();
     Values v;
     v.name = pf::stringValue(attributes->objectForKey(VXAutotitleStreamName));
-    v.regularFormat = formatForKey(attributes.get(), VXAutotitleMainFormat);
+    v.regularFormat = legacyFormatForKey(attributes.get(), VXAutotitleMainFormat);
     if (!v.regularFormat)
         v.regularFormat = VXAutotitleFormat::autotitleFormat();
-    v.mentionFormat = formatForKey(attributes.get(), VXAutotitleMentionFormat);
-    v.tocFormat = formatForKey(attributes.get(), VXAutotitleTOCFormat);
-    v.outlineFormat = formatForKey(attributes.get(), VXAutotitleOutlineFormat);
-    v.xRefFormat = formatForKey(attributes.get(), VXAutotitleReferenceFormat);
-    v.shouldAskForTitle = boolForKey(attributes.get(), VXAutotitlePromptForTitle);
-    v.shouldIncludeInTOC = boolForKey(attributes.get(), VXAutotitleIncludeInTOC);
-    v.listSeparatelyInTOC = boolForKey(attributes.get(), VXAutotitleListSeparatelyInTOC);
-    v.resetNumberingForParentLevel = boolForKey(attributes.get(), VXAutotitleResetNumberingForParentLevel);
+    v.mentionFormat = legacyFormatForKey(attributes.get(), VXAutotitleMentionFormat);
+    v.tocFormat = legacyFormatForKey(attributes.get(), VXAutotitleTOCFormat);
+    v.outlineFormat = legacyFormatForKey(attributes.get(), VXAutotitleOutlineFormat);
+    v.xRefFormat = legacyFormatForKey(attributes.get(), VXAutotitleReferenceFormat);
+    v.shouldAskForTitle = legacyBoolForKey(attributes.get(), VXAutotitlePromptForTitle);
+    v.shouldIncludeInTOC = legacyBoolForKey(attributes.get(), VXAutotitleIncludeInTOC);
+    v.listSeparatelyInTOC = legacyBoolForKey(attributes.get(), VXAutotitleListSeparatelyInTOC);
+    v.resetNumberingForParentLevel = legacyBoolForKey(attributes.get(), VXAutotitleResetNumberingForParentLevel);
     v.numberingNotation = pf::as<VXNumericNotationType>(attributes->objectForKey(VXAutotitleNumberType));
     if (!v.numberingNotation)
         v.numberingNotation = VXNumericNotationType::numericNotationTypeWithValue(0);
-    v.firstIndex = integerForKey(attributes.get(), VXAutotitleNumberStartAt, 1);
-    v.indexIncrementation = integerForKey(attributes.get(), VXAutotitleNumberIncrement, 1);
+    v.firstIndex = legacyIntegerForKey(attributes.get(), VXAutotitleNumberStartAt, 1);
+    v.indexIncrementation = legacyIntegerForKey(attributes.get(), VXAutotitleNumberIncrement, 1);
     v.insertionPrefixType = pf::as<VXAutotitleInsertionPrefixType>(attributes->objectForKey(VXAutotitleInsertionPrefix));
     if (!v.insertionPrefixType)
         v.insertionPrefixType = VXAutotitleInsertionPrefixType::autotitleInsertionPrefixTypeWithValue(1);
-    v.continuationParagraphIndent = doubleForKey(attributes.get(), VXAutotitleContinuationParagraphIndent, 0);
-    v.continuationParagraphMargin = doubleForKey(attributes.get(), VXAutotitleContinuationParagraphMargin, 0);
+    v.continuationParagraphIndent = legacyDoubleForKey(attributes.get(), VXAutotitleContinuationParagraphIndent, 0);
+    v.continuationParagraphMargin = legacyDoubleForKey(attributes.get(), VXAutotitleContinuationParagraphMargin, 0);
     return initWithValues(std::move(v));
 }
 
@@ -91,13 +91,13 @@ pf::Ref<pf::Dictionary> VXAutotitleFlow_legacy::streamAttributes() const
     attributes->setObjectForKey(values_.regularFormat ? pf::Ref<pf::Object>(values_.regularFormat)
                                                       : pf::Ref<pf::Object>(VXAutotitleFormat::autotitleFormat()),
                                 VXAutotitleMainFormat);
-    attributes->setObjectForKey(boxedBool(values_.shouldAskForTitle), VXAutotitlePromptForTitle);
+    attributes->setObjectForKey(legacyBoxedBool(values_.shouldAskForTitle), VXAutotitlePromptForTitle);
     attributes->setObjectForKey(pf::Ref<pf::Object>(values_.numberingNotation), VXAutotitleNumberType);
     attributes->setObjectForKey(pf::numLongLong(values_.firstIndex), VXAutotitleNumberStartAt);
     attributes->setObjectForKey(pf::numLongLong(values_.indexIncrementation), VXAutotitleNumberIncrement);
-    attributes->setObjectForKey(boxedBool(values_.resetNumberingForParentLevel), VXAutotitleResetNumberingForParentLevel);
-    attributes->setObjectForKey(boxedBool(values_.shouldIncludeInTOC), VXAutotitleIncludeInTOC);
-    attributes->setObjectForKey(boxedBool(values_.listSeparatelyInTOC), VXAutotitleListSeparatelyInTOC);
+    attributes->setObjectForKey(legacyBoxedBool(values_.resetNumberingForParentLevel), VXAutotitleResetNumberingForParentLevel);
+    attributes->setObjectForKey(legacyBoxedBool(values_.shouldIncludeInTOC), VXAutotitleIncludeInTOC);
+    attributes->setObjectForKey(legacyBoxedBool(values_.listSeparatelyInTOC), VXAutotitleListSeparatelyInTOC);
     attributes->setObjectForKey(pf::Ref<pf::Object>(values_.insertionPrefixType), VXAutotitleInsertionPrefix);
     attributes->setObjectForKey(pf::numDouble(values_.continuationParagraphIndent), VXAutotitleContinuationParagraphIndent);
     attributes->setObjectForKey(pf::numDouble(values_.continuationParagraphMargin), VXAutotitleContinuationParagraphMargin);
@@ -325,7 +325,7 @@ pf::Ref<VXAutotitleConfiguration> VXAutotitleSetup_legacy::autotitleConfiguratio
             }
         }
     }
-    configuration->setAttributeForKey(boxedBool(autoIndent_), kSetupAutoIndent);
+    configuration->setAttributeForKey(legacyBoxedBool(autoIndent_), kSetupAutoIndent);
     configuration->applyChangesOnStyleAndClear();
     return configuration;
 }

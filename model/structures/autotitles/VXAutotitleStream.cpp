@@ -10,17 +10,17 @@
 
 namespace {
 
-pf::Ref<VXAutotitleFormat> formatForKey(const pf::Dictionary* attributes, const QString& key)
+pf::Ref<VXAutotitleFormat> streamFormatForKey(const pf::Dictionary* attributes, const QString& key)
 {
     return attributes ? pf::Ref<VXAutotitleFormat>(pf::as<VXAutotitleFormat>(attributes->objectForKey(key))) : nullptr;
 }
 
-bool flagForKey(const pf::Dictionary* attributes, const QString& key)
+bool streamFlagForKey(const pf::Dictionary* attributes, const QString& key)
 {
     return attributes && VXBool::isYes(attributes->objectForKey(key));
 }
 
-pf::Number* numberForKey(const pf::Dictionary* attributes, const QString& key)
+pf::Number* streamNumberForKey(const pf::Dictionary* attributes, const QString& key)
 {
     return attributes ? pf::as<pf::Number>(attributes->objectForKey(key)) : nullptr;
 }
@@ -30,21 +30,21 @@ pf::Number* numberForKey(const pf::Dictionary* attributes, const QString& key)
 VXAutotitleStream::VXAutotitleStream(const QString& identification, int64_t level, bool isStructure,
                                      const pf::Dictionary* attributes, const QString& parent, const QString& child)
     : isStructure_(isStructure),
-      promptForTitle_(flagForKey(attributes, VXAutotitlePromptForTitle)),
-      includeInTOC_(flagForKey(attributes, VXAutotitleIncludeInTOC)),
-      listSeparatelyInTOC_(flagForKey(attributes, VXAutotitleListSeparatelyInTOC)),
-      resetNumberingForParentLevel_(flagForKey(attributes, VXAutotitleResetNumberingForParentLevel)),
+      promptForTitle_(streamFlagForKey(attributes, VXAutotitlePromptForTitle)),
+      includeInTOC_(streamFlagForKey(attributes, VXAutotitleIncludeInTOC)),
+      listSeparatelyInTOC_(streamFlagForKey(attributes, VXAutotitleListSeparatelyInTOC)),
+      resetNumberingForParentLevel_(streamFlagForKey(attributes, VXAutotitleResetNumberingForParentLevel)),
       name_(attributes ? pf::stringValue(attributes->objectForKey(VXAutotitleStreamName)) : QString()),
       identification_(identification),
       parentStreamIdentification_(parent),
       childStreamIdentification_(child),
       level_(level)
 {
-    mainFormat_ = formatForKey(attributes, VXAutotitleMainFormat);
+    mainFormat_ = streamFormatForKey(attributes, VXAutotitleMainFormat);
     if (!mainFormat_)
         mainFormat_ = VXAutotitleFormat::autotitleFormat();
     auto orMain = [&](const QString& key) {
-        pf::Ref<VXAutotitleFormat> format = formatForKey(attributes, key);
+        pf::Ref<VXAutotitleFormat> format = streamFormatForKey(attributes, key);
         return format ? format : mainFormat_;
     };
     mentionFormat_ = orMain(VXAutotitleMentionFormat);
@@ -57,17 +57,17 @@ VXAutotitleStream::VXAutotitleStream(const QString& identification, int64_t leve
     numberNotationType_ = attributes ? pf::as<VXNumericNotationType>(attributes->objectForKey(VXAutotitleNumberType)) : nullptr;
     if (!numberNotationType_)
         numberNotationType_ = VXNumericNotationType::numericNotationTypeWithValue(0);
-    pf::Number* start = numberForKey(attributes, VXAutotitleNumberStartAt);
+    pf::Number* start = streamNumberForKey(attributes, VXAutotitleNumberStartAt);
     firstIndex_ = start ? start->longLongValue() : 1;
-    pf::Number* increment = numberForKey(attributes, VXAutotitleNumberIncrement);
+    pf::Number* increment = streamNumberForKey(attributes, VXAutotitleNumberIncrement);
     indexIncrementation_ = increment ? increment->longLongValue() : 1;
     insertionPrefix_ = attributes ? pf::as<VXAutotitleInsertionPrefixType>(attributes->objectForKey(VXAutotitleInsertionPrefix))
                                   : nullptr;
     if (!insertionPrefix_)
         insertionPrefix_ = VXAutotitleInsertionPrefixType::autotitleInsertionPrefixTypeWithValue(1);
-    pf::Number* indent = numberForKey(attributes, VXAutotitleContinuationParagraphIndent);
+    pf::Number* indent = streamNumberForKey(attributes, VXAutotitleContinuationParagraphIndent);
     continuationParagraphIndent_ = indent ? indent->doubleValue() : 0;
-    pf::Number* margin = numberForKey(attributes, VXAutotitleContinuationParagraphMargin);
+    pf::Number* margin = streamNumberForKey(attributes, VXAutotitleContinuationParagraphMargin);
     continuationParagraphMargin_ = margin ? margin->doubleValue() : 0;
 }
 

@@ -28,7 +28,7 @@ pf::Ref<VXStyleSet> styleSetWithBody()
     return set;
 }
 
-pf::Ref<VXAutotitleConfiguration> defaultConfiguration()
+pf::Ref<VXAutotitleConfiguration> defaultConfigurationForChanges()
 {
     return VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
 }
@@ -47,7 +47,7 @@ pf::Ref<VXAutotitleFormat> styledFormat(VXParagraphStyle* paragraphStyle)
 
 TEST(AutotitleSnapshot, RecordsWhatTheStreamsFormattingWas)
 {
-    auto configuration = defaultConfiguration();
+    auto configuration = defaultConfigurationForChanges();
     VXAutotitleStream* plain = configuration->streamWithIdentification(QStringLiteral("1:0"));
     auto bare = VXAutotitleStreamFormattingReferenceSnapshot::initWithAutotitleStream(plain);
     EXPECT_EQ(bare->snapshotData()->count(), 3u);   // the prefix and the two lengths only
@@ -93,7 +93,7 @@ TEST(AutotitleSnapshot, RecordsWhatTheStreamsFormattingWas)
 
 TEST(AutotitleChanges, ReassignmentsDecideBetweenChangeAndDeletion)
 {
-    auto before = defaultConfiguration();
+    auto before = defaultConfigurationForChanges();
     auto after = pf::dynamicCast<VXAutotitleConfiguration>(before->copy());
     after->deleteStreamAtStreamIndex(after->streamIndexForStreamIdentification(QStringLiteral("8:0")));   // 8:0 and 9:0
     auto used = pf::Array::withObjects({pf::str("0:0"), pf::str("8:0"), pf::str("9:0")});
@@ -130,7 +130,7 @@ TEST(AutotitleChanges, ReassignmentsDecideBetweenChangeAndDeletion)
 TEST(AutotitleChanges, AFreshlyLoadedDocumentFollowsItsChangedStyle)
 {
     // Written with a styled main format ...
-    auto configuration = defaultConfiguration();
+    auto configuration = defaultConfigurationForChanges();
     configuration->setStreamAttributeForKeyInStreamIndex(styledFormat(VXParagraphStyle::defaultParagraphStyle()),
                                                          VXAutotitleMainFormat, 0);
     const QString xml = archivedXML(configuration);
@@ -154,7 +154,7 @@ TEST(AutotitleChanges, AFreshlyLoadedDocumentFollowsItsChangedStyle)
 
     // Without stored snapshots there is nothing to apply.
     EXPECT_FALSE(VXAutotitleStreamChangeDescription::changesDictionaryWithFreshlyLoadedConfigurationStyleEnvironment(
-        defaultConfiguration().get(), environment.get()));
+        defaultConfigurationForChanges().get(), environment.get()));
 }
 
 } // namespace
