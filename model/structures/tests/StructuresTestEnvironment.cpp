@@ -1,6 +1,6 @@
 // What a program does at start-up before it reads or makes a document: the
-// character database, the document format, the font and note classes, the
-// soup models.
+// character database, the font and note classes, the soup models. (The
+// document format is registered by RegisterDocumentFormat.cpp.)
 
 #include "StructuresTestSupport.h"
 
@@ -8,7 +8,6 @@
 
 #include "VXIndex.h"
 #include "VXStory.h"
-#include "VXTarsinDocumentFormat.h"
 #include "VXUDB.h"
 
 namespace {
@@ -18,7 +17,6 @@ public:
     void SetUp() override
     {
         VXUDB_Initialize();
-        VXTarsinDocumentFormat::registerShared();
         VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
         VXNote::setConcreteSubclass(&structurestest::TestNote::make);
         VXStory::registerSoupModels();
