@@ -1,6 +1,7 @@
 #include "VXObjectPasteboard.h"
 
 #include "VXDocumentFormat.h"
+#include "VXLog.h"
 #include "VXXMLDictionaryBuilder.h"
 #include "VXZippedFileWrappers.h"
 
@@ -13,7 +14,14 @@ pf::Ref<pf::Object> VXUnarchivedPasteboardObject(const VXImagePasteboardReading*
     if (!pasteboard || !pasteboard->offersType(type))
         return nullptr;
     auto zipped = pf::FileWrapper::regularFileWithContents(pasteboard->dataForType(type));
-    pf::Ref<pf::FileWrapper> package = fileWrapperByUnzipping(zipped.get());
+    pf::Ref<pf::FileWrapper> package;
+    try {
+        // Another program may have put anything under the type.
+        package = fileWrapperByUnzipping(zipped.get());
+    } catch (const std::exception& e) {
+        VXLog_imp(1, "VXUnarchivedPasteboardObject: the pasteboard's %@ is not an archive: %s", type, e.what());
+        return nullptr;
+    }
     if (!package)
         return nullptr;
     int64_t delta = 0;

@@ -103,3 +103,29 @@ inline pf::Ref<pf::Object> objectsReadXML(const QString& rootContent, const pf::
     auto read = pf::dynamicCast<pf::Dictionary>(objectsReadPackage(package.get(), {{"v", builder}}, error));
     return read ? pf::Ref<pf::Object>(read->objectForKey("v")) : nullptr;
 }
+
+#include "VXCharacterStyle.h"
+#include "VXParagraphEnums.h"
+#include "VXParagraphStyle.h"
+#include "VXStringAdditions.h"
+#include "VXTextAttributeKeys.h"
+
+#include "pf/MutableAttributedString.h"
+
+// A text part of paragraphs (separated by "\r") in the default styles,
+// ending in the end-of-text character.
+inline pf::Ref<pf::MutableAttributedString> objectsParagraphText(const QString& paragraphs)
+{
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle()), kCharacterStyleKey);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    return pf::MutableAttributedString::create(paragraphs + eotString(), attributes);
+}
+
+// Writes the value again as read and compares main.xml byte for byte.
+inline void objectsExpectResavedIdentically(const ObjectsPackageRoundTrip& trip)
+{
+    ASSERT_TRUE(trip.value);
+    EXPECT_EQ(objectsMainXML(trip.value.get()), trip.mainXML());
+}
