@@ -38,9 +38,9 @@ public:
         const QString reference = attribute(kAnnotationAuthorAttribute);
         if (auto* archive = VXXMLBuildingContext(context); archive && !reference.isEmpty())
             author = pf::Ref<pf::Object>(archive->getPooledObjectForReference(reference));
+        const double timeStamp = attribute(kAnnotationTimeStampAttribute).toDouble();
         attributes_ = nullptr;
-        return VXAnnotation::initWithAuthorTimeStampContent(author, attribute(kAnnotationTimeStampAttribute).toDouble(),
-                                                            content.get());
+        return VXAnnotation::initWithAuthorTimeStampContent(author, timeStamp, content.get());
     }
     // The text decoder is the parser's delegate inside the element.
     bool parserDidStartElementAttributes(VXXMLParser*, const QString&, pf::Dictionary*) override { return true; }

@@ -61,23 +61,27 @@ QString VXPlainShownTextOfSelection(const pf::AttributedString* selection)
             ++i;
             continue;
         }
-        // A run of an object that shows a text gives that text once.
+        // A run of an object that shows a text gives that text once; other
+        // objects show nothing here.
         pf::Range run{i, 1};
         pf::Dictionary* attributes = selection->attributesAtIndex(i, &run);
-        if (attributes && c != VXInlineElementCharacter) {
-            for (const auto& entry : attributes->entries()) {
-                auto* rendered = dynamic_cast<VXRenderedInlineInterface*>(entry.value.get());
-                if (!rendered)
-                    continue;
-                pf::Ref<pf::AttributedString> text = rendered->renderedString();
-                QString characters = text ? text->string() : QString();
-                if (!characters.isEmpty())
-                    characters.chop(1);   // its end mark
-                shown += characters;
-                break;
-            }
+        VXRenderedInlineInterface* rendered = nullptr;
+        if (attributes && c != VXInlineElementCharacter)
+            for (const auto& entry : attributes->entries())
+                if ((rendered = dynamic_cast<VXRenderedInlineInterface*>(entry.value.get())))
+                    break;
+        if (!rendered) {
+            ++i;
+            continue;
         }
-        i = std::max(std::min(run.location + run.length, length), i + 1);
+        pf::Ref<pf::AttributedString> text = rendered->renderedString();
+        QString characters = text ? text->string() : QString();
+        if (!characters.isEmpty())
+            characters.chop(1);   // its end mark
+        shown += characters;
+        const uint64_t runEnd = std::min(run.location + run.length, length);
+        for (++i; i < runEnd && selection->characterAtIndex(i).unicode() == c; ++i) {
+        }
     }
     return shown;
 }
@@ -91,8 +95,15 @@ pf::Ref<VXHyperlink> VXHyperlink::hyperlinkWithTarsinAttributedString(const pf::
     if (text.isEmpty())
         return initWithDisplayTextUrlStringDisplayAsLinkIdentification(pf::AttributedString::create().get(),
                                                                        VXMakerWebSiteAddress, true, 0);
-    const QList<QUrl> urls = detectURLs(text);
-    const QString url = urls.isEmpty() ? QString("") : urls.first().toString();
+    // The first address that any word of the text begins.
+    QString url("");
+    for (qsizetype at = 0; at < text.size() && url.isEmpty(); ++at) {
+        if (at > 0 && !text[at - 1].isSpace())
+            continue;
+        const QList<QUrl> urls = detectURLs(text.mid(at));
+        if (!urls.isEmpty())
+            url = urls.first().toString();
+    }
     return initWithDisplayTextUrlStringDisplayAsLinkIdentification(pf::AttributedString::create(text, firstAttributes).get(),
                                                                    url, true, 0);
 }
