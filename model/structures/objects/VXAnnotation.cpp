@@ -34,10 +34,10 @@ public:
         auto attribute = [this](const QString& name) {
             return attributes_ ? pf::stringValue(attributes_->objectForKey(name)) : QString();
         };
-        pf::Ref<pf::Object> author;
+        pf::Ref<VXChangeAuthor> author;
         const QString reference = attribute(kAnnotationAuthorAttribute);
         if (auto* archive = VXXMLBuildingContext(context); archive && !reference.isEmpty())
-            author = pf::Ref<pf::Object>(archive->getPooledObjectForReference(reference));
+            author = pf::Ref<VXChangeAuthor>(pf::as<VXChangeAuthor>(archive->getPooledObjectForReference(reference)));
         const double timeStamp = attribute(kAnnotationTimeStampAttribute).toDouble();
         attributes_ = nullptr;
         return VXAnnotation::initWithAuthorTimeStampContent(author, timeStamp, content.get());
@@ -54,7 +54,7 @@ private:
 };
 }
 
-VXAnnotation::VXAnnotation(const pf::Ref<pf::Object>& author, double timeStamp, const pf::AttributedString* content,
+VXAnnotation::VXAnnotation(const pf::Ref<VXChangeAuthor>& author, double timeStamp, const pf::AttributedString* content,
                            uint64_t annotationID)
     : author_(author), timeStamp_(timeStamp),
       content_(content ? pf::dynamicCast<pf::AttributedString>(content->copy()) : pf::AttributedString::create()),
@@ -115,7 +115,7 @@ void VXAnnotation::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) con
 {
     if (author_)
         encoder->addAttributeStringValue(kAnnotationAuthorAttribute,
-                                         encoder->getPooledObjectReferenceForType(author_.get(), VXChangeAuthorPooledObjectTag));
+                                         encoder->getPooledObjectReferenceForType(author_.get(), VXChangeAuthor::pooledObjectTag()));
     encoder->addAttributeDoubleValue(kAnnotationTimeStampAttribute, timeStamp_);
     VXDocumentFormat::shared().encodeText(content_.get(), encoder,
                                           VXStringCodingParagraphsAndLists | VXStringCodingNoStyles);

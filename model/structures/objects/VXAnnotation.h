@@ -5,6 +5,7 @@
 // that cover it. Written once per document among the pooled objects
 // ("annotation", references "an-<n>"); the identifier lives in memory only.
 
+#include "VXChangeAuthor.h"
 #include "VXDeepEquality.h"
 #include "VXInlineObjectInterfaces.h"
 #include "VXXMLCoding.h"
@@ -14,22 +15,19 @@
 
 #include <mutex>
 
-// The pooled type of change authors, which a comment's author is written as.
-inline const QString VXChangeAuthorPooledObjectTag = QStringLiteral("change-author");
-
 class VXAnnotation : public pf::Object, public VXXMLPooledObjectCoding, public VXAnnotationInterface {
 public:
     // An identifier of 0 takes a new one (never 0, never the largest value).
-    VXAnnotation(const pf::Ref<pf::Object>& author, double timeStamp, const pf::AttributedString* content,
+    VXAnnotation(const pf::Ref<VXChangeAuthor>& author, double timeStamp, const pf::AttributedString* content,
                  uint64_t annotationID);
-    static pf::Ref<VXAnnotation> initWithAuthorTimeStampContentAnnotationID(const pf::Ref<pf::Object>& author,
+    static pf::Ref<VXAnnotation> initWithAuthorTimeStampContentAnnotationID(const pf::Ref<VXChangeAuthor>& author,
                                                                           double timeStamp,
                                                                           const pf::AttributedString* content,
                                                                           uint64_t annotationID)
     {
         return pf::make<VXAnnotation>(author, timeStamp, content, annotationID);
     }
-    static pf::Ref<VXAnnotation> initWithAuthorTimeStampContent(const pf::Ref<pf::Object>& author, double timeStamp,
+    static pf::Ref<VXAnnotation> initWithAuthorTimeStampContent(const pf::Ref<VXChangeAuthor>& author, double timeStamp,
                                                                const pf::AttributedString* content)
     {
         return initWithAuthorTimeStampContentAnnotationID(author, timeStamp, content, 0);
@@ -37,8 +35,8 @@ public:
     // The next identifier: the counter plus one, counted under a lock.
     static uint64_t generateUniqueElementID();
 
-    // The change author who wrote the comment.
-    pf::Object* author() const { return author_.get(); }
+    // Who wrote the comment.
+    VXChangeAuthor* author() const { return author_.get(); }
     // Seconds since 1 January 2001, 00:00 UTC.
     double timeStamp() const { return timeStamp_; }
     pf::AttributedString* content() const override { return content_.get(); }
@@ -67,7 +65,7 @@ public:
     static const VXXMLClass* xmlClass();
 
 private:
-    pf::Ref<pf::Object> author_;
+    pf::Ref<VXChangeAuthor> author_;
     double timeStamp_;
     pf::Ref<pf::AttributedString> content_;
     uint64_t annotationID_;

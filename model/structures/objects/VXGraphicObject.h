@@ -11,7 +11,7 @@
 #include "VXCharacterEnums.h"
 #include "VXColor.h"
 #include "VXDeepEquality.h"
-#include "VXGraphicObjectEnums.h"
+#include "VXSettingsEnums.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilder.h"
 

@@ -4,7 +4,7 @@
 // until then (and in programs that draw nothing) the base renderer is made,
 // and it draws nothing.
 
-#include "VXGraphicObjectEnums.h"
+#include "VXSettingsEnums.h"
 #include "VXImageDecoding.h"
 
 #include "pf/Geometry.h"

@@ -9,8 +9,6 @@
 #include "VXHyperlink.h"
 #include "VXInlineDate.h"
 #include "VXTag.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXXMLUnarchiver.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"
@@ -21,67 +19,20 @@
 
 namespace {
 
-// A change author as far as comments need one: a name, pooled as
-// "change-author" (the tracked-change model has the real one).
-class LinkTestAuthor : public pf::Object, public VXXMLPooledObjectCoding {
-public:
-    explicit LinkTestAuthor(const QString& name) : name_(name) {}
-    const QString& name() const { return name_; }
-    bool isEqual(const pf::Object* other) const override
-    {
-        auto* o = dynamic_cast<const LinkTestAuthor*>(other);
-        return o && o->name_ == name_;
-    }
-    size_t hash() const override { return qHash(name_); }
-    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override
-    {
-        encoder->encodePooledObjectReferenceForType(this, VXChangeAuthorPooledObjectTag);
-    }
-    void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override
-    {
-        encoder->addAttributeStringValue("name", name_);
-    }
-    static pf::Ref<pf::Object> make(VXXMLDecoder*, pf::Dictionary* attributes)
-    {
-        return pf::make<LinkTestAuthor>(pf::stringValue(attributes->objectForKey("name")));
-    }
-    static const VXXMLClass* xmlClass()
-    {
-        static const VXXMLClass c{"LinkTestAuthor", &make, nullptr, nullptr, "change-author", "cnga"};
-        return &c;
-    }
-
-private:
-    QString name_;
-};
-
-class LinkTestArchiver : public VXTarsinXMLArchiver {
-public:
-    LinkTestArchiver() { addPooledTypeLevelPrefix(VXChangeAuthorPooledObjectTag, 10, "cnga"); }
-};
-
-class LinkTestUnarchiver : public VXTarsinXMLUnarchiver {
-protected:
-    void registerBuildersAndFolders() override
-    {
-        VXTarsinXMLUnarchiver::registerBuildersAndFolders();
-        registerPooledBuilderForTag(VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(LinkTestAuthor::xmlClass(), {}),
-                                    VXChangeAuthorPooledObjectTag);
-    }
-};
-
-// Round trip through archivers that also know change authors.
+// Round trip through the document format, which pools change authors.
 std::pair<QString, pf::Ref<pf::Dictionary>> linkRoundTrip(const pf::Dictionary* root, const VXXMLBuilderMap& builders)
 {
-    auto package = VXXMLArchiver::archivedFileWrapperWithRootObject<LinkTestArchiver>(root);
+    auto package = VXDocumentFormatArchivedFileWrapper(root);
     const QString xml = QString::fromUtf8(package->fileWrappers().at("main.xml")->regularFileContents());
-    int64_t delta = 0;
     pf::Ref<pf::Error> error;
-    auto read = VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<
-        LinkTestUnarchiver>(package.get(), VXXMLDictionaryBuilder::builderWithElementBuilders(builders), nullptr, &delta,
-                            false, &error);
+    auto read = pf::dynamicCast<pf::Dictionary>(objectsReadPackage(package.get(), builders, &error));
     EXPECT_TRUE(read) << (error ? error->localizedDescription().toStdString() : "");
-    return {xml, pf::dynamicCast<pf::Dictionary>(read)};
+    return {xml, read};
+}
+
+pf::Ref<VXChangeAuthor> linkAuthor(const QString& name)
+{
+    return VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(name, VXAuthorColor::authorColorWithValue(2), 7, true);
 }
 
 pf::Ref<pf::Dictionary> linkCharacterAttributes(double size)
@@ -178,11 +129,11 @@ TEST(Hyperlink, RoundTripsItsDisplayTextAndFlag)
 
 TEST(Annotation, PooledWithTheirAuthorsAndNewIdentifiers)
 {
-    auto author = pf::make<LinkTestAuthor>("Dana");
+    auto author = linkAuthor("Dana");
     // Comments are written without style references: their text is plain.
     auto first = VXAnnotation::initWithAuthorTimeStampContent(
         author, 787000000.25, pf::AttributedString::create("Check this\rand that" + eotString()).get());
-    auto second = VXAnnotation::initWithAuthorTimeStampContent(pf::make<LinkTestAuthor>("Dana"), 1.5,
+    auto second = VXAnnotation::initWithAuthorTimeStampContent(linkAuthor("Dana"), 1.5,
                                                               objectsParagraphText("Same words").get());
     auto third = VXAnnotation::initWithAuthorTimeStampContent(author, 2, objectsParagraphText("Same words").get());
     EXPECT_LT(first->annotationID(), second->annotationID());
@@ -199,7 +150,7 @@ TEST(Annotation, PooledWithTheirAuthorsAndNewIdentifiers)
                                                   {"c", VXAnnotation::xmlBuilder()}, {"d", VXAnnotation::xmlBuilder()}});
     ASSERT_TRUE(read);
     EXPECT_TRUE(xml.contains("<a>an-0</a><b>an-1</b><c>an-2</c><d>an-0</d>"));
-    EXPECT_TRUE(xml.contains("<change-author ref='cnga-0' name='Dana'/>"));
+    EXPECT_TRUE(xml.contains("<change-author ref='cnga-0'"));
     EXPECT_FALSE(xml.contains("cnga-1"));
     EXPECT_TRUE(xml.contains("<annotation ref='an-0' author='cnga-0' time-stamp='787000000.25'>"));
     auto a = pf::dynamicCast<VXAnnotation>(pf::Ref<pf::Object>(read->objectForKey("a")));
@@ -207,7 +158,8 @@ TEST(Annotation, PooledWithTheirAuthorsAndNewIdentifiers)
     ASSERT_TRUE(a && c);
     EXPECT_EQ(read->objectForKey("d"), a.get()) << "one comment, one object";
     EXPECT_EQ(a->author(), c->author());
-    EXPECT_EQ(pf::dynamicCast<LinkTestAuthor>(pf::Ref<pf::Object>(a->author()))->name(), "Dana");
+    ASSERT_TRUE(a->author());
+    EXPECT_EQ(a->author()->name(), "Dana");
     EXPECT_EQ(a->timeStamp(), 787000000.25);
     EXPECT_EQ(a->content()->string(), first->content()->string());
     EXPECT_GT(a->annotationID(), third->annotationID()) << "read comments take new identifiers";
