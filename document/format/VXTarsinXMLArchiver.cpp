@@ -1,10 +1,12 @@
 #include "VXTarsinXMLArchiver.h"
 
+#include "VXAnnotation.h"
 #include "VXAttributesChangeClasses.h"
 #include "VXChangeAuthor.h"
 #include "VXCharacterInsertionDeletion.h"
 #include "VXMetadataComment.h"
 #include "VXNoteStream.h"
+#include "VXReferenceFormat.h"
 #include "VXStyleKind.h"
 #include "VXTagSet.h"
 #include "VXTextLanguage.h"
@@ -38,6 +40,8 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
             {VXSectionAttributesChange::pooledObjectTag(), VXSectionAttributesChange::pooledObjectPrefix(), 20},
             style(VXStyleKind::Paragraph),
             style(VXStyleKind::List),
+            {VXReferenceFormat::pooledObjectTag(), VXReferenceFormat::pooledObjectPrefix(), 20},
+            {VXAnnotation::pooledObjectTag(), VXAnnotation::pooledObjectPrefix(), 20},
             {VXParagraphAttributesChange::pooledObjectTag(), VXParagraphAttributesChange::pooledObjectPrefix(), 25},
             {VXListAttributesChange::pooledObjectTag(), VXListAttributesChange::pooledObjectPrefix(), 25},
             style(VXStyleKind::Table),

@@ -1,6 +1,7 @@
 #include "VXTarsinXMLUnarchiver.h"
 
 #include "VXAttributesChangeClasses.h"
+#include "VXAnnotation.h"
 #include "VXAutotitleStyle.h"
 #include "VXChangeAuthor.h"
 #include "VXCharacterInsertionDeletion.h"
@@ -14,6 +15,7 @@
 #include "VXNoteStyle.h"
 #include "VXOverrideCollectionBuilders.h"
 #include "VXPageStyle.h"
+#include "VXReferenceFormat.h"
 #include "VXParagraphStyle.h"
 #include "VXSectionStyle.h"
 #include "VXTableStyle.h"
@@ -42,6 +44,8 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     registerPooledBuilderForTag(VXListOverridesXMLBuilder(), VXTarsinXMLListOverrideCollection::kPooledObjectTag);
     registerPooledBuilderForTag(VXParagraphStyle::pooledObjectXMLBuilder(), VXParagraphStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXListStyle::pooledObjectXMLBuilder(), VXListStyle::pooledObjectTag());
+    registerPooledBuilderForTag(VXReferenceFormat::pooledObjectXMLBuilder(), VXReferenceFormat::pooledObjectTag());
+    registerPooledBuilderForTag(VXAnnotation::pooledObjectXMLBuilder(), VXAnnotation::pooledObjectTag());
     registerPooledBuilderForTag(VXTableStyle::pooledObjectXMLBuilder(), VXTableStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXNoteStyle::pooledObjectXMLBuilder(), VXNoteStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXPageStyle::pooledObjectXMLBuilder(), VXPageStyle::pooledObjectTag());

@@ -37,7 +37,7 @@ VX_ENUM_CLASS(VXCellVerticalAlignment, cellVerticalAlignmentWithValue, None,
     {2, "bottom", nullptr},
     {3, "justify", nullptr})
 
-VX_ENUM_CLASS(VXWrapAroundType, wrapAroundTypeWithValue, None,
+VX_ENUM_CLASS_BEGIN(VXWrapAroundType, wrapAroundTypeWithValue, None,
     {0, "none", nullptr},
     {1, "left", nullptr},
     {2, "right", nullptr},
@@ -46,6 +46,19 @@ VX_ENUM_CLASS(VXWrapAroundType, wrapAroundTypeWithValue, None,
     {5, "skip-center", nullptr},
     {6, "skip-and-align-left", nullptr},
     {7, "skip-and-align-right", nullptr})
+    // A wrap mode the placement of a graphic object supports. A floating
+    // object has no band of its own to align in, so the skipping alignments
+    // become the side the text keeps free; an inline object sits in its line,
+    // where "the bigger side" means both.
+    VXWrapAroundType* wrapAroundTypeSuitableForFloating(bool floating) const
+    {
+        if (floating && (value() == 6 || value() == 7))
+            return wrapAroundTypeWithValue(value() == 7 ? 1 : 2);
+        if (!floating && value() == 4)
+            return wrapAroundTypeWithValue(3);
+        return const_cast<VXWrapAroundType*>(this);
+    }
+VX_ENUM_CLASS_END
 
 // How a document shows its tracked changes: "Original" hides insertions and
 // shows the text as it was; "Final" and "Final with Markup" hide deletions and

@@ -265,6 +265,7 @@ TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
                            "paragraph-overrides po 10", "change-author cnga 10", "list-overrides lo 15",
                            "insertion-deletion cid 20", "character-attributes-change cac 20",
                            "section-attributes-change sac 20", "paragraph-style ps 20", "list-style ls 20",
+                           "reference-format rf 20", "annotation an 20",
                            "paragraph-attributes-change pac 25", "list-attributes-change lac 25", "table-style tas 25",
                            "note-style ns 30", "page-style pgs 30", "index-style is 30", "autotitle-style ats 30",
                            "page-attributes-change pgac 40", "note-stream nsm 40"}));

@@ -1,0 +1,26 @@
+#pragma once
+// The image codec of the product, over the libraries made for each format:
+// Qt's image readers and writers for PNG, JPEG and TIFF (JPEG turned upright
+// by its EXIF orientation), poppler drawing into Cairo for PDF (equations
+// included), and Ghostscript for EPS, run in a child process under a time
+// and size bound because EPS is a program. Nothing on this system reads PICT,
+// so PICT bytes give the missing-image placeholder.
+//
+// Every decoded raster is bounded by VXImageMaximumPixelCount before any
+// pixel memory is taken: a file's declared size is checked first.
+
+#include "VXImageDecoding.h"
+
+class VXImageCodecImp : public VXImageCodec {
+public:
+    // Registers the one instance (safe to call more than once).
+    static void registerShared();
+
+    pf::Ref<VXImage> imageWithDataExtension(const QByteArray& data, const QString& extension,
+                                            QString* error) const override;
+    QByteArray dataWithBitmapFormatQuality(const VXBitmapImageRep* bitmap, const QString& format,
+                                           double quality) const override;
+
+    // The seconds an EPS program may run before it is stopped.
+    static constexpr int kEPSTimeLimitSeconds = 10;
+};

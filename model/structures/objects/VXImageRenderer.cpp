@@ -1,0 +1,25 @@
+#include "VXImageRenderer.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<VXImageRenderer::ConcreteMaker> concreteImageRendererMaker{nullptr};
+}
+
+void VXImageRenderer::setConcreteSubclass(ConcreteMaker maker)
+{
+    concreteImageRendererMaker.store(maker);
+}
+
+pf::Ref<VXImageRenderer> VXImageRenderer::initWithImage(VXImage* image)
+{
+    if (ConcreteMaker maker = concreteImageRendererMaker.load())
+        return maker(image);
+    return pf::make<VXImageRenderer>(image);
+}
+
+void VXImageRenderer::drawImageInContextRectFittingTypeSourceRectOnScreenDarkMode(pf::GraphicsContext*, pf::Rect,
+                                                                                  VXImageFittingType*, pf::Rect, bool,
+                                                                                  bool)
+{
+}

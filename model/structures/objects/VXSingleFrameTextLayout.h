@@ -1,0 +1,26 @@
+#pragma once
+// What a text box needs of layout to size itself: its text laid out in one
+// frame of a given width. The layout layer registers the implementation at
+// start-up; until then a text box cannot measure its text.
+
+#include "pf/AttributedString.h"
+
+#include <vector>
+
+class VXSingleFrameTextLayout {
+public:
+    struct Result {
+        // The width of each line without its trailing white space.
+        std::vector<double> lineWidths;
+        double height = 0;
+    };
+
+    virtual ~VXSingleFrameTextLayout() = default;
+    // The text laid out in one frame of that width.
+    virtual Result layoutTextInFrameWidth(const pf::AttributedString* text, double width) const = 0;
+
+    // The registered layout, or none.
+    static const VXSingleFrameTextLayout* shared();
+    // Installs the layout (not owned); none removes it.
+    static void registerShared(const VXSingleFrameTextLayout* layout);
+};
