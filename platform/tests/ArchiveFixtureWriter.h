@@ -14,7 +14,7 @@
 #include <vector>
 
 struct ArchiveFixtureValue {
-    enum class Kind { String, Int, Float, Bool, Data, Array, Dictionary, AttributedString, Color, Font, Null };
+    enum class Kind { String, Int, Float, Bool, Data, Array, Dictionary, AttributedString, Color, Font, Null, Object, Scalar, Nil };
     Kind kind = Kind::Null;
     QString text;                       // String, AttributedString's text, Font's name
     int64_t integer = 0;                // Int, Bool; Color's model
@@ -25,6 +25,14 @@ struct ArchiveFixtureValue {
     std::vector<std::pair<int, int>> runs;    // AttributedString: (length, index into items)
     std::vector<double> components;           // Color
     int sharedId = 0;                   // non-zero: written once, later as a reference to the first
+    // Object: an object of a class of our own, its class chain (leaf first,
+    // "NSObject" added at the root) and its values in groups as the class
+    // writes them; a Scalar member is a plain value of `scalarType` (in
+    // `integer` or `real`), Nil a nil object, anything else an object ("@").
+    // The keyed form stores the values under "$0", "$1", … in order.
+    std::vector<std::pair<QByteArray, int>> classChain;
+    std::vector<std::vector<ArchiveFixtureValue>> groups;
+    char scalarType = 0;
 
     static ArchiveFixtureValue string(const QString& s, int sharedId = 0);
     static ArchiveFixtureValue number(int64_t v);
@@ -37,6 +45,11 @@ struct ArchiveFixtureValue {
                                           std::vector<std::pair<int, int>> runs);
     static ArchiveFixtureValue color(int model, std::vector<double> components);
     static ArchiveFixtureValue font(const QString& name, double size);
+    static ArchiveFixtureValue object(std::vector<std::pair<QByteArray, int>> classChain,
+                                      std::vector<std::vector<ArchiveFixtureValue>> groups, int sharedId = 0);
+    static ArchiveFixtureValue scalar(char type, double value);
+    static ArchiveFixtureValue nil();
+    static ArchiveFixtureValue null() { return ArchiveFixtureValue{}; }
 };
 
 // The typed stream of one root object ("streamtyped" little-endian, or
