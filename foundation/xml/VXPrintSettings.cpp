@@ -34,11 +34,12 @@ VXPrintSettings::VXPrintSettings(const QByteArray& keyedData, const QByteArray& 
 void VXPrintSettings::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
     QByteArray keyed = attributes_ ? pf::keyedArchiveWithRootObject(attributes_.get(), nullptr) : QByteArray();
-    if (keyed.isNull())
+    const bool written = !keyed.isNull();
+    if (!written)
         keyed = keyedData_;
     if (!keyed.isNull())
         encodeBytes(encoder, keyed, kKeyedData);
-    const QByteArray& sequential = keyed.isNull() ? data_ : emptyDictionaryArchive();
+    const QByteArray& sequential = written ? emptyDictionaryArchive() : data_;
     if (!sequential.isNull())
         encodeBytes(encoder, sequential, kData);
 }
