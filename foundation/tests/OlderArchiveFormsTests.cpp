@@ -33,20 +33,6 @@ pf::Ref<pf::Object> decodeOlderFormsGridHolder(pf::ArchiveDecoder& d)
                                    pf::numLongLong(r.size.height)});
 }
 
-// The sequential fixture of a file wrapper tree (the layout the platform reads).
-ArchiveFixtureValue olderFormsPackageFixture(const pf::FileWrapper* wrapper)
-{
-    using F = ArchiveFixtureValue;
-    if (!wrapper->isDirectory())
-        return F::object({{"NSFileWrapper", 0}}, {{F::nil()}, {F::scalar('c', 0)}, {F::bytes(wrapper->regularFileContents())}});
-    std::vector<F> children;
-    for (const auto& [name, child] : wrapper->fileWrappers()) {
-        children.push_back(F::string(name));
-        children.push_back(olderFormsPackageFixture(child.get()));
-    }
-    return F::object({{"NSFileWrapper", 0}}, {{F::nil()}, {F::scalar('c', 1)}, {F::dictionary(children)}});
-}
-
 std::string olderFormsErrorText(const pf::Ref<pf::Error>& error)
 {
     return error ? error->localizedDescription().toStdString() : "(no error)";
@@ -107,7 +93,7 @@ TEST(OlderArchiveForms, OlderDataHoldsAPackageOrAnObjectOfTheCallersClasses)
     const pf::ArchiveClassList noClasses;
     pf::Ref<pf::Error> error;
     auto fromPackage = pf::dynamicCast<Document>(VXXMLUnarchiver::unarchivedRootObjectWithLegacyOrFileWrapperDataRootBuilderEnvironment<Unarchiver>(
-        writeTypedStreamFixture(olderFormsPackageFixture(package.get())), Document::rootBuilder(), nullptr, noClasses, &error));
+        writeTypedStreamFixture(fileWrapperFixture(package.get())), Document::rootBuilder(), nullptr, noClasses, &error));
     ASSERT_TRUE(fromPackage) << olderFormsErrorText(error);
     EXPECT_TRUE(documentsEqual(document.get(), fromPackage.get()));
 

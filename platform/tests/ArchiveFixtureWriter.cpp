@@ -134,6 +134,20 @@ ArchiveFixture ArchiveFixture::nil()
     return v;
 }
 
+ArchiveFixture fileWrapperFixture(const pf::FileWrapper* wrapper)
+{
+    if (!wrapper->isDirectory())
+        return ArchiveFixture::object({{"NSFileWrapper", 0}}, {{ArchiveFixture::nil()}, {ArchiveFixture::scalar('c', 0)},
+                                                              {ArchiveFixture::bytes(wrapper->regularFileContents())}});
+    std::vector<ArchiveFixture> children;
+    for (const auto& [name, child] : wrapper->fileWrappers()) {
+        children.push_back(ArchiveFixture::string(name));
+        children.push_back(fileWrapperFixture(child.get()));
+    }
+    return ArchiveFixture::object({{"NSFileWrapper", 0}},
+                                  {{ArchiveFixture::nil()}, {ArchiveFixture::scalar('c', 1)}, {ArchiveFixture::dictionary(children)}});
+}
+
 // --- plist nodes ---------------------------------------------------------------------
 
 PlistFixtureNode plistFixtureString(const QString& s)

@@ -5,6 +5,7 @@
 // (binary property list), and the same tree gives what the outside readers
 // (node-typedstream, Python's plistlib) and our readers must read back.
 
+#include "pf/FileWrapper.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
@@ -51,6 +52,11 @@ struct ArchiveFixtureValue {
     static ArchiveFixtureValue nil();
     static ArchiveFixtureValue null() { return ArchiveFixtureValue{}; }
 };
+
+// A file wrapper tree as the platform keeps one in either form (see
+// pf/KeyedArchiveWriter.h): a preferred name (none here), a folder flag, then
+// the file's bytes or the folder's children by name.
+ArchiveFixtureValue fileWrapperFixture(const pf::FileWrapper* wrapper);
 
 // The typed stream of one root object ("streamtyped" little-endian, or
 // "typedstream" big-endian).

@@ -4,6 +4,7 @@
 // values and styles.
 
 #include "../../../platform/tests/ArchiveFixtureWriter.h"
+#include "../../../platform/tests/ArchiveOracleSupport.h"
 
 #include "VXAttributeArchiveClasses.h"
 

@@ -32,7 +32,6 @@ namespace {
 
 using F = LegacyFixture;
 
-F legacyStyleString(const QString& s) { return F::string(s); }
 F legacyBoxedFloat(double v) { return F::object({{"VXFloat", 0}}, {{legacyFloat(v)}}); }
 F legacyBool(bool v) { return legacyEnum("VXBool", v ? 1 : 0); }
 F legacyFont(const char* family, const char* face)
@@ -52,8 +51,10 @@ std::vector<std::vector<F>> legacyObjectGroups(std::vector<F> objects)
 // Reads a sequential archive of the fixture; fails the test when it is no T.
 template <class T> pf::Ref<T> readLegacyStyle(const F& fixture)
 {
+    const QByteArray bytes = writeTypedStreamFixture(fixture);
+    writeArchiveFixtureFile(QStringLiteral("legacy-%1-%2.typedstream").arg(QString::fromLatin1(fixture.classChain.front().first)).arg(qHash(bytes), 0, 16), bytes);
     pf::Ref<pf::Error> error;
-    pf::Ref<pf::Object> read = readLegacyArchive(writeTypedStreamFixture(fixture), &error);
+    pf::Ref<pf::Object> read = readLegacyArchive(bytes, &error);
     EXPECT_TRUE(read) << legacyErrorText(error);
     auto typed = pf::dynamicCast<T>(read);
     EXPECT_TRUE(!read || typed) << read->className();
@@ -302,9 +303,6 @@ TEST_F(LegacyStyles, CharacterStylesOfEveryVersion)
                                   legacyEnum("VXLineType", 17)};
         if (version == 2)
             objects.push_back(legacyEnum("VXSupersubType", 2));
-        std::vector<std::vector<F>> groups;
-        for (auto& o : objects)
-            groups.push_back({o});
         auto base = pf::Dictionary::withStringKeys({
             {kCharacterColorKey, pf::Ref<pf::Object>(VXColor::blueColor())},
             {kCharacterMainFontKey, VXCharacterFont::characterFontWithFamilyFace("Times", "Italic")},
@@ -317,7 +315,7 @@ TEST_F(LegacyStyles, CharacterStylesOfEveryVersion)
             {kCharacterSupersubKey, pf::Ref<pf::Object>(VXSupersubType::supersubWithValue(version == 2 ? 2 : 0))},
         });
         auto expected = VXCharacterStyle::initWithNameShortcutStyleIDVariations("Body", "B", "VXCS-2", pf::Array::withObjects({base}).get());
-        EXPECT_TRUE(legacyStylesEqual(expected.get(), readLegacyStyle<VXCharacterStyle>(F::object({{"VXCharacterStyle", version}}, groups)).get()))
+        EXPECT_TRUE(legacyStylesEqual(expected.get(), readLegacyStyle<VXCharacterStyle>(F::object({{"VXCharacterStyle", version}}, legacyObjectGroups(objects))).get()))
             << "version " << version;
     }
 
@@ -520,18 +518,8 @@ TEST_F(LegacyStyles, UniqueCopiesOfOlderFactorySets)
     // or of a style-set package.
     auto factory = readLegacyStyle<VXStyleSet>(legacyStyleSet(3));
     ASSERT_TRUE(factory);
-    const auto packageFixture = [](const pf::FileWrapper* wrapper, const auto& self) -> F {
-        if (!wrapper->isDirectory())
-            return F::object({{"NSFileWrapper", 0}}, {{F::nil()}, {F::scalar('c', 0)}, {F::bytes(wrapper->regularFileContents())}});
-        std::vector<F> children;
-        for (const auto& [name, child] : wrapper->fileWrappers()) {
-            children.push_back(F::string(name));
-            children.push_back(self(child.get(), self));
-        }
-        return F::object({{"NSFileWrapper", 0}}, {{F::nil()}, {F::scalar('c', 1)}, {F::dictionary(children)}});
-    };
     const QByteArray forms[] = {writeTypedStreamFixture(legacyStyleSet(3)),
-                                writeTypedStreamFixture(packageFixture(factory->styleSetFileWrapper().get(), packageFixture))};
+                                writeTypedStreamFixture(fileWrapperFixture(factory->styleSetFileWrapper().get()))};
     for (const QByteArray& data : forms) {
         auto copy = VXStyleSet::makeUniqueFromDefaultData(data);
         ASSERT_TRUE(copy);

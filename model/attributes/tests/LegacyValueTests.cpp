@@ -119,6 +119,7 @@ TEST(LegacyValues, ValueClassesReadInBothFormsAsTheValuesMadeDirectly)
     for (const auto& c : legacyValueCases()) {
         for (const auto& [form, bytes] : legacyForms(c.fixture)) {
             SCOPED_TRACE(std::string(c.name) + ", " + form);
+            writeArchiveFixtureFile(QStringLiteral("legacy-value-%1-%2").arg(QString::fromLatin1(c.name), QString::fromLatin1(form)).replace(", ", "-").replace(' ', '-'), bytes);
             pf::Ref<pf::Error> error;
             pf::Ref<pf::Object> read = readLegacyArchive(bytes, &error);
             ASSERT_TRUE(read) << legacyErrorText(error);
@@ -204,6 +205,7 @@ TEST(LegacyValues, ValuesOfTheWrongClassFailWithAClearError)
     for (const auto& c : cases) {
         for (const auto& [form, bytes] : legacyForms(c.fixture)) {
             SCOPED_TRACE(std::string(c.name) + ", " + form);
+            writeArchiveFixtureFile(QStringLiteral("legacy-value-%1-%2").arg(QString::fromLatin1(c.name), QString::fromLatin1(form)).replace(", ", "-").replace(' ', '-'), bytes);
             pf::Ref<pf::Error> error;
             EXPECT_FALSE(readLegacyArchive(bytes, &error));
             ASSERT_TRUE(error);
