@@ -266,9 +266,9 @@ F legacyStyleSet(int version)
     return F::object({{"VXStyleSet", version}}, std::move(groups));
 }
 
-class LegacyStyles : public StyleTest {};
-
 } // namespace
+
+class LegacyStyles : public StyleTest {};
 
 TEST_F(LegacyStyles, CharacterStylesOfEveryVersion)
 {
