@@ -1,5 +1,7 @@
 #include "VXGridRecords.h"
 
+#include "pf/ArchiveDecoder.h"
+
 #include "VXLog.h"
 #include "VXStringAdditions.h"
 
@@ -137,4 +139,25 @@ VXGridRect gridRectValue(const pf::Object* value)
 {
     auto box = dynamic_cast<const VXGridRectBox*>(value);
     return box ? box->rect : VXGridRect{};
+}
+
+VXGridPoint decodeTableGridPoint(pf::ArchiveDecoder& coder)
+{
+    const int32_t x = coder.decodeInt();
+    const int32_t y = coder.decodeInt();
+    return VXGridPointMake(x, y);
+}
+
+VXGridSize decodeTableGridSize(pf::ArchiveDecoder& coder)
+{
+    const int32_t width = coder.decodeInt();
+    const int32_t height = coder.decodeInt();
+    return VXGridSizeMake(width, height);
+}
+
+VXGridRect decodeTableGridRect(pf::ArchiveDecoder& coder)
+{
+    const VXGridPoint origin = decodeTableGridPoint(coder);
+    const VXGridSize size = decodeTableGridSize(coder);
+    return VXGridRect{origin, size};
 }

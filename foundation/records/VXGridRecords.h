@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace pf {
+class ArchiveDecoder;
+}
+
 struct VXGridPoint {
     int64_t x = 0;
     int64_t y = 0;
@@ -67,3 +71,10 @@ QString describeGridRect(VXGridRect r);     // "origin: …, size:…"
 // anything that is not a boxed block).
 pf::Ref<pf::Object> valueWithGridRect(VXGridRect r);
 VXGridRect gridRectValue(const pf::Object* value);
+
+// Grid records as the oldest documents stored them (older archives, either
+// form): a point is two 32-bit integers ("i"), x then y; a size width then
+// height; a rect a point then a size. Failures throw pf::ArchiveException.
+VXGridPoint decodeTableGridPoint(pf::ArchiveDecoder& coder);
+VXGridSize decodeTableGridSize(pf::ArchiveDecoder& coder);
+VXGridRect decodeTableGridRect(pf::ArchiveDecoder& coder);

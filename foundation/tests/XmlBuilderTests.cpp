@@ -1,3 +1,5 @@
+#include "../../platform/tests/ArchiveFixtureWriter.h"
+
 #include "VXKVPair.h"
 #include "VXPrintSettings.h"
 #include "VXValueBoxing.h"
@@ -244,7 +246,7 @@ TEST(XmlBuilders, AttributesSizesPairsAndSwallowedElements)
     EXPECT_TRUE(pf::isNull(build(VXXMLNullBuilder::builder(), "<x><y/></x>").object.get()));
 }
 
-TEST(XmlBuilders, PrintSettingsKeepTheirArchivedBytes)
+TEST(XmlBuilders, PrintSettingsPreferTheKeyedForm)
 {
     static QStringList decoded;
     VXPrintSettings::setArchivedDictionaryDecoder([](const QByteArray& bytes, bool keyed) -> pf::Ref<pf::Dictionary> {
@@ -265,13 +267,56 @@ TEST(XmlBuilders, PrintSettingsKeepTheirArchivedBytes)
         ASSERT_TRUE(settings) << c.xml.toStdString();
         EXPECT_EQ(decoded.join(",").toStdString(), c.decodedAs);
         ASSERT_TRUE(settings->attributes());
-        // Written back byte for byte.
-        const std::string expected = c.xml.toStdString().replace(0, 3, "<v>").replace(c.xml.size() - 4, 4, "</v>");
-        EXPECT_EQ(written(settings.get()), expected);
     }
-    VXPrintSettings::setArchivedDictionaryDecoder(nullptr);
-    auto undecoded = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), "<p><data>0304</data></p>").object);
-    ASSERT_TRUE(undecoded);
-    EXPECT_EQ(undecoded->attributes(), nullptr);
-    EXPECT_EQ(undecoded->data(), QByteArray::fromHex("0304"));
+    VXPrintSettings::setArchivedDictionaryDecoder(&VXPrintSettings::decodeArchivedDictionary);
+}
+
+TEST(XmlBuilders, PrintSettingsReadBothArchiveFormsAndWriteTheKeyedOne)
+{
+    // The attributes as the print settings of an older document kept them:
+    // the keyed archive of the dictionary, or a sequential archive of the
+    // print-info object holding it (and values of no use here).
+    const ArchiveFixtureValue attributes = ArchiveFixtureValue::dictionary(
+        {ArchiveFixtureValue::string("NSCopies"), ArchiveFixtureValue::number(2), ArchiveFixtureValue::string("NSJobDisposition"),
+         ArchiveFixtureValue::string("NSPrintSpoolJob"), ArchiveFixtureValue::string("NSScalingFactor"), ArchiveFixtureValue::real32(0.75)});
+    const ArchiveFixtureValue printInfo = ArchiveFixtureValue::object(
+        {{"NSPrintInfo", 1}}, {{attributes}, {ArchiveFixtureValue::scalar('i', 5)}});
+    const QByteArray keyed = writeKeyedArchiveFixture(attributes);
+    const QByteArray sequential = writeTypedStreamFixture(printInfo);
+    const pf::Ref<pf::Object> expected = expectedArchivedObject(attributes);
+    for (const QByteArray& xml : {"<p><keyed-data>" + keyed.toHex() + "</keyed-data></p>", "<p><data>" + sequential.toHex() + "</data></p>"}) {
+        auto settings = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), xml).object);
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(settings->attributes());
+        EXPECT_TRUE(expected->isEqual(settings->attributes())) << settings->attributes()->description().toStdString();
+
+        // Written back: the attributes in the keyed form, then the fixed
+        // block for older readers, which reads as an empty dictionary.
+        const std::string text = written(settings.get());
+        const auto element = [&text](const std::string& tag) {
+            const size_t start = text.find("<" + tag + ">");
+            EXPECT_NE(start, std::string::npos) << text;
+            const size_t from = start + tag.size() + 2;
+            return QByteArray::fromHex(QByteArray::fromStdString(text.substr(from, text.find("</" + tag + ">") - from)));
+        };
+        const QByteArray dataOut = element("data");
+        EXPECT_EQ(dataOut, VXPrintSettings::emptyDictionaryArchive());
+        EXPECT_EQ(dataOut.size(), 237);
+        EXPECT_TRUE(expected->isEqual(VXPrintSettings::decodeArchivedDictionary(element("keyed-data"), true).get()));
+        auto again = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), QByteArray::fromStdString(text)).object);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->isEqual(settings.get()));
+    }
+}
+
+TEST(XmlBuilders, PrintSettingsThatCannotBeReadKeepTheirBytes)
+{
+    for (const char* xml : {"<p><keyed-data>0102</keyed-data><data>0304</data></p>", "<p><data>0304</data></p>"}) {
+        auto settings = pf::dynamicCast<VXPrintSettings>(build(VXPrintSettings::xmlBuilder(), xml).object);
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->attributes(), nullptr);
+        // Written back byte for byte.
+        std::string expected = xml;
+        EXPECT_EQ(written(settings.get()), expected.replace(0, 3, "<v>").replace(expected.size() - 4, 4, "</v>"));
+    }
 }

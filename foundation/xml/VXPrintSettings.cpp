@@ -4,6 +4,9 @@
 #include "VXXMLObjectBuilder.h"
 
 #include "pf/Data.h"
+#include "pf/KeyedArchiveReader.h"
+#include "pf/KeyedArchiveWriter.h"
+#include "pf/SequentialArchiveReader.h"
 
 #include <QHash>
 
@@ -14,7 +17,7 @@ namespace {
 const QString kKeyedData = QStringLiteral("keyed-data");
 const QString kData = QStringLiteral("data");
 
-std::atomic<VXPrintSettings::ArchivedDictionaryDecoder> archivedDictionaryDecoder{nullptr};
+std::atomic<VXPrintSettings::ArchivedDictionaryDecoder> archivedDictionaryDecoder{&VXPrintSettings::decodeArchivedDictionary};
 
 void encodeBytes(VXXMLEncoder* encoder, const QByteArray& bytes, const QString& tag)
 {
@@ -30,10 +33,29 @@ VXPrintSettings::VXPrintSettings(const QByteArray& keyedData, const QByteArray& 
 
 void VXPrintSettings::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    if (!keyedData_.isNull())
-        encodeBytes(encoder, keyedData_, kKeyedData);
-    if (!data_.isNull())
-        encodeBytes(encoder, data_, kData);
+    QByteArray keyed = attributes_ ? pf::keyedArchiveWithRootObject(attributes_.get(), nullptr) : QByteArray();
+    const bool written = !keyed.isNull();
+    if (!written)
+        keyed = keyedData_;
+    if (!keyed.isNull())
+        encodeBytes(encoder, keyed, kKeyedData);
+    const QByteArray& sequential = written ? emptyDictionaryArchive() : data_;
+    if (!sequential.isNull())
+        encodeBytes(encoder, sequential, kData);
+}
+
+pf::Ref<pf::Dictionary> VXPrintSettings::decodeArchivedDictionary(const QByteArray& bytes, bool keyed)
+{
+    static const pf::ArchiveClassList classes = pf::ArchiveClassList::printInfo();
+    pf::Ref<pf::Object> root = keyed ? pf::unarchiveKeyedArchive(bytes, classes, nullptr)
+                                     : pf::unarchiveSequentialArchive(bytes, classes, nullptr);
+    return pf::dynamicCast<pf::Dictionary>(root);
+}
+
+const QByteArray& VXPrintSettings::emptyDictionaryArchive()
+{
+    static const QByteArray bytes = pf::keyedArchiveWithRootObject(pf::Dictionary::create().get(), nullptr);
+    return bytes;
 }
 
 pf::Ref<pf::Object> VXPrintSettings::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
@@ -69,10 +91,16 @@ void VXPrintSettings::setArchivedDictionaryDecoder(ArchivedDictionaryDecoder dec
     archivedDictionaryDecoder.store(decoder);
 }
 
+// Settings whose attributes were read are equal by their attributes, however
+// the bytes that held them were laid out; others by their bytes.
 bool VXPrintSettings::isEqual(const pf::Object* other) const
 {
     auto* o = dynamic_cast<const VXPrintSettings*>(other);
-    return o && o->keyedData_ == keyedData_ && o->data_ == data_ && pf::isEqual(o->attributes_.get(), attributes_.get());
+    if (!o)
+        return false;
+    if (attributes_ || o->attributes_)
+        return pf::isEqual(o->attributes_.get(), attributes_.get());
+    return o->keyedData_ == keyedData_ && o->data_ == data_;
 }
 
-size_t VXPrintSettings::hash() const { return qHash(keyedData_) ^ qHash(data_); }
+size_t VXPrintSettings::hash() const { return attributes_ ? attributes_->hash() : qHash(keyedData_) ^ qHash(data_); }

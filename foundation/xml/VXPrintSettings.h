@@ -1,11 +1,14 @@
 #pragma once
-// Print settings as documents store them: two children, "keyed-data" and
-// "data", each the hexadecimal bytes of an archive of the settings' attribute
-// dictionary made by the other system's object archivers (keyed and
-// sequential). This system has no reader or writer for those archives yet,
-// so the settings keep the bytes they were read with and write them back
-// unchanged; the attribute dictionary is opaque here. The one seam for a
-// reader of those archives is setArchivedDictionaryDecoder.
+// Print settings as documents store them: two children, "keyed-data", the
+// hexadecimal bytes of the settings' attribute dictionary in the keyed
+// archive form, and "data", which older versions read in the sequential
+// form. Reading takes "keyed-data" when present, else "data"; writing puts
+// the attributes into "keyed-data" and, for older readers, the keyed archive
+// of an empty dictionary (always the same 237 bytes) into "data".
+//
+// Settings whose attributes could not be read (or hold a value the keyed
+// writer does not write) keep the bytes they were read with and write them
+// back unchanged, so nothing is lost.
 
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
@@ -35,10 +38,16 @@ public:
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
     // Reads an attribute dictionary from archived bytes: `keyed` for the
-    // keyed form ("keyed-data"), else the sequential one ("data"). None is
-    // installed until this system reads those archives.
+    // keyed form ("keyed-data"), else the sequential one ("data").
+    // decodeArchivedDictionary is installed from the start.
     using ArchivedDictionaryDecoder = pf::Ref<pf::Dictionary> (*)(const QByteArray& bytes, bool keyed);
     static void setArchivedDictionaryDecoder(ArchivedDictionaryDecoder decoder);
+    // The print-info classes' reading of either form: the root dictionary (or
+    // a print info's attributes), or none when the bytes hold anything else.
+    static pf::Ref<pf::Dictionary> decodeArchivedDictionary(const QByteArray& bytes, bool keyed);
+    // What "data" holds when the settings are written: the keyed archive of
+    // an empty dictionary.
+    static const QByteArray& emptyDictionaryArchive();
 
     bool isEqual(const pf::Object* other) const override;
     size_t hash() const override;

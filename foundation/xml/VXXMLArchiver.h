@@ -19,6 +19,7 @@
 #include "VXXMLCoding.h"
 
 #include "pf/FileWrapper.h"
+#include "pf/KeyedArchiveWriter.h"
 
 #include <QHash>
 
@@ -69,6 +70,15 @@ public:
         auto archiver = pf::make<Archiver>();
         archiver->encodeRootObject(root);
         return archiver->makeFileWrapper(true);
+    }
+
+    // The package of archivedFileWrapperWithRootObject in the keyed archive
+    // form, as it travels on the pasteboard (read back by the unarchiver's
+    // unarchivedRootObjectWithFileWrapperData).
+    template <class Archiver = VXXMLArchiver>
+    static QByteArray archivedFileWrapperDataWithRootObject(const pf::Object* root)
+    {
+        return pf::keyedArchiveWithRootObject(archivedFileWrapperWithRootObject<Archiver>(root).get(), nullptr);
     }
 
     // The encoder interface.

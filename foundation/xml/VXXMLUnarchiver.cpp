@@ -7,6 +7,8 @@
 
 #include "pf/Array.h"
 #include "pf/Data.h"
+#include "pf/KeyedArchiveReader.h"
+#include "pf/SequentialArchiveReader.h"
 #include "pf/Null.h"
 #include "pf/String.h"
 
@@ -273,4 +275,31 @@ void VXXMLUnarchiverEnvironmentEnd(pf::Object* environment)
     else if (auto* array = dynamic_cast<pf::Array*>(environment))
         for (const auto& member : *array)
             VXXMLUnarchiverEnvironmentEnd(member.get());
+}
+
+pf::Ref<pf::FileWrapper> VXXMLUnarchiver::fileWrapperFromKeyedArchiveData(const QByteArray& data, pf::Ref<pf::Error>* outError)
+{
+    static const pf::ArchiveClassList classes = pf::ArchiveClassList::fileWrappers();
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Object> root = pf::unarchiveKeyedArchive(data, classes, &error);
+    if (auto wrapper = pf::dynamicCast<pf::FileWrapper>(root))
+        return wrapper;
+    pf::setError(outError, error ? error
+                                 : pf::Error::make(pf::ArchiveErrorDomain, int64_t(pf::ArchiveErrorCode::ClassNotAllowed),
+                                                   QStringLiteral("The archive does not hold a package.")));
+    return nullptr;
+}
+
+pf::Ref<pf::Object> VXXMLUnarchiver::objectFromLegacyArchiveData(const QByteArray& data, const pf::ArchiveClassList& classes,
+                                                                 pf::Ref<pf::Error>* outError)
+{
+    pf::ArchiveClassList withPackages = pf::ArchiveClassList::fileWrappers();
+    withPackages.add(classes);
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Object> root = pf::unarchiveSequentialArchive(data, withPackages, &error);
+    if (!root)
+        pf::setError(outError, error ? error
+                                     : pf::Error::make(pf::ArchiveErrorDomain, int64_t(pf::ArchiveErrorCode::Malformed),
+                                                       QStringLiteral("The archive holds no object.")));
+    return root;
 }

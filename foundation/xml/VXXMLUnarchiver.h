@@ -13,6 +13,7 @@
 #include "VXXMLObjectBuilding.h"
 #include "VXXMLParserImp.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"
 
@@ -64,6 +65,46 @@ public:
         return unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<Unarchiver>(
             fileWrapper, rootBuilder, environment, &delta, false, nullptr);
     }
+
+    // Reads the keyed archive of a package (archivedFileWrapperDataWithRootObject
+    // of the archiver, the pasteboard's form) as above. Only a file wrapper is
+    // taken from the data.
+    template <class Unarchiver = VXXMLUnarchiver>
+    static pf::Ref<pf::Object> unarchivedRootObjectWithFileWrapperDataRootBuilderEnvironment(
+        const QByteArray& data, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, pf::Object* environment,
+        pf::Ref<pf::Error>* outError = nullptr)
+    {
+        pf::Ref<pf::FileWrapper> wrapper = fileWrapperFromKeyedArchiveData(data, outError);
+        if (!wrapper)
+            return nullptr;
+        int64_t delta = 0;
+        return unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<Unarchiver>(
+            wrapper.get(), rootBuilder, environment, &delta, false, outError);
+    }
+    // Data written by older versions: a sequential archive whose root is
+    // either a package, read as above, or an object of one of the caller's
+    // classes, answered as it was decoded.
+    template <class Unarchiver = VXXMLUnarchiver>
+    static pf::Ref<pf::Object> unarchivedRootObjectWithLegacyOrFileWrapperDataRootBuilderEnvironment(
+        const QByteArray& data, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, pf::Object* environment,
+        const pf::ArchiveClassList& legacyClasses, pf::Ref<pf::Error>* outError = nullptr)
+    {
+        pf::Ref<pf::Object> decoded = objectFromLegacyArchiveData(data, legacyClasses, outError);
+        auto* wrapper = dynamic_cast<pf::FileWrapper*>(decoded.get());
+        if (!wrapper)
+            return decoded;
+        int64_t delta = 0;
+        return unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<Unarchiver>(
+            wrapper, rootBuilder, environment, &delta, false, outError);
+    }
+    // The file wrapper a keyed archive holds as its root; none with an error
+    // (of pf::ArchiveErrorDomain) for anything else.
+    static pf::Ref<pf::FileWrapper> fileWrapperFromKeyedArchiveData(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    // The root of a sequential archive, made from the given classes and file
+    // wrappers; none with an error (of pf::ArchiveErrorDomain) when it cannot
+    // be read or holds nothing.
+    static pf::Ref<pf::Object> objectFromLegacyArchiveData(const QByteArray& data, const pf::ArchiveClassList& classes,
+                                                           pf::Ref<pf::Error>* outError);
 
     pf::Ref<pf::Object> unarchiveRootObject();
 

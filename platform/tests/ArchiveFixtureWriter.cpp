@@ -106,6 +106,48 @@ ArchiveFixture ArchiveFixture::font(const QString& name, double size)
     return v;
 }
 
+ArchiveFixture ArchiveFixture::object(std::vector<std::pair<QByteArray, int>> classChain,
+                                      std::vector<std::vector<ArchiveFixture>> groups, int shared)
+{
+    ArchiveFixture v;
+    v.kind = Kind::Object;
+    v.classChain = std::move(classChain);
+    v.groups = std::move(groups);
+    v.sharedId = shared;
+    return v;
+}
+
+ArchiveFixture ArchiveFixture::scalar(char type, double value)
+{
+    ArchiveFixture v;
+    v.kind = Kind::Scalar;
+    v.scalarType = type;
+    v.integer = int64_t(value);
+    v.real = value;
+    return v;
+}
+
+ArchiveFixture ArchiveFixture::nil()
+{
+    ArchiveFixture v;
+    v.kind = Kind::Nil;
+    return v;
+}
+
+ArchiveFixture fileWrapperFixture(const pf::FileWrapper* wrapper)
+{
+    if (!wrapper->isDirectory())
+        return ArchiveFixture::object({{"NSFileWrapper", 0}}, {{ArchiveFixture::nil()}, {ArchiveFixture::scalar('c', 0)},
+                                                              {ArchiveFixture::bytes(wrapper->regularFileContents())}});
+    std::vector<ArchiveFixture> children;
+    for (const auto& [name, child] : wrapper->fileWrappers()) {
+        children.push_back(ArchiveFixture::string(name));
+        children.push_back(fileWrapperFixture(child.get()));
+    }
+    return ArchiveFixture::object({{"NSFileWrapper", 0}},
+                                  {{ArchiveFixture::nil()}, {ArchiveFixture::scalar('c', 1)}, {ArchiveFixture::dictionary(children)}});
+}
+
 // --- plist nodes ---------------------------------------------------------------------
 
 PlistFixtureNode plistFixtureString(const QString& s)
@@ -281,6 +323,10 @@ public:
 
     void object(const ArchiveFixture& v)
     {
+        if (v.kind == ArchiveFixture::Kind::Nil) {
+            w.nil();
+            return;
+        }
         if (v.sharedId) {
             auto it = shared_.find(v.sharedId);
             if (it != shared_.end()) {
@@ -386,9 +432,46 @@ private:
         case ArchiveFixture::Kind::Null:
             entry = w.beginObject({{"NSNull", 0}, {"NSObject", 0}});
             break;
+        case ArchiveFixture::Kind::Object: {
+            auto chain = v.classChain;
+            chain.emplace_back("NSObject", 0);
+            entry = w.beginObject(chain);
+            for (const auto& group : v.groups) {
+                QByteArray types;
+                for (const auto& member : group)
+                    types.append(member.kind == ArchiveFixture::Kind::Scalar ? member.scalarType : '@');
+                w.group(types);
+                for (const auto& member : group)
+                    value(member);
+            }
+            break;
+        }
+        case ArchiveFixture::Kind::Scalar:
+        case ArchiveFixture::Kind::Nil:
+            break;
         }
         w.endObject();
         return entry;
+    }
+
+    // One member of a group: a plain value, or an object.
+    void value(const ArchiveFixture& member)
+    {
+        if (member.kind != ArchiveFixture::Kind::Scalar) {
+            object(member);
+            return;
+        }
+        switch (member.scalarType) {
+        case 'c': case 'C':
+            w.rawByte(uint8_t(member.integer));
+            break;
+        case 'f': case 'd':
+            w.real(member.real, member.scalarType == 'd');
+            break;
+        default:
+            w.integer(member.integer);
+            break;
+        }
     }
 
     std::map<int, int> shared_;
@@ -549,6 +632,8 @@ public:
 
     int64_t object(const ArchiveFixture& v)
     {
+        if (v.kind == ArchiveFixture::Kind::Nil)
+            return 0;
         if (v.sharedId) {
             auto it = shared_.find(v.sharedId);
             if (it != shared_.end())
@@ -575,12 +660,14 @@ private:
         return int64_t(objects_.size() - 1);
     }
 
-    int64_t classUID(const QString& name)
+    int64_t classUID(const QString& name, const std::vector<std::pair<QByteArray, int>>& ownChain = {})
     {
         auto it = classes_.find(name);
         if (it != classes_.end())
             return it->second;
         std::vector<PlistFixtureNode> chain = {plistFixtureString(name)};
+        for (size_t i = 1; i < ownChain.size(); ++i)
+            chain.push_back(plistFixtureString(QString::fromLatin1(ownChain[i].first)));
         if (name.startsWith(QLatin1String("NSMutable")))
             chain.push_back(plistFixtureString(QStringLiteral("NS") + name.mid(9)));
         chain.push_back(plistFixtureString("NSObject"));
@@ -589,9 +676,10 @@ private:
         return uid;
     }
 
-    int64_t withClass(const QString& name, std::vector<std::pair<QString, PlistFixtureNode>> entries)
+    int64_t withClass(const QString& name, std::vector<std::pair<QString, PlistFixtureNode>> entries,
+                      const std::vector<std::pair<QByteArray, int>>& ownChain = {})
     {
-        entries.emplace_back("$class", plistFixtureUID(classUID(name)));
+        entries.emplace_back("$class", plistFixtureUID(classUID(name, ownChain)));
         return add(plistFixtureDict(std::move(entries)));
     }
 
@@ -673,8 +761,37 @@ private:
         }
         case ArchiveFixture::Kind::Null:
             return withClass("NSNull", {});
+        case ArchiveFixture::Kind::Object: {
+            // The object's place comes first, as the keyed archiver gives it
+            // before it writes what the object holds.
+            const int64_t uid = add(PlistFixtureNode{});
+            std::vector<std::pair<QString, PlistFixtureNode>> entries;
+            int n = 0;
+            for (const auto& group : v.groups)
+                for (const auto& member : group)
+                    entries.emplace_back(QStringLiteral("$%1").arg(n++), keyedMember(member));
+            entries.emplace_back("$class", plistFixtureUID(classUID(QString::fromLatin1(v.classChain.front().first), v.classChain)));
+            objects_[size_t(uid)] = plistFixtureDict(std::move(entries));
+            return uid;
+        }
+        case ArchiveFixture::Kind::Scalar:
+        case ArchiveFixture::Kind::Nil:
+            break;
         }
         return 0;
+    }
+
+    PlistFixtureNode keyedMember(const ArchiveFixture& member)
+    {
+        if (member.kind != ArchiveFixture::Kind::Scalar)
+            return plistFixtureUID(object(member));
+        if (member.scalarType == 'f' || member.scalarType == 'd') {
+            PlistFixtureNode n;
+            n.kind = PlistFixtureNode::Kind::Real;
+            n.real = member.real;
+            return n;
+        }
+        return plistFixtureInt(member.integer);
     }
 
     std::vector<PlistFixtureNode> objects_;
@@ -790,6 +907,25 @@ QJsonValue typedStreamOracleView(const ArchiveFixture& v)
                                                  QJsonArray{0}}}};
     case ArchiveFixture::Kind::Null:
         return QJsonObject{{"class", "NSNull"}, {"version", 0}, {"groups", QJsonArray{}}};
+    case ArchiveFixture::Kind::Object: {
+        QJsonArray groups;
+        for (const auto& group : v.groups) {
+            QJsonArray values;
+            for (const auto& member : group)
+                values.append(typedStreamOracleView(member));
+            groups.append(values);
+        }
+        return QJsonObject{{"class", QString::fromLatin1(v.classChain.front().first)}, {"version", v.classChain.front().second},
+                           {"groups", groups}};
+    }
+    case ArchiveFixture::Kind::Scalar:
+        if (v.scalarType == 'f')
+            return double(float(v.real));
+        if (v.scalarType == 'd')
+            return v.real;
+        return qint64(v.integer);
+    case ArchiveFixture::Kind::Nil:
+        return QJsonValue::Null;
     }
     return {};
 }
@@ -835,6 +971,10 @@ pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixture& v)
         return make<ArchivedFont>(v.text, v.real);
     case ArchiveFixture::Kind::Null:
         return Null::null();
+    case ArchiveFixture::Kind::Object:
+    case ArchiveFixture::Kind::Scalar:
+    case ArchiveFixture::Kind::Nil:
+        break;
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 // (binary property list), and the same tree gives what the outside readers
 // (node-typedstream, Python's plistlib) and our readers must read back.
 
+#include "pf/FileWrapper.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@
 #include <vector>
 
 struct ArchiveFixtureValue {
-    enum class Kind { String, Int, Float, Bool, Data, Array, Dictionary, AttributedString, Color, Font, Null };
+    enum class Kind { String, Int, Float, Bool, Data, Array, Dictionary, AttributedString, Color, Font, Null, Object, Scalar, Nil };
     Kind kind = Kind::Null;
     QString text;                       // String, AttributedString's text, Font's name
     int64_t integer = 0;                // Int, Bool; Color's model
@@ -25,6 +26,14 @@ struct ArchiveFixtureValue {
     std::vector<std::pair<int, int>> runs;    // AttributedString: (length, index into items)
     std::vector<double> components;           // Color
     int sharedId = 0;                   // non-zero: written once, later as a reference to the first
+    // Object: an object of a class of our own, its class chain (leaf first,
+    // "NSObject" added at the root) and its values in groups as the class
+    // writes them; a Scalar member is a plain value of `scalarType` (in
+    // `integer` or `real`), Nil a nil object, anything else an object ("@").
+    // The keyed form stores the values under "$0", "$1", … in order.
+    std::vector<std::pair<QByteArray, int>> classChain;
+    std::vector<std::vector<ArchiveFixtureValue>> groups;
+    char scalarType = 0;
 
     static ArchiveFixtureValue string(const QString& s, int sharedId = 0);
     static ArchiveFixtureValue number(int64_t v);
@@ -37,7 +46,17 @@ struct ArchiveFixtureValue {
                                           std::vector<std::pair<int, int>> runs);
     static ArchiveFixtureValue color(int model, std::vector<double> components);
     static ArchiveFixtureValue font(const QString& name, double size);
+    static ArchiveFixtureValue object(std::vector<std::pair<QByteArray, int>> classChain,
+                                      std::vector<std::vector<ArchiveFixtureValue>> groups, int sharedId = 0);
+    static ArchiveFixtureValue scalar(char type, double value);
+    static ArchiveFixtureValue nil();
+    static ArchiveFixtureValue null() { return ArchiveFixtureValue{}; }
 };
+
+// A file wrapper tree as the platform keeps one in either form (see
+// pf/KeyedArchiveWriter.h): a preferred name (none here), a folder flag, then
+// the file's bytes or the folder's children by name.
+ArchiveFixtureValue fileWrapperFixture(const pf::FileWrapper* wrapper);
 
 // The typed stream of one root object ("streamtyped" little-endian, or
 // "typedstream" big-endian).

@@ -4,6 +4,7 @@
 // damaged input.
 
 #include "ArchiveFixtureWriter.h"
+#include "ArchiveOracleSupport.h"
 #include "TestSupport.h"
 
 #include "pf/ArchiveDecoder.h"
@@ -80,52 +81,6 @@ pf::Ref<pf::Object> readTyped(const QByteArray& bytes, const pf::ArchiveClassLis
 pf::Ref<pf::Object> readKeyed(const QByteArray& bytes, const pf::ArchiveClassList& classes, pf::Ref<pf::Error>* error = nullptr)
 {
     return pf::unarchiveKeyedArchive(bytes, classes, error);
-}
-
-// Runs an outside reader on a file and answers its JSON output.
-QJsonValue runArchiveOracle(const QString& program, const QStringList& arguments, const QStringList& environment = {})
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& entry : environment)
-        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    QJsonParseError parseError;
-    const QByteArray out = process.readAllStandardOutput();
-    QJsonDocument doc = QJsonDocument::fromJson("[" + out + "]", &parseError);
-    EXPECT_EQ(parseError.error, QJsonParseError::NoError) << out.toStdString();
-    return doc.array().first();
-}
-
-// The same value after a trip through JSON text, so numbers compare as the
-// oracle's output does.
-QJsonValue throughJsonText(const QJsonValue& v)
-{
-    return QJsonDocument::fromJson(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).array().first();
-}
-
-QString jsonText(const QJsonValue& v) { return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)); }
-
-// A folder that keeps the fixtures for a look after the run (and as fuzzing seeds).
-QString archiveFixtureFolder()
-{
-    const QString dir = qEnvironmentVariable("XDG_CACHE_HOME", QDir::tempPath()) + QStringLiteral("/archive-fixtures");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString writeArchiveFixtureFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = archiveFixtureFolder() + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
 }
 
 QString fixtureFileName(const char* name, const char* suffix)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads a binary property list with Python's plistlib, an outside reader of
 the format, and prints it as JSON for the archive tests: data as
-{"$data": hex}, UIDs as {"$uid": n}."""
+{"$data": hex}, UIDs as {"$uid": n}. With --rewrite it prints instead, in
+hexadecimal, what plistlib's own writer makes of what it read."""
 import json
 import plistlib
 import sys
@@ -19,5 +20,10 @@ def view(value):
     return value
 
 
-with open(sys.argv[1], "rb") as f:
-    print(json.dumps(view(plistlib.load(f))))
+rewrite = sys.argv[1] == "--rewrite"
+with open(sys.argv[-1], "rb") as f:
+    value = plistlib.load(f)
+if rewrite:
+    print(json.dumps(plistlib.dumps(value, fmt=plistlib.FMT_BINARY, sort_keys=False).hex()))
+else:
+    print(json.dumps(view(value)))

@@ -1,5 +1,7 @@
 #include "VXBackgroundColor.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLObjectBuilder.h"
@@ -94,4 +96,11 @@ QString VXBackgroundColor::description() const
 {
     return QStringLiteral("%1 %2 drawn: %3")
         .arg(pf::Object::description(), pf::describe(color_.get()), isDrawn_ ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+pf::Ref<pf::Object> VXBackgroundColor::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<VXColor> color = VXDecodePlatformColor(coder, "background colour", VXColor::whiteColor());
+    const bool isDrawn = coder.decodeChar() != 0;
+    return initWithColorIsDrawn(color, isDrawn);
 }

@@ -5,6 +5,7 @@
 
 #include "VXColor.h"
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -42,6 +43,8 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: a platform colour, then the drawn flag ("c").
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

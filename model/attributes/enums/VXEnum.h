@@ -12,6 +12,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXInterfaceServices.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -163,6 +164,12 @@ public:
     static QString xmlValueWithInstance(const VXEnum* instance) { return enumClassInfo().xmlValueWithInstance(instance); }
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder() { return VXEnumClassBuilder(&enumClassInfo()); }
+    // Older archives store a value as one 32-bit integer ("i"): the shared
+    // instance of that value, or none for a value the class lacks.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder)
+    {
+        return pf::Ref<pf::Object>(withValue(coder.decodeInt()));
+    }
 
 protected:
     explicit VXEnumOf(int32_t value) : VXEnum(value) {}

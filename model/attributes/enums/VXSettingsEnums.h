@@ -23,9 +23,12 @@ VX_ENUM_CLASS(VXSpreadMode, spreadModeWithValue, Localized,
 
 // Exists only for reading older binary documents, where a stored cell border
 // kind becomes a stroke type. Never written to XML; no instance is handed out.
-VX_ENUM_CLASS(VXCellBorderType, cellBorderTypeWithValue, None,
+VX_ENUM_CLASS_BEGIN(VXCellBorderType, cellBorderTypeWithValue, None,
     {0, nullptr, nullptr},
     {1, nullptr, nullptr})
+    // The stroke type "solid" for a stored 1, "none" for any other value.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+VX_ENUM_CLASS_END
 
 VX_ENUM_CLASS(VXImageFittingType, imageFittingTypeWithValue, None,
     {0, "scale", nullptr},

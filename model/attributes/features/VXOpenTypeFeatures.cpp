@@ -1,5 +1,7 @@
 #include "VXOpenTypeFeatures.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXXMLDummyTagBuilder.h"
 #include "VXXMLObjectBuilder.h"
@@ -133,4 +135,15 @@ bool VXOpenTypeFeatures::isEqual(const pf::Object* other) const
 {
     return other && typeid(*other) == typeid(*this)
            && isEqualToOpentypeFeatures(static_cast<const VXOpenTypeFeatures*>(other));
+}
+
+// Bit 0x80 stood for small capitals from lower case and from capitals; the
+// bit of the latter is set beside it (set, not added, so that a value that
+// has it already keeps its other bits).
+pf::Ref<pf::Object> VXOpenTypeFeatures::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    uint32_t value = coder.decodeUnsignedInt();
+    if (value & 0x80)
+        value |= 0x100000;
+    return featuresWithValue(value);
 }

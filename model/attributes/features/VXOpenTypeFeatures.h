@@ -4,6 +4,7 @@
 // Immutable. Archives write one empty element per feature that is on.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -64,6 +65,9 @@ public:
     // The builder of the class's elements, made once per thread: every known
     // tag, the read-only one included, is an empty element.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: one unsigned 32-bit value ("I"), in which 0x80 meant
+    // small capitals from lower case and from capitals alike.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

@@ -1,5 +1,7 @@
 #include "VXCharacterFont.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXValueHashing.h"
 #include "VXXMLNSStringBuilder.h"
 #include "VXXMLObjectBuilder.h"
@@ -285,4 +287,19 @@ pf::Ref<VXCharacterFont> VXCharacterFont::convertMakeItalic(bool) const
 pf::Ref<VXCharacterFont> VXCharacterFont::convertByApplyingCharacterFont(const VXCharacterFont*) const
 {
     notImplemented("convertByApplyingCharacterFont:");
+}
+
+// A name is a string, or the null object for an open name; nil gives no
+// name at all, as a missing XML child does.
+pf::Ref<pf::Object> VXCharacterFont::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    auto name = [&coder](const char* what) -> pf::Ref<pf::Object> {
+        pf::Ref<pf::Object> n = coder.decodeObject();
+        if (n && !pf::isNull(n.get()) && !dynamic_cast<pf::String*>(n.get()))
+            VXFailArchivedValueOfWrongClass(coder, what, n.get());
+        return n;
+    };
+    pf::Ref<pf::Object> family = name("font family");
+    pf::Ref<pf::Object> face = name("font face");
+    return initWithFamilyFaceCreateFMSubstitute(family, face, true);
 }

@@ -11,6 +11,7 @@
 // Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -102,6 +103,9 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: the family, then the face (strings, or the null object
+    // for an open name), asked for with a substitute.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     // What the concrete class resolves. The base raises std::logic_error.

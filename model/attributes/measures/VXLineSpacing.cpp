@@ -1,5 +1,7 @@
 #include "VXLineSpacing.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
@@ -85,4 +87,11 @@ bool VXLineSpacing::isEqual(const pf::Object* other) const
 size_t VXLineSpacing::hash() const
 {
     return pf::hashCombine(std::hash<int32_t>()(method_), VXHashOfDouble(number_));
+}
+
+pf::Ref<pf::Object> VXLineSpacing::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int32_t method = coder.decodeInt();
+    const double number = coder.decodeFloat();
+    return initWithMethodNumber(method, number);
 }

@@ -1,5 +1,7 @@
 #include "VXParagraphMargins.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
@@ -65,4 +67,12 @@ bool VXParagraphMargins::isEqual(const pf::Object* other) const
 size_t VXParagraphMargins::hash() const
 {
     return pf::hashCombine(pf::hashCombine(VXHashOfDouble(start_), VXHashOfDouble(end_)), VXHashOfDouble(indent_));
+}
+
+pf::Ref<pf::Object> VXParagraphMargins::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const double start = coder.decodeFloat();
+    const double end = coder.decodeFloat();
+    const double indent = coder.decodeFloat();
+    return initWithStartEndIndent(start, end, indent);
 }

@@ -3,6 +3,7 @@
 // points. A value with setters: owners copy it before they change it.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -57,6 +58,8 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: start, end and indent ("f" each).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

@@ -1,5 +1,7 @@
 #include "VXTab.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
@@ -187,4 +189,19 @@ QString VXTab::description() const
 {
     return pf::stringWithFormat("%@ %@ at %f id %llu", pf::Object::description(), type_ ? type_->vxxmlValue() : QString(),
                                 position_, static_cast<unsigned long long>(identification_));
+}
+
+pf::Ref<pf::Object> VXTab::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXTab", 1);
+    pf::Ref<VXTabType> type = VXDecodeObjectOfClassOr<VXTabType>(coder, "tab type", pf::Ref<VXTabType>(VXTabType::defaultInstance()));
+    const double position = coder.decodeFloat();
+    char16_t alignmentCharacter = u'.';
+    if (version >= 1)
+        alignmentCharacter = coder.decodeUnsignedShort();
+    pf::Ref<VXTabLeaderType> leader =
+        VXDecodeObjectOfClassOr<VXTabLeaderType>(coder, "tab leader", pf::Ref<VXTabLeaderType>(VXTabLeaderType::defaultInstance()));
+    const uint32_t identification = coder.decodeUnsignedInt();
+    return initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(type.get(), position, alignmentCharacter,
+                                                                            leader.get(), identification);
 }

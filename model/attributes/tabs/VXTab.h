@@ -5,6 +5,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXParagraphEnums.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -62,6 +63,11 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives, by the stored version of "VXTab" (current: 1): the type,
+    // the position ("f"), then from version 1 the alignment character ("S"),
+    // the leader and the identification ("I"); version 0 the leader and the
+    // identification, aligning on ".".
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
     const char* className() const override { return "VXTab"; }

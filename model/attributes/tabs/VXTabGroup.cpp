@@ -1,5 +1,7 @@
 #include "VXTabGroup.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXLocalization.h"
 #include "VXLog.h"
 #include "VXTabPairing.h"
@@ -318,4 +320,15 @@ size_t VXTabGroup::hash() const
     for (const auto& tab : tabs_)
         h = pf::hashCombine(h, tab->hash());
     return h;
+}
+
+pf::Ref<pf::Object> VXTabGroup::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Array> stops = VXDecodeObjectOfClass<pf::Array>(coder, "tab stops");
+    if (!stops)
+        return emptyGroup();
+    for (size_t i = 0; i < stops->count(); ++i)
+        if (!dynamic_cast<VXTab*>(stops->objectAtIndex(i)))
+            VXFailArchivedValueOfWrongClass(coder, "tab stop", stops->objectAtIndex(i));
+    return initWithTabs(stops.get());
 }

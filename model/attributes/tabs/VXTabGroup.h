@@ -8,6 +8,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXTab.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -73,6 +74,8 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: one object, the array of stops.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "VXCellBorder.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXCharacterEnums.h"
 #include "VXValueHashing.h"
 #include "VXXMLObjectBuilder.h"
@@ -89,4 +91,12 @@ void VXCellBorder::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 QString VXCellBorder::description() const
 {
     return pf::stringWithFormat("border: type: %d, width: %f, color: %@", type_, width_, color_);
+}
+
+pf::Ref<pf::Object> VXCellBorder::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int32_t type = coder.decodeInt();
+    const double width = coder.decodeFloat();
+    pf::Ref<VXColor> color = VXDecodePlatformColor(coder, "border colour", VXColor::blackColor());
+    return initWithBorderTypeWidthColor(type, width, color);
 }

@@ -4,6 +4,7 @@
 
 #include "VXColor.h"
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -57,6 +58,8 @@ public:
     static const VXXMLClass* xmlClass();
     // A new builder that reads an element of this class.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: the type ("i"), the width ("f"), then a platform colour.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 private:

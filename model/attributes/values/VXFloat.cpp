@@ -1,5 +1,7 @@
 #include "VXFloat.h"
 
+#include "VXLegacyDecoding.h"
+
 #include "VXMeasureUnitFormatter.h"
 #include "VXValueHashing.h"
 #include "VXXMLArchiveVocabulary.h"
@@ -62,4 +64,9 @@ void VXFloat::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 QString VXFloat::description() const
 {
     return pf::stringWithFormat("%@, value: %.3f", pf::Object::description(), number_);
+}
+
+pf::Ref<pf::Object> VXFloat::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    return floatWithNumber(coder.decodeFloat());
 }

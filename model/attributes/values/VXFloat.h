@@ -2,6 +2,7 @@
 // A boxed number for attribute dictionaries and styles. Immutable.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -37,6 +38,8 @@ public:
     // The shared builder of the calling thread (VXXMLVXFloatBuilder): the
     // value is read at single precision.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older archives: one single-precision number ("f").
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
 private:
     double number_;

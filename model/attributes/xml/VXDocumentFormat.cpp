@@ -1,5 +1,7 @@
 #include "VXDocumentFormat.h"
 
+#include "VXXMLUnarchiver.h"
+
 #include "pf/Error.h"
 
 #include <atomic>
@@ -36,4 +38,16 @@ pf::Ref<VXXMLObjectBuilding> VXAttributedStringXMLBuilder()
 {
     return VXDocumentFormat::shared().textDecoderWithFlags(VXStringCodingParagraphsAndLists
                                                           | VXStringCodingTerminateWithEOT);
+}
+
+pf::Ref<pf::Object> VXDocumentFormatUnarchivedRootObjectWithLegacyOrFileWrapperData(
+    const QByteArray& data, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, pf::Object* environment,
+    const pf::ArchiveClassList& legacyClasses, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<pf::Object> decoded = VXXMLUnarchiver::objectFromLegacyArchiveData(data, legacyClasses, outError);
+    auto* package = dynamic_cast<pf::FileWrapper*>(decoded.get());
+    if (!package)
+        return decoded;
+    int64_t delta = 0;
+    return VXDocumentFormat::shared().unarchivedRootObject(package, rootBuilder, environment, &delta, false, outError);
 }

@@ -10,6 +10,7 @@
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/AttributedString.h"
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"
@@ -86,6 +87,14 @@ inline pf::Ref<pf::Object> VXDocumentFormatUnarchivedRootObject(const pf::FileWr
     return VXDocumentFormat::shared().unarchivedRootObject(fileWrapper, rootBuilder, environment, &delta, false,
                                                            nullptr);
 }
+
+// Data written by older versions: a sequential archive whose root is a
+// package, read as an archive of the format, or an object of one of the
+// given classes, answered as it was decoded. None when the data holds
+// neither (the reason in the error).
+pf::Ref<pf::Object> VXDocumentFormatUnarchivedRootObjectWithLegacyOrFileWrapperData(
+    const QByteArray& data, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, pf::Object* environment,
+    const pf::ArchiveClassList& legacyClasses, pf::Ref<pf::Error>* outError = nullptr);
 
 // The XML coding of attributed texts held as values: written with flags 2,
 // read with flags 10 (the text ends with the end-of-text character).

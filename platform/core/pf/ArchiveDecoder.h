@@ -118,6 +118,9 @@ public:
     // trailing values this system has no use for. Objects met there are not
     // made; a later reference to one of them fails.
     virtual void skipRemainingValues() = 0;
+    // Reads and drops the next object ("@") without making it, for values a
+    // class reads only to pass over them; a later reference to it fails.
+    virtual void skipObject() = 0;
     // Reads what the current object still holds as skipRemainingValues does
     // and answers every byte buffer in it, in nested objects too (an archived
     // image keeps its representations' file bytes there).
@@ -166,6 +169,8 @@ public:
     // dictionary) and the printer (which means nothing on another machine
     // and reads as the null object).
     static ArchiveClassList printInfo();
+    // values() and file wrappers (pf/KeyedArchiveWriter.h gives their form).
+    static ArchiveClassList fileWrappers();
 
 private:
     QHash<QString, ArchiveClassDecoder> decoders_;

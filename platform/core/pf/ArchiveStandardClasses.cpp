@@ -6,6 +6,8 @@
 #include "pf/Array.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
+#include "pf/FileWrapper.h"
+#include "pf/KeyedArchiveWriter.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
@@ -422,7 +424,54 @@ Ref<Object> decodeArchivedPrinter(ArchiveDecoder& d)
     return Null::null();
 }
 
+// --- file wrappers -------------------------------------------------------------
+
+// A child's name must stay inside its folder when the package is written.
+bool isArchivedChildName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'));
+}
+
+Ref<Object> decodeArchivedFileWrapper(ArchiveDecoder& d)
+{
+    const bool keyed = d.allowsKeyedCoding();
+    Ref<Object> name = keyed ? d.decodeObjectForKey(QStringLiteral("preferredFilename")) : d.decodeObject();
+    if (name && !dynamic_cast<String*>(name.get()))
+        failArchivedClass(d, QStringLiteral("a file wrapper's name is not a string"));
+    const bool isDirectory = keyed ? d.decodeBoolForKey(QStringLiteral("isDirectory")) : d.decodeChar() != 0;
+    Ref<FileWrapper> wrapper;
+    if (isDirectory) {
+        Ref<Object> children = keyed ? d.decodeObjectForKey(QStringLiteral("children")) : d.decodeObject();
+        auto* dictionary = dynamic_cast<Dictionary*>(children.get());
+        if (!dictionary)
+            failArchivedClass(d, QStringLiteral("a folder without its children"));
+        std::map<QString, Ref<FileWrapper>> files;
+        for (const auto& entry : *dictionary) {
+            auto* childName = dynamic_cast<String*>(entry.key.get());
+            auto child = dynamicCast<FileWrapper>(entry.value);
+            if (!childName || !isArchivedChildName(childName->value()) || !child)
+                failArchivedClass(d, QStringLiteral("a folder holds something that is not a file wrapper under a plain name"));
+            files[childName->value()] = child;
+        }
+        wrapper = FileWrapper::directoryWithFileWrappers(files);
+    } else {
+        Ref<Object> contents = keyed ? d.decodeObjectForKey(QStringLiteral("contents")) : d.decodeObject();
+        auto* bytes = dynamic_cast<Data*>(contents.get());
+        if (!bytes)
+            failArchivedClass(d, QStringLiteral("a file without its contents"));
+        wrapper = FileWrapper::regularFileWithContents(bytes->bytes());
+    }
+    if (name)
+        wrapper->setPreferredFilename(stringValue(name.get()));
+    return wrapper;
+}
+
 } // namespace
+
+ArchiveClassList ArchiveClassList::fileWrappers()
+{
+    return values().add(ArchivedFileWrapperClassName, decodeArchivedFileWrapper);
+}
 
 ArchiveClassList ArchiveClassList::values()
 {

@@ -1,6 +1,6 @@
 #pragma once
-// A reader of binary property lists ("bplist00"), the form keyed archives
-// are stored in.
+// A reader and a writer of binary property lists ("bplist00"), the form
+// keyed archives are stored in.
 //
 // The file is a header, the objects, a table of their offsets and a
 // 32-byte trailer (offset and reference sizes, object count, top object,
@@ -36,5 +36,11 @@ private:
 
 // The top object, or none with an error of ArchiveErrorDomain.
 Ref<Object> readBinaryPropertyList(const QByteArray& bytes, Ref<Error>* outError);
+
+// The binary property list of a tree of dictionaries (with string keys),
+// arrays, strings, numbers (booleans by their kind), data and UIDs; a null
+// array with an error of ArchiveErrorDomain for anything else, a container
+// that holds itself, or nesting beyond ArchiveMaximumDepth.
+QByteArray writeBinaryPropertyList(const Object* root, Ref<Error>* outError);
 
 } // namespace pf

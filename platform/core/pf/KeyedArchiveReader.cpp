@@ -38,6 +38,7 @@ public:
     Size decodeSize() override;
     Rect decodeRect() override;
     void skipRemainingValues() override {}
+    void skipObject() override { nextUnkeyedKey(); }
     std::vector<QByteArray> collectRemainingBytes() override;
     std::vector<Ref<Object>> decodeArrayOfObjectsForKey(const QString& key) override;
 

@@ -55,6 +55,7 @@ public:
     Size decodeSize() override;
     Rect decodeRect() override;
     void skipRemainingValues() override;
+    void skipObject() override;
     std::vector<QByteArray> collectRemainingBytes() override;
     std::vector<Ref<Object>> decodeArrayOfObjectsForKey(const QString&) override { keyedUnsupported(); }
 
@@ -581,6 +582,13 @@ void TypedStreamReader::skipRemainingValues()
         for (const TypedStreamType& t : parsedTypes(readGroupEncoding()))
             readValue(t);
     }
+    --skipping_;
+}
+
+void TypedStreamReader::skipObject()
+{
+    ++skipping_;
+    decodeValueOfObjCType("@");
     --skipping_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXLog.h"
 #include "VXTextAttributeKeys.h"
@@ -728,4 +729,83 @@ VXCharacterStyle* VXCharacterStyleCache::addOrMatchStyleIgnoreID(VXCharacterStyl
     }
     styles_->addObject(pf::Ref<pf::Object>(style));
     return style;
+}
+
+// ---- older archives ----
+
+namespace {
+
+// An object of the expected class put into the base, or nothing for nil.
+template <class T>
+void decodeCharacterStyleBaseValue(VXSequentialArchiveReader& coder, pf::MutableDictionary* base, const QString& key,
+                                   const char* what)
+{
+    if (pf::Ref<T> value = VXDecodeObjectOfClass<T>(coder, what))
+        base->setObjectForKey(value, key);
+}
+
+void setCharacterStyleBaseEnum(pf::MutableDictionary* base, const QString& key, VXEnum* value)
+{
+    if (value)
+        base->setObjectForKey(pf::Ref<pf::Object>(value), key);
+}
+
+// A font from the family and face strings of the oldest version.
+void decodeCharacterStyleFontNames(VXSequentialArchiveReader& coder, pf::MutableDictionary* base, const QString& key)
+{
+    const QString family = VXDecodeStringObject(coder, "font family");
+    const QString face = VXDecodeStringObject(coder, "font face");
+    if (auto font = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str(face), true))
+        base->setObjectForKey(font, key);
+}
+
+} // namespace
+
+// Versions 3 and later keep the eight variation dictionaries as they are;
+// versions 0 to 2 held a handful of base values, which the base defaults
+// complete.
+pf::Ref<pf::Object> VXCharacterStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXCharacterStyle", 8);
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString shortcut = VXDecodeStringObject(coder, "style shortcut");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    auto variations = pf::MutableArray::create();
+    if (version >= 3) {
+        if (pf::Ref<pf::Array> stored = VXDecodeObjectOfClass<pf::Array>(coder, "variations")) {
+            for (size_t i = 0; i < stored->count(); ++i) {
+                if (!dynamic_cast<pf::Dictionary*>(stored->objectAtIndex(i)))
+                    VXFailArchivedValueOfWrongClass(coder, "variation", stored->objectAtIndex(i));
+                variations->addObject(stored->objectAtIndex(i));
+            }
+        }
+    } else {
+        auto base = pf::MutableDictionary::create();
+        base->setObjectForKey(VXDecodePlatformColor(coder, "colour", VXColor::blackColor()), kCharacterColorKey);
+        if (version == 0) {
+            decodeCharacterStyleFontNames(coder, base.get(), kCharacterMainFontKey);
+            base->setObjectForKey(pf::Number::withFloat(coder.decodeFloat()), kCharacterMainSizeKey);
+            const bool hasSecondary = coder.decodeChar() != 0;
+            decodeCharacterStyleFontNames(coder, base.get(), kCharacterSecondaryFontKey);
+            base->setObjectForKey(pf::Number::withFloat(coder.decodeFloat()), kCharacterSecondaryFontScaleKey);
+            const int32_t script = coder.decodeInt();
+            setCharacterStyleBaseEnum(base.get(), kCharacterSecondaryFontScriptKey, VXScript::scriptWithValue(hasSecondary ? script : 0));
+            setCharacterStyleBaseEnum(base.get(), kCharacterDirectionKey, VXCharacterDirection::characterDirectionWithValue(coder.decodeInt()));
+            setCharacterStyleBaseEnum(base.get(), kCharacterLineTypeKey, VXLineType::lineTypeWithValue(coder.decodeInt()));
+        } else {
+            decodeCharacterStyleBaseValue<VXCharacterFont>(coder, base.get(), kCharacterMainFontKey, "main font");
+            base->setObjectForKey(pf::Number::withFloat(coder.decodeFloat()), kCharacterMainSizeKey);
+            decodeCharacterStyleBaseValue<VXCharacterFont>(coder, base.get(), kCharacterSecondaryFontKey, "secondary font");
+            base->setObjectForKey(pf::Number::withFloat(coder.decodeFloat()), kCharacterSecondaryFontScaleKey);
+            decodeCharacterStyleBaseValue<VXScript>(coder, base.get(), kCharacterSecondaryFontScriptKey, "secondary script");
+            decodeCharacterStyleBaseValue<VXCharacterDirection>(coder, base.get(), kCharacterDirectionKey, "direction");
+            decodeCharacterStyleBaseValue<VXLineType>(coder, base.get(), kCharacterLineTypeKey, "line type");
+        }
+        if (version == 2)
+            decodeCharacterStyleBaseValue<VXSupersubType>(coder, base.get(), kCharacterSupersubKey, "position");
+        else
+            base->setObjectForKey(pf::Ref<pf::Object>(VXSupersubType::none()), kCharacterSupersubKey);
+        variations->addObject(base);
+    }
+    return VXStyleApplyStyleContext(initWithNameShortcutStyleIDVariations(name, shortcut, styleID, variations.get()));
 }

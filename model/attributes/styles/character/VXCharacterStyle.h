@@ -16,6 +16,7 @@
 #include "VXColor.h"
 #include "VXFloat.h"
 #include "VXOpenTypeFeatures.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXTextLanguage.h"
 
 #include "pf/Number.h"
@@ -169,6 +170,8 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXCharacterStyle" (current 8).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

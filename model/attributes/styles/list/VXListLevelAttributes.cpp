@@ -7,6 +7,8 @@
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
 #include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
 #include "VXNumberSystems.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
@@ -446,4 +448,67 @@ const VXXMLClass* VXListLevelAttributesOverride::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXListLevelAttributesOverride::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), levelBuilders());
+}
+
+// ---- older archives ----
+
+namespace {
+
+// The level's values as both classes store them, under the version of
+// "VXListLevelAttributes" (version 0 had one more integer, read and dropped).
+struct ListLevelArchivedValues {
+    double margin = 0, indent = 0, symbol = 0;
+    int32_t symbolType = 0, symbolFormat = 0;
+    pf::Ref<pf::Dictionary> symbolAttributes;
+    int64_t version = 1;
+};
+
+ListLevelArchivedValues decodeListLevelArchivedValues(VXSequentialArchiveReader& coder)
+{
+    ListLevelArchivedValues v;
+    v.version = VXArchivedClassVersion(coder, "VXListLevelAttributes", 1);
+    v.margin = coder.decodeFloat();
+    v.indent = coder.decodeFloat();
+    v.symbol = coder.decodeFloat();
+    v.symbolType = coder.decodeInt();
+    v.symbolFormat = coder.decodeInt();
+    pf::Ref<VXCharacterStyle> style = VXDecodeObjectOfClassOr<VXCharacterStyle>(
+        coder, "symbol character style", pf::Ref<VXCharacterStyle>(VXCharacterStyle::defaultCharacterStyle()));
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(style, kCharacterStyleKey);
+    if (VXCharacterStyleVariation* variation = VXCharacterStyleVariation::characterStyleVariationWithValue(coder.decodeInt()))
+        attributes->setObjectForKey(pf::Ref<pf::Object>(variation), kCharacterStyleVariationKey);
+    if (v.version == 0)
+        coder.decodeInt();
+    v.symbolAttributes = attributes;
+    return v;
+}
+
+} // namespace
+
+pf::Ref<pf::Object> VXListLevelAttributes::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const ListLevelArchivedValues v = decodeListLevelArchivedValues(coder);
+    return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+        v.margin, v.indent, v.symbol, v.symbolType, v.symbolFormat, v.symbolAttributes.get());
+}
+
+// Seven flags follow the level's values: margin, indent, symbol position,
+// symbol type, symbol format, and two that each stand for the symbol's
+// attributes (version 0 had one flag more, read and dropped).
+pf::Ref<pf::Object> VXListLevelAttributesOverride::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const ListLevelArchivedValues v = decodeListLevelArchivedValues(coder);
+    uint32_t active = 0;
+    for (uint32_t bit = 0; bit < 5; ++bit)
+        if (coder.decodeChar())
+            active |= 1u << bit;
+    const bool firstAttributesFlag = coder.decodeChar() != 0;
+    const bool secondAttributesFlag = coder.decodeChar() != 0;
+    if (firstAttributesFlag || secondAttributesFlag)
+        active |= 1u << 5;
+    if (v.version == 0)
+        coder.decodeChar();
+    return pf::make<VXListLevelAttributesOverride>(v.margin, v.indent, v.symbol, v.symbolType, v.symbolFormat,
+                                                   v.symbolAttributes.get(), active);
 }

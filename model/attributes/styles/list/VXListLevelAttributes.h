@@ -6,6 +6,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXRelatedStyles.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
@@ -50,6 +51,8 @@ public:
 
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXListLevelAttributes" (current 1).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 

@@ -4,6 +4,7 @@
 // change makes a new override.
 
 #include "VXListLevelAttributes.h"
+#include "VXSequentialArchiveReader.h"
 
 class VXListStyle;
 
@@ -46,6 +47,8 @@ public:
     // present.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // The level's values, then the seven flags of the fields they set.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 

@@ -3,6 +3,7 @@
 #include "VXLog.h"
 
 #include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXStyleRebinding.h"
 #include "VXTextAttributeKeys.h"
@@ -193,4 +194,15 @@ pf::Ref<VXXMLObjectBuilding> VXListStyle::pooledObjectXMLBuilder()
 pf::Ref<VXXMLObjectBuilding> VXListStyle::xmlBuilder()
 {
     return VXXMLPooledReferenceBuilder();
+}
+
+pf::Ref<pf::Object> VXListStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    pf::Ref<pf::Array> levels = VXDecodeObjectOfClassOr<pf::Array>(coder, "list levels", pf::Array::create());
+    for (size_t i = 0; i < levels->count(); ++i)
+        if (!dynamic_cast<VXListLevelAttributes*>(levels->objectAtIndex(i)))
+            VXFailArchivedValueOfWrongClass(coder, "list level", levels->objectAtIndex(i));
+    return VXStyleApplyStyleContext(initWithNameeStyleIDLevelAttributes(name, styleID, levels.get()));
 }

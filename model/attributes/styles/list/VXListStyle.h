@@ -5,6 +5,7 @@
 
 #include "VXBracketedStyle.h"
 #include "VXListLevelAttributesOverride.h"
+#include "VXSequentialArchiveReader.h"
 
 class VXCharacterStyle;
 
@@ -52,6 +53,8 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives: name, ID and the array of levels.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

@@ -3,6 +3,7 @@
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
 #include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
 #include "VXParagraphStyle.h"
 #include "VXStyleRebinding.h"
 #include "VXTextAttributeKeys.h"
@@ -420,4 +421,35 @@ pf::Ref<VXXMLObjectBuilding> VXNoteStyle::pooledObjectXMLBuilder()
 pf::Ref<VXXMLObjectBuilding> VXNoteStyle::xmlBuilder()
 {
     return VXXMLPooledReferenceBuilder();
+}
+
+// What follows the note symbol was a flag stored as an enumerated value
+// (any value but 0 meaning a tab); the line type came with version 1 and
+// was solid before; splitting was always allowed anywhere. Missing values
+// take the defaults of a new note style.
+pf::Ref<pf::Object> VXNoteStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXNoteStyle", 1);
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    const Values d = defaultValues(VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    Values v;
+    v.referenceSymbolAttributes = VXDecodeObjectOfClassOr<VXNoteSymbolAttributes>(coder, "reference symbol", d.referenceSymbolAttributes);
+    v.noteSymbolAttributes = VXDecodeObjectOfClassOr<VXNoteSymbolAttributes>(coder, "note symbol", d.noteSymbolAttributes);
+    pf::Ref<VXEnum> tab = VXDecodeObjectOfClass<VXEnum>(coder, "note symbol tab");
+    v.noteSymbolSuffix = VXNoteSymbolSuffix::noteSymbolSuffixWithValue(tab && tab->value() != 0 ? 1 : 0);
+    v.noteTextAttributes = VXDecodeObjectOfClassOr<pf::Dictionary>(coder, "note text attributes", d.noteTextAttributes);
+    v.notePosition = VXDecodeObjectOfClassOr<VXNotePosition>(coder, "note position", d.notePosition);
+    v.noteSplittingPermission = VXNoteSplittingPermission::noteSplittingPermissionWithValue(2);
+    v.indexingType = VXDecodeObjectOfClassOr<VXNoteIndexingType>(coder, "indexing type", d.indexingType);
+    v.maySeparate = VXDecodeObjectOfClassOr<VXBool>(coder, "may separate", d.maySeparate);
+    v.spaceAboveSeperator = VXDecodeObjectOfClassOr<VXFloat>(coder, "space above the separator", d.spaceAboveSeperator);
+    v.spaceBelowSeperator = VXDecodeObjectOfClassOr<VXFloat>(coder, "space below the separator", d.spaceBelowSeperator);
+    v.seperatorPlacment = VXDecodeObjectOfClassOr<VXNoteSeperatorPlacement>(coder, "separator placement", d.seperatorPlacment);
+    v.seperatorLineType = version >= 1 ? VXDecodeObjectOfClassOr<VXStrokeType>(coder, "separator line type", d.seperatorLineType)
+                                       : pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(1));
+    v.seperatorColor = VXDecodePlatformColor(coder, "separator colour", d.seperatorColor.get());
+    v.seperatorLineWidth = VXDecodeObjectOfClassOr<VXFloat>(coder, "separator width", d.seperatorLineWidth);
+    v.seperatorCoverage = VXDecodeObjectOfClassOr<VXFloat>(coder, "separator coverage", d.seperatorCoverage);
+    return VXStyleApplyStyleContext(initWithNameStyleIDValues(name, styleID, std::move(v)));
 }

@@ -11,6 +11,7 @@
 #include "VXColor.h"
 #include "VXFloat.h"
 #include "VXNoteSymbolAttributes.h"
+#include "VXSequentialArchiveReader.h"
 
 class VXCharacterStyle;
 class VXParagraphStyle;
@@ -103,6 +104,8 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXNoteStyle" (current 1).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

@@ -2,6 +2,7 @@
 
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
+#include "VXLegacyDecoding.h"
 #include "VXNumeralSystems.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextModelStyleAdditions.h"
@@ -170,4 +171,16 @@ pf::Ref<VXXMLObjectBuilding> VXNoteSymbolAttributes::xmlBuilder()
         xmlClass(), {{kNoteSymbolType, VXXMLBuilderFor<VXNoteSymbolType>()},
                      {kNoteSymbolFormat, VXXMLBuilderFor<VXNoteSymbolFormat>()},
                      {kNoteSymbolCharacterAttributes, VXCharacterAttributesDictionaryBuilder()}});
+}
+
+// Missing values take those of a symbol without decoration: no attributes,
+// arabic numbers, no format.
+pf::Ref<pf::Object> VXNoteSymbolAttributes::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Dictionary> attributes = VXDecodeObjectOfClassOr<pf::Dictionary>(coder, "symbol attributes", pf::Dictionary::create());
+    pf::Ref<VXNoteSymbolType> type = VXDecodeObjectOfClassOr<VXNoteSymbolType>(
+        coder, "symbol type", pf::Ref<VXNoteSymbolType>(VXNoteSymbolType::noteSymbolTypeWithValue(0)));
+    pf::Ref<VXNoteSymbolFormat> format =
+        VXDecodeObjectOfClassOr<VXNoteSymbolFormat>(coder, "symbol format", pf::Ref<VXNoteSymbolFormat>(VXNoteSymbolFormat::none()));
+    return initWithCharacterAttributesSymbolTypeSymbolFormat(attributes.get(), type.get(), format.get());
 }

@@ -8,6 +8,7 @@
 #include "VXNoteEnums.h"
 #include "VXNumberSystems.h"
 #include "VXRelatedStyles.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
@@ -48,6 +49,8 @@ public:
 
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives: the character attributes, the type and the format.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     // Made anew on each call.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

@@ -2,6 +2,7 @@
 
 #include "VXCharacterStyle.h"
 #include "VXExceptionNames.h"
+#include "VXLegacyDecoding.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
 #include "VXSectionEnums.h"
@@ -439,4 +440,34 @@ pf::Ref<VXXMLObjectBuilding> VXPageStyle::pooledObjectXMLBuilder()
 pf::Ref<VXXMLObjectBuilding> VXPageStyle::xmlBuilder()
 {
     return VXXMLPooledReferenceBuilder();
+}
+
+// The first page is the odd part with, from version 1, its own header and
+// footer visibility; it differs from the odd part only when those do. The
+// page kind of the archive says whether even pages differ. Missing values
+// take what a page style element without them takes.
+pf::Ref<pf::Object> VXPageStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXPageStyle", 1);
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    pf::Ref<VXPageStyleType> type = VXDecodeObjectOfClass<VXPageStyleType>(coder, "page kind");
+    Values v;
+    v.numberType = VXDecodeObjectOfClassOr<VXPageNumberType>(
+        coder, "page number type", pf::Ref<VXPageNumberType>(VXPageNumberType::pageNumberTypeWithValue(0)));
+    v.oddAttributes = VXDecodeObjectOfClassOr<VXSpreadPartAttributes>(coder, "odd part", VXSpreadPartAttributes::create());
+    v.evenAttributes = VXDecodeObjectOfClassOr<VXSpreadPartAttributes>(coder, "even part", v.oddAttributes);
+    v.firstAttributes = v.oddAttributes;
+    if (version >= 1) {
+        if (pf::Ref<VXBool> firstHeader = VXDecodeObjectOfClass<VXBool>(coder, "first header visibility"))
+            v.firstAttributes = v.firstAttributes->spreadPartAttributesBySettingValueForKey(
+                firstHeader.get(), spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::HeaderVisible));
+        if (pf::Ref<VXBool> firstFooter = VXDecodeObjectOfClass<VXBool>(coder, "first footer visibility"))
+            v.firstAttributes = v.firstAttributes->spreadPartAttributesBySettingValueForKey(
+                firstFooter.get(), spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::FooterVisible));
+    }
+    v.differentFirstPage = boolValueOf(!v.oddAttributes->isDeeplyEqualIgnoreStyleIDs(v.firstAttributes.get(), true));
+    v.differentOddAndEven = boolValueOf(type && type->value() == 1);
+    v.marginsAndOrientation = VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
+    return VXStyleApplyStyleContext(initWithNameStyleIDValues(name, styleID, std::move(v)));
 }

@@ -9,6 +9,7 @@
 #include "VXCharacterEnums.h"
 #include "VXNumberSystems.h"
 #include "VXPageMarginsAndOrientation.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXSpreadPartAttributes.h"
 
 class VXCharacterStyle;
@@ -88,6 +89,9 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXPageStyle" (current 1): the
+    // first page was the odd part with its own header and footer visibility.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

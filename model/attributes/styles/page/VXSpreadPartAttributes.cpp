@@ -2,6 +2,7 @@
 
 #include "VXCharacterStyle.h"
 #include "VXExceptionNames.h"
+#include "VXLegacyDecoding.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
 #include "VXDocumentFormat.h"
@@ -246,4 +247,34 @@ pf::Ref<VXXMLObjectBuilding> VXSpreadPartAttributes::xmlBuilder()
                         {kFooterHeight, VXXMLBuilderFor<VXFloat>()},
                         {kBackgroundImage, VXPageBackgroundImage::xmlBuilder()},
                     });
+}
+
+// The page colour came with version 3 (white before), the heights with
+// version 1 (20 points before); heights were always automatic and there was
+// no image. The texts then go through the conversion of texts of their
+// version. Missing values take those of an empty part.
+pf::Ref<pf::Object> VXSpreadPartAttributes::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXSpreadPartAttributes", 3);
+    Values v = create()->values_;
+    v.backgroundColor = version >= 3 ? VXDecodePlatformColor(coder, "page colour", VXColor::whiteColor())
+                                     : pf::Ref<VXColor>(VXColor::whiteColor());
+    v.hasHeader = VXDecodeObjectOfClassOr<VXBool>(coder, "header visibility", v.hasHeader);
+    v.hasFooter = VXDecodeObjectOfClassOr<VXBool>(coder, "footer visibility", v.hasFooter);
+    v.headerText = VXDecodeObjectOfClassOr<pf::AttributedString>(coder, "header text", v.headerText);
+    v.footerText = VXDecodeObjectOfClassOr<pf::AttributedString>(coder, "footer text", v.footerText);
+    if (version >= 1) {
+        v.headerHeight = VXDecodeObjectOfClassOr<VXFloat>(coder, "header height", v.headerHeight);
+        v.footerHeight = VXDecodeObjectOfClassOr<VXFloat>(coder, "footer height", v.footerHeight);
+    } else {
+        v.headerHeight = VXFloat::floatWithNumber(20.0);
+        v.footerHeight = VXFloat::floatWithNumber(20.0);
+    }
+    v.autoHeaderHeight = VXBool::yes();
+    v.autoFooterHeight = VXBool::yes();
+    v.backgroundImage = VXPageBackgroundImage::nullImage();
+    const VXDocumentFormat& format = VXDocumentFormat::shared();
+    v.headerText = format.compatibilityProcessTextForTypeVersion(v.headerText.get(), VXTextTypeSpreadPartLegacy, version);
+    v.footerText = format.compatibilityProcessTextForTypeVersion(v.footerText.get(), VXTextTypeSpreadPartLegacy, version);
+    return initWithValues(std::move(v));
 }

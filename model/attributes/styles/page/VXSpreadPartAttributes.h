@@ -9,6 +9,7 @@
 #include "VXFloat.h"
 #include "VXPageBackgroundImage.h"
 #include "VXRelatedStyles.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXTextAttributeKeys.h"
 
 #include "pf/AttributedString.h"
@@ -69,6 +70,8 @@ public:
     // "version" 1 on the holding element, then the ten children.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXSpreadPartAttributes" (current 3).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     // Made anew on each call.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

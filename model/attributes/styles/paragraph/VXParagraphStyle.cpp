@@ -2,6 +2,7 @@
 
 #include "VXAttributeValueBuilders.h"
 #include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
 #include "VXLineSpacing.h"
 #include "VXLocalization.h"
 #include "VXLog.h"
@@ -458,4 +459,88 @@ pf::Ref<VXXMLObjectBuilding> VXParagraphStyle::pooledObjectXMLBuilder()
 pf::Ref<VXXMLObjectBuilding> VXParagraphStyle::xmlBuilder()
 {
     return VXXMLPooledReferenceBuilder();
+}
+
+// ---- older archives ----
+
+namespace {
+
+// Reads the next object into the attributes when it is of the expected
+// class; nil leaves the key to its default.
+template <class T>
+void decodeParagraphStyleValue(VXSequentialArchiveReader& coder, pf::MutableDictionary* attributes, const QString& key)
+{
+    const QByteArray what = key.toLatin1();
+    if (pf::Ref<T> value = VXDecodeObjectOfClass<T>(coder, what.constData()))
+        attributes->setObjectForKey(value, key);
+}
+
+// The associated style and the next style's name: the null object (or nil)
+// means none; either way the value is an optional.
+template <class T>
+void decodeParagraphStyleOptional(VXSequentialArchiveReader& coder, pf::MutableDictionary* attributes, const QString& key)
+{
+    const QByteArray what = key.toLatin1();
+    pf::Ref<T> value = VXDecodeObjectOfClass<T>(coder, what.constData(), true);
+    attributes->setObjectForKey(VXOptional::optionalWithObjectOrNil(value), key);
+}
+
+} // namespace
+
+// Every value is one object. Versions before 2 had no tab stops and keep an
+// empty group; versions before 5 kept the space above at the top of a
+// column or page.
+pf::Ref<pf::Object> VXParagraphStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXParagraphStyle", 5);
+    if (version > 5) {
+        qWarning("Unknown version of paragraph style");
+        coder.skipRemainingValues();
+        return VXStyleApplyStyleContext(initWithNameStyleIDShortcutAttributes({}, {}, {}, pf::Dictionary::create().get()));
+    }
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    const QString shortcut = version >= 1 ? VXDecodeStringObject(coder, "style shortcut") : QString();
+    auto attributes = pf::MutableDictionary::create();
+    if (version < 2)
+        attributes->setObjectForKey(VXTabGroup::emptyGroup(), xml_tab_stops);
+    if (version < 5)
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), xml_space_above_top);
+    attributes->setObjectForKey(VXFloat::floatWithNumber(100.0), xml_whitespace_compression_limit);
+    attributes->setObjectForKey(VXOptional::optionalWithObjectOrNil(nullptr), xml_x_associated_character_style);
+    attributes->setObjectForKey(VXOptional::optionalWithObjectOrNil(nullptr), xml_x_next_style_name);
+    pf::Ref<VXParagraphAlignment> alignment = VXDecodeObjectOfClass<VXParagraphAlignment>(coder, "alignment");
+    if (alignment)
+        attributes->setObjectForKey(alignment, xml_alignment);
+    decodeParagraphStyleValue<VXParagraphMargins>(coder, attributes.get(), xml_margins);
+    if (version >= 2) {
+        decodeParagraphStyleValue<VXTabGroup>(coder, attributes.get(), xml_tab_stops);
+        decodeParagraphStyleValue<VXLineSpacing>(coder, attributes.get(), xml_line_spacing);
+        decodeParagraphStyleValue<VXFloat>(coder, attributes.get(), xml_space_above);
+        decodeParagraphStyleValue<VXFloat>(coder, attributes.get(), xml_space_below);
+        if (version >= 5)
+            decodeParagraphStyleValue<VXBool>(coder, attributes.get(), xml_space_above_top);
+        decodeParagraphStyleOptional<VXCharacterStyle>(coder, attributes.get(), xml_x_associated_character_style);
+    }
+    if (version >= 3)
+        decodeParagraphStyleOptional<pf::String>(coder, attributes.get(), xml_x_next_style_name);
+    if (version >= 4) {
+        decodeParagraphStyleValue<VXBool>(coder, attributes.get(), xml_keep_lines_together);
+        decodeParagraphStyleValue<VXKeepLinesType>(coder, attributes.get(), xml_keep_line_together_type);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_keep_first_lines_count);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_keep_last_lines_count);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_keep_next_lines_count);
+        decodeParagraphStyleValue<VXBool>(coder, attributes.get(), xml_hyphenate);
+        decodeParagraphStyleValue<pf::String>(coder, attributes.get(), xml_hyphenation_dictionary_name);
+        decodeParagraphStyleValue<VXBool>(coder, attributes.get(), xml_use_custom_min_values);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_custom_min_word_length);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_custom_min_before_hyphen);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_custom_min_after_hyphen);
+        decodeParagraphStyleValue<VXFloat>(coder, attributes.get(), xml_hyphenation_zone);
+        decodeParagraphStyleValue<pf::Number>(coder, attributes.get(), xml_hyphenation_limit);
+    }
+    // Without an alignment the archive held no attributes worth keeping.
+    if (!alignment)
+        attributes = pf::MutableDictionary::create();
+    return VXStyleApplyStyleContext(initWithNameStyleIDShortcutAttributes(name, styleID, shortcut, attributes.get()));
 }

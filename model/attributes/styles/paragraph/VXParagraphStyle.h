@@ -11,6 +11,7 @@
 
 #include "VXBracketedStyle.h"
 #include "VXPlatformParagraphStyle.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXTabGroup.h"
 
 inline constexpr uint32_t VXParagraphStyleNoCachedKeepOptions = 0xFF000000;
@@ -85,6 +86,9 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXParagraphStyle" (current 5);
+    // a later version gives a style with the default attributes only.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

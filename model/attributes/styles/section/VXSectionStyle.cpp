@@ -1,5 +1,6 @@
 #include "VXSectionStyle.h"
 
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXTextAttributeKeys.h"
 #include "VXValueBuilders.h"
@@ -323,4 +324,34 @@ pf::Ref<VXXMLObjectBuilding> VXSectionStyle::pooledObjectXMLBuilder()
 pf::Ref<VXXMLObjectBuilding> VXSectionStyle::xmlBuilder()
 {
     return VXXMLPooledReferenceBuilder();
+}
+
+// Version 0 stored an eleventh object that is not used (it is passed over
+// without being made); from version 1 it is the background, and the space
+// above the columns follows. A missing value takes the default.
+pf::Ref<pf::Object> VXSectionStyle::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXSectionStyle", 1);
+    const QString name = VXDecodeStringObject(coder, "style name");
+    const QString styleID = VXDecodeStringObject(coder, "style ID");
+    const Values d = defaultValues();
+    Values v;
+    v.columnCount = VXDecodeObjectOfClassOr<pf::Number>(coder, "column count", d.columnCount);
+    v.balanceColumns = VXDecodeObjectOfClassOr<VXBool>(coder, "balance", d.balanceColumns);
+    v.gutterWidth = VXDecodeObjectOfClassOr<VXFloat>(coder, "gutter width", d.gutterWidth);
+    v.gutterLineType = VXDecodeObjectOfClassOr<VXStrokeType>(coder, "gutter line type", d.gutterLineType);
+    v.gutterLineColor = VXDecodePlatformColor(coder, "gutter line colour", d.gutterLineColor.get());
+    v.gutterLineWidth = VXDecodeObjectOfClassOr<VXFloat>(coder, "gutter line width", d.gutterLineWidth);
+    v.gutterLineTopDistance = VXDecodeObjectOfClassOr<VXFloat>(coder, "gutter line top", d.gutterLineTopDistance);
+    v.gutterLineBottomDistance = VXDecodeObjectOfClassOr<VXFloat>(coder, "gutter line bottom", d.gutterLineBottomDistance);
+    if (version >= 1) {
+        v.backgroundColor = VXDecodeObjectOfClassOr<VXBackgroundColor>(coder, "background", d.backgroundColor);
+        v.spaceAboveColumn = VXDecodeObjectOfClassOr<VXFloat>(coder, "space above the columns", d.spaceAboveColumn);
+    } else {
+        coder.skipObject();
+        v.backgroundColor = VXBackgroundColor::clearColor();
+        v.spaceAboveColumn = pf::Ref<VXFloat>(VXFloat::zero());
+    }
+    v.lineNumbering = VXLineNumbering::noLineNumbering();
+    return VXStyleApplyStyleContext(initWithNameStyleIDValues(name, styleID, std::move(v)));
 }

@@ -10,6 +10,7 @@
 #include "VXColor.h"
 #include "VXFloat.h"
 #include "VXLineNumbering.h"
+#include "VXSequentialArchiveReader.h"
 
 #include "pf/Number.h"
 
@@ -107,6 +108,8 @@ public:
 
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXSectionStyle" (current 1).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

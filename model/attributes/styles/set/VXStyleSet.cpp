@@ -2,6 +2,8 @@
 
 #include "VXAutotitleStyle.h"
 #include "VXIndexStyle.h"
+#include "VXAttributeArchiveClasses.h"
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXLog.h"
 #include "VXMappingStyleContext.h"
@@ -21,6 +23,8 @@
 #include <QDir>
 
 #include <QtGlobal>
+
+#include <functional>
 
 namespace {
 
@@ -313,6 +317,29 @@ pf::Ref<VXStyleSet> VXStyleSet::styleSetWithContentsOfFile(const QString& path, 
     return wrapper ? styleSetWithFileWrapper(wrapper.get(), outError) : nullptr;
 }
 
+namespace {
+
+// Reads a factory set with one duplicating mapping context per style class
+// installed, so that every style comes out as a copy with a new ID (equal
+// styles as one copy), and gives the set a new ID too.
+pf::Ref<VXStyleSet> makeUniqueStyleSetReading(const std::function<pf::Ref<pf::Object>()>& read)
+{
+    std::array<pf::Ref<VXMappingStyleContext>, VXStyleKindCount> contexts;
+    std::array<VXStyleContext*, VXStyleKindCount> installed{};
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        contexts[i] = VXMappingStyleContext::create();
+        contexts[i]->setIsDuplicating(true);
+        installed[i] = contexts[i].get();
+    }
+    VXStyleContextOverrideScope scope(installed);
+    auto set = pf::dynamicCast<VXStyleSet>(read());
+    if (set)
+        set->setStylesetID(VXStyleSet::generateUniqueStyleSetID());
+    return set;
+}
+
+} // namespace
+
 pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultFileWrapper(const pf::FileWrapper* fileWrapper)
 {
     pf::Ref<pf::FileWrapper> package(const_cast<pf::FileWrapper*>(fileWrapper));
@@ -324,17 +351,62 @@ pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultFileWrapper(const pf::FileW
             return nullptr;
         }
     }
-    std::array<pf::Ref<VXMappingStyleContext>, VXStyleKindCount> contexts;
-    std::array<VXStyleContext*, VXStyleKindCount> installed{};
-    for (size_t i = 0; i < contexts.size(); ++i) {
-        contexts[i] = VXMappingStyleContext::create();
-        contexts[i]->setIsDuplicating(true);
-        installed[i] = contexts[i].get();
+    return makeUniqueStyleSetReading([&] { return VXDocumentFormatUnarchivedRootObject(package.get(), xmlBuilder(), nullptr); });
+}
+
+pf::Ref<VXStyleSet> VXStyleSet::makeUniqueFromDefaultData(const QByteArray& data)
+{
+    return makeUniqueStyleSetReading([&] {
+        return VXDocumentFormatUnarchivedRootObjectWithLegacyOrFileWrapperData(data, xmlBuilder(), nullptr, VXStyleArchiveClasses());
+    });
+}
+
+// ---- older archives ----
+
+namespace {
+
+// A kind's list: an array of styles of that kind, or none when the archive
+// holds nil (the set then upgrades the kind as one that has no list).
+pf::Ref<pf::Array> decodeStyleSetList(VXSequentialArchiveReader& coder, VXStyleKind kind)
+{
+    const char* what = VXStyleKindInfoFor(kind).styleSetKey;
+    pf::Ref<pf::Array> list = VXDecodeObjectOfClass<pf::Array>(coder, what);
+    for (size_t i = 0; list && i < list->count(); ++i) {
+        auto* style = dynamic_cast<VXStyle*>(list->objectAtIndex(i));
+        if (!style || style->styleKind() != kind)
+            VXFailArchivedValueOfWrongClass(coder, what, list->objectAtIndex(i));
     }
-    VXStyleContextOverrideScope scope(installed);
-    auto set = pf::dynamicCast<VXStyleSet>(
-        VXDocumentFormatUnarchivedRootObject(package.get(), xmlBuilder(), nullptr));
-    if (set)
-        set->setStylesetID(generateUniqueStyleSetID());
-    return set;
+    return list;
+}
+
+} // namespace
+
+// Section styles came with version 3; index, table and autotitle styles were
+// never stored, so the upgrade gives them (and older sets a section style)
+// their defaults. What versions 1 to 3 stored after the note styles is of no
+// use here and is passed over.
+pf::Ref<pf::Object> VXStyleSet::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXStyleSet", 3);
+    const QString name = VXDecodeStringObject(coder, "style set name");
+    const QString stylesetID = VXDecodeStringObject(coder, "style set ID");
+    VXStyleSetLockingState* lockingState = VXStyleSetLockingState::lockingStateWithValue(coder.decodeInt());
+    VXStyleLists lists;
+    const auto read = [&](VXStyleKind kind) { lists[size_t(VXStyleKindIndex(kind))] = decodeStyleSetList(coder, kind); };
+    read(VXStyleKind::Character);
+    read(VXStyleKind::Paragraph);
+    read(VXStyleKind::List);
+    if (version >= 3)
+        read(VXStyleKind::Section);
+    read(VXStyleKind::Page);
+    read(VXStyleKind::Note);
+    if (version >= 1)
+        coder.decodeDouble();
+    if (version >= 2) {
+        const int passedOver = version >= 3 ? 6 : 5;
+        for (int i = 0; i < passedOver; ++i)
+            coder.skipObject();
+    }
+    return initWithStyleSetNameStylesetIDLockingStateStyles(
+        name, stylesetID, lockingState ? lockingState : VXStyleSetLockingState::lockingStateWithValue(0), lists);
 }

@@ -8,6 +8,7 @@
 // posts its containment notification once, with the set as object.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXSettingsEnums.h"
 #include "VXStyleKind.h"
 #include "VXStyleSetStyleArray.h"
@@ -94,6 +95,8 @@ public:
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // None when the element has no "name".
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    // Older archives, by the stored version of "VXStyleSet" (current 3).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
@@ -111,6 +114,9 @@ public:
     // styles equal in name and attributes are copied once and shared. A
     // package that is not a folder is unzipped first.
     static pf::Ref<VXStyleSet> makeUniqueFromDefaultFileWrapper(const pf::FileWrapper* fileWrapper);
+    // The same from data: an older sequential archive of a style set, or of
+    // a package read as above.
+    static pf::Ref<VXStyleSet> makeUniqueFromDefaultData(const QByteArray& data);
 
 private:
     QString name_;
