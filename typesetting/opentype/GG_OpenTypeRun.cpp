@@ -3,6 +3,7 @@
 #include "VXFont.h"
 #include "VXFontOpenTypeTables.h"
 #include "VXGlyphRunAttributes.h"
+#include "VXOTLookupWalk.h"
 #include "VXOTScript.h"
 #include "VXUSUB.h"
 
@@ -128,6 +129,8 @@ int64_t GG_ApplyGSUBTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, V
     else if (script == kMand)
         VXUSUB_AnalyseMandaicCursivity(gg, first, end);
 
+    // All the features of the run grow it by no more than one feature may.
+    const VXOTGlyphCountCap cap(VXOTBudgetForRange(gg->count, end - first).glyphLimit);
     int64_t total = 0;
     for (uint64_t a = first; a < end;) {
         uint32_t bits = 0;

@@ -5,12 +5,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// The glyph count the run being shaped on this thread may reach (VXOTGlyphCountCap).
+thread_local uint64_t tOTGlyphCountCap = std::numeric_limits<uint64_t>::max();
+
+}   // namespace
+
+VXOTGlyphCountCap::VXOTGlyphCountCap(uint64_t limit) : previous_(tOTGlyphCountCap)
+{
+    tOTGlyphCountCap = std::min(previous_, limit);
+}
+
+VXOTGlyphCountCap::~VXOTGlyphCountCap() { tOTGlyphCountCap = previous_; }
+
 VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength)
 {
     // Generous for any real font: the largest feature of the installed fonts
     // has some 1,100 subtables in all, each tried at most once per glyph.
     const uint64_t nested = 64 * rangeLength + 1024;
-    return {(rangeLength + 16) * 8192, glyphCount + std::max<uint64_t>(64 * rangeLength, 4096), nested, nested};
+    const uint64_t glyphLimit = glyphCount + std::max<uint64_t>(64 * rangeLength, 4096);
+    return {(rangeLength + 16) * 8192, std::min(glyphLimit, tOTGlyphCountCap), nested, nested};
 }
 
 size_t VXOTResolveSubtable(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t lookupType, size_t subtable,

@@ -27,6 +27,21 @@ struct VXOTApplyBudget {
 constexpr int VXOTMaxNesting = 32;
 VXOTApplyBudget VXOTBudgetForRange(uint64_t glyphCount, uint64_t rangeLength);
 
+// While it lives, no feature application lets substitution grow the glyph
+// array past `limit` glyphs (nor past a stricter limit already in force on
+// this thread). The features of one run share it, so that each feature's own
+// growth limit cannot compound over the run's features.
+class VXOTGlyphCountCap {
+public:
+    explicit VXOTGlyphCountCap(uint64_t limit);
+    ~VXOTGlyphCountCap();
+    VXOTGlyphCountCap(const VXOTGlyphCountCap&) = delete;
+    VXOTGlyphCountCap& operator=(const VXOTGlyphCountCap&) = delete;
+
+private:
+    uint64_t previous_;
+};
+
 struct VXOTApplyContext {
     VXOTBytes t;                  // the GSUB or GPOS table
     VXOTLayoutTable* layout;      // its handle's table (for the lookup accelerators); may be none

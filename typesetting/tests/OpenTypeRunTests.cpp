@@ -142,3 +142,24 @@ TEST(OpenTypeRun, Clusters)
         EXPECT_EQ(gg->glyphs[i].fClusterSize, sizes[i]) << i;
     }
 }
+
+TEST(OpenTypeRun, SuccessiveFeaturesCannotMultiplyTheRunWithoutEnd)
+{
+    // A damaged font whose features double every glyph, many times over. The
+    // run may grow, but by one limit for all its features: a limit per
+    // feature, one feature after another, multiplies the array past any
+    // memory (the second feature alone may grow it 64-fold again).
+    const ot::Node doubling = ot::lookup(2, 0, {sub::multiple({1}, {{1, 1}})});
+    const ot::Node table = ot::layoutTable({{"latn", true, {0, 1}, {}}},
+                                           {{"ccmp", std::vector<uint16_t>(16, 0)}, {"locl", {0}}}, {doubling});
+    GSUBHandle gsub = makeGSUB(table);
+    GlyphArray gg = makeGlyphs(std::vector<uint16_t>(8, 1));
+    VXGlyphRunAttributes run;
+    GRA_FillDefaultAttributes(&run, VXFontMetrics{});
+    GG_StartNewRun(gg.get(), run);
+    const int64_t change = GG_ApplyGSUBTables(gg.get(), 0, gg->count, gsub.get(), kLatn, kDefaultLanguage);
+    EXPECT_EQ(int64_t(gg->count), 8 + change);
+    EXPECT_GT(gg->count, 8u);
+    EXPECT_LE(gg->count, 8u + 4096u);
+    EXPECT_EQ(GG_CharacterCount(gg.get()), 8u);
+}
