@@ -9,9 +9,6 @@
 #include <cairo.h>
 #include <ghostscript/iapi.h>
 #include <ghostscript/ierrors.h>
-// glib names a member "signals", which Qt makes a keyword; nothing here uses it.
-#undef signals
-#include <poppler.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -128,71 +127,255 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
     return pf::make<VXRasterImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
 }
 
-// ---- PDF (poppler into Cairo) ----
+// ---- Ghostscript in a child process (EPS and PDF) ----
 
+// A page description is a program (EPS) or may carry one (PDF), so the
+// interpreter runs in a forked child: no file access (SAFER), bounded CPU,
+// a wall-clock deadline, and its output read only up to what the pixel
+// bound allows. The page comes back as PNG on one pipe; what the page
+// program prints (the page size, below) on another.
+struct GhostscriptChildIO {
+    const QByteArray* input;
+    qsizetype read = 0;
+    QByteArray printed;
+};
+
+int ghostscriptStdin(void* handle, char* buffer, int length)
+{
+    auto* io = static_cast<GhostscriptChildIO*>(handle);
+    const qsizetype n = std::min<qsizetype>(length, io->input->size() - io->read);
+    std::memcpy(buffer, io->input->constData() + io->read, size_t(n));
+    io->read += n;
+    return int(n);
+}
+
+int ghostscriptPrinted(void* handle, const char* text, int length)
+{
+    auto* io = static_cast<GhostscriptChildIO*>(handle);
+    if (io->printed.size() < 4096)
+        io->printed.append(text, length);
+    return length;
+}
+
+int ghostscriptMessages(void*, const char*, int length)
+{
+    return length;
+}
+
+[[noreturn]] void runGhostscriptInChild(const QByteArray& data, const std::vector<QByteArray>& args, int pageFD,
+                                        int printedFD)
+{
+    const rlimit cpu{VXImageCodecImp::kEPSTimeLimitSeconds, VXImageCodecImp::kEPSTimeLimitSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    // The device writes "%stdout" to the process's standard output
+    // directly: that is the page pipe. PostScript's own output comes
+    // through the callbacks.
+    if (dup2(pageFD, STDOUT_FILENO) < 0)
+        _exit(1);
+    ::close(pageFD);
+    GhostscriptChildIO io{&data, 0, {}};
+    std::vector<char*> argv;
+    for (const QByteArray& arg : args)
+        argv.push_back(const_cast<char*>(arg.constData()));
+    void* instance = nullptr;
+    int code = gsapi_new_instance(&instance, &io);
+    if (code >= 0) {
+        gsapi_set_stdio(instance, ghostscriptStdin, ghostscriptPrinted, ghostscriptMessages);
+        gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
+        code = gsapi_init_with_args(instance, int(argv.size()), argv.data());
+        const int exitCode = gsapi_exit(instance);
+        if (code == 0 || code == gs_error_Quit)
+            code = exitCode;
+        gsapi_delete_instance(instance);
+    }
+    fflush(stdout);
+    // A few bytes: they fit in the pipe whether or not the parent reads yet.
+    if (::write(printedFD, io.printed.constData(), size_t(io.printed.size())) < 0)
+        _exit(1);
+    _exit(code == 0 ? 0 : 1);
+}
+
+struct GhostscriptPage {
+    QByteArray png;
+    QByteArray printed;
+};
+
+// Runs the interpreter over `data` with `args` (the program's own input is
+// "-", standard input). `kind` names the format in error texts.
+std::optional<GhostscriptPage> ghostscriptPage(const QByteArray& data, const std::vector<QByteArray>& args,
+                                               int64_t outputLimit, const QString& kind, QString* error)
+{
+    int pageFDs[2];
+    int printedFDs[2];
+    if (pipe(pageFDs) != 0) {
+        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
+        return std::nullopt;
+    }
+    if (pipe(printedFDs) != 0) {
+        ::close(pageFDs[0]);
+        ::close(pageFDs[1]);
+        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pageFDs[0]);
+        ::close(printedFDs[0]);
+        runGhostscriptInChild(data, args, pageFDs[1], printedFDs[1]);
+    }
+    ::close(pageFDs[1]);
+    ::close(printedFDs[1]);
+    if (child < 0) {
+        ::close(pageFDs[0]);
+        ::close(printedFDs[0]);
+        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(VXImageCodecImp::kEPSTimeLimitSeconds);
+    GhostscriptPage page;
+    bool failed = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            failed = true;
+            break;
+        }
+        pollfd p{pageFDs[0], POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0)
+            continue;
+        char chunk[65536];
+        const ssize_t n = ::read(pageFDs[0], chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0 || page.png.size() + n > outputLimit) {
+            failed = true;
+            break;
+        }
+        page.png.append(chunk, n);
+    }
+    ::close(pageFDs[0]);
+    if (failed)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char printed[4096];
+    const ssize_t printedLength = failed ? 0 : ::read(printedFDs[0], printed, sizeof printed);
+    ::close(printedFDs[0]);
+    if (printedLength > 0)
+        page.printed = QByteArray(printed, int(printedLength));
+    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || page.png.isEmpty()) {
+        const QString why = failed                ? QStringLiteral("it ran too long or drew too much")
+                            : WIFSIGNALED(status) ? QStringLiteral("the interpreter stopped on signal %1").arg(WTERMSIG(status))
+                            : page.png.isEmpty()  ? QStringLiteral("the interpreter drew nothing")
+                                                  : QStringLiteral("the interpreter failed");
+        *error = QStringLiteral("The %1 data could not be drawn: %2.").arg(kind, why);
+        return std::nullopt;
+    }
+    return page;
+}
+
+std::vector<QByteArray> ghostscriptArguments(double dotsPerInch, std::initializer_list<QByteArray> more)
+{
+    std::vector<QByteArray> args{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-sDEVICE=pngalpha",
+                                 "-r" + QByteArray::number(dotsPerInch, 'f', 4), "-sOutputFile=%stdout"};
+    args.insert(args.end(), more);
+    return args;
+}
+
+// ---- PDF ----
+
+// Prints the size in points of each page as it is output ("width height"):
+// the PNG's pixel size is rounded, an equation's size is not.
+const QByteArray kPDFPageSizeProcedure =
+    "<< /EndPage { exch pop 2 ne dup { currentpagedevice /PageSize get { =only ( ) print } forall (\\n) print } if } "
+    "bind >> setpagedevice";
+
+std::vector<QByteArray> pdfArguments(double dotsPerInch)
+{
+    return ghostscriptArguments(dotsPerInch, {"-dUseCropBox", "-dFirstPage=1", "-dLastPage=1", "-c",
+                                              kPDFPageSizeProcedure, "-f", "-"});
+}
+
+// The first page of a PDF, kept as the PDF data and drawn by the interpreter
+// at the resolution of the bitmap it is drawn into, so it stays sharp at any
+// size. The last drawing is kept: a page is usually drawn again at the
+// same size.
 class VXPDFImage : public VXImage {
 public:
-    VXPDFImage(PopplerDocument* document, PopplerPage* page, pf::Size size)
-        : document_(document), page_(page), size_(size)
+    VXPDFImage(QByteArray data, pf::Size size, QImage firstDrawing)
+        : data_(std::move(data)), size_(size), drawing_(std::move(firstDrawing))
     {
-    }
-    ~VXPDFImage() override
-    {
-        g_object_unref(page_);
-        g_object_unref(document_);
     }
     pf::Size size() const override { return size_; }
     pf::Size pixelSize() const override { return {std::ceil(size_.width), std::ceil(size_.height)}; }
     bool isBitmap() const override { return false; }
     bool drawIntoBitmap(VXBitmapImageRep* bitmap) const override
     {
-        std::lock_guard<std::mutex> lock(mutex_);   // a poppler document draws one page at a time
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (drawing_.width() != bitmap->pixelsWide() || drawing_.height() != bitmap->pixelsHigh())
+            redrawAtPixelsOf(bitmap);
+        if (drawing_.isNull())
+            return false;
+        cairo_surface_t* source = cairo_image_surface_create_for_data(
+            const_cast<uchar*>(drawing_.constBits()), CAIRO_FORMAT_ARGB32, drawing_.width(), drawing_.height(),
+            int(drawing_.bytesPerLine()));
         cairo_surface_t* surface = nullptr;
-        cairo_t* cr = cairoContextOverBitmap(bitmap, size_, &surface);
-        poppler_page_render(page_, cr);
-        return finishCairo(cr, surface);
+        cairo_t* cr = cairoContextOverBitmap(bitmap, {double(drawing_.width()), double(drawing_.height())}, &surface);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        const bool ok = finishCairo(cr, surface);
+        cairo_surface_destroy(source);
+        return ok;
     }
     const char* className() const override { return "VXPDFImage"; }
 
 private:
-    PopplerDocument* document_;
-    PopplerPage* page_;
+    void redrawAtPixelsOf(const VXBitmapImageRep* bitmap) const
+    {
+        const double scale = std::max(bitmap->pixelsWide() / size_.width, bitmap->pixelsHigh() / size_.height);
+        QString error;
+        const double pixelBound = std::sqrt(double(VXImageMaximumPixelCount) / (size_.width * size_.height));
+        const std::optional<GhostscriptPage> page = ghostscriptPage(
+            data_, pdfArguments(72.0 * std::min(scale, pixelBound)), VXImageMaximumPixelCount * 4 + 1024 * 1024,
+            QStringLiteral("PDF"), &error);
+        QImage image;
+        if (page)
+            image.loadFromData(page->png, "PNG");
+        drawing_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    QByteArray data_;
     pf::Size size_;
+    mutable QImage drawing_;   // premultiplied ARGB32
     mutable std::mutex mutex_;
 };
 
 pf::Ref<VXImage> pdfImageWithData(const QByteArray& data, QString* error)
 {
-    GBytes* bytes = g_bytes_new(data.constData(), gsize(data.size()));
-    GError* gerror = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
-    g_bytes_unref(bytes);
-    if (!document) {
-        *error = QStringLiteral("The PDF data cannot be read: %1.")
-                     .arg(gerror ? QString::fromUtf8(gerror->message) : QStringLiteral("unknown reason"));
-        if (gerror)
-            g_error_free(gerror);
+    // Drawn once at one pixel a point: that tells the page's size and that
+    // the data draw at all.
+    const std::optional<GhostscriptPage> page =
+        ghostscriptPage(data, pdfArguments(72), VXImageMaximumPixelCount * 4 + 1024 * 1024, QStringLiteral("PDF"), error);
+    if (!page)
         return nullptr;
-    }
-    PopplerPage* page = poppler_document_get_n_pages(document) > 0 ? poppler_document_get_page(document, 0) : nullptr;
-    if (!page) {
-        g_object_unref(document);
-        *error = QStringLiteral("The PDF data hold no page.");
-        return nullptr;
-    }
-    double width = 0;
-    double height = 0;
-    poppler_page_get_size(page, &width, &height);
-    if (!(width > 0 && height > 0) || !pixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
-        g_object_unref(page);
-        g_object_unref(document);
+    const QList<QByteArray> numbers = page->printed.trimmed().split(' ');
+    bool wideOK = false;
+    bool highOK = false;
+    const double width = numbers.size() >= 2 ? numbers[0].toDouble(&wideOK) : 0;
+    const double height = numbers.size() >= 2 ? numbers[1].toDouble(&highOK) : 0;
+    if (!wideOK || !highOK || !(width > 0 && height > 0)
+        || !pixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
         *error = QStringLiteral("The PDF page has an unusable size (%1 × %2 points).").arg(width).arg(height);
         return nullptr;
     }
-    return pf::make<VXPDFImage>(document, page, pf::Size{width, height});
+    QImage first;
+    first.loadFromData(page->png, "PNG");
+    return pf::make<VXPDFImage>(data, pf::Size{width, height},
+                                first.isNull() ? QImage() : first.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-// ---- EPS (Ghostscript in a child process) ----
+// ---- EPS ----
 
 struct EPSBoundingBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -214,54 +397,6 @@ std::optional<EPSBoundingBox> epsBoundingBox(const QByteArray& data)
     return box;
 }
 
-struct EPSChildIO {
-    const QByteArray* input;
-    qsizetype read = 0;
-};
-
-int epsStdin(void* handle, char* buffer, int length)
-{
-    auto* io = static_cast<EPSChildIO*>(handle);
-    const qsizetype n = std::min<qsizetype>(length, io->input->size() - io->read);
-    std::memcpy(buffer, io->input->constData() + io->read, size_t(n));
-    io->read += n;
-    return int(n);
-}
-
-int epsMessages(void*, const char*, int length)
-{
-    return length;
-}
-
-[[noreturn]] void runGhostscriptInChild(const QByteArray& data, int outputFD)
-{
-    // The child only interprets the program: no files (SAFER), bounded CPU.
-    const rlimit cpu{VXImageCodecImp::kEPSTimeLimitSeconds, VXImageCodecImp::kEPSTimeLimitSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    if (dup2(outputFD, STDOUT_FILENO) < 0)
-        _exit(1);
-    ::close(outputFD);
-    EPSChildIO io{&data, 0};
-    void* instance = nullptr;
-    int code = gsapi_new_instance(&instance, &io);
-    if (code >= 0) {
-        // The page goes to "%stdout", which the device writes to the
-        // process's standard output directly: that is the pipe (below).
-        // Messages come through the callbacks and are dropped.
-        gsapi_set_stdio(instance, epsStdin, epsMessages, epsMessages);
-        gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
-        const char* args[] = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dEPSCrop",
-                              "-sDEVICE=pngalpha", "-r72", "-sOutputFile=%stdout", "-"};
-        code = gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args));
-        const int exitCode = gsapi_exit(instance);
-        if (code == 0 || code == gs_error_Quit)
-            code = exitCode;
-        gsapi_delete_instance(instance);
-    }
-    fflush(stdout);
-    _exit(code == 0 ? 0 : 1);
-}
-
 pf::Ref<VXImage> epsImageWithData(const QByteArray& data, QString* error)
 {
     const std::optional<EPSBoundingBox> box = epsBoundingBox(data);
@@ -275,65 +410,12 @@ pf::Ref<VXImage> epsImageWithData(const QByteArray& data, QString* error)
         *error = tooLargeImageError(wide, high);
         return nullptr;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *error = QStringLiteral("The EPS interpreter could not be started.");
-        return nullptr;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        runGhostscriptInChild(data, fds[1]);
-    }
-    ::close(fds[1]);
-    if (child < 0) {
-        ::close(fds[0]);
-        *error = QStringLiteral("The EPS interpreter could not be started.");
-        return nullptr;
-    }
-    // The PNG of the page, read until the child closes its end, within the
-    // time limit and a size the pixel bound allows.
-    const int64_t outputLimit = wide * high * 4 + 1024 * 1024;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(VXImageCodecImp::kEPSTimeLimitSeconds);
-    QByteArray png;
-    bool failed = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            failed = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0)
-            continue;
-        char chunk[65536];
-        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0 || png.size() + n > outputLimit) {
-            failed = true;
-            break;
-        }
-        png.append(chunk, n);
-    }
-    ::close(fds[0]);
-    if (failed)
-        kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || png.isEmpty()) {
-        const QString why = failed                ? QStringLiteral("it ran too long or drew too much")
-                            : WIFSIGNALED(status) ? QStringLiteral("the interpreter stopped on signal %1").arg(WTERMSIG(status))
-                            : png.isEmpty()       ? QStringLiteral("the interpreter drew nothing")
-                                                  : QStringLiteral("the interpreter failed");
-        *error = QStringLiteral("The EPS program could not be drawn: %1.").arg(why);
-        return nullptr;
-    }
-    pf::Ref<VXImage> raster = rasterImageWithData(png, "png", error);
-    if (!raster)
+    const std::optional<GhostscriptPage> page = ghostscriptPage(
+        data, ghostscriptArguments(72, {"-dEPSCrop", "-"}), wide * high * 4 + 1024 * 1024, QStringLiteral("EPS"), error);
+    if (!page)
         return nullptr;
     // Drawn at 72 dots per inch: one pixel a point.
-    return raster;
+    return rasterImageWithData(page->png, "png", error);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The image codec of the product, over the libraries made for each format:
 // Qt's image readers and writers for PNG, JPEG and TIFF (JPEG turned upright
-// by its EXIF orientation), poppler drawing into Cairo for PDF (equations
-// included), and Ghostscript for EPS, run in a child process under a time
-// and size bound because EPS is a program. Nothing on this system reads PICT,
+// by its EXIF orientation), and Ghostscript for EPS and PDF (equations
+// included), run in a child process under a time and size bound because a
+// page description is a program. Nothing on this system reads PICT,
 // so PICT bytes give the missing-image placeholder.
 //
 // Every decoded raster is bounded by VXImageMaximumPixelCount before any
@@ -21,6 +21,7 @@ public:
     QByteArray dataWithBitmapFormatQuality(const VXBitmapImageRep* bitmap, const QString& format,
                                            double quality) const override;
 
-    // The seconds an EPS program may run before it is stopped.
+    // The seconds the interpreter may run over an EPS or PDF page before it
+    // is stopped.
     static constexpr int kEPSTimeLimitSeconds = 10;
 };

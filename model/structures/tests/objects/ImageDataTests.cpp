@@ -254,6 +254,9 @@ TEST(ImageData, DecodedPixelsKeepAlphaOrientationAndColour)
     EXPECT_EQ(pdf->size(), (pf::Size{30, 20}));
     EXPECT_EQ(pdf->pixelAt(10, 20), 0xFFFF0000u);
     EXPECT_EQ(alphaOf(pdf->pixelAt(50, 20)), 0);
+    // A page's size in points is kept exactly, not rounded to pixels.
+    auto fractional = VXImageData::initWithDataExtensionOriginalFileName(imageTestPDF(30.5, 12.25), "pdf", "");
+    EXPECT_EQ(fractional->image()->size(), (pf::Size{30.5, 12.25}));
     auto eps = bitmapOf("red.eps", "eps", {40, 30});
     ASSERT_TRUE(eps);
     EXPECT_GT(redOf(eps->pixelAt(5, 15)), 200);
