@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
 struct InterfaceTest : ::testing::Test {
     VXHeadlessInterfaceServices services;
     InterfaceTest() { VXInterfaceServices::setShared(&services); }
     ~InterfaceTest() override { VXInterfaceServices::setShared(nullptr); }
 };
-}
 
 TEST_F(InterfaceTest, DynamicImagesFollowTheDrawingAppearance)
 {

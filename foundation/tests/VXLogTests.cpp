@@ -36,6 +36,8 @@ QStringList logLines()
 // "2024-03-05 14:07:09: (E) message"
 const QRegularExpression linePattern(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d): \\((.)\\) (.*)$"));
 
+} // namespace
+
 struct LogTest : ::testing::Test {
     SandboxedHome home;
     ~LogTest() override
@@ -44,6 +46,8 @@ struct LogTest : ::testing::Test {
         VXDiagnosticLoggingExtremeOn = false;
     }
 };
+
+namespace {
 
 std::chrono::system_clock::time_point utc(const char* isoDateTime)
 {

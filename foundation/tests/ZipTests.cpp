@@ -38,6 +38,8 @@ namespace {
 
 const QString Hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D.txt");
 
+} // namespace
+
 struct ZipTest : ::testing::Test {
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -124,6 +126,8 @@ struct ZipTest : ::testing::Test {
         return QStringLiteral("no exception");
     }
 };
+
+namespace {
 
 void patchLittleEndian32(QByteArray& bytes, qsizetype at, uint32_t value)
 {

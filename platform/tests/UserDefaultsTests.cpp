@@ -22,10 +22,14 @@ using namespace pf;
 
 namespace {
 
+} // namespace
+
 struct UserDefaultsTest : ::testing::Test {
     QTemporaryDir folder;
     QString iniPath() const { return folder.path() + "/prefs.ini"; }
 };
+
+namespace {
 
 Ref<Dictionary> nestedDictionary()
 {

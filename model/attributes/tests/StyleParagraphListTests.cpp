@@ -16,10 +16,10 @@
 
 #include "pf/String.h"
 
-namespace {
-
 class StyleParagraphTest : public StyleTest {};
 class StyleListTest : public StyleTest {};
+
+namespace {
 
 pf::Ref<VXTabGroup> tabsWithIdentifications(uint64_t first)
 {

@@ -17,7 +17,11 @@
 namespace {
 
 class StyleSectionTest : public StyleTest {};
+} // namespace
+
 class StylePageTest : public StyleTest {};
+
+namespace {
 
 TEST_F(StyleSectionTest, NewSectionStyleDefaults)
 {

@@ -32,6 +32,8 @@ namespace {
 
 // A set named "Mine" with a character style "Lead" and a paragraph style
 // "Body" whose associated character style is "Lead".
+} // namespace
+
 class StyleSetTest : public StyleTest {
 protected:
     void SetUp() override
@@ -67,6 +69,8 @@ protected:
     pf::Ref<VXCharacterStyle> lead_;
     pf::Ref<VXParagraphStyle> body_;
 };
+
+namespace {
 
 // Counts the containment notifications of one kind while it lives.
 class NotificationCounter {

@@ -92,7 +92,8 @@ void removeLeavingHole(std::vector<T>& items, std::vector<size_t>& hashes, Order
 {
     index.removed(hashes, position);
     items[position] = T{};
-    if (++removed <= items.size() - removed)
+    ++removed;
+    if (removed <= items.size() - removed)
         return;
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
