@@ -2,6 +2,7 @@
 
 #include "VXTarsinXMLArchiver.h"
 #include "VXTarsinXMLStringCoding.h"
+#include "VXTarsinXMLTableCellAttributeCollection.h"
 #include "VXTarsinXMLUnarchiver.h"
 #include "VXTextCompatibility.h"
 
@@ -36,6 +37,11 @@ void VXTarsinDocumentFormat::encodeText(const pf::AttributedString* text, VXXMLE
 pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentFormat::textDecoderWithFlags(int32_t flags) const
 {
     return VXTarsinXMLStringDecoder::decoderWithFlags(flags);
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentFormat::pooledTableCellAttributes(const pf::Dictionary* attributes) const
+{
+    return pf::make<VXTarsinXMLTableCellAttributeCollection>(attributes);
 }
 
 pf::Ref<pf::AttributedString> VXTarsinDocumentFormat::compatibilityProcessTextForTypeVersion(pf::AttributedString* text,

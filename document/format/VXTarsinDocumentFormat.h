@@ -17,6 +17,7 @@ public:
                                              pf::Ref<pf::Error>* outError) const override;
     void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const override;
     pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const override;
+    pf::Ref<pf::Object> pooledTableCellAttributes(const pf::Dictionary* attributes) const override;
     pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text, int32_t type,
                                                                         int64_t version) const override;
 };

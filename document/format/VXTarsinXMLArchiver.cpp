@@ -11,6 +11,7 @@
 #include "VXTagSet.h"
 #include "VXTextLanguage.h"
 #include "VXTarsinXMLOverrideCollection.h"
+#include "VXTarsinXMLTableCellAttributeCollection.h"
 
 #include "pf/String.h"
 
@@ -33,6 +34,8 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
             {VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag,
              VXTarsinXMLParagraphOverrideCollection::kPooledObjectPrefix, 10},
             {VXChangeAuthor::pooledObjectTag(), VXChangeAuthor::pooledObjectPrefix(), 10},
+            {VXTarsinXMLTableCellAttributeCollection::kPooledObjectTag,
+             VXTarsinXMLTableCellAttributeCollection::kPooledObjectPrefix, 10},
             {VXTarsinXMLListOverrideCollection::kPooledObjectTag, VXTarsinXMLListOverrideCollection::kPooledObjectPrefix,
              15},
             {VXCharacterInsertionDeletion::pooledObjectTag(), VXCharacterInsertionDeletion::pooledObjectPrefix(), 20},

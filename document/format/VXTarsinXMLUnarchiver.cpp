@@ -20,6 +20,7 @@
 #include "VXSectionStyle.h"
 #include "VXTableStyle.h"
 #include "VXTarsinXMLOverrideCollection.h"
+#include "VXTarsinXMLTableCellAttributeCollection.h"
 #include "VXTextLanguage.h"
 
 #include "pf/String.h"
@@ -40,6 +41,8 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     registerPooledBuilderForTag(VXCharacterStyle::pooledObjectXMLBuilder(), VXCharacterStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXCharacterOverridesXMLBuilder(), VXTarsinXMLCharacterOverrideCollection::kPooledObjectTag);
     registerPooledBuilderForTag(VXParagraphOverridesXMLBuilder(), VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag);
+    registerPooledBuilderForTag(VXTarsinXMLTableCellAttributeCollection::pooledObjectXMLBuilder(),
+                                VXTarsinXMLTableCellAttributeCollection::kPooledObjectTag);
     registerPooledBuilderForTag(VXSectionStyle::pooledObjectXMLBuilder(), VXSectionStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXListOverridesXMLBuilder(), VXTarsinXMLListOverrideCollection::kPooledObjectTag);
     registerPooledBuilderForTag(VXParagraphStyle::pooledObjectXMLBuilder(), VXParagraphStyle::pooledObjectTag());

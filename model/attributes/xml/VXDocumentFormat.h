@@ -24,6 +24,10 @@ inline const QString VXXMLCitationsFolder = QStringLiteral("Bibliographic Refere
 inline const QString VXXMLCitationsPrefix = QStringLiteral("Reference");
 inline const QString VXXMLTemplateInfoFolder = QStringLiteral("Template info");
 
+// The pooled type of table cell attribute sets, and its reference prefix.
+inline const QString VXTableCellAttributesPooledTag = QStringLiteral("cell-attributes");
+inline const QString VXTableCellAttributesPooledPrefix = QStringLiteral("ca");
+
 // How a text is written and read. 1 page ranges and sections; 2 paragraphs
 // and lists; 4 no style references; 8 (reading) end the text with the
 // end-of-text character; 16 write every variation, and do not supply the
@@ -68,6 +72,10 @@ public:
     virtual void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const = 0;
     // A builder that reads one text's XML form into a mutable attributed text.
     virtual pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const = 0;
+    // The pooled object in whose form the format writes a table cell's
+    // attribute set (pooled type VXTableCellAttributesPooledTag), so that
+    // equal sets are written once.
+    virtual pf::Ref<pf::Object> pooledTableCellAttributes(const pf::Dictionary* attributes) const = 0;
     // The text brought up to the current model, or the text itself.
     virtual pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text,
                                                                                 int32_t type,

@@ -1,14 +1,35 @@
 #include "VXNewTableRepeatingHeaderMode.h"
 
+#include "VXLocalization.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 
+#include <algorithm>
+
 bool VXNewTableRepeatingHeaderMode::isEqual(const pf::Object* other) const
 {
     auto* o = dynamic_cast<const VXNewTableRepeatingHeaderMode*>(other);
     return o && o->value_ == value_;
+}
+
+pf::Range VXNewTableRepeatingHeaderMode::repeatingHeaderRowRangeWithHeaderRowCount(uint64_t headerRowCount) const
+{
+    if (value_ == -1)
+        return pf::makeRange(0, headerRowCount);
+    if (value_ <= 0 || headerRowCount == 0)
+        return pf::makeRange(pf::NotFound, 0);
+    return pf::makeRange(std::min<uint64_t>(uint64_t(value_), headerRowCount) - 1, 1);
+}
+
+QString VXNewTableRepeatingHeaderMode::uiLabel() const
+{
+    if (value_ == 0)
+        return VXLocalizedString("Don't repeat");
+    if (value_ == -1)
+        return VXLocalizedString("Repeat All");
+    return VXLocalizedStringWithFormat("Repeat Row %lu", uint64_t(value_));
 }
 
 void VXNewTableRepeatingHeaderMode::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

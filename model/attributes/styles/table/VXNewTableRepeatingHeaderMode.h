@@ -1,10 +1,12 @@
 #pragma once
 // Which header rows of a table repeat at the top of each page or column:
-// 0 none, -1 all, n >= 1 header row n. The table model owns it; it lives here
-// as far as table templates need it.
+// 0 none, -1 all, n >= 1 header row n (counted from 1). Table definitions
+// and table templates both hold one, so it lives beside the templates.
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+
+#include "pf/Geometry.h"
 
 class VXNewTableRepeatingHeaderMode : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
@@ -15,8 +17,19 @@ public:
     }
     static pf::Ref<VXNewTableRepeatingHeaderMode> none() { return initWithValue(0); }
     static pf::Ref<VXNewTableRepeatingHeaderMode> all() { return initWithValue(-1); }
+    static pf::Ref<VXNewTableRepeatingHeaderMode> repeatingHeaderModeWithNumber(int64_t n) { return initWithValue(n); }
 
     int64_t value() const { return value_; }
+    bool isNone() const { return value_ == 0; }
+    // The header rows the mode needs: 0 for all, else its value (row n needs
+    // at least n header rows).
+    int64_t minHeaderRowCount() const { return value_ == -1 ? 0 : value_; }
+    // The rows that repeat among h header rows: row n alone (the last header
+    // row when n > h), all h, or (not found, 0) for none. A numbered mode over
+    // no header rows repeats nothing either.
+    pf::Range repeatingHeaderRowRangeWithHeaderRowCount(uint64_t headerRowCount) const;
+    // "Don't repeat", "Repeat All" or "Repeat Row n", localized.
+    QString uiLabel() const;
     bool isEqual(const pf::Object* other) const override;
     size_t hash() const override { return std::hash<int64_t>()(value_); }
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool) const override { return isEqual(other); }

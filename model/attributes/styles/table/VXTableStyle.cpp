@@ -5,9 +5,9 @@
 #include "VXCellBorder.h"
 #include "VXCharacterStyle.h"
 #include "VXLocalization.h"
-#include "VXNewTableCell.h"
 #include "VXParagraphStyle.h"
 #include "VXStyleRebinding.h"
+#include "VXTableCellAttributeDefaults.h"
 #include "VXStyleSet.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextModelStyleAdditions.h"
@@ -69,7 +69,7 @@ VXTableStyle::VXTableStyle(const QString& name, const QString& styleID, const pf
 pf::Ref<pf::Dictionary> VXTableStyle::defaultAttributesWithCharacterStyleParagraphStyle(VXCharacterStyle* characterStyle,
                                                                                        VXParagraphStyle* paragraphStyle)
 {
-    auto common = VXNewTableCell::defaultTableCellAttributes()->mutableCopy();
+    auto common = VXTableCellAttributeDefaults::defaultTableCellAttributes()->mutableCopy();
     for (const char* key : {"cell-border-top", "cell-border-bottom", "cell-border-leading", "cell-border-trailing"})
         common->removeObjectForKey(key);
     for (const char* key : {"cell-border-inner-horizontal", "cell-border-inner-vertical", "cell-border-outer-horizontal",
@@ -269,7 +269,7 @@ pf::Ref<VXXMLObjectBuilding> VXTableStyle::tableStyleAttributesXMLBuilder()
     VXXMLBuilderMap builders = {{kAlternateRowCount, VXXMLNumberBuilder()},
                                 {kAlternateRowColor, VXXMLBuilderFor<VXBackgroundColor>()}};
     for (const QString& type : allCellTypeAttributeKeys())
-        builders.insert(type, VXNewTableCell::cellAttributesXMLBuilder());
+        builders.insert(type, VXTableCellAttributeDefaults::cellAttributesXMLBuilder());
     return VXXMLDictionaryBuilder::builderWithElementBuilders(builders);
 }
 

@@ -1,4 +1,4 @@
-#include "VXNewTableCell.h"
+#include "VXTableCellAttributeDefaults.h"
 
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
@@ -10,7 +10,7 @@
 
 #include "pf/Number.h"
 
-pf::Ref<pf::Dictionary> VXNewTableCell::defaultTableCellAttributes()
+pf::Ref<pf::Dictionary> VXTableCellAttributeDefaults::defaultTableCellAttributes()
 {
     auto d = pf::MutableDictionary::create();
     for (const char* key : {"cell-border-leading", "cell-border-trailing", "cell-border-top", "cell-border-bottom"})
@@ -28,7 +28,7 @@ pf::Ref<pf::Dictionary> VXNewTableCell::defaultTableCellAttributes()
     return d;
 }
 
-pf::Ref<VXXMLObjectBuilding> VXNewTableCell::cellAttributesXMLBuilder()
+pf::Ref<VXXMLObjectBuilding> VXTableCellAttributeDefaults::cellAttributesXMLBuilder()
 {
     static const pf::Ref<VXXMLObjectBuilding> builder = [] {
         VXXMLBuilderMap builders = par_char_attributeXMLBuilders();

@@ -1,14 +1,14 @@
 #pragma once
-// The class operations of the table model's cells that table styles use: the
-// default cell attributes a style starts from, and the reader of a style's
-// cell attribute dictionaries. The cells themselves come with the table
-// model.
+// What table styles need of table cells: the default cell attributes a style
+// starts from, and the reader of a style's cell attribute dictionaries. The
+// cells themselves (VXNewTableCell) stand in the table model above the
+// styles and answer the same two class operations from here.
 
 #include "VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 
-class VXNewTableCell {
+class VXTableCellAttributeDefaults {
 public:
     // Borders on all four sides, no diagonals, a clear background, inner
     // padding 2, no outer padding, top alignment, square corners.

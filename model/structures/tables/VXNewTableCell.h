@@ -1,0 +1,100 @@
+#pragma once
+// One cell of a table row group: a rectangle of the group's grid, its own
+// text (ending in U+0003) and its attribute overrides. In memory a cell's
+// text and overrides hold only what differs from its table style; files hold
+// the rendered form, with everything the style gives filled in.
+//
+// A cell is changed only while its row group is being made (fixing the grid,
+// unrendering, padding hints, solving formulas on copies); a row group in the
+// text is otherwise a value that is replaced as a whole.
+
+#include "VXDeepEquality.h"
+#include "VXGridRecords.h"
+#include "VXInlineObjectInterfaces.h"
+#include "VXXMLCoding.h"
+#include "VXXMLObjectBuilding.h"
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
+
+#include <QStringList>
+
+class VXResolvedTableCellAttributes;
+class VXStyleSet;
+
+class VXNewTableCell : public pf::Object, public VXTableCellInterface, public VXDeepEquality, public VXXMLCoding {
+public:
+    // Keeps a mutable copy of the contents, and the overrides only when they
+    // have entries.
+    VXNewTableCell(VXGridRect rect, const pf::AttributedString* contents, const pf::Dictionary* overrides,
+                   uint8_t inverseOuterPadding);
+    static pf::Ref<VXNewTableCell> initWithGridRectContentsOverridesInverseOuterPadding(VXGridRect rect,
+                                                                                       const pf::AttributedString* contents,
+                                                                                       const pf::Dictionary* overrides,
+                                                                                       uint8_t inverseOuterPadding)
+    {
+        return pf::make<VXNewTableCell>(rect, contents, overrides, inverseOuterPadding);
+    }
+    static pf::Ref<VXNewTableCell> initWithGridRectContentsOverrides(VXGridRect rect, const pf::AttributedString* contents,
+                                                                     const pf::Dictionary* overrides)
+    {
+        return pf::make<VXNewTableCell>(rect, contents, overrides, 0);
+    }
+    // The same rectangle, contents, overrides and hints, the texts copied.
+    pf::Ref<VXNewTableCell> copyCell() const;
+    pf::Ref<pf::Object> copy() const override { return copyCell(); }
+    pf::Ref<VXNewTableCell> copyWithGridRect(VXGridRect rect) const;
+
+    VXGridRect gridRect() const { return gridRect_; }
+    void applyGridRect(VXGridRect rect) { gridRect_ = rect; }
+    pf::MutableAttributedString* contents() const override { return contents_.get(); }
+    // None when the cell overrides nothing.
+    pf::MutableDictionary* overrides() const { return overrides_.get(); }
+    // Four 2-bit fields (top, bottom, leading, trailing from bit 0): whether
+    // the neighbour across that side overrides its outer padding towards
+    // this cell, 1 to zero, 2 to something else. Derived, never written.
+    uint8_t inverseOuterPadding() const { return inverseOuterPadding_; }
+    void setInverseOuterPadding(uint8_t hints) { inverseOuterPadding_ = hints; }
+    bool containsFormulas() const { return containsFormulas_; }
+
+    // None removes the override; an emptied set becomes none.
+    void setOverrideForKey(const pf::Ref<pf::Object>& value, const QString& key);
+    // Drops every override, then each given text attribute from the text.
+    void clearOverridesWithTextOverrides(const QStringList& textKeys);
+    // Whether the text holds a formula; true when that changed.
+    bool updateFlags();
+    // None without formulas; otherwise the text's formulas, or with `copy`
+    // copies that take their places in the text first.
+    pf::Ref<pf::Array> allFormulas(bool copy);
+
+    // The text gets what the style gives, and the overrides become the full
+    // resolved set (how cells are written).
+    void renderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
+    // Drops from text and overrides what equals what the style gives.
+    void unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
+    void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const;
+
+    // Equal rectangles, texts and overrides; hints and the formula flag take
+    // no part.
+    bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    const char* className() const override { return "VXNewTableCell"; }
+    QString description() const override;
+
+    static pf::Ref<pf::Dictionary> defaultTableCellAttributes();
+    static pf::Ref<VXXMLObjectBuilding> cellAttributesXMLBuilder();
+
+    // The element holds "v" = 2, "grid-rect", "contents" and, with
+    // overrides, "attributes": the pooled cell attribute set.
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
+    static const VXXMLClass* xmlClass();
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+private:
+    VXGridRect gridRect_;
+    pf::Ref<pf::MutableAttributedString> contents_;
+    pf::Ref<pf::MutableDictionary> overrides_;
+    uint8_t inverseOuterPadding_ = 0;
+    bool containsFormulas_ = false;
+};

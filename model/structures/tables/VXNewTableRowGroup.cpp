@@ -1,0 +1,337 @@
+#include "VXNewTableRowGroup.h"
+
+#include "VXExceptionNames.h"
+#include "VXLog.h"
+#include "VXQuantizing.h"
+#include "VXTableValues.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextKeyLists.h"
+
+#include "pf/Format.h"
+
+#include <unordered_map>
+
+namespace {
+
+pf::Ref<pf::Array> rowGroupArrayCopy(const pf::Array* array)
+{
+    return array ? pf::dynamicCast<pf::Array>(array->copy()) : pf::Array::create();
+}
+
+// The hint field of each side, and what a neighbour across it records.
+struct PaddingHintSide {
+    const char* key;           // the listed cell's override
+    int neighbourShift;        // the field of the neighbour that faces it
+};
+
+} // namespace
+
+VXNewTableRowGroup::VXNewTableRowGroup(const pf::Ref<VXNewTableDefinition>& definition,
+                                       const pf::Ref<VXNewTableHorizontalMetrics>& metrics, const pf::Array* rowHeights,
+                                       const pf::Array* cells, uint64_t rowOffset, uint64_t tableRowCount)
+    : definition_(definition), metrics_(metrics), rowHeights_(rowGroupArrayCopy(rowHeights)),
+      cells_(rowGroupArrayCopy(cells)), rowOffset_(rowOffset), tableRowCount_(tableRowCount)
+{
+}
+
+pf::Ref<VXNewTableRowGroup> VXNewTableRowGroup::copyWithTableDefinition(const pf::Ref<VXNewTableDefinition>& definition) const
+{
+    auto cells = pf::MutableArray::withCapacity(cells_->count());
+    for (const auto& cell : *cells_)
+        cells->addObject(static_cast<VXNewTableCell*>(cell.get())->copyCell());
+    return pf::make<VXNewTableRowGroup>(definition, metrics_, rowHeights_.get(), cells.get(), rowOffset_, tableRowCount_);
+}
+
+VXGridSize VXNewTableRowGroup::gridSize() const
+{
+    return {int64_t(metrics_ ? metrics_->columnCount() : 0), int64_t(rowHeights_->count())};
+}
+
+VXNewTableCell* VXNewTableRowGroup::cellAt(uint64_t index) const
+{
+    return index < cells_->count() ? pf::as<VXNewTableCell>(cells_->objectAtIndex(index)) : nullptr;
+}
+
+VXNewTableCell* VXNewTableRowGroup::cellAtIndex(uint64_t index) const
+{
+    return cellAt(index);
+}
+
+VXNewTableCell* VXNewTableRowGroup::cellAtGridPoint(VXGridPoint point) const
+{
+    for (const auto& member : *cells_)
+        if (auto* cell = pf::as<VXNewTableCell>(member); cell && VXGridPointInRect(point, cell->gridRect()))
+            return cell;
+    return nullptr;
+}
+
+VXTableCellTypeRecord VXNewTableRowGroup::cellTypeRecordForCellGridRect(VXGridRect rect) const
+{
+    const VXGridSize table{gridSize().width, int64_t(tableRowCount_)};
+    return definition_->cellTypeRecordForCellGridRectInGridSize(VXGridRectOffset(rect, 0, int64_t(rowOffset_)), table);
+}
+
+pf::Ref<VXResolvedTableCellAttributes> VXNewTableRowGroup::resolvedAttributesForCellAtIndex(uint64_t index) const
+{
+    VXNewTableCell* cell = cellAt(index);
+    if (!cell)
+        return nullptr;
+    return VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+        cellTypeRecordForCellGridRect(cell->gridRect()), cell->overrides(), cell->inverseOuterPadding(),
+        definition_.get());
+}
+
+pf::Ref<VXNewTableCell> VXNewTableRowGroup::renderedCellCopyAtIndex(uint64_t index) const
+{
+    VXNewTableCell* cell = cellAt(index);
+    if (!cell)
+        throw pf::Exception(VXInternalInconsistencyExceptionName,
+                            pf::stringWithFormat("%s index out of bounds", "-[VXNewTableRowGroup renderedCellAtIndex:]"));
+    pf::Ref<VXNewTableCell> rendered = cell->copyCell();
+    rendered->renderWithResolvedAttributes(resolvedAttributesForCellAtIndex(index).get());
+    return rendered;
+}
+
+VXNewTableCell* VXNewTableRowGroup::renderedCellAtIndex(uint64_t index) const
+{
+    lastRenderedCell_ = renderedCellCopyAtIndex(index);
+    return lastRenderedCell_.get();
+}
+
+pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells() const
+{
+    auto rendered = pf::MutableArray::withCapacity(cells_->count());
+    for (uint64_t i = 0; i < cells_->count(); ++i)
+        rendered->addObject(renderedCellCopyAtIndex(i));
+    return rendered;
+}
+
+void VXNewTableRowGroup::unrenderCellAtIndex(uint64_t index) const
+{
+    VXNewTableCell* cell = cellAt(index);
+    if (!cell)
+        return;
+    // What the style alone gives the cell where it stands.
+    auto styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+        cellTypeRecordForCellGridRect(cell->gridRect()), nullptr, cell->inverseOuterPadding(), definition_.get());
+    cell->unrenderWithResolvedAttributes(styleOnly.get());
+}
+
+void VXNewTableRowGroup::unrenderCells() const
+{
+    for (uint64_t i = 0; i < cells_->count(); ++i)
+        unrenderCellAtIndex(i);
+}
+
+bool VXNewTableRowGroup::updateCellFlags() const
+{
+    bool changed = false;
+    for (const auto& member : *cells_)
+        if (auto* cell = pf::as<VXNewTableCell>(member))
+            changed = cell->updateFlags() || changed;
+    return changed;
+}
+
+void VXNewTableRowGroup::fixupGrid()
+{
+    const VXGridSize size = gridSize();
+    auto grid = VXCellGrid::initWithGridSize(size);
+    for (const auto& member : *cells_)
+        if (auto* cell = pf::as<VXNewTableCell>(member))
+            grid->setValueForGridRect(cell, cell->gridRect());
+
+    std::vector<pf::Ref<VXNewTableCell>> added;
+    auto empty = [&](int64_t x, int64_t y) { return !grid->valueAtGridPoint({x, y}); };
+    for (int64_t y = 0; y < size.height; ++y) {
+        for (int64_t x = 0; x < size.width; ++x) {
+            if (!empty(x, y))
+                continue;
+            int64_t width = 1;
+            while (x + width < size.width && empty(x + width, y))
+                ++width;
+            int64_t height = 1;
+            auto rowEmpty = [&](int64_t row) {
+                for (int64_t k = x; k < x + width; ++k)
+                    if (!empty(k, row))
+                        return false;
+                return true;
+            };
+            while (y + height < size.height && rowEmpty(y + height))
+                ++height;
+            auto cell = VXNewTableCell::initWithGridRectContentsOverrides(
+                VXGridRectMake(x, y, width, height), pf::AttributedString::create(eotString()).get(), nullptr);
+            grid->setValueForGridRect(cell.get(), cell->gridRect());
+            added.push_back(cell);
+        }
+    }
+    if (added.empty())
+        return;
+    if (VXDiagnosticLoggingOn)
+        VXLog_imp(3, "adding %lu cells to row", uint64_t(added.size()));
+    auto cells = pf::MutableArray::create();
+    grid->addAllCellsToArray(cells.get());
+    cells_ = cells;
+}
+
+pf::Ref<pf::Object> VXNewTableRowGroup::tableRowGroupByModifyingCellContentsInRangeWithBlock(
+    pf::Range range, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block) const
+{
+    pf::Ref<VXNewTableRowGroup> copy;
+    const uint64_t end = std::min<uint64_t>(pf::maxRange(range), cells_->count());
+    for (uint64_t i = range.location; i < end; ++i) {
+        pf::Ref<VXResolvedTableCellAttributes> resolved = resolvedAttributesForCellAtIndex(i);
+        pf::Ref<pf::MutableAttributedString> shown = resolved->renderCellContents(cellAt(i)->contents());
+        if (!block(i, shown.get()))
+            continue;
+        if (!copy)
+            copy = copyGroup();
+        resolved->applyUnrenderingOnString(shown.get());
+        VXNewTableCell* changed = copy->cellAt(i);
+        changed->contents()->setAttributedString(shown.get());
+        changed->updateFlags();
+    }
+    return copy;
+}
+
+void VXNewTableRowGroup::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
+{
+    definition_->addRelatedStylesToStyleSet(styleSet);
+    for (const auto& member : *cells_)
+        if (auto* cell = pf::as<VXNewTableCell>(member))
+            cell->addRelatedStylesToStyleSet(styleSet);
+}
+
+bool VXNewTableRowGroup::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    if (other == this)
+        return true;
+    auto* o = dynamic_cast<const VXNewTableRowGroup*>(other);
+    return o && VXObjectsOrNilsDeeplyEqual(definition_.get(), o->definition_.get(), ignoreStyleIDs)
+           && VXObjectsOrNilsDeeplyEqual(metrics_.get(), o->metrics_.get(), ignoreStyleIDs)
+           && VXObjectsOrNilsDeeplyEqual(rowHeights_.get(), o->rowHeights_.get(), ignoreStyleIDs)
+           && VXObjectsOrNilsDeeplyEqual(cells_.get(), o->cells_.get(), ignoreStyleIDs) && rowOffset_ == o->rowOffset_
+           && tableRowCount_ == o->tableRowCount_;
+}
+
+QString VXNewTableRowGroup::description() const
+{
+    QString text = QStringLiteral("table row group {\n");
+    for (const auto& cell : *cells_)
+        text += cell->description();
+    return text + QStringLiteral("}");
+}
+
+// ---- the row groups of one table ----
+
+pf::Ref<pf::AttributedString> VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+    const VXTableRowGroupArray& rowGroups, const pf::Dictionary* attributes)
+{
+    auto text = pf::MutableAttributedString::create();
+    for (const auto& group : rowGroups) {
+        auto carried = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
+        carried->setObjectForKey(group, kInlineTableRowGroupKey);
+        text->appendAttributedString(pf::AttributedString::create(QString(QChar(VXTableRowGroupCharacter)), carried).get());
+    }
+    return text;
+}
+
+VXTableRowGroupArray VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(const pf::AttributedString* text, uint64_t offset)
+{
+    VXTableRowGroupArray groups;
+    for (const auto& row : tableRowsAtOffset(text, offset))
+        if (auto* group = pf::as<VXNewTableRowGroup>(row))
+            groups.emplace_back(group);
+    return groups;
+}
+
+pf::Ref<VXCellGrid> VXNewTableRowGroup::cellGridWithRowGroupArray(const VXTableRowGroupArray& rowGroups)
+{
+    auto grid = VXCellGrid::create();
+    int64_t rowsBefore = 0;
+    for (const auto& group : rowGroups) {
+        for (const auto& member : *group->cells_)
+            if (auto* cell = pf::as<VXNewTableCell>(member))
+                grid->setValueForGridRect(cell, VXGridRectOffset(cell->gridRect(), 0, rowsBefore));
+        rowsBefore += int64_t(group->rowHeights_->count());
+    }
+    return grid;
+}
+
+void VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(const VXTableRowGroupArray& rowGroups)
+{
+    const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
+    auto grid = VXCellGrid::create();
+    std::vector<std::pair<VXNewTableCell*, VXGridRect>> padded;
+    int64_t rowsBefore = 0;
+    for (const auto& group : rowGroups) {
+        for (const auto& member : *group->cells_) {
+            auto* cell = pf::as<VXNewTableCell>(member);
+            if (!cell)
+                continue;
+            cell->setInverseOuterPadding(0);
+            const VXGridRect rect = VXGridRectOffset(cell->gridRect(), 0, rowsBefore);
+            grid->setValueForGridRect(cell, rect);
+            if (pf::Dictionary* overrides = cell->overrides())
+                for (const QString& key : paddingKeys)
+                    if (overrides->objectForKey(key)) {
+                        padded.emplace_back(cell, rect);
+                        break;
+                    }
+        }
+        rowsBefore += int64_t(group->rowHeights_->count());
+    }
+
+    const VXGridSize size = grid->gridSize();
+    for (const auto& [cell, rect] : padded) {
+        const int64_t x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+        const std::pair<VXGridRect, PaddingHintSide> sides[] = {
+            {VXGridRectMake(x, y - 1, w, 1), {"outer-padding-top", 2}},
+            {VXGridRectMake(x, y + h, w, 1), {"outer-padding-bottom", 0}},
+            {VXGridRectMake(x - 1, y, 1, h), {"outer-padding-leading", 6}},
+            {VXGridRectMake(x + w, y, 1, h), {"outer-padding-trailing", 4}},
+        };
+        for (const auto& [strip, side] : sides) {
+            const bool inside = strip.origin.x >= 0 && strip.origin.y >= 0 && VXGridRectMaxX(strip) <= size.width
+                                && VXGridRectMaxY(strip) <= size.height;
+            pf::Object* value = cell->overrides() ? cell->overrides()->objectForKey(side.key) : nullptr;
+            if (!inside || !value)
+                continue;
+            const int hint = VXTableNumberValue(value) == 0 ? 1 : 2;
+            for (int64_t sy = strip.origin.y; sy < VXGridRectMaxY(strip); ++sy)
+                for (int64_t sx = strip.origin.x; sx < VXGridRectMaxX(strip); ++sx) {
+                    VXNewTableCell* neighbour = grid->valueAtGridPoint({sx, sy});
+                    if (!neighbour)
+                        continue;
+                    const uint8_t hints = neighbour->inverseOuterPadding();
+                    if (((hints >> side.neighbourShift) & 3) < hint)
+                        neighbour->setInverseOuterPadding(
+                            uint8_t((hints & ~(3 << side.neighbourShift)) | (hint << side.neighbourShift)));
+                }
+        }
+    }
+}
+
+VXGridRect VXNewTableRowGroup::cellGridRectWithRowGroupArrayRowOffsetCellIndex(const VXTableRowGroupArray& rowGroups,
+                                                                              uint64_t groupIndex, uint64_t cellIndex)
+{
+    int64_t rowsBefore = 0;
+    for (uint64_t i = 0; i < groupIndex && i < rowGroups.size(); ++i)
+        rowsBefore += int64_t(rowGroups[i]->rowHeights_->count());
+    VXNewTableCell* cell = groupIndex < rowGroups.size() ? rowGroups[groupIndex]->cellAt(cellIndex) : nullptr;
+    return cell ? VXGridRectOffset(cell->gridRect(), 0, rowsBefore) : VXGridRectMake(0, 0, 0, 0);
+}
+
+VXTableCellLocation VXNewTableRowGroup::tableCellLocationWithCellGridRectRowGroupArray(VXGridRect rect,
+                                                                                      const VXTableRowGroupArray& rowGroups)
+{
+    int64_t y = rect.origin.y;
+    for (uint64_t i = 0; i < rowGroups.size(); ++i) {
+        const int64_t rows = int64_t(rowGroups[i]->rowHeights_->count());
+        if (y >= 0 && y < rows) {
+            VXNewTableCell* cell = rowGroups[i]->cellAtGridPoint({rect.origin.x, y});
+            return VXTableCellLocationMake(i, cell ? rowGroups[i]->cells_->indexOfObjectIdenticalTo(cell) : pf::NotFound);
+        }
+        y -= rows;
+    }
+    return VXTableCellLocationMake(pf::NotFound, 0);
+}
