@@ -1,5 +1,6 @@
 #include "VXTarsinDocumentFormat.h"
 
+#include "VXTableTemplateRendering.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTarsinXMLStringCoding.h"
 #include "VXTarsinXMLTableCellAttributeCollection.h"
@@ -10,6 +11,9 @@ void VXTarsinDocumentFormat::registerShared()
 {
     static const VXTarsinDocumentFormat format;
     VXDocumentFormat::registerShared(&format);
+    // Table styles write their templates' cell texts rendered, which takes
+    // the table model's attribute resolution.
+    VXInstallTableTemplateCellRendering();
 }
 
 pf::Ref<pf::FileWrapper> VXTarsinDocumentFormat::archivedFileWrapperWithRootObject(const pf::Object* root,

@@ -1,5 +1,7 @@
 #include "VXTableTemplate.h"
 
+#include "VXExceptionNames.h"
+#include "VXInsetRecords.h"
 #include "VXLocalization.h"
 #include "VXDocumentFormat.h"
 #include "VXTextModelStyleAdditions.h"
@@ -9,7 +11,11 @@
 #include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/Number.h"
+#include "pf/Format.h"
 #include "pf/String.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -46,25 +52,182 @@ VXTableTemplate::VXTableTemplate(Values values) : values_(std::move(values))
                                                                : pf::dynamicCast<pf::Dictionary>(values_.cellContents->copy());
 }
 
-pf::Ref<VXTableTemplate> VXTableTemplate::defaultTemplate()
+namespace {
+
+VXTableTemplate::Values defaultTemplateValues()
 {
-    Values v;
+    VXTableTemplate::Values v;
     v.name = VXLocalizedString("Default");
     v.gridSize = {4, 4};
     v.tablePointWidth = VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(100);
     v.relativeTablePosition = 50;
     v.repeatingHeaderMode = VXNewTableRepeatingHeaderMode::none();
-    return initWithValues(std::move(v));
+    return v;
 }
 
-pf::Ref<VXTableTemplate> VXTableTemplate::templateByRenderingCellContentsWithStyle(const VXTableStyle*) const
+std::atomic<VXTableTemplate::CellTextsRenderer> tableTemplateCellTextsRenderer{nullptr};
+
+// Two counts that must fit in `limit` together, shrunk in proportion.
+void limitTemplateCountsTogether(uint64_t& first, uint64_t& second, int64_t limit)
 {
-    return pf::Ref<VXTableTemplate>(const_cast<VXTableTemplate*>(this));
+    if (double(first) + double(second) <= double(limit))
+        return;
+    const VXPairOfFloat pair = VXPairOfFloatsByLimitingProportionallyAndRounding(double(first), double(second), double(limit));
+    first = uint64_t(std::max(pair.first, 0.0));
+    second = uint64_t(std::max(pair.second, 0.0));
 }
 
-pf::Ref<VXTableTemplate> VXTableTemplate::templateByUnrenderingCellContentsWithStyle(const VXTableStyle*) const
+uint64_t templateCountLimit(uint64_t count, int64_t limit)
 {
-    return pf::Ref<VXTableTemplate>(const_cast<VXTableTemplate*>(this));
+    return std::min<uint64_t>(count, uint64_t(std::max<int64_t>(limit, 0)));
+}
+
+} // namespace
+
+pf::Ref<VXTableTemplate> VXTableTemplate::defaultTemplate()
+{
+    return initWithValues(defaultTemplateValues());
+}
+
+pf::Ref<VXMutableTableTemplate> VXMutableTableTemplate::defaultTemplate()
+{
+    return initWithValues(defaultTemplateValues());
+}
+
+pf::Ref<VXMutableTableTemplate> VXTableTemplate::mutableCopy() const
+{
+    return VXMutableTableTemplate::initWithValues(values_);
+}
+
+pf::AttributedString* VXTableTemplate::cellContentForCellAtGridPoint(VXGridPoint point) const
+{
+    return values_.cellContents ? pf::as<pf::AttributedString>(values_.cellContents->objectForKey(VXGridPointToKey(point)))
+                                : nullptr;
+}
+
+void VXTableTemplate::setCellTextsRenderer(CellTextsRenderer renderer)
+{
+    tableTemplateCellTextsRenderer.store(renderer);
+}
+
+pf::Ref<VXTableTemplate> VXTableTemplate::templateByRenderingCellContentsWithStyle(const VXTableStyle* style) const
+{
+    return templateByProcessingRenderingOfCellsWithTableStyle(true, style);
+}
+
+pf::Ref<VXTableTemplate> VXTableTemplate::templateByUnrenderingCellContentsWithStyle(const VXTableStyle* style) const
+{
+    return templateByProcessingRenderingOfCellsWithTableStyle(false, style);
+}
+
+pf::Ref<VXTableTemplate> VXTableTemplate::templateByProcessingRenderingOfCellsWithTableStyle(bool render,
+                                                                                           const VXTableStyle* style) const
+{
+    const CellTextsRenderer renderer = tableTemplateCellTextsRenderer.load();
+    if (!values_.cellContents || !renderer)
+        return pf::Ref<VXTableTemplate>(const_cast<VXTableTemplate*>(this));
+    pf::Ref<VXMutableTableTemplate> copy = mutableCopy();
+    copy->values_.cellContents = renderer(this, style, render);
+    return copy;
+}
+
+void VXMutableTableTemplate::setGridSize(VXGridSize size)
+{
+    size.width = std::max<int64_t>(size.width, 1);
+    size.height = std::max<int64_t>(size.height, 1);
+    const VXGridSize old = values_.gridSize;
+    if (old.width == size.width && old.height == size.height)
+        return;
+    values_.gridSize = size;
+    limitTemplateCountsTogether(values_.headerRowCount, values_.footerRowCount, size.height);
+    limitTemplateCountsTogether(values_.leadingColumnCount, values_.trailingColumnCount, size.width);
+    if (size.width < old.width || size.height < old.height)
+        trimCells();
+}
+
+void VXMutableTableTemplate::setHeaderRowCount(uint64_t count)
+{
+    const int64_t rows = values_.gridSize.height;
+    count = templateCountLimit(count, rows);
+    if (count == values_.headerRowCount)
+        return;
+    values_.headerRowCount = count;
+    if (count + values_.footerRowCount > uint64_t(std::max<int64_t>(rows, 0)))
+        values_.footerRowCount = uint64_t(rows) - count;
+}
+
+void VXMutableTableTemplate::setFooterRowCount(uint64_t count)
+{
+    const int64_t rows = values_.gridSize.height;
+    count = templateCountLimit(count, rows);
+    if (count == values_.footerRowCount)
+        return;
+    values_.footerRowCount = count;
+    if (count + values_.headerRowCount > uint64_t(std::max<int64_t>(rows, 0)))
+        values_.headerRowCount = uint64_t(rows) - count;
+}
+
+void VXMutableTableTemplate::setLeadingColumnCount(uint64_t count)
+{
+    const int64_t columns = values_.gridSize.width;
+    count = templateCountLimit(count, columns);
+    if (count == values_.leadingColumnCount)
+        return;
+    values_.leadingColumnCount = count;
+    if (count + values_.trailingColumnCount > uint64_t(std::max<int64_t>(columns, 0)))
+        values_.trailingColumnCount = uint64_t(columns) - count;
+}
+
+void VXMutableTableTemplate::setTrailingColumnCount(uint64_t count)
+{
+    const int64_t columns = values_.gridSize.width;
+    count = templateCountLimit(count, columns);
+    if (count == values_.trailingColumnCount)
+        return;
+    values_.trailingColumnCount = count;
+    if (count + values_.leadingColumnCount > uint64_t(std::max<int64_t>(columns, 0)))
+        values_.leadingColumnCount = uint64_t(columns) - count;
+}
+
+void VXMutableTableTemplate::setCellContentsAtGridPoint(const pf::AttributedString* contents, VXGridPoint point)
+{
+    const VXGridSize size = values_.gridSize;
+    if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height)
+        throw pf::Exception(VXInternalInconsistencyExceptionName,
+                            pf::stringWithFormat("%s grid point (%lu,%lu) out of bounds (%lu, %lu)",
+                                                 "-[VXMutableTableTemplate setCellContents:atGridPoint:]",
+                                                 uint64_t(point.x), uint64_t(point.y), uint64_t(size.width),
+                                                 uint64_t(size.height)));
+    // The end-of-text character of an empty cell alone is no text.
+    const bool empty = !contents || contents->length() == 0
+                       || (contents->length() == 1 && contents->attributesAtIndex(0, nullptr)->isEmpty());
+    auto texts = values_.cellContents ? values_.cellContents->mutableCopy() : pf::MutableDictionary::create();
+    if (empty)
+        texts->removeObjectForKey(VXGridPointToKey(point));
+    else
+        texts->setObjectForKey(contents->copy(), VXGridPointToKey(point));
+    setCellContentsDictionary(texts.get());
+}
+
+void VXMutableTableTemplate::setCellContentsDictionary(const pf::Dictionary* contents)
+{
+    if (contents == values_.cellContents.get())
+        return;
+    values_.cellContents = contents && !contents->isEmpty() ? pf::dynamicCast<pf::Dictionary>(contents->copy()) : nullptr;
+}
+
+void VXMutableTableTemplate::trimCells()
+{
+    if (!values_.cellContents)
+        return;
+    const VXGridSize size = values_.gridSize;
+    auto kept = pf::MutableDictionary::create();
+    for (const auto& entry : *values_.cellContents) {
+        const VXGridPoint point = VXGridPointFromKey(pf::stringValue(entry.key.get()));
+        if (point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height)
+            kept->setObjectForKey(entry.value, entry.key);
+    }
+    setCellContentsDictionary(kept.get());
 }
 
 bool VXTableTemplate::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const

@@ -1,0 +1,231 @@
+#include "VXTarsinXMLTableBuilder.h"
+
+#include "VXFloat.h"
+#include "VXLog.h"
+#include "VXTableStyle.h"
+#include "VXTextKeyLists.h"
+#include "VXValueBuilders.h"
+#include "VXXMLNSArrayBuilder.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <atomic>
+
+namespace {
+
+const QString kTableAttributes = QStringLiteral("attributes");
+const QString kTableRows = QStringLiteral("rows");
+const QString kTableRowHeights = QStringLiteral("row-heights");
+const QString kTableCells = QStringLiteral("cells");
+const QString kTableColumnWidths = QStringLiteral("column-widths");
+
+VXXMLBuilderMap tableElementBuilders()
+{
+    VXXMLBuilderMap rowGroup{
+        {kTableRowHeights, VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXFloat::xmlBuilder(),
+                                                                                  QStringLiteral("row-height"))},
+        {kTableCells, VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXNewTableCell::xmlBuilder(),
+                                                                             QStringLiteral("cell"))},
+    };
+    return {
+        {QStringLiteral("identification"), VXXMLNumberBuilder()},
+        {kTableAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(VXNewTableDefinition::attributeXMLBuilders())},
+        {QStringLiteral("header-row-count"), VXXMLNumberBuilder()},
+        {QStringLiteral("footer-row-count"), VXXMLNumberBuilder()},
+        {QStringLiteral("leading-column-count"), VXXMLNumberBuilder()},
+        {QStringLiteral("trailing-column-count"), VXXMLNumberBuilder()},
+        {QStringLiteral("repeating-header-mode"), VXNewTableRepeatingHeaderMode::xmlBuilder()},
+        {QStringLiteral("direction"), VXXMLBuilderFor<VXParagraphDirection>()},
+        {QStringLiteral("leading-space"), VXXMLNumberBuilder()},
+        {QStringLiteral("leading-bleed"), VXXMLNumberBuilder()},
+        {QStringLiteral("trailing-bleed"), VXXMLNumberBuilder()},
+        {kTableColumnWidths, VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXFloat::xmlBuilder(),
+                                                                                    QStringLiteral("column-width"))},
+        {kTableRows, VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(
+                         VXXMLDictionaryBuilder::builderWithElementBuilders(rowGroup), QStringLiteral("row-group"))},
+    };
+}
+
+// The cells of one stored row group that can stand in a grid: a rectangle
+// with a negative origin or without positions is dropped, and one reaching
+// past the column limit is cut to it. Every coordinate stays far from the
+// 64-bit limits, so no sum of them can overflow.
+pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
+{
+    auto kept = pf::MutableArray::create();
+    if (!cells)
+        return kept;
+    for (const auto& member : *cells) {
+        auto* cell = pf::as<VXNewTableCell>(member);
+        if (!cell)
+            continue;
+        VXGridRect r = cell->gridRect();
+        const bool placeable = r.origin.x >= 0 && r.origin.y >= 0 && r.size.width > 0 && r.size.height > 0
+                               && r.origin.x < VXTableReaderColumnLimit && r.origin.y < VXCellGridMaximumPositions
+                               && r.size.height <= VXCellGridMaximumPositions;
+        if (!placeable) {
+            VXLog_imp(1, "%s dropping a table cell at %@", "-[VXTarsinXMLTableBuilder makeObject:]",
+                      NSStringFromVXGridRect(r));
+            continue;
+        }
+        if (r.size.width > VXTableReaderColumnLimit - r.origin.x) {
+            r.size.width = VXTableReaderColumnLimit - r.origin.x;
+            cell->applyGridRect(r);
+        }
+        kept->addObject(member);
+    }
+    return kept;
+}
+
+// Outer paddings that only repeat what the style gives come out before the
+// padding hints are computed: a rendered cell holds every padding, and the
+// hints must see only the paddings the cells really override, or the
+// borders they choose would not match those the cells were written with.
+void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
+{
+    const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
+    for (const auto& group : rowGroups) {
+        const VXTableStyle* style = group->tableDefinition()->tableStyle();
+        for (const auto& member : *group->cells()) {
+            auto* cell = pf::as<VXNewTableCell>(member);
+            if (!cell || !cell->overrides())
+                continue;
+            const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
+            const VXAttributeResolutionArray styleOnly =
+                VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(record.type, nullptr,
+                                                                                                    style);
+            for (const QString& key : paddingKeys) {
+                pf::Object* own = cell->overrides() ? cell->overrides()->objectForKey(key) : nullptr;
+                if (!own)
+                    continue;
+                pf::Object* given = VXResolvedTableCellAttributes::resolveAttributeWithKeyInAttributesResolutionArray(key, styleOnly);
+                if (given && own->isEqual(given))
+                    cell->setOverrideForKey(nullptr, key);
+            }
+        }
+    }
+}
+
+std::atomic<uint64_t> tableIdentificationCounter{0};
+
+} // namespace
+
+VXTarsinXMLTableBuilder::VXTarsinXMLTableBuilder() : VXXMLDictionaryBuilder(tableElementBuilders(), nullptr, nullptr)
+{
+}
+
+pf::Ref<pf::Object> VXTarsinXMLTableBuilder::makeObject(pf::Object* context)
+{
+    auto table = pf::dynamicCast<pf::Dictionary>(VXXMLDictionaryBuilder::makeObject(context));
+    auto groups = pf::MutableArray::create();
+    for (const auto& group : rowGroupsWithTableDictionary(table.get()))
+        groups->addObject(group);
+    return groups;
+}
+
+VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const pf::Dictionary* stored)
+{
+    VXTableRowGroupArray rowGroups;
+    pf::Ref<pf::Dictionary> table = stored ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(stored))
+                                           : pf::Dictionary::create();
+    if (!table->objectForKey(kTableAttributes))
+        if (pf::Ref<VXTableStyle> style = VXTableStyle::defaultTableStyleInContext()) {
+            auto withStyle = table->mutableCopy();
+            withStyle->setObjectForKey(pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), style}}),
+                                       kTableAttributes);
+            table = withStyle;
+        }
+
+    auto* rows = pf::as<pf::Array>(table->objectForKey(kTableRows));
+    uint64_t tableRowCount = 0;
+    if (rows)
+        for (const auto& entry : *rows)
+            if (auto* heights = pf::as<pf::Array>(pf::as<pf::Dictionary>(entry) ? pf::as<pf::Dictionary>(entry)->objectForKey(kTableRowHeights) : nullptr))
+                tableRowCount += heights->count();
+
+    pf::Ref<VXNewTableDefinition> definition = VXNewTableDefinition::initWithTableDictionary(table.get());
+    pf::Ref<VXNewTableHorizontalMetrics> metrics = VXNewTableHorizontalMetrics::initWithTableDictionary(table.get());
+    const int64_t columnCount = int64_t(metrics->columnCount());
+    int64_t widestExtent = columnCount;
+    bool malformed = false;
+    uint64_t rowOffset = 0;
+    if (rows) {
+        for (const auto& entry : *rows) {
+            auto* group = pf::as<pf::Dictionary>(entry);
+            auto* heights = group ? pf::as<pf::Array>(group->objectForKey(kTableRowHeights)) : nullptr;
+            pf::Ref<pf::Array> cells = readableTableCells(group ? pf::as<pf::Array>(group->objectForKey(kTableCells)) : nullptr);
+            int64_t widestEnd = 0;
+            for (const auto& member : *cells)
+                widestEnd = std::max(widestEnd, VXGridRectMaxX(static_cast<VXNewTableCell*>(member.get())->gridRect()));
+            widestExtent = std::max(widestExtent, widestEnd);
+            if (widestEnd != columnCount)
+                malformed = true;
+            auto rowGroup = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+                definition, metrics, heights, cells.get(), rowOffset, tableRowCount);
+            rowOffset += rowGroup->rowRange().length;
+            rowGroups.push_back(rowGroup);
+        }
+    }
+
+    if (malformed && VXDiagnosticLoggingOn)
+        VXLog_imp(3, "fixing a malformed table on read");
+    if (widestExtent > columnCount) {
+        if (VXDiagnosticLoggingOn)
+            VXLog_imp(3, "adding %lu columns to horizontal metrics", uint64_t(widestExtent - columnCount));
+        auto widths = metrics->columnWidths()->mutableCopy();
+        while (int64_t(widths->count()) < widestExtent)
+            widths->addObject(VXFloat::floatWithNumber(2.0));
+        metrics->setColumnWidths(widths.get());
+    }
+    // Holes are filled whether or not the widths needed repair: a group
+    // whose cells reach the last column may still leave positions empty.
+    for (const auto& group : rowGroups)
+        group->fixupGrid();
+
+    dropStylePaddingsOfRenderedCells(rowGroups);
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
+    for (const auto& group : rowGroups)
+        group->unrenderCells();
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
+    definition->setContainsFormulas(VXNewTableRowGroup::scanForFormulas(rowGroups));
+    if (definition->containsFormulas())
+        VXNewTableRowGroup::evaluateFormulasWithRowGroupArrayModifyACopy(rowGroups, false);
+    return rowGroups;
+}
+
+void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder* encoder)
+{
+    if (rowGroups.empty() || !encoder)
+        return;
+    const VXNewTableRowGroup* first = rowGroups.front().get();
+    const VXNewTableDefinition* definition = first->tableDefinition();
+    const VXNewTableHorizontalMetrics* metrics = first->horizontalMetrics();
+
+    // A number unique among the tables this process writes (readers ignore it).
+    uint64_t identification = ++tableIdentificationCounter;
+    if (identification == 0)
+        identification = ++tableIdentificationCounter;
+    encoder->encodeIntegerWithTag(int64_t(identification), QStringLiteral("identification"));
+    encoder->encodeDictionaryWithTagKeyMappings(definition->rawAttributes(), kTableAttributes, nullptr);
+    if (definition->direction())
+        encoder->encodeObjectWithTag(definition->direction(), QStringLiteral("direction"));
+    encoder->encodeIntegerWithTag(int64_t(definition->headerRowCount()), QStringLiteral("header-row-count"));
+    encoder->encodeIntegerWithTag(int64_t(definition->footerRowCount()), QStringLiteral("footer-row-count"));
+    encoder->encodeIntegerWithTag(int64_t(definition->leadingColumnCount()), QStringLiteral("leading-column-count"));
+    encoder->encodeIntegerWithTag(int64_t(definition->trailingColumnCount()), QStringLiteral("trailing-column-count"));
+    if (definition->repeatingHeaderMode())
+        encoder->encodeObjectWithTag(definition->repeatingHeaderMode(), QStringLiteral("repeating-header-mode"));
+    encoder->encodeArrayWithTagElementTags(metrics->columnWidths(), kTableColumnWidths, QStringLiteral("column-width"));
+    encoder->encodeFloatWithTag(metrics->leadingSpace(), QStringLiteral("leading-space"));
+    encoder->encodeFloatWithTag(metrics->leadingOverrideBleed(), QStringLiteral("leading-bleed"));
+    encoder->encodeFloatWithTag(metrics->trailingOverrideBleed(), QStringLiteral("trailing-bleed"));
+    encoder->startChildWithTag(kTableRows);
+    for (const auto& group : rowGroups) {
+        encoder->startChildWithTag(QStringLiteral("row-group"));
+        encoder->encodeArrayWithTagElementTags(group->rowHeights(), kTableRowHeights, QStringLiteral("row-height"));
+        encoder->encodeArrayWithTagElementTags(group->renderedCells().get(), kTableCells, QStringLiteral("cell"));
+        encoder->endChild();
+    }
+    encoder->endChild();
+}
