@@ -262,7 +262,7 @@ TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
     ASSERT_GE(registered.size(), 3);
     EXPECT_EQ(registered.mid(3),
               QStringList({"character-style cs 10", "section-style ss 10", "character-overrides co 10",
-                           "paragraph-overrides po 10", "change-author cnga 10", "list-overrides lo 15",
+                           "paragraph-overrides po 10", "change-author cnga 10", "cell-attributes ca 10", "list-overrides lo 15",
                            "insertion-deletion cid 20", "character-attributes-change cac 20",
                            "section-attributes-change sac 20", "paragraph-style ps 20", "list-style ls 20",
                            "reference-format rf 20", "annotation an 20",

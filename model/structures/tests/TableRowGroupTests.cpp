@@ -1,0 +1,237 @@
+// Row groups and cells: filling holes, addressing cells across the row
+// groups of a table, padding hints, overrides, rendering for files and the
+// cell edits the text model makes through a row group.
+
+#include "TableTestSupport.h"
+
+#include "VXCellSpec.h"
+#include "VXTextLocation.h"
+
+using namespace tabletest;
+
+namespace {
+
+bool sameRect(VXGridRect a, VXGridRect b)
+{
+    return VXGridRectsEqual(a, b);
+}
+
+VXGridRect cellRect(const VXNewTableRowGroup* group, size_t index)
+{
+    return group->cellAtIndex(index)->gridRect();
+}
+
+pf::Ref<pf::Dictionary> padding(const char* key, double value)
+{
+    return pf::Dictionary::withStringKeys({{QString::fromLatin1(key), pf::numDouble(value)}});
+}
+
+uint8_t hintField(const VXNewTableCell* cell, int shift)
+{
+    return (cell->inverseOuterPadding() >> shift) & 3;
+}
+
+} // namespace
+
+TEST_F(TableStyleTest, FixupFillsHolesInColumnOrder)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = makeTable(definition, {50, 50, 50},
+                           {{{20, 20}, {{rect(0, 0, 2, 1), "a"}, {rect(0, 1, 3, 1), "b"}}}});
+    VXNewTableRowGroup* group = table[0].get();
+    group->fixupGrid();
+    ASSERT_EQ(group->cellCount(), 3u);
+    EXPECT_TRUE(sameRect(cellRect(group, 0), rect(0, 0, 2, 1)));
+    EXPECT_TRUE(sameRect(cellRect(group, 1), rect(0, 1, 3, 1)));
+    EXPECT_TRUE(sameRect(cellRect(group, 2), rect(2, 0, 1, 1)));
+    EXPECT_EQ(group->cellAtIndex(2)->contents()->string(), eotString());
+    EXPECT_EQ(group->cellAtIndex(2)->overrides(), nullptr);
+
+    auto empty = makeTable(definition, {50, 50}, {{{20, 20}, {}}});
+    empty[0]->fixupGrid();
+    ASSERT_EQ(empty[0]->cellCount(), 1u);
+    EXPECT_TRUE(sameRect(cellRect(empty[0].get(), 0), rect(0, 0, 2, 2)));
+
+    // A whole grid keeps its cells array, order included.
+    auto whole = makeTable(definition, {50, 50}, {{{20}, {{rect(1, 0, 1, 1), "b"}, {rect(0, 0, 1, 1), "a"}}}});
+    pf::Array* before = whole[0]->cells();
+    whole[0]->fixupGrid();
+    EXPECT_EQ(whole[0]->cells(), before);
+    EXPECT_EQ(whole[0]->cellAtIndex(0)->contents()->string(), QStringLiteral("b") + eotString());
+}
+
+TEST_F(TableStyleTest, CellsAreAddressedAcrossRowGroups)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = makeTable(definition, {50},
+                           {{{20, 20, 20}, {{rect(0, 0, 1, 3), "tall"}}},
+                            {{20, 20}, {{rect(0, 0, 1, 1), "x"}, {rect(0, 1, 1, 1), "y"}}}});
+    EXPECT_EQ(table[1]->rowOffset(), 3u);
+    EXPECT_EQ(table[1]->tableRowCount(), 5u);
+    EXPECT_TRUE(sameRect(VXNewTableRowGroup::cellGridRectWithRowGroupArrayRowOffsetCellIndex(table, 1, 1), rect(0, 4, 1, 1)));
+
+    VXTableCellLocation location = VXNewTableRowGroup::tableCellLocationWithCellGridRectRowGroupArray(rect(0, 4, 1, 1), table);
+    EXPECT_EQ(location.tableOffset, 1u);
+    EXPECT_EQ(location.cellIndex, 1u);
+    location = VXNewTableRowGroup::tableCellLocationWithCellGridRectRowGroupArray(rect(0, 2, 1, 1), table);
+    EXPECT_EQ(location.tableOffset, 0u);
+    EXPECT_EQ(location.cellIndex, 0u);
+    location = VXNewTableRowGroup::tableCellLocationWithCellGridRectRowGroupArray(rect(0, 5, 1, 1), table);
+    EXPECT_EQ(location.tableOffset, pf::NotFound);
+    EXPECT_EQ(location.cellIndex, 0u);
+
+    // The cell record of a group's cell is that of the whole table.
+    auto counted = makeDefinition(VXTableStyle::defaultTableStyle(), 0, 1);
+    auto footed = makeTable(counted, {50}, {{{20, 20, 20}, {{rect(0, 0, 1, 3), ""}}}, {{20, 20}, {{rect(0, 0, 1, 1), ""}, {rect(0, 1, 1, 1), ""}}}});
+    EXPECT_EQ(footed[1]->cellTypeRecordForCellGridRect(rect(0, 1, 1, 1)).type, 16u);
+    EXPECT_EQ(footed[1]->cellTypeRecordForCellGridRect(rect(0, 1, 1, 1)).row, 4);
+    EXPECT_EQ(footed[1]->cellTypeRecordForCellGridRect(rect(0, 0, 1, 1)).topType, 4u);
+}
+
+TEST_F(TableStyleTest, TextsFindCellsBySpecAndByLocation)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}}},
+                            {{20}, {{rect(0, 0, 2, 1), "c"}}},
+                            {{20}, {{rect(1, 0, 1, 1), "e"}, {rect(0, 0, 1, 1), "d"}}}});
+    auto text = pf::MutableAttributedString::create(QStringLiteral("ab"));
+    text->appendAttributedString(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(table, nullptr).get());
+    text->appendAttributedString(cellText(QString()).get());
+
+    VXTableCellLocation found = tableCellLocationForCellSpec(text.get(), VXCellSpec::cellSpecWithTableOffsetGridRect(4, rect(0, 0, 1, 1)).get());
+    EXPECT_EQ(found.tableOffset, 4u);
+    EXPECT_EQ(found.cellIndex, 1u);
+    found = tableCellLocationForCellSpec(text.get(), VXCellSpec::cellSpecWithTableOffsetGridRect(0, rect(0, 0, 1, 1)).get());
+    EXPECT_EQ(found.cellIndex, pf::NotFound);
+
+    EXPECT_EQ(cellIndexOfCellAtLocation(text.get(), VXTextLocationMakeTableCell(4, 1, 0)), 4u);
+    EXPECT_EQ(cellIndexOfCellAtLocation(text.get(), VXTextLocationMakeTableCell(2, 1, 0)), 1u);
+
+    auto spec = VXCellSpec::cellSpecWithTableOffsetGridRect(4, rect(0, 0, 1, 1));
+    EXPECT_TRUE(spec->isEqual(VXCellSpec::cellSpecWithTableOffsetGridRect(4, rect(0, 0, 1, 1)).get()));
+    EXPECT_FALSE(spec->isEqualToCellSpec(nullptr));
+    EXPECT_TRUE(spec->cellSpecByAdditingTableOffset(3)->cellSpecBySubtractingTableOffset(3)->isEqual(spec.get()));
+}
+
+TEST_F(TableStyleTest, PaddingHintsTakeTheStrongestNeighbour)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    // Row 0: one wide cell over two cells of row 1.
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 2, 1), "top"}}},
+                            {{20}, {{rect(0, 0, 1, 1), "zero", nullptr, padding("outer-padding-top", 0)},
+                                    {rect(1, 0, 1, 1), "three", nullptr, padding("outer-padding-top", 3)}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    VXNewTableCell* top = cellOf(table, 0, 0);
+    EXPECT_EQ(hintField(top, 2), 2);   // its bottom side: the stronger of 0 and 3
+    EXPECT_EQ(hintField(top, 0), 0);
+
+    // The same in the other order of the cells.
+    auto swapped = makeTable(definition, {50, 50},
+                             {{{20}, {{rect(0, 0, 2, 1), "top"}}},
+                              {{20}, {{rect(1, 0, 1, 1), "three", nullptr, padding("outer-padding-top", 3)},
+                                      {rect(0, 0, 1, 1), "zero", nullptr, padding("outer-padding-top", 0)}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(swapped);
+    EXPECT_EQ(hintField(cellOf(swapped, 0, 0), 2), 2);
+
+    // Zero alone gives hint 1; a cell in the top row has no one to tell.
+    auto zero = makeTable(definition, {50},
+                          {{{20}, {{rect(0, 0, 1, 1), "first", nullptr, padding("outer-padding-top", 5)}}},
+                           {{20}, {{rect(0, 0, 1, 1), "second", nullptr, padding("outer-padding-top", 0)}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(zero);
+    EXPECT_EQ(cellOf(zero, 0, 0)->inverseOuterPadding(), 1 << 2);
+    EXPECT_EQ(cellOf(zero, 1, 0)->inverseOuterPadding(), 0);
+
+    // Leading and trailing sides.
+    auto sides = makeTable(definition, {50, 50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "a"},
+                                    {rect(1, 0, 1, 1), "b", nullptr,
+                                     pf::Dictionary::withStringKeys({{"outer-padding-leading", pf::num(2)},
+                                                                     {"outer-padding-trailing", pf::num(0)}})},
+                                    {rect(2, 0, 1, 1), "c"}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(sides);
+    EXPECT_EQ(hintField(cellOf(sides, 0, 0), 6), 2);   // a's trailing side
+    EXPECT_EQ(hintField(cellOf(sides, 0, 2), 4), 1);   // c's leading side
+}
+
+TEST_F(TableStyleTest, OverridesComeAndGo)
+{
+    auto cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), cellText("x").get(),
+                                                                  pf::Dictionary::create().get());
+    EXPECT_EQ(cell->overrides(), nullptr);   // an empty set is none
+    cell->setOverrideForKey(pf::num(4), QStringLiteral("inner_padding"));
+    ASSERT_NE(cell->overrides(), nullptr);
+    cell->setOverrideForKey(nullptr, QStringLiteral("inner_padding"));
+    EXPECT_EQ(cell->overrides(), nullptr);
+
+    auto styled = cellText("y", pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::str("s")}, {QStringLiteral("bold"), pf::num(1)}}));
+    cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), styled.get(), padding("inner_padding", 3).get());
+    cell->clearOverridesWithTextOverrides({QStringLiteral("bold")});
+    EXPECT_EQ(cell->overrides(), nullptr);
+    EXPECT_EQ(cell->contents()->attributeAtIndex(QStringLiteral("bold"), 0, nullptr), nullptr);
+    EXPECT_NE(cell->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+
+    // A cell keeps its own copy of the text it was made with.
+    auto source = pf::MutableAttributedString::create(QStringLiteral("z") + eotString());
+    cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), source.get(), nullptr);
+    source->replaceCharactersInRangeWithString(pf::makeRange(0, 1), QStringLiteral("changed"));
+    EXPECT_EQ(cell->contents()->string(), QStringLiteral("z") + eotString());
+}
+
+TEST_F(TableStyleTest, RenderedCellsUnrenderToWhatTheyWere)
+{
+    auto style = VXTableStyle::defaultTableStyle();
+    auto definition = makeDefinition(style, 1);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "head"}, {rect(1, 0, 1, 1), "own", nullptr, padding("inner_padding", 7)}}},
+                            {{20}, {{rect(0, 0, 2, 1), "body"}}}});
+    for (const auto& group : table)
+        for (uint64_t i = 0; i < group->cellCount(); ++i) {
+            pf::Ref<VXNewTableCell> rendered = group->renderedCellCopyAtIndex(i);
+            ASSERT_NE(rendered->overrides(), nullptr);
+            EXPECT_EQ(rendered->overrides()->count(), 17u);
+            EXPECT_NE(rendered->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+            EXPECT_EQ(rendered->contents()->attributeAtIndex(xml_direction, 0, nullptr), VXParagraphDirection::leftToRight());
+
+            // Unrendered in place of the original, it is the original again.
+            auto copy = group->copyGroup();
+            copy->cellAtIndex(i)->contents()->setAttributedString(rendered->contents());
+            if (rendered->overrides())
+                for (const auto& entry : *rendered->overrides())
+                    copy->cellAtIndex(i)->setOverrideForKey(entry.value, pf::stringValue(entry.key.get()));
+            copy->unrenderCellAtIndex(i);
+            EXPECT_TRUE(copy->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(i), false))
+                << copy->cellAtIndex(i)->description().toStdString();
+        }
+    EXPECT_THROW(table[0]->renderedCellCopyAtIndex(2), pf::Exception);
+    EXPECT_EQ(table[0]->resolvedAttributesForCellAtIndex(2), nullptr);
+}
+
+TEST_F(TableStyleTest, CellEditsOfTheTextModelGoThroughRenderedText)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = makeTable(definition, {50, 50}, {{{20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}}}});
+    VXNewTableRowGroup* group = table[0].get();
+
+    std::vector<uint64_t> seen;
+    pf::Ref<pf::Object> unchanged = group->tableRowGroupByModifyingCellContentsInRangeWithBlock(
+        pf::makeRange(0, 5), [&](uint64_t index, pf::MutableAttributedString* shown) {
+            seen.push_back(index);
+            EXPECT_NE(shown->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+            return false;
+        });
+    EXPECT_EQ(unchanged, nullptr);
+    EXPECT_EQ(seen, (std::vector<uint64_t>{0, 1}));
+
+    auto changed = pf::dynamicCast<VXNewTableRowGroup>(group->tableRowGroupByModifyingCellContentsInRangeWithBlock(
+        pf::makeRange(1, 1), [](uint64_t, pf::MutableAttributedString* shown) {
+            shown->insertAttributedStringAtIndex(formulaText(VXTableFormula::tableFormulatWithCode("1+1")).get(), 0);
+            return true;
+        }));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(group->cellAtIndex(1)->contents()->string(), QStringLiteral("b") + eotString());   // the original stays
+    EXPECT_TRUE(changed->cellAtIndex(1)->containsFormulas());
+    EXPECT_EQ(changed->cellAtIndex(1)->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+    EXPECT_EQ(changed->tableDefinition(), group->tableDefinition());
+}
