@@ -174,6 +174,7 @@ void VXCellGrid::insertEmptyRowsAtRow(int64_t count, int64_t row)
         grid_.insert(grid_.begin() + row, size_t(count), std::vector<VXNewTableCell*>(size_t(size_.width), nullptr));
     size_.height += count;
     adjustCellGridRectsToGrid();
+    clearPositionsOutsideTheirCells();
 }
 
 void VXCellGrid::insertEmptyColumnsAtColumn(int64_t count, int64_t column)
@@ -186,6 +187,7 @@ void VXCellGrid::insertEmptyColumnsAtColumn(int64_t count, int64_t column)
     if (grid_.empty() && size_.height > 0)
         grid_ = grid_alloc(size_.width, size_.height);
     adjustCellGridRectsToGrid();
+    clearPositionsOutsideTheirCells();
 }
 
 void VXCellGrid::removeRowsAndColumnsInGridRect(VXGridRect rect)
@@ -249,6 +251,16 @@ void VXCellGrid::adjustCellGridRectsToGrid()
             cell->applyGridRect(VXGridRectMake(left, top, right - left, bottom - top));
         }
     }
+}
+
+void VXCellGrid::clearPositionsOutsideTheirCells()
+{
+    for (int64_t y = 0; y < size_.height; ++y)
+        for (int64_t x = 0; x < size_.width; ++x) {
+            VXNewTableCell*& cell = grid_[size_t(y)][size_t(x)];
+            if (cell && !VXGridPointInRect({x, y}, cell->gridRect()))
+                cell = nullptr;
+        }
 }
 
 std::vector<VXGridRect> VXCellGrid::allNilRects() const

@@ -65,7 +65,8 @@ public:
     void splitRowAtIndex(int64_t row);
     void splitColumnAtIndex(int64_t column);
     // n empty rows before row r; a cell crossing the line is cut to the part
-    // above it. Filling the new positions is the caller's task.
+    // above it, and its positions below the new rows become empty too (they
+    // no longer belong to it). Filling empty positions is the caller's task.
     void insertEmptyRowsAtRow(int64_t count, int64_t row);
     void insertEmptyColumnsAtColumn(int64_t count, int64_t column);
     // Removes the rectangle's rows when it spans the full width, else its
@@ -93,6 +94,8 @@ public:
 
 private:
     bool holds(int64_t x, int64_t y, const VXNewTableCell* cell) const;
+    // Empties the positions a cell's rectangle no longer covers.
+    void clearPositionsOutsideTheirCells();
 
     VXCellGridMatrix grid_;
     VXGridSize size_;

@@ -72,7 +72,7 @@ bool formulaRangeOfArgument(const QString& argument, bool* isRow, int32_t* value
 } // namespace
 
 VXTableFormula::VXTableFormula(const QString& code, double value)
-    : code_(code.isEmpty() ? QStringLiteral("0") : code), value_(value)
+    : code_(code.isNull() ? QStringLiteral("0") : code), value_(value)
 {
 }
 

@@ -45,7 +45,7 @@ inline constexpr uint64_t VXTableFormulaModelStringLength = 100;
 
 class VXTableFormula : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:
-    // A missing (empty) code is "0".
+    // A missing (null) code is "0"; an empty one stays empty and fails.
     VXTableFormula(const QString& code, double value);
     static pf::Ref<VXTableFormula> initWithCodeValue(const QString& code, double value)
     {

@@ -71,24 +71,29 @@ TEST(CellGrid, InsertingCutsCellsAcrossTheLineAndRemovingNeedsAFullSpan)
     grid->insertEmptyRowsAtRow(1, 1);
     EXPECT_EQ(grid->gridSize().height, 3);
     EXPECT_TRUE(sameRect(tall->gridRect(), rect(0, 0, 1, 1)));
-    EXPECT_EQ(grid->valueAtGridPoint({0, 1}), nullptr);
-    EXPECT_EQ(grid->valueAtGridPoint({1, 1}), nullptr);
-    EXPECT_EQ(grid->valueAtGridPoint({0, 2}), tall.get());
+    // The new row and what lay below it of the cut cells are empty: every
+    // position holds a cell only where that cell's rectangle reaches.
+    std::vector<VXGridRect> holes = grid->allNilRects();
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_TRUE(sameRect(holes[0], rect(0, 1, 2, 2)));
 
+    auto filler = gridCell(rect(0, 1, 2, 2));
+    grid->setValueForGridRect(filler.get(), filler->gridRect());
     grid->removeRowsAndColumnsInGridRect(rect(0, 0, 1, 1));   // neither full width nor full height
     EXPECT_EQ(grid->gridSize().width, 2);
     EXPECT_EQ(grid->gridSize().height, 3);
 
-    grid->removeRowsAndColumnsInGridRect(rect(0, 1, 2, 1));   // the empty row
+    grid->removeRowsAndColumnsInGridRect(rect(0, 1, 2, 1));
     EXPECT_EQ(grid->gridSize().height, 2);
-    EXPECT_TRUE(sameRect(tall->gridRect(), rect(0, 0, 1, 2)));   // whole again
+    EXPECT_TRUE(sameRect(filler->gridRect(), rect(0, 1, 2, 1)));
     grid->removeRowsAndColumnsInGridRect(rect(1, 0, 1, 2));
     EXPECT_EQ(grid->gridSize().width, 1);
     EXPECT_TRUE(grid->allNilRects().empty());
 
     grid->insertEmptyColumnsAtColumn(2, 0);
     EXPECT_EQ(grid->gridSize().width, 3);
-    EXPECT_TRUE(sameRect(tall->gridRect(), rect(2, 0, 1, 2)));
+    EXPECT_TRUE(sameRect(tall->gridRect(), rect(2, 0, 1, 1)));
+    EXPECT_TRUE(sameRect(filler->gridRect(), rect(2, 1, 1, 1)));
 }
 
 TEST(CellGrid, HolesMergeOnlyWhereRunsOfTheSameColumnsMeet)
