@@ -97,15 +97,21 @@ void VXNewTableCell::renderWithResolvedAttributes(const VXResolvedTableCellAttri
 
 void VXNewTableCell::unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved)
 {
+    if (resolved)
+        unrenderWithResolvedAttributesCellAttributes(resolved, resolved->attributes().get());
+}
+
+void VXNewTableCell::unrenderWithResolvedAttributesCellAttributes(const VXResolvedTableCellAttributes* resolved,
+                                                                  const pf::Dictionary* given)
+{
     if (!resolved)
         return;
     resolved->applyUnrenderingOnString(contents_.get());
-    if (!overrides_)
+    if (!overrides_ || !given)
         return;
-    pf::Ref<pf::Dictionary> style = resolved->attributes();
     pf::Ref<pf::Array> keys = overrides_->allKeys();
     for (const auto& key : *keys)
-        if (cellValuesEqual(overrides_->objectForKey(key), style->objectForKey(key)))
+        if (cellValuesEqual(overrides_->objectForKey(key), given->objectForKey(key)))
             overrides_->removeObjectForKey(key.get());
     if (overrides_->isEmpty())
         overrides_ = nullptr;

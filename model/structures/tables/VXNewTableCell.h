@@ -73,6 +73,9 @@ public:
     void renderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
     // Drops from text and overrides what equals what the style gives.
     void unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
+    // The same, the overrides compared with the given cell attributes.
+    void unrenderWithResolvedAttributesCellAttributes(const VXResolvedTableCellAttributes* resolved,
+                                                      const pf::Dictionary* given);
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const;
 
     // Equal rectangles, texts and overrides; hints and the formula flag take

@@ -112,9 +112,30 @@ void VXNewTableRowGroup::unrenderCellAtIndex(uint64_t index) const
     if (!cell)
         return;
     // What the style alone gives the cell where it stands.
+    const VXTableCellTypeRecord record = cellTypeRecordForCellGridRect(cell->gridRect());
     auto styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
-        cellTypeRecordForCellGridRect(cell->gridRect()), nullptr, cell->inverseOuterPadding(), definition_.get());
-    cell->unrenderWithResolvedAttributes(styleOnly.get());
+        record, nullptr, cell->inverseOuterPadding(), definition_.get());
+    pf::Ref<pf::MutableDictionary> given = styleOnly->attributes()->mutableCopy();
+    // A cell's own outer padding chooses the outer border for that side, so
+    // the borders it shows without overriding them are those resolved with
+    // its paddings; compared with the style's alone, they would stay behind
+    // as overrides the cell never had.
+    pf::Ref<pf::MutableDictionary> paddings;
+    if (pf::Dictionary* overrides = cell->overrides())
+        for (const QString& key : allCellOuterPaddingAttributeKeys())
+            if (pf::Object* value = overrides->objectForKey(key)) {
+                if (!paddings)
+                    paddings = pf::MutableDictionary::create();
+                paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
+            }
+    if (paddings) {
+        auto withPaddings = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+            record, paddings.get(), cell->inverseOuterPadding(), definition_.get());
+        pf::Ref<pf::Dictionary> shown = withPaddings->attributes();
+        for (const char* key : {"cell-border-top", "cell-border-bottom", "cell-border-leading", "cell-border-trailing"})
+            given->setObjectForKey(pf::Ref<pf::Object>(shown->objectForKey(key)), key);
+    }
+    cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get());
 }
 
 void VXNewTableRowGroup::unrenderCells() const

@@ -9,12 +9,12 @@ using namespace tabletest;
 
 namespace {
 
-pf::Ref<VXNewTableCell> gridCell(VXGridRect r, const QString& text = QString())
+pf::Ref<VXNewTableCell> cellGridCell(VXGridRect r, const QString& text = QString())
 {
     return VXNewTableCell::initWithGridRectContentsOverrides(r, cellText(text).get(), nullptr);
 }
 
-pf::Ref<VXCellGrid> gridOf(VXGridSize size, const std::vector<pf::Ref<VXNewTableCell>>& cells)
+pf::Ref<VXCellGrid> cellGridOf(VXGridSize size, const std::vector<pf::Ref<VXNewTableCell>>& cells)
 {
     auto grid = VXCellGrid::initWithGridSize(size);
     for (const auto& c : cells)
@@ -22,16 +22,11 @@ pf::Ref<VXCellGrid> gridOf(VXGridSize size, const std::vector<pf::Ref<VXNewTable
     return grid;
 }
 
-bool sameRect(VXGridRect a, VXGridRect b)
-{
-    return VXGridRectsEqual(a, b);
-}
-
 } // namespace
 
 TEST(CellGrid, GrowsToHoldWhatIsPlaced)
 {
-    auto cell = gridCell(rect(2, 3, 1, 1));
+    auto cell = cellGridCell(rect(2, 3, 1, 1));
     auto grid = VXCellGrid::create();
     grid->setValueForGridRect(cell.get(), cell->gridRect());
     EXPECT_EQ(grid->gridSize().width, 3);
@@ -41,7 +36,7 @@ TEST(CellGrid, GrowsToHoldWhatIsPlaced)
     EXPECT_EQ(grid->valueAtGridPoint({7, 7}), nullptr);   // outside: none, not a stray read
 
     // Spans from a file must not make a matrix without bound.
-    auto huge = gridCell(rect(0, 0, int64_t(1) << 40, int64_t(1) << 40));
+    auto huge = cellGridCell(rect(0, 0, int64_t(1) << 40, int64_t(1) << 40));
     grid->setValueForGridRect(huge.get(), huge->gridRect());
     EXPECT_EQ(grid->gridSize().width, 3);
     grid->setValueForGridRect(huge.get(), rect(0, 0, 8192, 8192));
@@ -52,8 +47,8 @@ TEST(CellGrid, GrowsToHoldWhatIsPlaced)
 
 TEST(CellGrid, SplittingARowWidensTheCellsThatCrossIt)
 {
-    auto a = gridCell(rect(0, 0, 2, 1)), b = gridCell(rect(0, 1, 1, 1)), c = gridCell(rect(1, 1, 1, 1));
-    auto grid = gridOf({2, 2}, {a, b, c});
+    auto a = cellGridCell(rect(0, 0, 2, 1)), b = cellGridCell(rect(0, 1, 1, 1)), c = cellGridCell(rect(1, 1, 1, 1));
+    auto grid = cellGridOf({2, 2}, {a, b, c});
     grid->splitRowAtIndex(0);
     EXPECT_TRUE(sameRect(a->gridRect(), rect(0, 0, 2, 2)));
     EXPECT_TRUE(sameRect(b->gridRect(), rect(0, 2, 1, 1)));
@@ -66,8 +61,8 @@ TEST(CellGrid, SplittingARowWidensTheCellsThatCrossIt)
 
 TEST(CellGrid, InsertingCutsCellsAcrossTheLineAndRemovingNeedsAFullSpan)
 {
-    auto tall = gridCell(rect(0, 0, 1, 2)), right = gridCell(rect(1, 0, 1, 2));
-    auto grid = gridOf({2, 2}, {tall, right});
+    auto tall = cellGridCell(rect(0, 0, 1, 2)), right = cellGridCell(rect(1, 0, 1, 2));
+    auto grid = cellGridOf({2, 2}, {tall, right});
     grid->insertEmptyRowsAtRow(1, 1);
     EXPECT_EQ(grid->gridSize().height, 3);
     EXPECT_TRUE(sameRect(tall->gridRect(), rect(0, 0, 1, 1)));
@@ -77,7 +72,7 @@ TEST(CellGrid, InsertingCutsCellsAcrossTheLineAndRemovingNeedsAFullSpan)
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_TRUE(sameRect(holes[0], rect(0, 1, 2, 2)));
 
-    auto filler = gridCell(rect(0, 1, 2, 2));
+    auto filler = cellGridCell(rect(0, 1, 2, 2));
     grid->setValueForGridRect(filler.get(), filler->gridRect());
     grid->removeRowsAndColumnsInGridRect(rect(0, 0, 1, 1));   // neither full width nor full height
     EXPECT_EQ(grid->gridSize().width, 2);
@@ -98,7 +93,7 @@ TEST(CellGrid, InsertingCutsCellsAcrossTheLineAndRemovingNeedsAFullSpan)
 
 TEST(CellGrid, HolesMergeOnlyWhereRunsOfTheSameColumnsMeet)
 {
-    auto filler = gridCell(rect(0, 0, 1, 1));
+    auto filler = cellGridCell(rect(0, 0, 1, 1));
     auto grid = VXCellGrid::initWithGridSize({3, 3});
     for (int64_t y = 0; y < 3; ++y)
         for (int64_t x = 0; x < 3; ++x)
@@ -121,8 +116,8 @@ TEST(CellGrid, HolesMergeOnlyWhereRunsOfTheSameColumnsMeet)
 
 TEST(CellGrid, UsedLinesAndVisitingOrders)
 {
-    auto a = gridCell(rect(0, 0, 1, 1), "A"), b = gridCell(rect(1, 0, 1, 1), "B"), c = gridCell(rect(0, 1, 2, 1), "C");
-    auto grid = gridOf({2, 2}, {a, b, c});
+    auto a = cellGridCell(rect(0, 0, 1, 1), "A"), b = cellGridCell(rect(1, 0, 1, 1), "B"), c = cellGridCell(rect(0, 1, 2, 1), "C");
+    auto grid = cellGridOf({2, 2}, {a, b, c});
 
     auto columnMajor = pf::MutableArray::create();
     grid->addAllCellsToArray(columnMajor.get());
@@ -146,16 +141,16 @@ TEST(CellGrid, UsedLinesAndVisitingOrders)
     EXPECT_TRUE(grid->rowIsUsed(1));
 
     // A line no cell has an edge on.
-    auto wide = gridCell(rect(0, 0, 2, 1));
-    auto single = gridOf({2, 1}, {wide});
+    auto wide = cellGridCell(rect(0, 0, 2, 1));
+    auto single = cellGridOf({2, 1}, {wide});
     EXPECT_FALSE(single->columnIsUsed(1));
     EXPECT_TRUE(single->columnIsUsed(2));
 }
 
 TEST(CellGrid, EnumeratorGivesEachPositionAndStopsAtHoles)
 {
-    auto wide = gridCell(rect(0, 0, 2, 1)), low = gridCell(rect(0, 1, 1, 1));
-    auto grid = gridOf({2, 2}, {wide, low});
+    auto wide = cellGridCell(rect(0, 0, 2, 1)), low = cellGridCell(rect(0, 1, 1, 1));
+    auto grid = cellGridOf({2, 2}, {wide, low});
     auto walk = grid->cellEnumeratorWithGridRect(rect(0, 0, 2, 2));
     EXPECT_EQ(walk->nextCell(), wide.get());
     EXPECT_EQ(walk->nextCell(), wide.get());

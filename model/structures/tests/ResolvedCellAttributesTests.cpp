@@ -16,7 +16,7 @@ pf::Ref<VXCellBorder> borderOfWidth(double width)
     return VXCellBorder::cellBorderWithBorderTypeWidthColor(1, width, VXColor::blackColor());
 }
 
-pf::Ref<VXBackgroundColor> backgroundOf(double red, double green, double blue)
+pf::Ref<VXBackgroundColor> cellBackgroundOf(double red, double green, double blue)
 {
     return VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(red, green, blue, 1));
 }
@@ -33,7 +33,7 @@ void setTypeAttributes(VXTableStyle* style, VXTableCellType type,
     style->attributes()->setObjectForKey(dictionary, key);
 }
 
-double widthOf(const VXCellBorder* border)
+double borderWidthOf(const VXCellBorder* border)
 {
     return border ? border->width() : -1;
 }
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ResolvedCellAttributesTest, AlternateBodyRowsTakeTheAlternateColour)
 {
-    auto blue = backgroundOf(0, 0, 1), red = backgroundOf(1, 0, 0), own = backgroundOf(0, 1, 0);
+    auto blue = cellBackgroundOf(0, 0, 1), red = cellBackgroundOf(1, 0, 0), own = cellBackgroundOf(0, 1, 0);
     setTypeAttributes(style_.get(), VXTableCellTypeBody, {{"cell-background-color", blue}});
     style_->attributes()->setObjectForKey(pf::num(1), "alternate-row-count");
     style_->attributes()->setObjectForKey(red, "alternate-row-color");
@@ -84,25 +84,25 @@ TEST_F(ResolvedCellAttributesTest, BordersBetweenTypesFollowTheMoreSpecificDefin
     // the header (the greater type) wins on both sides.
     setTypeAttributes(style_.get(), VXTableCellTypeHeaderRow, {{"cell-border-intertype-horizontal", borderOfWidth(3)}});
     setTypeAttributes(style_.get(), VXTableCellTypeBody, {{"cell-border-intertype-horizontal", borderOfWidth(5)}});
-    EXPECT_EQ(widthOf(resolvedAt(table, 0, 0)->bottomBorder()), 3);
-    EXPECT_EQ(widthOf(resolvedAt(table, 1, 0)->topBorder()), 3);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 0, 0)->bottomBorder()), 3);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 1, 0)->topBorder()), 3);
 
     // Only the body defines it: it is more specific than the table-wide one.
     auto header = pf::as<pf::Dictionary>(style_->attributes()->objectForKey(VXTableCellTypeKey(8)))->mutableCopy();
     header->removeObjectForKey("cell-border-intertype-horizontal");
     style_->attributes()->setObjectForKey(header, VXTableCellTypeKey(8));
-    EXPECT_EQ(widthOf(resolvedAt(table, 0, 0)->bottomBorder()), 5);
-    EXPECT_EQ(widthOf(resolvedAt(table, 1, 0)->topBorder()), 5);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 0, 0)->bottomBorder()), 5);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 1, 0)->topBorder()), 5);
 
     // Between two body cells the inner border; at the table's edge the outer.
     setTypeAttributes(style_.get(), VXTableCellTypeTable, {{"cell-border-inner-horizontal", borderOfWidth(7)},
                                                            {"cell-border-outer-horizontal", borderOfWidth(9)}});
-    EXPECT_EQ(widthOf(resolvedAt(table, 1, 0)->bottomBorder()), 7);
-    EXPECT_EQ(widthOf(resolvedAt(table, 0, 0)->topBorder()), 9);
-    EXPECT_EQ(widthOf(resolvedAt(table, 2, 0)->bottomBorder()), 9);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 1, 0)->bottomBorder()), 7);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 0, 0)->topBorder()), 9);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 2, 0)->bottomBorder()), 9);
     // A border the cell sets itself wins even at the edge.
     cellOf(table, 0, 0)->setOverrideForKey(borderOfWidth(11), QStringLiteral("cell-border-top"));
-    EXPECT_EQ(widthOf(resolvedAt(table, 0, 0)->topBorder()), 11);
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 0, 0)->topBorder()), 11);
 }
 
 TEST_F(ResolvedCellAttributesTest, OuterPaddingOfANeighbourGivesTheOuterBorder)
@@ -113,12 +113,12 @@ TEST_F(ResolvedCellAttributesTest, OuterPaddingOfANeighbourGivesTheOuterBorder)
     auto table = makeTextTable(definition, {{"above"}, {"below"}});
     cellOf(table, 0, 0)->setOverrideForKey(pf::num(3), QStringLiteral("outer-padding-bottom"));
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
-    EXPECT_EQ(widthOf(resolvedAt(table, 1, 0)->topBorder()), 9);   // hint 2
-    EXPECT_EQ(widthOf(resolvedAt(table, 0, 0)->bottomBorder()), 9);   // its own padding
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 1, 0)->topBorder()), 9);   // hint 2
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 0, 0)->bottomBorder()), 9);   // its own padding
 
     cellOf(table, 0, 0)->setOverrideForKey(pf::num(0), QStringLiteral("outer-padding-bottom"));
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
-    EXPECT_EQ(widthOf(resolvedAt(table, 1, 0)->topBorder()), 7);   // hint 1: overridden to zero
+    EXPECT_EQ(borderWidthOf(resolvedAt(table, 1, 0)->topBorder()), 7);   // hint 1: overridden to zero
 }
 
 TEST_F(ResolvedCellAttributesTest, CornersTakeTheRowStyleWithTheirOwnOverrides)

@@ -19,7 +19,7 @@ struct FormulaCase {
 };
 
 // Solves a code against a table getter that gives these numbers for every range.
-pf::Ref<VXTableFormula> solved(const QString& code, std::vector<double> numbers = {})
+pf::Ref<VXTableFormula> solvedFormula(const QString& code, std::vector<double> numbers = {})
 {
     auto formula = VXTableFormula::tableFormulatWithCode(code);
     formula->solveWithValueGetterBlock([numbers](bool, int32_t, bool) {
@@ -49,14 +49,14 @@ bool formulaFailed(const VXTableRowGroupArray& table, size_t group, size_t cell)
     return formula && formula->errorFlag();
 }
 
-QString shown(const VXTableRowGroupArray& table, size_t group, size_t cell)
+QString shownFormula(const VXTableRowGroupArray& table, size_t group, size_t cell)
 {
     VXTableFormula* formula = formulaOf(cellOf(table, group, cell));
     return formula ? formula->renderedValue() : QString();
 }
 
 // One row group per row, each row's cells one column wide.
-VXTableRowGroupArray rowsOf(const pf::Ref<VXNewTableDefinition>& definition, std::vector<std::vector<CellSpecification>> rows)
+VXTableRowGroupArray formulaRows(const pf::Ref<VXNewTableDefinition>& definition, std::vector<std::vector<CellSpecification>> rows)
 {
     std::vector<GroupSpecification> groups;
     size_t columns = 0;
@@ -69,17 +69,17 @@ VXTableRowGroupArray rowsOf(const pf::Ref<VXNewTableDefinition>& definition, std
     return makeTable(definition, std::vector<double>(columns, 40), groups);
 }
 
-CellSpecification text(const char* t)
+CellSpecification textCellSpec(const char* t)
 {
     return {rect(0, 0, 1, 1), QString::fromUtf8(t)};
 }
 
-CellSpecification formula(const char* code)
+CellSpecification formulaCellSpec(const char* code)
 {
     return formulaCell(rect(0, 0, 1, 1), QString::fromUtf8(code));
 }
 
-void evaluate(const VXTableRowGroupArray& table)
+void evaluateTableFormulas(const VXTableRowGroupArray& table)
 {
     VXNewTableRowGroup::evaluateFormulasWithRowGroupArrayModifyACopy(table, false);
 }
@@ -96,12 +96,12 @@ TEST(TableFormulaCode, OperatorOrderAndNumbers)
         {"0.1", double(0.1f)}, {"-2^2", 4},
     };
     for (const auto& c : cases) {
-        auto f = solved(QString::fromLatin1(c.code));
+        auto f = solvedFormula(QString::fromLatin1(c.code));
         EXPECT_FALSE(f->errorFlag()) << c.code;
         EXPECT_EQ(f->value(), c.value) << c.code;
     }
     EXPECT_EQ(VXTableFormula::tableFormulatWithCode(QString())->code(), QStringLiteral("0"));
-    EXPECT_EQ(solved(QString())->value(), 0);
+    EXPECT_EQ(solvedFormula(QString())->value(), 0);
     EXPECT_EQ(VXTableFormula::tableFormulaWithFunctionParameter(VXTableFormulaFunctionSum, VXTableFormulaParameterColumnAll)->code(),
               QStringLiteral("SUM(col_all)"));
 }
@@ -114,13 +114,13 @@ TEST(TableFormulaCode, MalformedCodeFailsWithTheErrorValue)
         "MEDIAN(col_all)", "SUM(col all)", "SUM(col_1)",
     };
     for (const char* code : malformed) {
-        auto f = solved(QString::fromUtf8(code), {1, 2});
+        auto f = solvedFormula(QString::fromUtf8(code), {1, 2});
         EXPECT_TRUE(f->errorFlag()) << code;
         EXPECT_EQ(f->value(), 0) << code;
         EXPECT_EQ(f->renderedValue(), QStringLiteral("!")) << code;
     }
     // An empty code fails; only a missing one stands for "0".
-    EXPECT_TRUE(solved(QStringLiteral(""))->errorFlag());
+    EXPECT_TRUE(solvedFormula(QStringLiteral(""))->errorFlag());
     EXPECT_TRUE(VXTableFormula::checkTableFormulaCodeSyntax(QStringLiteral("FOO(row_all)")));
     EXPECT_FALSE(VXTableFormula::checkTableFormulaCodeSyntax(QStringLiteral("SUM(col)")));
     EXPECT_TRUE(VXTableFormula::checkTableFormulaCodeSyntax(QStringLiteral("SUM(col_all)*2+1")));
@@ -130,7 +130,7 @@ TEST(TableFormulaCode, ValuesThatAreNoNumbersAreErrors)
 {
     // A division by zero, the deviation of one number, an overflow.
     for (const char* code : {"1/0", "0/0", "STDEV(col_all)", "10^400", "1000000000000000000000000000000000000000"}) {
-        auto f = solved(QString::fromLatin1(code), {5});
+        auto f = solvedFormula(QString::fromLatin1(code), {5});
         EXPECT_TRUE(f->errorFlag()) << code;
         EXPECT_EQ(f->value(), 0) << code;
     }
@@ -138,40 +138,40 @@ TEST(TableFormulaCode, ValuesThatAreNoNumbersAreErrors)
 
 TEST(TableFormulaCode, BoundsOfHostileCodeAreErrorsNotCrashes)
 {
-    EXPECT_TRUE(solved(QString(300, QLatin1Char('9')))->errorFlag());   // number text of 300 characters
-    EXPECT_FALSE(solved(QStringLiteral("0.") + QString(197, QLatin1Char('0')) + QStringLiteral("1"))->errorFlag());
-    EXPECT_TRUE(solved(QString(300, QLatin1Char('A')) + QStringLiteral("(col_all)"))->errorFlag());
+    EXPECT_TRUE(solvedFormula(QString(300, QLatin1Char('9')))->errorFlag());   // number text of 300 characters
+    EXPECT_FALSE(solvedFormula(QStringLiteral("0.") + QString(197, QLatin1Char('0')) + QStringLiteral("1"))->errorFlag());
+    EXPECT_TRUE(solvedFormula(QString(300, QLatin1Char('A')) + QStringLiteral("(col_all)"))->errorFlag());
 
     const QString deep = QString(10000, QLatin1Char('(')) + QStringLiteral("1") + QString(10000, QLatin1Char(')'));
-    EXPECT_TRUE(solved(deep)->errorFlag());
-    EXPECT_TRUE(solved(QString(10000, QLatin1Char('(')))->errorFlag());
+    EXPECT_TRUE(solvedFormula(deep)->errorFlag());
+    EXPECT_TRUE(solvedFormula(QString(10000, QLatin1Char('(')))->errorFlag());
     const QString allowed = QString(VXTableFormulaMaximumNesting, QLatin1Char('(')) + QStringLiteral("1") +
                             QString(VXTableFormulaMaximumNesting, QLatin1Char(')'));
-    EXPECT_EQ(solved(allowed)->value(), 1);
+    EXPECT_EQ(solvedFormula(allowed)->value(), 1);
 
     QString many = QStringLiteral("1");
     for (int i = 0; i < 200; ++i)
         many += QStringLiteral("+1");
-    EXPECT_TRUE(solved(many)->errorFlag());   // 401 components: past one level's list
-    EXPECT_EQ(solved(QStringLiteral("(") + many.left(199) + QStringLiteral(")+(") + many.left(199) + QStringLiteral(")"))->value(),
+    EXPECT_TRUE(solvedFormula(many)->errorFlag());   // 401 components: past one level's list
+    EXPECT_EQ(solvedFormula(QStringLiteral("(") + many.left(199) + QStringLiteral(")+(") + many.left(199) + QStringLiteral(")"))->value(),
               200);   // as many in two levels
     QString fits = QStringLiteral("1");
     for (int i = 0; i < 127; ++i)
         fits += QStringLiteral("+1");
-    EXPECT_EQ(solved(fits)->value(), 128);   // 255 components
+    EXPECT_EQ(solvedFormula(fits)->value(), 128);   // 255 components
 }
 
 TEST(TableFormulaCode, FunctionsOverTheirNumbers)
 {
     const std::vector<double> numbers = {2, 4, 4, 4, 5, 5, 7, 9};
-    EXPECT_EQ(solved("SUM(col_all)", numbers)->value(), 40);
-    EXPECT_EQ(solved("AVERAGE(row_plain)", numbers)->value(), 5);
-    EXPECT_EQ(solved("PRODUCT(col_form)", numbers)->value(), 2.0 * 4 * 4 * 4 * 5 * 5 * 7 * 9);
-    EXPECT_DOUBLE_EQ(solved("STDEV(col_segment)", numbers)->value(), std::sqrt(32.0 / 7));
-    EXPECT_EQ(solved("SUM(col_all)*2-AVERAGE(col_all)", numbers)->value(), 75);
+    EXPECT_EQ(solvedFormula("SUM(col_all)", numbers)->value(), 40);
+    EXPECT_EQ(solvedFormula("AVERAGE(row_plain)", numbers)->value(), 5);
+    EXPECT_EQ(solvedFormula("PRODUCT(col_form)", numbers)->value(), 2.0 * 4 * 4 * 4 * 5 * 5 * 7 * 9);
+    EXPECT_DOUBLE_EQ(solvedFormula("STDEV(col_segment)", numbers)->value(), std::sqrt(32.0 / 7));
+    EXPECT_EQ(solvedFormula("SUM(col_all)*2-AVERAGE(col_all)", numbers)->value(), 75);
     // Without numbers any function is 0, without error.
-    EXPECT_EQ(solved("AVERAGE(col_all)")->value(), 0);
-    EXPECT_FALSE(solved("AVERAGE(col_all)")->errorFlag());
+    EXPECT_EQ(solvedFormula("AVERAGE(col_all)")->value(), 0);
+    EXPECT_FALSE(solvedFormula("AVERAGE(col_all)")->errorFlag());
 }
 
 TEST(TableFormulaCode, CellTextsGiveTheirFirstNumberOrFormula)
@@ -245,15 +245,15 @@ TEST_F(TableStyleTest, ColumnsAndRowsWorkedOutByHand)
     // One header row. The header's own formula sums only header cells above
     // it (none); body formulas start below the header.
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1, 0, 1);
-    auto table = rowsOf(definition, {
-        {text("Item"), text("10"), text("2.5"), formula("SUM(row_all)")},
-        {text("apples"), text("3"), text("x"), formula("SUM(row_all)")},
-        {text("pears"), text("-2"), text(""), formula("SUM(row_plain)")},
-        {text("plums"), text("4"), text("1.5"), formula("PRODUCT(row_all)")},
-        {text("sum"), formula("SUM(col_all)"), formula("SUM(col_all)"), formula("SUM(col_form)")},
-        {text("mean"), formula("AVERAGE(col_plain)"), formula("AVERAGE(col_plain)"), formula("STDEV(col_form)")},
+    auto table = formulaRows(definition, {
+        {textCellSpec("Item"), textCellSpec("10"), textCellSpec("2.5"), formulaCellSpec("SUM(row_all)")},
+        {textCellSpec("apples"), textCellSpec("3"), textCellSpec("x"), formulaCellSpec("SUM(row_all)")},
+        {textCellSpec("pears"), textCellSpec("-2"), textCellSpec(""), formulaCellSpec("SUM(row_plain)")},
+        {textCellSpec("plums"), textCellSpec("4"), textCellSpec("1.5"), formulaCellSpec("PRODUCT(row_all)")},
+        {textCellSpec("sum"), formulaCellSpec("SUM(col_all)"), formulaCellSpec("SUM(col_all)"), formulaCellSpec("SUM(col_form)")},
+        {textCellSpec("mean"), formulaCellSpec("AVERAGE(col_plain)"), formulaCellSpec("AVERAGE(col_plain)"), formulaCellSpec("STDEV(col_form)")},
     });
-    evaluate(table);
+    evaluateTableFormulas(table);
     // Header row: the leading column is apart, so the row sum starts at column 1.
     EXPECT_EQ(formulaValue(table, 0, 3), 12.5);
     EXPECT_EQ(formulaValue(table, 1, 3), 3);
@@ -269,18 +269,18 @@ TEST_F(TableStyleTest, ColumnsAndRowsWorkedOutByHand)
     // The formula results 3, −2, 6, 7 of column 3.
     // Mean 3.5; squared deviations 0.25 + 30.25 + 6.25 + 12.25 = 49.
     EXPECT_DOUBLE_EQ(formulaValue(table, 5, 3), std::sqrt(49.0 / 3));
-    EXPECT_EQ(shown(table, 4, 3), QStringLiteral("7"));
-    EXPECT_EQ(shown(table, 5, 1), QStringLiteral("1.667"));
+    EXPECT_EQ(shownFormula(table, 4, 3), QStringLiteral("7"));
+    EXPECT_EQ(shownFormula(table, 5, 1), QStringLiteral("1.667"));
 }
 
 TEST_F(TableStyleTest, SubtotalsSumTheirSegment)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
-    auto table = rowsOf(definition, {
-        {text("1")}, {text("2")}, {formula("SUM(col_segment)")}, {text("4")}, {text("5")}, {formula("SUM(col_segment)")},
-        {formula("SUM(col_form)")}, {formula("SUM(col_all)")},
+    auto table = formulaRows(definition, {
+        {textCellSpec("1")}, {textCellSpec("2")}, {formulaCellSpec("SUM(col_segment)")}, {textCellSpec("4")}, {textCellSpec("5")}, {formulaCellSpec("SUM(col_segment)")},
+        {formulaCellSpec("SUM(col_form)")}, {formulaCellSpec("SUM(col_all)")},
     });
-    evaluate(table);
+    evaluateTableFormulas(table);
     EXPECT_EQ(formulaValue(table, 2, 0), 3);
     EXPECT_EQ(formulaValue(table, 5, 0), 9);
     EXPECT_EQ(formulaValue(table, 6, 0), 12);
@@ -293,24 +293,24 @@ TEST_F(TableStyleTest, FormulasReadEachOtherInScanOrderWithoutCycles)
     // Every formula sums everything above it, formulas included: each sees
     // the fresh results of those before it and never itself.
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
-    auto table = rowsOf(definition, {{text("1"), formula("SUM(row_all)")},
-                                     {formula("SUM(col_all)"), formula("SUM(col_all)+SUM(row_all)")},
-                                     {formula("SUM(col_all)"), formula("SUM(col_all)")}});
-    evaluate(table);
+    auto table = formulaRows(definition, {{textCellSpec("1"), formulaCellSpec("SUM(row_all)")},
+                                     {formulaCellSpec("SUM(col_all)"), formulaCellSpec("SUM(col_all)+SUM(row_all)")},
+                                     {formulaCellSpec("SUM(col_all)"), formulaCellSpec("SUM(col_all)")}});
+    evaluateTableFormulas(table);
     EXPECT_EQ(formulaValue(table, 0, 1), 1);
     EXPECT_EQ(formulaValue(table, 1, 0), 1);
     EXPECT_EQ(formulaValue(table, 1, 1), 1 + 1);
     EXPECT_EQ(formulaValue(table, 2, 0), 2);
     EXPECT_EQ(formulaValue(table, 2, 1), 3);
     // Solving again gives the same values.
-    evaluate(table);
+    evaluateTableFormulas(table);
     EXPECT_EQ(formulaValue(table, 2, 1), 3);
 
     // A failing formula counts as 0 for those below it, which still work.
-    auto failing = rowsOf(definition, {{text("4")}, {formula("1/0")}, {formula("SUM(col_all)")}});
-    evaluate(failing);
+    auto failing = formulaRows(definition, {{textCellSpec("4")}, {formulaCellSpec("1/0")}, {formulaCellSpec("SUM(col_all)")}});
+    evaluateTableFormulas(failing);
     EXPECT_TRUE(formulaFailed(failing, 1, 0));
-    EXPECT_EQ(shown(failing, 1, 0), QStringLiteral("!"));
+    EXPECT_EQ(shownFormula(failing, 1, 0), QStringLiteral("!"));
     EXPECT_EQ(formulaValue(failing, 2, 0), 4);
 }
 
@@ -325,7 +325,7 @@ TEST_F(TableStyleTest, SpanningCellsAndRightToLeftTables)
                                 {{20}, {{rect(0, 0, 1, 1), "5"}, {rect(1, 0, 1, 1), "6"}, formulaCell(rect(2, 0, 1, 1), "SUM(row_all)")}},
                                 {{20}, {formulaCell(rect(0, 0, 1, 1), "SUM(col_all)"), formulaCell(rect(1, 0, 1, 1), "SUM(col_all)"),
                                         formulaCell(rect(2, 0, 1, 1), "SUM(col_all)")}}});
-        evaluate(table);
+        evaluateTableFormulas(table);
         EXPECT_EQ(formulaValue(table, 0, 1), 10);
         EXPECT_EQ(formulaValue(table, 1, 2), 11);
         EXPECT_EQ(formulaValue(table, 2, 0), 15);
@@ -339,36 +339,36 @@ TEST_F(TableStyleTest, NumbersFollowTheUsersLocale)
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
     {
         DefaultLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-        auto table = rowsOf(definition, {{text("1.234,5")}, {text("2.000")}, {text("0,25")}, {formula("SUM(col_all)")},
-                                         {formula("10/3")}});
-        evaluate(table);
+        auto table = formulaRows(definition, {{textCellSpec("1.234,5")}, {textCellSpec("2.000")}, {textCellSpec("0,25")}, {formulaCellSpec("SUM(col_all)")},
+                                         {formulaCellSpec("10/3")}});
+        evaluateTableFormulas(table);
         EXPECT_EQ(formulaValue(table, 3, 0), 3234.75);
-        EXPECT_EQ(shown(table, 3, 0), QStringLiteral("3.234,75"));
-        EXPECT_EQ(shown(table, 4, 0), QStringLiteral("3,333"));
+        EXPECT_EQ(shownFormula(table, 3, 0), QStringLiteral("3.234,75"));
+        EXPECT_EQ(shownFormula(table, 4, 0), QStringLiteral("3,333"));
     }
     {
         DefaultLocaleScope c(QLocale::c());
-        auto table = rowsOf(definition, {{text("1234.5")}, {text("2000")}, {formula("SUM(col_all)")}, {formula("2/3")}});
-        evaluate(table);
+        auto table = formulaRows(definition, {{textCellSpec("1234.5")}, {textCellSpec("2000")}, {formulaCellSpec("SUM(col_all)")}, {formulaCellSpec("2/3")}});
+        evaluateTableFormulas(table);
         EXPECT_EQ(formulaValue(table, 2, 0), 3234.5);
-        EXPECT_EQ(shown(table, 2, 0), QStringLiteral("3234.5"));
-        EXPECT_EQ(shown(table, 3, 0), QStringLiteral("0.667"));
+        EXPECT_EQ(shownFormula(table, 2, 0), QStringLiteral("3234.5"));
+        EXPECT_EQ(shownFormula(table, 3, 0), QStringLiteral("0.667"));
     }
     {
         DefaultLocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto table = rowsOf(definition, {{text("1,234.5")}, {text("2,000")}, {formula("SUM(col_all)")}, {formula("-1/8")}});
-        evaluate(table);
-        EXPECT_EQ(shown(table, 2, 0), QStringLiteral("3,234.5"));
-        EXPECT_EQ(shown(table, 3, 0), QStringLiteral("-0.125"));
+        auto table = formulaRows(definition, {{textCellSpec("1,234.5")}, {textCellSpec("2,000")}, {formulaCellSpec("SUM(col_all)")}, {formulaCellSpec("-1/8")}});
+        evaluateTableFormulas(table);
+        EXPECT_EQ(shownFormula(table, 2, 0), QStringLiteral("3,234.5"));
+        EXPECT_EQ(shownFormula(table, 3, 0), QStringLiteral("-0.125"));
     }
     // Formula code always takes "." whatever the locale of the C library.
-    EXPECT_EQ(solved("2.5*2")->value(), 5);
+    EXPECT_EQ(solvedFormula("2.5*2")->value(), 5);
 }
 
 TEST_F(TableStyleTest, ResolvingMakesNewRowGroupsAndLeavesTheOldOnesAlone)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
-    auto table = rowsOf(definition, {{text("2")}, {text("3")}, {formula("PRODUCT(col_all)")}});
+    auto table = formulaRows(definition, {{textCellSpec("2")}, {textCellSpec("3")}, {formulaCellSpec("PRODUCT(col_all)")}});
     VXTableFormula* original = formulaOf(cellOf(table, 2, 0));
     VXTableRowGroupArray resolved = VXNewTableRowGroup::tableRowGroupsByCheckingAndResolvingFormulas(table);
     ASSERT_EQ(resolved.size(), 3u);
@@ -379,6 +379,6 @@ TEST_F(TableStyleTest, ResolvingMakesNewRowGroupsAndLeavesTheOldOnesAlone)
     EXPECT_EQ(original->value(), 0);   // the given row groups keep theirs
     EXPECT_NE(formulaOf(cellOf(resolved, 2, 0)), original);
 
-    auto plain = rowsOf(definition, {{text("2")}});
+    auto plain = formulaRows(definition, {{textCellSpec("2")}});
     EXPECT_FALSE(VXNewTableRowGroup::tableRowGroupsByCheckingAndResolvingFormulas(plain)[0]->tableDefinition()->containsFormulas());
 }

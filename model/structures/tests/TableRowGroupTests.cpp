@@ -11,17 +11,12 @@ using namespace tabletest;
 
 namespace {
 
-bool sameRect(VXGridRect a, VXGridRect b)
-{
-    return VXGridRectsEqual(a, b);
-}
-
-VXGridRect cellRect(const VXNewTableRowGroup* group, size_t index)
+VXGridRect groupCellRect(const VXNewTableRowGroup* group, size_t index)
 {
     return group->cellAtIndex(index)->gridRect();
 }
 
-pf::Ref<pf::Dictionary> padding(const char* key, double value)
+pf::Ref<pf::Dictionary> paddingOverride(const char* key, double value)
 {
     return pf::Dictionary::withStringKeys({{QString::fromLatin1(key), pf::numDouble(value)}});
 }
@@ -41,16 +36,16 @@ TEST_F(TableStyleTest, FixupFillsHolesInColumnOrder)
     VXNewTableRowGroup* group = table[0].get();
     group->fixupGrid();
     ASSERT_EQ(group->cellCount(), 3u);
-    EXPECT_TRUE(sameRect(cellRect(group, 0), rect(0, 0, 2, 1)));
-    EXPECT_TRUE(sameRect(cellRect(group, 1), rect(0, 1, 3, 1)));
-    EXPECT_TRUE(sameRect(cellRect(group, 2), rect(2, 0, 1, 1)));
+    EXPECT_TRUE(sameRect(groupCellRect(group, 0), rect(0, 0, 2, 1)));
+    EXPECT_TRUE(sameRect(groupCellRect(group, 1), rect(0, 1, 3, 1)));
+    EXPECT_TRUE(sameRect(groupCellRect(group, 2), rect(2, 0, 1, 1)));
     EXPECT_EQ(group->cellAtIndex(2)->contents()->string(), eotString());
     EXPECT_EQ(group->cellAtIndex(2)->overrides(), nullptr);
 
     auto empty = makeTable(definition, {50, 50}, {{{20, 20}, {}}});
     empty[0]->fixupGrid();
     ASSERT_EQ(empty[0]->cellCount(), 1u);
-    EXPECT_TRUE(sameRect(cellRect(empty[0].get(), 0), rect(0, 0, 2, 2)));
+    EXPECT_TRUE(sameRect(groupCellRect(empty[0].get(), 0), rect(0, 0, 2, 2)));
 
     // A whole grid keeps its cells array, order included.
     auto whole = makeTable(definition, {50, 50}, {{{20}, {{rect(1, 0, 1, 1), "b"}, {rect(0, 0, 1, 1), "a"}}}});
@@ -120,8 +115,8 @@ TEST_F(TableStyleTest, PaddingHintsTakeTheStrongestNeighbour)
     // Row 0: one wide cell over two cells of row 1.
     auto table = makeTable(definition, {50, 50},
                            {{{20}, {{rect(0, 0, 2, 1), "top"}}},
-                            {{20}, {{rect(0, 0, 1, 1), "zero", nullptr, padding("outer-padding-top", 0)},
-                                    {rect(1, 0, 1, 1), "three", nullptr, padding("outer-padding-top", 3)}}}});
+                            {{20}, {{rect(0, 0, 1, 1), "zero", nullptr, paddingOverride("outer-padding-top", 0)},
+                                    {rect(1, 0, 1, 1), "three", nullptr, paddingOverride("outer-padding-top", 3)}}}});
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
     VXNewTableCell* top = cellOf(table, 0, 0);
     EXPECT_EQ(hintField(top, 2), 2);   // its bottom side: the stronger of 0 and 3
@@ -130,15 +125,15 @@ TEST_F(TableStyleTest, PaddingHintsTakeTheStrongestNeighbour)
     // The same in the other order of the cells.
     auto swapped = makeTable(definition, {50, 50},
                              {{{20}, {{rect(0, 0, 2, 1), "top"}}},
-                              {{20}, {{rect(1, 0, 1, 1), "three", nullptr, padding("outer-padding-top", 3)},
-                                      {rect(0, 0, 1, 1), "zero", nullptr, padding("outer-padding-top", 0)}}}});
+                              {{20}, {{rect(1, 0, 1, 1), "three", nullptr, paddingOverride("outer-padding-top", 3)},
+                                      {rect(0, 0, 1, 1), "zero", nullptr, paddingOverride("outer-padding-top", 0)}}}});
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(swapped);
     EXPECT_EQ(hintField(cellOf(swapped, 0, 0), 2), 2);
 
     // Zero alone gives hint 1; a cell in the top row has no one to tell.
     auto zero = makeTable(definition, {50},
-                          {{{20}, {{rect(0, 0, 1, 1), "first", nullptr, padding("outer-padding-top", 5)}}},
-                           {{20}, {{rect(0, 0, 1, 1), "second", nullptr, padding("outer-padding-top", 0)}}}});
+                          {{{20}, {{rect(0, 0, 1, 1), "first", nullptr, paddingOverride("outer-padding-top", 5)}}},
+                           {{20}, {{rect(0, 0, 1, 1), "second", nullptr, paddingOverride("outer-padding-top", 0)}}}});
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(zero);
     EXPECT_EQ(cellOf(zero, 0, 0)->inverseOuterPadding(), 1 << 2);
     EXPECT_EQ(cellOf(zero, 1, 0)->inverseOuterPadding(), 0);
@@ -166,7 +161,7 @@ TEST_F(TableStyleTest, OverridesComeAndGo)
     EXPECT_EQ(cell->overrides(), nullptr);
 
     auto styled = cellText("y", pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::str("s")}, {QStringLiteral("bold"), pf::num(1)}}));
-    cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), styled.get(), padding("inner_padding", 3).get());
+    cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), styled.get(), paddingOverride("inner_padding", 3).get());
     cell->clearOverridesWithTextOverrides({QStringLiteral("bold")});
     EXPECT_EQ(cell->overrides(), nullptr);
     EXPECT_EQ(cell->contents()->attributeAtIndex(QStringLiteral("bold"), 0, nullptr), nullptr);
@@ -184,7 +179,7 @@ TEST_F(TableStyleTest, RenderedCellsUnrenderToWhatTheyWere)
     auto style = VXTableStyle::defaultTableStyle();
     auto definition = makeDefinition(style, 1);
     auto table = makeTable(definition, {50, 50},
-                           {{{20}, {{rect(0, 0, 1, 1), "head"}, {rect(1, 0, 1, 1), "own", nullptr, padding("inner_padding", 7)}}},
+                           {{{20}, {{rect(0, 0, 1, 1), "head"}, {rect(1, 0, 1, 1), "own", nullptr, paddingOverride("inner_padding", 7)}}},
                             {{20}, {{rect(0, 0, 2, 1), "body"}}}});
     for (const auto& group : table)
         for (uint64_t i = 0; i < group->cellCount(); ++i) {

@@ -71,6 +71,11 @@ inline VXGridRect rect(int64_t x, int64_t y, int64_t w, int64_t h)
     return VXGridRectMake(x, y, w, h);
 }
 
+inline bool sameRect(VXGridRect a, VXGridRect b)
+{
+    return VXGridRectsEqual(a, b);
+}
+
 inline pf::Ref<VXNewTableCell> makeCell(const CellSpecification& spec)
 {
     pf::Ref<pf::AttributedString> contents = spec.contents ? spec.contents : cellText(spec.text);
@@ -163,6 +168,14 @@ inline pf::Ref<pf::Object> tableRoundTrip(const pf::Ref<pf::Object>& value, cons
 {
     auto root = tableUnarchivedXML(tableArchiveXML(pf::Dictionary::withStringKeys({{"v", value}}).get()), {{"v", builder}});
     return root ? pf::Ref<pf::Object>(root->objectForKey("v")) : nullptr;
+}
+
+// A hand-written archive holding the elements in its root.
+inline QString archiveWithRootForTables(const QString& rootContent)
+{
+    return QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><archive writer-version='24' compatibility-version='18'>"
+                          "<pooled-objects></pooled-objects><root>%1</root></archive>")
+        .arg(rootContent);
 }
 
 // The user's locale for the life of the object.

@@ -1,0 +1,221 @@
+// The "table" element of the text XML: tables written with their cells
+// rendered and read back as they were, tables repaired on reading, and
+// tables whose formulas are worked out as they are read.
+
+#include "../../model/structures/tests/TableTestSupport.h"
+
+#include "VXBackgroundColor.h"
+#include "VXDocumentStyleEnvironment.h"
+#include "VXStyleSet.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXTarsinXMLTableBuilder.h"
+
+using namespace tabletest;
+
+namespace {
+
+[[maybe_unused]] const bool tableElementFormatRegistered = (VXTarsinDocumentFormat::registerShared(), true);
+
+// Writes the children of a "table" element for a table's row groups, as the
+// text encoder does inside the element.
+class TableElementWriter : public pf::Object, public VXXMLCoding {
+public:
+    explicit TableElementWriter(VXTableRowGroupArray rowGroups) : rowGroups_(std::move(rowGroups)) {}
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override { VXTarsinXMLEncodeTable(rowGroups_, encoder); }
+    const char* className() const override { return "TableElementWriter"; }
+
+private:
+    VXTableRowGroupArray rowGroups_;
+};
+
+QString tableElementXML(const VXTableRowGroupArray& table)
+{
+    return tableArchiveXML(pf::Dictionary::withStringKeys({{"table", pf::make<TableElementWriter>(table)}}).get());
+}
+
+VXTableRowGroupArray readTableElement(const QString& xml)
+{
+    VXTableRowGroupArray groups;
+    auto root = tableUnarchivedXML(xml, {{"table", VXTarsinXMLTableBuilder::create()}});
+    if (auto* array = root ? pf::as<pf::Array>(root->objectForKey("table")) : nullptr)
+        for (const auto& member : *array)
+            groups.emplace_back(pf::as<VXNewTableRowGroup>(member));
+    return groups;
+}
+
+void expectTablesDeeplyEqual(const VXTableRowGroupArray& read, const VXTableRowGroupArray& written)
+{
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_TRUE(read[i]->isDeeplyEqualIgnoreStyleIDs(written[i].get(), false))
+            << "row group " << i << ":\n" << read[i]->description().toStdString() << "\nwritten:\n"
+            << written[i]->description().toStdString();
+        EXPECT_EQ(read[i]->tableDefinition(), read[0]->tableDefinition());   // one definition per table
+        EXPECT_EQ(read[i]->horizontalMetrics(), read[0]->horizontalMetrics());
+    }
+}
+
+pf::Ref<VXBackgroundColor> tableBackground(double red)
+{
+    return VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(red, 0.5, 0.25, 1));
+}
+
+class TableElementTest : public TableStyleTest {
+protected:
+    pf::Ref<VXTableStyle> style_ = VXTableStyle::defaultTableStyle();
+};
+
+} // namespace
+
+TEST_F(TableElementTest, TablesRoundTripWithTheirNames)
+{
+    auto definition = makeDefinition(style_, 1, 1, 1, 1, VXParagraphDirection::rightToLeft());
+    definition->setRepeatingHeaderMode(VXNewTableRepeatingHeaderMode::all());
+    definition->addStylingAttributes(pf::Dictionary::withStringKeys({{"alternate-row-count", pf::num(1)},
+                                                                     {"alternate-row-color", tableBackground(0.9)}})
+                                         .get());
+    auto sized = pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, pf::num(18)}});
+    auto styledText = pf::MutableAttributedString::create(QStringLiteral("plain "));
+    styledText->appendAttributedString(pf::AttributedString::create(QString::fromUtf8("גדול"), sized).get());
+    styledText->appendAttributedString(cellText(QString()).get());
+    auto table = makeTable(definition, {40.5, 60, 30, 25},
+                           {{{20, 22},
+                             {{rect(0, 0, 1, 2), "corner"}, {rect(1, 0, 2, 1), "head", nullptr,
+                                                              pf::Dictionary::withStringKeys({{"inner_padding", pf::num(6)}})},
+                              {rect(3, 0, 1, 1), "end"}, {rect(1, 1, 1, 1), "", styledText},
+                              {rect(2, 1, 1, 1), "shaded", nullptr,
+                               pf::Dictionary::withStringKeys({{"cell-background-color", tableBackground(0.1)}})},
+                              {rect(3, 1, 1, 1), "4"}}},
+                            {{18, 30, 12},
+                             {{rect(0, 0, 1, 3), "lead"}, {rect(1, 0, 3, 1), "wide"}, {rect(1, 1, 1, 1), "a"},
+                              {rect(2, 1, 1, 1), "b"}, {rect(3, 1, 1, 2), "tall"}, {rect(1, 2, 2, 1), "foot"}}}});
+    table[0]->horizontalMetrics()->setLeadingSpace(12);
+    table[0]->horizontalMetrics()->setLeadingOverrideBleed(1.5);
+    table[0]->horizontalMetrics()->setTrailingOverrideBleed(0.5);
+
+    const QString xml = tableElementXML(table);
+    for (const char* name : {"<identification value=", "<attributes>", "<table-style>tas-0</table-style>",
+                             "<direction value='rtl'/>", "<header-row-count value='1'/>",
+                             "<repeating-header-mode value='all'/>", "<column-widths><column-width value='40.5'/>",
+                             "<leading-space value='12'/>", "<rows><row-group><row-heights><row-height",
+                             "<cell v='2'><grid-rect x='0' y='0' w='1' h='2'/><contents>", "<attributes>ca-",
+                             "<cell-attributes ref='ca-0'>", "<padding value='6'/>"})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(name))) << name << "\n" << xml.toStdString();
+    // Cells that resolve alike share one pooled attribute set.
+    EXPECT_LT(xml.count(QStringLiteral("<cell-attributes ref=")), 12);
+
+    expectTablesDeeplyEqual(readTableElement(xml), table);
+}
+
+TEST_F(TableElementTest, OuterPaddingsAndTheBordersTheyChooseRoundTrip)
+{
+    auto& common = *style_->attributes();
+    auto tableWide = pf::as<pf::Dictionary>(common.objectForKey(VXTableCellTypeKey(2)))->mutableCopy();
+    tableWide->setObjectForKey(VXCellBorder::cellBorderWithBorderTypeWidthColor(1, 3, VXColor::blackColor()),
+                            "cell-border-outer-horizontal");
+    common.setObjectForKey(tableWide, VXTableCellTypeKey(2));
+    auto definition = makeDefinition(style_);
+    // The cell above sets itself apart, so the one below takes the outer
+    // border on its top side without overriding it; the third cell sets an
+    // inner-looking border of its own where the outer one would be.
+    auto inner = pf::as<VXCellBorder>(pf::as<pf::Dictionary>(common.objectForKey(VXTableCellTypeKey(2)))->objectForKey("cell-border-inner-horizontal"));
+    auto table = makeTable(definition, {50},
+                           {{{20}, {{rect(0, 0, 1, 1), "apart", nullptr, pf::Dictionary::withStringKeys({{"outer-padding-bottom", pf::num(3)}})}}},
+                            {{20}, {{rect(0, 0, 1, 1), "below", nullptr, pf::Dictionary::withStringKeys({{"outer-padding-bottom", pf::num(2)}})}}},
+                            {{20}, {{rect(0, 0, 1, 1), "own", nullptr,
+                                     pf::Dictionary::withStringKeys({{"cell-border-top", pf::Ref<pf::Object>(inner)}})}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    ASSERT_EQ(table[1]->resolvedAttributesForCellAtIndex(0)->topBorder()->width(), 3);
+
+    VXTableRowGroupArray read = readTableElement(tableElementXML(table));
+    expectTablesDeeplyEqual(read, table);
+    EXPECT_EQ(read[1]->resolvedAttributesForCellAtIndex(0)->topBorder()->width(), 3);
+    EXPECT_TRUE(pf::isEqual(read[2]->resolvedAttributesForCellAtIndex(0)->topBorder(), inner));
+}
+
+TEST_F(TableElementTest, CellsBeyondTheStoredWidthsAddColumnsAndHolesAreFilled)
+{
+    auto definition = makeDefinition(style_);
+    auto table = makeTable(definition, {40, 40, 40},
+                           {{{20, 20, 20}, {{rect(0, 0, 5, 1), "wide"}, {rect(0, 1, 1, 1), "a"}}},
+                            {{20, 20}, {{rect(0, 0, 2, 2), "b"}}}});
+    VXTableRowGroupArray read = readTableElement(tableElementXML(table));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->horizontalMetrics()->columnWidthValues(), (std::vector<double>{40, 40, 40, 2, 2}));
+    EXPECT_EQ(read[0]->rowOffset(), 0u);
+    EXPECT_EQ(read[1]->rowOffset(), 3u);
+    EXPECT_EQ(read[0]->tableRowCount(), 5u);
+    EXPECT_EQ(read[1]->tableRowCount(), 5u);
+    for (const auto& group : read) {
+        auto grid = VXNewTableRowGroup::cellGridWithRowGroupArray({group});
+        EXPECT_EQ(grid->gridSize().width, 5);
+        EXPECT_TRUE(grid->allNilRects().empty());
+    }
+    EXPECT_EQ(read[0]->cellCount(), 4u);   // wide, a, and the holes (1..4, 1) and (0..4, 2)
+}
+
+TEST_F(TableElementTest, HostileCellsAndEmptyTablesDoNotBreakTheReader)
+{
+    auto read = readTableElement(archiveWithRootForTables(QStringLiteral("<table><column-widths><column-width value='10'/></column-widths></table>")));
+    EXPECT_TRUE(read.empty());
+
+    // Cells with negative or empty rectangles go; a span beyond the column
+    // limit is cut to it instead of adding columns without end.
+    const QString rows = QStringLiteral(
+        "<rows><row-group><row-heights><row-height value='20'/></row-heights><cells>"
+        "<cell v='2'><grid-rect x='-1' y='0' w='1' h='1'/></cell>"
+        "<cell v='2'><grid-rect x='0' y='0' w='0' h='1'/></cell>"
+        "<cell v='2'><grid-rect x='1' y='0' w='2147483647' h='1'/></cell>"
+        "<cell v='2'><grid-rect x='0' y='0' w='1' h='2147483647'/></cell>"
+        "<cell v='2'><grid-rect x='2147483647' y='2147483647' w='2147483647' h='2147483647'/></cell>"
+        "</cells></row-group></rows>");
+    read = readTableElement(archiveWithRootForTables(QStringLiteral("<table><column-widths><column-width value='10'/></column-widths>") + rows +
+                                                     QStringLiteral("</table>")));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->horizontalMetrics()->columnCount(), uint64_t(VXTableReaderColumnLimit));
+    auto grid = VXNewTableRowGroup::cellGridWithRowGroupArray(read);
+    EXPECT_TRUE(grid->allNilRects().empty());
+    EXPECT_EQ(read[0]->tableDefinition()->tableStyle() != nullptr, true);   // no attributes: a default style
+}
+
+TEST_F(TableElementTest, TablesWithoutAttributesTakeTheContextsDefaultStyle)
+{
+    auto set = VXStyleSet::initWithName(QStringLiteral("Set"));
+    auto existing = VXTableStyle::defaultTableStyle();
+    set->tableStylesArray()->addStyle(existing.get());
+    auto environment = VXDocumentStyleEnvironment::initWithStyleSet(set.get());
+    VXStyleContextOverrideScope scope(environment.get());
+    auto read = VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(pf::Dictionary::withStringKeys({
+        {"column-widths", VXTableFloatArray({30})},
+        {"rows", pf::Array::withObjects({pf::Dictionary::withStringKeys({{"row-heights", VXTableFloatArray({20})}})})},
+    }).get());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->tableDefinition()->tableStyle(), existing.get());
+}
+
+TEST_F(TableElementTest, FormulasAreWorkedOutAsTablesAreRead)
+{
+    auto cell = [](int64_t y, const pf::Ref<pf::AttributedString>& text) {
+        return VXNewTableCell::initWithGridRectContentsOverrides(rect(0, y, 1, 1), text.get(), nullptr);
+    };
+    auto rowGroup = [](const std::vector<pf::Ref<VXNewTableCell>>& cells, size_t rows) {
+        auto array = pf::MutableArray::create();
+        for (const auto& c : cells)
+            array->addObject(c);
+        return pf::Dictionary::withStringKeys({{"row-heights", VXTableFloatArray(std::vector<double>(rows, 20))}, {"cells", array}});
+    };
+    auto withFormulas = VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(pf::Dictionary::withStringKeys({
+        {"column-widths", VXTableFloatArray({30})},
+        {"rows", pf::Array::withObjects({rowGroup({cell(0, cellText("2")), cell(1, cellText("5"))}, 2),
+                                         rowGroup({cell(0, formulaText(VXTableFormula::tableFormulatWithCode("SUM(col_all)*2")))}, 1)})},
+    }).get());
+    ASSERT_EQ(withFormulas.size(), 2u);
+    EXPECT_TRUE(withFormulas[0]->tableDefinition()->containsFormulas());
+    EXPECT_EQ(formulaOf(cellOf(withFormulas, 1, 0))->value(), 14);
+
+    auto without = VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(pf::Dictionary::withStringKeys({
+        {"column-widths", VXTableFloatArray({30})},
+        {"rows", pf::Array::withObjects({rowGroup({cell(0, cellText("2"))}, 1)})},
+    }).get());
+    EXPECT_FALSE(without[0]->tableDefinition()->containsFormulas());
+}
