@@ -17,6 +17,35 @@ bool cellGridSizeAllowed(int64_t width, int64_t height)
     return width == 0 || height <= VXCellGridMaximumPositions / width;
 }
 
+// The cells a scan has met: a small open-addressed table sized for the
+// scanned positions, so a scan makes one allocation, not one per cell.
+class ScannedCells {
+public:
+    explicit ScannedCells(int64_t positions)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(positions) * 2)
+            capacity *= 2;
+        slots_.assign(capacity, nullptr);
+    }
+    // True the first time a cell is met.
+    bool insert(const VXNewTableCell* cell)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = (reinterpret_cast<uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == cell)
+                return false;
+            if (!slots_[i]) {
+                slots_[i] = cell;
+                return true;
+            }
+        }
+    }
+
+private:
+    std::vector<const VXNewTableCell*> slots_;
+};
+
 } // namespace
 
 VXCellGridMatrix grid_alloc(int64_t width, int64_t height)
@@ -233,11 +262,11 @@ void VXCellGrid::removeColumn(int64_t column)
 
 void VXCellGrid::adjustCellGridRectsToGrid()
 {
-    std::unordered_set<const VXNewTableCell*> visited;
+    ScannedCells visited(size_.width * size_.height);
     for (int64_t y = 0; y < size_.height; ++y) {
         for (int64_t x = 0; x < size_.width; ++x) {
             VXNewTableCell* cell = grid_[size_t(y)][size_t(x)];
-            if (!cell || !visited.insert(cell).second)
+            if (!cell || !visited.insert(cell))
                 continue;
             int64_t left = x, top = y, right = x + 1, bottom = y + 1;
             while (holds(left - 1, y, cell))
@@ -297,13 +326,16 @@ std::vector<VXGridRect> VXCellGrid::allNilRects() const
 
 void VXCellGrid::scanGridRectBlock(VXGridRect rect, const std::function<void(VXGridRect)>& block) const
 {
-    std::unordered_set<const VXNewTableCell*> visited;
+    // Only positions inside the grid can hold cells to visit.
+    const int64_t width = std::clamp<int64_t>(rect.size.width, 0, size_.width);
+    const int64_t height = std::clamp<int64_t>(rect.size.height, 0, size_.height);
+    ScannedCells visited(width * height);
     for (int64_t y = rect.origin.y; y < VXGridRectMaxY(rect); ++y) {
         for (int64_t x = rect.origin.x; x < VXGridRectMaxX(rect); ++x) {
             const VXNewTableCell* cell = valueAtGridPoint({x, y});
             if (!cell)
                 return;
-            if (visited.insert(cell).second)
+            if (visited.insert(cell))
                 block(effectiveGridRectForGridPoint({x, y}));
         }
     }

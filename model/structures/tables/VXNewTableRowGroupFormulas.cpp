@@ -11,6 +11,8 @@
 #include "pf/Number.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +20,38 @@ int64_t formulaTableCount(uint64_t count)
 {
     return count > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(count);
 }
+
+// The numbers cells give formulas during one evaluation of a table. A cell
+// is read by every formula after it in its row and column, so what it gives
+// is worked out once, after the cell has been solved (its formulas no longer
+// change in this pass); a cell not yet solved is read afresh each time.
+class FormulaCellNumbers {
+public:
+    void markSolved(const VXNewTableCell* cell) { entries_[cell].solved = true; }
+
+    std::optional<double> numberOf(const VXNewTableCell* cell, int32_t valueType)
+    {
+        if (valueType < 0 || valueType > 2)
+            return std::nullopt;
+        auto found = entries_.find(cell);
+        if (found == entries_.end() || !found->second.solved)
+            return evaluateForTableFormulaWithValueType(cell->contents(), valueType);
+        Entry& entry = found->second;
+        if (!entry.known[size_t(valueType)]) {
+            entry.numbers[size_t(valueType)] = evaluateForTableFormulaWithValueType(cell->contents(), valueType);
+            entry.known[size_t(valueType)] = true;
+        }
+        return entry.numbers[size_t(valueType)];
+    }
+
+private:
+    struct Entry {
+        bool solved = false;
+        std::array<bool, 3> known{};
+        std::array<std::optional<double>, 3> numbers{};
+    };
+    std::unordered_map<const VXNewTableCell*, Entry> entries_;
+};
 
 } // namespace
 
@@ -40,45 +74,50 @@ void VXNewTableRowGroup::evaluateFormulasWithRowGroupArrayModifyACopy(const VXTa
     const int64_t headerRows = formulaTableCount(definition ? definition->headerRowCount() : 0);
     const int64_t leadingColumns = formulaTableCount(definition ? definition->leadingColumnCount() : 0);
     const VXGridSize size = grid->gridSize();
+    FormulaCellNumbers cellNumbers;
 
     grid->scanGridRectBlock(VXGridRectMake(0, 0, size.width, size.height), [&](VXGridRect rect) {
         VXNewTableCell* cell = grid->valueAtGridPoint(rect.origin);
         pf::Ref<pf::Array> formulas = cell ? cell->allFormulas(modifyACopy) : nullptr;
-        if (!formulas)
+        if (!formulas) {
+            if (cell)
+                cellNumbers.markSolved(cell);
             return;
+        }
         const int64_t x = rect.origin.x, y = rect.origin.y;
         // Header rows and leading columns stay apart from the body: a body
         // cell's range starts after them, a header cell's within them.
-        auto numbers = [&](bool isRow, int32_t valueType, bool segment) -> pf::Ref<pf::Array> {
+        auto numbers = [&](bool isRow, int32_t valueType, bool segment) {
+            std::vector<double> found;
             VXGridRect range;
             if (isRow) {
                 const int64_t start = x < leadingColumns ? 0 : leadingColumns;
                 if (start >= x)
-                    return nullptr;
+                    return found;
                 range = VXGridRectMake(start, y, x - start, 1);
             } else {
                 const int64_t start = y < headerRows ? 0 : headerRows;
                 if (start >= y)
-                    return nullptr;
+                    return found;
                 range = VXGridRectMake(x, start, 1, y - start);
             }
-            auto found = pf::MutableArray::create();
             grid->scanGridRectBlock(range, [&](VXGridRect member) {
                 VXNewTableCell* other = grid->valueAtGridPoint(member.origin);
                 if (!other)
                     return;
                 if (segment && other->containsFormulas()) {
-                    found->removeAllObjects();   // a subtotal: start again below it
+                    found.clear();   // a subtotal: start again below it
                     return;
                 }
-                if (std::optional<double> value = evaluateForTableFormulaWithValueType(other->contents(), valueType))
-                    found->addObject(pf::numDouble(*value));
+                if (std::optional<double> value = cellNumbers.numberOf(other, valueType))
+                    found.push_back(*value);
             });
             return found;
         };
         for (const auto& member : *formulas)
             if (auto* formula = pf::as<VXTableFormula>(member))
                 formula->solveWithValueGetterBlock(numbers);
+        cellNumbers.markSolved(cell);
     });
 }
 

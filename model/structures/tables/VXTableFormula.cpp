@@ -94,10 +94,10 @@ void VXTableFormula::solveWithValueGetterBlock(const VXTableFormulaValueGetter& 
                 *error = true;
                 return 0.0;
             }
-            pf::Ref<pf::Array> numbers = getter ? getter(isRow, valueType, segment) : nullptr;
-            if (!numbers || numbers->isEmpty())
+            const std::vector<double> numbers = getter ? getter(isRow, valueType, segment) : std::vector<double>();
+            if (numbers.empty())
                 return 0.0;
-            return formulaFunctionValue(name, VXTableNumbersOfArray(numbers.get()), error);
+            return formulaFunctionValue(name, numbers, error);
         });
     // Infinity (a division by zero) and NaN (the deviation of one number)
     // are no values a table can show or sum up: they fail like bad code.
@@ -122,7 +122,7 @@ pf::Ref<pf::AttributedString> VXTableFormula::modelString(const pf::Dictionary* 
 bool VXTableFormula::checkTableFormulaCodeSyntax(const QString& code)
 {
     auto formula = tableFormulatWithCode(code);
-    formula->solveWithValueGetterBlock([](bool, int32_t, bool) { return pf::Ref<pf::Array>(); });
+    formula->solveWithValueGetterBlock([](bool, int32_t, bool) { return std::vector<double>(); });
     return !formula->errorFlag();
 }
 
@@ -183,7 +183,16 @@ template <class Block> void forEachTableFormulaRun(const pf::AttributedString* s
             ++i;   // a placeholder without its formula is stepped over
             continue;
         }
-        const pf::Range run = rangeOfTableFormulaAtOffset(string, i);
+        // The run: from here while the characters are formula placeholders
+        // carrying this very formula (formulas compare by identity, so the
+        // attribute's stretch ends where another formula's begins).
+        pf::Range stretch;
+        string->attributeAtIndexLongestEffectiveRangeInRange(xml_table_formula, i, &stretch,
+                                                             pf::makeRange(i, string->length() - i));
+        const uint64_t end = VXTextView(*string).firstIndexWhere(i, pf::maxRange(stretch), [](char16_t unit) {
+            return unit != VXTableFormulaCharacter;
+        });
+        const pf::Range run = pf::makeRange(i, end - i);
         block(formula, run);
         i = std::max(pf::maxRange(run), i + 1);
     }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 inline const QString VXTableFormulaFunctionSum = QStringLiteral("SUM");
 inline const QString VXTableFormulaFunctionAverage = QStringLiteral("AVERAGE");
@@ -37,8 +38,8 @@ enum : int32_t {
 
 // The numbers of a formula's range: its row (isRow) or its column, of the
 // value type; with segment, only those after the last cell holding a
-// formula. None or an empty array when there are none.
-using VXTableFormulaValueGetter = std::function<pf::Ref<pf::Array>(bool isRow, int32_t valueType, bool segment)>;
+// formula. Empty when there are none.
+using VXTableFormulaValueGetter = std::function<std::vector<double>(bool isRow, int32_t valueType, bool segment)>;
 
 // The length of a formula's run of placeholders.
 inline constexpr uint64_t VXTableFormulaModelStringLength = 100;

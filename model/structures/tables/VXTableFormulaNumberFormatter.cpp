@@ -17,14 +17,22 @@ const VXTableFormulaNumberFormatter& VXTableFormulaNumberFormatter::commonFormul
     // One per locale, so that a program (or a test) that changes the user's
     // locale gets that locale's numbers; the formatters are kept for the
     // life of the process, so references stay valid.
+    // Formulas ask for every cell they read: the last answer is kept per
+    // thread and given again while the locale stays.
+    const QLocale locale;
+    thread_local QLocale lastLocale = QLocale::c();
+    thread_local const VXTableFormulaNumberFormatter* last = nullptr;
+    if (last && locale == lastLocale && locale.numberOptions() == lastLocale.numberOptions())
+        return *last;
     static std::mutex lock;
     static std::map<QString, std::unique_ptr<VXTableFormulaNumberFormatter>> formatters;
-    const QLocale locale;
     const QString key = locale.name() + QLatin1Char('/') + QString::number(int(locale.numberOptions()));
     std::lock_guard guard(lock);
     auto& formatter = formatters[key];
     if (!formatter)
         formatter = std::make_unique<VXTableFormulaNumberFormatter>(locale);
+    lastLocale = locale;
+    last = formatter.get();
     return *formatter;
 }
 

@@ -22,12 +22,7 @@ struct FormulaCase {
 pf::Ref<VXTableFormula> solvedFormula(const QString& code, std::vector<double> numbers = {})
 {
     auto formula = VXTableFormula::tableFormulatWithCode(code);
-    formula->solveWithValueGetterBlock([numbers](bool, int32_t, bool) {
-        auto array = pf::MutableArray::create();
-        for (double n : numbers)
-            array->addObject(pf::numDouble(n));
-        return pf::Ref<pf::Array>(array);
-    });
+    formula->solveWithValueGetterBlock([numbers](bool, int32_t, bool) { return numbers; });
     return formula;
 }
 
