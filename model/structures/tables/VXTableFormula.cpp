@@ -257,7 +257,9 @@ std::optional<double> evaluateForTableFormulaWithValueType(const pf::AttributedS
     const std::optional<double> number = formatter.numberFromString(string->substringWithRange(pf::makeRange(start, end - start)));
     if (!number)
         return std::nullopt;
+    // A minus sign just before the digits makes the number negative, at the
+    // same precision as a positive one: "-123456789" and "123456789" cancel.
     if (start > 0 && text.at(start - 1) == u'-')
-        return double(-float(*number));
+        return -*number;
     return number;
 }

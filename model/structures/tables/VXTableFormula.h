@@ -111,5 +111,5 @@ pf::Ref<pf::Array> collectTableFormulas(const pf::AttributedString* string);
 pf::Ref<pf::Array> collectAndCopyTableFormulas(pf::MutableAttributedString* string);
 // The number a cell's text gives a formula range of the value type: its
 // first formula's value, or the first number written in it (a "-" just
-// before its first digit negates it at single precision); none otherwise.
+// before its first digit negates it); none otherwise.
 std::optional<double> evaluateForTableFormulaWithValueType(const pf::AttributedString* string, int32_t valueType);

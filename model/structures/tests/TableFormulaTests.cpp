@@ -178,7 +178,7 @@ TEST(TableFormulaCode, CellTextsGiveTheirFirstNumberOrFormula)
     };
     const Case cases[] = {
         {"3", 3},         {"x", std::nullopt}, {"-2", -2},       {"about 12 apples", 12}, {"1,234.5 kg", 1234.5},
-        {"Total: 12.", 12}, {"", std::nullopt}, {"\u0663\u0664", 34}, {"-123456789", double(-123456789.0f)},
+        {"Total: 12.", 12}, {"", std::nullopt}, {"\u0663\u0664", 34}, {"-123456789", -123456789},
         {"1.2.3", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -376,4 +376,13 @@ TEST_F(TableStyleTest, ResolvingMakesNewRowGroupsAndLeavesTheOldOnesAlone)
 
     auto plain = formulaRows(definition, {{textCellSpec("2")}});
     EXPECT_FALSE(VXNewTableRowGroup::tableRowGroupsByCheckingAndResolvingFormulas(plain)[0]->tableDefinition()->containsFormulas());
+}
+
+TEST_F(TableStyleTest, NegativeCellNumbersKeepTheirPrecision)
+{
+    DefaultLocaleScope c(QLocale::c());
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = formulaRows(definition, {{textCellSpec("123456789")}, {textCellSpec("-123456789")}, {formulaCellSpec("SUM(col_all)")}});
+    evaluateTableFormulas(table);
+    EXPECT_EQ(formulaValue(table, 2, 0), 0);
 }
