@@ -1,0 +1,145 @@
+// Reading tables through the "table" element reader, as a document with
+// many tables is opened: one archive written by the document archiver holds
+// 500 tables of 20 rows × 10 columns, one row group per row, with a header
+// row, a leading column of labels (Latin and Hebrew) and numbers in the body.
+// The timed part parses the archive and builds every table: the definitions
+// and metrics, the cells taken back from their rendered form, the padding
+// hints and the scan for formulas.
+
+#include "VXCharacterFontConcrete.h"
+#include "VXNewTableRowGroup.h"
+#include "VXStringAdditions.h"
+#include "VXTableStyle.h"
+#include "VXTableValues.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXTarsinXMLArchiver.h"
+#include "VXTarsinXMLTableBuilder.h"
+#include "VXTarsinXMLUnarchiver.h"
+#include "VXUDB.h"
+#include "VXXMLDictionaryBuilder.h"
+#include "VXXMLNSArrayBuilder.h"
+
+#include "pf/FileWrapper.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int64_t kReadingTableRows = 20;
+constexpr int64_t kReadingTableColumns = 10;
+
+pf::Ref<pf::AttributedString> readingCellText(int64_t x, int64_t y)
+{
+    QString text;
+    if (y == 0)
+        text = QStringLiteral("Column %1").arg(x);
+    else if (x == 0)
+        text = y % 2 ? QStringLiteral("Item %1").arg(y) : QString::fromUtf8("פריט %1").arg(y);
+    else
+        text = QString::number(double(x * 100 + y) / 4, 'f', 2);
+    return pf::AttributedString::create(text + eotString());
+}
+
+VXTableRowGroupArray readingTable(const pf::Ref<VXTableStyle>& style)
+{
+    auto definition = VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+        pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), style}}).get(), VXParagraphDirection::leftToRight(), 1, 0,
+        1, 0, VXNewTableRepeatingHeaderMode::none());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray(std::vector<double>(size_t(kReadingTableColumns), 48)).get(), 0, 0, 0);
+    VXTableRowGroupArray table;
+    for (int64_t y = 0; y < kReadingTableRows; ++y) {
+        auto cells = pf::MutableArray::create();
+        for (int64_t x = 0; x < kReadingTableColumns; ++x)
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(VXGridRectMake(x, 0, 1, 1), readingCellText(x, y).get(), nullptr));
+        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({18}).get(), cells.get(), uint64_t(y), uint64_t(kReadingTableRows)));
+    }
+    return table;
+}
+
+// Writes one "table" element per table, as the text encoder does for each
+// table of a text.
+class ReadingTablesWriter : public pf::Object, public VXXMLCoding {
+public:
+    explicit ReadingTablesWriter(std::vector<VXTableRowGroupArray> tables) : tables_(std::move(tables)) {}
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override
+    {
+        for (const VXTableRowGroupArray& table : tables_) {
+            encoder->startChildWithTag(QStringLiteral("table"));
+            VXTarsinXMLEncodeTable(table, encoder);
+            encoder->endChild();
+        }
+    }
+    const char* className() const override { return "ReadingTablesWriter"; }
+
+private:
+    std::vector<VXTableRowGroupArray> tables_;
+};
+
+QByteArray archiveOfReadingTables(int64_t count)
+{
+    const pf::Ref<VXTableStyle> style = VXTableStyle::defaultTableStyle();
+    std::vector<VXTableRowGroupArray> tables;
+    for (int64_t i = 0; i < count; ++i)
+        tables.push_back(readingTable(style));
+    auto root = pf::Dictionary::withStringKeys({{QStringLiteral("tables"), pf::make<ReadingTablesWriter>(std::move(tables))}});
+    return VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<VXTarsinXMLArchiver>(root.get())->regularFileContents();
+}
+
+pf::Ref<pf::Array> readTablesOfArchive(const QByteArray& xml)
+{
+    auto wrapper = pf::FileWrapper::regularFileWithContents(xml);
+    auto builder = VXXMLDictionaryBuilder::builderWithElementBuilders(
+        {{QStringLiteral("tables"),
+          VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXTarsinXMLTableBuilder::create(), QStringLiteral("table"))}});
+    int64_t delta = 0;
+    pf::Ref<pf::Error> error;
+    auto root = pf::dynamicCast<pf::Dictionary>(
+        VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironmentFormatVersionDeltaWantsUniqueObjectsError<
+            VXTarsinXMLUnarchiver>(wrapper.get(), builder, nullptr, &delta, false, &error));
+    return root ? pf::dynamicCast<pf::Array>(pf::Ref<pf::Object>(root->objectForKey(QStringLiteral("tables")))) : nullptr;
+}
+
+void ReadTables(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const QByteArray xml = archiveOfReadingTables(count);
+    pf::Ref<pf::Array> tables;
+    for (auto _ : state) {
+        tables = readTablesOfArchive(xml);
+        benchmark::DoNotOptimize(tables.get());
+    }
+    if (!tables || int64_t(tables->count()) != count) {
+        state.SkipWithError("the archive did not read back as written");
+        return;
+    }
+    auto* lastTable = pf::as<pf::Array>(tables->lastObject());
+    if (!lastTable || int64_t(lastTable->count()) != kReadingTableRows) {
+        state.SkipWithError("a table did not read back with its rows");
+        return;
+    }
+    state.counters["cells"] = double(count * kReadingTableRows * kReadingTableColumns);
+    state.counters["MB"] = double(xml.size()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * int64_t(xml.size()));
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+} // namespace
+
+BENCHMARK(ReadTables)->Arg(500)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // What a program does before it reads a document: the character
+    // database, the real fonts and the document format.
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
