@@ -82,6 +82,18 @@ uint64_t templateCountLimit(uint64_t count, int64_t limit)
     return std::min<uint64_t>(count, uint64_t(std::max<int64_t>(limit, 0)));
 }
 
+// Sets one of two counts that share `limit` (header and footer rows, leading
+// and trailing columns); the other gives way when both no longer fit.
+void setTemplateCountBeside(uint64_t& count, uint64_t& other, int64_t limit, uint64_t value)
+{
+    value = templateCountLimit(value, limit);
+    if (value == count)
+        return;
+    count = value;
+    if (value + other > uint64_t(std::max<int64_t>(limit, 0)))
+        other = uint64_t(limit) - value;
+}
+
 } // namespace
 
 pf::Ref<VXTableTemplate> VXTableTemplate::defaultTemplate()
@@ -147,46 +159,22 @@ void VXMutableTableTemplate::setGridSize(VXGridSize size)
 
 void VXMutableTableTemplate::setHeaderRowCount(uint64_t count)
 {
-    const int64_t rows = values_.gridSize.height;
-    count = templateCountLimit(count, rows);
-    if (count == values_.headerRowCount)
-        return;
-    values_.headerRowCount = count;
-    if (count + values_.footerRowCount > uint64_t(std::max<int64_t>(rows, 0)))
-        values_.footerRowCount = uint64_t(rows) - count;
+    setTemplateCountBeside(values_.headerRowCount, values_.footerRowCount, values_.gridSize.height, count);
 }
 
 void VXMutableTableTemplate::setFooterRowCount(uint64_t count)
 {
-    const int64_t rows = values_.gridSize.height;
-    count = templateCountLimit(count, rows);
-    if (count == values_.footerRowCount)
-        return;
-    values_.footerRowCount = count;
-    if (count + values_.headerRowCount > uint64_t(std::max<int64_t>(rows, 0)))
-        values_.headerRowCount = uint64_t(rows) - count;
+    setTemplateCountBeside(values_.footerRowCount, values_.headerRowCount, values_.gridSize.height, count);
 }
 
 void VXMutableTableTemplate::setLeadingColumnCount(uint64_t count)
 {
-    const int64_t columns = values_.gridSize.width;
-    count = templateCountLimit(count, columns);
-    if (count == values_.leadingColumnCount)
-        return;
-    values_.leadingColumnCount = count;
-    if (count + values_.trailingColumnCount > uint64_t(std::max<int64_t>(columns, 0)))
-        values_.trailingColumnCount = uint64_t(columns) - count;
+    setTemplateCountBeside(values_.leadingColumnCount, values_.trailingColumnCount, values_.gridSize.width, count);
 }
 
 void VXMutableTableTemplate::setTrailingColumnCount(uint64_t count)
 {
-    const int64_t columns = values_.gridSize.width;
-    count = templateCountLimit(count, columns);
-    if (count == values_.trailingColumnCount)
-        return;
-    values_.trailingColumnCount = count;
-    if (count + values_.leadingColumnCount > uint64_t(std::max<int64_t>(columns, 0)))
-        values_.leadingColumnCount = uint64_t(columns) - count;
+    setTemplateCountBeside(values_.trailingColumnCount, values_.leadingColumnCount, values_.gridSize.width, count);
 }
 
 void VXMutableTableTemplate::setCellContentsAtGridPoint(const pf::AttributedString* contents, VXGridPoint point)
