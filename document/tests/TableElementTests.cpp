@@ -60,12 +60,12 @@ pf::Ref<VXBackgroundColor> tableBackground(double red)
     return VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(red, 0.5, 0.25, 1));
 }
 
+} // namespace
+
 class TableElementTest : public TableStyleTest {
 protected:
     pf::Ref<VXTableStyle> style_ = VXTableStyle::defaultTableStyle();
 };
-
-} // namespace
 
 TEST_F(TableElementTest, TablesRoundTripWithTheirNames)
 {

@@ -44,12 +44,12 @@ pf::Ref<VXResolvedTableCellAttributes> resolvedAt(const VXTableRowGroupArray& ta
     return table.at(group)->resolvedAttributesForCellAtIndex(cell);
 }
 
+} // namespace
+
 class ResolvedCellAttributesTest : public TableStyleTest {
 protected:
     pf::Ref<VXTableStyle> style_ = VXTableStyle::defaultTableStyle();
 };
-
-} // namespace
 
 TEST_F(ResolvedCellAttributesTest, AlternateBodyRowsTakeTheAlternateColour)
 {
