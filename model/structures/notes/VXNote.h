@@ -52,6 +52,9 @@ public:
     // Without the property's lock; nothing when it is already that stream.
     void skankySetStream(VXNoteStream* stream);
     uint64_t runtimeID() const { return runtimeID_; }
+    // Drops what the note's class keeps derived from its text (laid-out
+    // lines); a note that keeps nothing has nothing to drop.
+    virtual void flushCaches() {}
 
     // One U+F600 carrying the attributes without inline objects, and the note.
     pf::Ref<pf::AttributedString> modelString(const pf::Dictionary* attributes) const;

@@ -70,6 +70,10 @@ public:
     // (made once). Answers the copy, or none when no call answered true.
     virtual pf::Ref<pf::Object> tableRowGroupByModifyingCellContentsInRangeWithBlock(
         pf::Range cells, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block) const = 0;
+    // The cell texts row by row (an array of arrays of attributed strings),
+    // as flattening a table into text needs them; none from a row group that
+    // cannot tell its rows, whose table is then left standing.
+    virtual pf::Ref<pf::Object> rowArrayOfStrings() const { return nullptr; }
 };
 
 // A text box standing on U+FFFC.

@@ -1,0 +1,187 @@
+#include "VXOverrideCleanup.h"
+
+#include "VXOperationProgressNotifier.h"
+
+#include "VXCharacterFont.h"
+#include "VXCharacterStyle.h"
+#include "VXColor.h"
+#include "VXInlineObjectInterfaces.h"
+#include "VXModelTextHelpers.h"
+#include "VXNote.h"
+#include "VXStyle.h"
+#include "VXStyleContext.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextView.h"
+
+#include "pf/Array.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include "VXLocalization.h"
+
+namespace {
+
+// The family and size a run without font attributes is taken to have.
+const QString kConsolidationDefaultFamily = QStringLiteral("Helvetica Neue");
+constexpr double kConsolidationDefaultSize = 12.0;
+// Runs between two progress reports while consolidating.
+constexpr int kConsolidationReportInterval = 200;
+
+void removeRedundantKeysOfStyle(pf::MutableAttributedString* text, const QString& styleKey, pf::Range range)
+{
+    if (range.length == 0)
+        return;
+    pf::Dictionary* attributes = text->attributesAtIndex(range.location, nullptr);
+    auto* style = pf::as<VXStyle>(attributes->objectForKey(styleKey));
+    if (!style)
+        return;
+    pf::Ref<pf::Array> keys = style->collectRedundentOverrideKeys(attributes);
+    if (!keys)
+        return;
+    for (const auto& key : *keys)
+        if (auto* name = pf::as<pf::String>(key))
+            text->removeAttributeRange(name->value(), range);
+}
+
+// Runs the block over a copy of every cell of the row group at the offset
+// and puts the changed row group in place.
+void changeEveryCell(pf::MutableAttributedString* text, uint64_t offset,
+                     const std::function<void(pf::MutableAttributedString*)>& change)
+{
+    auto* rowGroup = pf::as<VXTableRowGroupInterface>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+    if (!rowGroup)
+        return;
+    pf::Ref<pf::Object> changed = rowGroup->tableRowGroupByModifyingCellContentsInRangeWithBlock(
+        pf::makeRange(0, rowGroup->cellCount()), [&](uint64_t, pf::MutableAttributedString* cell) {
+            change(cell);
+            return true;
+        });
+    if (changed)
+        text->addAttributeValueRange(kInlineTableRowGroupKey, changed, pf::makeRange(offset, 1));
+}
+
+void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, bool removeRedundantOverrides,
+                            bool clearRenderingCaches, VXOperationProgressNotifier* notifier, double* lastReported)
+{
+    const uint64_t end = paragraph.location + paragraph.length;
+    for (uint64_t position = paragraph.location; position < end;) {
+        pf::Range run{};
+        pf::Dictionary* attributes =
+            text->attributesAtIndexLongestEffectiveRangeInRange(position, &run, pf::makeRange(position, end - position));
+        const double progress = double(run.location) / double(text->length()) * 100.0;
+        if (notifier && progress > *lastReported + 5.0) {
+            notifier->updatePhaseProgress(progress);
+            *lastReported = progress;
+        }
+        auto cleanNested = [&](pf::MutableAttributedString* nested) {
+            cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
+                nested, removeRedundantOverrides, clearRenderingCaches, false, nullptr);
+        };
+        if (attributes->objectForKey(kInlineTableRowGroupKey))
+            changeEveryCell(text, run.location, cleanNested);
+        if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey))) {
+            if (note->text())
+                cleanNested(note->text());
+            if (clearRenderingCaches)
+                note->flushCaches();
+        }
+        removeRedundantKeysOfStyle(text, kCharacterStyleKey, run);
+        position = run.location + run.length;
+    }
+}
+
+} // namespace
+
+void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
+    pf::MutableAttributedString* text, bool removeRedundantOverrides, bool clearRenderingCaches, bool digIntoHooters,
+    VXOperationProgressNotifier* notifier)
+{
+    if (!text || (!removeRedundantOverrides && !clearRenderingCaches))
+        return;
+    if (notifier) {
+        notifier->phaseDidStart(VXLocalizedString("Removing redundant overrides..."));
+        notifier->updatePhaseProgress(0);
+    }
+    const uint64_t length = text->length();
+    VXTextView view(*text);
+    if (digIntoHooters) {
+        for (uint64_t start = 0; start < length;) {
+            const uint64_t end = std::max(findPageRangeEnd(view, start), start + 1);
+            const pf::Range pageRange = pf::makeRange(start, end - start);
+            removeRedundantKeysOfStyle(text, kPageStyleKey, pageRange);
+            for (const QString& key : allHooterTextOverrideKeys()) {
+                auto* hooter = pf::as<pf::AttributedString>(text->attributeAtIndex(key, start, nullptr));
+                if (!hooter)
+                    continue;
+                auto cleaned = hooter->mutableCopy();
+                cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
+                    cleaned.get(), removeRedundantOverrides, clearRenderingCaches, false, nullptr);
+                text->addAttributeValueRange(key, cleaned->copy(), pageRange);
+            }
+            for (uint64_t section = start; section < end;) {
+                const uint64_t sectionEnd = std::min(std::max(findSectionEnd(view, section), section + 1), end);
+                removeRedundantKeysOfStyle(text, kSectionStyleKey, pf::makeRange(section, sectionEnd - section));
+                section = sectionEnd;
+            }
+            start = end;
+        }
+    }
+    double lastReported = 0;
+    for (uint64_t start = 0; start < length;) {
+        const uint64_t end = std::max(findParagraphEnd(view, start), start + 1);
+        const pf::Range paragraph = pf::makeRange(start, end - start);
+        removeRedundantKeysOfStyle(text, xml_paragraph_style, paragraph);
+        removeRedundantKeysOfStyle(text, kListStyleKey, paragraph);
+        cleanupRunsOfParagraph(text, paragraph, removeRedundantOverrides, clearRenderingCaches, notifier, &lastReported);
+        start = end;
+    }
+    if (notifier)
+        notifier->phaseDidFinish();
+}
+
+void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString* text, VXStyleContext* context,
+                                                   VXOperationProgressNotifier* notifier)
+{
+    if (!text)
+        return;
+    if (notifier)
+        notifier->phaseDidStart(VXLocalizedString("Consolidating styles..."));
+    const uint64_t length = text->length();
+    int runsSinceReport = 0;
+    for (uint64_t position = 0; position < length;) {
+        pf::Range run{};
+        pf::Dictionary* attributes = text->attributesAtIndex(position, &run);
+        if (runsSinceReport >= kConsolidationReportInterval) {
+            if (notifier)
+                notifier->updatePhaseProgress(double(run.location) / double(length) * 100.0);
+            runsSinceReport = 0;
+        } else {
+            ++runsSinceReport;
+        }
+        auto consolidateNested = [&](pf::MutableAttributedString* nested) {
+            consolidateToStylesWithContextProgressNotifier(nested, context, nullptr);
+        };
+        if (attributes->objectForKey(kInlineTableRowGroupKey))
+            changeEveryCell(text, run.location, consolidateNested);
+        else if (auto* note = pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)); note && note->text())
+            consolidateNested(note->text());
+
+        attributes = text->attributesAtIndex(run.location, nullptr);
+        auto* font = pf::as<VXCharacterFont>(attributes->objectForKey(kCharacterMainFontKey));
+        const QString family = font && !font->familyName().isEmpty() ? font->familyName() : kConsolidationDefaultFamily;
+        auto* size = pf::as<pf::Number>(attributes->objectForKey(kCharacterMainSizeKey));
+        pf::Ref<VXCharacterFont> defaultFace = VXCharacterFont::characterFontWithDefaultFaceOfFamily(family);
+        const QString face = defaultFace ? defaultFace->faceName() : QStringLiteral("Regular");
+        pf::Ref<VXCharacterStyle> made = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
+            family, face, size ? size->doubleValue() : kConsolidationDefaultSize, VXColor::blackColor());
+        pf::Ref<VXStyle> style = context ? context->matchStyleAndRegisterInContext(made.get()) : nullptr;
+        if (!style) {
+            made->setStyleID(VXCharacterStyle::generateUniqueStyleID());
+            style = made;
+        }
+        text->addAttributeValueRange(kCharacterStyleKey, style, run);
+        position = run.location + run.length;
+    }
+    if (notifier)
+        notifier->phaseDidFinish();
+}
