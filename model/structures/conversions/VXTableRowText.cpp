@@ -5,6 +5,7 @@
 #include "VXPlaceholderCharacters.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXTextView.h"
+#include "VXUDB.h"
 #include "VXStringAdditions.h"
 
 #include "pf/MutableAttributedString.h"
@@ -66,7 +67,12 @@ pf::Ref<pf::Array> breakTarsinStringIntoRowArray(const pf::AttributedString* tex
     auto cellText = [&](uint64_t start, uint64_t end) {
         auto cell = text->attributedSubstringFromRange(pf::makeRange(start, end - start))->mutableCopy();
         const QString eot = eotString();
-        if (end < length)
+        // The last piece keeps what it holds, but a break that ends it is its
+        // end too: appending the end after it would give the last cell an
+        // empty paragraph more than the text had.
+        const char16_t last = cell->length() ? cell->characterAtIndex(cell->length() - 1).unicode() : 0;
+        const bool endsInBreak = last == VXTabCharacter || last == VXEndOfTextCharacter || VXUDBCharacterIsParagraphBreak(last);
+        if (end < length || endsInBreak)
             cell->replaceCharactersInRangeWithString(pf::makeRange(cell->length() - 1, 1), eot);
         else
             cell->replaceCharactersInRangeWithString(pf::makeRange(cell->length(), 0), eot);

@@ -1,0 +1,62 @@
+#include "VXSpellChecker.h"
+
+#include "VXLog.h"
+#include "VXParagraphRanges.h"
+#include "VXTextView.h"
+
+#include "pf/SpellChecker.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+// A language without a usable dictionary is reported once per name.
+void reportSpellingServiceProblem(const QString& language)
+{
+    static std::mutex lock;
+    static QSet<QString> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.contains(language))
+        return;
+    reported.insert(language);
+    VXLog_imp(1, "VXSpellChecker: spelling service problem: no dictionary for \"%@\"", language);
+}
+
+} // namespace
+
+std::vector<pf::Range> VXSpellCheckerImp::checkSpellingOfStringRangeLanguage(const pf::AttributedString* text,
+                                                                             pf::Range range, const QString& language)
+{
+    if (!text || range.location >= text->length())
+        return {};
+    range.length = std::min(range.length, text->length() - range.location);
+    const QString piece = text->substringWithRange(range);
+    auto found = pf::SpellChecker::shared().misspelledWordsInRange(piece, pf::makeRange(0, uint64_t(piece.size())), language);
+    if (!found) {
+        reportSpellingServiceProblem(language);
+        return {};
+    }
+    for (pf::Range& word : *found)
+        word.location += range.location;
+    return *found;
+}
+
+pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
+                                                                         const QString& language)
+{
+    const pf::Range none = pf::makeRange(pf::NotFound, 0);
+    if (offset > uint64_t(text.size()))
+        return none;
+    const pf::Range paragraph = getParagraphRangeAtOffsetIncludeEOT(VXTextView(text), offset, false);
+    auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, paragraph, language);
+    if (!found) {
+        reportSpellingServiceProblem(language);
+        return none;
+    }
+    for (const pf::Range& word : *found)
+        if (word.location <= offset && offset <= word.location + word.length)
+            return word;
+    return none;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The spelling service as the text model sees it: which words of a stretch
+// of text are misspelled in a spelling language. The editors install the
+// checker they use; VXSpellCheckerImp is the one over the system's Hunspell
+// dictionaries.
+
+#include "pf/AttributedString.h"
+#include "pf/Geometry.h"
+
+#include <QString>
+
+#include <vector>
+
+class VXSpellChecker {
+public:
+    virtual ~VXSpellChecker() = default;
+    // The ranges of the misspelled words in the range of the text, in order;
+    // empty when there are none or the service cannot check the language
+    // (which it reports).
+    virtual std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
+                                                                      const QString& language) = 0;
+    // The misspelled word that holds the offset, checking the paragraph
+    // around it; location pf::NotFound when there is none.
+    virtual pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
+                                                                  const QString& language) = 0;
+};
+
+// Over the platform's Hunspell checker: a spelling language names a
+// dictionary ("en_US", "he_IL", "ar").
+class VXSpellCheckerImp : public VXSpellChecker {
+public:
+    std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
+                                                              const QString& language) override;
+    pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
+                                                          const QString& language) override;
+};

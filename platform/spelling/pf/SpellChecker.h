@@ -1,0 +1,54 @@
+#pragma once
+// Spelling against Hunspell dictionaries: "<name>.aff" and "<name>.dic" in
+// the dictionary folders (those of the system's Hunspell packages unless
+// told otherwise). A dictionary is opened on first use and kept; all use is
+// serialised, since whole-document spelling runs off the main thread.
+
+#include "pf/Geometry.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+
+class SpellChecker {
+public:
+    explicit SpellChecker(QStringList folders);
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    // The checker over the system's dictionaries (/usr/share/hunspell).
+    static SpellChecker& shared();
+    static QStringList systemDictionaryFolders();
+
+    // The names of the dictionaries found in the folders, sorted.
+    QStringList availableDictionaries() const;
+    // Whether the dictionary exists and can be read. A name that could leave
+    // its folder (a path separator, a leading dot) never names one.
+    bool hasDictionary(const QString& name);
+    // The ranges of the misspelled words that lie in the range of the text,
+    // in order; none when the dictionary cannot be used. A word is a run of
+    // letters, marks and the dictionary's own word characters, with an
+    // apostrophe inside it.
+    std::optional<std::vector<Range>> misspelledWordsInRange(QStringView text, Range range, const QString& dictionary);
+    // Whether the dictionary knows the word; none when it cannot be used.
+    std::optional<bool> isCorrectWord(QStringView word, const QString& dictionary);
+
+private:
+    struct Dictionary;
+    Dictionary* dictionaryNamed(const QString& name);   // under the lock
+
+    QStringList folders_;
+    std::mutex lock_;
+    std::unordered_map<std::string, std::unique_ptr<Dictionary>> dictionaries_;
+};
+
+} // namespace pf
