@@ -6,7 +6,6 @@
 
 #include "VXDocumentTextRange.h"
 #include "VXDocumentTextRangeAccess.h"
-#include "VXLengthChangeClients.h"
 
 #include "VXExceptionNames.h"
 #include "VXPlaceholderCharacters.h"
@@ -294,21 +293,23 @@ TEST(DocumentTextRange, RelaysArraysAndAtomicClients)
     EXPECT_EQ(client->told[0].range->documentPart()->pageRangeStart(), 12u);
     EXPECT_EQ(client->told[0].delta, -1);
 
-    // An array tells its elements in order, passing over non-clients.
+    // A list tells its members in order, lists in it too, passing over
+    // members that are no client.
     std::vector<int> order;
     auto first = pf::make<RecordingLengthClient>();
     auto second = pf::make<RecordingLengthClient>();
     first->onTold = [&] { order.push_back(1); };
     second->onTold = [&] { order.push_back(2); };
     const RangeRef held = VXDocumentTextRange::plainRange({10, 1});
-    auto array = VXLengthChangeClientArray::withClients(
-        pf::Array::withObjects({pf::Ref<pf::Object>(first), pf::str("not a client"), pf::Ref<pf::Object>(held),
-                           pf::Ref<pf::Object>(second)}));
-    array->elementLengthChangedAtTextLocationRangeDelta(VXDocumentTextRange::plainLocation(0).get(), 2);
+    auto array = pf::Array::withObjects({pf::Ref<pf::Object>(first), pf::str("not a client"), pf::Ref<pf::Object>(held),
+                                         pf::Array::withObjects({pf::Ref<pf::Object>(second)})});
+    VXLengthChangeClientArray(array.get()).elementLengthChangedAtTextLocationRangeDelta(
+        VXDocumentTextRange::plainLocation(0).get(), 2);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(held->fineOffset(), 12u);
 
-    // An atomic client passes changes on at once and applies its block once.
+    // An atomic client passes changes on at once (here to the list itself)
+    // and applies its block once.
     int applied = 0;
     auto atomic = VXAtomicElementLengthChangeNotificationClientImp::
         atomicElementLengthChangeNotificationClientImpWithClientApplicationBlock(array, [&](pf::Object* c) {

@@ -36,60 +36,60 @@ VXDocumentTextRange::VXDocumentTextRange(pf::Ref<VXDocumentPart> part, VXTextLoc
 
 // ---- making ----
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::initWithDocumentPartRangeLeadingEdge(pf::Ref<VXDocumentPart> part,
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::initWithDocumentPartRangeLeadingEdge(const pf::Ref<VXDocumentPart>& part,
                                                                                       VXTextLocationRange range,
                                                                                       bool leadingEdge)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), range, leadingEdge);
+    return pf::make<VXDocumentTextRange>(part, range, leadingEdge);
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::initWithDocumentPartRange(pf::Ref<VXDocumentPart> part,
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::initWithDocumentPartRange(const pf::Ref<VXDocumentPart>& part,
                                                                            VXTextLocationRange range)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), range, true);
+    return pf::make<VXDocumentTextRange>(part, range, true);
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
-    pf::Ref<VXDocumentPart> part, VXTextLocationRange range, bool leadingEdge)
+    const pf::Ref<VXDocumentPart>& part, VXTextLocationRange range, bool leadingEdge)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), range, leadingEdge);
+    return pf::make<VXDocumentTextRange>(part, range, leadingEdge);
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartRange(pf::Ref<VXDocumentPart> part,
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartRange(const pf::Ref<VXDocumentPart>& part,
                                                                                         VXTextLocationRange range)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), range, true);
+    return pf::make<VXDocumentTextRange>(part, range, true);
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(pf::Ref<VXDocumentPart> part,
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(const pf::Ref<VXDocumentPart>& part,
                                                                                             pf::Range range)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part),
+    return pf::make<VXDocumentTextRange>(part,
                                          documentRangeMake(VXTextLocationMakePlain(range.location), range.length), true);
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(pf::Ref<VXDocumentPart> part,
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(const pf::Ref<VXDocumentPart>& part,
                                                                                            VXTextLocation location)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), documentRangeMake(location, 0), true);
+    return pf::make<VXDocumentTextRange>(part, documentRangeMake(location, 0), true);
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(
-    pf::Ref<VXDocumentPart> part, VXTextLocationEdge edge)
+    const pf::Ref<VXDocumentPart>& part, VXTextLocationEdge edge)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), documentRangeMake(edge.location, 0), edge.leadingEdge);
+    return pf::make<VXDocumentTextRange>(part, documentRangeMake(edge.location, 0), edge.leadingEdge);
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPartCharacterEdge(
-    pf::Ref<VXDocumentPart> part, VXCharacterEdge edge)
+    const pf::Ref<VXDocumentPart>& part, VXCharacterEdge edge)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), documentRangeMake(VXTextLocationMakePlain(edge.offset), 0),
+    return pf::make<VXDocumentTextRange>(part, documentRangeMake(VXTextLocationMakePlain(edge.offset), 0),
                                          edge.leadingEdge);
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPart(pf::Ref<VXDocumentPart> part)
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithDocumentPart(const pf::Ref<VXDocumentPart>& part)
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), documentRangeMake(VXTextLocationMakePlain(0), 0), true);
+    return pf::make<VXDocumentTextRange>(part, documentRangeMake(VXTextLocationMakePlain(0), 0), true);
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentTextRange::range(VXTextLocationRange range)
@@ -134,7 +134,7 @@ pf::Ref<VXDocumentTextRange> VXDocumentTextRange::documentTextRangeWithEncodedDi
     const VXTextLocation location = locationDictionary ? textLocationValue(locationDictionary) : VXTextLocation{};
     const auto length = uint64_t(pf::integerValue(dictionary->objectForKey(kDocumentTextRangeLengthKey)));
     const bool leadingEdge = pf::boolValue(dictionary->objectForKey(kDocumentTextRangeLeadingEdgeKey));
-    return documentTextRangeWithDocumentPartRangeLeadingEdge(std::move(part), documentRangeMake(location, length),
+    return documentTextRangeWithDocumentPartRangeLeadingEdge(part, documentRangeMake(location, length),
                                                              leadingEdge);
 }
 
@@ -158,7 +158,7 @@ uint64_t VXDocumentTextRange::rootOffset() const
 uint64_t VXDocumentTextRange::fineOffset(bool real) const
 {
     const uint64_t offset = VXTextLocationGetFineOffset(range_.location);
-    return real ? VXCharacterEdgeGetRealOffset(VXCharacterEdgeMake(offset, leadingEdge_)) : offset;
+    return real && !leadingEdge_ && offset != 0 && offset != pf::NotFound ? offset - 1 : offset;
 }
 
 pf::Range VXDocumentTextRange::fineRange() const
@@ -273,7 +273,8 @@ bool VXDocumentTextRange::isEqual(const pf::Object* other) const
 
 size_t VXDocumentTextRange::hash() const
 {
-    return pf::hashCombine(part_->hash(), std::hash<uint64_t>()(VXTextLocationRootOffset(range_.location)));
+    return pf::hashCombine(part_->hash(), pf::hashCombine(std::hash<uint64_t>()(range_.location.rootOffset),
+                                                          std::hash<uint64_t>()(range_.length)));
 }
 
 bool VXDocumentTextRange::intersectsWithDocumentTextRange(const VXDocumentTextRange* other) const
@@ -361,9 +362,9 @@ pf::Ref<VXDocumentTextRange> VXDocumentTextRange::locationBySettingRangeLength(u
     return derived(documentRangeMake(range_.location, length));
 }
 
-pf::Ref<VXDocumentTextRange> VXDocumentTextRange::locationBySettingDocumentPart(pf::Ref<VXDocumentPart> part) const
+pf::Ref<VXDocumentTextRange> VXDocumentTextRange::locationBySettingDocumentPart(const pf::Ref<VXDocumentPart>& part) const
 {
-    return pf::make<VXDocumentTextRange>(std::move(part), range_, true);
+    return pf::make<VXDocumentTextRange>(part, range_, true);
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentTextRange::locationBySettingTextLocationEdge(VXTextLocationEdge edge) const
@@ -537,4 +538,67 @@ pf::Ref<pf::Dictionary> VXDocumentTextRange::encodableDictionaryRepresentation()
 pf::Ref<pf::Object> VXDocumentTextRange::copy() const
 {
     return pf::make<VXDocumentTextRange>(part_, range_, leadingEdge_);
+}
+
+// ---- length-change clients ----
+
+void VXTellLengthChangeClient(pf::Object* client, const VXDocumentTextRange* range, int64_t delta)
+{
+    if (auto* lengthChangeClient = pf::as<VXElementLengthChangeNotificationClient>(client))
+        lengthChangeClient->elementLengthChangedAtTextLocationRangeDelta(range, delta);
+    else if (auto* list = pf::as<pf::Array>(client))
+        VXLengthChangeClientArray(list).elementLengthChangedAtTextLocationRangeDelta(range, delta);
+}
+
+VXLengthChangeRelay::VXLengthChangeRelay(pf::Ref<pf::Object> client, pf::Ref<VXDocumentTextRange> documentTextRange)
+    : client_(std::move(client)), range_(std::move(documentTextRange))
+{
+}
+
+pf::Ref<VXLengthChangeRelay> VXLengthChangeRelay::initWithLengthChangeClientDocumentTextRange(
+    pf::Ref<pf::Object> client, pf::Ref<VXDocumentTextRange> documentTextRange)
+{
+    return pf::make<VXLengthChangeRelay>(std::move(client), std::move(documentTextRange));
+}
+
+void VXLengthChangeRelay::elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta)
+{
+    if (!range || !range_)
+        return;
+    const pf::Ref<VXDocumentTextRange> inContext = range_->documentTextRangeBySettingFineRange(range->fineRange());
+    VXTellLengthChangeClient(client_.get(), inContext.get(), delta);
+}
+
+VXAtomicElementLengthChangeNotificationClientImp::VXAtomicElementLengthChangeNotificationClientImp(
+    pf::Ref<pf::Object> client, ApplicationBlock block)
+    : client_(std::move(client)), block_(std::move(block))
+{
+}
+
+pf::Ref<VXAtomicElementLengthChangeNotificationClientImp>
+VXAtomicElementLengthChangeNotificationClientImp::atomicElementLengthChangeNotificationClientImpWithClientApplicationBlock(
+    pf::Ref<pf::Object> client, ApplicationBlock block)
+{
+    return pf::make<VXAtomicElementLengthChangeNotificationClientImp>(std::move(client), std::move(block));
+}
+
+void VXAtomicElementLengthChangeNotificationClientImp::elementLengthChangedAtTextLocationRangeDelta(
+    const VXDocumentTextRange* range, int64_t delta)
+{
+    VXTellLengthChangeClient(client_.get(), range, delta);
+}
+
+void VXAtomicElementLengthChangeNotificationClientImp::applyAtomicLengthChange()
+{
+    if (block_)
+        block_(client_.get());
+}
+
+void VXLengthChangeClientArray::elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range,
+                                                                            int64_t delta)
+{
+    if (!clients_)
+        return;
+    for (const auto& member : *clients_)
+        VXTellLengthChangeClient(member.get(), range, delta);
 }
