@@ -1,0 +1,316 @@
+// The text model: what a new editable model makes for itself, its
+// modification bracket and damage, its undoable setters, and its XML form
+// written by the document archiver and read back.
+
+#include "TextModelTestSupport.h"
+
+#include "VXAutotitleSetup_legacy.h"
+#include "VXAutotitleStyle.h"
+#include "VXIndex.h"
+#include "VXModelTextHelpers.h"
+#include "VXUndoManager.h"
+
+#include "VXExceptionNames.h"
+#include "VXLocalization.h"
+
+#include "pf/Error.h"
+
+using namespace structurestest;
+
+namespace {
+
+class TextModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    // Texts that are written and read back here leave out page ranges and
+    // sections, which the document format's text coder writes elsewhere.
+    pf::Ref<VXEditableTextModel> newModel(const QString& plain = QStringLiteral("One\rTwo"), bool pageAndSection = true)
+    {
+        auto model = VXEditableTextModel::
+            initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+                textModelMainText(plain, set_.get(), pageAndSection).get(), nullptr, nullptr, set_.get(), nullptr, nullptr, nullptr,
+                nullptr, 0);
+        model->setControllerUndoManager(&controller_, undo_.get());
+        model->getDemageAndClear();
+        return model;
+    }
+    void undoStep()
+    {
+        undo_->closeAllOpenGroups();
+        undo_->undo();
+    }
+
+    TextModelEditDelegate delegate_;
+    pf::Ref<VXStyleSet> set_ = textModelStyleSet();
+    CountingTextModelController controller_;
+    pf::Ref<VXUndoManager> undo_ = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(nullptr, false);
+};
+
+} // namespace
+
+TEST_F(TextModelTest, NewModelMakesWhatItIsNotGiven)
+{
+    auto model = VXEditableTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleEnvironmentBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            textModelMainText(QStringLiteral("Text"), set_.get()).get(), nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, 0);
+    // The style set is the global default one.
+    EXPECT_EQ(model->styleSet(), delegate_.getDefaultStyleSet().get());
+    ASSERT_EQ(model->noteStreamContainer()->streams()->count(), 1u);
+    auto* stream = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(0));
+    EXPECT_EQ(stream->name(), VXLocalizedString("Footnote"));
+    EXPECT_EQ(stream->shortcut(), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(model->noteStreamContainer()->heightLimit()->number(), 100);
+    EXPECT_EQ(model->noteStreamContainer()->owner(), model.get());
+    ASSERT_TRUE(model->autotitleConfiguration());
+    EXPECT_TRUE(model->autotitleConfiguration()->autotitleStyle());
+    EXPECT_TRUE(model->bibliographySetup());
+    ASSERT_TRUE(model->soup());
+    ASSERT_TRUE(model->story());
+    EXPECT_TRUE(pf::dynamicCast<VXStory>(model->soup()->modelObjectForKey(model->story()->soupKey())));
+    EXPECT_EQ(model->encodedVersion(), 7u);
+    EXPECT_EQ(model->documentIndexes()->count(), 0u);
+
+    // The first flow lays out everything, and the wrapper edits the
+    // model's own text.
+    const VXTextModelDemage first = model->getDemageAndClear();
+    EXPECT_EQ(first.start, 0u);
+    EXPECT_EQ(first.end, model->text()->length());
+    EXPECT_FALSE(model->hasDemage());
+    EXPECT_EQ(model->textWrapper()->attributedString(), model->text());
+
+    // Without a global delegate there is no default style set to use.
+    VXEditGlobalDelegateManager::setDelegate(nullptr);
+    try {
+        VXEditGlobalDelegateManager::delegate();
+        ADD_FAILURE() << "no delegate installed";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), VXInternalInconsistencyExceptionName);
+        EXPECT_EQ(e.reason(), QStringLiteral("VXEditGlobalDelegate not set"));
+    }
+}
+
+TEST_F(TextModelTest, OneReflowPerOutermostChange)
+{
+    auto model = newModel();
+    model->startModification();
+    model->startModification();
+    model->endModification();
+    EXPECT_EQ(controller_.reflows, 0);
+    model->endModification();
+    EXPECT_EQ(controller_.reflows, 1);
+
+    // Typing through the wrapper: its damage reaches the model, one reflow.
+    model->textWrapper()->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(
+        model->text()->attributedSubstringFromRange({0, 1}).get(), 0, true, true);
+    EXPECT_EQ(controller_.reflows, 2);
+    EXPECT_TRUE(model->hasDemage());
+    const VXTextModelDemage typed = model->getDemageAndClear();
+    EXPECT_EQ(typed.delta, 1);
+
+    // An end without a start is logged and does not stop later reflows.
+    LogCapture log;
+    model->endModification();
+    EXPECT_TRUE(log.lines().join('\n').contains("Ilegal modification nesting"));
+    EXPECT_EQ(model->modificationNestingLevel(), 0);
+    model->reflowAllText();
+    EXPECT_EQ(controller_.reflows, 3);
+}
+
+TEST_F(TextModelTest, WholeTextDamage)
+{
+    auto model = newModel();
+    const uint64_t length = model->textWrapper()->length();
+    model->flowAllText(false);
+    VXTextModelDemage d = model->getDemageAndClear();
+    EXPECT_EQ(pf::Range(d.start, d.end - d.start), (pf::Range{0, length}));
+    model->flowAllText(true);
+    d = model->getDemageAndClear();
+    EXPECT_EQ(pf::Range(d.start, d.end - d.start), (pf::Range{0, length}));
+    model->reflowAllText();
+    EXPECT_TRUE(model->hasDemage());
+    d = model->getDemageAndClear();
+    EXPECT_EQ(d.start, 0u);
+    EXPECT_EQ(d.end, 0u);
+    EXPECT_EQ(model->getDemageAndClear().end, 0u);
+}
+
+TEST_F(TextModelTest, UndoableSetters)
+{
+    auto model = newModel();
+    auto first = VXIndex::indexWithSoupNameIndexDisplayAttributes(model->soup(), styledText(eotString()).get(), nullptr);
+    auto second = VXIndex::indexWithSoupNameIndexDisplayAttributes(model->soup(), styledText(eotString()).get(), nullptr);
+    model->addDocumentIndex(first);
+    model->addDocumentIndex(second);
+    undo_->closeAllOpenGroups();
+    EXPECT_EQ(controller_.indexes, 2);
+
+    model->deleteDocumentIndexAtIndex(0);
+    ASSERT_EQ(model->documentIndexes()->count(), 1u);
+    EXPECT_EQ(model->documentIndexes()->objectAtIndex(0), second.get());
+    undoStep();
+    ASSERT_EQ(model->documentIndexes()->count(), 2u);
+    EXPECT_EQ(model->documentIndexes()->objectAtIndex(0), first.get());
+
+    {
+        LogCapture log;
+        auto otherSoup = VXSoup::create();
+        auto stranger = VXIndex::indexWithSoupNameIndexDisplayAttributes(otherSoup.get(),
+                                                                          styledText(eotString()).get(), nullptr);
+        model->deleteDocumentIndex(stranger.get());
+        EXPECT_EQ(model->documentIndexes()->count(), 2u);
+        EXPECT_TRUE(log.lines().join('\n').contains("can't find document index"));
+    }
+
+    // A new style set is taken by the environment; undo gives the old one back.
+    VXStyleSet* before = model->styleSet();
+    auto other = textModelStyleSet(QStringLiteral("Other"));
+    const int styleSetsBefore = controller_.styleSets;
+    model->_setStyleSet(other);
+    EXPECT_EQ(model->styleSet(), other.get());
+    EXPECT_EQ(controller_.styleSets, styleSetsBefore + 1);
+    undoStep();
+    EXPECT_EQ(model->styleSet(), before);
+
+    // A new configuration damages the whole text and is announced.
+    const int reflows = controller_.reflows;
+    pf::Ref<VXAutotitleConfiguration> oldConfiguration(model->autotitleConfiguration());
+    model->_setAutotitleConfigurationWithUndo(pf::dynamicCast<VXAutotitleConfiguration>(oldConfiguration->copy()));
+    EXPECT_NE(model->autotitleConfiguration(), oldConfiguration.get());
+    EXPECT_EQ(controller_.autotitles, 1);
+    EXPECT_EQ(controller_.reflows, reflows + 1);
+    EXPECT_EQ(model->getDemageAndClear().end, model->text()->length());
+    undoStep();
+    EXPECT_EQ(model->autotitleConfiguration(), oldConfiguration.get());
+}
+
+namespace {
+
+pf::Ref<VXTextModel> storedModelOf(const VXEditableTextModel* model, bool withConfiguration = true)
+{
+    return VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            model->text(), pf::Ref<VXNoteStreamContainer>(model->noteStreamContainer()),
+            withConfiguration ? pf::Ref<VXAutotitleConfiguration>(model->autotitleConfiguration()) : nullptr,
+            pf::Ref<VXStyleSet>(model->styleSet()), pf::Ref<VXBibliographySetup>(model->bibliographySetup()),
+            pf::Ref<VXSoup>(model->soup()), model->documentIndexes(), pf::Ref<VXStory>(model->story()), 0);
+}
+
+} // namespace
+
+TEST_F(TextModelTest, WrittenAndReadBack)
+{
+    auto model = newModel(QStringLiteral("First paragraph\rSecond, with more words\rThird"), false);
+    auto index = VXIndex::indexWithSoupNameIndexDisplayAttributes(model->soup(), styledText(eotString()).get(), nullptr);
+    model->addDocumentIndex(index);
+
+    // The editable model writes the style set of its environment.
+    const QString xml = archivedXML(model);
+    EXPECT_TRUE(xml.contains(QStringLiteral("version=\"7\"")) || xml.contains(QStringLiteral("version='7'")));
+    for (const QString& element : {kTextModelDocumentText, kTextModelNoteStreams, kTextModelAutotitleSetup,
+                                   kTextModelAutotitleConfiguration, kTextModelSoup, kTextModelStyleSet,
+                                   kTextModelBibliographySetup, kTextModelDocumentIndexes, kTextModelStory})
+        EXPECT_FALSE(elementNamed(xml, element).isEmpty()) << element.toStdString();
+
+    auto read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isDeeplyEqualIgnoreStyleIDs(storedModelOf(model.get()).get(), false));
+    EXPECT_TRUE(model->isDeeplyEqualIgnoreStyleIDs(read.get(), false));
+    EXPECT_EQ(read->text()->string(), model->text()->string());
+    ASSERT_EQ(read->documentIndexes()->count(), 1u);
+    EXPECT_EQ(pf::as<VXIndex>(read->documentIndexes()->objectAtIndex(0))->soupKey(), index->soupKey());
+    EXPECT_EQ(read->story()->soupKey(), model->story()->soupKey());
+
+    // An editable model made from the one read holds the same content.
+    auto reopened = VXEditableTextModel::initWithTextModel(read.get());
+    EXPECT_TRUE(reopened->isDeeplyEqualIgnoreStyleIDs(model.get(), false));
+
+    // A changed text is no longer deeply equal.
+    read->skankyGetMutableAttributedString()->replaceCharactersInRangeWithString({0, 1}, QStringLiteral("f"));
+    EXPECT_FALSE(read->isDeeplyEqualIgnoreStyleIDs(model.get(), false));
+}
+
+TEST_F(TextModelTest, WithoutConfigurationTheOlderSetupIsWrittenAndConverted)
+{
+    auto model = newModel();
+    const QString xml = archivedXML(storedModelOf(model.get(), false));
+    EXPECT_FALSE(elementNamed(xml, kTextModelAutotitleSetup).isEmpty());
+    EXPECT_TRUE(elementNamed(xml, kTextModelAutotitleConfiguration).isEmpty());
+    auto read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->autotitleConfiguration());
+}
+
+TEST_F(TextModelTest, IndexKeysAndStoryThatAreMissingDoNotStopTheRead)
+{
+    auto model = newModel();
+    auto index = VXIndex::indexWithSoupNameIndexDisplayAttributes(model->soup(), styledText(eotString()).get(), nullptr);
+    model->addDocumentIndex(index);
+    QString xml = archivedXML(model);
+    // A key the soup does not hold, and a story key of nothing.
+    xml.replace(QStringLiteral("<element>%1</element>").arg(index->soupKey()),
+                QStringLiteral("<element>%1</element><element>no-such-index</element>").arg(index->soupKey()));
+    xml.replace(QStringLiteral("<story>%1</story>").arg(model->story()->soupKey()),
+                QStringLiteral("<story>no-such-story</story>"));
+    ASSERT_TRUE(xml.contains(QStringLiteral("no-such-index")));
+    ASSERT_TRUE(xml.contains(QStringLiteral("no-such-story")));
+
+    LogCapture log;
+    auto read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->documentIndexes()->count(), 1u);
+    EXPECT_EQ(pf::as<VXIndex>(read->documentIndexes()->objectAtIndex(0))->soupKey(), index->soupKey());
+    ASSERT_TRUE(read->story());
+    EXPECT_NE(read->story()->soupKey(), QStringLiteral("no-such-story"));
+    EXPECT_TRUE(pf::dynamicCast<VXStory>(read->soup()->modelObjectForKey(read->story()->soupKey())));
+    EXPECT_FALSE(log.lines().isEmpty());
+
+    // No index keys at all: an empty list.
+    xml = archivedXML(model);
+    xml.replace(elementNamed(xml, kTextModelDocumentIndexes), QStringLiteral("<document-indexes/>"));
+    read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->documentIndexes()->count(), 0u);
+}
+
+TEST_F(TextModelTest, WhatOlderBinaryDocumentsHeld)
+{
+    struct Case {
+        int32_t version;
+        bool withPageModels;
+        bool oneDirection;       // the whole text takes the stored direction
+        bool convertsFrom19;
+    };
+    const std::vector<Case> cases = {
+        {0, true, true, true}, {1, false, true, false}, {2, true, false, true},
+        {4, true, false, true}, {5, true, false, false}, {6, false, false, false},
+    };
+    auto setup = VXAutotitleSetup_legacy::initAsLegacyWithConfiguration(
+        VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()).get());
+    for (const Case& c : cases) {
+        auto pageModels = pf::Array::withObjects({pf::str("page model")});
+        auto model = VXTextModel::initWithSequentialArchiveContents(
+            c.version, styledText(QStringLiteral("Old text") + eotString()).get(), c.withPageModels ? pageModels.get() : nullptr,
+            1, nullptr, c.version >= 4 ? setup.get() : nullptr, nullptr);
+        EXPECT_EQ(model->encodedVersion(), 7u);
+        EXPECT_EQ(model->needToConvertFrom19(), c.convertsFrom19) << c.version;
+        EXPECT_EQ(model->oldPageModels() != nullptr, c.convertsFrom19) << c.version;
+        EXPECT_EQ(model->autotitleConfiguration() != nullptr, c.version >= 4) << c.version;
+        ASSERT_TRUE(model->soup());
+        ASSERT_TRUE(model->story());
+        EXPECT_EQ(model->documentIndexes()->count(), 0u);
+        EXPECT_FALSE(model->bibliographySetup());
+        pf::Range whole;
+        pf::Object* direction = model->text()->attributeAtIndex(xml_direction, 0, &whole);
+        if (c.oneDirection) {
+            EXPECT_EQ(direction, static_cast<pf::Object*>(VXParagraphDirection::rightToLeft())) << c.version;
+            EXPECT_EQ(whole, (pf::Range{0, model->text()->length()}));
+            EXPECT_EQ(model->text()->attributeAtIndex(xml_paragraph_style, 0, nullptr),
+                      static_cast<pf::Object*>(VXParagraphStyle::defaultParagraphStyle()));
+        } else {
+            EXPECT_FALSE(direction) << c.version;
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#include "VXEditGlobalDelegate.h"
+
+#include "VXExceptionNames.h"
+
+#include "pf/Error.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<VXEditGlobalDelegate*> editGlobalDelegate{nullptr};
+
+} // namespace
+
+VXEditGlobalDelegate* VXEditGlobalDelegateManager::delegate()
+{
+    VXEditGlobalDelegate* installed = editGlobalDelegate.load();
+    if (!installed)
+        throw pf::Exception(VXInternalInconsistencyExceptionName, QStringLiteral("VXEditGlobalDelegate not set"));
+    return installed;
+}
+
+void VXEditGlobalDelegateManager::setDelegate(VXEditGlobalDelegate* delegate)
+{
+    editGlobalDelegate.store(delegate);
+}

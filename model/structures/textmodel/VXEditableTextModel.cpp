@@ -1,0 +1,372 @@
+#include "VXEditableTextModel.h"
+
+#include "VXEditGlobalDelegate.h"
+
+#include "VXNote.h"
+
+#include "VXAutotitleStyle.h"
+#include "VXCharacterEnums.h"
+#include "VXFloat.h"
+#include "VXLocalization.h"
+#include "VXLog.h"
+#include "VXModelTextHelpers.h"
+#include "VXParagraphEnums.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextLanguage.h"
+#include "VXUndoManager.h"
+
+namespace {
+
+// New text in a style set: one empty paragraph in the given direction and
+// language, with page and section.
+pf::Ref<pf::AttributedString> editableModelEmptyText(const VXStyleSet* styleSet, VXParagraphDirection* direction,
+                                                     VXTextLanguage* language)
+{
+    return tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+        QString(), styleSet, direction, language, true, true);
+}
+
+// The set's default autotitle style; the built-in one for a set without
+// autotitle styles.
+pf::Ref<VXAutotitleStyle> editableModelDefaultAutotitleStyle(const VXStyleSet* styleSet)
+{
+    VXStyleSetStyleArray* styles = styleSet ? styleSet->autotitleStylesArray() : nullptr;
+    if (auto* style = styles ? dynamic_cast<VXAutotitleStyle*>(styles->defaultStyle()) : nullptr)
+        return pf::Ref<VXAutotitleStyle>(style);
+    return VXAutotitleStyle::defaultAutotitleStyle();
+}
+
+} // namespace
+
+VXEditableTextModel::VXEditableTextModel(const pf::AttributedString* text,
+                                         pf::Ref<VXNoteStreamContainer> noteStreamContainer,
+                                         pf::Ref<VXAutotitleConfiguration> autotitleConfiguration,
+                                         pf::Ref<VXDocumentStyleEnvironment> styleEnvironment,
+                                         pf::Ref<VXBibliographySetup> bibliographySetup, pf::Ref<VXSoup> soup,
+                                         const pf::Array* documentIndexes, pf::Ref<VXStory> story,
+                                         uint64_t encodedVersion)
+    : VXTextModel(text, std::move(noteStreamContainer), std::move(autotitleConfiguration), nullptr,
+                  std::move(bibliographySetup), std::move(soup), documentIndexes, std::move(story), encodedVersion),
+      textDemage_(VXTextDemage::create())
+{
+    styleEnvironment_ = styleEnvironment
+                            ? std::move(styleEnvironment)
+                            : VXDocumentStyleEnvironment::initWithStyleSet(
+                                  VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet().get());
+    VXStyleSet* set = styleSet();
+    if (!bibliographySetup_)
+        bibliographySetup_ = VXBibliographySetup::setupWithStyleSet(set);
+    if (!noteStreamContainer_)
+        noteStreamContainer_ = defaultStreamContainerStyleSet(nullptr, set);
+    noteStreamContainer_->setOwnerUndoManager(this, nullptr);
+    if (!autotitleConfiguration_)
+        autotitleConfiguration_ = VXAutotitleConfiguration::initWithAutotitleStyle(editableModelDefaultAutotitleStyle(set).get());
+    if (!soup_)
+        soup_ = VXSoup::create();
+    if (!story_)
+        story_ = VXStory::storyWithSoup(soup_.get());
+
+    // The wrapper is made over an empty text and then given the main text
+    // itself, so that edits through it change the model's text in place.
+    pf::Ref<VXTextLanguage> language = VXEditGlobalDelegateManager::delegate()->defaultLanguage();
+    textWrapper_ = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(
+        editableModelEmptyText(set, VXParagraphDirection::leftToRight(), language.get()).get(), nullptr, true, false);
+    textWrapper_->attachMutableAttributedString(text_.get());
+    textWrapper_->registerClient(this);
+
+    // The first flow lays out everything.
+    textDemage_->clear();
+    textDemage_->changeInRange(pf::Range{0, textWrapper_->length()});
+}
+
+VXEditableTextModel::~VXEditableTextModel()
+{
+    if (textWrapper_)
+        textWrapper_->unregisterClient(this);
+    if (noteStreamContainer_ && noteStreamContainer_->owner() == this)
+        noteStreamContainer_->setOwnerUndoManager(nullptr, nullptr);
+}
+
+pf::Ref<VXNoteStreamContainer> VXEditableTextModel::defaultStreamContainerStyleSet(VXUndoManager* undoManager,
+                                                                                  const VXStyleSet* styleSet)
+{
+    const pf::Ref<VXNoteStream> made = VXNoteStream::initWithNameStyleSet(VXLocalizedString("Footnote"), styleSet);
+    const pf::Ref<VXNoteStream> footnotes = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex(
+        made->name(), made->identification(), made->attributes(), QStringLiteral("N"), made->startingIndex());
+    return VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({footnotes}).get(), VXFloat::floatWithNumber(kDefaultNoteHeightLimit).get(),
+        VXBool::no(), VXBool::no(), nullptr, undoManager);
+}
+
+pf::Ref<VXEditableTextModel> VXEditableTextModel::
+    initWithTextNoteStreamContainerAutotitleConfigurationStyleEnvironmentBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+        const pf::AttributedString* text, pf::Ref<VXNoteStreamContainer> noteStreamContainer,
+        pf::Ref<VXAutotitleConfiguration> autotitleConfiguration, pf::Ref<VXDocumentStyleEnvironment> styleEnvironment,
+        pf::Ref<VXBibliographySetup> bibliographySetup, pf::Ref<VXSoup> soup, const pf::Array* documentIndexes,
+        pf::Ref<VXStory> story, uint64_t encodedVersion)
+{
+    return pf::make<VXEditableTextModel>(text, std::move(noteStreamContainer), std::move(autotitleConfiguration),
+                                         std::move(styleEnvironment), std::move(bibliographySetup), std::move(soup),
+                                         documentIndexes, std::move(story), encodedVersion);
+}
+
+pf::Ref<VXEditableTextModel> VXEditableTextModel::
+    initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+        const pf::AttributedString* text, pf::Ref<VXNoteStreamContainer> noteStreamContainer,
+        pf::Ref<VXAutotitleConfiguration> autotitleConfiguration, VXStyleSet* styleSet,
+        pf::Ref<VXBibliographySetup> bibliographySetup, pf::Ref<VXSoup> soup, const pf::Array* documentIndexes,
+        pf::Ref<VXStory> story, uint64_t encodedVersion)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment =
+        styleSet ? VXDocumentStyleEnvironment::initWithStyleSet(styleSet) : nullptr;
+    if (styleSet && !bibliographySetup)
+        bibliographySetup = VXBibliographySetup::setupWithStyleSet(styleSet);
+    return pf::make<VXEditableTextModel>(text, std::move(noteStreamContainer), std::move(autotitleConfiguration),
+                                         std::move(environment), std::move(bibliographySetup), std::move(soup),
+                                         documentIndexes, std::move(story), encodedVersion);
+}
+
+pf::Ref<VXEditableTextModel> VXEditableTextModel::initWithTextModel(const VXTextModel* model)
+{
+    auto editable =
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            model->text(), pf::Ref<VXNoteStreamContainer>(model->noteStreamContainer()),
+            pf::Ref<VXAutotitleConfiguration>(model->autotitleConfiguration()), model->styleSet(),
+            pf::Ref<VXBibliographySetup>(model->bibliographySetup()), pf::Ref<VXSoup>(model->soup()),
+            model->documentIndexes(), pf::Ref<VXStory>(model->story()), model->encodedVersion());
+    editable->needToConvertFrom19_ = model->needToConvertFrom19();
+    editable->oldPageModels_ = pf::Ref<pf::Array>(model->oldPageModels());
+    return editable;
+}
+
+void VXEditableTextModel::setControllerUndoManager(VXTextModelController* controller, VXUndoManager* undoManager)
+{
+    controller_ = controller;
+    undoManager_ = undoManager;
+    textWrapper_->setUndoManager(undoManager);
+    noteStreamContainer_->setOwnerUndoManager(this, undoManager);
+    soup_->setUndoManager(undoManager);
+}
+
+VXStyleSet* VXEditableTextModel::styleSet() const
+{
+    return styleEnvironment_ ? styleEnvironment_->styleSet() : nullptr;
+}
+
+// ---- the modification bracket ----
+
+void VXEditableTextModel::startModification()
+{
+    ++modificationNestingLevel_;
+}
+
+void VXEditableTextModel::endModification()
+{
+    if (modificationNestingLevel_ <= 0) {
+        // Left below 0 the level would never come back to 0 at the end of a
+        // later bracket, and no reflow would be asked for again.
+        VXLog_imp(0, "Ilegal modification nesting");
+        modificationNestingLevel_ = 0;
+        return;
+    }
+    if (--modificationNestingLevel_ == 0 && controller_)
+        controller_->textNeedsReflow();
+}
+
+// ---- damage ----
+
+VXTextModelDemage VXEditableTextModel::getDemageAndClear()
+{
+    if (!textDemage_)
+        return VXTextModelDemage{};
+    const VXTextModelDemage demage = textDemage_->getDemage();
+    textDemage_->clear();
+    return demage;
+}
+
+bool VXEditableTextModel::hasDemage() const
+{
+    return textDemage_ && !textDemage_->isClear();
+}
+
+void VXEditableTextModel::refreshRenderingInRange(VXTextModelDemage demage)
+{
+    inModificationBracket([&] { textDemage_->addDemage(demage); });
+}
+
+void VXEditableTextModel::damageWholeText()
+{
+    textDemage_->changeInRange(pf::Range{0, textWrapper_->length()});
+}
+
+void VXEditableTextModel::flowAllText(bool clearRenderingCaches)
+{
+    inModificationBracket([&] {
+        if (!clearRenderingCaches) {
+            damageWholeText();
+            return;
+        }
+        // The wrapper's change of the whole text reaches the model as its
+        // client, like every other change of the text.
+        textWrapper_->startModification();
+        textWrapper_->_demageRange(pf::Range{0, textWrapper_->length()});
+        textWrapper_->endModification();
+    });
+}
+
+void VXEditableTextModel::reflowAllText()
+{
+    inModificationBracket([&] { textDemage_->changeInRange(pf::Range{0, 0}); });
+}
+
+// ---- undoable setters ----
+
+VXPlatformUndoManager* VXEditableTextModel::undoTarget() const
+{
+    return undoManager_ ? undoManager_->willChange() : nullptr;
+}
+
+void VXEditableTextModel::_setAutotitleConfigurationWithUndo(const pf::Ref<VXAutotitleConfiguration>& configuration)
+{
+    if (VXPlatformUndoManager* undo = undoTarget())
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXEditableTextModel>(this), old = autotitleConfiguration_] {
+            self->_setAutotitleConfigurationWithUndo(old);
+        });
+    autotitleConfiguration_ = configuration;
+    inModificationBracket([&] {
+        damageWholeText();
+        if (controller_)
+            controller_->autotitleConfigurationChanged();
+    });
+}
+
+void VXEditableTextModel::setBibliographySetup(const pf::Ref<VXBibliographySetup>& setup)
+{
+    if (VXPlatformUndoManager* undo = undoTarget())
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXEditableTextModel>(this), old = bibliographySetup_] {
+            self->setBibliographySetup(old);
+        });
+    bibliographySetup_ = setup;
+}
+
+void VXEditableTextModel::_setStyleEnvironment(const pf::Ref<VXDocumentStyleEnvironment>& environment)
+{
+    if (VXPlatformUndoManager* undo = undoTarget())
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXEditableTextModel>(this), old = styleEnvironment_] {
+            self->_setStyleEnvironment(old);
+        });
+    styleEnvironment_ = environment;
+    if (controller_)
+        controller_->styleSetChanged();
+}
+
+void VXEditableTextModel::_setStyleSet(const pf::Ref<VXStyleSet>& set)
+{
+    if (VXPlatformUndoManager* undo = undoTarget())
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXEditableTextModel>(this), old = pf::Ref<VXStyleSet>(styleSet())] {
+            self->_setStyleSet(old);
+        });
+    styleEnvironment_->setStyleSet(set.get());
+    if (controller_)
+        controller_->styleSetChanged();
+}
+
+void VXEditableTextModel::setDocumentIndexesWithUndo(const pf::Array* indexes)
+{
+    if (VXPlatformUndoManager* undo = undoTarget())
+        undo->registerUndoWithTarget(this, [self = pf::Ref<VXEditableTextModel>(this), old = documentIndexes_] {
+            self->setDocumentIndexesWithUndo(old.get());
+        });
+    documentIndexes_ = indexes ? pf::Array::withVector(indexes->objects()) : pf::Array::create();
+    if (controller_)
+        controller_->documentIndexesChanged();
+}
+
+void VXEditableTextModel::addDocumentIndex(const pf::Ref<pf::Object>& index)
+{
+    if (!index)
+        return;
+    std::vector<pf::Ref<pf::Object>> indexes = documentIndexes_->objects();
+    indexes.push_back(index);
+    setDocumentIndexesWithUndo(pf::Array::withVector(std::move(indexes)).get());
+}
+
+void VXEditableTextModel::deleteDocumentIndexAtIndex(uint64_t index)
+{
+    std::vector<pf::Ref<pf::Object>> indexes = documentIndexes_->objects();
+    if (index >= indexes.size()) {
+        VXLog_imp(1, "deleteDocumentIndexAtIndex: index %lu beyond %lu document indexes", index, uint64_t(indexes.size()));
+        return;
+    }
+    indexes.erase(indexes.begin() + int64_t(index));
+    setDocumentIndexesWithUndo(pf::Array::withVector(std::move(indexes)).get());
+}
+
+void VXEditableTextModel::deleteDocumentIndex(const pf::Object* index)
+{
+    const std::vector<pf::Ref<pf::Object>>& indexes = documentIndexes_->objects();
+    for (size_t i = 0; i < indexes.size(); ++i)
+        if (index && indexes[i]->isEqual(index)) {
+            deleteDocumentIndexAtIndex(i);
+            return;
+        }
+    VXLog_imp(1, "can't find document index %@ in text model", index ? index->description() : QStringLiteral("(null)"));
+}
+
+// ---- others ----
+
+bool VXEditableTextModel::hasAnnotations() const
+{
+    bool found = false;
+    const pf::MutableAttributedString* text = textWrapper_->attributedString();
+    text->enumerateAttributeInRangeOptionsUsingBlock(
+        kAnnotationsKey, pf::Range{0, text->length()}, 0, [&](pf::Object* value, pf::Range, bool* stop) {
+            if (value) {
+                found = true;
+                *stop = true;
+            }
+        });
+    return found;
+}
+
+void VXEditableTextModel::convertTo29PageModelPrintingOrientation(const VXPost29MarginsAndOrientationSource* pageModel,
+                                                                  int32_t orientation)
+{
+    if (!pageModel)
+        return;
+    pf::Ref<VXPageMarginsAndOrientation> margins = pageModel->producePost29MarginsAndOrientation();
+    if (!margins)
+        return;
+    if (orientation == 1)
+        margins = margins->marginsAndOrierntationBySettingLandscapeOrientation(true);
+    text_->addAttributeValueRange(kMarginsAndOrientationOverride, margins, pf::Range{0, text_->length()});
+}
+
+// ---- clients ----
+
+void VXEditableTextModel::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage demage)
+{
+    inModificationBracket([&] { textDemage_->addDemage(demage); });
+}
+
+void VXEditableTextModel::vxStringClientDidChangeUnderlyingString(VXString*)
+{
+    if (controller_)
+        controller_->underlyingDocumentTextChanged();
+}
+
+void VXEditableTextModel::noteStreamContainerChanged(VXNoteStreamContainer*)
+{
+    if (controller_)
+        controller_->noteStreamContainerChanged();
+}
+
+void VXEditableTextModel::noteStreamContainerStreamChanged(VXNoteStreamContainer*, VXNoteStream*)
+{
+    flowAllText(true);
+}
+
+void VXEditableTextModel::noteStreamContainerNoteChanged(VXNoteStreamContainer*, VXNote* note)
+{
+    textWrapper_->noteChanged(note);
+}
