@@ -10,6 +10,8 @@
 #include "VXModelTextHelpers.h"
 #include "VXUndoManager.h"
 
+#include "VXAttributedStringDeepComparator.h"
+
 #include "VXExceptionNames.h"
 #include "VXLocalization.h"
 
@@ -312,5 +314,105 @@ TEST_F(TextModelTest, WhatOlderBinaryDocumentsHeld)
         } else {
             EXPECT_FALSE(direction) << c.version;
         }
+    }
+}
+
+TEST_F(TextModelTest, ChangingTheStyleSetKeepsCharactersAndOverrides)
+{
+    struct Case {
+        int32_t method;
+        bool sameSet;
+        int32_t mode;
+    };
+    const std::vector<Case> cases = {{0, true, 2}, {0, false, 3}, {1, true, 4}, {1, false, 5},
+                                     {2, true, 6}, {2, false, 7}, {9, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << (c.sameSet ? " same set" : " new set"));
+        EXPECT_EQ(VXEditableTextModel::styleMatchingModeForMethodSameSet(c.method, c.sameSet), c.mode);
+
+        auto model = newModel(QStringLiteral("Plain then bold\rA second paragraph"), false);
+        // A character variation and a paragraph override to keep.
+        model->text()->addAttributeValueRange(
+            kCharacterStyleVariationKey,
+            pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(1)), {11, 4});
+        model->text()->addAttributeValueRange(xml_hyphenate, pf::Ref<pf::Object>(VXBool::no()), {0, 16});
+        const QString before = model->text()->string();
+        const pf::Ref<pf::AttributedString> original = model->text()->attributedSubstringFromRange({0, model->text()->length()});
+        undo_->closeAllOpenGroups();
+
+        pf::Ref<VXStyleSet> target = c.sameSet ? pf::Ref<VXStyleSet>(model->styleSet()) : textModelStyleSet(QStringLiteral("Other"));
+        const int reflows = controller_.reflows;
+        ASSERT_TRUE(model->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+            target, c.method, VXParagraphDirection::leftToRight(), nullptr, nullptr, nullptr));
+        EXPECT_EQ(controller_.reflows, reflows + 1) << "one reflow for the whole switch";
+        EXPECT_EQ(model->styleSet(), target.get());
+        EXPECT_EQ(model->text()->string(), before);
+        EXPECT_EQ(model->text()->attributeAtIndex(kCharacterStyleVariationKey, 12, nullptr),
+                  static_cast<pf::Object*>(VXCharacterStyleVariation::characterStyleVariationWithValue(1)));
+        EXPECT_EQ(model->text()->attributeAtIndex(xml_hyphenate, 3, nullptr), static_cast<pf::Object*>(VXBool::no()));
+        EXPECT_FALSE(model->text()->attributeAtIndex(xml_hyphenate, 17, nullptr));
+        EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
+            model->text(), original.get(), true, false));
+        EXPECT_EQ(model->noteStreamContainer()->streams()->count(), 1u);
+
+        // One undo step puts the text and the style set back.
+        undoStep();
+        EXPECT_EQ(model->styleSet(), set_.get());
+        EXPECT_EQ(model->text()->string(), before);
+    }
+}
+
+TEST_F(TextModelTest, AnEmptyTextStartsAfreshInTheNewSet)
+{
+    auto model = newModel(QString(), false);
+    ASSERT_EQ(model->text()->length(), 1u);
+    auto target = textModelStyleSet(QStringLiteral("Other"));
+    auto secondNotes = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+        QStringLiteral("Endnotes"), VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    target->noteStylesArray()->addStyle(secondNotes.get());
+    ASSERT_TRUE(model->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+        target, 0, VXParagraphDirection::rightToLeft(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(model->text()->length(), 1u);
+    EXPECT_EQ(model->text()->attributeAtIndex(xml_direction, 0, nullptr),
+              static_cast<pf::Object*>(VXParagraphDirection::rightToLeft()));
+    // One stream per note style of the new set.
+    ASSERT_EQ(model->noteStreamContainer()->streams()->count(), 2u);
+    EXPECT_EQ(pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(1))->name(),
+              QStringLiteral("Endnotes"));
+}
+
+TEST_F(TextModelTest, MatchingMethodsDecideWhatAStyleOfTheSameNameBecomes)
+{
+    auto bodyWith = [](VXBool* hyphenate) {
+        auto attributes = VXParagraphStyle::defaultAttributes()->mutableCopy();
+        attributes->setObjectForKey(pf::Ref<pf::Object>(hyphenate), xml_hyphenate);
+        return VXParagraphStyle::initWithNameStyleIDShortcutAttributes(
+            QStringLiteral("Body"), VXParagraphStyle::generateUniqueStyleID(), QString(), attributes.get());
+    };
+    struct Case {
+        int32_t method;
+        bool takesTheNewSetsStyle;
+    };
+    for (const Case& c : std::vector<Case>{{0, false}, {1, true}, {2, false}}) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method);
+        const pf::Ref<VXParagraphStyle> oldBody = bodyWith(VXBool::yes());
+        set_ = textModelStyleSet();
+        set_->paragraphStylesArray()->addStyle(oldBody.get());
+        auto model = newModel(QStringLiteral("Body text\rPlain"), false);
+        model->text()->addAttributeValueRange(xml_paragraph_style, oldBody, {0, 10});
+
+        auto target = textModelStyleSet(QStringLiteral("Other"));
+        const pf::Ref<VXParagraphStyle> newBody = bodyWith(VXBool::no());
+        target->paragraphStylesArray()->addStyle(newBody.get());
+        ASSERT_TRUE(model->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+            target, c.method, VXParagraphDirection::leftToRight(), nullptr, nullptr, nullptr));
+
+        auto* body = pf::as<VXParagraphStyle>(model->text()->attributeAtIndex(xml_paragraph_style, 2, nullptr));
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->styleName(), QStringLiteral("Body"));
+        EXPECT_EQ(body->styleID() == newBody->styleID(), c.takesTheNewSetsStyle);
+        EXPECT_EQ(body->attributeForKey(xml_hyphenate),
+                  static_cast<pf::Object*>(c.takesTheNewSetsStyle ? VXBool::no() : VXBool::yes()));
+        EXPECT_EQ(model->text()->string(), QStringLiteral("Body text\rPlain\u0003"));
     }
 }

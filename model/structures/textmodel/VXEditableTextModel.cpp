@@ -2,9 +2,16 @@
 
 #include "VXEditGlobalDelegate.h"
 
+#include "VXNewNoteEnumerator.h"
 #include "VXNote.h"
+#include "VXNoteStreamProxy.h"
+#include "VXStreamChangeSession.h"
 
 #include "VXAutotitleStyle.h"
+#include "VXChangeAuthorList.h"
+#include "VXDocumentFormat.h"
+#include "VXXMLDictionaryBuilder.h"
+#include "VXXMLNSArrayBuilder.h"
 #include "VXCharacterEnums.h"
 #include "VXFloat.h"
 #include "VXLocalization.h"
@@ -13,7 +20,13 @@
 #include "VXParagraphEnums.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextLanguage.h"
+#include "VXNoteStyle.h"
+#include "VXCharacterStyle.h"
 #include "VXUndoManager.h"
+
+#include "pf/FileWrapper.h"
+
+#include <atomic>
 
 namespace {
 
@@ -34,6 +47,27 @@ pf::Ref<VXAutotitleStyle> editableModelDefaultAutotitleStyle(const VXStyleSet* s
     if (auto* style = styles ? dynamic_cast<VXAutotitleStyle*>(styles->defaultStyle()) : nullptr)
         return pf::Ref<VXAutotitleStyle>(style);
     return VXAutotitleStyle::defaultAutotitleStyle();
+}
+
+std::atomic<VXEditableTextModel::AutotitleChangeApplier> autotitleChangeApplier{nullptr};
+
+// The names of the content carried through a change of style set.
+const QString kStyleSetSwitchText = QStringLiteral("document-text");
+const QString kStyleSetSwitchConfiguration = QStringLiteral("auto-title-configuration");
+const QString kStyleSetSwitchNoteStreams = QStringLiteral("note-streams");
+const QString kStyleSetSwitchSoup = QStringLiteral("soup");
+const QString kStyleSetSwitchBibliography = QStringLiteral("bibliography-setup");
+
+// The language new text of a set takes: its default character style's, or
+// the global default where that is none.
+pf::Ref<VXTextLanguage> editableModelNewTextLanguage(const VXStyleSet* styleSet)
+{
+    VXStyleSetStyleArray* characters = styleSet ? styleSet->characterStylesArray() : nullptr;
+    auto* style = characters ? dynamic_cast<VXCharacterStyle*>(characters->defaultStyle()) : nullptr;
+    VXTextLanguage* language = style ? style->textLanguageInVariation(0) : nullptr;
+    if (!language || language->isNone())
+        return VXEditGlobalDelegateManager::delegate()->defaultLanguage();
+    return pf::Ref<VXTextLanguage>(language);
 }
 
 } // namespace
@@ -219,6 +253,59 @@ void VXEditableTextModel::reflowAllText()
     inModificationBracket([&] { textDemage_->changeInRange(pf::Range{0, 0}); });
 }
 
+void VXEditableTextModel::adaptToNewPageSize()
+{
+    inModificationBracket([&] {
+        clearNotesCache();
+        damageWholeText();
+    });
+}
+
+void VXEditableTextModel::clearNotesCache()
+{
+    const pf::Ref<VXNewNoteEnumerator> notes = VXNewNoteEnumerator::noteEmumeratorWithString(text_.get());
+    while (VXNote* note = notes->nextNote())
+        note->flushCaches();
+}
+
+// ---- notes ----
+
+bool VXEditableTextModel::hasNotesOfStreams(const pf::Array* streams) const
+{
+    if (!streams || streams->count() == 0)
+        return false;
+    const pf::Ref<VXNewNoteEnumerator> notes = VXNewNoteEnumerator::noteEmumeratorWithString(text_.get());
+    while (VXNote* note = notes->nextNote()) {
+        const pf::Ref<VXNoteStream> stream = note->stream();
+        for (const auto& candidate : *streams)
+            if (stream && candidate.get() == stream.get())
+                return true;
+    }
+    return false;
+}
+
+void VXEditableTextModel::applyStreamChangesFromSession(const VXStreamChangeSession* session)
+{
+    if (!session)
+        return;
+    inModificationBracket([&] {
+        auto streams = pf::MutableArray::create();
+        for (const auto& entry : *session->streamList()) {
+            auto* proxy = pf::as<VXNoteStreamProxy>(entry);
+            if (!proxy || !proxy->originalStream() || !proxy->stream())
+                continue;
+            VXNoteStream* edited = proxy->stream();
+            proxy->originalStream()->setNoteStreamNameShortcutAttributesStartingIndex(
+                edited->name(), edited->shortcut(), edited->attributes(), edited->startingIndex());
+            streams->addObject(pf::Ref<pf::Object>(proxy->originalStream()));
+        }
+        noteStreamContainer_->setStreamsWithUndo(streams.get());
+        noteStreamContainer_->setHeightLimitWithUndo(session->heightLimit());
+        noteStreamContainer_->setMarkNotesOnScreenWithUndo(session->markNotesOnScreen());
+        noteStreamContainer_->setMarkNotesOnPrintWithUndo(session->markNotesOnPrint());
+    });
+}
+
 // ---- undoable setters ----
 
 VXPlatformUndoManager* VXEditableTextModel::undoTarget() const
@@ -311,6 +398,141 @@ void VXEditableTextModel::deleteDocumentIndex(const pf::Object* index)
             return;
         }
     VXLog_imp(1, "can't find document index %@ in text model", index ? index->description() : QStringLiteral("(null)"));
+}
+
+// ---- changes of configuration and style set ----
+
+void VXEditableTextModel::setAutotitleChangeApplier(AutotitleChangeApplier applier)
+{
+    autotitleChangeApplier.store(applier);
+}
+
+void VXEditableTextModel::setAutotitleConfigurationChangesLengthChangeClient(
+    const VXAutotitleConfiguration* configuration, const pf::Array* changes,
+    VXElementLengthChangeNotificationClient* lengthChangeClient)
+{
+    inModificationBracket([&] {
+        pf::Ref<VXAutotitleConfiguration> copy =
+            configuration ? pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy()) : nullptr;
+        AutotitleChangeApplier applier = autotitleChangeApplier.load();
+        if (changes && changes->count() > 0 && applier) {
+            applier(textWrapper_.get(), changes, copy.get(), lengthChangeClient);
+        } else {
+            if (changes && changes->count() > 0)
+                VXLog_imp(1, "setAutotitleConfiguration: no way to apply %lu autotitle changes; the text is flowed afresh",
+                          uint64_t(changes->count()));
+            flowAllText(true);
+        }
+        _setAutotitleConfigurationWithUndo(copy);
+    });
+}
+
+int32_t VXEditableTextModel::styleMatchingModeForMethodSameSet(int32_t matchingMethod, bool sameSet)
+{
+    switch (matchingMethod) {
+    case 0:
+        return sameSet ? 2 : 3;
+    case 1:
+        return sameSet ? 4 : 5;
+    case 2:
+        return sameSet ? 6 : 7;
+    default:
+        return 2;
+    }
+}
+
+bool VXEditableTextModel::setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+    const pf::Ref<VXStyleSet>& newSet, int32_t matchingMethod, VXParagraphDirection* bindingDirection,
+    const pf::Array* autotitleChanges, VXChangeAuthorList* changeAuthorsList,
+    VXElementLengthChangeNotificationClient* lengthChangeClient, pf::Ref<pf::Error>* outError)
+{
+    if (!newSet)
+        return false;
+    const int32_t mode = styleMatchingModeForMethodSameSet(matchingMethod, newSet.get() == styleSet());
+    const pf::Ref<VXDocumentStyleEnvironment> environment = VXDocumentStyleEnvironment::initWithStyleSet(newSet.get());
+
+    // What is carried over; a text that is only its end starts afresh.
+    pf::Ref<pf::AttributedString> text(textWrapper_->attributedString());
+    pf::Ref<pf::Array> streams(noteStreamContainer_->streams());
+    pf::Ref<VXAutotitleConfiguration> configuration = autotitleConfiguration_;
+    pf::Ref<VXBibliographySetup> bibliography = bibliographySetup_;
+    if (textWrapper_->length() == 1) {
+        text = editableModelEmptyText(newSet.get(),
+                                      bindingDirection ? bindingDirection : VXParagraphDirection::leftToRight(),
+                                      editableModelNewTextLanguage(newSet.get()).get());
+        auto fresh = pf::MutableArray::create();
+        if (VXStyleSetStyleArray* noteStyles = newSet->noteStylesArray())
+            for (uint64_t i = 0; i < noteStyles->count(); ++i)
+                if (auto* noteStyle = dynamic_cast<VXNoteStyle*>(noteStyles->styleAtIndex(i)))
+                    fresh->addObject(VXNoteStream::initWithNoteStyle(noteStyle));
+        streams = fresh;
+        if (configuration) {
+            configuration = pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy());
+            configuration->setAutotitleStyle(editableModelDefaultAutotitleStyle(newSet.get()).get());
+        }
+        bibliography = VXBibliographySetup::setupWithStyleSet(newSet.get());
+    }
+
+    auto content = pf::MutableDictionary::create();
+    content->setObjectForKey(VXAttributedStringEncodingWrapper::wrapperWithStringEncodingFlags(text, kDocumentTextEncodingFlags),
+                             kStyleSetSwitchText);
+    if (configuration)
+        content->setObjectForKey(configuration, kStyleSetSwitchConfiguration);
+    content->setObjectForKey(streams ? streams : pf::Array::create(), kStyleSetSwitchNoteStreams);
+    content->setObjectForKey(soup_, kStyleSetSwitchSoup);
+    if (bibliography)
+        content->setObjectForKey(bibliography, kStyleSetSwitchBibliography);
+
+    pf::Ref<pf::Object> read;
+    {
+        // Styles read back are matched against the new set; the slots are
+        // cleared also when reading throws.
+        environment->installAsContext(mode);
+        if (changeAuthorsList)
+            changeAuthorsList->unarchiveWrapperStart();
+        struct Restore {
+            VXDocumentStyleEnvironment* environment;
+            VXChangeAuthorList* authors;
+            ~Restore()
+            {
+                if (authors)
+                    authors->unarchiveWrapperEnd();
+                environment->uninstallAsContext();
+            }
+        } restore{environment.get(), changeAuthorsList};
+        const VXDocumentFormat& format = VXDocumentFormat::shared();
+        const pf::Ref<pf::FileWrapper> archive = format.archivedFileWrapperWithRootObject(content.get(), true);
+        const pf::Ref<VXXMLObjectBuilding> reader = VXXMLDictionaryBuilder::builderWithElementBuilders(
+            {{kStyleSetSwitchText, format.textDecoderWithFlags(kDocumentTextDecodingFlags)},
+             {kStyleSetSwitchConfiguration, VXAutotitleConfiguration::xmlBuilder()},
+             {kStyleSetSwitchNoteStreams, VXXMLNSArrayBuilder::builderWithElementBuilder(VXNoteStream::xmlBuilder())},
+             {kStyleSetSwitchSoup, VXSoup::xmlBuilder()},
+             {kStyleSetSwitchBibliography, VXBibliographySetup::xmlBuilder()}});
+        int64_t versionDelta = 0;
+        read = format.unarchivedRootObject(archive.get(), reader, nullptr, &versionDelta, false, outError);
+    }
+    auto* readContent = pf::as<pf::Dictionary>(read);
+    auto* readText = readContent ? pf::as<pf::AttributedString>(readContent->objectForKey(kStyleSetSwitchText)) : nullptr;
+    if (!readText) {
+        VXLog_imp(1, "setStyleSet: the document's content could not be read back under the new style set; nothing changed");
+        return false;
+    }
+    auto* readStreams = pf::as<pf::Array>(readContent->objectForKey(kStyleSetSwitchNoteStreams));
+    auto* readConfiguration = pf::as<VXAutotitleConfiguration>(readContent->objectForKey(kStyleSetSwitchConfiguration));
+    pf::Ref<VXBibliographySetup> readBibliography(
+        pf::as<VXBibliographySetup>(readContent->objectForKey(kStyleSetSwitchBibliography)));
+    auto* readSoup = pf::as<VXSoup>(readContent->objectForKey(kStyleSetSwitchSoup));
+
+    inModificationBracket([&] {
+        _setStyleEnvironment(environment);
+        textWrapper_->setStringWithUndo(readText);
+        setAutotitleConfigurationChangesLengthChangeClient(readConfiguration, autotitleChanges, lengthChangeClient);
+        noteStreamContainer_->setStreamsWithUndo(readStreams ? readStreams : pf::Array::create().get());
+        setBibliographySetup(readBibliography);
+        if (readSoup)
+            soup_->applySoup(readSoup);
+    });
+    return true;
 }
 
 // ---- others ----

@@ -15,6 +15,7 @@
 #include "VXPageMarginsAndOrientation.h"
 
 class VXChangeAuthorList;
+class VXStreamChangeSession;
 class VXElementLengthChangeNotificationClient;
 class VXUndoManager;
 
@@ -91,6 +92,19 @@ public:
     void flowAllText(bool clearRenderingCaches);
     // A change of the empty range at 0.
     void reflowAllText();
+    // The notes' layout caches flushed and the whole text damaged.
+    void adaptToNewPageSize();
+    // Tells every note of the main text to flush its layout caches.
+    void clearNotesCache();
+
+    // ---- notes ----
+    // Whether some note of the main text belongs to one of the streams (by
+    // identity).
+    bool hasNotesOfStreams(const pf::Array* streams) const;
+    // The session's streams, in its order, become the container's: each
+    // document stream takes its edited copy's name, shortcut, attributes and
+    // starting index; streams the session left out leave the container.
+    void applyStreamChangesFromSession(const VXStreamChangeSession* session);
 
     // ---- undoable setters ----
     void _setAutotitleConfigurationWithUndo(const pf::Ref<VXAutotitleConfiguration>& configuration);
@@ -102,6 +116,35 @@ public:
     void deleteDocumentIndexAtIndex(uint64_t index);
     // An index not in the list is logged and nothing changes.
     void deleteDocumentIndex(const pf::Object* index);
+
+    // ---- changes of configuration and style set ----
+    // How a description of autotitle stream changes is applied to the text
+    // (its autotitles re-rendered, their lengths reported to the client);
+    // answers whether the text changed. The text-part maintenance installs it.
+    using AutotitleChangeApplier = bool (*)(VXString* text, const pf::Array* changes,
+                                            VXAutotitleConfiguration* configuration,
+                                            VXElementLengthChangeNotificationClient* lengthChangeClient);
+    static void setAutotitleChangeApplier(AutotitleChangeApplier applier);
+    // In one bracket: a copy of the configuration becomes the model's (with
+    // undo); the changes are applied to the text, or without changes the
+    // whole text is flowed afresh.
+    void setAutotitleConfigurationChangesLengthChangeClient(const VXAutotitleConfiguration* configuration,
+                                                           const pf::Array* changes,
+                                                           VXElementLengthChangeNotificationClient* lengthChangeClient);
+    // The style-matching mode of a matching method (0, 1, 2) for a set that
+    // is or is not the current one.
+    static int32_t styleMatchingModeForMethodSameSet(int32_t matchingMethod, bool sameSet);
+    // Writes the whole content (main text, note streams, autotitle
+    // configuration, bibliography setup, soup) into an archive in memory and
+    // reads it back under the new set, so that every style reference is
+    // matched to it by the method; then installs what was read, undoably. A
+    // text that is only its end is started afresh in the new set, with the
+    // binding direction. Answers false (and changes nothing) when the
+    // content cannot be read back, with the reason.
+    bool setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+        const pf::Ref<VXStyleSet>& styleSet, int32_t matchingMethod, VXParagraphDirection* bindingDirection,
+        const pf::Array* autotitleChanges, VXChangeAuthorList* changeAuthorsList,
+        VXElementLengthChangeNotificationClient* lengthChangeClient, pf::Ref<pf::Error>* outError = nullptr);
 
     // ---- others ----
     bool hasAnnotations() const;
