@@ -335,7 +335,10 @@ TEST_F(TextModelTest, ChangingTheStyleSetKeepsCharactersAndOverrides)
         model->text()->addAttributeValueRange(
             kCharacterStyleVariationKey,
             pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(1)), {11, 4});
-        model->text()->addAttributeValueRange(xml_hyphenate, pf::Ref<pf::Object>(VXBool::no()), {0, 16});
+        model->text()->addAttributeValueRange(xml_hyphenate, pf::Ref<pf::Object>(VXBool::yes()), {0, 16});
+        // Overrides that only repeat their style are dropped on the way;
+        // the text to compare with has lost them already.
+        model->refreshDocumentRendering();
         const QString before = model->text()->string();
         const pf::Ref<pf::AttributedString> original = model->text()->attributedSubstringFromRange({0, model->text()->length()});
         undo_->closeAllOpenGroups();
@@ -349,7 +352,7 @@ TEST_F(TextModelTest, ChangingTheStyleSetKeepsCharactersAndOverrides)
         EXPECT_EQ(model->text()->string(), before);
         EXPECT_EQ(model->text()->attributeAtIndex(kCharacterStyleVariationKey, 12, nullptr),
                   static_cast<pf::Object*>(VXCharacterStyleVariation::characterStyleVariationWithValue(1)));
-        EXPECT_EQ(model->text()->attributeAtIndex(xml_hyphenate, 3, nullptr), static_cast<pf::Object*>(VXBool::no()));
+        EXPECT_EQ(model->text()->attributeAtIndex(xml_hyphenate, 3, nullptr), static_cast<pf::Object*>(VXBool::yes()));
         EXPECT_FALSE(model->text()->attributeAtIndex(xml_hyphenate, 17, nullptr));
         EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
             model->text(), original.get(), true, false));
@@ -415,4 +418,58 @@ TEST_F(TextModelTest, MatchingMethodsDecideWhatAStyleOfTheSameNameBecomes)
                   static_cast<pf::Object*>(c.takesTheNewSetsStyle ? VXBool::no() : VXBool::yes()));
         EXPECT_EQ(model->text()->string(), QStringLiteral("Body text\rPlain\u0003"));
     }
+}
+
+namespace {
+
+// A note that counts how often layout's caches were flushed.
+class CacheCountingNote : public TestNote {
+public:
+    using TestNote::TestNote;
+    void flushCaches() override { ++flushes; }
+    int flushes = 0;
+};
+
+} // namespace
+
+TEST_F(TextModelTest, NotesAndRenderingRefreshes)
+{
+    auto model = newModel(QStringLiteral("Noted text"), false);
+    VXNoteStream* stream = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(0));
+    auto note = pf::make<CacheCountingNote>(styledText(eotString()).get(), stream, VXNote::generateRuntimeID());
+    auto attributes = pf::Ref<pf::Dictionary>(model->text()->attributesAtIndex(0, nullptr))->mutableCopy();
+    attributes->setObjectForKey(note, kInlineNoteKey);
+    model->text()->insertAttributedStringAtIndex(
+        pf::AttributedString::create(QString(QChar(char16_t(VXNoteCharacter))), pf::dynamicCast<pf::Dictionary>(attributes->copy()))
+            .get(),
+        5);
+
+    EXPECT_TRUE(model->hasNotesOfStreams(pf::Array::withObjects({pf::Ref<pf::Object>(stream)}).get()));
+    auto otherStream = VXNoteStream::initWithNameStyleSet(QStringLiteral("Other"), set_.get());
+    EXPECT_FALSE(model->hasNotesOfStreams(pf::Array::withObjects({otherStream}).get()));
+
+    model->adaptToNewPageSize();
+    EXPECT_EQ(note->flushes, 1);
+    VXTextModelDemage d = model->getDemageAndClear();
+    EXPECT_EQ(pf::Range(d.start, d.end - d.start), (pf::Range{0, model->text()->length()}));
+
+    // An override that repeats its paragraph style's value goes when the
+    // rendering is refreshed; the notes drop their layout on the way.
+    auto* paragraphStyle = pf::as<VXParagraphStyle>(model->text()->attributeAtIndex(xml_paragraph_style, 0, nullptr));
+    ASSERT_TRUE(paragraphStyle);
+    pf::Ref<pf::Object> styleValue(paragraphStyle->attributeForKey(xml_hyphenate));
+    ASSERT_TRUE(styleValue);
+    model->text()->addAttributeValueRange(xml_hyphenate, styleValue, {0, model->text()->length()});
+    const int reflows = controller_.reflows;
+    model->refreshDocumentRendering();
+    EXPECT_EQ(controller_.reflows, reflows + 1);
+    EXPECT_FALSE(model->text()->attributeAtIndex(xml_hyphenate, 0, nullptr));
+    EXPECT_EQ(note->flushes, 3) << "once by the walk of the notes, once by the cleanup";
+    d = model->getDemageAndClear();
+    EXPECT_EQ(pf::Range(d.start, d.end - d.start), (pf::Range{0, model->text()->length()}));
+
+    // Flowing everything afresh clears the notes' layout too.
+    model->flowAllText(true);
+    EXPECT_EQ(note->flushes, 4);
+    EXPECT_TRUE(model->hasDemage());
 }

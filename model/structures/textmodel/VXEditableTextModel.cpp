@@ -5,6 +5,7 @@
 #include "VXNewNoteEnumerator.h"
 #include "VXNote.h"
 #include "VXNoteStreamProxy.h"
+#include "VXOverrideCleanup.h"
 #include "VXStreamChangeSession.h"
 
 #include "VXAutotitleStyle.h"
@@ -240,11 +241,34 @@ void VXEditableTextModel::flowAllText(bool clearRenderingCaches)
             damageWholeText();
             return;
         }
-        // The wrapper's change of the whole text reaches the model as its
-        // client, like every other change of the text.
-        textWrapper_->startModification();
-        textWrapper_->_demageRange(pf::Range{0, textWrapper_->length()});
-        textWrapper_->endModification();
+        cleanupWrapperRemovingRedundantOverrides(false);
+    });
+}
+
+void VXEditableTextModel::cleanupWrapperRemovingRedundantOverrides(bool removeRedundantOverrides)
+{
+    // The wrapper's change of the whole text reaches the model as its
+    // client, like every other change of the text.
+    textWrapper_->startModification();
+    cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHootersProgressNotifier(
+        textWrapper_->attributedString(), removeRedundantOverrides, true, true, nullptr);
+    textWrapper_->_demageRange(pf::Range{0, textWrapper_->length()});
+    textWrapper_->endModification();
+}
+
+void VXEditableTextModel::stylesChangedRendering()
+{
+    inModificationBracket([&] {
+        styleEnvironment_->stylesChangedRendering();
+        cleanupWrapperRemovingRedundantOverrides(true);
+    });
+}
+
+void VXEditableTextModel::refreshDocumentRendering()
+{
+    inModificationBracket([&] {
+        clearNotesCache();
+        cleanupWrapperRemovingRedundantOverrides(true);
     });
 }
 

@@ -94,6 +94,13 @@ public:
     void reflowAllText();
     // The notes' layout caches flushed and the whole text damaged.
     void adaptToNewPageSize();
+    // Styles changed: the environment drops what it derived from them, the
+    // text loses the overrides that now repeat their style, and all of it is
+    // laid out afresh.
+    void stylesChangedRendering();
+    // The notes' caches flushed, redundant overrides removed, everything
+    // laid out afresh.
+    void refreshDocumentRendering();
     // Tells every note of the main text to flush its layout caches.
     void clearNotesCache();
 
@@ -177,6 +184,10 @@ protected:
     }
     VXPlatformUndoManager* undoTarget() const;
     void damageWholeText();
+    // In one bracket of the wrapper: the text's rendering caches cleared (and
+    // with `removeRedundantOverrides` its overrides that repeat their style
+    // removed), and the whole text changed.
+    void cleanupWrapperRemovingRedundantOverrides(bool removeRedundantOverrides);
 
     pf::Ref<VXDocumentStyleEnvironment> styleEnvironment_;
     pf::Ref<VXString> textWrapper_;
