@@ -23,29 +23,29 @@ using namespace structurestest;
 
 namespace {
 
-using RangeRef = pf::Ref<VXDocumentTextRange>;
+using DocumentRangeRef = pf::Ref<VXDocumentTextRange>;
 
-RangeRef trailingAt(uint64_t offset, pf::Ref<VXDocumentPart> part = VXDocumentPart::mainColumnPart())
+DocumentRangeRef documentRangeTrailingAt(uint64_t offset, pf::Ref<VXDocumentPart> part = VXDocumentPart::mainColumnPart())
 {
     return VXDocumentTextRange::documentTextRangeWithDocumentPartCharacterEdge(std::move(part),
                                                                                VXCharacterEdgeMake(offset, false));
 }
 
-pf::Ref<VXDocumentPart> headerAt(uint64_t pageRangeStart)
+pf::Ref<VXDocumentPart> documentRangeHeaderAt(uint64_t pageRangeStart)
 {
     return VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 0, pageRangeStart);
 }
 
-pf::Ref<VXDocumentPart> noteWithHint(uint64_t runtimeID, uint64_t hint)
+pf::Ref<VXDocumentPart> documentRangeNoteWithHint(uint64_t runtimeID, uint64_t hint)
 {
     return VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(runtimeID, VXTextLocationMakePlain(hint)));
 }
 
 // Records what a client is told.
-class RecordingLengthClient : public pf::Object, public VXElementLengthChangeNotificationClient {
+class DocumentRangeRecordingClient : public pf::Object, public VXElementLengthChangeNotificationClient {
 public:
     struct Told {
-        RangeRef range;
+        DocumentRangeRef range;
         int64_t delta;
     };
     void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override
@@ -64,31 +64,31 @@ TEST(DocumentTextRange, EdgesAndFineOffsets)
 {
     EXPECT_TRUE(VXDocumentTextRange::plainLocation(5)->isEqual(VXDocumentTextRange::plainRange({5, 0}).get()));
     // Two carets at one offset on different edges are the same place.
-    EXPECT_TRUE(trailingAt(5)->isEqual(VXDocumentTextRange::plainLocation(5).get()));
+    EXPECT_TRUE(documentRangeTrailingAt(5)->isEqual(VXDocumentTextRange::plainLocation(5).get()));
 
-    const RangeRef atFive = VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+    const DocumentRangeRef atFive = VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
         VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(5), 3), false);
     EXPECT_EQ(atFive->fineOffset(), 4u);
     EXPECT_EQ(atFive->fineOffset(false), 5u);
     EXPECT_EQ(atFive->fineRange(), (pf::Range{4, 3}));
-    EXPECT_EQ(trailingAt(0)->fineOffset(), 0u);
+    EXPECT_EQ(documentRangeTrailingAt(0)->fineOffset(), 0u);
 
-    const RangeRef forced = trailingAt(5)->locationByForcingLeadingEdge();
+    const DocumentRangeRef forced = documentRangeTrailingAt(5)->locationByForcingLeadingEdge();
     EXPECT_TRUE(forced->leadingEdge());
     EXPECT_EQ(forced->fineOffset(false), 4u);
-    const RangeRef ignored = trailingAt(5)->locationByIgnoringEdge();
+    const DocumentRangeRef ignored = documentRangeTrailingAt(5)->locationByIgnoringEdge();
     EXPECT_TRUE(ignored->leadingEdge());
     EXPECT_EQ(ignored->fineOffset(false), 5u);
 }
 
 TEST(DocumentTextRange, DerivationsAnswerTheLeadingEdgeUnlessTheyTakeOne)
 {
-    const RangeRef trailing = trailingAt(5);
-    const std::vector<std::pair<const char*, RangeRef>> made = {
+    const DocumentRangeRef trailing = documentRangeTrailingAt(5);
+    const std::vector<std::pair<const char*, DocumentRangeRef>> made = {
         {"setting range", trailing->documentTextRangeBySettingRange(trailing->range())},
         {"setting fine range", trailing->documentTextRangeBySettingFineRange({2, 1})},
         {"setting length", trailing->locationBySettingRangeLength(4)},
-        {"setting part", trailing->locationBySettingDocumentPart(headerAt(0))},
+        {"setting part", trailing->locationBySettingDocumentPart(documentRangeHeaderAt(0))},
         {"setting fine offset", trailing->locationBySettingFineOffset(3)},
         {"making plain", trailing->locationByMakingPlain()},
         {"making cell", trailing->locationByMakingTableCellWithIndex(2)},
@@ -111,28 +111,28 @@ TEST(DocumentTextRange, DerivationsAnswerTheLeadingEdgeUnlessTheyTakeOne)
 TEST(DocumentTextRange, TablesCellsAndInlines)
 {
     // Deep inside a table cell of a note: making it plain keeps the note.
-    const pf::Ref<VXDocumentPart> note = noteWithHint(7, 30);
-    const RangeRef inCell = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
+    const pf::Ref<VXDocumentPart> note = documentRangeNoteWithHint(7, 30);
+    const DocumentRangeRef inCell = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
         note, VXTextLocationMakeTableCell(12, 3, 4));
-    const RangeRef plain = inCell->locationByMakingPlain();
+    const DocumentRangeRef plain = inCell->locationByMakingPlain();
     EXPECT_EQ(plain->documentPart(), note.get());
     EXPECT_TRUE(VXTextLocationsEqual(plain->location(), VXTextLocationMakePlain(0)));
 
     EXPECT_EQ(inCell->cellIndex(), 3u);
     EXPECT_EQ(inCell->tableOffset(), 12u);
-    const RangeRef asInline = inCell->locationByConvertingTableCellToTableInline();
+    const DocumentRangeRef asInline = inCell->locationByConvertingTableCellToTableInline();
     EXPECT_EQ(asInline->inlineType(), kILT_Table);
     EXPECT_EQ(asInline->cellIndex(), 3u);
     EXPECT_EQ(asInline->inlineOffset(), 12u);
     EXPECT_EQ(asInline->locationBySettingTableOffset(20)->inlineOffset(), 20u);
     EXPECT_EQ(asInline->locationBySettingTableCellIndex(5)->cellIndex(), 5u);
-    const RangeRef moved = inCell->locationBySettingTableOffset(40);
+    const DocumentRangeRef moved = inCell->locationBySettingTableOffset(40);
     EXPECT_EQ(moved->tableOffset(), 40u);
     EXPECT_EQ(moved->cellIndex(), 3u);
     EXPECT_EQ(moved->fineOffset(), 4u);
     EXPECT_TRUE(VXTextLocationsEqual(inCell->locationBySteppingOutOfTable()->location(), VXTextLocationMakePlain(12)));
 
-    for (const RangeRef& notTable : {VXDocumentTextRange::plainLocation(3),
+    for (const DocumentRangeRef& notTable : {VXDocumentTextRange::plainLocation(3),
                                      VXDocumentTextRange::plainLocation(3)->locationByMakingInline(kILT_Hyperlink)}) {
         try {
             (void)notTable->cellIndex();
@@ -161,7 +161,7 @@ TEST(DocumentTextRange, WhichLocationsAddressEditableText)
         {VXDocumentPart::mainColumnPart(), kILT_None, true},   {VXDocumentPart::mainColumnPart(), kILT_Annotation, true},
         {VXDocumentPart::mainColumnPart(), kILT_Autotitle, true}, {VXDocumentPart::mainColumnPart(), kILT_Table, false},
         {VXDocumentPart::mainColumnPart(), kILT_XRef, false},  {VXDocumentPart::mainColumnPart(), kILT_TextBox, true},
-        {VXDocumentPart::mainColumnPart(), kILT_TableFormula, false}, {headerAt(0), kILT_Hyperlink, true},
+        {VXDocumentPart::mainColumnPart(), kILT_TableFormula, false}, {documentRangeHeaderAt(0), kILT_Hyperlink, true},
         {floating, kILT_TextBox, true},                        {floating, kILT_None, false},
         {symbol, kILT_None, false},
     };
@@ -169,7 +169,7 @@ TEST(DocumentTextRange, WhichLocationsAddressEditableText)
         VXTextLocation location = VXTextLocationMakePlain(2);
         if (c.type != kILT_None)
             location = VXTextLocationMakeByMakingInline(c.type, 0, location);
-        const RangeRef range = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(c.part, location);
+        const DocumentRangeRef range = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(c.part, location);
         EXPECT_EQ(range->isTextLocation(), c.editable) << c.part->description().toStdString() << " type " << c.type;
         EXPECT_EQ(range->isTextInline(), c.editable && c.type != kILT_None);
     }
@@ -177,9 +177,9 @@ TEST(DocumentTextRange, WhichLocationsAddressEditableText)
 
 TEST(DocumentTextRange, ContainmentAcrossParts)
 {
-    const RangeRef selection = VXDocumentTextRange::plainRange({10, 10});
+    const DocumentRangeRef selection = VXDocumentTextRange::plainRange({10, 10});
     struct Case {
-        RangeRef inside;
+        DocumentRangeRef inside;
         bool contained;
     };
     const std::vector<Case> cases = {
@@ -188,18 +188,18 @@ TEST(DocumentTextRange, ContainmentAcrossParts)
         {VXDocumentTextRange::plainLocation(20), false},  // the end of a range is not in it
         {VXDocumentTextRange::plainRange({12, 8}), true},
         {VXDocumentTextRange::plainRange({12, 9}), false},
-        {trailingAt(20), true},                          // the trailing edge of the character at 19
-        {VXDocumentTextRange::documentTextRangeWithDocumentPart(noteWithHint(4, 15)), true},
-        {VXDocumentTextRange::documentTextRangeWithDocumentPart(noteWithHint(4, 20)), false},
-        {VXDocumentTextRange::documentTextRangeWithDocumentPart(headerAt(10)), true},
-        {VXDocumentTextRange::documentTextRangeWithDocumentPart(headerAt(20)), false},
+        {documentRangeTrailingAt(20), true},                          // the trailing edge of the character at 19
+        {VXDocumentTextRange::documentTextRangeWithDocumentPart(documentRangeNoteWithHint(4, 15)), true},
+        {VXDocumentTextRange::documentTextRangeWithDocumentPart(documentRangeNoteWithHint(4, 20)), false},
+        {VXDocumentTextRange::documentTextRangeWithDocumentPart(documentRangeHeaderAt(10)), true},
+        {VXDocumentTextRange::documentTextRangeWithDocumentPart(documentRangeHeaderAt(20)), false},
     };
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(selection->containsLocation(cases[i].inside.get()), cases[i].contained) << "case " << i;
     EXPECT_FALSE(VXDocumentTextRange::plainRange({10, 0})->containsLocation(VXDocumentTextRange::plainLocation(10).get()));
 
     LogCapture log;
-    const RangeRef lostNote = VXDocumentTextRange::documentTextRangeWithDocumentPart(
+    const DocumentRangeRef lostNote = VXDocumentTextRange::documentTextRangeWithDocumentPart(
         VXDocumentPart::documentPartWithNotePointer(VXNotePointerMakeEmpty()));
     EXPECT_FALSE(selection->containsLocation(lostNote.get()));
     EXPECT_TRUE(log.lines().join("\n").contains("VXDocumentTextRange:containsLocation no location hint for note location"));
@@ -208,7 +208,7 @@ TEST(DocumentTextRange, ContainmentAcrossParts)
     EXPECT_TRUE(selection->intersectsWithDocumentTextRange(VXDocumentTextRange::plainRange({19, 4}).get()));
     EXPECT_FALSE(selection->intersectsWithDocumentTextRange(VXDocumentTextRange::plainRange({20, 4}).get()));
     EXPECT_FALSE(selection->intersectsWithDocumentTextRange(
-        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(headerAt(0), {12, 2}).get()));
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(documentRangeHeaderAt(0), {12, 2}).get()));
     EXPECT_TRUE(selection->containsOrBordersWithEdge(VXDocumentTextRange::plainLocation(20).get()));
     EXPECT_FALSE(selection->containsOrBordersWithEdge(VXDocumentTextRange::plainLocation(21).get()));
     EXPECT_FALSE(selection->containsOrBordersWithEdge(
@@ -218,17 +218,17 @@ TEST(DocumentTextRange, ContainmentAcrossParts)
 TEST(DocumentTextRange, FollowsLengthChanges)
 {
     // Three characters typed before a header's page range move the header.
-    const RangeRef header = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(headerAt(10), {2, 1});
+    const DocumentRangeRef header = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(documentRangeHeaderAt(10), {2, 1});
     header->elementLengthChangedAtTextLocationRangeDelta(VXDocumentTextRange::plainLocation(4).get(), 3);
     EXPECT_EQ(header->documentPart()->pageRangeStart(), 13u);
     EXPECT_EQ(header->fineRange(), (pf::Range{2, 1}));
 
     // A change inside a note leaves main-column ranges alone, and moves
     // ranges of that note.
-    const pf::Ref<VXDocumentPart> note = noteWithHint(9, 30);
-    const RangeRef main = VXDocumentTextRange::plainRange({5, 2});
-    const RangeRef inNote = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(note, {6, 0});
-    const RangeRef change = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(note, {1, 2});
+    const pf::Ref<VXDocumentPart> note = documentRangeNoteWithHint(9, 30);
+    const DocumentRangeRef main = VXDocumentTextRange::plainRange({5, 2});
+    const DocumentRangeRef inNote = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(note, {6, 0});
+    const DocumentRangeRef change = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(note, {1, 2});
     main->elementLengthChangedAtTextLocationRangeDelta(change.get(), -2);
     inNote->elementLengthChangedAtTextLocationRangeDelta(change.get(), -2);
     EXPECT_EQ(main->fineRange(), (pf::Range{5, 2}));
@@ -236,14 +236,14 @@ TEST(DocumentTextRange, FollowsLengthChanges)
 
     // Text deleted before the note's placeholder: the note range keeps its
     // place in the note, the part's hint moves back for every holder.
-    const RangeRef sharing = pf::dynamicCast<VXDocumentTextRange>(inNote->copy());
+    const DocumentRangeRef sharing = pf::dynamicCast<VXDocumentTextRange>(inNote->copy());
     inNote->elementLengthChangedAtTextLocationRangeDelta(VXDocumentTextRange::plainRange({10, 5}).get(), -5);
     EXPECT_EQ(inNote->fineRange(), (pf::Range{4, 0}));
     EXPECT_EQ(VXTextLocationRootOffset(sharing->documentPart()->notePointer().cache_noteTextLocation), 25u);
 
     // A copy with the change applied leaves the receiver as it was.
-    const RangeRef later = VXDocumentTextRange::plainRange({8, 2});
-    const RangeRef shifted = later->locationByApplyingDeltaDocumentTextRange(4, VXDocumentTextRange::plainLocation(1).get());
+    const DocumentRangeRef later = VXDocumentTextRange::plainRange({8, 2});
+    const DocumentRangeRef shifted = later->locationByApplyingDeltaDocumentTextRange(4, VXDocumentTextRange::plainLocation(1).get());
     EXPECT_EQ(shifted->fineRange(), (pf::Range{12, 2}));
     EXPECT_EQ(later->fineRange(), (pf::Range{8, 2}));
 
@@ -257,9 +257,9 @@ TEST(DocumentTextRange, FollowsLengthChanges)
 
 TEST(DocumentTextRange, DictionaryForm)
 {
-    const RangeRef stored = VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
-        headerAt(40), VXTextLocationRangeMake(VXTextLocationMakeTableCell(3, 1, 2), 5), false);
-    const RangeRef read =
+    const DocumentRangeRef stored = VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+        documentRangeHeaderAt(40), VXTextLocationRangeMake(VXTextLocationMakeTableCell(3, 1, 2), 5), false);
+    const DocumentRangeRef read =
         VXDocumentTextRange::documentTextRangeWithEncodedDictionaryRepresentation(stored->encodableDictionaryRepresentation().get());
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->isEqual(stored.get()));
@@ -271,7 +271,7 @@ TEST(DocumentTextRange, DictionaryForm)
     other->removeObjectForKey(QStringLiteral("version"));
     EXPECT_FALSE(VXDocumentTextRange::documentTextRangeWithEncodedDictionaryRepresentation(other.get()));
 
-    const RangeRef sparse = VXDocumentTextRange::documentTextRangeWithEncodedDictionaryRepresentation(
+    const DocumentRangeRef sparse = VXDocumentTextRange::documentTextRangeWithEncodedDictionaryRepresentation(
         pf::Dictionary::withStringKeys({{"version", pf::numUnsigned(1)}}).get());
     ASSERT_TRUE(sparse);
     EXPECT_TRUE(sparse->documentPart()->isMainColumn());
@@ -283,8 +283,8 @@ TEST(DocumentTextRange, RelaysArraysAndAtomicClients)
 {
     // An editor on a copy of a header's text reports a change in the copy;
     // the relay re-expresses it inside the header part.
-    auto client = pf::make<RecordingLengthClient>();
-    const RangeRef headerText = VXDocumentTextRange::documentTextRangeWithDocumentPart(headerAt(12));
+    auto client = pf::make<DocumentRangeRecordingClient>();
+    const DocumentRangeRef headerText = VXDocumentTextRange::documentTextRangeWithDocumentPart(documentRangeHeaderAt(12));
     auto relay = VXLengthChangeRelay::initWithLengthChangeClientDocumentTextRange(client, headerText);
     relay->elementLengthChangedAtTextLocationRangeDelta(VXDocumentTextRange::plainRange({3, 2}).get(), -1);
     ASSERT_EQ(client->told.size(), 1u);
@@ -296,11 +296,11 @@ TEST(DocumentTextRange, RelaysArraysAndAtomicClients)
     // A list tells its members in order, lists in it too, passing over
     // members that are no client.
     std::vector<int> order;
-    auto first = pf::make<RecordingLengthClient>();
-    auto second = pf::make<RecordingLengthClient>();
+    auto first = pf::make<DocumentRangeRecordingClient>();
+    auto second = pf::make<DocumentRangeRecordingClient>();
     first->onTold = [&] { order.push_back(1); };
     second->onTold = [&] { order.push_back(2); };
-    const RangeRef held = VXDocumentTextRange::plainRange({10, 1});
+    const DocumentRangeRef held = VXDocumentTextRange::plainRange({10, 1});
     auto array = pf::Array::withObjects({pf::Ref<pf::Object>(first), pf::str("not a client"), pf::Ref<pf::Object>(held),
                                          pf::Array::withObjects({pf::Ref<pf::Object>(second)})});
     VXLengthChangeClientArray(array.get()).elementLengthChangedAtTextLocationRangeDelta(
@@ -350,15 +350,15 @@ TEST(DocumentTextRange, ReadsWhatItAddresses)
                                      .get());
     text->appendAttributedString(styledText(QStringLiteral("c\u0003")).get());
 
-    const RangeRef inLink = VXDocumentTextRange::location(VXTextLocationMakeByMakingInline(
+    const DocumentRangeRef inLink = VXDocumentTextRange::location(VXTextLocationMakeByMakingInline(
         kILT_Hyperlink, 0, VXTextLocationMakePlain(3)));
     EXPECT_EQ(inlineAtDocumentTextRange(text.get(), inLink.get()).get(), link.get());
-    const RangeRef linkRun = rangeOfInlineAtLocation(text.get(), inLink.get());
+    const DocumentRangeRef linkRun = rangeOfInlineAtLocation(text.get(), inLink.get());
     ASSERT_TRUE(linkRun);
     EXPECT_TRUE(linkRun->isPlain());
     EXPECT_EQ(linkRun->fineRange(), (pf::Range{2, 3}));
 
-    const RangeRef plain = VXDocumentTextRange::plainRange({1, 2});
+    const DocumentRangeRef plain = VXDocumentTextRange::plainRange({1, 2});
     EXPECT_EQ(attributedStringAtDocumentTextRange(text.get(), plain.get()).get(), static_cast<pf::AttributedString*>(text.get()));
     EXPECT_EQ(attributedSubstringFromDocumentTextRange(text.get(), plain.get())->string(),
               QString(QStringLiteral("b")) + QChar(char16_t(VXHyperlinkCharacter)));
@@ -367,7 +367,7 @@ TEST(DocumentTextRange, ReadsWhatItAddresses)
               nullptr);
 
     // Headers come from layout's resolver; without one there is no text.
-    const RangeRef inHeader = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(headerAt(0), {1, 2});
+    const DocumentRangeRef inHeader = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(documentRangeHeaderAt(0), {1, 2});
     EXPECT_FALSE(attributedStringAtDocumentTextRange(text.get(), inHeader.get()));
     DocumentRangeHooterResolver resolver;
     VXHooterTextResolver::registerResolver(&resolver);

@@ -9,6 +9,8 @@
 #include "VXIndex.h"
 #include "VXModelTextHelpers.h"
 #include "VXUndoManager.h"
+#include "VXSpellChecker.h"
+#include "VXSpellingMarks.h"
 
 #include "VXAttributedStringDeepComparator.h"
 
@@ -18,8 +20,6 @@
 #include "pf/Error.h"
 
 using namespace structurestest;
-
-namespace {
 
 class TextModelTest : public ::testing::Test {
 protected:
@@ -49,8 +49,6 @@ protected:
     CountingTextModelController controller_;
     pf::Ref<VXUndoManager> undo_ = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(nullptr, false);
 };
-
-} // namespace
 
 TEST_F(TextModelTest, NewModelMakesWhatItIsNotGiven)
 {
@@ -190,7 +188,7 @@ TEST_F(TextModelTest, UndoableSetters)
 
 namespace {
 
-pf::Ref<VXTextModel> storedModelOf(const VXEditableTextModel* model, bool withConfiguration = true)
+pf::Ref<VXTextModel> textModelStoredForm(const VXEditableTextModel* model, bool withConfiguration = true)
 {
     return VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
@@ -218,7 +216,7 @@ TEST_F(TextModelTest, WrittenAndReadBack)
 
     auto read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->isDeeplyEqualIgnoreStyleIDs(storedModelOf(model.get()).get(), false));
+    EXPECT_TRUE(read->isDeeplyEqualIgnoreStyleIDs(textModelStoredForm(model.get()).get(), false));
     EXPECT_TRUE(model->isDeeplyEqualIgnoreStyleIDs(read.get(), false));
     EXPECT_EQ(read->text()->string(), model->text()->string());
     ASSERT_EQ(read->documentIndexes()->count(), 1u);
@@ -237,7 +235,7 @@ TEST_F(TextModelTest, WrittenAndReadBack)
 TEST_F(TextModelTest, WithoutConfigurationTheOlderSetupIsWrittenAndConverted)
 {
     auto model = newModel();
-    const QString xml = archivedXML(storedModelOf(model.get(), false));
+    const QString xml = archivedXML(textModelStoredForm(model.get(), false));
     EXPECT_FALSE(elementNamed(xml, kTextModelAutotitleSetup).isEmpty());
     EXPECT_TRUE(elementNamed(xml, kTextModelAutotitleConfiguration).isEmpty());
     auto read = pf::dynamicCast<VXTextModel>(unarchivedValue(xml, VXTextModel::xmlBuilder()));
@@ -423,7 +421,7 @@ TEST_F(TextModelTest, MatchingMethodsDecideWhatAStyleOfTheSameNameBecomes)
 namespace {
 
 // A note that counts how often layout's caches were flushed.
-class CacheCountingNote : public TestNote {
+class TextModelCacheCountingNote : public TestNote {
 public:
     using TestNote::TestNote;
     void flushCaches() override { ++flushes; }
@@ -436,7 +434,7 @@ TEST_F(TextModelTest, NotesAndRenderingRefreshes)
 {
     auto model = newModel(QStringLiteral("Noted text"), false);
     VXNoteStream* stream = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(0));
-    auto note = pf::make<CacheCountingNote>(styledText(eotString()).get(), stream, VXNote::generateRuntimeID());
+    auto note = pf::make<TextModelCacheCountingNote>(styledText(eotString()).get(), stream, VXNote::generateRuntimeID());
     auto attributes = pf::Ref<pf::Dictionary>(model->text()->attributesAtIndex(0, nullptr))->mutableCopy();
     attributes->setObjectForKey(note, kInlineNoteKey);
     model->text()->insertAttributedStringAtIndex(
@@ -472,4 +470,54 @@ TEST_F(TextModelTest, NotesAndRenderingRefreshes)
     model->flowAllText(true);
     EXPECT_EQ(note->flushes, 4);
     EXPECT_TRUE(model->hasDemage());
+}
+
+namespace {
+
+// Finds every "wrogn" in what it is asked to check.
+class TextModelFakeSpellChecker : public VXSpellChecker {
+public:
+    std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
+                                                              const QString&) override
+    {
+        std::vector<pf::Range> found;
+        const QString checked = text->string().mid(qsizetype(range.location), qsizetype(range.length));
+        for (qsizetype at = checked.indexOf(QStringLiteral("wrogn")); at >= 0;
+             at = checked.indexOf(QStringLiteral("wrogn"), at + 1))
+            found.push_back({range.location + uint64_t(at), 5});
+        return found;
+    }
+    pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t, const QString&, const QString&) override
+    {
+        return {pf::NotFound, 0};
+    }
+};
+
+} // namespace
+
+TEST_F(TextModelTest, SpellingMarksOverTheWholeDocument)
+{
+    auto model = newModel(QStringLiteral("One wrogn word"), false);
+    VXNoteStream* stream = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(0));
+    auto note = VXNote::initWithTextStreamRuntimeID(styledText(QStringLiteral("a wrogn note") + eotString()).get(), stream, 0);
+    auto attributes = pf::Ref<pf::Dictionary>(model->text()->attributesAtIndex(0, nullptr))->mutableCopy();
+    attributes->setObjectForKey(note, kInlineNoteKey);
+    model->text()->insertAttributedStringAtIndex(
+        pf::AttributedString::create(QString(QChar(char16_t(VXNoteCharacter))), pf::dynamicCast<pf::Dictionary>(attributes->copy()))
+            .get(),
+        0);
+    model->getDemageAndClear();
+
+    TextModelFakeSpellChecker checker;
+    model->checkSpellingInEntireDocument(&checker);
+    EXPECT_TRUE(model->text()->attributeAtIndex(kCharacterSpellingKey, 6, nullptr));
+    EXPECT_FALSE(model->text()->attributeAtIndex(kCharacterSpellingKey, 2, nullptr));
+    EXPECT_TRUE(note->text()->attributeAtIndex(kCharacterSpellingKey, 3, nullptr));
+    const VXTextModelDemage d = model->getDemageAndClear();
+    EXPECT_EQ(pf::Range(d.start, d.end - d.start), (pf::Range{0, model->text()->length()}));
+
+    model->removeSpellingMarks();
+    EXPECT_FALSE(model->text()->attributeAtIndex(kCharacterSpellingKey, 6, nullptr));
+    EXPECT_FALSE(note->text()->attributeAtIndex(kCharacterSpellingKey, 3, nullptr));
+    EXPECT_FALSE(model->hasDemage()) << "marks are display state";
 }

@@ -6,6 +6,7 @@
 #include "VXNote.h"
 #include "VXNoteStreamProxy.h"
 #include "VXOverrideCleanup.h"
+#include "VXSpellingMarks.h"
 #include "VXStreamChangeSession.h"
 
 #include "VXAutotitleStyle.h"
@@ -290,6 +291,26 @@ void VXEditableTextModel::clearNotesCache()
     const pf::Ref<VXNewNoteEnumerator> notes = VXNewNoteEnumerator::noteEmumeratorWithString(text_.get());
     while (VXNote* note = notes->nextNote())
         note->flushCaches();
+}
+
+// ---- spelling ----
+
+void VXEditableTextModel::checkSpellingInEntireDocument(VXSpellChecker* checker)
+{
+    inModificationBracket([&] {
+        const uint64_t length = textWrapper_->length();
+        // The end of the text is no word.
+        checkSpellingInRangeSpellCheckerDigInNotesDigInFloatingTextBoxesDigInTablesDigInInlinesProgressNotifier(
+            textWrapper_->attributedString(), pf::Range{0, length > 0 ? length - 1 : 0}, checker, true, true, true, true,
+            nullptr);
+        damageWholeText();
+    });
+}
+
+void VXEditableTextModel::removeSpellingMarks()
+{
+    removeSpellingAttributesDigInTablesDigInInlinesDigInFloatingTextBoxes(textWrapper_->attributedString(), true, true,
+                                                                          true, true);
 }
 
 // ---- notes ----

@@ -15,6 +15,7 @@
 #include "VXPageMarginsAndOrientation.h"
 
 class VXChangeAuthorList;
+class VXSpellChecker;
 class VXStreamChangeSession;
 class VXElementLengthChangeNotificationClient;
 class VXUndoManager;
@@ -103,6 +104,13 @@ public:
     void refreshDocumentRendering();
     // Tells every note of the main text to flush its layout caches.
     void clearNotesCache();
+
+    // ---- spelling (display state: no undo) ----
+    // Marks the misspelled words of the whole document (notes, floating text
+    // boxes, tables and inline texts included) and damages the whole text.
+    void checkSpellingInEntireDocument(VXSpellChecker* checker);
+    // Removes every spelling mark, nested texts included.
+    void removeSpellingMarks();
 
     // ---- notes ----
     // Whether some note of the main text belongs to one of the streams (by
