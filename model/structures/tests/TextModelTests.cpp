@@ -12,6 +12,8 @@
 #include "VXSpellChecker.h"
 #include "VXSpellingMarks.h"
 
+#include "pf/Set.h"
+
 #include "VXAttributedStringDeepComparator.h"
 
 #include "VXExceptionNames.h"
@@ -520,4 +522,36 @@ TEST_F(TextModelTest, SpellingMarksOverTheWholeDocument)
     EXPECT_FALSE(model->text()->attributeAtIndex(kCharacterSpellingKey, 6, nullptr));
     EXPECT_FALSE(note->text()->attributeAtIndex(kCharacterSpellingKey, 3, nullptr));
     EXPECT_FALSE(model->hasDemage()) << "marks are display state";
+}
+
+namespace {
+
+// An older document's page setup as far as its margins go.
+class TextModelOldPageModel : public VXPost29MarginsAndOrientationSource {
+public:
+    pf::Ref<VXPageMarginsAndOrientation> producePost29MarginsAndOrientation() const override
+    {
+        return VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
+    }
+};
+
+} // namespace
+
+TEST_F(TextModelTest, OlderPageSetupAndComments)
+{
+    auto model = newModel(QStringLiteral("Two\rparagraphs"), false);
+    TextModelOldPageModel pageModel;
+    for (int32_t orientation : {0, 1}) {
+        model->convertTo29PageModelPrintingOrientation(&pageModel, orientation);
+        pf::Range over;
+        auto* margins = pf::as<VXPageMarginsAndOrientation>(
+            model->text()->attributeAtIndex(kMarginsAndOrientationOverride, 0, &over));
+        ASSERT_TRUE(margins);
+        EXPECT_EQ(over, (pf::Range{0, model->text()->length()}));
+        EXPECT_EQ(margins->landscapeOrientation(), orientation == 1);
+    }
+
+    EXPECT_FALSE(model->hasAnnotations());
+    model->text()->addAttributeValueRange(kAnnotationsKey, pf::Set::create(), {5, 3});
+    EXPECT_TRUE(model->hasAnnotations());
 }
