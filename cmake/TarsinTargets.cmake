@@ -51,6 +51,14 @@ endfunction()
 
 function(tarsin_apply_common target)
   target_compile_options(${target} PRIVATE ${TARSIN_WARNINGS})
+  if(TARSIN_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A batch includes its members, so GCC takes every member after the
+    # first for a header and warns at each test fixture kept in a file's
+    # anonymous namespace; in a file compiled on its own the same code is
+    # silent. The clash of file-local names the batches could cause is what
+    # build.files_compile_together checks.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TARSIN_SANITIZE)
     target_compile_options(${target} PRIVATE ${TARSIN_SANITIZER_COMPILE_FLAGS})
     target_link_options(${target} PRIVATE ${TARSIN_SANITIZER_FLAGS})
