@@ -9,6 +9,7 @@
 // process's high-water mark before the count).
 
 #include "VXTextStatistics.h"
+#include "VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -35,6 +36,7 @@ const char* const kStatisticsBenchParagraphs[] = {
 
 pf::Ref<pf::MutableAttributedString> statisticsBenchText()
 {
+    VXUDB_Initialize();
     auto text = pf::MutableAttributedString::create();
     uint64_t paragraph = 0;
     while (text->length() < kStatisticsBenchLength) {
