@@ -5,6 +5,7 @@
 #include "VXGraphicObject.h"
 #include "VXInlineImage.h"
 #include "VXModelTextHelpers.h"
+#include "VXNoteTextLocation.h"
 #include "VXNote.h"
 #include "VXQuantizing.h"
 #include "VXReference.h"
@@ -258,30 +259,6 @@ QString xrefItemIdentifierAtTextLocation(const pf::AttributedString* text, VXTex
         break;
     }
     return QString();
-}
-
-VXTextLocation findNoteTextLocationWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part)
-{
-    if (!part || !part->isNoteType())
-        return VXTextLocationMakePlain(pf::NotFound);
-    const VXNotePointer pointer = part->notePointer();
-    auto holdsTheNote = [&](VXTextLocation location) {
-        const VXNote* note = xrefNoteAt(mainText, location);
-        return note && note->runtimeID() == pointer.runtimeID;
-    };
-    if (validTextLocation(mainText, pointer.cache_noteTextLocation) && holdsTheNote(pointer.cache_noteTextLocation))
-        return pointer.cache_noteTextLocation;
-    VXTextLocation location = VXTextLocationMakePlain(0);
-    for (;;) {
-        location = searchForNextNoteStartingAtNoteStreamBackwards(mainText, location, nullptr, false);
-        if (VXTextLocationNotFound(location))
-            return location;
-        if (holdsTheNote(location)) {
-            part->skankySetNoteTextLocationHint(location);
-            return location;
-        }
-        location = VXTextLocationStepOneCharacter(location);
-    }
 }
 
 VXTextLocationRange findNextXRefItemStartingAtDocumentPartFoundDocumentPartLookForTargetsTextLocationInMainFlowBackwards(

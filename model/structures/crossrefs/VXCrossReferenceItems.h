@@ -40,11 +40,6 @@ const VXCharacterSet& xrefItemsCharacterSet();
 // none.
 QString xrefItemIdentifierAtTextLocation(const pf::AttributedString* text, VXTextLocation location);
 
-// The location of the placeholder of the note a note part names in the main
-// text (the part's location hint is tried first and updated); the plain
-// location pf::NotFound when the text holds no such note.
-VXTextLocation findNoteTextLocationWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part);
-
 // The next item after (or before) the location, in reading order through
 // the main text and its notes. Found: its range (in the note's text for an
 // item in a note), the part it lies in, and its place in the main flow (the
