@@ -38,6 +38,11 @@ int VXIndexCompareStringsCaseInsensitiveForcedOrdering(const QString& first, con
     return indexSign(first.compare(second));
 }
 
+int VXIndexCompareStringsCaseInsensitive(const QString& first, const QString& second, const QLocale& locale)
+{
+    return indexSign(indexCollator(locale, Qt::CaseInsensitive).compare(first, second));
+}
+
 QLocale VXIndexLocaleWithLanguage(const QString& language)
 {
     return language.isEmpty() ? QLocale::c() : QLocale(language);

@@ -9,6 +9,9 @@
 
 // A negative, zero or positive answer; zero only for equal strings.
 int VXIndexCompareStringsCaseInsensitiveForcedOrdering(const QString& first, const QString& second, const QLocale& locale);
+// The same without the forced order: zero for strings that differ only in
+// case.
+int VXIndexCompareStringsCaseInsensitive(const QString& first, const QString& second, const QLocale& locale);
 
 // The locale of an index language name ("en", "he_IL"); the C locale for
 // an empty name.
