@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -459,19 +460,29 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::sortIndexTree(const pf::Ref<VX
     const auto forced = [&locale](const QString& a, const QString& b) {
         return VXIndexCompareStringsCaseInsensitiveForcedOrdering(a, b, locale);
     };
+    // Each record's key is read from the soup once, not at every comparison.
+    struct SortKey {
+        QString key;
+        bool isSortString = false;
+    };
+    std::unordered_map<const VXIndexRecord*, SortKey> keys;
+    tree->walkTreeWithIndentBlock(0, [&](int64_t, VXHierarchicalTreeNode* node, bool*) {
+        if (auto* record = pf::as<VXIndexRecord>(node->content())) {
+            SortKey& entry = keys[record];
+            entry.key = indexRecordKey(record, &entry.isSortString);
+        }
+    });
     tree->sortUsingComparator([&](const VXHierarchicalTreeNode* x, const VXHierarchicalTreeNode* y) {
         auto* a = pf::as<VXIndexRecord>(x->content());
         auto* b = pf::as<VXIndexRecord>(y->content());
         if (a && b) {
-            bool aSortString = false;
-            bool bSortString = false;
-            const QString aKey = indexRecordKey(a, &aSortString);
-            const QString bKey = indexRecordKey(b, &bSortString);
-            const uint32_t options = mode | (aSortString ? VXIndexCompareEscapesInFirst : 0u)
-                                     | (bSortString ? VXIndexCompareEscapesInSecond : 0u);
-            int result = VXIndexStringComperator::compareStringWithStringOptionsComparator(aKey, bKey, options, collate);
+            const SortKey& aKey = keys[a];
+            const SortKey& bKey = keys[b];
+            const uint32_t options = mode | (aKey.isSortString ? VXIndexCompareEscapesInFirst : 0u)
+                                     | (bKey.isSortString ? VXIndexCompareEscapesInSecond : 0u);
+            int result = VXIndexStringComperator::compareStringWithStringOptionsComparator(aKey.key, bKey.key, options, collate);
             if (result == 0)
-                result = forced(aKey, bKey);
+                result = forced(aKey.key, bKey.key);
             return result != 0 ? result < 0 : a->soupKey() < b->soupKey();
         }
         const QString aGroup = pf::stringValue(x->content());
@@ -549,22 +560,22 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::resolveIndentationInIndexTree(
 
 namespace {
 
-// The names of the records from the top-level record down to the first
-// rendering of the target, in the working tree; empty when it is not there.
-bool indexPathToRecord(VXHierarchicalTreeNode* node, const QString& targetID,
-                       std::vector<pf::Ref<pf::AttributedString>>* path)
+// For every record of the working tree, the renderings from the top-level
+// record down to its first rendering: the paths of direct cross-references,
+// made in one walk (records are reached by their soup keys, so the walk
+// reads no names).
+void indexRecordPaths(VXHierarchicalTreeNode* node, std::vector<VXIndexRecordRendering*>* stack,
+                      std::unordered_map<QString, std::vector<VXIndexRecordRendering*>>* paths)
 {
     auto* rendering = pf::as<VXIndexRecordRendering>(node->content());
-    if (rendering)
-        path->push_back(rendering->record()->name());
-    if (rendering && rendering->record()->soupKey() == targetID)
-        return true;
+    if (rendering) {
+        stack->push_back(rendering);
+        paths->try_emplace(rendering->record()->soupKey(), *stack);
+    }
     for (uint64_t i = 0; i < node->childCount(); ++i)
-        if (indexPathToRecord(node->childAtIndex(i), targetID, path))
-            return true;
+        indexRecordPaths(node->childAtIndex(i), stack, paths);
     if (rendering)
-        path->pop_back();
-    return false;
+        stack->pop_back();
 }
 
 // Whether a record laid out indented lies anywhere below the node.
@@ -595,6 +606,9 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::renderReferencesInIndexTree(co
         if (pf::as<VXIndexRecordRendering>(node->content()))
             recordNodes.push_back(node);
     });
+    std::unordered_map<QString, std::vector<VXIndexRecordRendering*>> paths;
+    std::vector<VXIndexRecordRendering*> stack;
+    indexRecordPaths(tree.get(), &stack, &paths);
     const QLocale locale = indexLocale();
     for (VXHierarchicalTreeNode* node : recordNodes) {
         auto* rendering = pf::as<VXIndexRecordRendering>(node->content());
@@ -608,9 +622,13 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::renderReferencesInIndexTree(co
             if (reference->type()->value() == 1 && reference->genericText()) {
                 items.push_back({{}, pf::Ref<pf::AttributedString>(reference->genericText())});
             } else if (reference->type()->value() == 0) {
+                const auto path = paths.find(reference->directReferenceID());
+                if (path == paths.end())
+                    continue;
                 IndexReferenceItem item;
-                if (indexPathToRecord(tree.get(), reference->directReferenceID(), &item.path))
-                    items.push_back(std::move(item));
+                for (VXIndexRecordRendering* step : path->second)
+                    item.path.push_back(step->record()->name());
+                items.push_back(std::move(item));
             }
         }
         if (items.empty())
