@@ -73,7 +73,7 @@ VXTextLocation xrefPastItem(VXTextLocationRange range, bool backwards)
     return backwards ? range.location : VXTextLocationRangeGetLocationAfter(range);
 }
 
-VXTextLocationRange findNextItemWithSet(const pf::AttributedString* mainText, VXTextLocation start, VXDocumentPart* part,
+VXTextLocationRange xrefFindNextItemWithSet(const pf::AttributedString* mainText, VXTextLocation start, VXDocumentPart* part,
                                         pf::Ref<VXDocumentPart>* foundPart, const VXCharacterSet& set,
                                         VXTextLocation* mainFlow, bool backwards)
 {
@@ -171,7 +171,7 @@ void walkXRefItemsInRange(const pf::AttributedString* mainText, VXTextLocationRa
     while (VXTextLocationsCompare(mainFlow, end) < 0) {
         pf::Ref<VXDocumentPart> found;
         VXTextLocation itemFlow;
-        const VXTextLocationRange item = findNextItemWithSet(mainText, location, part.get(), &found, xrefItemsCharacterSet(),
+        const VXTextLocationRange item = xrefFindNextItemWithSet(mainText, location, part.get(), &found, xrefItemsCharacterSet(),
                                                              &itemFlow, false);
         if (!found || VXTextLocationsCompare(itemFlow, end) >= 0)
             return;
@@ -266,7 +266,7 @@ VXTextLocationRange findNextXRefItemStartingAtDocumentPartFoundDocumentPartLookF
     bool lookForTargets, VXTextLocation* textLocationInMainFlow, bool backwards)
 {
     static const VXCharacterSet referencesOnly{VXReferenceCharacter};
-    return findNextItemWithSet(mainText, start, part, foundPart, lookForTargets ? xrefItemsCharacterSet() : referencesOnly,
+    return xrefFindNextItemWithSet(mainText, start, part, foundPart, lookForTargets ? xrefItemsCharacterSet() : referencesOnly,
                                textLocationInMainFlow, backwards);
 }
 

@@ -41,7 +41,7 @@ void appendIndexTextOverElement(pf::MutableAttributedString* out, const pf::Attr
     }
 }
 
-pf::Ref<pf::MutableAttributedString> renderHierarchy(const VXIndexRecordReferenceFormat* format,
+pf::Ref<pf::MutableAttributedString> renderIndexHierarchy(const VXIndexRecordReferenceFormat* format,
                                                      const std::vector<pf::Ref<pf::AttributedString>>& names, bool withEnd)
 {
     auto out = pf::MutableAttributedString::create();
@@ -62,7 +62,7 @@ pf::Ref<pf::MutableAttributedString> renderHierarchy(const VXIndexRecordReferenc
                 appendIndexTextOverElement(out.get(), names.front().get(), element);
             } else if (names.size() > 2) {
                 const std::vector<pf::Ref<pf::AttributedString>> above(names.begin(), names.end() - 1);
-                out->appendAttributedString(renderHierarchy(format, above, false).get());
+                out->appendAttributedString(renderIndexHierarchy(format, above, false).get());
             }
             break;
         case VXIndexRecordReferenceFormatElement::EndOfText:
@@ -105,7 +105,7 @@ pf::Ref<pf::AttributedString> renderedStringWithGroupKey(const VXIndexGroupForma
 pf::Ref<pf::AttributedString> renderedStringWithRecordHierarchy(const VXIndexRecordReferenceFormat* format,
                                                                 const std::vector<pf::Ref<pf::AttributedString>>& recordNames)
 {
-    return renderHierarchy(format, recordNames, true);
+    return renderIndexHierarchy(format, recordNames, true);
 }
 
 pf::Ref<pf::AttributedString> renderedStringWithReferenceBody(const VXIndexRecordReferenceFormat* format,

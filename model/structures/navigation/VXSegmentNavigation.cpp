@@ -25,20 +25,20 @@ namespace {
 constexpr const char* kSegmentDigOperation =
     "-[NSAttributedString(VXEditAttributedStringAdditions) digIntoSegmentType:atLocation:]";
 
-bool segmentFlag(const pf::Dictionary* attributes, const QString& key)
+bool navigationSegmentFlag(const pf::Dictionary* attributes, const QString& key)
 {
     auto* number = pf::as<pf::Number>(resolvePageAttribute(attributes, key));
     return number && number->boolValue();
 }
 
-bool isPageRangeStart(const pf::AttributedString* text, uint64_t offset)
+bool navigationIsPageRangeStart(const pf::AttributedString* text, uint64_t offset)
 {
     if (offset >= text->length() || !text->attributeAtIndex(kPageStyleKey, offset, nullptr))
         return false;
     return offset == 0 || VXUDB_IsPageStyleBreak(text->characterAtIndex(offset - 1).unicode());
 }
 
-std::vector<pf::Ref<VXFloatingElement>> floatingElementsAt(const pf::AttributedString* text, uint64_t offset)
+std::vector<pf::Ref<VXFloatingElement>> navigationFloatingElementsAt(const pf::AttributedString* text, uint64_t offset)
 {
     if (offset >= text->length())
         return {};
@@ -48,7 +48,7 @@ std::vector<pf::Ref<VXFloatingElement>> floatingElementsAt(const pf::AttributedS
 
 // The start of a floating element's part: inside its text when it is a
 // text box, else the element itself.
-pf::Ref<VXDocumentTextRange> floatingElementStart(uint64_t pageRangeStart, const VXFloatingElement* element)
+pf::Ref<VXDocumentTextRange> navigationFloatingElementStart(uint64_t pageRangeStart, const VXFloatingElement* element)
 {
     auto location = VXDocumentTextRange::documentTextRangeWithDocumentPart(
         VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(pageRangeStart,
@@ -58,7 +58,7 @@ pf::Ref<VXDocumentTextRange> floatingElementStart(uint64_t pageRangeStart, const
     return location;
 }
 
-const VXCharacterSet& segmentStartCharacters()
+const VXCharacterSet& navigationSegmentStartCharacters()
 {
     static const VXCharacterSet set{VXTableRowGroupCharacter, VXNoteCharacter,        VXAutotitleCharacter,
                                     VXCitationCharacter,      VXHyperlinkCharacter,   VXDateCharacter,
@@ -67,20 +67,20 @@ const VXCharacterSet& segmentStartCharacters()
     return set;
 }
 
-pf::Object* nextAnnotation(const pf::AttributedString* text, uint64_t offset, uint64_t previousID, pf::Range* range)
+pf::Object* navigationNextAnnotation(const pf::AttributedString* text, uint64_t offset, uint64_t previousID, pf::Range* range)
 {
     if (offset >= text->length())
         return nullptr;
     return nextAnnotationAtOffsetPrevAnnotationIDBackwardsAttributeRange(text, offset, previousID, false, range);
 }
 
-uint64_t annotationIdentifier(pf::Object* annotation)
+uint64_t navigationAnnotationIdentifier(pf::Object* annotation)
 {
     auto* comment = pf::as<VXAnnotationInterface>(annotation);
     return comment ? comment->annotationID() : 0;
 }
 
-VXInlineLocationType graphicObjectInlineType(const pf::Object* object)
+VXInlineLocationType navigationGraphicObjectInlineType(const pf::Object* object)
 {
     if (pf::as<VXTextBox>(object))
         return kILT_TextBox;
@@ -90,50 +90,50 @@ VXInlineLocationType graphicObjectInlineType(const pf::Object* object)
 }
 
 // The location moved to an offset of the text it stands in.
-pf::Ref<VXDocumentTextRange> segmentAtOffset(const pf::Ref<VXDocumentTextRange>& location, uint64_t offset)
+pf::Ref<VXDocumentTextRange> navigationSegmentAtOffset(const pf::Ref<VXDocumentTextRange>& location, uint64_t offset)
 {
     return location->locationBySettingFineOffset(offset);
 }
 
-VXTableRowGroupInterface* rowGroupAt(const pf::AttributedString* mainText, const VXDocumentTextRange* tableLocation)
+VXTableRowGroupInterface* navigationRowGroupAt(const pf::AttributedString* mainText, const VXDocumentTextRange* tableLocation)
 {
     pf::Ref<pf::Dictionary> attributes = attributesAtDocumentTextRange(mainText, tableLocation);
     return attributes ? pf::as<VXTableRowGroupInterface>(attributes->objectForKey(kInlineTableRowGroupKey)) : nullptr;
 }
 
 // One past the table a plain location stands on.
-pf::Ref<VXDocumentTextRange> pastTable(const pf::AttributedString* mainText, const pf::Ref<VXDocumentTextRange>& table)
+pf::Ref<VXDocumentTextRange> navigationPastTable(const pf::AttributedString* mainText, const pf::Ref<VXDocumentTextRange>& table)
 {
     pf::Ref<pf::AttributedString> text = attributedStringAtDocumentTextRange(mainText, table.get());
     const uint64_t offset = table->fineOffset();
     const pf::Range range = text ? getTableRangeAtOffset(text.get(), offset) : pf::makeRange(pf::NotFound, 0);
-    return segmentAtOffset(table, range.location == pf::NotFound ? offset + 1 : pf::maxRange(range));
+    return navigationSegmentAtOffset(table, range.location == pf::NotFound ? offset + 1 : pf::maxRange(range));
 }
 
-pf::Ref<VXDocumentTextRange> stepFromFloatingElement(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
+pf::Ref<VXDocumentTextRange> navigationStepFromFloatingElement(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
                                                      int32_t* skipLevel)
 {
     const uint64_t pageRangeStart = location->documentPart()->pageRangeStart();
-    const std::vector<pf::Ref<VXFloatingElement>> elements = floatingElementsAt(mainText, pageRangeStart);
+    const std::vector<pf::Ref<VXFloatingElement>> elements = navigationFloatingElementsAt(mainText, pageRangeStart);
     const VXFloatingElement* current = floatingElementAtDocumentTextRange(mainText, location);
     for (size_t i = 0; current && i + 1 < elements.size(); ++i)
         if (elements[i].get() == current || elements[i]->identification() == current->identification())
-            return floatingElementStart(pageRangeStart, elements[i + 1].get());
+            return navigationFloatingElementStart(pageRangeStart, elements[i + 1].get());
     *skipLevel = VXSegmentSkipFloatingElements;
     return VXDocumentTextRange::plainLocation(pageRangeStart);
 }
 
-pf::Ref<VXDocumentTextRange> stepFromText(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
+pf::Ref<VXDocumentTextRange> navigationStepFromText(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
                                           int32_t* skipLevel)
 {
     VXDocumentPart* part = location->documentPart();
     if (location->inTableCell()) {
         pf::Ref<VXDocumentTextRange> table = location->locationBySteppingOutOfTable();
-        VXTableRowGroupInterface* rowGroup = rowGroupAt(mainText, table.get());
+        VXTableRowGroupInterface* rowGroup = navigationRowGroupAt(mainText, table.get());
         const uint64_t next = location->cellIndex() + 1;
         if (rowGroup && next < rowGroup->cellCount())
             return location->locationBySettingTableCellIndex(next);
-        return segmentAtOffset(table, table->fineOffset() + 1);
+        return navigationSegmentAtOffset(table, table->fineOffset() + 1);
     }
     if (part->isNoteType()) {
         const VXTextLocation placeholder = findNoteTextLocationWithDocumentPart(mainText, part);
@@ -155,25 +155,25 @@ pf::Ref<VXDocumentTextRange> stepFromText(const pf::AttributedString* mainText, 
     return nullptr;
 }
 
-pf::Ref<VXDocumentTextRange> stepFromAnnotation(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
+pf::Ref<VXDocumentTextRange> navigationStepFromAnnotation(const pf::AttributedString* mainText, const VXDocumentTextRange* location,
                                                 int32_t* skipLevel)
 {
     pf::Ref<VXDocumentTextRange> out = location->locationBySteppingOutOfInline();
     pf::Ref<pf::AttributedString> text = attributedStringAtDocumentTextRange(mainText, out.get());
-    if (pf::Object* next = text ? nextAnnotation(text.get(), out->fineOffset(), location->annotationID(), nullptr) : nullptr)
-        return out->locationByMakingAnnotationWithID(annotationIdentifier(next));
+    if (pf::Object* next = text ? navigationNextAnnotation(text.get(), out->fineOffset(), location->annotationID(), nullptr) : nullptr)
+        return out->locationByMakingAnnotationWithID(navigationAnnotationIdentifier(next));
     *skipLevel = VXSegmentSkipAnnotations;
     return out;
 }
 
 // Past the run of the inline a location stands in; a one-character inline
 // is its own run.
-pf::Ref<VXDocumentTextRange> pastInlineRun(const pf::AttributedString* mainText, const pf::Ref<VXDocumentTextRange>& out)
+pf::Ref<VXDocumentTextRange> navigationPastInlineRun(const pf::AttributedString* mainText, const pf::Ref<VXDocumentTextRange>& out)
 {
     pf::Ref<pf::AttributedString> text = attributedStringAtDocumentTextRange(mainText, out.get());
     const uint64_t offset = out->fineOffset();
     const pf::Range run = text ? rangeOfVariableLengthInlineAtOffset(text.get(), offset) : pf::makeRange(offset, 0);
-    return segmentAtOffset(out, run.length > 0 ? pf::maxRange(run) : offset + 1);
+    return navigationSegmentAtOffset(out, run.length > 0 ? pf::maxRange(run) : offset + 1);
 }
 
 } // namespace
@@ -218,15 +218,15 @@ std::array<bool, 6> availableHooterTypesAtOffset(const pf::AttributedString* tex
         return visible;
     const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
     using Field = VXSpreadPartField;
-    if (segmentFlag(attributes, kDifferentFirstPageOverride)) {
-        visible[0] = segmentFlag(attributes, spreadPartKey(VXPageFamily::FirstPage, Field::HeaderVisible));
-        visible[1] = segmentFlag(attributes, spreadPartKey(VXPageFamily::FirstPage, Field::FooterVisible));
+    if (navigationSegmentFlag(attributes, kDifferentFirstPageOverride)) {
+        visible[0] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::FirstPage, Field::HeaderVisible));
+        visible[1] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::FirstPage, Field::FooterVisible));
     }
-    visible[2] = segmentFlag(attributes, spreadPartKey(VXPageFamily::Odd, Field::HeaderVisible));
-    visible[3] = segmentFlag(attributes, spreadPartKey(VXPageFamily::Odd, Field::FooterVisible));
-    if (segmentFlag(attributes, kDifferentOddAndEvenPagesOverride)) {
-        visible[4] = segmentFlag(attributes, spreadPartKey(VXPageFamily::Even, Field::HeaderVisible));
-        visible[5] = segmentFlag(attributes, spreadPartKey(VXPageFamily::Even, Field::FooterVisible));
+    visible[2] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::Odd, Field::HeaderVisible));
+    visible[3] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::Odd, Field::FooterVisible));
+    if (navigationSegmentFlag(attributes, kDifferentOddAndEvenPagesOverride)) {
+        visible[4] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::Even, Field::HeaderVisible));
+        visible[5] = navigationSegmentFlag(attributes, spreadPartKey(VXPageFamily::Even, Field::FooterVisible));
     }
     return visible;
 }
@@ -239,13 +239,13 @@ uint64_t scanForNextSegmentTypeFromOffsetSkippingSegmenTypeSkipAnnotations(const
     const uint64_t length = text->length();
     uint64_t n = offset;
     while (n < length) {
-        if (skipLevel <= VXSegmentSkipHooters && isPageRangeStart(text, n)) {
+        if (skipLevel <= VXSegmentSkipHooters && navigationIsPageRangeStart(text, n)) {
             const std::array<bool, 6> visible = availableHooterTypesAtOffset(text, n);
             if (skipLevel == VXSegmentSkipNothing && std::find(visible.begin(), visible.end(), true) != visible.end()) {
                 found = VXSegmentTypeHooters;
                 break;
             }
-            if (!floatingElementsAt(text, n).empty()) {
+            if (!navigationFloatingElementsAt(text, n).empty()) {
                 found = VXSegmentTypeFloatingElements;
                 break;
             }
@@ -253,7 +253,7 @@ uint64_t scanForNextSegmentTypeFromOffsetSkippingSegmenTypeSkipAnnotations(const
         uint64_t limit = length;
         if (!skipAnnotations && skipLevel <= VXSegmentSkipFloatingElements) {
             pf::Range run{};
-            if (nextAnnotation(text, n, 0, &run)) {
+            if (navigationNextAnnotation(text, n, 0, &run)) {
                 found = VXSegmentTypeAnnotations;
                 break;
             }
@@ -261,7 +261,7 @@ uint64_t scanForNextSegmentTypeFromOffsetSkippingSegmenTypeSkipAnnotations(const
             if (pf::maxRange(run) > n && pf::maxRange(run) < length)
                 limit = pf::maxRange(run);
         }
-        const VXCharacterSet& starts = segmentStartCharacters();
+        const VXCharacterSet& starts = navigationSegmentStartCharacters();
         const uint64_t hit = VXTextView(*text).firstIndexWhere(n, limit, [&](char16_t c) { return starts.contains(c); });
         if (hit < limit && text->characterAtIndex(hit) != QChar(VXPageStyleBreakCharacter)) {
             found = VXSegmentTypeFromCharacter(text->characterAtIndex(hit).unicode());
@@ -291,17 +291,17 @@ pf::Ref<VXDocumentTextRange> digIntoSegmentTypeAtLocation(const pf::AttributedSt
         return nullptr;
     }
     case VXSegmentTypeFloatingElements: {
-        const std::vector<pf::Ref<VXFloatingElement>> elements = floatingElementsAt(mainText, f);
+        const std::vector<pf::Ref<VXFloatingElement>> elements = navigationFloatingElementsAt(mainText, f);
         if (elements.empty()) {
             VXLog_imp(1, "%s no floating elements in location: %lu", kSegmentDigOperation, f);
             return nullptr;
         }
-        return floatingElementStart(f, elements.front().get());
+        return navigationFloatingElementStart(f, elements.front().get());
     }
     case VXSegmentTypeAnnotations: {
         pf::Ref<pf::AttributedString> text = attributedStringAtDocumentTextRange(mainText, location);
-        if (pf::Object* annotation = text ? nextAnnotation(text.get(), f, 0, nullptr) : nullptr)
-            return location->locationByMakingAnnotationWithID(annotationIdentifier(annotation));
+        if (pf::Object* annotation = text ? navigationNextAnnotation(text.get(), f, 0, nullptr) : nullptr)
+            return location->locationByMakingAnnotationWithID(navigationAnnotationIdentifier(annotation));
         VXLog_imp(1, "%s no annotations in location: %@", kSegmentDigOperation, location->description());
         return nullptr;
     }
@@ -349,7 +349,7 @@ pf::Ref<VXDocumentTextRange> digIntoSegmentTypeAtLocation(const pf::AttributedSt
             VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), location->location())));
     }
     case VXSegmentTypeGraphicObject:
-        return location->locationByMakingInline(graphicObjectInlineType(object));
+        return location->locationByMakingInline(navigationGraphicObjectInlineType(object));
     default:
         return location->locationByMakingInline(dig.inlineType);
     }
@@ -366,37 +366,37 @@ pf::Ref<VXDocumentTextRange> stepLocationToNextSkipImmediateElementsOfType(const
     if (!location)
         return nullptr;
     if (location->documentPart()->type() == kDP_FloatingElement)
-        return stepFromFloatingElement(mainText, location, skipLevel);
+        return navigationStepFromFloatingElement(mainText, location, skipLevel);
     const VXInlineLocationType type = location->inlineType();
     switch (type) {
     case kILT_None:
-        return stepFromText(mainText, location, skipLevel);
+        return navigationStepFromText(mainText, location, skipLevel);
     case kILT_Annotation:
-        return stepFromAnnotation(mainText, location, skipLevel);
+        return navigationStepFromAnnotation(mainText, location, skipLevel);
     case kILT_InlineElement:
     case kILT_WrappableInline:
     case kILT_CustomInline:
     case kILT_TextBox: {
         pf::Ref<VXDocumentTextRange> out = location->locationBySteppingOutOfInline();
-        return segmentAtOffset(out, out->fineOffset() + 1);
+        return navigationSegmentAtOffset(out, out->fineOffset() + 1);
     }
     case kILT_Table: {
         // A table addressed as a whole names a cell k; the walk goes on in
         // the next cell only when the row group has one, so a step never
         // names the cell index equal to the count.
         pf::Ref<VXDocumentTextRange> out = location->locationBySteppingOutOfInline();
-        VXTableRowGroupInterface* rowGroup = rowGroupAt(mainText, out.get());
+        VXTableRowGroupInterface* rowGroup = navigationRowGroupAt(mainText, out.get());
         const uint64_t next = location->cellIndex() + 1;
         if (rowGroup && next < rowGroup->cellCount())
             return out->locationByMakingTableCellWithIndex(next);
-        return pastTable(mainText, out);
+        return navigationPastTable(mainText, out);
     }
     case kILT_TableObject:
-        return pastTable(mainText, location->locationBySteppingOutOfInline());
+        return navigationPastTable(mainText, location->locationBySteppingOutOfInline());
     default:
         if (type > VXInlineLocationTypeLast)
             return nullptr;
-        return pastInlineRun(mainText, location->locationBySteppingOutOfInline());
+        return navigationPastInlineRun(mainText, location->locationBySteppingOutOfInline());
     }
 }
 
@@ -439,7 +439,7 @@ pf::Ref<VXDocumentTextRange> nextSegmentWithLocationSkipAnnotations(const pf::At
 
 namespace {
 
-pf::Ref<VXDocumentTextRange> findNextElementOfInlineType(const pf::AttributedString* mainText,
+pf::Ref<VXDocumentTextRange> navigationFindNextElementOfInlineType(const pf::AttributedString* mainText,
                                                          const VXDocumentTextRange* location, VXInlineLocationType type)
 {
     pf::Ref<VXDocumentTextRange> position(const_cast<VXDocumentTextRange*>(location));
@@ -457,13 +457,13 @@ pf::Ref<VXDocumentTextRange> findNextElementOfInlineType(const pf::AttributedStr
 pf::Ref<VXDocumentTextRange> findNextIndexMarkStartingAt(const pf::AttributedString* mainText,
                                                          const VXDocumentTextRange* location)
 {
-    return findNextElementOfInlineType(mainText, location, kILT_IndexMark);
+    return navigationFindNextElementOfInlineType(mainText, location, kILT_IndexMark);
 }
 
 pf::Ref<VXDocumentTextRange> findNextStoryPointStartingAt(const pf::AttributedString* mainText,
                                                           const VXDocumentTextRange* location)
 {
-    return findNextElementOfInlineType(mainText, location, kILT_StoryPoint);
+    return navigationFindNextElementOfInlineType(mainText, location, kILT_StoryPoint);
 }
 
 void processSegmentsInRangeSkipAnnotationsWithBlock(const pf::AttributedString* mainText,

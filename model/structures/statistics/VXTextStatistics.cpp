@@ -40,7 +40,7 @@ bool statisticsOption(uint32_t options, VXStatisticsOptions option)
 
 // A whole text counted with the caller's options: nested texts never see the
 // autotitle configuration or scan page ranges.
-void countNestedText(const pf::AttributedString* text, VXDocumentStatistics* statistics, uint32_t options)
+void statisticsCountNestedText(const pf::AttributedString* text, VXDocumentStatistics* statistics, uint32_t options)
 {
     if (text)
         collectGeneralStatisticsInRangeAutotitleConfigurationOptionsScanPageRanges(
@@ -50,21 +50,21 @@ void countNestedText(const pf::AttributedString* text, VXDocumentStatistics* sta
 // The text of a citation or hyperlink stands inside the paragraph around it:
 // its words and characters count, a paragraph of its own would not be what
 // the reader sees.
-void countInlineText(const pf::AttributedString* text, VXDocumentStatistics* statistics, uint32_t options)
+void statisticsCountInlineText(const pf::AttributedString* text, VXDocumentStatistics* statistics, uint32_t options)
 {
     const uint64_t paragraphs = statistics->paragraphs;
-    countNestedText(text, statistics, options);
+    statisticsCountNestedText(text, statistics, options);
     statistics->paragraphs = paragraphs;
 }
 
 // Text boxes have their text counted; every other graphic object is a
 // picture.
-void countGraphicObject(const pf::Object* object, VXDocumentStatistics* statistics, uint32_t options)
+void statisticsCountGraphicObject(const pf::Object* object, VXDocumentStatistics* statistics, uint32_t options)
 {
     if (!object)
         return;
     if (auto* box = pf::as<VXTextBoxInterface>(object))
-        countNestedText(box->text(), statistics, options);
+        statisticsCountNestedText(box->text(), statistics, options);
     else
         ++statistics->images;
 }
@@ -284,7 +284,7 @@ uint64_t collectGeneralStatisticsInNoteStartingAtOptions(const pf::AttributedStr
         return offset + 1;
     ++statistics->noteCount;
     VXDocumentStatistics inNote;
-    countNestedText(note->text(), &inNote, options);
+    statisticsCountNestedText(note->text(), &inNote, options);
     statistics->characters += inNote.characters;
     statistics->words += inNote.words;
     statistics->noteCharacters += inNote.characters;
@@ -307,7 +307,7 @@ uint64_t collectGeneralStatisticsInTableStartingAtOptions(const pf::AttributedSt
         auto* rowGroup = pf::as<VXTableRowGroupInterface>(object);
         for (uint64_t i = 0; rowGroup && i < rowGroup->cellCount(); ++i)
             if (VXTableCellInterface* cell = rowGroup->cellAtIndex(i))
-                countNestedText(cell->contents(), statistics, options);
+                statisticsCountNestedText(cell->contents(), statistics, options);
     }
     return offset + rowGroups.size();
 }
@@ -334,7 +334,7 @@ uint64_t collectGeneralStatisticsInCitationStartingAtOptions(const pf::Attribute
                                                             uint32_t options)
 {
     if (auto* citation = pf::as<VXExternalCitation>(s->attributeAtIndex(kInlineExternalCitationKey, offset, nullptr))) {
-        countInlineText(citation->renderedString().get(), statistics, options);
+        statisticsCountInlineText(citation->renderedString().get(), statistics, options);
         ++statistics->citations;
     }
     return statisticsRunEnd(getCitationRangeAtOffset(s, offset), offset);
@@ -345,7 +345,7 @@ uint64_t collectGeneralStatisticsInHyperlinkStartingAtOptions(const pf::Attribut
                                                              uint32_t options)
 {
     if (auto* link = pf::as<VXHyperlink>(s->attributeAtIndex(kHyperlinkKey, offset, nullptr))) {
-        countInlineText(link->displayText(), statistics, options);
+        statisticsCountInlineText(link->displayText(), statistics, options);
         ++statistics->hyperlinks;
     }
     return statisticsRunEnd(getHyperlinkRangeAtOffset(s, offset), offset);
@@ -355,7 +355,7 @@ uint64_t collectGeneralStatisticsInInlineElementStartingAtOptions(const pf::Attr
                                                                  VXDocumentStatistics* statistics, uint64_t offset,
                                                                  uint32_t options)
 {
-    countGraphicObject(s->attributeAtIndex(kInlineElementObjectKey, offset, nullptr), statistics, options);
+    statisticsCountGraphicObject(s->attributeAtIndex(kInlineElementObjectKey, offset, nullptr), statistics, options);
     return offset + 1;
 }
 
@@ -368,7 +368,7 @@ void collectGeneralStatisticsInPageRangeAtOptions(const pf::AttributedString* s,
     if (!container)
         return;
     for (const pf::Ref<VXFloatingElement>& element : container->allElements())
-        countGraphicObject(element->graphicObject(), statistics, options);
+        statisticsCountGraphicObject(element->graphicObject(), statistics, options);
 }
 
 QString plainStringForStats(const VXAutotitleFormatElement* element, const QString& title)
@@ -403,5 +403,5 @@ void collectGeneralStatisticsTitleOptions(const VXAutotitleFormat* format, VXDoc
     for (uint64_t i = 0; i < format->formatElements()->count(); ++i)
         if (auto* element = pf::as<VXAutotitleFormatElement>(format->formatElements()->objectAtIndex(i)))
             shown += plainStringForStats(element, shownTitle);
-    countInlineText(pf::AttributedString::create(shown).get(), statistics, options);
+    statisticsCountInlineText(pf::AttributedString::create(shown).get(), statistics, options);
 }

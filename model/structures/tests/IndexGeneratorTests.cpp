@@ -45,6 +45,13 @@ QString generatorShownText(const pf::AttributedString* text)
     return shown;
 }
 
+pf::Ref<pf::Object> generatorFlag(bool on)
+{
+    return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no());
+}
+
+} // namespace
+
 class IndexGeneratorTest : public ::testing::Test {
 protected:
     pf::Ref<VXIndexRecord> record(const QString& name, VXIndexRecordContainer* parent,
@@ -83,13 +90,6 @@ protected:
         soup_.get(), styledText(QStringLiteral("Names") + eotString()).get(), nullptr);
     pf::Ref<pf::MutableDictionary> map_ = pf::MutableDictionary::create();
 };
-
-pf::Ref<pf::Object> generatorFlag(bool on)
-{
-    return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no());
-}
-
-} // namespace
 
 TEST(IndexGeneration, PageRangesAbbreviateByTheirMode)
 {

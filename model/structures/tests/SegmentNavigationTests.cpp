@@ -23,45 +23,6 @@ using texttest::S;
 using texttest::u;
 using SegmentRef = pf::Ref<VXDocumentTextRange>;
 
-// Headers and footers say which they are.
-class NavigationHooterResolver : public VXHooterTextResolver {
-public:
-    pf::Ref<pf::AttributedString> resolveHooterStringForHooterDocumentPartHeightAutoHeight(
-        const pf::AttributedString*, const VXDocumentPart* part, double*, bool*) override
-    {
-        return pf::AttributedString::create(part->type() == kDP_Header ? S("Head\u0003") : S("Foot\u0003"));
-    }
-};
-
-// Notes found by their runtime identifier, as layout finds them.
-class NavigationNoteFinder : public VXDocumentPartNoteFinder {
-public:
-    pf::Object* noteObjectWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part) override
-    {
-        const VXTextLocation location = findNoteTextLocationWithDocumentPart(mainText, part);
-        return VXTextLocationNotFound(location) ? nullptr : noteAtTextLocation(mainText, location);
-    }
-};
-
-// Registers the resolver and finder for one test.
-class SegmentNavigationTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        VXHooterTextResolver::registerResolver(&hooters_);
-        VXDocumentPartNoteFinder::registerFinder(&notes_);
-    }
-    void TearDown() override
-    {
-        VXHooterTextResolver::registerResolver(nullptr);
-        VXDocumentPartNoteFinder::registerFinder(nullptr);
-    }
-
-private:
-    NavigationHooterResolver hooters_;
-    NavigationNoteFinder notes_;
-};
-
 std::pair<QString, pf::Ref<pf::Dictionary>> navigationNote(const char* text)
 {
     auto note = VXNote::initWithTextStreamRuntimeID(pf::AttributedString::create(S(text)).get(), nullptr, 0);
@@ -107,6 +68,45 @@ QStringList navigationWalk(const pf::AttributedString* mainText, SegmentRef from
 }
 
 } // namespace
+
+// Headers and footers say which they are.
+class NavigationHooterResolver : public VXHooterTextResolver {
+public:
+    pf::Ref<pf::AttributedString> resolveHooterStringForHooterDocumentPartHeightAutoHeight(
+        const pf::AttributedString*, const VXDocumentPart* part, double*, bool*) override
+    {
+        return pf::AttributedString::create(part->type() == kDP_Header ? S("Head\u0003") : S("Foot\u0003"));
+    }
+};
+
+// Notes found by their runtime identifier, as layout finds them.
+class NavigationNoteFinder : public VXDocumentPartNoteFinder {
+public:
+    pf::Object* noteObjectWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part) override
+    {
+        const VXTextLocation location = findNoteTextLocationWithDocumentPart(mainText, part);
+        return VXTextLocationNotFound(location) ? nullptr : noteAtTextLocation(mainText, location);
+    }
+};
+
+// Registers the resolver and finder for one test.
+class SegmentNavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VXHooterTextResolver::registerResolver(&hooters_);
+        VXDocumentPartNoteFinder::registerFinder(&notes_);
+    }
+    void TearDown() override
+    {
+        VXHooterTextResolver::registerResolver(nullptr);
+        VXDocumentPartNoteFinder::registerFinder(nullptr);
+    }
+
+private:
+    NavigationHooterResolver hooters_;
+    NavigationNoteFinder notes_;
+};
 
 TEST_F(SegmentNavigationTest, HootersFloatingBoxesNotesAndElementsComeInReadingOrder)
 {
