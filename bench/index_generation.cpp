@@ -21,12 +21,10 @@
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-
-#include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace {
@@ -89,25 +87,6 @@ IndexBenchDocument indexBenchDocument()
     return document;
 }
 
-long indexBenchMemoryKB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-void indexBenchResetPeak()
-{
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 void BM_GenerateIndex(benchmark::State& state)
 {
     static IndexBenchDocument document = indexBenchDocument();
@@ -118,14 +97,13 @@ void BM_GenerateIndex(benchmark::State& state)
     long peakKB = 0;
     uint64_t length = 0;
     for (auto _ : state) {
-        indexBenchResetPeak();
-        const long startKB = indexBenchMemoryKB("VmRSS:");
+        const long startKB = benchStartPeakMeasurement();
         auto generator = VXIndexGenerator::create();
         generator->setIndex(document.index);
         generator->setLocatorsMap(pf::dynamicCast<pf::Dictionary>(document.locators->copy()));
         pf::Ref<pf::AttributedString> text = generator->generateIndex();
         length = text->length();
-        peakKB = std::max(peakKB, indexBenchMemoryKB("VmHWM:") - startKB);
+        peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
         benchmark::DoNotOptimize(text);
     }
     state.counters["characters"] = double(length);

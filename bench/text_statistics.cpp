@@ -14,12 +14,10 @@
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -51,25 +49,6 @@ pf::Ref<pf::MutableAttributedString> statisticsBenchText()
     return text;
 }
 
-long statisticsBenchMemoryKB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-void statisticsBenchResetPeak()
-{
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 void BM_StatisticsOfALongText(benchmark::State& state)
 {
     static const pf::Ref<pf::MutableAttributedString> text = statisticsBenchText();
@@ -77,12 +56,11 @@ void BM_StatisticsOfALongText(benchmark::State& state)
     long peakKB = 0;
     VXDocumentStatistics statistics;
     for (auto _ : state) {
-        statisticsBenchResetPeak();
-        const long startKB = statisticsBenchMemoryKB("VmRSS:");
+        const long startKB = benchStartPeakMeasurement();
         statistics = VXDocumentStatistics();
         collectGeneralStatisticsInRangeAutotitleConfigurationOptionsScanPageRanges(
             text.get(), &statistics, pf::makeRange(0, text->length()), nullptr, options, true);
-        peakKB = std::max(peakKB, statisticsBenchMemoryKB("VmHWM:") - startKB);
+        peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
         benchmark::DoNotOptimize(statistics);
     }
     state.SetItemsProcessed(int64_t(state.iterations() * text->length()));
