@@ -3,6 +3,7 @@
 
 #include "StructuresTestSupport.h"
 
+#include "VXIndexFormats.h"
 #include "VXIndexLocator.h"
 #include "VXIndexMark.h"
 #include "VXPlaceholderCharacters.h"
@@ -106,4 +107,33 @@ TEST(IndexLocator, SettingThePageCountKeepsTheRest)
     EXPECT_EQ(locator->description(), "effective index mark: Type: " + VXIndexMarkType::indexMarkTypeWithValue(3)->description()
                                           + ". PRS: 120, Range:(7, 0), PNT: "
                                           + VXPageNumberType::pageNumberTypeWithValue(1)->description());
+}
+
+TEST(IndexFormatElement, TypesReadByNameAndEmptyPartsAreNotWritten)
+{
+    LogCapture log;
+    EXPECT_EQ(VXIndexGroupFormatElement::stringToIndexGroupFormatElementType("group-letter"), 1);
+    EXPECT_EQ(VXIndexGroupFormatElement::stringToIndexGroupFormatElementType("letter"), 0);
+    EXPECT_EQ(VXIndexRecordReferenceFormatElement::stringToIndexGroupFormatElementType("super-name"), 3);
+    EXPECT_EQ(VXIndexGroupFormatElement::indexGroupFormatElementTypeToString(7), "");
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "(E) +[VXIndexGroupFormatElement stringToIndexGroupFormatElementType:]: unknown string: letter");
+    EXPECT_EQ(lines[1], "(E) +[VXIndexGroupFormatElement indexGroupFormatElementTypeToString:]: unknown type: 7");
+
+    auto bare = pf::make<VXIndexGroupFormatElement>(VXIndexGroupFormatElement::EndOfText, nullptr, QString());
+    const QString xml = elementNamed(archivedXML(bare), QStringLiteral("v"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("eot"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("<text"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("character-attributes"))) << xml.toStdString();
+    auto read = pf::dynamicCast<VXIndexGroupFormatElement>(
+        unarchivedValue(archivedXML(bare), VXIndexGroupFormatElement::xmlBuilder()));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isDeeplyEqualIgnoreStyleIDs(bare.get(), false));
+
+    auto styled = bare->indexGroupFormatElementBySettingCharacterAttributes(plainCharacters().get());
+    EXPECT_EQ(styled->type(), VXIndexGroupFormatElement::EndOfText);
+    EXPECT_FALSE(styled->isDeeplyEqualIgnoreStyleIDs(bare.get(), false));
+    EXPECT_TRUE(pf::as<VXIndexGroupFormatElement>(styled->copy())->isDeeplyEqualIgnoreStyleIDs(styled.get(), false));
+    EXPECT_NE(styled->copy().get(), styled.get());
 }
