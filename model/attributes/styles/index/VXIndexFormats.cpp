@@ -89,11 +89,20 @@ const std::vector<const char*>& VXIndexGroupFormatElement::names()
     return table;
 }
 
+QString VXIndexGroupFormatElement::indexGroupFormatElementTypeToString(int32_t type)
+{
+    return nameOfType(names(), type, "+[VXIndexGroupFormatElement indexGroupFormatElementTypeToString:]");
+}
+
+int32_t VXIndexGroupFormatElement::stringToIndexGroupFormatElementType(const QString& name)
+{
+    return typeOfName(names(), name, "+[VXIndexGroupFormatElement stringToIndexGroupFormatElementType:]");
+}
+
 pf::Ref<pf::Object> VXIndexGroupFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return pf::make<VXIndexGroupFormatElement>(
-        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType)),
-                   "+[VXIndexGroupFormatElement stringToIndexGroupFormatElementType:]"),
+        stringToIndexGroupFormatElementType(pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType))),
         pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kIndexFormatCharacterAttributes)),
         pf::stringValue(decoder->decodeObjectForKey(kIndexFormatText)));
 }
@@ -116,11 +125,20 @@ const std::vector<const char*>& VXIndexRecordReferenceFormatElement::names()
     return table;
 }
 
+QString VXIndexRecordReferenceFormatElement::indexRecordReferenceFormatElementTypeToString(int32_t type)
+{
+    return nameOfType(names(), type, "+[VXIndexRecordReferenceFormatElement indexRecordReferenceFormatElementTypeToString:]");
+}
+
+int32_t VXIndexRecordReferenceFormatElement::stringToIndexGroupFormatElementType(const QString& name)
+{
+    return typeOfName(names(), name, "+[VXIndexRecordReferenceFormatElement stringToIndexGroupFormatElementType:]");
+}
+
 pf::Ref<pf::Object> VXIndexRecordReferenceFormatElement::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     return pf::make<VXIndexRecordReferenceFormatElement>(
-        typeOfName(names(), pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType)),
-                   "+[VXIndexRecordReferenceFormatElement stringToIndexGroupFormatElementType:]"),
+        stringToIndexGroupFormatElementType(pf::stringValue(decoder->decodeObjectForKey(kIndexFormatType))),
         pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kIndexFormatCharacterAttributes)),
         pf::stringValue(decoder->decodeObjectForKey(kIndexFormatText)));
 }

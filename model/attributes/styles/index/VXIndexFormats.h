@@ -48,6 +48,16 @@ public:
     {
     }
     static const std::vector<const char*>& names();
+    // The type's name; an empty string (logged) outside the table.
+    static QString indexGroupFormatElementTypeToString(int32_t type);
+    // The type of a name; free text (logged) for a name outside the table.
+    static int32_t stringToIndexGroupFormatElementType(const QString& name);
+    pf::Ref<VXIndexGroupFormatElement> indexGroupFormatElementBySettingCharacterAttributes(
+        const pf::Dictionary* characterAttributes) const
+    {
+        return pf::make<VXIndexGroupFormatElement>(type(), characterAttributes, text());
+    }
+    pf::Ref<pf::Object> copy() const override { return pf::make<VXIndexGroupFormatElement>(type(), characterAttributes(), text()); }
     const char* className() const override { return "VXIndexGroupFormatElement"; }
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
@@ -70,6 +80,18 @@ public:
         return pf::make<VXIndexRecordReferenceFormatElement>(type, characterAttributes, text);
     }
     static const std::vector<const char*>& names();
+    static QString indexRecordReferenceFormatElementTypeToString(int32_t type);
+    // The same name as the group element's lookup; it reads this table.
+    static int32_t stringToIndexGroupFormatElementType(const QString& name);
+    pf::Ref<VXIndexRecordReferenceFormatElement> indexRecordReferenceFormatElementBySettingCharacterAttributes(
+        const pf::Dictionary* characterAttributes) const
+    {
+        return pf::make<VXIndexRecordReferenceFormatElement>(type(), characterAttributes, text());
+    }
+    pf::Ref<pf::Object> copy() const override
+    {
+        return pf::make<VXIndexRecordReferenceFormatElement>(type(), characterAttributes(), text());
+    }
     const char* className() const override { return "VXIndexRecordReferenceFormatElement"; }
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
