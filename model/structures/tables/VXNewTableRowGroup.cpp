@@ -9,6 +9,7 @@
 
 #include "pf/Format.h"
 
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -104,6 +105,21 @@ pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells() const
     for (uint64_t i = 0; i < cells_->count(); ++i)
         rendered->addObject(renderedCellCopyAtIndex(i));
     return rendered;
+}
+
+pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
+{
+    std::map<int64_t, pf::Ref<pf::MutableArray>> rowsByTop;
+    for (uint64_t i = 0; i < cells_->count(); ++i) {
+        pf::Ref<pf::MutableArray>& row = rowsByTop[cellAt(i)->gridRect().origin.y];
+        if (!row)
+            row = pf::MutableArray::create();
+        row->addObject(renderedCellCopyAtIndex(i)->contents());
+    }
+    auto rows = pf::MutableArray::withCapacity(rowsByTop.size());
+    for (const auto& [top, row] : rowsByTop)
+        rows->addObject(row);
+    return rows;
 }
 
 void VXNewTableRowGroup::unrenderCellAtIndex(uint64_t index) const

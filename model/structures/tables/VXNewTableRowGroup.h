@@ -84,6 +84,9 @@ public:
     pf::Ref<pf::Object> copyRowGroup() const override { return copyGroup(); }
     // The rendered copy, kept by the group until the next call.
     VXNewTableCell* renderedCellAtIndex(uint64_t index) const override;
+    // The rendered texts of the cells, an array for each row that cells
+    // start in (top to bottom), each in cell order.
+    pf::Ref<pf::Object> rowArrayOfStrings() const override;
     pf::Ref<pf::Object> tableRowGroupByModifyingCellContentsInRangeWithBlock(
         pf::Range cells, const std::function<bool(uint64_t, pf::MutableAttributedString*)>& block) const override;
 

@@ -203,6 +203,26 @@ TEST_F(TableStyleTest, RenderedCellsUnrenderToWhatTheyWere)
     EXPECT_EQ(table[0]->resolvedAttributesForCellAtIndex(2), nullptr);
 }
 
+TEST_F(TableStyleTest, RowsOfRenderedTextsGroupCellsByTheRowTheyStartIn)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto table = makeTable(definition, {50, 50},
+                           {{{20, 20}, {{rect(0, 0, 1, 2), "tall"}, {rect(1, 0, 1, 1), "b"}, {rect(1, 1, 1, 1), "d"}}}});
+    auto rows = pf::dynamicCast<pf::Array>(table[0]->rowArrayOfStrings());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->count(), 2u);
+    auto textAt = [&](uint64_t row, uint64_t column) {
+        return pf::as<pf::AttributedString>(pf::as<pf::Array>(rows->objectAtIndex(row))->objectAtIndex(column));
+    };
+    ASSERT_EQ(pf::as<pf::Array>(rows->objectAtIndex(0))->count(), 2u);
+    ASSERT_EQ(pf::as<pf::Array>(rows->objectAtIndex(1))->count(), 1u);
+    EXPECT_TRUE(textAt(0, 0)->string().startsWith(QStringLiteral("tall")));
+    EXPECT_TRUE(textAt(0, 1)->string().startsWith(QStringLiteral("b")));
+    EXPECT_TRUE(textAt(1, 0)->string().startsWith(QStringLiteral("d")));
+    // Rendered: what the style gives is filled in.
+    EXPECT_NE(textAt(1, 0)->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+}
+
 TEST_F(TableStyleTest, CellEditsOfTheTextModelGoThroughRenderedText)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
