@@ -1,6 +1,7 @@
 #include "VXImageData.h"
 
 #include "VXDocumentFormat.h"
+#include "VXLegacyDecoding.h"
 #include "VXLog.h"
 #include "VXXMLArchiveVocabulary.h"
 #include "VXXMLNSStringBuilder.h"
@@ -470,4 +471,23 @@ pf::Ref<pf::Dictionary> unpackDictionary(const QString& packed)
         }
     }
     return result;
+}
+
+pf::Ref<VXImageData> VXImageData::initWithArchivedImage(const pf::ArchivedImage* image)
+{
+    if (!image)
+        return nullptr;
+    return initWithDataExtensionOriginalFileName(image->data(), image->extension(), QString());
+}
+
+pf::Ref<pf::Object> VXImageData::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Data> data = VXDecodeObjectOfClass<pf::Data>(coder, "image bytes", true);
+    const QString extension = VXDecodeStringObject(coder, "image extension");
+    pf::Ref<pf::ArchivedImage> image = VXDecodeObjectOfClass<pf::ArchivedImage>(coder, "platform image", true);
+    if (data)
+        return initWithDataExtensionOriginalFileName(data->bytes(), extension, QString());
+    if (image)
+        return initWithArchivedImage(image.get());
+    return initWithDataExtensionOriginalFileName(QByteArray(), QString(), QString());
 }

@@ -10,6 +10,9 @@
 // class embed and read that trailer, and read the baselines that PDF and
 // older PICT equation data carry.
 
+#include "VXSequentialArchiveReader.h"
+
+#include "pf/ArchivedObjects.h"
 #include "VXDeepEquality.h"
 #include "VXImageDecoding.h"
 #include "VXXMLCoding.h"
@@ -120,6 +123,14 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // An image the older archives stored as a platform image: the bytes of
+    // its first representation in a format we keep; none without an image.
+    static pf::Ref<VXImageData> initWithArchivedImage(const pf::ArchivedImage* image);
+    // Older binary documents: the data, its extension and the platform
+    // image, whose bytes stand in when the data is missing. Nothing writes
+    // this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
 private:
     const pf::Dictionary* equationInformation() const;

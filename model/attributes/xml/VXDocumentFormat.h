@@ -41,9 +41,15 @@ enum VXTarsinXMLStringFlags : int32_t {
 };
 
 // The kinds of stored text that older files wrote differently.
+// Each kind passes the version of the record it was read from.
 enum VXCompatibilityTextType : int32_t {
+    VXTextTypeTextModelXML = 0,       // main text of a text model element
+    VXTextTypeTextModelLegacy = 1,    // main text of a binary text model
+    VXTextTypeLegacyNote = 2,         // a note's text in a binary document
+    VXTextTypePageModel = 3,          // header and footer texts of an old page model
     VXTextTypeSpreadPartLegacy = 4,
     VXTextTypeSpreadPartXML = 5,
+    VXTextTypeLegacyTableCell = 6,    // a cell's text of a binary legacy table
 };
 
 class VXDocumentFormat {

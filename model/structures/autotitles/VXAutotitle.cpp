@@ -9,6 +9,7 @@
 #include "VXCharacterStyle.h"
 #include "VXDocumentFormat.h"
 #include "VXIndexEnums.h"
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXModelTextHelpers.h"
 #include "VXOptional.h"
@@ -339,4 +340,16 @@ bool adjustAutotitleTitleToNewAttributesOldAttributesSurroundingCharacterAttribu
         return adjusted;
     });
     return changed;
+}
+
+pf::Ref<pf::Object> VXAutonumber::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int32_t level = coder.decodeInt();
+    const int32_t index = coder.decodeInt();
+    const QString title = VXDecodeStringObject(coder, "autotitle title");
+    VXAutotitle::Values v;
+    v.streamIdentification = VXAutotitle::streamIdentificationWithAutotitleFlowSpec(VXAutotitleFlowSpecsMake(level, index));
+    v.attributedTitle = pf::AttributedString::create(stringByAppendingEOT(title), nullptr);
+    v.modelStringLength = VXAutotitle::defaultModelStringLength();
+    return VXAutotitle::initWithValues(std::move(v));
 }

@@ -10,6 +10,7 @@
 // Autotitles are immutable: a change makes a new autotitle, which keeps the
 // runtime identification of the one it replaces.
 
+#include "VXSequentialArchiveReader.h"
 #include "VXDeepEquality.h"
 #include "VXInlineObjectInterfaces.h"
 #include "VXRelatedStyles.h"
@@ -140,3 +141,10 @@ bool adjustAutotitleTitleToNewAttributesOldAttributesSurroundingCharacterAttribu
                                                                                    const pf::Dictionary* newAttributes,
                                                                                    const pf::Dictionary* oldAttributes,
                                                                                    const pf::Dictionary* surroundingCharacterAttributes);
+
+// The autotitle of the oldest binary documents: level, index and title.
+// Reading one answers an autotitle of the stream "level:index" whose title
+// has no attributes, with the default model length; nothing writes it.
+struct VXAutonumber {
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+};

@@ -1,6 +1,7 @@
 #include "VXAutotitleSetup_legacy.h"
 
 #include "VXCharacterEnums.h"
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXValueBuilders.h"
 #include "VXXMLNSArrayBuilder.h"
@@ -385,4 +386,56 @@ int64_t VXAutotitleLegacySupportForConfiguration::mappedContinuationLevelForAuto
 {
     return VXAutotitleSetup_legacy::continuationLevelForAutotitleStreamIdentificationInConfiguration(identification,
                                                                                                    configuration_.get());
+}
+
+// ---- the oldest archives ----
+
+pf::Ref<pf::Object> VXAutonumFlowStructure::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Array> levels = VXDecodeObjectOfClassOr<pf::Array>(coder, "setup levels", pf::Array::create());
+    for (const auto& level : *levels) {
+        auto* flows = pf::as<pf::Array>(level);
+        if (!flows)
+            VXFailArchivedValueOfWrongClass(coder, "setup level", level.get());
+        for (const auto& flow : *flows)
+            if (!pf::as<VXAutotitleFlow_legacy>(flow) && !pf::isNull(flow.get()))
+                VXFailArchivedValueOfWrongClass(coder, "setup flow", flow.get());
+    }
+    const QString name = VXDecodeStringObject(coder, "setup name");
+    return VXAutotitleSetup_legacy::initWithLevelsNameAutoIndent(levels.get(), name, false);
+}
+
+namespace {
+
+pf::Ref<VXAutotitleFormat> decodeAutonumFlowFormat(VXSequentialArchiveReader& coder, const char* what)
+{
+    return VXDecodeObjectOfClass<VXAutotitleFormat>(coder, what, true);
+}
+
+} // namespace
+
+pf::Ref<pf::Object> VXAutonumFlow::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXAutonumFlow", 2);
+    VXAutotitleFlow_legacy::Values v;
+    v.name = VXDecodeStringObject(coder, "flow name");
+    v.regularFormat = decodeAutonumFlowFormat(coder, "flow main format");
+    if (!v.regularFormat)
+        v.regularFormat = VXAutotitleFormat::autotitleFormat();
+    v.mentionFormat = decodeAutonumFlowFormat(coder, "flow mention format");
+    v.tocFormat = decodeAutonumFlowFormat(coder, "flow table-of-contents format");
+    if (version >= 2)
+        v.outlineFormat = decodeAutonumFlowFormat(coder, "flow outline format");
+    v.shouldAskForTitle = coder.decodeChar() != 0;
+    v.numberingNotation = VXDecodeObjectOfClassOr<VXNumericNotationType>(
+        coder, "flow numbering notation", pf::Ref<VXNumericNotationType>(VXNumericNotationType::numericNotationTypeWithValue(0)));
+    v.firstIndex = coder.decodeInt();
+    v.indexIncrementation = coder.decodeInt();
+    v.shouldIncludeInTOC = version >= 1 && coder.decodeChar() != 0;
+    v.listSeparatelyInTOC = true;
+    v.resetNumberingForParentLevel = true;
+    v.insertionPrefixType = VXAutotitleInsertionPrefixType::autotitleInsertionPrefixTypeWithValue(1);
+    v.continuationParagraphIndent = 36;
+    v.continuationParagraphMargin = 36;
+    return VXAutotitleFlow_legacy::initWithValues(std::move(v));
 }

@@ -6,6 +6,7 @@
 // one; every document also writes a setup made from its configuration, so
 // that older readers keep their autotitles.
 
+#include "VXSequentialArchiveReader.h"
 #include "VXAutotitle.h"
 #include "VXAutotitleConfiguration.h"
 
@@ -118,4 +119,18 @@ public:
 
 private:
     pf::Ref<VXAutotitleConfiguration> configuration_;
+};
+
+// The setup and flows of the oldest binary documents, under their names
+// there; reading one answers a setup (flow) of the classes above. Nothing
+// writes them.
+struct VXAutonumFlowStructure {
+    // The level arrays and the name; auto-indent off.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+};
+struct VXAutonumFlow {
+    // Name and formats, the title prompt, the notation, first index and
+    // increment, and (from class version 1) the table-of-contents flag; the
+    // settings that came later take the values those documents implied.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 };

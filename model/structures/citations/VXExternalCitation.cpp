@@ -5,6 +5,7 @@
 #include "VXRuntimeIdentifierCounter.h"
 
 #include "VXAttributedStringAdditions.h"
+#include "VXLegacyDecoding.h"
 #include "VXAttributedStringDeepComparator.h"
 #include "VXDocumentFormat.h"
 #include "VXLog.h"
@@ -477,4 +478,20 @@ pf::Ref<VXXMLObjectBuilding> VXExternalCitation::xmlBuilder()
         xmlClass(), {{kCitationTempCitation, VXDocumentFormat::shared().textDecoderWithFlags(kCitationTextDecodingFlags)},
                      {kCitationFinalCitation, VXDocumentFormat::shared().textDecoderWithFlags(kCitationTextDecodingFlags)},
                      {kCitationReferenceRecord, VXXMLBinaryObjectReferenceBuilder::builder()}});
+}
+
+pf::Ref<pf::Object> VXExternalCitation::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXExternalCitation", kSequentialArchiveVersion);
+    QString temp = VXDecodeStringObject(coder, "temporary citation");
+    Values v;
+    if (version >= 1)
+        v.selfRemove = coder.decodeChar() != 0;
+    if (version >= 2)
+        v.dontEnclose = coder.decodeChar() != 0;
+    if (version >= 3)
+        v.suppressSuperscript = coder.decodeChar() != 0;
+    v.tempCitation = pf::AttributedString::create(temp.isEmpty() ? QStringLiteral("???") : temp);
+    v.finalCitation = pf::AttributedString::create();
+    return initWithValues(std::move(v));
 }

@@ -11,6 +11,7 @@
 // Citations are immutable values: every change makes a new citation that
 // keeps the old one's identification.
 
+#include "VXSequentialArchiveReader.h"
 #include "VXDeepEquality.h"
 #include "VXInlineObjectInterfaces.h"
 #include "VXRelatedStyles.h"
@@ -118,6 +119,10 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older binary documents: the temporary citation as plain text ("???"
+    // when empty) and the options each class version added. Nothing writes
+    // this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
 private:
     Values valuesCopy() const { return values_; }

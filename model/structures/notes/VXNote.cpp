@@ -8,6 +8,7 @@
 #include "VXTextAttributeKeys.h"
 #include "VXAttributedStringDeepComparator.h"
 #include "VXDocumentFormat.h"
+#include "VXLegacyDecoding.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXTextModelStyleAdditions.h"
 
@@ -144,4 +145,14 @@ const VXXMLClass* VXNote::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXNote::xmlBuilder()
 {
     return VXTextContainerDecoder::decoderWithContainerClassFlags(xmlClass(), kNoteTextDecodingFlags);
+}
+
+pf::Ref<pf::Object> VXNote::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXNote", kSequentialArchiveVersion);
+    pf::Ref<pf::AttributedString> text =
+        VXDecodeObjectOfClassOr<pf::AttributedString>(coder, "note text", pf::AttributedString::create());
+    pf::Ref<VXNoteStream> stream = VXDecodeObjectOfClass<VXNoteStream>(coder, "note stream");
+    text = VXDocumentFormat::shared().compatibilityProcessTextForTypeVersion(text.get(), VXTextTypeLegacyNote, version);
+    return initWithTextStreamRuntimeID(text.get(), stream.get(), 0);
 }

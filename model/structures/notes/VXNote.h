@@ -13,6 +13,7 @@
 #include "VXDeepEquality.h"
 #include "VXInlineObjectInterfaces.h"
 #include "VXRelatedStyles.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 
 #include "pf/MutableAttributedString.h"
@@ -71,6 +72,9 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+    // Older binary documents: the text, brought up to today's model, and the
+    // stream. Nothing writes this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
 protected:
     VXNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID);

@@ -9,6 +9,7 @@
 #include "VXTextAttributeKeys.h"
 #include "VXAttributeNameTables.h"
 #include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
 #include "VXStringAdditions.h"
@@ -526,4 +527,16 @@ pf::Ref<VXXMLObjectBuilding> VXNoteStream::pooledObjectXMLBuilder()
                       VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(VXNoteStreamAttributeXMLBuilders(),
                                                                                   VXNoteStreamAttributeXMLNameToKey())}});
     return builder;
+}
+
+pf::Ref<pf::Object> VXNoteStream::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const QString name = VXDecodeStringObject(coder, "stream name");
+    const QString identification = VXDecodeStringObject(coder, "stream identification");
+    pf::Ref<pf::Dictionary> attributes = dictionaryByConvertingDeprecatedNoteAttributes(
+        VXDecodeObjectOfClassOr<pf::Dictionary>(coder, "stream attributes", pf::Dictionary::create()).get());
+    const QString shortcut = VXDecodeStringObject(coder, "stream shortcut");
+    const int32_t startingIndex = coder.decodeInt();
+    return initWithNameIdentificationAttributesShortcutStartingIndex(name, identification, attributes.get(), shortcut,
+                                                                     startingIndex);
 }

@@ -12,6 +12,7 @@
 
 #include "VXDeepEquality.h"
 #include "VXXMLCoding.h"
+#include "VXSequentialArchiveReader.h"
 
 #include "VXColor.h"
 #include "VXNoteStyle.h"
@@ -171,6 +172,9 @@ public:
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     // Reads the pooled element; one per thread, kept.
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
+    // Older binary documents: name, identification, attributes (older keys
+    // converted), shortcut and starting index. Nothing writes this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
 private:
     void _streamChanged();

@@ -3,6 +3,7 @@
 #include "VXContextualActionItem.h"
 #include "VXNote.h"
 
+#include "VXLegacyDecoding.h"
 #include "VXLocalization.h"
 #include "VXUndoManager.h"
 #include "VXValueBuilders.h"
@@ -235,4 +236,22 @@ pf::Ref<VXXMLObjectBuilding> VXNoteStreamContainer::xmlBuilder()
                      {kContainerHeightLimit, VXXMLBuilderFor<VXFloat>()},
                      {kContainerMarkOnScreen, VXXMLBuilderFor<VXBool>()},
                      {kContainerMarkOnPrint, VXXMLBuilderFor<VXBool>()}});
+}
+
+pf::Ref<pf::Object> VXNoteStreamContainer::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXNoteStreamContainer", kSequentialArchiveVersion);
+    pf::Ref<pf::Array> streams = VXDecodeObjectOfClassOr<pf::Array>(coder, "note streams", pf::Array::create());
+    for (const auto& stream : *streams)
+        if (!pf::as<VXNoteStream>(stream))
+            VXFailArchivedValueOfWrongClass(coder, "note stream", stream.get());
+    pf::Ref<VXFloat> heightLimit = VXDecodeObjectOfClass<VXFloat>(coder, "note height limit");
+    pf::Ref<VXBool> markOnScreen = VXBool::no();
+    pf::Ref<VXBool> markOnPrint = VXBool::no();
+    if (version >= 1) {
+        markOnScreen = VXDecodeObjectOfClassOr<VXBool>(coder, "mark notes on screen", markOnScreen);
+        markOnPrint = VXDecodeObjectOfClassOr<VXBool>(coder, "mark notes on print", markOnPrint);
+    }
+    return initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        streams.get(), heightLimit.get(), markOnScreen.get(), markOnPrint.get(), nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 // is also the context that ties streams read from pasted text to the
 // document's own.
 
+#include "VXSequentialArchiveReader.h"
 #include "VXNoteStream.h"
 
 #include "VXCharacterEnums.h"
@@ -49,6 +50,10 @@ public:
         return pf::make<VXNoteStreamContainer>(streams, heightLimit, markNotesOnScreen, markNotesOnPrint, owner, undoManager);
     }
     ~VXNoteStreamContainer() override;
+    // Older binary documents: the streams, the height limit and (from class
+    // version 1) the two marks, without owner or undo manager. Nothing
+    // writes this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
     void setOwnerUndoManager(VXNoteStreamContainerOwner* owner, VXUndoManager* undoManager);
     VXNoteStreamContainerOwner* owner() const { return owner_; }

@@ -1,6 +1,7 @@
 #include "VXInlineImage.h"
 
 #include "VXGeometryFunctions.h"
+#include "VXLegacyDecoding.h"
 #include "VXModelTextHelpers.h"
 #include "VXObjectPasteboard.h"
 #include "VXXMLNSStringBuilder.h"
@@ -220,4 +221,58 @@ const VXXMLClass* VXInlineImage::xmlClass()
 pf::Ref<VXXMLObjectBuilding> VXInlineImage::xmlBuilder()
 {
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(xmlClass(), builderDictionary());
+}
+
+namespace {
+
+// The class version images are stored with today.
+constexpr int64_t kInlineImageArchiveVersion = 4;
+
+VXGraphicObject::Values legacyInlineImageFrameValues()
+{
+    VXGraphicObject::Values v = VXInlineImage::defaultFrameValues(pf::Size{}, 0);
+    v.fillType = pf::Ref<VXFillType>(VXFillType::fillTypeWithValue(1));
+    return v;
+}
+
+} // namespace
+
+pf::Ref<pf::Object> VXInlineImage::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXInlineImage", kInlineImageArchiveVersion);
+    ImageValues image;
+    Values frame = legacyInlineImageFrameValues();
+    image.fittingType = pf::Ref<VXImageFittingType>(VXImageFittingType::imageFittingTypeWithValue(0));
+    if (version <= 1) {
+        image.imageData = VXImageData::initWithArchivedImage(
+            VXDecodeObjectOfClass<pf::ArchivedImage>(coder, "platform image", true).get());
+        double scaleX = 1.0, scaleY = 1.0;
+        if (version == 1) {
+            scaleX = coder.decodeFloat();
+            scaleY = coder.decodeFloat();
+        }
+        image.constrainProportions = false;
+        auto made = initWithImageValuesFrameValuesRuntimeID(image, frame, 0);
+        const pf::Size natural = made->imageSize();
+        made->setFrameSize(pf::Size{natural.width * scaleX, natural.height * scaleY});
+        return made;
+    }
+    image.imageData = VXDecodeObjectOfClass<VXImageData>(coder, "image data", true);
+    image.fittingType = pf::Ref<VXImageFittingType>(VXImageFittingType::imageFittingTypeWithValue(coder.decodeInt()));
+    frame.frameSize.width = coder.decodeFloat();
+    frame.frameSize.height = coder.decodeFloat();
+    image.scaling.width = coder.decodeFloat();
+    image.scaling.height = coder.decodeFloat();
+    image.offsetFromOrigin.x = coder.decodeFloat();
+    image.offsetFromOrigin.y = coder.decodeFloat();
+    frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(coder.decodeInt() != 0 ? 1 : 0));
+    frame.frameLineWidth = coder.decodeFloat();
+    frame.frameLineColor = VXDecodePlatformColor(coder, "frame line colour", VXColor::blackColor());
+    frame.fillColor = VXDecodePlatformColor(coder, "fill colour", VXColor::whiteColor());
+    image.constrainProportions = coder.decodeChar() != 0;
+    if (version >= 3)
+        frame.adjustLineToFit = coder.decodeChar() != 0;
+    if (version >= 4)
+        frame.verticalPosition = coder.decodeFloat();
+    return initWithImageValuesFrameValuesRuntimeID(image, frame, 0);
 }

@@ -4,6 +4,7 @@
 // are inline images whose image data is an equation PDF. It stands in the
 // text on U+FFFC under "inlineElementObjectKey", or floats on a page.
 
+#include "VXSequentialArchiveReader.h"
 #include "VXGraphicObject.h"
 #include "VXImageData.h"
 #include "VXImageRenderer.h"
@@ -47,6 +48,11 @@ public:
 
     // The defaults of a picture or equation with the given frame.
     static Values defaultFrameValues(pf::Size frameSize, double verticalPosition);
+    // Older binary documents, by class version: a platform image and (from
+    // 1) its scale; from 2 the image data, fitting, frame, scale, offset,
+    // frame line and colours, then what versions 3 and 4 added. Nothing
+    // writes this form.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
     const ImageValues& imageValues() const { return image_; }
     VXImageData* imageData() const { return image_.imageData.get(); }

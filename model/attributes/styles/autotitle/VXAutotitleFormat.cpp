@@ -3,6 +3,9 @@
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
 #include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
+#include "VXLegacyDecoding.h"
+#include "VXParagraphStyle.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXValueBuilders.h"
@@ -394,4 +397,38 @@ pf::Ref<VXXMLObjectBuilding> VXAutotitleFormat::xmlBuilder()
         xmlClass(), {{kElements, VXXMLNSArrayBuilder::builderWithElementBuilder(VXAutotitleFormatElement::xmlBuilder())},
                      {kParagraphAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(paragraph_attributeXMLBuilders())},
                      {kOlderParagraphStyle, VXXMLPooledReferenceBuilder()}});
+}
+
+// ---- the oldest archives ----
+
+pf::Ref<pf::Object> VXAutonumFormatElement::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXAutonumFormatElement", 1);
+    const int32_t type = coder.decodeInt();
+    const QString text = VXDecodeStringObject(coder, "format element text");
+    const int32_t specifier = coder.decodeInt();
+    pf::Ref<VXCharacterStyle> style = VXDecodeObjectOfClass<VXCharacterStyle>(coder, "format element style", true);
+    pf::Ref<VXCharacterStyleVariation> variation;
+    if (version != 0)
+        variation = VXDecodeObjectOfClass<VXCharacterStyleVariation>(coder, "format element style variation", true);
+    if (!variation)
+        variation = VXCharacterStyleVariation::characterStyleVariationWithValue(0);
+    pf::Ref<pf::Dictionary> characterAttributes;
+    if (style)
+        characterAttributes = pf::Dictionary::withStringKeys(
+            {{kCharacterStyleKey, pf::Ref<pf::Object>(style)}, {kCharacterStyleVariationKey, pf::Ref<pf::Object>(variation)}});
+    return pf::make<VXAutotitleFormatElement>(type, text, specifier, characterAttributes.get());
+}
+
+pf::Ref<pf::Object> VXAutonumFormat::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Array> elements = VXDecodeObjectOfClassOr<pf::Array>(coder, "format elements", pf::Array::create());
+    for (const auto& element : *elements)
+        if (!pf::as<VXAutotitleFormatElement>(element))
+            VXFailArchivedValueOfWrongClass(coder, "format element", element.get());
+    pf::Ref<VXParagraphStyle> style = VXDecodeObjectOfClass<VXParagraphStyle>(coder, "format paragraph style", true);
+    pf::Ref<pf::Dictionary> paragraphAttributes;
+    if (style)
+        paragraphAttributes = pf::Dictionary::withStringKeys({{xml_paragraph_style, pf::Ref<pf::Object>(style)}});
+    return pf::make<VXAutotitleFormat>(elements.get(), paragraphAttributes.get());
 }

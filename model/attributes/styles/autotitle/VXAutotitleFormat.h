@@ -7,6 +7,7 @@
 // predicts the length of the runs they render.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXRelatedStyles.h"
 #include "VXXMLCoding.h"
 
@@ -118,4 +119,17 @@ public:
 private:
     pf::Ref<pf::Array> formatElements_;
     pf::Ref<pf::Dictionary> paragraphAttributes_;
+};
+
+// The oldest binary documents stored formats and their elements under
+// these names; reading one answers a format (element) of today's class.
+// Nothing writes them.
+struct VXAutonumFormatElement {
+    // Type, text, specifier, a character style (or the null object) and,
+    // from class version 1 on, its variation.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+};
+struct VXAutonumFormat {
+    // The elements, then a paragraph style (or the null object).
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 };
