@@ -24,6 +24,9 @@ const VXCharacterFontClass kConcreteClass = {
     &VXCharacterFontConcrete::convertCharacterFontToFamily,
     &VXCharacterFontConcrete::convertCharacterFontToFace,
     &VXCharacterFontConcrete::systemFont,
+    [](const QString& postScriptName, QString* family, QString* face) {
+        return VXFontManager::fontManager()->getFontFamilyFaceWithPostscriptName(family, face, postScriptName);
+    },
 };
 
 } // namespace

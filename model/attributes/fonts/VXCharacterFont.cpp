@@ -303,3 +303,10 @@ pf::Ref<pf::Object> VXCharacterFont::initWithCoder(VXSequentialArchiveReader& co
     pf::Ref<pf::Object> face = name("font face");
     return initWithFamilyFaceCreateFMSubstitute(family, face, true);
 }
+
+bool VXCharacterFont::familyFaceWithPostScriptName(const QString& postScriptName, QString* family, QString* face)
+{
+    const VXCharacterFontClass* concrete = concreteSubclass();
+    return concrete && concrete->familyFaceWithPostScriptName &&
+           concrete->familyFaceWithPostScriptName(postScriptName, family, face);
+}

@@ -42,6 +42,9 @@ struct VXCharacterFontClass {
     pf::Ref<VXCharacterFont> (*convertCharacterFontToFace)(const VXCharacterFont* font, const QString& face);
     // The interface font.
     pf::Ref<VXCharacterFont> (*systemFont)();
+    // The family and face of the installed font of a PostScript name (the
+    // oldest documents named fonts so); false when none is installed.
+    bool (*familyFaceWithPostScriptName)(const QString& postScriptName, QString* family, QString* face);
 };
 
 class VXCharacterFont : public pf::Object, public VXDeepEquality, public VXXMLCoding {
@@ -64,6 +67,8 @@ public:
     static pf::Ref<VXCharacterFont> convertCharacterFontToFamily(const VXCharacterFont* font, const QString& family);
     static pf::Ref<VXCharacterFont> convertCharacterFontToFace(const VXCharacterFont* font, const QString& face);
     static pf::Ref<VXCharacterFont> systemFont();
+    // False while no concrete class is registered or no such font is installed.
+    static bool familyFaceWithPostScriptName(const QString& postScriptName, QString* family, QString* face);
     static pf::Ref<VXCharacterFont> boldSystemFont();
     static pf::Ref<VXCharacterFont> italicSystemFont();
 

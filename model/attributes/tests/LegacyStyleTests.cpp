@@ -19,6 +19,7 @@
 #include "VXSectionStyle.h"
 #include "VXStyleSet.h"
 #include "VXTabGroup.h"
+#include "VXTextLanguage.h"
 #include "VXTextAttributeKeys.h"
 
 #include "pf/MutableAttributedString.h"
@@ -154,9 +155,14 @@ LegacyParagraphCase legacyParagraphStyle(int version)
 
 F legacyText(const char* text) { return F::attributed(text, {F::dictionary({F::string("font"), F::string("Times")})}, {{int(strlen(text)), 0}}); }
 
+// Texts of older headers and footers knew no text languages: each run takes
+// the default one, which is the none language until the user chooses one.
 pf::Ref<pf::AttributedString> expectedLegacyText(const char* text)
 {
-    return pf::dynamicCast<pf::AttributedString>(expectedArchivedObject(legacyText(text)));
+    auto converted = pf::dynamicCast<pf::AttributedString>(expectedArchivedObject(legacyText(text)))->mutableCopy();
+    converted->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(VXTextLanguage::noneLanguage()),
+                                      pf::makeRange(0, converted->length()));
+    return converted;
 }
 
 F legacySpreadPart(int version, bool header, int sharedId = 0)

@@ -38,6 +38,15 @@ public:
                                                    pf::Ref<pf::Object>(pf::str(faceNameToGenericFaceName(face))));
             },
             [] { return characterFontWithFamilyFace(QStringLiteral("Helvetica Neue"), QStringLiteral("Regular")); },
+            // The installed test families name their faces "<family>-<face>".
+            [](const QString& postScriptName, QString* family, QString* face) {
+                const qsizetype dash = postScriptName.indexOf(QLatin1Char('-'));
+                if (dash <= 0 || !families().contains(postScriptName.left(dash)))
+                    return false;
+                *family = postScriptName.left(dash);
+                *face = postScriptName.mid(dash + 1);
+                return true;
+            },
         };
         return &concrete;
     }

@@ -608,5 +608,13 @@ VXTextLanguage* VXTextLanguageManager_min::languageForOpenTypeLanguage(uint32_t 
             return language.get();
     languages_.push_back(VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
         QStringLiteral("unknown"), VXTextLanguage::generateUniqueIdentifier(), openTypeLanguage, QString(), QString()));
+    // Registered, so that a text holding it and written out reads back with
+    // this very language rather than a second one of the same identifier.
+    VXTextLanguage::matchAndRegisterInContext(languages_.back());
     return languages_.back().get();
+}
+
+VXTextLanguage* VXTextLanguageManager_min::defaultLanguage() const
+{
+    return VXTextLanguage::noneLanguage();
 }

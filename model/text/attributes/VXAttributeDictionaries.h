@@ -137,6 +137,9 @@ public:
     // None for the tag of the none language; otherwise the first known
     // language with the tag, or a new "unknown" one that is kept.
     VXTextLanguage* languageForOpenTypeLanguage(uint32_t openTypeLanguage);
+    // The language of text whose language is not known. Until the user can
+    // choose one, it is the none language, as for a user who chose none.
+    VXTextLanguage* defaultLanguage() const;
     const char* className() const override { return "VXTextLanguageManager_min"; }
 
 private:

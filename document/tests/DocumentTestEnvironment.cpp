@@ -1,0 +1,27 @@
+// What a program does at start-up before it reads a document: the character
+// database, the font and note classes and the document format.
+
+#include "../../model/attributes/tests/TestCharacterFont.h"
+#include "../../model/structures/tests/StructuresTestSupport.h"
+
+#include "VXTarsinDocumentFormat.h"
+#include "VXUDB.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        VXUDB_Initialize();
+        VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
+        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXTarsinDocumentFormat::registerShared();
+    }
+};
+
+[[maybe_unused]] auto* const documentTestEnvironment = ::testing::AddGlobalTestEnvironment(new DocumentTestEnvironment);
+
+} // namespace
