@@ -127,6 +127,13 @@ ArchiveFixture ArchiveFixture::scalar(char type, double value)
     return v;
 }
 
+ArchiveFixture ArchiveFixture::rect(double x, double y, double width, double height)
+{
+    ArchiveFixture v = scalar('R', 0);
+    v.components = {x, y, width, height};
+    return v;
+}
+
 ArchiveFixture ArchiveFixture::nil()
 {
     ArchiveFixture v;
@@ -438,8 +445,12 @@ private:
             entry = w.beginObject(chain);
             for (const auto& group : v.groups) {
                 QByteArray types;
-                for (const auto& member : group)
-                    types.append(member.kind == ArchiveFixture::Kind::Scalar ? member.scalarType : '@');
+                for (const auto& member : group) {
+                    if (member.kind == ArchiveFixture::Kind::Scalar && member.scalarType == 'R')
+                        types.append("{_NSRect={_NSPoint=ff}{_NSSize=ff}}");
+                    else
+                        types.append(member.kind == ArchiveFixture::Kind::Scalar ? member.scalarType : '@');
+                }
                 w.group(types);
                 for (const auto& member : group)
                     value(member);
@@ -467,6 +478,10 @@ private:
             break;
         case 'f': case 'd':
             w.real(member.real, member.scalarType == 'd');
+            break;
+        case 'R':
+            for (double component : member.components)
+                w.real(component, false);
             break;
         default:
             w.integer(member.integer);
@@ -785,6 +800,10 @@ private:
     {
         if (member.kind != ArchiveFixture::Kind::Scalar)
             return plistFixtureUID(object(member));
+        if (member.scalarType == 'R' && member.components.size() == 4)
+            return plistFixtureString(QStringLiteral("{{%1, %2}, {%3, %4}}")
+                                          .arg(member.components[0]).arg(member.components[1])
+                                          .arg(member.components[2]).arg(member.components[3]));
         if (member.scalarType == 'f' || member.scalarType == 'd') {
             PlistFixtureNode n;
             n.kind = PlistFixtureNode::Kind::Real;

@@ -49,6 +49,10 @@ struct ArchiveFixtureValue {
     static ArchiveFixtureValue object(std::vector<std::pair<QByteArray, int>> classChain,
                                       std::vector<std::vector<ArchiveFixtureValue>> groups, int sharedId = 0);
     static ArchiveFixtureValue scalar(char type, double value);
+    // A geometry rectangle as a plain value (scalar type 'R', origin and
+    // size in `components`): four floats in a typed stream, "{{x, y}, {w, h}}"
+    // in a keyed archive.
+    static ArchiveFixtureValue rect(double x, double y, double width, double height);
     static ArchiveFixtureValue nil();
     static ArchiveFixtureValue null() { return ArchiveFixtureValue{}; }
 };
