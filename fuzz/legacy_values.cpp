@@ -1,18 +1,31 @@
 // Reads arbitrary bytes with both readers of the older archives (sequential
-// and keyed) and every class of attribute values, styles and style sets
-// those archives held. A run answers an object, none, or an error; never an
-// object and an error. Styles and style sets that were read are written in
-// today's format, which must take whatever the older decoders made.
+// and keyed) and every class those archives held in documents: attribute
+// values, styles and style sets, notes and their streams, citations, the
+// oldest autotitles and their setups, inline images and page models. A run
+// answers an object, none, or an error; never an object and an error.
+// What was read then goes where a document's reader sends it: styles and
+// style sets, notes, citations, autotitles, setups and images are written in
+// today's format; texts run every step that brings the oldest texts up to
+// today's model; page models give their frames and attributes.
 
 #include "OutsideLeaks.h"
-#include "VXAttributeArchiveClasses.h"
+#include "VXAutotitle.h"
+#include "VXAutotitleSetup_legacy.h"
 #include "VXCharacterFontConcrete.h"
+#include "VXDocumentArchiveClasses.h"
+#include "VXExternalCitation.h"
+#include "VXInlineImage.h"
+#include "VXNote.h"
+#include "VXNoteStreamContainer.h"
+#include "VXPageModel.h"
 #include "VXStyle.h"
 #include "VXStyleSet.h"
 #include "VXTarsinDocumentFormat.h"
 #include "VXTarsinXMLArchiver.h"
+#include "VXTextCompatibility.h"
 #include "VXUDB.h"
 
+#include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"
@@ -23,27 +36,59 @@
 
 namespace {
 
+// Notes are made through a class each program registers; this one adds nothing.
+class LegacyFuzzNote : public VXNote {
+public:
+    LegacyFuzzNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) : VXNote(text, stream, runtimeID) {}
+    static pf::Ref<VXNote> make(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+    {
+        return pf::make<LegacyFuzzNote>(text, stream, runtimeID);
+    }
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
 const bool legacyValuesProgramReady = [] {
     VXUDB_Initialize();
     VXRegisterCharacterFontConcrete();
     VXTarsinDocumentFormat::registerShared();
+    VXNote::setConcreteSubclass(&LegacyFuzzNote::make);
     return true;
 }();
 
-void writeWhatWasRead(const pf::Object* root)
+void writeInTodaysFormat(const pf::Object* root)
 {
-    if (auto* set = dynamic_cast<const VXStyleSet*>(root))
+    VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<VXTarsinXMLArchiver>(
+        pf::Dictionary::withStringKeys({{QStringLiteral("v"), pf::Ref<pf::Object>(const_cast<pf::Object*>(root))}}).get());
+}
+
+void useWhatWasRead(const pf::Object* root)
+{
+    if (auto* set = dynamic_cast<const VXStyleSet*>(root)) {
         set->styleSetFileWrapper();
-    else if (dynamic_cast<const VXStyle*>(root))
-        VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<VXTarsinXMLArchiver>(
-            pf::Dictionary::withStringKeys({{QStringLiteral("style"), pf::Ref<pf::Object>(const_cast<pf::Object*>(root))}}).get());
+    } else if (dynamic_cast<const VXStyle*>(root) || dynamic_cast<const VXNote*>(root) ||
+               dynamic_cast<const VXExternalCitation*>(root) || dynamic_cast<const VXAutotitle*>(root) ||
+               dynamic_cast<const VXAutotitleSetup_legacy*>(root) || dynamic_cast<const VXInlineImage*>(root) ||
+               dynamic_cast<const VXNoteStreamContainer*>(root)) {
+        writeInTodaysFormat(root);
+        if (auto* setup = dynamic_cast<const VXAutotitleSetup_legacy*>(root))
+            setup->autotitleConfiguration();
+    } else if (auto* text = dynamic_cast<const pf::AttributedString*>(root)) {
+        compatibilityProcessTextForTypeVersion(const_cast<pf::AttributedString*>(text), VXTextTypeTextModelLegacy, 0);
+    } else if (auto* page = dynamic_cast<const VXPageModel*>(root)) {
+        page->columnRectMinusHeaderAndFooter();
+        page->convertedAttributesDict();
+    } else if (auto* array = dynamic_cast<const pf::Array*>(root)) {
+        for (const auto& member : *array)
+            if (!dynamic_cast<const pf::Array*>(member.get()))
+                useWhatWasRead(member.get());
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const pf::ArchiveClassList classes = VXStyleArchiveClasses();
+    static const pf::ArchiveClassList classes = VXDocumentArchiveClasses();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (bool keyed : {false, true}) {
         pf::Ref<pf::Error> error;
@@ -51,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                          : pf::unarchiveSequentialArchive(bytes, classes, &error);
         if (root && error)
             std::abort();
-        writeWhatWasRead(root.get());
+        useWhatWasRead(root.get());
     }
     return 0;
 }
