@@ -10,6 +10,7 @@
 #include "VXNote.h"
 #include "VXNoteStream.h"
 #include "VXNoteStreamContainer.h"
+#include "VXTable.h"
 
 pf::ArchiveClassList VXStructureArchiveClasses()
 {
@@ -28,6 +29,9 @@ pf::ArchiveClassList VXStructureArchiveClasses()
         .add(QStringLiteral("VXAutonumFlowStructure"), &VXAutonumFlowStructure::initWithCoder)
         .add(QStringLiteral("VXAutonumFlow"), &VXAutonumFlow::initWithCoder)
         .add(QStringLiteral("VXImageData"), &VXImageData::initWithCoder)
-        .add(QStringLiteral("VXInlineImage"), &VXInlineImage::initWithCoder);
+        .add(QStringLiteral("VXInlineImage"), &VXInlineImage::initWithCoder)
+        .add(QStringLiteral("VXTable"), &VXTable::initWithCoder)
+        .add(QStringLiteral("VXTableCell"), &VXTableCell::initWithCoder)
+        .add(QStringLiteral("VXTableGrid"), &VXTableGridArchive::initWithCoder);
     return list;
 }
