@@ -1,12 +1,13 @@
 // Reads arbitrary bytes with both readers of the older archives (sequential
 // and keyed) and every class those archives held in documents: attribute
 // values, styles and style sets, notes and their streams, citations, the
-// oldest autotitles and their setups, inline images and page models. A run
-// answers an object, none, or an error; never an object and an error.
-// What was read then goes where a document's reader sends it: styles and
-// style sets, notes, citations, autotitles, setups and images are written in
-// today's format; texts run every step that brings the oldest texts up to
-// today's model; page models give their frames and attributes.
+// oldest autotitles and their setups, inline images, tables and page
+// models. A run answers an object, none, or an error; never an object and
+// an error. What was read then goes where a document's reader sends it:
+// styles, style sets, notes, citations, autotitles, setups, images and table
+// cells are written in today's format; texts run every step that brings the
+// oldest texts up to today's model; page models give their frames and
+// attributes.
 
 #include "OutsideLeaks.h"
 #include "VXAutotitle.h"
@@ -20,6 +21,7 @@
 #include "VXPageModel.h"
 #include "VXStyle.h"
 #include "VXStyleSet.h"
+#include "VXTable.h"
 #include "VXTarsinDocumentFormat.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTextCompatibility.h"
@@ -74,6 +76,10 @@ void useWhatWasRead(const pf::Object* root)
             setup->autotitleConfiguration();
     } else if (auto* text = dynamic_cast<const pf::AttributedString*>(root)) {
         compatibilityProcessTextForTypeVersion(const_cast<pf::AttributedString*>(text), VXTextTypeTextModelLegacy, 0);
+    } else if (auto* table = dynamic_cast<const VXTable*>(root)) {
+        for (uint64_t i = 0; i < table->cellCount(); ++i)
+            writeInTodaysFormat(pf::as<VXTableCell>(table->cells()->objectAtIndex(i)));
+        table->isDeeplyEqualIgnoreStyleIDs(table->copy().get(), false);
     } else if (auto* page = dynamic_cast<const VXPageModel*>(root)) {
         page->columnRectMinusHeaderAndFooter();
         page->convertedAttributesDict();

@@ -3,6 +3,7 @@
 // into page attributes of the text.
 
 #include "../../platform/tests/ArchiveFixtureWriter.h"
+#include "../../platform/tests/ArchiveOracleSupport.h"
 
 #include "VXCharacterEnums.h"
 #include "VXDocumentArchiveClasses.h"
@@ -43,6 +44,7 @@ PF pageModelFixture(int version, std::vector<PF> attributes)
 pf::Ref<VXPageModel> readPageModel(const QByteArray& bytes)
 {
     static const pf::ArchiveClassList classes = VXDocumentArchiveClasses();
+    writeArchiveFixtureFile(QStringLiteral("legacy-page-model-%1.archive").arg(qHash(bytes), 0, 16), bytes);
     pf::Ref<pf::Error> error;
     pf::Ref<pf::Object> read = pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, &error)
                                                          : pf::unarchiveSequentialArchive(bytes, classes, &error);

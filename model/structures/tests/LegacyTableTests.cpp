@@ -5,6 +5,7 @@
 #include "StructuresTestSupport.h"
 
 #include "../../../platform/tests/ArchiveFixtureWriter.h"
+#include "../../../platform/tests/ArchiveOracleSupport.h"
 
 #include "VXCharacterEnums.h"
 #include "VXStructureArchiveClasses.h"
@@ -63,6 +64,7 @@ TF legacyTableFixture(int cellVersion, TF background)
 pf::Ref<VXTable> readLegacyTable(const QByteArray& bytes)
 {
     static const pf::ArchiveClassList classes = VXStructureArchiveClasses();
+    writeArchiveFixtureFile(QStringLiteral("legacy-table-%1.archive").arg(qHash(bytes), 0, 16), bytes);
     pf::Ref<pf::Error> error;
     pf::Ref<pf::Object> read = pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, &error)
                                                          : pf::unarchiveSequentialArchive(bytes, classes, &error);
