@@ -176,6 +176,31 @@ uint64_t digIntoCompatibilityPlace(pf::MutableAttributedString* s, uint64_t at, 
     return at + 1;
 }
 
+// Converts a copy of each header and footer text at the start of each page
+// range and sets it over the range where `convert` answers that it changed;
+// true when one changed.
+bool convertPageRangeHooterTexts(pf::MutableAttributedString* s,
+                                 const std::function<bool(pf::MutableAttributedString*)>& convert)
+{
+    bool changed = false;
+    for (uint64_t start = 0; start < s->length();) {
+        const uint64_t end = std::max(findPageRangeEnd(VXTextView(*s), start), start + 1);
+        pf::Ref<pf::Dictionary> attributes(s->attributesAtIndex(start, nullptr));
+        for (const QString& key : allHooterTextOverrideKeys()) {
+            auto* text = pf::as<pf::AttributedString>(attributes->objectForKey(key));
+            if (!text)
+                continue;
+            auto converted = text->mutableCopy();
+            if (convert(converted.get())) {
+                s->addAttributeValueRange(key, converted, pf::makeRange(start, end - start));
+                changed = true;
+            }
+        }
+        start = end;
+    }
+    return changed;
+}
+
 // Applies the step to the texts nested in `s` as the flags ask: the objects
 // at digging places, then the header and footer texts of each page range.
 void digIntoNestedCompatibilityTexts(pf::MutableAttributedString* s, const CompatibilityDigging& dig,
@@ -187,21 +212,11 @@ void digIntoNestedCompatibilityTexts(pf::MutableAttributedString* s, const Compa
              at = nextCompatibilityPlace(s, places, digIntoCompatibilityPlace(s, at, dig, step))) {
         }
     }
-    if (!dig.pages || s->length() == 0)
-        return;
-    for (uint64_t start = 0; start < s->length();) {
-        const uint64_t end = std::max(findPageRangeEnd(VXTextView(*s), start), start + 1);
-        pf::Ref<pf::Dictionary> attributes(s->attributesAtIndex(start, nullptr));
-        for (const QString& key : allHooterTextOverrideKeys()) {
-            auto* text = pf::as<pf::AttributedString>(attributes->objectForKey(key));
-            if (!text)
-                continue;
-            auto converted = text->mutableCopy();
-            step(converted.get(), kCompatibilityDigTablesOnly);
-            s->addAttributeValueRange(key, converted, pf::makeRange(start, end - start));
-        }
-        start = end;
-    }
+    if (dig.pages)
+        convertPageRangeHooterTexts(s, [&step](pf::MutableAttributedString* text) {
+            step(text, kCompatibilityDigTablesOnly);
+            return true;
+        });
 }
 
 // Calls `change` with each attribute run of the text (its effective range)
@@ -498,23 +513,10 @@ bool convertAutotitlesToStyledDigInPagesDigInTables(pf::MutableAttributedString*
         }
         at = nextCompatibilityPlace(s, places, next);
     }
-    if (!digInPages || s->length() == 0)
-        return changed;
-    for (uint64_t start = 0; start < s->length();) {
-        const uint64_t end = std::max(findPageRangeEnd(VXTextView(*s), start), start + 1);
-        pf::Ref<pf::Dictionary> attributes(s->attributesAtIndex(start, nullptr));
-        for (const QString& key : allHooterTextOverrideKeys()) {
-            auto* text = pf::as<pf::AttributedString>(attributes->objectForKey(key));
-            if (!text)
-                continue;
-            auto converted = text->mutableCopy();
-            if (convertAutotitlesToStyledDigInPagesDigInTables(converted.get(), configuration, false, true)) {
-                s->addAttributeValueRange(key, converted, pf::makeRange(start, end - start));
-                changed = true;
-            }
-        }
-        start = end;
-    }
+    if (digInPages)
+        changed |= convertPageRangeHooterTexts(s, [configuration](pf::MutableAttributedString* text) {
+            return convertAutotitlesToStyledDigInPagesDigInTables(text, configuration, false, true);
+        });
     return changed;
 }
 

@@ -55,6 +55,26 @@ TEST_F(FontManager, FindsEveryFontFontconfigListsByPostscriptNameAndByFamilyAndF
     EXPECT_EQ(manager->getFontWithPostscriptName("NoSuchFont-Regular"), nullptr);
 }
 
+// The oldest documents named fonts by PostScript name; the registered font
+// class answers their family and face as fontconfig knows them.
+TEST_F(FontManager, RegisteredFontClassAnswersFamilyAndFaceOfAPostscriptName)
+{
+    for (const char* postscriptName : {"NotoSerif-Italic", "DejaVuSerif-Bold", "NotoSansHebrew-Regular"}) {
+        SCOPED_TRACE(postscriptName);
+        const QStringList expected =
+            runTool("fc-list", {QStringLiteral(":postscriptname=%1").arg(QLatin1String(postscriptName)), "--format",
+                                "%{family[0]}|%{style[0]}"})
+                .split('|');
+        ASSERT_EQ(expected.size(), 2);
+        QString family, face;
+        ASSERT_TRUE(VXCharacterFont::familyFaceWithPostScriptName(QLatin1String(postscriptName), &family, &face));
+        EXPECT_EQ(family, expected[0]);
+        EXPECT_EQ(face, expected[1]);
+    }
+    QString family, face;
+    EXPECT_FALSE(VXCharacterFont::familyFaceWithPostScriptName(QStringLiteral("NoSuchFont-Regular"), &family, &face));
+}
+
 TEST_F(FontManager, DirectoryIsSortedAndEachFamilyHasItsRegularFaceAsDefault)
 {
     const QStringList families = manager->allFamilies();
