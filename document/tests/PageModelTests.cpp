@@ -124,8 +124,9 @@ TEST(PageModels, ColumnsLoseTheirHeaderAndFooterUpToAThirdEach)
              {kPageModelFooterHeightOverride, VXFloat::floatWithNumber(c.footerHeight)}});
         const pf::Rect rect = VXPageModel::initWithValues(v)->columnRectMinusHeaderAndFooter();
         EXPECT_EQ(rect.size.height, c.expectedHeight);
-        if (c.hasColumn)
+        if (c.hasColumn) {
             EXPECT_EQ(rect.origin, (pf::Point{10, 20}));
+        }
     }
 }
 

@@ -106,8 +106,9 @@ TEST(TextCompatibility, BinaryMainTextsRunTheStepsOfTheirVersion)
         }
         auto* section = pf::as<VXSectionStyle>(s->attributeAtIndex(kSectionStyleKey, 0, nullptr));
         EXPECT_EQ(section != nullptr, version < 7);
-        if (section)
+        if (section) {
             EXPECT_EQ(section->styleName(), "imported section style");
+        }
         EXPECT_EQ(s->characterAtIndex(1).unicode(), version < 5 ? 0xF6FC : 0x06FC);
         EXPECT_EQ(s->attributeAtIndex(kTextLanguageKey, 0, nullptr), VXTextLanguage::noneLanguage());
     }
