@@ -158,13 +158,13 @@ TEST_F(StringEditing, TrackedRemovalMarksWhatOthersWroteAndDropsOwnInsertions)
     // A deletion by the same author that touches it joins its record; one by
     // another author stays a change of its own.
     remove(s.get(), pf::makeRange(0, 1), dana_.get());
-    EXPECT_EQ(editMark(s->attributedString(), kCharacterDeletionKey, 0),
-              editMark(s->attributedString(), kCharacterDeletionKey, 2));
+    EXPECT_TRUE(pf::isEqual(editMark(s->attributedString(), kCharacterDeletionKey, 0),
+                            editMark(s->attributedString(), kCharacterDeletionKey, 2)));
     remove(s.get(), pf::makeRange(3, 1), omar_.get());
     VXCharacterInsertionDeletion* omars = editMark(s->attributedString(), kCharacterDeletionKey, 3);
     ASSERT_TRUE(omars);
     EXPECT_EQ(omars->author(), omar_.get());
-    EXPECT_NE(omars, editMark(s->attributedString(), kCharacterDeletionKey, 2));
+    EXPECT_FALSE(pf::isEqual(omars, editMark(s->attributedString(), kCharacterDeletionKey, 2)));
 
     // Text another author deleted is left as it is.
     remove(s.get(), pf::makeRange(2, 3), dana_.get());
@@ -261,7 +261,8 @@ TEST_F(StringEditing, ReplacementMarksBothSidesAndTellsItsLengthChange)
         ASSERT_TRUE(deleted && inserted);
         EXPECT_TRUE(deleted->isReplace());
         EXPECT_TRUE(inserted->isReplace());
-        EXPECT_EQ(editMark(s->attributedString(), kCharacterInsertionKey, 5), inserted) << "one record for the whole insertion";
+        EXPECT_TRUE(pf::isEqual(editMark(s->attributedString(), kCharacterInsertionKey, 5), inserted))
+            << "one record for the whole insertion";
     }
 }
 
