@@ -1,11 +1,18 @@
-// The document's text model at document scale: changing the style set of a
-// 1,000,000-character main text, which writes the whole content into an
-// archive in memory and reads it back matched to the new set. One iteration
-// is one whole change; the time is its total.
+// The document's text model at document scale, on a 1,000,000-character
+// main text: changing the style set, which writes the whole content into an
+// archive in memory and reads it back matched to the new set (one iteration
+// is one whole change; the time is its total), and typing with track changes
+// on, one character at a time at the end of a paragraph, each an edit of its
+// own with its undo (one iteration is one typed character).
 
 #include "VXEditGlobalDelegate.h"
 #include "VXEditableTextModel.h"
 #include "VXNote.h"
+#include "VXStringEditing.h"
+#include "VXTextModelController.h"
+#include "VXUndoManager.h"
+
+#include "VXChangeAuthor.h"
 
 #include "VXCharacterStyle.h"
 #include "VXListStyle.h"
@@ -92,5 +99,48 @@ void BM_SetStyleSet(benchmark::State& state)
     state.counters["characters"] = double(model->text()->length());
 }
 BENCHMARK(BM_SetStyleSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Told about every change; asks nothing of layout.
+class BenchTextModelController : public VXTextModelController {
+public:
+    void noteStreamContainerChanged() override {}
+    void autotitleConfigurationChanged() override {}
+    void textNeedsReflow() override {}
+    void styleSetChanged() override {}
+    void documentIndexesChanged() override {}
+    void underlyingDocumentTextChanged() override {}
+};
+
+void BM_TrackedTypingAtParagraphEnd(benchmark::State& state)
+{
+    static BenchEditDelegate delegate;
+    VXUDB_Initialize();
+    VXNote::setConcreteSubclass(&BenchNote::make);
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+    const pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+        benchPlainText(kTextModelBenchCharacters), delegate.set.get(), VXParagraphDirection::leftToRight(),
+        VXTextLanguage::noneLanguage(), true, true);
+    auto model = VXEditableTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text.get(), nullptr, nullptr, delegate.set.get(), nullptr, nullptr, nullptr, nullptr, 0);
+    BenchTextModelController controller;
+    auto undo = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(nullptr, false);
+    model->setControllerUndoManager(&controller, undo.get());
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Bench"),
+                                                                         VXAuthorColor::authorColorWithValue(0), 1, true);
+    VXString* wrapper = model->textWrapper();
+    // Before the paragraph break that ends the first paragraph, in the middle of the text.
+    uint64_t caret = findParagraphEnd(VXTextView(*wrapper->attributedString()), kTextModelBenchCharacters / 2) - 1;
+    uint64_t typed = 0;
+    for (auto _ : state) {
+        auto attributes = wrapper->attributesAtIndex(caret - 1);
+        insertAttributedCharactersOffsetRespectRangingAttributesVirtualBreakSpecChangeAuthorIsReplaceAutotitleConfiguration(
+            wrapper, pf::AttributedString::create(QString(QChar(char16_t(u'a' + typed++ % 26))), pf::Ref<pf::Dictionary>(attributes)).get(),
+            caret++, false, 0, author.get(), false, nullptr);
+        undo->closeAllOpenGroups();
+    }
+    state.counters["characters"] = double(wrapper->length());
+}
+BENCHMARK(BM_TrackedTypingAtParagraphEnd)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
