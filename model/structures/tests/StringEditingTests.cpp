@@ -126,6 +126,19 @@ TEST_F(StringEditing, UntrackedRemovalsKeepTheEndOfTextRight)
     EXPECT_EQ(s->getString(), editEOT());
     EXPECT_TRUE(s->attributesAtIndex(0)->isEqual(big.get()));
 
+    // A removal from a paragraph's start into the next paragraph: asked to,
+    // what is left takes the first paragraph's attributes, else keeps its own.
+    for (const bool preferStart : {true, false}) {
+        auto joined = wrap(text({{"ab\r", attrs({{xml_alignment, editAlignment(1)}})},
+                                 {"cd" + editEOT(), attrs({{xml_alignment, editAlignment(2)}})}}));
+        removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+            joined.get(), pf::makeRange(0, 4), nullptr, false, false, preferStart);
+        EXPECT_EQ(joined->getString(), "d" + editEOT());
+        EXPECT_TRUE(pf::isEqual(joined->attributedString()->attributeAtIndex(xml_alignment, 0, nullptr),
+                                editAlignment(preferStart ? 1 : 2).get()))
+            << "preferring the start: " << preferStart;
+    }
+
     // The whole last section goes: its tag goes with it.
     const QString sectionBreak{QChar(VXSectionBreakCharacter)};
     auto tagged = attrs({{kSectionTagKey, pf::str("bibliography")}});
