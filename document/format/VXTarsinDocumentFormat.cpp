@@ -3,7 +3,7 @@
 #include "VXTableTemplateRendering.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTarsinXMLStringCoding.h"
-#include "VXTarsinXMLTableCellAttributeCollection.h"
+#include "VXTarsinXMLOverrideCollection.h"
 #include "VXTarsinXMLUnarchiver.h"
 #include "VXTextCompatibility.h"
 

@@ -11,7 +11,6 @@
 #include "VXTagSet.h"
 #include "VXTextLanguage.h"
 #include "VXTarsinXMLOverrideCollection.h"
-#include "VXTarsinXMLTableCellAttributeCollection.h"
 
 #include "pf/String.h"
 
@@ -23,21 +22,21 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
             return VXTarsinPooledType{QString::fromLatin1(info.pooledObjectTag),
                                       QString::fromLatin1(info.pooledObjectPrefix), info.pooledLevel};
         };
+        auto collection = [](const VXOverrideCollectionClass& kind, uint64_t level) {
+            return VXTarsinPooledType{kind.pooledObjectTag(), kind.pooledObjectPrefix(), level};
+        };
         return std::vector<VXTarsinPooledType>{
             {VXTextLanguage::pooledObjectTag(), VXTextLanguage::pooledObjectPrefix(), 1},
             {VXMetadataComment::pooledObjectTag(), VXMetadataComment::pooledObjectPrefix(), 1},
             {VXTagSet::pooledObjectTag(), VXTagSet::pooledObjectPrefix(), 1},
             style(VXStyleKind::Character),
-            style(VXStyleKind::Section),
-            {VXTarsinXMLCharacterOverrideCollection::kPooledObjectTag,
-             VXTarsinXMLCharacterOverrideCollection::kPooledObjectPrefix, 10},
-            {VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag,
-             VXTarsinXMLParagraphOverrideCollection::kPooledObjectPrefix, 10},
+            collection(VXTarsinXMLCharacterOverrideCollection::overrideCollectionClass(), 10),
+            collection(VXTarsinXMLParagraphOverrideCollection::overrideCollectionClass(), 10),
+            collection(VXTarsinXMLSectionOverrideCollection::overrideCollectionClass(), 10),
+            collection(VXTarsinXMLTableCellAttributeCollection::overrideCollectionClass(), 10),
             {VXChangeAuthor::pooledObjectTag(), VXChangeAuthor::pooledObjectPrefix(), 10},
-            {VXTarsinXMLTableCellAttributeCollection::kPooledObjectTag,
-             VXTarsinXMLTableCellAttributeCollection::kPooledObjectPrefix, 10},
-            {VXTarsinXMLListOverrideCollection::kPooledObjectTag, VXTarsinXMLListOverrideCollection::kPooledObjectPrefix,
-             15},
+            style(VXStyleKind::Section),
+            collection(VXTarsinXMLListOverrideCollection::overrideCollectionClass(), 15),
             {VXCharacterInsertionDeletion::pooledObjectTag(), VXCharacterInsertionDeletion::pooledObjectPrefix(), 20},
             {VXCharacterAttributesChange::pooledObjectTag(), VXCharacterAttributesChange::pooledObjectPrefix(), 20},
             {VXSectionAttributesChange::pooledObjectTag(), VXSectionAttributesChange::pooledObjectPrefix(), 20},
@@ -50,11 +49,12 @@ const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes()
             style(VXStyleKind::Table),
             style(VXStyleKind::Note),
             style(VXStyleKind::Page),
+            collection(VXTarsinXMLPageOverrideCollection::overrideCollectionClass(), 30),
             style(VXStyleKind::Index),
             style(VXStyleKind::Autotitle),
-            {VXPageAttributesChange::pooledObjectTag(), VXPageAttributesChange::pooledObjectPrefix(), 40},
             // Note streams name their note style and the styles of note text.
             {VXNoteStream::pooledObjectTag(), VXNoteStream::pooledObjectPrefix(), 40},
+            {VXPageAttributesChange::pooledObjectTag(), VXPageAttributesChange::pooledObjectPrefix(), 40},
         };
     }();
     return types;

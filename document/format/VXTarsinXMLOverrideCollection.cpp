@@ -1,14 +1,23 @@
 #include "VXTarsinXMLOverrideCollection.h"
 
 #include "VXAttributeNameTables.h"
+#include "VXAttributeValueBuilders.h"
 #include "VXTab.h"
 #include "VXTextAttributeKeys.h"
 
-void VXTarsinXMLOverrideCollection::takeOverrides(const pf::Dictionary* attributes)
+VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCollectionClass& collectionClass,
+                                                             const pf::Dictionary* attributes)
+    : class_(&collectionClass)
 {
+    const QStringList* keys = class_->allOverrides();
+    if (!keys) {
+        dict_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+        isEmpty_ = false;
+        return;
+    }
     auto taken = pf::MutableDictionary::create();
     if (attributes) {
-        for (const QString& key : allOverrides()) {
+        for (const QString& key : *keys) {
             if (pf::Object* value = attributes->objectForKey(key))
                 taken->setObjectForKey(pf::Ref<pf::Object>(value), key);
         }
@@ -22,7 +31,7 @@ bool VXTarsinXMLOverrideCollection::isEqual(const pf::Object* other) const
     if (other == this)
         return true;
     auto* collection = dynamic_cast<const VXTarsinXMLOverrideCollection*>(other);
-    if (!collection || std::string(collection->className()) != className() || collection->isEmpty_ != isEmpty_)
+    if (!collection || collection->class_ != class_ || collection->isEmpty_ != isEmpty_)
         return false;
     if (isEmpty_)
         return true;
@@ -34,7 +43,7 @@ bool VXTarsinXMLOverrideCollection::isEqual(const pf::Object* other) const
 
 size_t VXTarsinXMLOverrideCollection::hash() const
 {
-    size_t h = std::hash<std::string>()(className());
+    size_t h = std::hash<std::string>()(class_->className);
     for (const auto& entry : *dict_)
         h = pf::hashCombine(h, pf::hashOf(entry.key.get()));
     return h;
@@ -42,35 +51,130 @@ size_t VXTarsinXMLOverrideCollection::hash() const
 
 void VXTarsinXMLOverrideCollection::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodePooledObjectReferenceForType(this, pooledObjectTag());
+    encoder->encodePooledObjectReferenceForType(this, class_->pooledObjectTag());
 }
 
 void VXTarsinXMLOverrideCollection::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const
 {
-    encoder->encodeDictionaryKeyMappings(dict_.get(), internalToXMLMapping());
+    encoder->encodeDictionaryKeyMappings(dict_.get(), class_->internalToXMLMapping());
 }
 
-const QStringList& VXTarsinXMLCharacterOverrideCollection::allOverrides() const
+// ---- character ----
+
+const QStringList* VXTarsinXMLCharacterOverrideCollection::allOverrides()
 {
-    return allCharacterOverrideKeys();
+    return &allCharacterOverrideKeys();
 }
 
-const pf::Dictionary* VXTarsinXMLCharacterOverrideCollection::internalToXMLMapping() const
+const pf::Dictionary* VXTarsinXMLCharacterOverrideCollection::internalToXMLMapping()
 {
     return character_internalToXMLMapping();
 }
 
-const QStringList& VXTarsinXMLParagraphOverrideCollection::allOverrides() const
+const pf::Dictionary* VXTarsinXMLCharacterOverrideCollection::xmlToInternalMapping()
 {
-    return allParagraphOverrideKeys();
+    return character_xmlToInternalMapping();
 }
 
-const QStringList& VXTarsinXMLListOverrideCollection::allOverrides() const
+const VXXMLBuilderMap& VXTarsinXMLCharacterOverrideCollection::attributeXMLBuilders()
 {
-    return allListLevelOverrideKeys();
+    return character_attributeXMLBuilders();
 }
 
-const pf::Dictionary* VXTarsinXMLListOverrideCollection::internalToXMLMapping() const
+// ---- paragraph ----
+
+const QStringList* VXTarsinXMLParagraphOverrideCollection::allOverrides()
+{
+    return &allParagraphOverrideKeys();
+}
+
+const VXXMLBuilderMap& VXTarsinXMLParagraphOverrideCollection::attributeXMLBuilders()
+{
+    return paragraph_attributeXMLBuilders();
+}
+
+// ---- list ----
+
+const QStringList* VXTarsinXMLListOverrideCollection::allOverrides()
+{
+    return &allListLevelOverrideKeys();
+}
+
+const pf::Dictionary* VXTarsinXMLListOverrideCollection::internalToXMLMapping()
 {
     return list_internalToXMLMapping();
+}
+
+const pf::Dictionary* VXTarsinXMLListOverrideCollection::xmlToInternalMapping()
+{
+    return list_xmlToInternalMapping();
+}
+
+const VXXMLBuilderMap& VXTarsinXMLListOverrideCollection::attributeXMLBuilders()
+{
+    return list_attributeXMLBuilders();
+}
+
+// ---- section ----
+
+const QStringList* VXTarsinXMLSectionOverrideCollection::allOverrides()
+{
+    // The first line number is no style override, but it travels with them.
+    static const QStringList keys = allSectionOverrideKeys() + QStringList{kLineNumberingStartAt};
+    return &keys;
+}
+
+const pf::Dictionary* VXTarsinXMLSectionOverrideCollection::internalToXMLMapping()
+{
+    return section_internalToXMLMapping();
+}
+
+const pf::Dictionary* VXTarsinXMLSectionOverrideCollection::xmlToInternalMapping()
+{
+    return section_xmlToInternalMapping();
+}
+
+const VXXMLBuilderMap& VXTarsinXMLSectionOverrideCollection::attributeXMLBuilders()
+{
+    return section_attributeXMLBuilders();
+}
+
+// ---- page ----
+
+const QStringList* VXTarsinXMLPageOverrideCollection::allOverrides()
+{
+    static const QStringList keys = allPageOverrideKeys();
+    return &keys;
+}
+
+const pf::Dictionary* VXTarsinXMLPageOverrideCollection::internalToXMLMapping()
+{
+    return page_internalToXMLMapping();
+}
+
+const pf::Dictionary* VXTarsinXMLPageOverrideCollection::xmlToInternalMapping()
+{
+    return page_xmlToInternalMapping();
+}
+
+const VXXMLBuilderMap& VXTarsinXMLPageOverrideCollection::attributeXMLBuilders()
+{
+    return page_attributeXMLBuilders();
+}
+
+// ---- table cell ----
+
+const pf::Dictionary* VXTarsinXMLTableCellAttributeCollection::internalToXMLMapping()
+{
+    return table_cell_internalToXMLMapping();
+}
+
+const pf::Dictionary* VXTarsinXMLTableCellAttributeCollection::xmlToInternalMapping()
+{
+    return table_cell_xmlToInternalMapping();
+}
+
+const VXXMLBuilderMap& VXTarsinXMLTableCellAttributeCollection::attributeXMLBuilders()
+{
+    return table_cell_attributeXMLBuilders();
 }

@@ -127,7 +127,7 @@ private:
     void writeCollection(const VXTarsinXMLOverrideCollection& collection)
     {
         if (!collection.isEmpty())
-            encoder_->addAttributeStringValue(kOverridesAttribute, encoder_->getPooledObjectReferenceForType(&collection, collection.pooledObjectTag()));
+            encoder_->addAttributeStringValue(kOverridesAttribute, encoder_->getPooledObjectReferenceForType(&collection, collection.collectionClass().pooledObjectTag()));
     }
 
     void writeListAttributes(const pf::Dictionary* attributes)

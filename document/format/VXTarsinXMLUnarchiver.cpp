@@ -13,14 +13,12 @@
 #include "VXTagSet.h"
 #include "VXNoteStream.h"
 #include "VXNoteStyle.h"
-#include "VXOverrideCollectionBuilders.h"
 #include "VXPageStyle.h"
 #include "VXReferenceFormat.h"
 #include "VXParagraphStyle.h"
 #include "VXSectionStyle.h"
 #include "VXTableStyle.h"
 #include "VXTarsinXMLOverrideCollection.h"
-#include "VXTarsinXMLTableCellAttributeCollection.h"
 #include "VXTextLanguage.h"
 
 #include "pf/String.h"
@@ -39,12 +37,12 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     registerPooledBuilderForTag(VXMetadataComment::pooledObjectXMLBuilder(), VXMetadataComment::pooledObjectTag());
     registerPooledBuilderForTag(VXTagSet::pooledObjectXMLBuilder(), VXTagSet::pooledObjectTag());
     registerPooledBuilderForTag(VXCharacterStyle::pooledObjectXMLBuilder(), VXCharacterStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXCharacterOverridesXMLBuilder(), VXTarsinXMLCharacterOverrideCollection::kPooledObjectTag);
-    registerPooledBuilderForTag(VXParagraphOverridesXMLBuilder(), VXTarsinXMLParagraphOverrideCollection::kPooledObjectTag);
-    registerPooledBuilderForTag(VXTarsinXMLTableCellAttributeCollection::pooledObjectXMLBuilder(),
-                                VXTarsinXMLTableCellAttributeCollection::kPooledObjectTag);
+    registerCollection<VXTarsinXMLCharacterOverrideCollection>();
+    registerCollection<VXTarsinXMLParagraphOverrideCollection>();
+    registerCollection<VXTarsinXMLSectionOverrideCollection>();
+    registerCollection<VXTarsinXMLTableCellAttributeCollection>();
     registerPooledBuilderForTag(VXSectionStyle::pooledObjectXMLBuilder(), VXSectionStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXListOverridesXMLBuilder(), VXTarsinXMLListOverrideCollection::kPooledObjectTag);
+    registerCollection<VXTarsinXMLListOverrideCollection>();
     registerPooledBuilderForTag(VXParagraphStyle::pooledObjectXMLBuilder(), VXParagraphStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXListStyle::pooledObjectXMLBuilder(), VXListStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXReferenceFormat::pooledObjectXMLBuilder(), VXReferenceFormat::pooledObjectTag());
@@ -52,6 +50,7 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
     registerPooledBuilderForTag(VXTableStyle::pooledObjectXMLBuilder(), VXTableStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXNoteStyle::pooledObjectXMLBuilder(), VXNoteStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXPageStyle::pooledObjectXMLBuilder(), VXPageStyle::pooledObjectTag());
+    registerCollection<VXTarsinXMLPageOverrideCollection>();
     registerPooledBuilderForTag(VXIndexStyle::pooledObjectXMLBuilder(), VXIndexStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXAutotitleStyle::pooledObjectXMLBuilder(), VXAutotitleStyle::pooledObjectTag());
     registerPooledBuilderForTag(VXChangeAuthor::pooledObjectXMLBuilder(), VXChangeAuthor::pooledObjectTag());

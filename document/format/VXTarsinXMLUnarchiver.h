@@ -22,6 +22,12 @@ public:
 protected:
     void registerBuildersAndFolders() override;
     uint64_t writerVersion() const override { return VXTarsinXMLWriterVersion; }
+
+private:
+    template <class Collection> void registerCollection()
+    {
+        registerPooledBuilderForTag(Collection::pooledObjectXMLBuilder(), Collection::pooledObjectTag());
+    }
 };
 
 // Finds the style set a document names.

@@ -7,11 +7,13 @@
 #include "VXXMLArchiver.h"
 
 #include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
 #include "pf/Set.h"
 #include "pf/String.h"
 
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,15 @@ QString VXXMLNumberValueText(const pf::Number* number)
     }
 }
 
+namespace {
+std::atomic<VXXMLAttributedStringWriter> attributedStringWriter{nullptr};
+}
+
+void VXXMLSetAttributedStringWriter(VXXMLAttributedStringWriter writer)
+{
+    attributedStringWriter.store(writer, std::memory_order_release);
+}
+
 bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
 {
     if (auto* s = dynamic_cast<const pf::String*>(object)) {
@@ -49,6 +60,11 @@ bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
     } else if (auto* pair = dynamic_cast<const VXKVPair*>(object)) {
         encoder->encodeObjectWithTag(pair->key().get(), VXXMLKey);
         encoder->encodeObjectWithTag(pair->value().get(), VXXMLValue);
+    } else if (auto* text = dynamic_cast<const pf::AttributedString*>(object)) {
+        VXXMLAttributedStringWriter writer = attributedStringWriter.load(std::memory_order_acquire);
+        if (!writer)
+            return false;
+        writer(text, encoder);
     } else {
         return false;
     }

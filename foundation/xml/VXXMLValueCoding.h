@@ -9,6 +9,8 @@
 //   array, set  each member as an element "element", in order
 //   dictionary  each value as an element named by its key
 //   key-value   the key under "key", then the value under "value"
+//   attributed  the text's XML form, written by the document format, which
+//   text        stands above and installs its writer at start-up
 //
 // Numbers read back at single precision or as 32-bit integers: that is the
 // format's limit.
@@ -16,6 +18,16 @@
 #include "VXXMLCoding.h"
 
 #include "pf/Number.h"
+
+namespace pf {
+class AttributedString;
+}
+
+// Writes an attributed text as the content of the current element.
+using VXXMLAttributedStringWriter = void (*)(const pf::AttributedString* text, VXXMLEncoder* encoder);
+// Installs the writer of attributed texts for the whole process; none until
+// then, and an attributed text then cannot be written.
+void VXXMLSetAttributedStringWriter(VXXMLAttributedStringWriter writer);
 
 // Writes the content of a platform value's element; false for an object that
 // is no platform value.

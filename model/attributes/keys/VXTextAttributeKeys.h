@@ -154,6 +154,9 @@ inline const QString kSeperatorLineTypeOverride = QStringLiteral("seperatorLineT
 inline const QString kSeperatorColorOverride = QStringLiteral("seperatorColorOverride");
 inline const QString kSeperatorLineWidthOverride = QStringLiteral("seperatorLineWidthOverride");
 inline const QString kSeperatorCoverageOverride = QStringLiteral("seperatorCoverageOverride");
+// Deprecated note-stream keys that older documents still carry.
+inline const QString kNoteSymbolTabOverride_deprecated = QStringLiteral("noteSymbolTabOverride");
+inline const QString kNotePositionOverride_deprecated = QStringLiteral("notePositionOverride");
 
 // ---- the key lists, in their fixed orders ----
 // The 29 character keys: style, variation, text language, marker, the 24

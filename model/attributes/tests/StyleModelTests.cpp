@@ -261,14 +261,14 @@ TEST(StyleKinds, TagsPrefixesAndLevelsAreTheFormatsOwn)
         registered << QStringLiteral("%1 %2 %3").arg(type.tag, type.prefix).arg(type.level);
     ASSERT_GE(registered.size(), 3);
     EXPECT_EQ(registered.mid(3),
-              QStringList({"character-style cs 10", "section-style ss 10", "character-overrides co 10",
-                           "paragraph-overrides po 10", "change-author cnga 10", "cell-attributes ca 10", "list-overrides lo 15",
-                           "insertion-deletion cid 20", "character-attributes-change cac 20",
-                           "section-attributes-change sac 20", "paragraph-style ps 20", "list-style ls 20",
-                           "reference-format rf 20", "annotation an 20",
+              QStringList({"character-style cs 10", "character-overrides co 10", "paragraph-overrides po 10",
+                           "section-overrides so 10", "cell-attributes ca 10", "change-author cnga 10",
+                           "section-style ss 10", "list-overrides lo 15", "insertion-deletion cid 20",
+                           "character-attributes-change cac 20", "section-attributes-change sac 20",
+                           "paragraph-style ps 20", "list-style ls 20", "reference-format rf 20", "annotation an 20",
                            "paragraph-attributes-change pac 25", "list-attributes-change lac 25", "table-style tas 25",
-                           "note-style ns 30", "page-style pgs 30", "index-style is 30", "autotitle-style ats 30",
-                           "page-attributes-change pgac 40", "note-stream nsm 40"}));
+                           "note-style ns 30", "page-style pgs 30", "page-overrides pgo 30", "index-style is 30",
+                           "autotitle-style ats 30", "note-stream nsm 40", "page-attributes-change pgac 40"}));
     for (const QString& languageAndTags : registered.mid(0, 3))
         EXPECT_TRUE(languageAndTags.endsWith(QLatin1String(" 1"))) << languageAndTags.toStdString();
 }

@@ -20,6 +20,23 @@ const pf::Dictionary* section_xmlToInternalMapping();
 // 20 rows: the list style, level, nine start numbers, nine level overrides.
 const pf::Dictionary* list_internalToXMLMapping();
 const pf::Dictionary* list_xmlToInternalMapping();
+// The nine start-number rows alone.
+const pf::Dictionary* list_startAt_internalToXMLMapping();
+const pf::Dictionary* list_startAt_xmlToInternalMapping();
+// 38 rows: the page style, the four page-level overrides, the ten fields of
+// the odd, even and first-page families, and the three overrides of older
+// documents. "different-odd-and_even" and "first-auto-page-header-height"
+// are stored as they stand.
+const pf::Dictionary* page_internalToXMLMapping();
+const pf::Dictionary* page_xmlToInternalMapping();
+// 18 rows: the note style and the overrides of a note stream ("seperator…"
+// keys, "separator-placment").
+const pf::Dictionary* note_internalToXMLMapping();
+const pf::Dictionary* note_xmlToInternalMapping();
+// The six cell keys whose XML names differ; every other cell key is its own
+// XML name.
+const pf::Dictionary* table_cell_internalToXMLMapping();
+const pf::Dictionary* table_cell_xmlToInternalMapping();
 
 // A new dictionary in which each value becomes the key of its former key.
 pf::Ref<pf::Dictionary> reversedDictionary(const pf::Dictionary* dictionary);

@@ -1,8 +1,11 @@
 #include "VXAttributeValueBuilders.h"
 
 #include "VXAttributeNameTables.h"
+#include "VXCellBorder.h"
 #include "VXCharacterEnums.h"
 #include "VXCharacterFont.h"
+#include "VXCharacterStyle.h"
+#include "VXDocumentFormat.h"
 #include "VXColor.h"
 #include "VXAbsorelativeFloat.h"
 #include "VXBackgroundColor.h"
@@ -10,11 +13,19 @@
 #include "VXLineNumbering.h"
 #include "VXLineSpacing.h"
 #include "VXListLevelAttributesOverride.h"
+#include "VXNoteEnums.h"
+#include "VXNoteStyle.h"
+#include "VXNoteSymbolAttributes.h"
+#include "VXNumberSystems.h"
 #include "VXOpenTypeFeatures.h"
 #include "VXOptional.h"
 #include "VXParagraphEnums.h"
+#include "VXPageBackgroundImage.h"
+#include "VXPageMarginsAndOrientation.h"
+#include "VXPageStyle.h"
 #include "VXParagraphMargins.h"
 #include "VXSectionEnums.h"
+#include "VXSettingsEnums.h"
 #include "VXTabGroup.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextLanguage.h"
@@ -135,6 +146,87 @@ const VXXMLBuilderMap& section_attributeXMLBuilders()
         {QStringLiteral("line-numbering"), VXLineNumbering::xmlBuilder()},
         {QStringLiteral("line-numbering-start-at"), VXXMLNumberBuilder()},
     };
+    return builders;
+}
+
+const VXXMLBuilderMap& page_attributeXMLBuilders()
+{
+    static const VXXMLBuilderMap builders = [] {
+        VXXMLBuilderMap map = {
+            {QStringLiteral("page-style"), VXXMLBuilderFor<VXPageStyle>()},
+            {QStringLiteral("page-number-type"), VXXMLBuilderFor<VXPageNumberType>()},
+            {QStringLiteral("margins-and-orientation"), VXXMLBuilderFor<VXPageMarginsAndOrientation>()},
+            {QStringLiteral("different-first-page"), VXXMLBuilderFor<VXBool>()},
+            {QStringLiteral("different-odd-and_even"), VXXMLBuilderFor<VXBool>()},
+            {QStringLiteral("page-style-type"), VXXMLBuilderFor<VXPageStyleType>()},
+            {QStringLiteral("first-header-visible"), VXXMLBuilderFor<VXBool>()},
+            {QStringLiteral("first-footer-visible"), VXXMLBuilderFor<VXBool>()},
+        };
+        // The ten fields of each family, named through the page table.
+        const pf::Dictionary* names = page_internalToXMLMapping();
+        for (VXPageFamily family : {VXPageFamily::Odd, VXPageFamily::Even, VXPageFamily::FirstPage}) {
+            auto name = [&](VXSpreadPartField field) {
+                return pf::stringValue(names->objectForKey(spreadPartKey(family, field)));
+            };
+            map.insert(name(VXSpreadPartField::BackgroundColor), VXXMLBuilderFor<VXColor>());
+            map.insert(name(VXSpreadPartField::BackgroundImage), VXXMLBuilderFor<VXPageBackgroundImage>());
+            for (VXSpreadPartField flag : {VXSpreadPartField::HeaderVisible, VXSpreadPartField::AutoHeaderHeight,
+                                           VXSpreadPartField::FooterVisible, VXSpreadPartField::AutoFooterHeight})
+                map.insert(name(flag), VXXMLBuilderFor<VXBool>());
+            for (VXSpreadPartField height : {VXSpreadPartField::HeaderHeight, VXSpreadPartField::FooterHeight})
+                map.insert(name(height), VXXMLBuilderFor<VXFloat>());
+            // Each text element gets a decoder of its own: a decoder keeps
+            // the text it is reading.
+            for (VXSpreadPartField text : {VXSpreadPartField::HeaderText, VXSpreadPartField::FooterText})
+                map.insert(name(text), VXAttributedStringXMLBuilder());
+        }
+        return map;
+    }();
+    return builders;
+}
+
+const VXXMLBuilderMap& note_attributeXMLBuilders()
+{
+    static const VXXMLBuilderMap builders = {
+        {QStringLiteral("note-style"), VXXMLBuilderFor<VXNoteStyle>()},
+        {QStringLiteral("reference-symbol-attributes"), VXXMLBuilderFor<VXNoteSymbolAttributes>()},
+        {QStringLiteral("note-symbol-attributes"), VXXMLBuilderFor<VXNoteSymbolAttributes>()},
+        {QStringLiteral("note-symbol-tab"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("note-symbol-suffix"), VXXMLBuilderFor<VXNoteSymbolSuffix>()},
+        {QStringLiteral("note-text-attributes"), VXParagraphAndCharacterAttributesDictionaryBuilder()},
+        {QStringLiteral("note-position-type"), VXXMLBuilderFor<VXNotePosition>()},
+        {QStringLiteral("note-position"), VXXMLBuilderFor<VXNotePosition>()},
+        {QStringLiteral("note-splitting-permission"), VXXMLBuilderFor<VXNoteSplittingPermission>()},
+        {QStringLiteral("indexing-type"), VXXMLBuilderFor<VXNoteIndexingType>()},
+        {QStringLiteral("may-separate"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("space-above-separator"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("space-below-separator"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("separator-placment"), VXXMLBuilderFor<VXNoteSeperatorPlacement>()},
+        {QStringLiteral("separator-line-type"), VXXMLBuilderFor<VXStrokeType>()},
+        {QStringLiteral("separator-color"), VXXMLBuilderFor<VXColor>()},
+        {QStringLiteral("separator-weight"), VXXMLBuilderFor<VXFloat>()},
+        {QStringLiteral("separator-coverage"), VXXMLBuilderFor<VXFloat>()},
+    };
+    return builders;
+}
+
+const VXXMLBuilderMap& table_cell_attributeXMLBuilders()
+{
+    static const VXXMLBuilderMap builders = [] {
+        VXXMLBuilderMap map = {
+            {QStringLiteral("vertical-alignment"), VXXMLBuilderFor<VXCellVerticalAlignment>()},
+            {QStringLiteral("padding"), VXXMLNumberBuilder()},
+            {QStringLiteral("background-color"), VXXMLBuilderFor<VXBackgroundColor>()},
+        };
+        for (const char* border : {"top-border", "bottom-border", "leading-border", "trailing-border", "ascending-diagonal",
+                                   "descending-diagonal"})
+            map.insert(QString::fromLatin1(border), VXXMLBuilderFor<VXCellBorder>());
+        for (const char* number : {"outer-padding-leading", "outer-padding-trailing", "outer-padding-top",
+                                   "outer-padding-bottom", "corner-radius-top-leading", "corner-radius-top-trailing",
+                                   "corner-radius-bottom-leading", "corner-radius-bottom-trailing"})
+            map.insert(QString::fromLatin1(number), VXXMLNumberBuilder());
+        return map;
+    }();
     return builders;
 }
 

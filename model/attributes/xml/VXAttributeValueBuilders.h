@@ -17,6 +17,14 @@ const VXXMLBuilderMap& paragraph_attributeXMLBuilders();
 const VXXMLBuilderMap& par_char_attributeXMLBuilders();
 const VXXMLBuilderMap& list_attributeXMLBuilders();
 const VXXMLBuilderMap& section_attributeXMLBuilders();
+// 38 builders; header and footer texts are nested texts read into
+// attributed strings ending in the end-of-text character.
+const VXXMLBuilderMap& page_attributeXMLBuilders();
+// 18 builders; the note text attributes are a dictionary of paragraph and
+// character attributes under internal keys.
+const VXXMLBuilderMap& note_attributeXMLBuilders();
+// The 17 builders of a table cell's own attributes, by XML name.
+const VXXMLBuilderMap& table_cell_attributeXMLBuilders();
 
 // A reader of one attribute dictionary of a family: each child by the
 // family's builders, its key mapped back to the internal key.

@@ -1,6 +1,7 @@
 #include "VXDocumentFormat.h"
 
 #include "VXXMLUnarchiver.h"
+#include "VXXMLValueCoding.h"
 
 #include "pf/Error.h"
 
@@ -22,6 +23,9 @@ const VXDocumentFormat& VXDocumentFormat::shared()
 void VXDocumentFormat::registerShared(const VXDocumentFormat* format)
 {
     sharedFormat.store(format, std::memory_order_release);
+    // Attributed texts held as values (header and footer texts in override
+    // sets, note texts) write themselves in the format's text form.
+    VXXMLSetAttributedStringWriter(format ? &VXEncodeAttributedStringValue : nullptr);
 }
 
 bool VXDocumentFormat::isRegistered()

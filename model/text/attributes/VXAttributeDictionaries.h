@@ -10,6 +10,7 @@
 // none, and a missing key is ignored.
 
 #include "VXInlineObjectInterfaces.h"
+#include "VXTextAttributeKeys.h"
 #include "VXTextModelStyleAdditions.h"
 
 #include "pf/Dictionary.h"
@@ -27,10 +28,6 @@ class VXParagraphDirection;
 class VXStyle;
 class VXStyleSet;
 class VXTextLanguage;
-
-// Deprecated note-stream keys that older documents still carry.
-inline const QString kNoteSymbolTabOverride_deprecated = QStringLiteral("noteSymbolTabOverride");
-inline const QString kNotePositionOverride_deprecated = QStringLiteral("notePositionOverride");
 
 // ---- removing from a mutable dictionary ----
 void removeCharacterAttributes(pf::MutableDictionary* d);
