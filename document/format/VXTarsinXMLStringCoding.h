@@ -25,6 +25,11 @@
 
 #include <QStack>
 
+// The attributes by which a text element says what it holds; the second is
+// stored with one "p".
+inline const QString VXXMLDoPagesAndSectionsAttribute = QStringLiteral("do-pages-and-sections");
+inline const QString VXXMLDoParagraphsAndListsAttribute = QStringLiteral("do-paragrahs-and-lists");
+
 class VXTarsinXMLStringEncoder {
 public:
     // Writes the text's XML form into the encoder's current element.

@@ -8,6 +8,7 @@
 #include "VXParagraphStyle.h"
 #include "VXTextLanguage.h"
 #include "VXTextAttributeKeys.h"
+#include "VXXMLStringValues.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -141,9 +142,21 @@ void VXTarsinXMLStringDecoder::reset()
     paragraphTerminator_ = u'\r';
 }
 
-void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
+void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     reset();
+    // A text element may say itself what it holds (the text of copy and
+    // paste does); the flags stay so for later texts read with this decoder.
+    auto takeFlag = [&](const QString& name, int32_t flag) {
+        if (!hasAttribute(attributes, name))
+            return;
+        if (vxxml_boolValue(attribute(attributes, name)))
+            flags_ |= flag;
+        else
+            flags_ &= ~flag;
+    };
+    takeFlag(VXXMLDoPagesAndSectionsAttribute, VXStringCodingPagesAndSections);
+    takeFlag(VXXMLDoParagraphsAndListsAttribute, VXStringCodingParagraphsAndLists);
     parser->setDelegate(this);
 }
 

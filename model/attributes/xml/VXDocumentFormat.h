@@ -133,6 +133,9 @@ public:
     {
         VXDocumentFormat::shared().encodeText(attributedString_.get(), encoder, encodingFlags_);
     }
+    // Reads back a plain attributed text (flags 10), not a wrapper: a text
+    // written with other flags needs a reader made with matching ones.
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder() { return VXAttributedStringXMLBuilder(); }
     const char* className() const override { return "VXAttributedStringEncodingWrapper"; }
 
 private:

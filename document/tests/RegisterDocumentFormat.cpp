@@ -1,0 +1,7 @@
+// Every program registers the document format at start-up; so does this one,
+// before any test runs.
+#include "VXTarsinDocumentFormat.h"
+
+namespace {
+const bool documentFormatRegistered = (VXTarsinDocumentFormat::registerShared(), true);
+}
