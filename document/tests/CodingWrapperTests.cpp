@@ -33,7 +33,7 @@ pf::Ref<pf::Dictionary> wrapperSpanAttributes(double size = 0)
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
                                 kCharacterStyleVariationKey);
     if (size > 0)
-        attributes->setObjectForKey(pf::num(size), kCharacterMainSizeKey);
+        attributes->setObjectForKey(pf::numDouble(size), kCharacterMainSizeKey);
     return attributes;
 }
 

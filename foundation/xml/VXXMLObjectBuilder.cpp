@@ -101,6 +101,12 @@ pf::Dictionary* VXXMLObjectBuilder::decodeBinaryObjectForReference(const QString
     return context ? context->getBinaryObjectForReference(reference) : nullptr;
 }
 
+pf::Dictionary* VXXMLObjectBuilder::decodeOptionalBinaryObjectForReference(const QString& reference)
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context ? context->getOptionalBinaryObjectForReference(reference) : nullptr;
+}
+
 uint64_t VXXMLObjectBuilder::archiveFormatVersion() const
 {
     auto* context = VXXMLBuildingContext(parserContext_);

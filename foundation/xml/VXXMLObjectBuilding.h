@@ -32,6 +32,10 @@ public:
     virtual pf::Object* getPooledObjectForReference(const QString& reference) = 0;
     // The binary descriptor {"object": data, "extension": text}, or none.
     virtual pf::Dictionary* getBinaryObjectForReference(const QString& reference) = 0;
+    // The same for a side file that may be absent (the named entries a
+    // class asks for whether or not they were written): its absence is no
+    // damage and the read goes on.
+    virtual pf::Dictionary* getOptionalBinaryObjectForReference(const QString& reference) = 0;
     virtual uint64_t archiveFormatVersion() const = 0;
     virtual bool wantsUniqueObjects() const = 0;
 };
@@ -62,6 +66,8 @@ public:
     virtual pf::Ref<pf::Object> contentsAttributedString() = 0;
     virtual pf::Object* decodePooledObjectForReference(const QString& reference) = 0;
     virtual pf::Dictionary* decodeBinaryObjectForReference(const QString& reference) = 0;
+    // A side file that may be absent; none then, and the read goes on.
+    virtual pf::Dictionary* decodeOptionalBinaryObjectForReference(const QString& reference) = 0;
     virtual uint64_t archiveFormatVersion() const = 0;
     virtual bool wantsUniqueObjects() const = 0;
 };

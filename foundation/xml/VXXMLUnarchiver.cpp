@@ -209,6 +209,14 @@ pf::Dictionary* VXXMLUnarchiver::getBinaryObjectForReference(const QString& refe
     return nullptr;
 }
 
+pf::Dictionary* VXXMLUnarchiver::getOptionalBinaryObjectForReference(const QString& reference)
+{
+    if (!didLoadBinaries_)
+        loadBinaries();
+    auto it = binaryObjects_.constFind(reference);
+    return it != binaryObjects_.constEnd() ? it->get() : nullptr;
+}
+
 void VXXMLUnarchiver::loadBinaries()
 {
     didLoadBinaries_ = true;

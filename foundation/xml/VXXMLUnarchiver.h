@@ -115,6 +115,7 @@ public:
     // The context that builders reach through the parser.
     pf::Object* getPooledObjectForReference(const QString& reference) override;
     pf::Dictionary* getBinaryObjectForReference(const QString& reference) override;
+    pf::Dictionary* getOptionalBinaryObjectForReference(const QString& reference) override;
     uint64_t archiveFormatVersion() const override { return archiveFormatVersion_; }
     bool wantsUniqueObjects() const override { return wantsUniqueObjects_; }
     void setWantsUniqueObjects(bool wants) { wantsUniqueObjects_ = wants; }

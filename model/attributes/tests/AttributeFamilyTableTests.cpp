@@ -154,10 +154,10 @@ TEST_F(AttributeFamilyTable, Character)
         {"language", "lang", pf::Ref<pf::Object>(VXTextLanguage::noneLanguage())},
         {"marker", "marker", lastInstanceOf<VXMarkerType>()},
         {"characterMainFont", "main-font", VXCharacterFont::characterFontWithFamilyFace("Courier", "Bold")},
-        {"characterMainFontSize", "main-font-size", pf::num(14.5)},
+        {"characterMainFontSize", "main-font-size", pf::numDouble(14.5)},
         {"characterSecondaryFontScript", "secondary-font-script", lastInstanceOf<VXScript>()},
         {"characterSecondaryFont", "secondary-font", VXCharacterFont::characterFontWithFamilyFace("Courier", "Italic")},
-        {"characterSecondaryFontScale", "secondary-font-scale", pf::num(0.75)},
+        {"characterSecondaryFontScale", "secondary-font-scale", pf::numDouble(0.75)},
         {"characterDirection", "direction-override", lastInstanceOf<VXCharacterDirection>()},
         {"characterFillType", "fill-type", lastInstanceOf<VXFillType>()},
         {"characterColor", "char-color", VXColor::redColor()},
@@ -394,7 +394,7 @@ TEST_F(AttributeFamilyTable, TableCellWithTheSixRenamedKeys)
         {"corner-radius-top-leading", "corner-radius-top-leading", pf::num(5)},
         {"corner-radius-top-trailing", "corner-radius-top-trailing", pf::num(6)},
         {"corner-radius-bottom-leading", "corner-radius-bottom-leading", pf::num(7)},
-        {"corner-radius-bottom-trailing", "corner-radius-bottom-trailing", pf::num(8.5)},
+        {"corner-radius-bottom-trailing", "corner-radius-bottom-trailing", pf::numDouble(8.5)},
     };
     // Eleven of the keys are their own names: the table holds only the six
     // that are renamed.

@@ -1,0 +1,196 @@
+#include "VXTarsinDocumentSetup.h"
+
+#include "VXCharacterEnums.h"
+#include "VXColor.h"
+#include "VXDefaultPaperSize.h"
+#include "VXDocumentSetupTables.h"
+#include "VXLog.h"
+#include "VXPageMarginsAndOrientation.h"
+#include "VXParagraphEnums.h"
+#include "VXPlatformColor.h"
+#include "VXValueBoxing.h"
+#include "VXXMLDictionaryBuilder.h"
+#include "VXXMLObjectBuilder.h"
+#include "VXXMLScalarText.h"
+#include "VXXMLTagAttributesRetainer.h"
+
+#include "pf/Value.h"
+
+namespace {
+
+const QString kSetupDictionaryTag = QStringLiteral("dictionary");
+
+bool setupFlagValue(const pf::Object* value)
+{
+    if (auto* flag = pf::as<VXBool>(value))
+        return flag->boolValue();
+    return VXXMLObjectBoolValue(value);
+}
+
+bool isSizeValue(const pf::Object* value)
+{
+    auto* boxed = pf::as<pf::Value>(value);
+    return boxed && boxed->holdsSize();
+}
+
+} // namespace
+
+VXTarsinDocumentSetup::VXTarsinDocumentSetup(VXParagraphDirection* bindingDirection, bool backgroundColorOn,
+                                             VXColor* backgroundColor, pf::Size paperSize)
+{
+    if (bindingDirection)
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(bindingDirection), kDocumentSetupBindingDirectionKey);
+    dictionary_->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(backgroundColorOn ? 1 : 0)),
+                                 kDocumentSetupBackgroundColorOnKey);
+    if (backgroundColor)
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(backgroundColor), kDocumentSetupBackgroundColorKey);
+    dictionary_->setObjectForKey(vx_valueWithCGSize(paperSize), kDocumentSetupPaperSizeKey);
+}
+
+pf::Ref<VXTarsinDocumentSetup> VXTarsinDocumentSetup::initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(
+    VXParagraphDirection* bindingDirection, bool backgroundColorOn, VXColor* backgroundColor, pf::Size paperSize)
+{
+    return pf::make<VXTarsinDocumentSetup>(bindingDirection, backgroundColorOn, backgroundColor, paperSize);
+}
+
+pf::Ref<VXTarsinDocumentSetup> VXTarsinDocumentSetup::create()
+{
+    return initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(
+        VXParagraphDirection::leftToRight(), false, VXColor::whiteColor(), VXDefaultPaperSize());
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentSetup::copy() const
+{
+    return initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(bindingDirection(), backgroundColorOn(),
+                                                                            backgroundColor(), paperSize());
+}
+
+VXParagraphDirection* VXTarsinDocumentSetup::bindingDirection() const
+{
+    auto* direction = pf::as<VXParagraphDirection>(dictionary_->objectForKey(kDocumentSetupBindingDirectionKey));
+    return direction ? direction : VXParagraphDirection::leftToRight();
+}
+
+bool VXTarsinDocumentSetup::backgroundColorOn() const
+{
+    return setupFlagValue(dictionary_->objectForKey(kDocumentSetupBackgroundColorOnKey));
+}
+
+VXColor* VXTarsinDocumentSetup::backgroundColor() const
+{
+    return pf::as<VXColor>(dictionary_->objectForKey(kDocumentSetupBackgroundColorKey));
+}
+
+pf::Size VXTarsinDocumentSetup::paperSize() const
+{
+    return vx_CGSizeValue(dictionary_->objectForKey(kDocumentSetupPaperSizeKey));
+}
+
+void VXTarsinDocumentSetup::setBindingDirection(VXParagraphDirection* direction)
+{
+    if (direction)
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(direction), kDocumentSetupBindingDirectionKey);
+    else
+        dictionary_->removeObjectForKey(kDocumentSetupBindingDirectionKey);
+}
+
+void VXTarsinDocumentSetup::setBackgroundColorOn(bool on)
+{
+    dictionary_->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(on ? 1 : 0)), kDocumentSetupBackgroundColorOnKey);
+}
+
+void VXTarsinDocumentSetup::setBackgroundColor(VXColor* color)
+{
+    if (color)
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(color), kDocumentSetupBackgroundColorKey);
+    else
+        dictionary_->removeObjectForKey(kDocumentSetupBackgroundColorKey);
+}
+
+void VXTarsinDocumentSetup::setPaperSize(pf::Size size)
+{
+    dictionary_->setObjectForKey(vx_valueWithCGSize(size), kDocumentSetupPaperSizeKey);
+}
+
+pf::Ref<VXPageMarginsAndOrientation> VXTarsinDocumentSetup::producePost29MarginsAndOrientation() const
+{
+    auto margin = [&](const QString& key) { return double(VXXMLObjectFloatValue(dictionary_->objectForKey(key))); };
+    return VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
+        setupFlagValue(dictionary_->objectForKey(kDocumentSetupFacingPagesKey)), false, margin(kDocumentSetupTopMarginKey),
+        margin(kDocumentSetupBottomMarginKey), margin(kDocumentSetupRightMarginKey), margin(kDocumentSetupLeftMarginKey));
+}
+
+bool VXTarsinDocumentSetup::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
+{
+    auto* setup = pf::as<VXTarsinDocumentSetup>(other);
+    return setup && VXObjectsOrNilsDeeplyEqual(dictionary_.get(), setup->dictionary_.get(), ignoreStyleIDs);
+}
+
+QString VXTarsinDocumentSetup::description() const
+{
+    return QStringLiteral("<VXTarsinDocumentSetup: %1>").arg(pf::describe(dictionary_.get()));
+}
+
+void VXTarsinDocumentSetup::verifyDictionary()
+{
+    pf::Object* flag = dictionary_->objectForKey(kDocumentSetupBackgroundColorOnKey);
+    if (!flag)
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(VXBool::no()), kDocumentSetupBackgroundColorOnKey);
+    else if (!pf::as<VXBool>(flag))
+        dictionary_->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(VXXMLObjectBoolValue(flag) ? 1 : 0)),
+                                     kDocumentSetupBackgroundColorOnKey);
+
+    pf::Object* color = dictionary_->objectForKey(kDocumentSetupBackgroundColorKey);
+    if (!pf::as<VXColor>(color)) {
+        pf::Ref<pf::Object> repaired;
+        if (auto* platformColor = dynamic_cast<VXPlatformColor*>(color))
+            repaired = VXColor::colorWithPlatformColor(platformColor);
+        if (!repaired) {
+            if (color)
+                VXLog_imp(1, "%s background colour of a kind no colour is made from: %s",
+                          "-[VXTarsinDocumentSetup verifyDictionary]", color->className());
+            repaired = pf::Ref<pf::Object>(VXColor::whiteColor());
+        }
+        dictionary_->setObjectForKey(repaired, kDocumentSetupBackgroundColorKey);
+    }
+
+    if (!isSizeValue(dictionary_->objectForKey(kDocumentSetupPaperSizeKey))) {
+        dictionary_->setObjectForKey(vx_valueWithCGSize(VXA4PaperSize), kDocumentSetupPaperSizeKey);
+        paperSizeWasSynthesized_ = true;
+    }
+}
+
+pf::Ref<VXTarsinDocumentSetup> VXTarsinDocumentSetup::initWithStoredDictionary(const pf::Dictionary* dictionary)
+{
+    pf::Ref<VXTarsinDocumentSetup> setup(new VXTarsinDocumentSetup());
+    if (dictionary)
+        setup->dictionary_ = dictionary->mutableCopy();
+    setup->verifyDictionary();
+    return setup;
+}
+
+void VXTarsinDocumentSetup::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    static const pf::Ref<pf::Dictionary> helpers =
+        pf::Dictionary::withStringKeys({{kDocumentSetupPaperSizeKey, VXXMLCGSizeBuilderAndEncoder::builder()}});
+    encoder->encodeDictionaryWithTagKeyMappingsEncoderHelpers(dictionary_.get(), kSetupDictionaryTag,
+                                                              document_setup_internalToXMLMaping(), helpers.get());
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentSetup::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    return initWithStoredDictionary(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kSetupDictionaryTag)));
+}
+
+const VXXMLClass* VXTarsinDocumentSetup::xmlClass()
+{
+    static const VXXMLClass c{"VXTarsinDocumentSetup", &initWithVXXMLCoderAttributes, &xmlBuilder, nullptr, nullptr, nullptr};
+    return &c;
+}
+
+pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentSetup::xmlBuilder()
+{
+    return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
+        xmlClass(), {{kSetupDictionaryTag, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
+                                               document_setup_attributeXMLBuilders(), document_setup_xmlToInternalMapping())}});
+}
