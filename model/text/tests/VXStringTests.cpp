@@ -388,6 +388,11 @@ class TestNote : public pf::Object, public VXNoteInterface {
 public:
     explicit TestNote(pf::Ref<VXString> wrapper) : wrapper_(std::move(wrapper)) {}
     VXString* vxStringWrapper() override { return wrapper_.get(); }
+    uint64_t runtimeID() const override { return 7; }
+    pf::MutableAttributedString* skankyGetMutableAttributedString() override
+    {
+        return wrapper_->skankyGetMutableAttributedString();
+    }
 
 private:
     pf::Ref<VXString> wrapper_;

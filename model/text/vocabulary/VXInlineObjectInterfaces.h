@@ -128,4 +128,10 @@ public:
     // The wrapper over the note's text, made on first use; each call gives
     // it the undo manager of the note's stream.
     virtual VXString* vxStringWrapper() = 0;
+    // The identifier the note has while the document is open (never stored);
+    // note parts name their note by it.
+    virtual uint64_t runtimeID() const = 0;
+    // The note's own text, changed in place without undo or damage (only
+    // for the brief marks put in while a document is saved).
+    virtual pf::MutableAttributedString* skankyGetMutableAttributedString() = 0;
 };
