@@ -64,12 +64,8 @@ void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
                                 VXListAttributesChange::pooledObjectTag());
     registerPooledBuilderForTag(VXSectionAttributesChange::pooledObjectXMLBuilder(),
                                 VXSectionAttributesChange::pooledObjectTag());
-    // The page record's reader needs the page attribute tables, which come
-    // with the format's name tables; until they are installed the page
-    // record is not read.
-    if (VXPageAttributesChange::pageAttributeXMLTables())
-        registerPooledBuilderForTag(VXPageAttributesChange::pooledObjectXMLBuilder(),
-                                    VXPageAttributesChange::pooledObjectTag());
+    registerPooledBuilderForTag(VXPageAttributesChange::pooledObjectXMLBuilder(),
+                                VXPageAttributesChange::pooledObjectTag());
     registerPooledBuilderForTag(VXNoteStream::pooledObjectXMLBuilder(), VXNoteStream::pooledObjectTag());
     registerBinaryFolder(VXXMLImagesFolder);
     registerBinaryFolder(VXXMLCitationsFolder);

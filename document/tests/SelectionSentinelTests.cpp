@@ -46,7 +46,7 @@ public:
     }
     VXString* vxStringWrapper() override { return nullptr; }
     uint64_t runtimeID() const override { return runtimeID_; }
-    pf::MutableAttributedString* skankyGetMutableAttributedString() override { return text_.get(); }
+    pf::MutableAttributedString* skankyGetMutableAttributedString() const override { return text_.get(); }
 
 private:
     uint64_t runtimeID_;

@@ -14,8 +14,6 @@
 #include "pf/Error.h"
 #include "pf/String.h"
 
-#include <atomic>
-
 namespace {
 
 // ---- paragraph: its keys are their own XML names, except the list level ----
@@ -81,34 +79,16 @@ VXXMLBuilderMap sectionChangeAttributeXMLBuilders()
     return section_attributeXMLBuilders();
 }
 
-// ---- page: the tables come from the document format ----
-
-std::atomic<const VXPageAttributesChange::XMLTables*> pageChangeXMLTables{nullptr};
+// ---- page ----
 
 pf::Ref<pf::Dictionary> extractPageChangeOriginals(const pf::Dictionary* full)
 {
     return dictionaryByExtractingPageAttributes(full);
 }
 
-const pf::Dictionary* pageChangeInternalToXMLMapping()
-{
-    const auto* tables = pageChangeXMLTables.load();
-    return tables && tables->internalToXMLMapping ? tables->internalToXMLMapping() : nullptr;
-}
-
-const pf::Dictionary* pageChangeXMLToInternalMapping()
-{
-    const auto* tables = pageChangeXMLTables.load();
-    return tables && tables->xmlToInternalMapping ? tables->xmlToInternalMapping() : nullptr;
-}
-
 VXXMLBuilderMap pageChangeAttributeXMLBuilders()
 {
-    const auto* tables = pageChangeXMLTables.load();
-    if (!tables || !tables->attributeXMLBuilders)
-        throw pf::Exception(VXInternalInconsistencyExceptionName,
-                            QStringLiteral("VXPageAttributesChange attributeXMLBuilders not implemented by subclass"));
-    return tables->attributeXMLBuilders();
+    return page_attributeXMLBuilders();
 }
 
 } // namespace
@@ -179,23 +159,13 @@ const VXAttributesChange::Kind& VXPageAttributesChange::changeKind()
                            kPooledObjectTag,
                            kPooledObjectPrefix,
                            &extractPageChangeOriginals,
-                           &pageChangeInternalToXMLMapping,
-                           &pageChangeXMLToInternalMapping,
+                           &page_internalToXMLMapping,
+                           &page_xmlToInternalMapping,
                            &pageChangeAttributeXMLBuilders,
                            &VXPageAttributesChange::convertArchivedAttributesFromArchiveFormatVersion,
                            &VXPageAttributesChange::make,
                            &VXPageAttributesChange::xmlClass};
     return kind;
-}
-
-void VXPageAttributesChange::setPageAttributeXMLTables(const XMLTables* tables)
-{
-    pageChangeXMLTables.store(tables);
-}
-
-const VXPageAttributesChange::XMLTables* VXPageAttributesChange::pageAttributeXMLTables()
-{
-    return pageChangeXMLTables.load();
 }
 
 pf::Ref<pf::Dictionary> VXPageAttributesChange::convertArchivedAttributesFromArchiveFormatVersion(

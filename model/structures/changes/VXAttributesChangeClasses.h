@@ -73,20 +73,6 @@ public:
     {
     }
 
-    // The XML names and value readers of page attributes belong to the
-    // document format's name tables, which this layer cannot reach; the
-    // format installs them at start-up. Until then, writing or reading a page
-    // record raises the internal-inconsistency exception rather than writing
-    // names that no reader would understand.
-    struct XMLTables {
-        const pf::Dictionary* (*internalToXMLMapping)();
-        const pf::Dictionary* (*xmlToInternalMapping)();
-        VXXMLBuilderMap (*attributeXMLBuilders)();
-    };
-    // Installs the tables (not owned; none removes them).
-    static void setPageAttributeXMLTables(const XMLTables* tables);
-    static const XMLTables* pageAttributeXMLTables();
-
     // Archives of format version 15 and lower held page overrides in their
     // older form: the originals' page style converts them. Originals
     // without a page style are kept as read.

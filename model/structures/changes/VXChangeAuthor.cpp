@@ -1,6 +1,7 @@
 #include "VXChangeAuthor.h"
 
 #include "VXChangeRecordXML.h"
+#include "VXXMLStringValues.h"
 #include "VXValueHashing.h"
 #include "VXXMLNSStringBuilder.h"
 #include "VXXMLObjectBuilder.h"
@@ -119,7 +120,7 @@ pf::Ref<pf::Object> VXChangeAuthor::initWithVXXMLCoderAttributes(VXXMLDecoder* d
     VXAuthorColor* color = VXAuthorColor::instanceWithXMLValue(VXXMLAttributeText(attributes, kChangeAuthorColor));
     // The number is stored as a 32-bit integer; validation renumbers anyway.
     const uint64_t authorID = uint64_t(int64_t(VXXMLIntValue(VXXMLAttributeText(attributes, kChangeAuthorID))));
-    const bool markupVisible = VXChangeRecordXMLBoolValue(VXXMLAttributeText(attributes, kChangeAuthorMarkupVisible));
+    const bool markupVisible = vxxml_boolValue(VXXMLAttributeText(attributes, kChangeAuthorMarkupVisible));
     auto author = initWithNameColorAuthorIDMarkupVisible(name ? pf::stringValue(name) : QString(), color, authorID,
                                                          markupVisible);
     if (VXChangeAuthorContext* context = changeAuthorContextOverride) {

@@ -7,10 +7,3 @@
 // seconds since 1 January 2001, 00:00 UTC.
 inline const QString kChangeRecordAuthorAttribute = QStringLiteral("author");
 inline const QString kChangeRecordTimeStampAttribute = QStringLiteral("time-stamp");
-
-// Booleans of the document XML are written "yes" and "no"; only "yes", in
-// any case, reads as true (a missing attribute reads as false).
-inline bool VXChangeRecordXMLBoolValue(const QString& text)
-{
-    return text.compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
-}

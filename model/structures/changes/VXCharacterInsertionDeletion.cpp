@@ -1,6 +1,7 @@
 #include "VXCharacterInsertionDeletion.h"
 
 #include "VXChangeRecordXML.h"
+#include "VXXMLStringValues.h"
 #include "VXExceptionNames.h"
 #include "VXStringAdditions.h"
 #include "VXValueHashing.h"
@@ -156,11 +157,11 @@ pf::Ref<pf::Object> VXCharacterInsertionDeletion::initWithVXXMLCoderAttributes(V
 {
     const VXCharacterInsertionDeletionType type =
         characterInsertionDeletionTypeFromString(VXXMLAttributeText(attributes, kInsertionDeletionType));
-    const bool isReplace = VXChangeRecordXMLBoolValue(VXXMLAttributeText(attributes, kInsertionDeletionIsReplace));
+    const bool isReplace = vxxml_boolValue(VXXMLAttributeText(attributes, kInsertionDeletionIsReplace));
     const QString authorReference = VXXMLAttributeText(attributes, kChangeRecordAuthorAttribute);
     auto* author = pf::as<VXChangeAuthor>(decoder->decodePooledObjectForReference(authorReference));
     const double timeStamp = vxfloatValue(VXXMLAttributeText(attributes, kChangeRecordTimeStampAttribute));
-    const bool hidden = VXChangeRecordXMLBoolValue(VXXMLAttributeText(attributes, kInsertionDeletionHidden));
+    const bool hidden = vxxml_boolValue(VXXMLAttributeText(attributes, kInsertionDeletionHidden));
     return initWithTypeIsReplaceAuthorTimeStampHiddenContentsNextRangingAttributes(type, isReplace, author, timeStamp,
                                                                                    hidden, nullptr, nullptr);
 }

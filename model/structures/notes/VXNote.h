@@ -47,12 +47,12 @@ public:
 
     // The note's own text object, not a copy.
     pf::MutableAttributedString* text() const { return text_.get(); }
-    pf::MutableAttributedString* skankyGetMutableAttributedString() const { return text_.get(); }
+    pf::MutableAttributedString* skankyGetMutableAttributedString() const override { return text_.get(); }
     pf::Ref<VXNoteStream> stream() const;
     void setStream(VXNoteStream* stream);
     // Without the property's lock; nothing when it is already that stream.
     void skankySetStream(VXNoteStream* stream);
-    uint64_t runtimeID() const { return runtimeID_; }
+    uint64_t runtimeID() const override { return runtimeID_; }
     // Drops what the note's class keeps derived from its text (laid-out
     // lines); a note that keeps nothing has nothing to drop.
     virtual void flushCaches() {}

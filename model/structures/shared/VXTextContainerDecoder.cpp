@@ -74,6 +74,12 @@ pf::Dictionary* VXTextContainerDecoder::decodeBinaryObjectForReference(const QSt
     return context ? context->getBinaryObjectForReference(reference) : nullptr;
 }
 
+pf::Dictionary* VXTextContainerDecoder::decodeOptionalBinaryObjectForReference(const QString& reference)
+{
+    auto* context = VXXMLBuildingContext(parserContext_);
+    return context ? context->getOptionalBinaryObjectForReference(reference) : nullptr;
+}
+
 uint64_t VXTextContainerDecoder::archiveFormatVersion() const
 {
     auto* context = VXXMLBuildingContext(parserContext_);

@@ -46,6 +46,7 @@ public:
     pf::Ref<pf::Object> contentsAttributedString() override { return text_; }
     pf::Object* decodePooledObjectForReference(const QString& reference) override;
     pf::Dictionary* decodeBinaryObjectForReference(const QString& reference) override;
+    pf::Dictionary* decodeOptionalBinaryObjectForReference(const QString& reference) override;
     uint64_t archiveFormatVersion() const override;
     bool wantsUniqueObjects() const override;
 

@@ -56,41 +56,6 @@ QStringList originalElementNames(const QString& xml)
     return names;
 }
 
-// Page tables for the tests: the real ones come with the document format's
-// name tables.
-const pf::Dictionary* testPageInternalToXML()
-{
-    static const auto mapping = attrs({{kPageStyleKey, pf::str("page-style")},
-                                       {kDifferentOddAndEvenPagesOverride, pf::str("different-odd-and_even")},
-                                       {kPageStyleTypeOverride_deprecated, pf::str("page-style-type")}});
-    return mapping.get();
-}
-
-const pf::Dictionary* testPageXMLToInternal()
-{
-    static const auto mapping = attrs({{"page-style", pf::str(kPageStyleKey)},
-                                       {"different-odd-and_even", pf::str(kDifferentOddAndEvenPagesOverride)},
-                                       {"page-style-type", pf::str(kPageStyleTypeOverride_deprecated)}});
-    return mapping.get();
-}
-
-VXXMLBuilderMap testPageBuilders()
-{
-    return {{"page-style", VXXMLPooledReferenceBuilder()},
-            {"different-odd-and_even", VXBool::xmlBuilder()},
-            {"page-style-type", VXPageStyleType::xmlBuilder()}};
-}
-
-const VXPageAttributesChange::XMLTables testPageTables{&testPageInternalToXML, &testPageXMLToInternal, &testPageBuilders};
-
-// Installs the test page tables for one test; the format's reader registers
-// the page record only while tables are installed.
-class PageTablesScope {
-public:
-    PageTablesScope() { VXPageAttributesChange::setPageAttributeXMLTables(&testPageTables); }
-    ~PageTablesScope() { VXPageAttributesChange::setPageAttributeXMLTables(nullptr); }
-};
-
 } // namespace
 
 TEST(CharacterInsertionDeletion, TypeNamesAndTheirReading)
@@ -290,16 +255,8 @@ TEST(AttributesChange, TheAbstractKindAnswersNothing)
     EXPECT_EQ(VXAttributesChange::convertArchivedAttributesForKind(base, unchanged.get(), 3).get(), unchanged.get());
 }
 
-TEST(PageAttributesChange, WritingWithoutThePageTablesRaises)
-{
-    auto record = VXPageAttributesChange::initWithAuthorTimeStampOriginalAttributes(
-        author("Dana").get(), 1, attrs({{kDifferentOddAndEvenPagesOverride, pf::Ref<pf::Object>(VXBool::yes())}}).get());
-    EXPECT_THROW(archivedChangesXML(attrs({{"v", record}}).get()), pf::Exception);
-}
-
 TEST(PageAttributesChange, OriginalsOfOldArchivesAreConverted)
 {
-    PageTablesScope tables;
     auto originals = attrs({{kPageStyleKey, pf::Ref<pf::Object>(VXPageStyle::defaultPageStyle())},
                             {kPageStyleTypeOverride_deprecated, pf::Ref<pf::Object>(VXPageStyleType::pageStyleTypeWithValue(1))},
                             {kCharacterMainSizeKey, VXFloat::floatWithNumber(3)}});

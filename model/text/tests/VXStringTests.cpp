@@ -389,7 +389,7 @@ public:
     explicit TestNote(pf::Ref<VXString> wrapper) : wrapper_(std::move(wrapper)) {}
     VXString* vxStringWrapper() override { return wrapper_.get(); }
     uint64_t runtimeID() const override { return 7; }
-    pf::MutableAttributedString* skankyGetMutableAttributedString() override
+    pf::MutableAttributedString* skankyGetMutableAttributedString() const override
     {
         return wrapper_->skankyGetMutableAttributedString();
     }

@@ -133,5 +133,5 @@ public:
     virtual uint64_t runtimeID() const = 0;
     // The note's own text, changed in place without undo or damage (only
     // for the brief marks put in while a document is saved).
-    virtual pf::MutableAttributedString* skankyGetMutableAttributedString() = 0;
+    virtual pf::MutableAttributedString* skankyGetMutableAttributedString() const = 0;
 };
