@@ -1,43 +1,118 @@
 #pragma once
-// The XML form of attributed text inside the document format, as far as
-// texts held by styles need it (header and footer texts, cell texts of table
-// templates, index headings): paragraphs ("p") grouped into lists ("list"),
-// spans of equal character attributes ("c") with their style references and
-// pooled override sets, and the plain inline characters (tab, line break,
-// soft hyphen, page numbers, document variables, selection markers).
+// The XML form of every text part of a document: the main text, notes, cells,
+// text boxes, header and footer texts, comments, titles, citation and link
+// texts. The owner writes the enclosing element; inside it the text is held
+// as page ranges ("page-range") of sections ("section") of paragraphs ("p",
+// grouped into "list" elements), each paragraph a sequence of spans ("c") of
+// equal character attributes whose content is character data mixed with
+// elements for the characters that stand for something else: tabs, breaks,
+// page numbers, selection markers, document variables, inline objects (each
+// in its own XML form), tables, custom inline objects, and the start and end
+// markers of comments.
 //
-// Page ranges, sections, inline objects, tracked changes and annotations are
-// the document text's and come with it; an inline object character found
-// here is written as a visible error mark, as the full writer does for an
-// object whose data is missing.
+// Flags (a text is read with the flags it was written with, plus the reading
+// ones): 1 page ranges and sections; 2 paragraphs and lists; 4 no style
+// references; 8 (reading) end the text with the end-of-text character; 16
+// write every variation, and do not supply the base variation when reading;
+// 32 (reading) drop notes; 64 (reading) no inline objects, custom inline
+// objects or comment markers.
 //
-// Flags: 2 paragraphs and lists; 4 no style references; 8 (reading) end the
-// text with the end-of-text character; 16 write every variation, and do not
-// supply the base variation when reading.
+// Hidden tracked insertions and deletions are written expanded into their
+// characters and packed again when read.
 
 #include "VXDocumentFormat.h"
+#include "VXStyleKind.h"
+#include "VXTarsinXMLInlineRegistry.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
-#include "pf/MutableAttributedString.h"
 #include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
+#include "pf/Set.h"
 
-#include <QStack>
+#include <vector>
+
+class VXTarsinXMLOverrideCollection;
+class VXTarsinXMLCharacterOverrideCollection;
 
 // The attributes by which a text element says what it holds; the second is
 // stored with one "p".
 inline const QString VXXMLDoPagesAndSectionsAttribute = QStringLiteral("do-pages-and-sections");
 inline const QString VXXMLDoParagraphsAndListsAttribute = QStringLiteral("do-paragrahs-and-lists");
 
+// The reading flags beyond those VXDocumentFormat names.
+enum VXTarsinXMLStringReadingFlags : int32_t {
+    VXStringCodingDropNotes = 32,
+    VXStringCodingNoInlineObjects = 64,
+};
+
+// Writes one text; lives for one call of encodeStringWithEncoderFlags.
 class VXTarsinXMLStringEncoder {
 public:
     // Writes the text's XML form into the encoder's current element.
     static void encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
+    // The identification of the next table written; never 0.
+    static uint64_t nextTableIdentification();
+
+private:
+    VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
+
+    // A span's attributes as written on "c"; spans continue while all are the same.
+    struct Span {
+        pf::Object* style = nullptr;
+        pf::Object* variation = nullptr;
+        pf::Object* language = nullptr;
+        pf::Object* marker = nullptr;
+        pf::Object* attributesChange = nullptr;
+        pf::Object* insertion = nullptr;
+        pf::Object* deletion = nullptr;
+        pf::Ref<VXTarsinXMLCharacterOverrideCollection> overrides;
+        bool continues(const Span& open) const;
+    };
+
+    void encode();
+    uint64_t encodePageRangeStartingAt(uint64_t offset);
+    uint64_t encodeSectionStartingAtDidEndPageRange(uint64_t offset, bool* didEndPageRange);
+    uint64_t encodeParagraphStartingAt(uint64_t offset, const pf::Dictionary* attributes, pf::Object* listLevel,
+                                       bool* didEndPageRange, bool* didEndSection);
+    void encodePageAttributes(const pf::Dictionary* attributes);
+    void encodeSectionAttributes(const pf::Dictionary* attributes);
+    void encodeListAttributes(const pf::Dictionary* attributes);
+    void encodeParagraphAttributesListLevel(const pf::Dictionary* attributes, pf::Object* listLevel);
+
+    Span spanWithAttributes(const pf::Dictionary* attributes) const;
+    void openSpan(const Span& span);
+    void writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current);
+    void pushCharacters(uint64_t from, uint64_t to);
+
+    // Each writes the element of the special character at the offset and
+    // answers the offset after the characters it stands for.
+    uint64_t handleSpecialInlineOffset(char16_t c, uint64_t offset);
+    uint64_t encodeObjectInline(char16_t c, uint64_t offset);
+    uint64_t encodeAutotitleAt(uint64_t offset);
+    uint64_t encodeGraphicObjectAt(uint64_t offset);
+    uint64_t encodeCustomInlineAt(uint64_t offset);
+    uint64_t encodeRegisteredInlineAt(char16_t c, uint64_t offset);
+    uint64_t writeMissingObject(char16_t c, uint64_t offset);
+
+    QString pooledReference(const pf::Object* object, const QString& tag);
+    void writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind);
+    void writeEnumValue(const pf::Dictionary* attributes, const QString& key, const QString& name);
+    void writeOverrides(const VXTarsinXMLOverrideCollection& collection);
+    void writeAttributesChange(const pf::Dictionary* attributes, const QString& key);
+
+    pf::Ref<pf::AttributedString> attributedString_;   // hidden changes expanded
+    uint64_t encodingRangeStart_ = 0;
+    uint64_t encodingRangeEnd_ = 0;
+    VXXMLEncoder* encoder_;
+    int32_t flags_;
 };
 
-// Reads a text's XML form back into an attributed text. One decoder reads
-// one text at a time; attaching it again starts afresh.
+// Reads a text's XML form back into an attributed text, with every break and
+// placeholder character rebuilt. A decoder reads one text at a time and may
+// be reused: attaching it again starts afresh (the flags an element set on it
+// stay). Decoders are not shared between parses running at the same time.
 class VXTarsinXMLStringDecoder : public VXXMLObjectBuilding {
 public:
     explicit VXTarsinXMLStringDecoder(int32_t flags) : flags_(flags) {}
@@ -55,28 +130,70 @@ public:
     const char* className() const override { return "VXTarsinXMLStringDecoder"; }
 
 private:
-    enum State { Outside = 0, InList = 4, InParagraph = 5, InSpan = 6 };
+    enum State {
+        Outside = 0,
+        InPageRange = 1,
+        InFloatingElements = 2,
+        InSection = 3,
+        InList = 4,
+        InParagraph = 5,
+        InSpan = 6,
+        InTable = 7,
+        InCustomInline = 8,
+        InObjectInline = 9,
+    };
+    struct OpenAnnotation {
+        pf::Ref<pf::Object> annotation;
+        uint64_t offset;
+    };
 
     void reset();
     pf::Ref<pf::AttributedString> emptyTextEnd() const;
     void supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const;
+    bool startPageRange(VXXMLParser* parser, pf::Dictionary* attributes);
+    void startFloatingElements(VXXMLParser* parser, pf::Dictionary* attributes);
+    bool startSection(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startList(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startParagraph(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startSpan(VXXMLParser* parser, pf::Dictionary* attributes);
-    bool startSpanElement(const QString& name, pf::Dictionary* attributes);
+    bool startSpanElement(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes);
+    void startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder, pf::Dictionary* attributes,
+                            State state);
+    void finishPageRange();
+    void finishFloatingElements(VXXMLParser* parser);
+    void finishSection();
     void finishList();
     void finishParagraph();
+    void finishTable(VXXMLParser* parser);
+    void finishCustomInline(VXXMLParser* parser);
+    void finishObjectInline(VXXMLParser* parser);
+    pf::Ref<pf::AttributedString> modelStringOfInline(pf::Object* object) const;
+    void applyAnnotationOnRange(pf::Object* annotation, pf::Range range);
+    void packHiddenInsertionsDeletions();
+    void replaceLastCharacterSince(uint64_t start, char16_t c);
     void appendWithSpanAttributes(const QString& text);
+    bool doesPages() const { return flags_ & VXStringCodingPagesAndSections; }
     bool doesParagraphs() const { return flags_ & VXStringCodingParagraphsAndLists; }
+    bool readsStyles() const { return !(flags_ & VXStringCodingNoStyles); }
+    bool readsInlineObjects() const { return !(flags_ & VXStringCodingNoInlineObjects); }
 
     int32_t flags_;
     int32_t state_ = Outside;
     bool inList_ = false;
     pf::Ref<pf::MutableAttributedString> string_;
+    pf::Ref<pf::MutableDictionary> pageRangeAttributes_;
+    uint64_t pageRangeStart_ = 0;
+    pf::Ref<pf::MutableDictionary> sectionAttributes_;
+    uint64_t sectionStart_ = 0;
     pf::Ref<pf::MutableDictionary> listAttributes_;
     uint64_t listStart_ = 0;
     pf::Ref<pf::MutableDictionary> paragraphAttributes_;
     uint64_t paragraphStart_ = 0;
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
+    pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
+    const VXTarsinXMLInlineKind* currInlineKind_ = nullptr;   // a registered kind being read
+    pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
+    std::vector<OpenAnnotation> annotations_;
+    bool hasHiddenInsertionsDeletions_ = false;
 };

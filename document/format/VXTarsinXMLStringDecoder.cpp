@@ -1,13 +1,36 @@
 #include "VXTarsinXMLStringCoding.h"
 
+#include "VXAnnotation.h"
+#include "VXAttributesChange.h"
+#include "VXAutotitle.h"
+#include "VXBookmark.h"
 #include "VXCharacterEnums.h"
+#include "VXCharacterInsertionDeletion.h"
 #include "VXCharacterStyle.h"
+#include "VXExternalCitation.h"
+#include "VXFloat.h"
+#include "VXFloatingElementsContainer.h"
+#include "VXGraphicObject.h"
+#include "VXHiddenChangePacking.h"
+#include "VXHyperlink.h"
+#include "VXInlineDate.h"
+#include "VXInlineImage.h"
 #include "VXListStyle.h"
 #include "VXLog.h"
+#include "VXNote.h"
+#include "VXPageStyle.h"
 #include "VXParagraphEnums.h"
 #include "VXParagraphStyle.h"
-#include "VXTextLanguage.h"
+#include "VXReference.h"
+#include "VXSectionEnums.h"
+#include "VXSectionStyle.h"
+#include "VXStoryPoint.h"
+#include "VXTarsinXMLCustomInlineBuilder.h"
 #include "VXTextAttributeKeys.h"
+#include "VXTextBox.h"
+#include "VXTextKeyLists.h"
+#include "VXTextLanguage.h"
+#include "VXXMLDummyTagBuilder.h"
 #include "VXXMLStringValues.h"
 
 #include "pf/MutableAttributedString.h"
@@ -16,13 +39,12 @@
 
 #include <QHash>
 
+namespace text_xml_decoding {
 namespace {
 
-const QString kStyle = QStringLiteral("style");
-const QString kOver = QStringLiteral("over");
-const QString kParagraph = QStringLiteral("p");
-const QString kList = QStringLiteral("list");
-const QString kSpan = QStringLiteral("c");
+const QString kDecoderStyle = QStringLiteral("style");
+const QString kDecoderOver = QStringLiteral("over");
+const QString kDecoderAttributesChange = QStringLiteral("attributes-change");
 
 char16_t plainInlineCharacter(const QString& name)
 {
@@ -49,6 +71,33 @@ char16_t secondarySelectionBase(const QString& name)
     if (name == QLatin1String("secondary-selection-end"))
         return 0xF310;
     return 0;
+}
+
+// The builders of the inline objects the text knows itself; index marks
+// and table formulas come through the inline registry.
+pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
+{
+    using Maker = pf::Ref<VXXMLObjectBuilding> (*)();
+    static const QHash<QString, Maker> table = {
+        {QStringLiteral("autotitle"), &VXAutotitle::xmlBuilder},
+        {QStringLiteral("citation"), &VXExternalCitation::xmlBuilder},
+        {QStringLiteral("hyperlink"), &VXHyperlink::xmlBuilder},
+        {QStringLiteral("live-locator"), &VXLiveLocator::xmlBuilder},
+        {QStringLiteral("reference"), &VXReference::xmlBuilder},
+        {QStringLiteral("note"), &VXNote::xmlBuilder},
+        {QStringLiteral("date"), &VXInlineDate::xmlBuilder},
+        {QStringLiteral("bookmark"), &VXBookmark::xmlBuilder},
+        {QStringLiteral("story-point"), &VXStoryPoint::xmlBuilder},
+        {QStringLiteral("image"), &VXInlineImage::xmlBuilder},
+        {QStringLiteral("text-box"), &VXTextBox::xmlBuilder},
+    };
+    Maker maker = table.value(name, nullptr);
+    return maker ? maker() : nullptr;
+}
+
+bool isObjectInlineElementName(const QString& name)
+{
+    return objectInlineBuilder(name) || name == QLatin1String("table-formula") || name == QLatin1String("index-mark");
 }
 
 bool isInlinePlaceholder(char16_t c)
@@ -90,56 +139,103 @@ bool hasAttribute(const pf::Dictionary* attributes, const QString& name)
     return attributes && attributes->objectForKey(name);
 }
 
-// The pooled object of a reference attribute. False when a reference is
-// present but does not resolve (the read stops).
-bool resolve(VXXMLParser* parser, const pf::Dictionary* attributes, const QString& name, pf::Object** out)
+// The pooled object of a reference attribute, which must be of the class
+// the attribute names: a reference to another pooled object (a damaged file)
+// would be taken for what it is not. False when a reference is present but
+// does not resolve to such an object (the read stops).
+template <class Expected>
+bool resolvePooled(VXXMLParser* parser, const pf::Dictionary* attributes, const QString& name, pf::Object** out)
 {
     *out = nullptr;
     if (!hasAttribute(attributes, name))
         return true;
     auto* context = VXXMLBuildingContext(parser->context());
-    *out = context ? context->getPooledObjectForReference(attribute(attributes, name)) : nullptr;
-    return *out != nullptr;
-}
-
-// Style references are required unless the text was written without them,
-// and must name a style of the kind the element holds: a reference to another
-// pooled object (a damaged file) would be written back under the wrong tag.
-template <class Style>
-bool resolveStyle(VXXMLParser* parser, const pf::Dictionary* attributes, bool required, pf::Object** out)
-{
-    if (!resolve(parser, attributes, kStyle, out))
+    pf::Object* object = context ? context->getPooledObjectForReference(attribute(attributes, name)) : nullptr;
+    if (!object)
         return false;
-    if (*out && !pf::as<Style>(*out)) {
-        VXLog_imp(1, "VXTarsinXMLStringDecoder: the style reference %@ names a %s", attribute(attributes, kStyle),
-                  (*out)->className());
+    if (!pf::as<Expected>(object)) {
+        VXLog_imp(1, "VXTarsinXMLStringDecoder: the reference %@ of \"%@\" names a %s", attribute(attributes, name), name,
+                  object->className());
         return false;
     }
-    return *out || !required;
-}
-
-bool mergeOverrides(VXXMLParser* parser, const pf::Dictionary* attributes, pf::MutableDictionary* into)
-{
-    pf::Object* overrides = nullptr;
-    if (!resolve(parser, attributes, kOver, &overrides))
-        return false;
-    if (auto* dictionary = pf::as<pf::Dictionary>(overrides))
-        into->addEntriesFromDictionary(dictionary);
+    *out = object;
     return true;
 }
 
+// A style reference: required unless the text was written without styles.
+template <class Style>
+bool resolveStyle(VXXMLParser* parser, const pf::Dictionary* attributes, bool readsStyles, pf::MutableDictionary* into,
+                  const QString& key)
+{
+    if (!readsStyles)
+        return true;
+    pf::Object* style = nullptr;
+    if (!resolvePooled<Style>(parser, attributes, kDecoderStyle, &style) || !style)
+        return false;
+    into->setObjectForKey(pf::Ref<pf::Object>(style), key);
+    return true;
+}
+
+template <class Expected>
+bool resolveInto(VXXMLParser* parser, const pf::Dictionary* attributes, const QString& name,
+                 pf::MutableDictionary* into, const QString& key)
+{
+    pf::Object* object = nullptr;
+    if (!resolvePooled<Expected>(parser, attributes, name, &object))
+        return false;
+    if (object)
+        into->setObjectForKey(pf::Ref<pf::Object>(object), key);
+    return true;
+}
+
+// The entries of the pooled override set named by "over".
+bool mergeOverrides(VXXMLParser* parser, const pf::Dictionary* attributes, pf::MutableDictionary* into,
+                    pf::Ref<pf::Dictionary>* merged = nullptr)
+{
+    pf::Object* overrides = nullptr;
+    if (!resolvePooled<pf::Dictionary>(parser, attributes, kDecoderOver, &overrides))
+        return false;
+    if (auto* dictionary = pf::as<pf::Dictionary>(overrides)) {
+        into->addEntriesFromDictionary(dictionary);
+        if (merged)
+            *merged = pf::Ref<pf::Dictionary>(dictionary);
+    }
+    return true;
+}
+
+// An enumerated value stored under its XML name; a name the class does not
+// know stores nothing.
+template <class Enum>
+void storeEnum(const pf::Dictionary* attributes, const QString& name, pf::MutableDictionary* into, const QString& key)
+{
+    if (!hasAttribute(attributes, name))
+        return;
+    if (Enum* value = Enum::instanceWithXMLValue(attribute(attributes, name)))
+        into->setObjectForKey(pf::Ref<pf::Object>(value), key);
+}
+
 } // namespace
+} // namespace text_xml_decoding
+
+using namespace text_xml_decoding;
 
 void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
     string_ = pf::MutableAttributedString::create();
+    pageRangeAttributes_ = pf::MutableDictionary::create();
+    sectionAttributes_ = pf::MutableDictionary::create();
     listAttributes_ = pf::MutableDictionary::create();
     paragraphAttributes_ = pf::MutableDictionary::create();
     spanAttributes_ = pf::MutableDictionary::create();
-    listStart_ = paragraphStart_ = 0;
+    pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
+    currInlineBuilder_ = nullptr;
+    currInlineKind_ = nullptr;
+    floatingElementsBuilder_ = nullptr;
+    annotations_.clear();
+    hasHiddenInsertionsDeletions_ = false;
 }
 
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
@@ -168,24 +264,92 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         pf::AttributedString::create(text, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy())).get());
 }
 
+bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    pageRangeStart_ = string_->length();
+    pageRangeAttributes_ = pf::MutableDictionary::create();
+    if (!resolveStyle<VXPageStyle>(parser, attributes, readsStyles(), pageRangeAttributes_.get(), kPageStyleKey))
+        return false;
+    storeEnum<VXPageRangeStartOn>(attributes, QStringLiteral("page-range-start-on"), pageRangeAttributes_.get(),
+                                  kPageSectionStartOn);
+    if (hasAttribute(attributes, QStringLiteral("start-at"))) {
+        pageRangeAttributes_->setObjectForKey(pf::numLongLong(attribute(attributes, QStringLiteral("start-at")).toLongLong()),
+                                              kPageNumberingRestartOrigin);
+        pageRangeAttributes_->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(1)), kPageNumberingRestartOn);
+    }
+    pf::Object* overrides = nullptr;
+    if (!resolvePooled<pf::Dictionary>(parser, attributes, kDecoderOver, &overrides))
+        return false;
+    if (auto* dictionary = pf::as<pf::Dictionary>(overrides)) {
+        pf::Ref<pf::Dictionary> entries(dictionary);
+        // Page overrides of older archives had another form; the page style
+        // brings them up to date.
+        auto* context = VXXMLBuildingContext(parser->context());
+        auto* style = pf::as<VXPageStyle>(pageRangeAttributes_->objectForKey(kPageStyleKey));
+        if (context && context->archiveFormatVersion() < 16 && style)
+            entries = style->convertOverridesFromPre29(dictionary);
+        pageRangeAttributes_->addEntriesFromDictionary(entries.get());
+    }
+    if (!resolveInto<VXAttributesChange>(parser, attributes, kDecoderAttributesChange, pageRangeAttributes_.get(),
+                                         kPageAttributesChangeKey))
+        return false;
+    state_ = InPageRange;
+    return true;
+}
+
+void VXTarsinXMLStringDecoder::startFloatingElements(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    if (!floatingElementsBuilder_)
+        floatingElementsBuilder_ = VXFloatingElementsContainer::xmlBuilder();
+    state_ = InFloatingElements;
+    floatingElementsBuilder_->attachToParserAttributes(parser, attributes);
+}
+
+void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
+{
+    auto container = pf::dynamicCast<VXFloatingElementsContainer>(floatingElementsBuilder_->makeObject(parser->context()));
+    if (container && !container->isEmpty())
+        pageRangeAttributes_->setObjectForKey(container, kFloatingElementsKey);
+    floatingElementsBuilder_ = nullptr;
+    state_ = InPageRange;
+}
+
+bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    sectionStart_ = string_->length();
+    sectionAttributes_ = pf::MutableDictionary::create();
+    if (!resolveStyle<VXSectionStyle>(parser, attributes, readsStyles(), sectionAttributes_.get(), kSectionStyleKey))
+        return false;
+    sectionAttributes_->setObjectForKey(pf::Ref<pf::Object>(VXColumnOrder::leftToRight()), kColumnOrderKey);
+    storeEnum<VXColumnOrder>(attributes, QStringLiteral("column-order"), sectionAttributes_.get(), kColumnOrderKey);
+    storeEnum<VXSectionStartOn>(attributes, QStringLiteral("section-start-on"), sectionAttributes_.get(),
+                                kSectionStartOnKey);
+    if (hasAttribute(attributes, QStringLiteral("section-tag")))
+        sectionAttributes_->setObjectForKey(pf::str(attribute(attributes, QStringLiteral("section-tag"))), kSectionTagKey);
+    if (!resolveInto<VXAttributesChange>(parser, attributes, kDecoderAttributesChange, sectionAttributes_.get(),
+                                         kSectionAttributesChangeKey)
+        || !mergeOverrides(parser, attributes, sectionAttributes_.get()))
+        return false;
+    state_ = InSection;
+    return true;
+}
+
 bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     inList_ = true;
     listStart_ = string_->length();
     listAttributes_ = pf::MutableDictionary::create();
-    pf::Object* style = nullptr;
-    if (!(flags_ & VXStringCodingNoStyles)) {
-        if (!resolveStyle<VXListStyle>(parser, attributes, true, &style))
-            return false;
-        listAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), kListStyleKey);
-    }
-    if (!mergeOverrides(parser, attributes, listAttributes_.get()))
+    if (!resolveStyle<VXListStyle>(parser, attributes, readsStyles(), listAttributes_.get(), kListStyleKey)
+        || !mergeOverrides(parser, attributes, listAttributes_.get()))
         return false;
     for (int level = 1; level <= 9; ++level) {
         const QString name = QStringLiteral("level-%1-start").arg(level);
         if (hasAttribute(attributes, name))
-            listAttributes_->setObjectForKey(pf::num(attribute(attributes, name).toInt()), kListStartAt(level));
+            listAttributes_->setObjectForKey(pf::numLongLong(attribute(attributes, name).toLongLong()), kListStartAt(level));
     }
+    if (!resolveInto<VXAttributesChange>(parser, attributes, kDecoderAttributesChange, listAttributes_.get(),
+                                         kListAttributesChangeKey))
+        return false;
     state_ = InList;
     return true;
 }
@@ -195,22 +359,34 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
     paragraphStart_ = string_->length();
     paragraphTerminator_ = u'\r';
     paragraphAttributes_ = pf::MutableDictionary::create();
-    if (!(flags_ & VXStringCodingNoStyles)) {
-        pf::Object* style = nullptr;
-        if (!resolveStyle<VXParagraphStyle>(parser, attributes, true, &style))
-            return false;
-        paragraphAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
-    }
-    VXParagraphDirection* direction = hasAttribute(attributes, QStringLiteral("dir"))
-                                          ? VXParagraphDirection::instanceWithXMLValue(attribute(attributes, QStringLiteral("dir")))
-                                          : VXParagraphDirection::leftToRight();
-    paragraphAttributes_->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
+    if (!resolveStyle<VXParagraphStyle>(parser, attributes, readsStyles(), paragraphAttributes_.get(),
+                                        xml_paragraph_style))
+        return false;
+    paragraphAttributes_->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
+    storeEnum<VXParagraphDirection>(attributes, QStringLiteral("dir"), paragraphAttributes_.get(), xml_direction);
     if (!mergeOverrides(parser, attributes, paragraphAttributes_.get()))
         return false;
-    if (inList_ && hasAttribute(attributes, QStringLiteral("list-level")))
-        paragraphAttributes_->setObjectForKey(
-            pf::Ref<pf::Object>(VXListLevel::instanceWithXMLValue(attribute(attributes, QStringLiteral("list-level")))),
-            kListLevel);
+    if (inList_)
+        storeEnum<VXListLevel>(attributes, QStringLiteral("list-level"), paragraphAttributes_.get(), kListLevel);
+    if (!resolveInto<VXAttributesChange>(parser, attributes, kDecoderAttributesChange, paragraphAttributes_.get(),
+                                         kParagraphAttributesChangeKey))
+        return false;
+    QString stream;
+    if (hasAttribute(attributes, QStringLiteral("c-stream"))) {
+        stream = attribute(attributes, QStringLiteral("c-stream"));
+    } else if (hasAttribute(attributes, QStringLiteral("c-level"))) {
+        // Older files name the continued stream by its level.
+        const int64_t level = attribute(attributes, QStringLiteral("c-level")).toLongLong();
+        stream = VXAutotitle::streamIdentificationWithAutotitleFlowSpec(VXAutotitleFlowSpecsMake(level - 1, 0));
+    }
+    if (!stream.isEmpty()) {
+        paragraphAttributes_->setObjectForKey(pf::str(stream), xml_continuation_stream);
+        for (const auto& [name, key] : {std::pair{QStringLiteral("c-indent"), xml_continuation_indent},
+                                        std::pair{QStringLiteral("c-margin"), xml_continuation_margin}}) {
+            if (hasAttribute(attributes, name))
+                paragraphAttributes_->setObjectForKey(VXFloat::floatWithNumber(attribute(attributes, name).toDouble()), key);
+        }
+    }
     state_ = InParagraph;
     return true;
 }
@@ -218,53 +394,115 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     spanAttributes_ = pf::MutableDictionary::create();
-    if (!(flags_ & VXStringCodingNoStyles)) {
-        pf::Object* style = nullptr;
-        if (!resolveStyle<VXCharacterStyle>(parser, attributes, true, &style))
-            return false;
-        spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
-    }
+    if (!resolveStyle<VXCharacterStyle>(parser, attributes, readsStyles(), spanAttributes_.get(), kCharacterStyleKey))
+        return false;
     if (hasAttribute(attributes, QStringLiteral("var")))
-        spanAttributes_->setObjectForKey(
-            pf::Ref<pf::Object>(VXCharacterStyleVariation::instanceWithXMLValue(attribute(attributes, QStringLiteral("var")))),
-            kCharacterStyleVariationKey);
+        storeEnum<VXCharacterStyleVariation>(attributes, QStringLiteral("var"), spanAttributes_.get(),
+                                             kCharacterStyleVariationKey);
     else if (!(flags_ & VXStringCodingExplicitVariations))
         spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
                                          kCharacterStyleVariationKey);
-    pf::Object* language = nullptr;
-    if (!resolve(parser, attributes, QStringLiteral("lang"), &language))
+    if (!resolveInto<VXTextLanguage>(parser, attributes, QStringLiteral("lang"), spanAttributes_.get(), kTextLanguageKey))
         return false;
-    if (pf::as<VXTextLanguage>(language))
-        spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(language), kTextLanguageKey);
-    else if (language)
-        VXLog_imp(1, "VXTarsinXMLStringDecoder: the language reference names a %s; dropped", language->className());
-    if (hasAttribute(attributes, QStringLiteral("marker")))
-        spanAttributes_->setObjectForKey(
-            pf::Ref<pf::Object>(VXMarkerType::instanceWithXMLValue(attribute(attributes, QStringLiteral("marker")))), kMarkerKey);
+    storeEnum<VXMarkerType>(attributes, QStringLiteral("marker"), spanAttributes_.get(), kMarkerKey);
+    if (!resolveInto<VXAttributesChange>(parser, attributes, kDecoderAttributesChange, spanAttributes_.get(),
+                                         kCharacterAttributesChangeKey))
+        return false;
+    for (const auto& [name, key] : {std::pair{QStringLiteral("insertion"), kCharacterInsertionKey},
+                                    std::pair{QStringLiteral("deletion"), kCharacterDeletionKey}}) {
+        pf::Object* record = nullptr;
+        if (!resolvePooled<VXCharacterInsertionDeletion>(parser, attributes, name, &record))
+            return false;
+        if (!record)
+            continue;
+        spanAttributes_->setObjectForKey(pf::Ref<pf::Object>(record), key);
+        if (pf::as<VXCharacterInsertionDeletion>(record)->isHidden())
+            hasHiddenInsertionsDeletions_ = true;
+    }
     if (!mergeOverrides(parser, attributes, spanAttributes_.get()))
         return false;
     state_ = InSpan;
     return true;
 }
 
-bool VXTarsinXMLStringDecoder::startSpanElement(const QString& name, pf::Dictionary* attributes)
+void VXTarsinXMLStringDecoder::startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder,
+                                                  pf::Dictionary* attributes, State state)
+{
+    currInlineBuilder_ = std::move(builder);
+    state_ = state;
+    currInlineBuilder_->attachToParserAttributes(parser, attributes);
+}
+
+bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
 {
     if (char16_t c = plainInlineCharacter(name)) {
         appendWithSpanAttributes(QString(QChar(c)));
-    } else if (char16_t base = secondarySelectionBase(name)) {
-        const int index = attribute(attributes, QStringLiteral("aspect-index")).toInt();
+        return true;
+    }
+    if (char16_t base = secondarySelectionBase(name)) {
+        // Only the fifteen secondary aspects exist: a larger index would make
+        // another sentinel, or a placeholder without its object.
+        const int64_t index = attribute(attributes, QStringLiteral("aspect-index")).toLongLong();
         if (index > 0 && index < 16)
             appendWithSpanAttributes(QString(QChar(char16_t(base + index))));
-    } else if (name == QLatin1String("document-variable")) {
-        const int index = attribute(attributes, QStringLiteral("index")).toInt();
+        return true;
+    }
+    if (name == QLatin1String("document-variable")) {
+        const int64_t index = attribute(attributes, QStringLiteral("index")).toLongLong();
         if (index >= 1 && index <= 20)
             appendWithSpanAttributes(QString(QChar(char16_t(0xF800 - index))));
-    } else if (name == QLatin1String("column-break")) {
-        paragraphTerminator_ = 0xF503;
-    } else if (name == QLatin1String("page-break")) {
-        paragraphTerminator_ = 0x000C;
+        return true;
     }
-    // Anything else (inline objects among them) is skipped; its text joins the span.
+    if (name == QLatin1String("column-break")) {
+        paragraphTerminator_ = 0xF503;
+        return true;
+    }
+    if (name == QLatin1String("page-break")) {
+        paragraphTerminator_ = 0x000C;
+        return true;
+    }
+    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForElementName(name);
+    if (name == QLatin1String("table")) {
+        // Without a table reader the element and all it holds are passed over.
+        currInlineKind_ = kind && kind->makeBuilder ? kind : nullptr;
+        startInlineBuilder(parser, currInlineKind_ ? kind->makeBuilder() : VXXMLDummyTagBuilder::builder(), attributes,
+                           InTable);
+        return true;
+    }
+    if (!readsInlineObjects())
+        return true;
+    if (isObjectInlineElementName(name) || (kind && kind->makeBuilder)) {
+        pf::Ref<VXXMLObjectBuilding> builder = objectInlineBuilder(name);
+        currInlineKind_ = nullptr;
+        if (!builder && kind && kind->makeBuilder) {
+            currInlineKind_ = kind;
+            builder = kind->makeBuilder();
+        }
+        startInlineBuilder(parser, builder ? builder : VXXMLDummyTagBuilder::builder(), attributes, InObjectInline);
+        return true;
+    }
+    if (name == QLatin1String("custom-inline")) {
+        startInlineBuilder(parser, VXTarsinXMLCustomInlineBuilder::create(), attributes, InCustomInline);
+        return true;
+    }
+    const bool isStart = name == QLatin1String("annotation-start-marker");
+    if (isStart || name == QLatin1String("annotation-end-marker")) {
+        pf::Object* annotation = nullptr;
+        if (!resolvePooled<VXAnnotation>(parser, attributes, QStringLiteral("annotation"), &annotation) || !annotation)
+            return false;
+        if (isStart) {
+            annotations_.push_back({pf::Ref<pf::Object>(annotation), string_->length()});
+            return true;
+        }
+        for (auto it = annotations_.begin(); it != annotations_.end(); ++it) {
+            if (it->annotation.get() == annotation) {
+                applyAnnotationOnRange(annotation, pf::makeRange(it->offset, string_->length() - it->offset));
+                annotations_.erase(it);
+                break;
+            }
+        }
+    }
+    // Anything else is skipped; its text joins the span.
     return true;
 }
 
@@ -273,37 +511,63 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
 {
     switch (state_) {
     case Outside:
+        if (doesPages())
+            return name == QLatin1String("page-range") ? startPageRange(parser, attributes) : true;
         if (doesParagraphs()) {
-            if (name == kParagraph)
+            if (name == QLatin1String("p"))
                 return startParagraph(parser, attributes);
-            if (name == kList)
+            if (name == QLatin1String("list"))
                 return startList(parser, attributes);
-        } else if (name == kSpan) {
-            return startSpan(parser, attributes);
+            return true;
         }
+        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
+    case InPageRange:
+        if (name == QLatin1String("section"))
+            return startSection(parser, attributes);
+        if (name == QLatin1String("floating-elements"))
+            startFloatingElements(parser, attributes);
+        return true;
+    case InSection:
+        if (name == QLatin1String("p"))
+            return startParagraph(parser, attributes);
+        if (name == QLatin1String("list"))
+            return startList(parser, attributes);
         return true;
     case InList:
-        return name == kParagraph ? startParagraph(parser, attributes) : true;
+        return name == QLatin1String("p") ? startParagraph(parser, attributes) : true;
     case InParagraph:
-        return name == kSpan ? startSpan(parser, attributes) : true;
+        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
     case InSpan:
-        return startSpanElement(name, attributes);
+        return startSpanElement(parser, name, attributes);
     default:
         return true;
     }
 }
 
-void VXTarsinXMLStringDecoder::finishParagraph()
+void VXTarsinXMLStringDecoder::replaceLastCharacterSince(uint64_t start, char16_t c)
 {
-    // A paragraph that held no span ends with the default character style:
-    // a terminator without one would be written back as a span without a
-    // style reference, which does not read again.
-    if (!(flags_ & VXStringCodingNoStyles) && !spanAttributes_->objectForKey(kCharacterStyleKey))
-        supplyDefaultCharacterStyle(spanAttributes_.get());
-    appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
+    // An element that added no text leaves the break of the one before it alone.
+    const uint64_t length = string_->length();
+    if (length > start)
+        string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(c)));
+}
+
+void VXTarsinXMLStringDecoder::finishPageRange()
+{
     const uint64_t end = string_->length();
-    string_->addAttributesRange(paragraphAttributes_.get(), pf::makeRange(paragraphStart_, end - paragraphStart_));
-    state_ = inList_ ? InList : Outside;
+    if (end > pageRangeStart_)
+        string_->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
+    replaceLastCharacterSince(pageRangeStart_, 0xF501);
+    state_ = Outside;
+}
+
+void VXTarsinXMLStringDecoder::finishSection()
+{
+    const uint64_t end = string_->length();
+    if (end > sectionStart_)
+        string_->addAttributesRange(sectionAttributes_.get(), pf::makeRange(sectionStart_, end - sectionStart_));
+    replaceLastCharacterSince(sectionStart_, 0xF502);
+    state_ = InPageRange;
 }
 
 void VXTarsinXMLStringDecoder::finishList()
@@ -312,26 +576,191 @@ void VXTarsinXMLStringDecoder::finishList()
     if (end > listStart_)
         string_->addAttributesRange(listAttributes_.get(), pf::makeRange(listStart_, end - listStart_));
     inList_ = false;
-    state_ = Outside;
+    state_ = doesPages() ? InSection : Outside;
 }
 
-bool VXTarsinXMLStringDecoder::parserDidEndElement(VXXMLParser*, const QString& name)
+void VXTarsinXMLStringDecoder::finishParagraph()
 {
-    if (state_ == InSpan && name == kSpan)
-        state_ = doesParagraphs() ? InParagraph : Outside;
-    else if (state_ == InParagraph && name == kParagraph)
-        finishParagraph();
-    else if (state_ == InList && name == kList)
-        finishList();
+    // A paragraph that held no span ends with the default character style:
+    // a terminator without one would be written back as a span without a
+    // style reference, which does not read again.
+    if (readsStyles() && !spanAttributes_->objectForKey(kCharacterStyleKey))
+        supplyDefaultCharacterStyle(spanAttributes_.get());
+    appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
+    const uint64_t end = string_->length();
+    string_->addAttributesRange(paragraphAttributes_.get(), pf::makeRange(paragraphStart_, end - paragraphStart_));
+    state_ = inList_ ? InList : doesPages() ? InSection : Outside;
+}
+
+void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
+{
+    pf::Ref<pf::Object> rowGroups = currInlineBuilder_->makeObject(parser->context());
+    if (currInlineKind_ && currInlineKind_->modelString && rowGroups) {
+        if (auto text = currInlineKind_->modelString(rowGroups.get(), spanAttributes_.get()))
+            string_->appendAttributedString(text.get());
+    }
+    currInlineBuilder_ = nullptr;
+    currInlineKind_ = nullptr;
+    state_ = InSpan;
+}
+
+void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
+{
+    if (pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context())) {
+        auto attributes = spanAttributes_->mutableCopy();
+        attributes->setObjectForKey(object, kCustomInlineKey);
+        string_->appendAttributedString(
+            pf::AttributedString::create(QString(QChar(0xF701)), pf::dynamicCast<pf::Dictionary>(attributes->copy())).get());
+    }
+    currInlineBuilder_ = nullptr;
+    state_ = InSpan;
+}
+
+pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::modelStringOfInline(pf::Object* object) const
+{
+    const pf::Dictionary* span = spanAttributes_.get();
+    if (auto* note = pf::as<VXNote>(object))
+        return note->modelString(span);
+    if (auto* autotitle = pf::as<VXAutotitle>(object))
+        return autotitle->modelString(span);
+    if (auto* citation = pf::as<VXExternalCitation>(object))
+        return citation->modelString(span);
+    if (auto* hyperlink = pf::as<VXHyperlink>(object))
+        return hyperlink->modelString(span);
+    if (auto* locator = pf::as<VXLiveLocator>(object))
+        return locator->modelString(span);
+    if (auto* reference = pf::as<VXReference>(object))
+        return reference->modelString(span);
+    if (auto* date = pf::as<VXInlineDate>(object))
+        return date->modelString(span);
+    if (auto* bookmark = pf::as<VXBookmark>(object))
+        return bookmark->modelString(span);
+    if (auto* storyPoint = pf::as<VXStoryPoint>(object))
+        return storyPoint->modelString(span);
+    if (auto* graphic = pf::as<VXGraphicObject>(object))
+        return graphic->modelString(span);
+    return nullptr;
+}
+
+void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
+{
+    pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context());
+    pf::Ref<pf::AttributedString> text;
+    if (currInlineKind_) {
+        if (object && currInlineKind_->modelString)
+            text = currInlineKind_->modelString(object.get(), spanAttributes_.get());
+    } else if (object) {
+        if (auto* autotitle = pf::as<VXAutotitle>(object))
+            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanAttributes_.get());
+        else if (auto* citation = pf::as<VXExternalCitation>(object))
+            citation->adaptToSurroundingAttributesIfNeeded(spanAttributes_.get());
+        else if (pf::as<VXNote>(object) && (flags_ & VXStringCodingDropNotes))
+            object = nullptr;
+        if (object)
+            text = modelStringOfInline(object.get());
+    }
+    if (text)
+        string_->appendAttributedString(text.get());
+    currInlineBuilder_ = nullptr;
+    currInlineKind_ = nullptr;
+    state_ = InSpan;
+}
+
+bool VXTarsinXMLStringDecoder::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    switch (state_) {
+    case InPageRange:
+        if (name == QLatin1String("page-range"))
+            finishPageRange();
+        break;
+    case InFloatingElements:
+        if (name == QLatin1String("floating-elements"))
+            finishFloatingElements(parser);
+        break;
+    case InSection:
+        if (name == QLatin1String("section"))
+            finishSection();
+        break;
+    case InList:
+        if (name == QLatin1String("list"))
+            finishList();
+        break;
+    case InParagraph:
+        if (name == QLatin1String("p"))
+            finishParagraph();
+        break;
+    case InSpan:
+        if (name == QLatin1String("c"))
+            state_ = doesParagraphs() ? InParagraph : Outside;
+        break;
+    case InTable:
+        if (name == QLatin1String("table"))
+            finishTable(parser);
+        break;
+    case InCustomInline:
+        if (name == QLatin1String("custom-inline"))
+            finishCustomInline(parser);
+        break;
+    case InObjectInline:
+        // The inline's builder had every event inside; this is its end.
+        finishObjectInline(parser);
+        break;
+    default:
+        break;
+    }
     return true;
 }
 
 bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString& characters)
 {
-    // Text outside any span carries no attributes to give it; it is dropped.
+    // Text outside any span carries no attributes to give it; the owner of
+    // the element (a note, a title) reads it when it wants it.
     if (state_ == InSpan)
         appendWithSpanAttributes(filteredForIllegalCharacters(characters));
     return true;
+}
+
+void VXTarsinXMLStringDecoder::applyAnnotationOnRange(pf::Object* annotation, pf::Range range)
+{
+    uint64_t offset = range.location;
+    const uint64_t end = range.location + range.length;
+    while (offset < end) {
+        pf::Range run;
+        auto* set = pf::as<pf::Set>(
+            string_->attributeAtIndexLongestEffectiveRangeInRange(kAnnotationsKey, offset, &run, pf::makeRange(offset, end - offset)));
+        auto updated = set ? set->mutableCopy() : pf::MutableSet::create();
+        updated->addObject(pf::Ref<pf::Object>(annotation));
+        const uint64_t runEnd = std::min(end, run.location + run.length);
+        string_->addAttributeValueRange(kAnnotationsKey, updated->copy(),
+                                        pf::makeRange(offset, runEnd - offset));
+        offset = std::max(runEnd, offset + 1);
+    }
+}
+
+void VXTarsinXMLStringDecoder::packHiddenInsertionsDeletions()
+{
+    const uint16_t possibleBreaks = (doesParagraphs() ? 1 : 0) | (doesPages() ? 6 : 0);
+    uint64_t offset = 0;
+    while (offset < string_->length()) {
+        pf::Range run;
+        pf::Dictionary* attributes = string_->attributesAtIndex(offset, &run);
+        const QString* key = nullptr;
+        for (const QString* candidate : {&kCharacterDeletionKey, &kCharacterInsertionKey}) {
+            auto* record = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(*candidate));
+            if (record && record->isHidden()) {
+                key = candidate;
+                break;
+            }
+        }
+        if (!key) {
+            offset = run.location + run.length;
+            continue;
+        }
+        pf::Range packed;
+        string_->attributeAtIndexLongestEffectiveRangeInRange(*key, offset, &packed,
+                                                              pf::makeRange(offset, string_->length() - offset));
+        offset += packInsertionDeletionAtRangeKeyPossibleBreakCharacters(string_.get(), packed, *key, possibleBreaks);
+    }
 }
 
 void VXTarsinXMLStringDecoder::supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const
@@ -347,9 +776,9 @@ void VXTarsinXMLStringDecoder::supplyDefaultCharacterStyle(pf::MutableDictionary
 // written back, a paragraph without a style reference would not read again.
 pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 {
-    if (!doesParagraphs() || (flags_ & VXStringCodingNoStyles))
+    if (!doesParagraphs() || !readsStyles())
         return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
-    auto attributes = pf::MutableDictionary::create();
+    auto attributes = pageRangeAttributes_->mutableCopy();
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);
     supplyDefaultCharacterStyle(attributes.get());
@@ -360,6 +789,15 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
 {
     if (!string_)
         reset();
+    // A comment that runs to the end of the text has no end marker (the
+    // writer marks only where the set of comments changes): it reaches the
+    // end, rather than being lost.
+    for (const OpenAnnotation& open : annotations_)
+        if (string_->length() > open.offset)
+            applyAnnotationOnRange(open.annotation.get(), pf::makeRange(open.offset, string_->length() - open.offset));
+    annotations_.clear();
+    if (hasHiddenInsertionsDeletions_ && string_->length() > 0)
+        packHiddenInsertionsDeletions();
     if (flags_ & VXStringCodingTerminateWithEOT) {
         const uint64_t length = string_->length();
         if (length > 0 && doesParagraphs()) {
@@ -377,5 +815,3 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
     reset();
     return result;
 }
-
-

@@ -1,27 +1,46 @@
 #include "VXTarsinXMLStringCoding.h"
 
+#include "VXAnnotation.h"
+#include "VXAttributeDictionaries.h"
+#include "VXAttributesChangeClasses.h"
+#include "VXAutotitle.h"
 #include "VXCharacterEnums.h"
+#include "VXCharacterInsertionDeletion.h"
+#include "VXFloat.h"
+#include "VXHiddenChangePacking.h"
+#include "VXInlineImage.h"
 #include "VXLog.h"
+#include "VXModelTextHelpers.h"
 #include "VXParagraphEnums.h"
+#include "VXSectionEnums.h"
 #include "VXStyleKind.h"
+#include "VXTarsinXMLInlineRegistry.h"
 #include "VXTarsinXMLOverrideCollection.h"
 #include "VXTextAttributeKeys.h"
+#include "VXTextBox.h"
+#include "VXTextKeyLists.h"
 #include "VXTextLanguage.h"
+#include "VXValueBuilders.h"
 
 #include "pf/Number.h"
+#include "pf/Set.h"
 #include "pf/String.h"
 
+#include <atomic>
+
+namespace text_xml_encoding {
 namespace {
 
-const QString kStyleAttribute = QStringLiteral("style");
-const QString kOverridesAttribute = QStringLiteral("over");
+const QString kEncoderStyleAttribute = QStringLiteral("style");
+const QString kEncoderOverridesAttribute = QStringLiteral("over");
+const QString kEncoderAttributesChangeAttribute = QStringLiteral("attributes-change");
 
 bool isParagraphBreak(char16_t c)
 {
     return c == 0x0003 || c == 0x000C || c == 0x000D || c == 0xF501 || c == 0xF502 || c == 0xF503;
 }
 
-// Characters that stand for an element of their own.
+// Characters that stand for an element of their own without content.
 const char* plainInlineElement(char16_t c)
 {
     switch (c) {
@@ -38,276 +57,547 @@ const char* plainInlineElement(char16_t c)
     }
 }
 
-// Inline object placeholders, with the words of the error mark written when
-// the object cannot be written here.
-struct MissingObject {
+// Inline object placeholders, with what is logged and written in place of
+// an object that is missing: the document keeps a visible mark of the loss.
+struct EncoderMissingObject {
     char16_t character;
     const char* logName;
     const char* mark;
 };
-constexpr MissingObject kObjectPlaceholders[] = {
-    {0xF401, "table", "[### error - invalid table ###]"},
-    {0xF600, "note", "[### error - invalid note ###]"},
-    {0xF6FD, "autotitle", "[### error - invalid autotitle ###]"},
-    {0xF6FE, "citation", "[### error - invalid citation ###]"},
-    {0xF702, "hyperlink", "[### error - invalid hyperink ###]"},
-    {0xF705, "live locator", "[### error - invalid live locator ###]"},
-    {0xF706, "table formula", "[### error - invalid table formula ###]"},
-    {0xF6FC, "date", "[### error - invalid date ###]"},
-    {0xF6FB, "bookmark", "[### error - invalid bookmark ###]"},
-    {0xF6FA, "reference", "[### error - invalid reference ###]"},
-    {0xF703, "index mark", "[### error - invalid index mark ###]"},
-    {0xF704, "story point", "[### error - invalid story point ###]"},
-    {0xFFFC, "inline graphic", "[### error - invalid inline graphic ###]"},
-    {0xF701, "custom inline", "[### error - invalid custom inline ###]"},
+constexpr EncoderMissingObject kEncoderObjectPlaceholders[] = {
+    {0xF401, "table character with no table data or definision", "[### error - invalid table ###]"},
+    {0xF600, "note character with no data", "[### error - invalid note ###]"},
+    {0xF6FD, "autotitle character with no data", "[### error - invalid autotitle ###]"},
+    {0xF6FE, "citation character with no data", "[### error - invalid citation ###]"},
+    {0xF702, "hyperlink character with no data", "[### error - invalid hyperink ###]"},
+    {0xF705, "live locator character with no data", "[### error - invalid live locator ###]"},
+    {0xF706, "table formula character with no data", "[### error - invalid table formula ###]"},
+    {0xF6FC, "date character with no data", "[### error - invalid date ###]"},
+    {0xF6FB, "bookmark character with no data", "[### error - invalid bookmark ###]"},
+    {0xF6FA, "reference character with no data", "[### error - invalid reference ###]"},
+    {0xF703, "index mark character with no data", "[### error - invalid index mark ###]"},
+    {0xF704, "story point character with no data", "[### error - invalid story point ###]"},
+    {0xFFFC, "inline graphic character with no data", "[### error - invalid inline graphic ###]"},
+    {0xF701, "custom inline character with no data", "[### error - invalid custom inline ###]"},
 };
 
-const MissingObject* objectPlaceholder(char16_t c)
+const EncoderMissingObject* objectPlaceholder(char16_t c)
 {
-    for (const auto& entry : kObjectPlaceholders)
+    for (const auto& entry : kEncoderObjectPlaceholders)
         if (entry.character == c)
             return &entry;
     return nullptr;
 }
 
-bool isSpecial(char16_t c)
+bool isSpecialCharacter(char16_t c)
 {
     return plainInlineElement(c) || objectPlaceholder(c) || (c >= 0xF300 && c <= 0xF32F) || (c >= 0xF7EC && c <= 0xF7FF);
 }
 
-class Writer {
-public:
-    Writer(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags)
-        : string_(string), encoder_(encoder), flags_(flags)
-    {
-    }
-
-    void write()
-    {
-        uint64_t offset = 0;
-        const uint64_t length = string_->length();
-        if (!(flags_ & VXStringCodingParagraphsAndLists)) {
-            while (offset < length)
-                offset = writeParagraph(offset, nullptr);
-            return;
-        }
-        bool listOpen = false;
-        while (offset < length) {
-            pf::Dictionary* attributes = string_->attributesAtIndex(offset, nullptr);
-            pf::Object* level = attributes->objectForKey(kListLevel);
-            const bool isList = level && ((flags_ & VXStringCodingNoStyles) || attributes->objectForKey(kListStyleKey));
-            if (isList && !listOpen) {
-                encoder_->startChildWithTag(QStringLiteral("list"));
-                writeListAttributes(attributes);
-                listOpen = true;
-            } else if (!isList && listOpen) {
-                encoder_->endChild();
-                listOpen = false;
-            }
-            offset = writeParagraph(offset, isList ? level : nullptr);
-        }
-        if (listOpen)
-            encoder_->endChild();
-    }
-
-private:
-    QString pooledReference(const pf::Object* object, VXStyleKind kind)
-    {
-        return encoder_->getPooledObjectReferenceForType(object, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag));
-    }
-
-    void writeStyleReference(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind)
-    {
-        if (flags_ & VXStringCodingNoStyles)
-            return;
-        if (pf::Object* style = attributes->objectForKey(key))
-            encoder_->addAttributeStringValue(kStyleAttribute, pooledReference(style, kind));
-    }
-
-    void writeCollection(const VXTarsinXMLOverrideCollection& collection)
-    {
-        if (!collection.isEmpty())
-            encoder_->addAttributeStringValue(kOverridesAttribute, encoder_->getPooledObjectReferenceForType(&collection, collection.collectionClass().pooledObjectTag()));
-    }
-
-    void writeListAttributes(const pf::Dictionary* attributes)
-    {
-        writeStyleReference(attributes, kListStyleKey, VXStyleKind::List);
-        auto overrides = pf::make<VXTarsinXMLListOverrideCollection>(attributes);
-        writeCollection(*overrides);
-        // The order older readers expect.
-        for (int level : {1, 2, 3, 4, 9, 8, 7, 6, 5}) {
-            if (pf::Object* start = attributes->objectForKey(kListStartAt(level)))
-                encoder_->addAttributeStringValue(QStringLiteral("level-%1-start").arg(level),
-                                                  QString::number(pf::integerValue(start)));
-        }
-    }
-
-    void writeParagraphAttributes(const pf::Dictionary* attributes, pf::Object* listLevel)
-    {
-        writeStyleReference(attributes, xml_paragraph_style, VXStyleKind::Paragraph);
-        if (auto* direction = pf::as<VXEnum>(attributes->objectForKey(xml_direction)))
-            encoder_->addAttributeStringValue(QStringLiteral("dir"), direction->vxxmlValue());
-        else
-            VXLog_imp(1, "%s missing paragraph direction", "-[VXTarsinXMLStringEncoder encodeParagraphAttributes:listLevel:]");
-        auto overrides = pf::make<VXTarsinXMLParagraphOverrideCollection>(attributes);
-        writeCollection(*overrides);
-        if (auto* level = pf::as<VXEnum>(listLevel))
-            encoder_->addAttributeStringValue(QStringLiteral("list-level"), level->vxxmlValue());
-    }
-
-    struct Span {
-        pf::Object* style = nullptr;
-        pf::Object* variation = nullptr;
-        pf::Object* language = nullptr;
-        pf::Object* marker = nullptr;
-        pf::Ref<VXTarsinXMLCharacterOverrideCollection> overrides;
-        bool sameAs(const Span& o) const
-        {
-            return style == o.style && variation == o.variation && language == o.language && marker == o.marker
-                   && overrides->isEqual(o.overrides.get());
-        }
-    };
-
-    Span spanOf(const pf::Dictionary* attributes) const
-    {
-        Span span;
-        span.style = attributes->objectForKey(kCharacterStyleKey);
-        span.variation = attributes->objectForKey(kCharacterStyleVariationKey);
-        if (!span.variation && !(flags_ & VXStringCodingExplicitVariations))
-            span.variation = VXCharacterStyleVariation::characterStyleVariationWithValue(0);
-        span.language = attributes->objectForKey(kTextLanguageKey);
-        span.marker = attributes->objectForKey(kMarkerKey);
-        span.overrides = pf::make<VXTarsinXMLCharacterOverrideCollection>(attributes);
-        return span;
-    }
-
-    void openSpan(const Span& span)
-    {
-        encoder_->startChildWithTag(QStringLiteral("c"));
-        if (!(flags_ & VXStringCodingNoStyles) && span.style)
-            encoder_->addAttributeStringValue(kStyleAttribute, pooledReference(span.style, VXStyleKind::Character));
-        if (auto* variation = pf::as<VXEnum>(span.variation);
-            variation && ((flags_ & VXStringCodingExplicitVariations) || variation->value() != 0))
-            encoder_->addAttributeStringValue(QStringLiteral("var"), variation->vxxmlValue());
-        if (span.language)
-            encoder_->addAttributeStringValue(QStringLiteral("lang"),
-                                              encoder_->getPooledObjectReferenceForType(span.language, VXTextLanguage::pooledObjectTag()));
-        if (auto* marker = pf::as<VXEnum>(span.marker))
-            encoder_->addAttributeStringValue(QStringLiteral("marker"), marker->vxxmlValue());
-        writeCollection(*span.overrides);
-    }
-
-    void flush(uint64_t from, uint64_t to)
-    {
-        if (to <= from)
-            return;
-        // A stretch that lies in one piece of the text's storage is pushed as
-        // it stands; one that does not is joined first, so that no surrogate
-        // pair is split between two pushes (each would be written alone).
-        const pf::Range range = pf::makeRange(from, to - from);
-        pf::CharacterChunks chunks = string_->characterChunksInRange(range);
-        if (chunks.end() - chunks.begin() == 1) {
-            push(*chunks.begin());
-            return;
-        }
-        push(string_->substringWithRange(range));
-    }
-
-    void push(QStringView units)
-    {
-        encoder_->pushUnishortBufferLength(reinterpret_cast<const char16_t*>(units.data()), uint64_t(units.size()));
-    }
-
-    // Writes one special character and answers the offset after it.
-    uint64_t writeSpecial(char16_t c, uint64_t offset)
-    {
-        if (const char* name = plainInlineElement(c)) {
-            encoder_->standAloneTag(QString::fromLatin1(name));
-        } else if (c >= 0xF301 && c <= 0xF32F) {
-            const char16_t base = c >= 0xF320 ? 0xF320 : c >= 0xF310 ? 0xF310 : 0xF300;
-            const char* element = base == 0xF320 ? "secondary-selection-point"
-                                  : base == 0xF310 ? "secondary-selection-end"
-                                                   : "secondary-selection-anchor";
-            encoder_->standAloneTagAttributeIntValue(QString::fromLatin1(element), QStringLiteral("aspect-index"), c - base);
-        } else if (c >= 0xF7EC && c <= 0xF7FF) {
-            encoder_->standAloneTagAttributeIntValue(QStringLiteral("document-variable"), QStringLiteral("index"), 0xF800 - c);
-        } else if (const MissingObject* object = objectPlaceholder(c)) {
-            VXLog_imp(1, "%s %s character with no data at offset %lu", "-[VXTarsinXMLStringEncoder handleSpecialInline:offset:]",
-                      object->logName, offset);
-            encoder_->pushString(QString::fromLatin1(object->mark));
-        }
-        return offset + 1;
-    }
-
-    // One paragraph (with flag 2) or the text up to a break, in spans.
-    uint64_t writeParagraph(uint64_t offset, pf::Object* listLevel)
-    {
-        const bool paragraphs = flags_ & VXStringCodingParagraphsAndLists;
-        if (paragraphs) {
-            encoder_->startChildWithTag(QStringLiteral("p"));
-            writeParagraphAttributes(string_->attributesAtIndex(offset, nullptr), listLevel);
-        }
-        const uint64_t length = string_->length();
-        bool spanOpen = false;
-        Span open;
-        bool ended = false;
-        while (offset < length && !ended) {
-            pf::Range run;
-            pf::Dictionary* attributes = string_->attributesAtIndex(offset, &run);
-            Span span = spanOf(attributes);
-            if (!spanOpen || !span.sameAs(open)) {
-                if (spanOpen)
-                    encoder_->endChild();
-                openSpan(span);
-                open = span;
-                spanOpen = true;
-            }
-            const uint64_t runEnd = run.location + run.length;
-            uint64_t gathered = offset;
-            while (offset < runEnd) {
-                const char16_t c = string_->characterAtIndex(offset).unicode();
-                if (isParagraphBreak(c)) {
-                    flush(gathered, offset);
-                    if (c == 0x000C)
-                        encoder_->standAloneTag(QStringLiteral("page-break"));
-                    else if (c == 0xF503)
-                        encoder_->standAloneTag(QStringLiteral("column-break"));
-                    ++offset;
-                    ended = true;
-                    break;
-                }
-                if (isSpecial(c)) {
-                    flush(gathered, offset);
-                    offset = writeSpecial(c, offset);
-                    gathered = offset;
-                    continue;
-                }
-                ++offset;
-            }
-            if (!ended)
-                flush(gathered, offset);
-        }
-        if (spanOpen)
-            encoder_->endChild();
-        if (paragraphs)
-            encoder_->endChild();
-        return offset;
-    }
-
-    const pf::AttributedString* string_;
-    VXXMLEncoder* encoder_;
-    int32_t flags_;
+// The objects that own a run of placeholders and the element each is
+// written under.
+struct EncoderObjectInline {
+    char16_t character;
+    const QString* key;
+    const char* element;
+    pf::Range (*runAtOffset)(const pf::AttributedString*, uint64_t);   // none: one character
+};
+const EncoderObjectInline kEncoderObjectInlines[] = {
+    {0xF600, &kInlineNoteKey, "note", nullptr},
+    {0xF6FE, &kInlineExternalCitationKey, "citation", &getCitationRangeAtOffset},
+    {0xF6FA, &kInlineReferenceKey, "reference", &getReferenceRangeAtOffset},
+    {0xF6FB, &kInlineBookmarkKey, "bookmark", nullptr},
+    {0xF6FC, &kInlineDateKey, "date", nullptr},
+    {0xF702, &kHyperlinkKey, "hyperlink", &getHyperlinkRangeAtOffset},
+    {0xF704, &kInlineStoryPointKey, "story-point", &getStoryPointRangeAtOffset},
+    {0xF705, &xml_live_locator, "live-locator", &getLiveLocatorRangeAtOffset},
 };
 
+// Flags of the text are enumerated yes/no values, or numbers in texts made
+// by hand.
+bool encoderFlagValue(const pf::Object* value)
+{
+    if (auto* flag = pf::as<VXEnum>(value))
+        return flag->value() != 0;
+    return pf::boolValue(value);
+}
+
+double encoderFloatValue(const pf::Object* value)
+{
+    if (auto* number = pf::as<VXFloat>(value))
+        return number->number();
+    return pf::doubleValue(value);
+}
+
+// One table identification per table written by this process; readers
+// ignore it, so encoders on other threads may share a value.
+std::atomic<uint64_t> encoderTableIdentification{0x7A51};
+
 } // namespace
+} // namespace text_xml_encoding
+
+using namespace text_xml_encoding;
+
+uint64_t VXTarsinXMLStringEncoder::nextTableIdentification()
+{
+    uint64_t next = encoderTableIdentification.fetch_add(1) + 1;
+    if (next == 0)
+        next = encoderTableIdentification.fetch_add(1) + 1;
+    return next;
+}
+
+VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder,
+                                                   int32_t flags)
+    : attributedString_(stringByCrudlyExpandingAllInsertionsDeletion(string)), encoder_(encoder), flags_(flags)
+{
+    encodingRangeEnd_ = attributedString_->length();
+}
 
 void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder,
                                                             int32_t flags)
 {
     if (!string || !encoder)
         return;
-    Writer(string, encoder, flags).write();
+    VXTarsinXMLStringEncoder(string, encoder, flags).encode();
 }
 
+void VXTarsinXMLStringEncoder::encode()
+{
+    uint64_t offset = encodingRangeStart_;
+    while (offset < encodingRangeEnd_)
+        offset = encodePageRangeStartingAt(offset);
+}
 
+QString VXTarsinXMLStringEncoder::pooledReference(const pf::Object* object, const QString& tag)
+{
+    return encoder_->getPooledObjectReferenceForType(object, tag);
+}
+
+void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind)
+{
+    if (flags_ & VXStringCodingNoStyles)
+        return;
+    if (pf::Object* style = attributes->objectForKey(key))
+        encoder_->addAttributeStringValue(kEncoderStyleAttribute,
+                                          pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
+}
+
+void VXTarsinXMLStringEncoder::writeEnumValue(const pf::Dictionary* attributes, const QString& key, const QString& name)
+{
+    if (auto* value = pf::as<VXEnum>(attributes->objectForKey(key)))
+        encoder_->addAttributeStringValue(name, value->vxxmlValue());
+}
+
+void VXTarsinXMLStringEncoder::writeOverrides(const VXTarsinXMLOverrideCollection& collection)
+{
+    if (!collection.isEmpty())
+        encoder_->addAttributeStringValue(kEncoderOverridesAttribute,
+                                          pooledReference(&collection, collection.collectionClass().pooledObjectTag()));
+}
+
+void VXTarsinXMLStringEncoder::writeAttributesChange(const pf::Dictionary* attributes, const QString& key)
+{
+    auto* change = pf::as<VXAttributesChange>(attributes->objectForKey(key));
+    if (change)
+        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
+                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+}
+
+void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attributes)
+{
+    writeStyle(attributes, kPageStyleKey, VXStyleKind::Page);
+    writeEnumValue(attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
+    if (encoderFlagValue(attributes->objectForKey(kPageNumberingRestartOn))) {
+        pf::Object* origin = attributes->objectForKey(kPageNumberingRestartOrigin);
+        encoder_->addAttributeIntValue(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
+    }
+    writeOverrides(*pf::make<VXTarsinXMLPageOverrideCollection>(attributes));
+    writeAttributesChange(attributes, kPageAttributesChangeKey);
+}
+
+void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* attributes)
+{
+    writeStyle(attributes, kSectionStyleKey, VXStyleKind::Section);
+    // Always written: readers take a missing order as left to right, and
+    // older readers expect it.
+    auto* order = pf::as<VXEnum>(attributes->objectForKey(kColumnOrderKey));
+    encoder_->addAttributeStringValue(QStringLiteral("column-order"),
+                                      (order ? order : VXColumnOrder::leftToRight())->vxxmlValue());
+    writeEnumValue(attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
+    if (pf::Object* tag = attributes->objectForKey(kSectionTagKey))
+        encoder_->addAttributeStringValue(QStringLiteral("section-tag"), pf::stringValue(tag));
+    writeOverrides(*pf::make<VXTarsinXMLSectionOverrideCollection>(attributes));
+    writeAttributesChange(attributes, kSectionAttributesChangeKey);
+}
+
+void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
+{
+    writeStyle(attributes, kListStyleKey, VXStyleKind::List);
+    writeOverrides(*pf::make<VXTarsinXMLListOverrideCollection>(attributes));
+    // The order older readers expect.
+    for (int level : {1, 2, 3, 4, 9, 8, 7, 6, 5}) {
+        if (pf::Object* start = attributes->objectForKey(kListStartAt(level)))
+            encoder_->addAttributeStringValue(QStringLiteral("level-%1-start").arg(level),
+                                              QString::number(pf::integerValue(start)));
+    }
+    writeAttributesChange(attributes, kListAttributesChangeKey);
+}
+
+void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dictionary* attributes,
+                                                                  pf::Object* listLevel)
+{
+    writeStyle(attributes, xml_paragraph_style, VXStyleKind::Paragraph);
+    if (auto* direction = pf::as<VXEnum>(attributes->objectForKey(xml_direction)))
+        encoder_->addAttributeStringValue(QStringLiteral("dir"), direction->vxxmlValue());
+    else
+        VXLog_imp(1, "%s missing paragraph direction", "-[VXTarsinXMLStringEncoder encodeParagraphAttributes:listLevel:]");
+    writeOverrides(*pf::make<VXTarsinXMLParagraphOverrideCollection>(attributes));
+    if (auto* level = pf::as<VXEnum>(listLevel))
+        encoder_->addAttributeStringValue(QStringLiteral("list-level"), level->vxxmlValue());
+    writeAttributesChange(attributes, kParagraphAttributesChangeKey);
+    pf::Object* stream = attributes->objectForKey(xml_continuation_stream);
+    if (!stream)
+        return;
+    const QString identification = pf::stringValue(stream);
+    encoder_->addAttributeStringValue(QStringLiteral("c-stream"), identification);
+    if (pf::Object* indent = attributes->objectForKey(xml_continuation_indent))
+        encoder_->addAttributeFloatValue(QStringLiteral("c-indent"), encoderFloatValue(indent));
+    if (pf::Object* margin = attributes->objectForKey(xml_continuation_margin))
+        encoder_->addAttributeFloatValue(QStringLiteral("c-margin"), encoderFloatValue(margin));
+    if (auto* legacy = dynamic_cast<const VXAutotitleXMLEncoderLegacySupport*>(encoder_->encoderContext()))
+        encoder_->addAttributeIntValue(QStringLiteral("c-level"),
+                                       legacy->mappedContinuationLevelForAutotitleStreamIdentification(identification));
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodePageRangeStartingAt(uint64_t offset)
+{
+    const bool pages = flags_ & VXStringCodingPagesAndSections;
+    if (pages) {
+        pf::Dictionary* attributes = attributedString_->attributesAtIndex(offset, nullptr);
+        encoder_->startChildWithTag(QStringLiteral("page-range"));
+        encodePageAttributes(attributes);
+        if (pf::Object* floating = attributes->objectForKey(kFloatingElementsKey))
+            encoder_->encodeObjectWithTag(floating, QStringLiteral("floating-elements"));
+    }
+    bool didEndPageRange = false;
+    while (offset < encodingRangeEnd_ && !didEndPageRange)
+        offset = encodeSectionStartingAtDidEndPageRange(offset, &didEndPageRange);
+    if (pages)
+        encoder_->endChild();
+    return offset;
+}
+
+// Paragraphs belong to one "list" element while their list attributes stay
+// the same; a paragraph whose list style, overrides, start numbers or list
+// change differ from the open list's starts a list of its own, or it would
+// take the first list's attributes when read.
+static bool listAttributesDiffer(const pf::Dictionary* open, const pf::Dictionary* next)
+{
+    auto listPart = [](const pf::Dictionary* attributes) {
+        auto part = dictionaryByExtractingListAttributes(attributes, false)->mutableCopy();
+        if (pf::Object* change = attributes->objectForKey(kListAttributesChangeKey))
+            part->setObjectForKey(pf::Ref<pf::Object>(change), kListAttributesChangeKey);
+        return part;
+    };
+    return !listPart(open)->isEqual(listPart(next).get());
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64_t offset, bool* didEndPageRange)
+{
+    const bool pages = flags_ & VXStringCodingPagesAndSections;
+    const bool paragraphs = flags_ & VXStringCodingParagraphsAndLists;
+    if (pages) {
+        encoder_->startChildWithTag(QStringLiteral("section"));
+        encodeSectionAttributes(attributedString_->attributesAtIndex(offset, nullptr));
+    }
+    pf::Ref<pf::Dictionary> openList;
+    bool didEndSection = false;
+    while (offset < encodingRangeEnd_ && !didEndSection) {
+        pf::Ref<pf::Dictionary> attributes(attributedString_->attributesAtIndex(offset, nullptr));
+        pf::Object* level = attributes->objectForKey(kListLevel);
+        const bool isList = level && ((flags_ & VXStringCodingNoStyles) || attributes->objectForKey(kListStyleKey));
+        if (isList) {
+            if (openList && paragraphs && listAttributesDiffer(openList.get(), attributes.get())) {
+                encoder_->endChild();
+                openList = nullptr;
+            }
+            if (!openList) {
+                if (paragraphs) {
+                    encoder_->startChildWithTag(QStringLiteral("list"));
+                    encodeListAttributes(attributes.get());
+                }
+                openList = attributes;
+            }
+        } else if (openList) {
+            if (paragraphs)
+                encoder_->endChild();
+            openList = nullptr;
+        }
+        offset = encodeParagraphStartingAt(offset, attributes.get(), isList ? level : nullptr, didEndPageRange,
+                                           &didEndSection);
+    }
+    if (openList && paragraphs)
+        encoder_->endChild();
+    if (pages)
+        encoder_->endChild();
+    return offset;
+}
+
+VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::spanWithAttributes(const pf::Dictionary* attributes) const
+{
+    Span span;
+    span.style = attributes->objectForKey(kCharacterStyleKey);
+    span.variation = attributes->objectForKey(kCharacterStyleVariationKey);
+    if (!span.variation && !(flags_ & VXStringCodingExplicitVariations))
+        span.variation = VXCharacterStyleVariation::characterStyleVariationWithValue(0);
+    span.language = attributes->objectForKey(kTextLanguageKey);
+    span.marker = attributes->objectForKey(kMarkerKey);
+    span.attributesChange = attributes->objectForKey(kCharacterAttributesChangeKey);
+    span.insertion = attributes->objectForKey(kCharacterInsertionKey);
+    span.deletion = attributes->objectForKey(kCharacterDeletionKey);
+    span.overrides = pf::make<VXTarsinXMLCharacterOverrideCollection>(attributes);
+    return span;
+}
+
+bool VXTarsinXMLStringEncoder::Span::continues(const Span& open) const
+{
+    return style == open.style && variation == open.variation && language == open.language && marker == open.marker
+           && pf::isEqual(attributesChange, open.attributesChange) && pf::isEqual(insertion, open.insertion)
+           && pf::isEqual(deletion, open.deletion) && overrides->isEqual(open.overrides.get());
+}
+
+void VXTarsinXMLStringEncoder::openSpan(const Span& span)
+{
+    encoder_->startChildWithTag(QStringLiteral("c"));
+    if (!(flags_ & VXStringCodingNoStyles) && span.style)
+        encoder_->addAttributeStringValue(
+            kEncoderStyleAttribute,
+            pooledReference(span.style, QString::fromLatin1(VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag)));
+    if (auto* variation = pf::as<VXEnum>(span.variation);
+        variation && ((flags_ & VXStringCodingExplicitVariations) || variation->value() != 0))
+        encoder_->addAttributeStringValue(QStringLiteral("var"), variation->vxxmlValue());
+    if (span.language)
+        encoder_->addAttributeStringValue(QStringLiteral("lang"),
+                                          pooledReference(span.language, VXTextLanguage::pooledObjectTag()));
+    if (auto* marker = pf::as<VXEnum>(span.marker))
+        encoder_->addAttributeStringValue(QStringLiteral("marker"), marker->vxxmlValue());
+    if (auto* change = pf::as<VXAttributesChange>(span.attributesChange))
+        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
+                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+    if (span.insertion)
+        encoder_->addAttributeStringValue(QStringLiteral("insertion"),
+                                          pooledReference(span.insertion, VXCharacterInsertionDeletion::pooledObjectTag()));
+    if (span.deletion)
+        encoder_->addAttributeStringValue(QStringLiteral("deletion"),
+                                          pooledReference(span.deletion, VXCharacterInsertionDeletion::pooledObjectTag()));
+    writeOverrides(*span.overrides);
+}
+
+void VXTarsinXMLStringEncoder::writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current)
+{
+    if (pf::isEqual(previous, current))
+        return;
+    auto marker = [&](const char* element, pf::Object* annotation) {
+        encoder_->standAloneTagAttributeStringValue(QString::fromLatin1(element), QStringLiteral("annotation"),
+                                                    pooledReference(annotation, VXAnnotation::pooledObjectTag()));
+    };
+    if (previous)
+        for (const pf::Ref<pf::Object>& annotation : previous->members())
+            if (!current || !current->containsObject(annotation.get()))
+                marker("annotation-end-marker", annotation.get());
+    if (current)
+        for (const pf::Ref<pf::Object>& annotation : current->members())
+            if (!previous || !previous->containsObject(annotation.get()))
+                marker("annotation-start-marker", annotation.get());
+}
+
+void VXTarsinXMLStringEncoder::pushCharacters(uint64_t from, uint64_t to)
+{
+    if (to <= from)
+        return;
+    // A stretch that lies in one piece of the text's storage is pushed as it
+    // stands; one that does not is joined first, so that no surrogate pair is
+    // split between two pushes (each half would be written alone).
+    const pf::Range range = pf::makeRange(from, to - from);
+    pf::CharacterChunks chunks = attributedString_->characterChunksInRange(range);
+    QString joined;
+    QStringView units;
+    if (chunks.end() - chunks.begin() == 1) {
+        units = *chunks.begin();
+    } else {
+        joined = attributedString_->substringWithRange(range);
+        units = joined;
+    }
+    encoder_->pushUnishortBufferLength(reinterpret_cast<const char16_t*>(units.data()), uint64_t(units.size()));
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, const pf::Dictionary* attributes,
+                                                             pf::Object* listLevel, bool* didEndPageRange,
+                                                             bool* didEndSection)
+{
+    const bool paragraphs = flags_ & VXStringCodingParagraphsAndLists;
+    const bool pages = flags_ & VXStringCodingPagesAndSections;
+    if (paragraphs) {
+        encoder_->startChildWithTag(QStringLiteral("p"));
+        encodeParagraphAttributesListLevel(attributes, listLevel);
+    }
+    pf::Ref<pf::Set> previousAnnotations(
+        offset > 0 ? pf::as<pf::Set>(attributedString_->attributeAtIndex(kAnnotationsKey, offset - 1, nullptr)) : nullptr);
+    bool spanOpen = false;
+    Span open;
+    bool ended = false;
+    while (offset < encodingRangeEnd_ && !ended) {
+        pf::Range run;
+        pf::Dictionary* runAttributes = attributedString_->attributesAtIndexLongestEffectiveRangeInRange(
+            offset, &run, pf::makeRange(offset, encodingRangeEnd_ - offset));
+        Span span = spanWithAttributes(runAttributes);
+        if (!spanOpen || !span.continues(open)) {
+            if (spanOpen)
+                encoder_->endChild();
+            openSpan(span);
+            open = span;
+            spanOpen = true;
+        }
+        pf::Ref<pf::Set> annotations(pf::as<pf::Set>(runAttributes->objectForKey(kAnnotationsKey)));
+        writeAnnotationMarkers(previousAnnotations.get(), annotations.get());
+        previousAnnotations = annotations;
+
+        const uint64_t runEnd = run.location + run.length;
+        uint64_t gathered = offset;
+        bool leftRun = false;
+        while (offset < runEnd) {
+            const char16_t c = attributedString_->characterAtIndex(offset).unicode();
+            if (isParagraphBreak(c)) {
+                pushCharacters(gathered, offset);
+                if (c == 0x000C)
+                    encoder_->standAloneTag(QStringLiteral("page-break"));
+                else if (c == 0xF503)
+                    encoder_->standAloneTag(QStringLiteral("column-break"));
+                else if (c == 0xF501 && pages)
+                    *didEndPageRange = *didEndSection = true;
+                else if (c == 0xF502 && pages)
+                    *didEndSection = true;
+                ++offset;
+                ended = true;
+                leftRun = true;
+                break;
+            }
+            if (isSpecialCharacter(c)) {
+                pushCharacters(gathered, offset);
+                offset = handleSpecialInlineOffset(c, offset);
+                // The object may have carried other attributes than the
+                // characters after it: the run is taken again from here.
+                leftRun = true;
+                break;
+            }
+            ++offset;
+        }
+        if (!leftRun)
+            pushCharacters(gathered, offset);
+    }
+    if (spanOpen)
+        encoder_->endChild();
+    if (paragraphs)
+        encoder_->endChild();
+    return offset;
+}
+
+uint64_t VXTarsinXMLStringEncoder::writeMissingObject(char16_t c, uint64_t offset)
+{
+    const EncoderMissingObject* missing = objectPlaceholder(c);
+    VXLog_imp(1, "%s %s at offset %lu", "-[VXTarsinXMLStringEncoder handleSpecialInline:offset:]", missing->logName,
+              offset);
+    encoder_->pushString(QString::fromLatin1(missing->mark));
+    return offset + 1;
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeObjectInline(char16_t c, uint64_t offset)
+{
+    for (const EncoderObjectInline& row : kEncoderObjectInlines) {
+        if (row.character != c)
+            continue;
+        pf::Object* object = attributedString_->attributeAtIndex(*row.key, offset, nullptr);
+        if (!object)
+            return writeMissingObject(c, offset);
+        encoder_->encodeObjectWithTag(object, QString::fromLatin1(row.element));
+        if (!row.runAtOffset)
+            return offset + 1;
+        const pf::Range run = row.runAtOffset(attributedString_.get(), offset);
+        return std::max(offset + 1, run.location + run.length);
+    }
+    return writeMissingObject(c, offset);
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeAutotitleAt(uint64_t offset)
+{
+    pf::Object* autotitle = attributedString_->attributeAtIndex(kInlineAutotitleKey, offset, nullptr);
+    if (!autotitle)
+        return writeMissingObject(0xF6FD, offset);
+    encoder_->encodeObjectWithTag(autotitle, QStringLiteral("autotitle"));
+    uint64_t end = offset + 1;
+    while (end < encodingRangeEnd_ && attributedString_->characterAtIndex(end).unicode() == 0xF6FD
+           && attributedString_->attributeAtIndex(kInlineAutotitleKey, end, nullptr) == autotitle)
+        ++end;
+    return end;
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeGraphicObjectAt(uint64_t offset)
+{
+    pf::Object* object = attributedString_->attributeAtIndex(kInlineElementObjectKey, offset, nullptr);
+    if (pf::as<VXInlineImage>(object))
+        encoder_->encodeObjectWithTag(object, QStringLiteral("image"));
+    else if (pf::as<VXTextBox>(object))
+        encoder_->encodeObjectWithTag(object, QStringLiteral("text-box"));
+    else
+        return writeMissingObject(0xFFFC, offset);
+    return offset + 1;
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeCustomInlineAt(uint64_t offset)
+{
+    pf::Object* object = attributedString_->attributeAtIndex(kCustomInlineKey, offset, nullptr);
+    if (!object)
+        return writeMissingObject(0xF701, offset);
+    encoder_->startChildWithTag(QStringLiteral("custom-inline"));
+    encoder_->encodeObjectWithTag(object, QString::fromLatin1(object->className()));
+    encoder_->endChild();
+    return offset + 1;
+}
+
+uint64_t VXTarsinXMLStringEncoder::encodeRegisteredInlineAt(char16_t c, uint64_t offset)
+{
+    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForCharacter(c);
+    const uint64_t next = kind && kind->encode ? kind->encode(attributedString_.get(), offset, encoder_) : offset;
+    return next > offset ? next : writeMissingObject(c, offset);
+}
+
+uint64_t VXTarsinXMLStringEncoder::handleSpecialInlineOffset(char16_t c, uint64_t offset)
+{
+    if (const char* name = plainInlineElement(c)) {
+        encoder_->standAloneTag(QString::fromLatin1(name));
+        return offset + 1;
+    }
+    if (c >= 0xF301 && c <= 0xF32F) {
+        const char16_t base = c >= 0xF320 ? 0xF320 : c >= 0xF310 ? 0xF310 : 0xF300;
+        const char* element = base == 0xF320   ? "secondary-selection-point"
+                              : base == 0xF310 ? "secondary-selection-end"
+                                               : "secondary-selection-anchor";
+        encoder_->standAloneTagAttributeIntValue(QString::fromLatin1(element), QStringLiteral("aspect-index"), c - base);
+        return offset + 1;
+    }
+    if (c >= 0xF7EC && c <= 0xF7FF) {
+        encoder_->standAloneTagAttributeIntValue(QStringLiteral("document-variable"), QStringLiteral("index"), 0xF800 - c);
+        return offset + 1;
+    }
+    switch (c) {
+    case 0xF6FD: return encodeAutotitleAt(offset);
+    case 0xFFFC: return encodeGraphicObjectAt(offset);
+    case 0xF701: return encodeCustomInlineAt(offset);
+    case 0xF401: case 0xF703: case 0xF706: return encodeRegisteredInlineAt(c, offset);
+    default: break;
+    }
+    if (objectPlaceholder(c))
+        return encodeObjectInline(c, offset);
+    VXLog_imp(1, "VXTarsinXMLStringEncoder: handleSpecialInline - why is this so special?");
+    return offset + 1;
+}
