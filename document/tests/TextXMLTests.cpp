@@ -15,6 +15,8 @@
 #include "VXCharacterStyle.h"
 #include "VXExternalCitation.h"
 #include "VXFloat.h"
+#include "VXFloatingElement.h"
+#include "VXFloatingElementsContainer.h"
 #include "VXHiddenChangePacking.h"
 #include "VXHyperlink.h"
 #include "VXImageData.h"
@@ -32,11 +34,13 @@
 #include "VXSectionEnums.h"
 #include "VXSectionStyle.h"
 #include "VXStoryPoint.h"
+#include "VXTarsinXMLInlineRegistry.h"
 #include "VXTarsinXMLStringCoding.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextBox.h"
 #include "VXTextKeyLists.h"
 #include "VXTextLanguage.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -209,6 +213,10 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
     auto paragraphChange = VXParagraphAttributesChange::initWithAuthorTimeStampOriginalAttributes(
         dana.get(), 13,
         pf::Dictionary::withStringKeys({{xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft())}}).get());
+    auto floating = VXFloatingElementsContainer::initWithAllElements(
+        {VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            VXTextBox::initWithTextFrameSize(textXMLParagraphs(QStringLiteral("Floating")).get(), {80, 30}),
+            VXFloatingElement::generateUniqueElementID(), 0, {72, 144.5})});
     const auto around = textXMLCharacters();
 
     TextXMLBuilder b;
@@ -272,7 +280,8 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
     b.endRange(&pageStart, {{kPageStyleKey, pf::Ref<pf::Object>(VXPageStyle::defaultPageStyle())},
                             {kPageSectionStartOn, pf::Ref<pf::Object>(VXPageRangeStartOn::pageRangeStartOnWidthValue(1))},
                             {kPageNumberingRestartOn, pf::Ref<pf::Object>(VXBool::boolWithValue(1))},
-                            {kPageNumberingRestartOrigin, pf::num(7)}});
+                            {kPageNumberingRestartOrigin, pf::num(7)},
+                            {kFloatingElementsKey, floating}});
     // Page range 2: one paragraph ending the text.
     b.add(QStringLiteral("Last page")).endParagraph(0x0003);
     b.endRange(&sectionStart, {{kSectionStyleKey, pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle())},
@@ -345,14 +354,19 @@ std::vector<std::string> textXMLCommentRuns(const pf::AttributedString* text)
     return runs;
 }
 
-// The text's own elements in main.xml: the root's content up to the first
-// inline object, whose content holds texts of its own.
+// The text's own elements in main.xml: the root's content without the
+// floating elements and inline objects, whose content holds texts of their own.
 QString textXMLMainText(const QString& xml)
 {
-    const qsizetype root = xml.indexOf(QStringLiteral("<root>"));
-    const qsizetype note = xml.indexOf(QStringLiteral("<note "), root);
-    const qsizetype after = xml.indexOf(QStringLiteral(" after</c>"), note);
-    return xml.mid(root, note - root) + xml.mid(after);
+    QString root = xml.mid(xml.indexOf(QStringLiteral("<root>")));
+    const qsizetype floating = root.indexOf(QStringLiteral("<floating-elements>"));
+    if (floating >= 0) {
+        const QString end = QStringLiteral("</floating-elements>");
+        root.remove(floating, root.indexOf(end) + end.size() - floating);
+    }
+    const qsizetype note = root.indexOf(QStringLiteral("<note "));
+    const qsizetype after = root.indexOf(QStringLiteral(" after</c>"), note);
+    return root.left(note) + root.mid(after);
 }
 
 QString textXMLVisible(const QString& text)
@@ -386,6 +400,7 @@ TEST_F(TextXMLTest, EveryKindOfContentComesBackDeeplyEqualAndIsWrittenAgainByteF
 
     // Two lists whose start numbers differ stay two lists.
     EXPECT_EQ(xml.count(QStringLiteral("<list ")), 2);
+    EXPECT_NE(xml.indexOf(QStringLiteral("start-at='7'><floating-elements><element ")), -1);
     EXPECT_NE(xml.indexOf(QStringLiteral("level-1-start='5' level-9-start='2'")), -1);
     // The comment that runs to the end has no end marker and still covers
     // the last character.
@@ -536,7 +551,7 @@ TEST_F(TextXMLTest, ObjectsThatAreMissingAreWrittenAsVisibleMarks)
     const std::pair<char16_t, const char*> cases[] = {
         {0xF401, "[### error - invalid table ###]"},   {0xF600, "[### error - invalid note ###]"},
         {0xF6FD, "[### error - invalid autotitle ###]"}, {0xF702, "[### error - invalid hyperink ###]"},
-        {0xF703, "[### error - invalid index mark ###]"}, {0xF706, "[### error - invalid table formula ###]"},
+        {0xF706, "[### error - invalid table formula ###]"},
         {0xFFFC, "[### error - invalid inline graphic ###]"}, {0xF701, "[### error - invalid custom inline ###]"},
     };
     for (const auto& [character, mark] : cases) {
@@ -547,6 +562,45 @@ TEST_F(TextXMLTest, ObjectsThatAreMissingAreWrittenAsVisibleMarks)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->string(), QStringLiteral("a%1b").arg(QString::fromLatin1(mark))) << "the mark is read back as text";
     }
+}
+
+TEST_F(TextXMLTest, ContentOfOtherLibrariesIsWrittenAndReadThroughItsRegisteredKind)
+{
+    // A stand-in for index marks: the attributes of its element.
+    VXTarsinXMLInlineKind kind;
+    kind.elementName = QStringLiteral("index-mark");
+    kind.character = 0xF703;
+    kind.encode = [](const pf::AttributedString* text, uint64_t offset, VXXMLEncoder* encoder) -> uint64_t {
+        auto* mark = pf::as<pf::Dictionary>(text->attributeAtIndex(kInlineIndexMarkKey, offset, nullptr));
+        if (!mark)
+            return offset;
+        encoder->standAloneTagAttributeStringValue(QStringLiteral("index-mark"), QStringLiteral("term"),
+                                                   pf::stringValue(mark->objectForKey(QStringLiteral("term"))));
+        return offset + 1;
+    };
+    kind.makeBuilder = [] { return pf::Ref<VXXMLObjectBuilding>(VXXMLTagAttributesRetainer::builder()); };
+    kind.modelString = [](pf::Object* mark, const pf::Dictionary* span) {
+        auto attributes = span->mutableCopy();
+        attributes->setObjectForKey(pf::Ref<pf::Object>(mark), kInlineIndexMarkKey);
+        return pf::AttributedString::create(QString(QChar(0xF703)), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
+    };
+    VXTarsinXMLInlineRegistry::registerInlineKind(kind);
+
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("a\uF703b\uF703"), textXMLCharacters()).get());
+    text->addAttributeValueRange(kInlineIndexMarkKey, pf::Dictionary::withStringKeys({{"term", pf::str("Harbour")}}),
+                                 pf::makeRange(1, 1));
+    const QString xml = textXMLWritten(text.get(), 0);
+    EXPECT_NE(xml.indexOf(QStringLiteral("a<index-mark term='Harbour'/>b[### error - invalid index mark ###]")), -1)
+        << xml.toStdString();
+    auto read = textXMLRead(xml, 0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->string(), QStringLiteral("a\uF703b[### error - invalid index mark ###]"));
+    EXPECT_EQ(pf::stringValue(pf::as<pf::Dictionary>(read->attributeAtIndex(kInlineIndexMarkKey, 1, nullptr))->objectForKey("term")),
+              QStringLiteral("Harbour"));
+    auto withoutObjects = textXMLRead(xml, 64);
+    ASSERT_TRUE(withoutObjects);
+    EXPECT_EQ(withoutObjects->string(), QStringLiteral("ab[### error - invalid index mark ###]"));
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+// Reads arbitrary bytes as an archive whose root holds one text element "t",
+// read with the flags of one kind of text part (chosen by the first byte):
+// the main text, notes, cells, comments, titles, citation and link texts,
+// index texts. A text that reads must write and read again, and from the
+// second save on saving and reading must change nothing: the first save may
+// still normalise what a damaged file held.
+
+#include "OutsideLeaks.h"
+#include "VXCharacterFontConcrete.h"
+#include "VXDocumentFormat.h"
+#include "VXNote.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXTarsinXMLStringCoding.h"
+#include "VXUDB.h"
+#include "VXXMLDictionaryBuilder.h"
+
+#include "pf/Dictionary.h"
+#include "pf/FileWrapper.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace {
+
+// Notes are made through the class a program registers.
+class FuzzTextNote : public VXNote {
+public:
+    FuzzTextNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+        : VXNote(text, stream, runtimeID)
+    {
+    }
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+const bool programReady = [] {
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
+        return pf::Ref<VXNote>(pf::make<FuzzTextNote>(text, stream, runtimeID));
+    });
+    return true;
+}();
+
+// The writer and reader flags of each kind of text part.
+struct FuzzTextFlags {
+    int32_t writing;
+    int32_t reading;
+};
+constexpr FuzzTextFlags kFuzzTextFlags[] = {{3, 11}, {2, 42}, {2, 10}, {6, 14}, {0, 72}, {0, 64}, {0, 0}, {20, 28}, {0, 8}};
+
+pf::Ref<pf::Object> readText(const QByteArray& main, int32_t flags)
+{
+    auto package = pf::FileWrapper::directoryWithFileWrappers(
+        {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(main)}});
+    int64_t delta = 0;
+    auto root = VXDocumentFormat::shared().unarchivedRootObject(
+        package.get(),
+        VXXMLDictionaryBuilder::builderWithElementBuilders({{QStringLiteral("t"), VXTarsinXMLStringDecoder::decoderWithFlags(flags)}}),
+        nullptr, &delta, false, nullptr);
+    auto* dictionary = pf::as<pf::Dictionary>(root);
+    return dictionary ? pf::Ref<pf::Object>(dictionary->objectForKey(QStringLiteral("t"))) : nullptr;
+}
+
+QByteArray writeText(const pf::Ref<pf::Object>& text, int32_t flags)
+{
+    auto* string = pf::as<pf::AttributedString>(text);
+    if (!string)
+        std::abort();
+    auto wrapper = VXAttributedStringEncodingWrapper::wrapperWithStringEncodingFlags(pf::Ref<pf::AttributedString>(string), flags);
+    auto package = VXDocumentFormat::shared().archivedFileWrapperWithRootObject(
+        pf::Dictionary::withStringKeys({{QStringLiteral("t"), wrapper}}).get(), false);
+    return package->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContents();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const FuzzTextFlags flags = kFuzzTextFlags[data[0] % std::size(kFuzzTextFlags)];
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    pf::Ref<pf::Object> current = readText(bytes, flags.reading);
+    if (!current)
+        return 0;
+    QByteArray previous;
+    for (int save = 0; save < 3; ++save) {
+        const QByteArray saved = writeText(current, flags.writing);
+        if (save == 2 && saved != previous)
+            std::abort();
+        current = readText(saved, flags.reading);
+        if (!current)
+            std::abort();
+        previous = saved;
+    }
+    return 0;
+}
