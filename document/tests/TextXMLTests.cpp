@@ -603,4 +603,26 @@ TEST_F(TextXMLTest, ContentOfOtherLibrariesIsWrittenAndReadThroughItsRegisteredK
     EXPECT_EQ(withoutObjects->string(), QStringLiteral("ab[### error - invalid index mark ###]"));
 }
 
+TEST_F(TextXMLTest, PageOverridesOfOlderArchivesAreBroughtUpToDateByThePageStyle)
+{
+    TextXMLBuilder b;
+    uint64_t start = 0;
+    b.add(QStringLiteral("x")).endParagraph(0x0003);
+    b.endRange(&start, {{kSectionStyleKey, pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle())},
+                        {kPageStyleKey, pf::Ref<pf::Object>(VXPageStyle::defaultPageStyle())}});
+    QString xml = textXMLWritten(b.text(), 3);
+    // Archives before format 16 stored the page kind as an override.
+    xml.replace(QStringLiteral("<page-range style='pgs-0'"), QStringLiteral("<page-range style='pgs-0' over='pgo-0'"));
+    xml.replace(QStringLiteral("</pooled-objects>"),
+                QStringLiteral("<page-overrides ref='pgo-0'><page-style-type value='even-odd'/></page-overrides></pooled-objects>"));
+    for (const auto& [version, converted] : {std::pair{15, true}, std::pair{16, false}}) {
+        QString old = xml;
+        old.replace(QStringLiteral("writer-version='24'"), QStringLiteral("writer-version='%1'").arg(version));
+        auto read = textXMLRead(old, 11);
+        ASSERT_TRUE(read) << version;
+        EXPECT_EQ(read->attributeAtIndex(kPageStyleTypeOverride_deprecated, 0, nullptr) == nullptr, converted) << version;
+        EXPECT_EQ(read->attributeAtIndex(kDifferentOddAndEvenPagesOverride, 0, nullptr) != nullptr, converted) << version;
+    }
+}
+
 } // namespace
