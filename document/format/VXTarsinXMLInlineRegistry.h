@@ -1,7 +1,6 @@
 #pragma once
-// Inline content whose classes the text coder cannot name: tables, index
-// marks, live locators and table formulas live in libraries of their own (or
-// are still to come). Each registers how its element is written and read; the
+// Inline content whose classes the text coder cannot name (index marks live
+// with the index model, which is still to come). Each kind registers how its element is written and read; the
 // text writer asks the registry for a placeholder character it has no writer
 // of its own for, the text reader for an element name inside a span it does
 // not know. Nothing registered for a character means the writer marks the
@@ -24,9 +23,6 @@
 struct VXTarsinXMLInlineKind {
     QString elementName;
     char16_t character = 0;
-    // Tables are part of the text's structure and are read even where inline
-    // objects are not (autotitle and citation texts).
-    bool readWithoutInlineObjects = false;
     // Writes the element of the object at the offset and answers the offset
     // after the characters it stands for; the offset itself when no object is
     // there, so that the writer marks the character instead.

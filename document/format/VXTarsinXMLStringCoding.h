@@ -52,8 +52,6 @@ class VXTarsinXMLStringEncoder {
 public:
     // Writes the text's XML form into the encoder's current element.
     static void encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
-    // The identification of the next table written; never 0.
-    static uint64_t nextTableIdentification();
 
 private:
     VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
@@ -93,6 +91,7 @@ private:
     uint64_t encodeAutotitleAt(uint64_t offset);
     uint64_t encodeGraphicObjectAt(uint64_t offset);
     uint64_t encodeCustomInlineAt(uint64_t offset);
+    uint64_t encodeTableAt(uint64_t offset);
     uint64_t encodeRegisteredInlineAt(char16_t c, uint64_t offset);
     uint64_t writeMissingObject(char16_t c, uint64_t offset);
 

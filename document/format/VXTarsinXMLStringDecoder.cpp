@@ -17,6 +17,7 @@
 #include "VXInlineImage.h"
 #include "VXListStyle.h"
 #include "VXLog.h"
+#include "VXNewTableRowGroup.h"
 #include "VXNote.h"
 #include "VXPageStyle.h"
 #include "VXParagraphEnums.h"
@@ -25,7 +26,9 @@
 #include "VXSectionEnums.h"
 #include "VXSectionStyle.h"
 #include "VXStoryPoint.h"
+#include "VXTableFormula.h"
 #include "VXTarsinXMLCustomInlineBuilder.h"
+#include "VXTarsinXMLTableBuilder.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextBox.h"
 #include "VXTextKeyLists.h"
@@ -74,7 +77,7 @@ char16_t secondarySelectionBase(const QString& name)
 }
 
 // The builders of the inline objects the text knows itself; index marks
-// and table formulas come through the inline registry.
+// come through the inline registry.
 pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
 {
     using Maker = pf::Ref<VXXMLObjectBuilding> (*)();
@@ -83,6 +86,7 @@ pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
         {QStringLiteral("citation"), &VXExternalCitation::xmlBuilder},
         {QStringLiteral("hyperlink"), &VXHyperlink::xmlBuilder},
         {QStringLiteral("live-locator"), &VXLiveLocator::xmlBuilder},
+        {QStringLiteral("table-formula"), &VXTableFormula::xmlBuilder},
         {QStringLiteral("reference"), &VXReference::xmlBuilder},
         {QStringLiteral("note"), &VXNote::xmlBuilder},
         {QStringLiteral("date"), &VXInlineDate::xmlBuilder},
@@ -97,7 +101,7 @@ pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
 
 bool isObjectInlineElementName(const QString& name)
 {
-    return objectInlineBuilder(name) || name == QLatin1String("table-formula") || name == QLatin1String("index-mark");
+    return objectInlineBuilder(name) || name == QLatin1String("index-mark");
 }
 
 bool isInlinePlaceholder(char16_t c)
@@ -461,14 +465,11 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         paragraphTerminator_ = 0x000C;
         return true;
     }
-    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForElementName(name);
     if (name == QLatin1String("table")) {
-        // Without a table reader the element and all it holds are passed over.
-        currInlineKind_ = kind && kind->makeBuilder ? kind : nullptr;
-        startInlineBuilder(parser, currInlineKind_ ? kind->makeBuilder() : VXXMLDummyTagBuilder::builder(), attributes,
-                           InTable);
+        startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
         return true;
     }
+    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForElementName(name);
     if (!readsInlineObjects())
         return true;
     if (isObjectInlineElementName(name) || (kind && kind->makeBuilder)) {
@@ -594,13 +595,16 @@ void VXTarsinXMLStringDecoder::finishParagraph()
 
 void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
 {
-    pf::Ref<pf::Object> rowGroups = currInlineBuilder_->makeObject(parser->context());
-    if (currInlineKind_ && currInlineKind_->modelString && rowGroups) {
-        if (auto text = currInlineKind_->modelString(rowGroups.get(), spanAttributes_.get()))
-            string_->appendAttributedString(text.get());
-    }
+    VXTableRowGroupArray rowGroups;
+    const pf::Ref<pf::Object> read = currInlineBuilder_->makeObject(parser->context());
+    if (auto* groups = pf::as<pf::Array>(read))
+        for (const pf::Ref<pf::Object>& group : *groups)
+            if (auto* rowGroup = pf::as<VXNewTableRowGroup>(group))
+                rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
+    if (!rowGroups.empty())
+        string_->appendAttributedString(
+            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanAttributes_.get()).get());
     currInlineBuilder_ = nullptr;
-    currInlineKind_ = nullptr;
     state_ = InSpan;
 }
 
@@ -639,6 +643,8 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::modelStringOfInline(pf::
         return storyPoint->modelString(span);
     if (auto* graphic = pf::as<VXGraphicObject>(object))
         return graphic->modelString(span);
+    if (auto* formula = pf::as<VXTableFormula>(object))
+        return formula->modelString(span);
     return nullptr;
 }
 

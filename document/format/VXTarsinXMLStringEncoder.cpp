@@ -11,11 +11,13 @@
 #include "VXInlineImage.h"
 #include "VXLog.h"
 #include "VXModelTextHelpers.h"
+#include "VXNewTableRowGroup.h"
 #include "VXParagraphEnums.h"
 #include "VXSectionEnums.h"
 #include "VXStyleKind.h"
 #include "VXTarsinXMLInlineRegistry.h"
 #include "VXTarsinXMLOverrideCollection.h"
+#include "VXTarsinXMLTableBuilder.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextBox.h"
 #include "VXTextKeyLists.h"
@@ -25,8 +27,6 @@
 #include "pf/Number.h"
 #include "pf/Set.h"
 #include "pf/String.h"
-
-#include <atomic>
 
 namespace text_xml_encoding {
 namespace {
@@ -111,6 +111,7 @@ const EncoderObjectInline kEncoderObjectInlines[] = {
     {0xF702, &kHyperlinkKey, "hyperlink", &getHyperlinkRangeAtOffset},
     {0xF704, &kInlineStoryPointKey, "story-point", &getStoryPointRangeAtOffset},
     {0xF705, &xml_live_locator, "live-locator", &getLiveLocatorRangeAtOffset},
+    {0xF706, &xml_table_formula, "table-formula", &rangeOfTableFormulaAtOffset},
 };
 
 // Flags of the text are enumerated yes/no values, or numbers in texts made
@@ -129,22 +130,10 @@ double encoderFloatValue(const pf::Object* value)
     return pf::doubleValue(value);
 }
 
-// One table identification per table written by this process; readers
-// ignore it, so encoders on other threads may share a value.
-std::atomic<uint64_t> encoderTableIdentification{0x7A51};
-
 } // namespace
 } // namespace text_xml_encoding
 
 using namespace text_xml_encoding;
-
-uint64_t VXTarsinXMLStringEncoder::nextTableIdentification()
-{
-    uint64_t next = encoderTableIdentification.fetch_add(1) + 1;
-    if (next == 0)
-        next = encoderTableIdentification.fetch_add(1) + 1;
-    return next;
-}
 
 VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder,
                                                    int32_t flags)
@@ -564,6 +553,17 @@ uint64_t VXTarsinXMLStringEncoder::encodeCustomInlineAt(uint64_t offset)
     return offset + 1;
 }
 
+uint64_t VXTarsinXMLStringEncoder::encodeTableAt(uint64_t offset)
+{
+    const VXTableRowGroupArray rowGroups = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(attributedString_.get(), offset);
+    if (rowGroups.empty())
+        return writeMissingObject(0xF401, offset);
+    encoder_->startChildWithTag(QStringLiteral("table"));
+    VXTarsinXMLEncodeTable(rowGroups, encoder_);
+    encoder_->endChild();
+    return offset + rowGroups.size();
+}
+
 uint64_t VXTarsinXMLStringEncoder::encodeRegisteredInlineAt(char16_t c, uint64_t offset)
 {
     const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForCharacter(c);
@@ -593,7 +593,8 @@ uint64_t VXTarsinXMLStringEncoder::handleSpecialInlineOffset(char16_t c, uint64_
     case 0xF6FD: return encodeAutotitleAt(offset);
     case 0xFFFC: return encodeGraphicObjectAt(offset);
     case 0xF701: return encodeCustomInlineAt(offset);
-    case 0xF401: case 0xF703: case 0xF706: return encodeRegisteredInlineAt(c, offset);
+    case 0xF401: return encodeTableAt(offset);
+    case 0xF703: return encodeRegisteredInlineAt(c, offset);
     default: break;
     }
     if (objectPlaceholder(c))

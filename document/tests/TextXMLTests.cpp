@@ -3,6 +3,7 @@
 // the format says, and what the writer does with content it cannot write.
 
 #include "DocumentTestSupport.h"
+#include "../../model/structures/tests/TableTestSupport.h"
 
 #include "VXAnnotation.h"
 #include "VXAttributedStringDeepComparator.h"
@@ -48,6 +49,7 @@
 #include "pf/String.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -217,6 +219,8 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
         {VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
             VXTextBox::initWithTextFrameSize(textXMLParagraphs(QStringLiteral("Floating")).get(), {80, 30}),
             VXFloatingElement::generateUniqueElementID(), 0, {72, 144.5})});
+    auto table = tabletest::makeTextTable(tabletest::makeDefinition(VXTableStyle::defaultTableStyle()),
+                                          {{QStringLiteral("a1"), QStringLiteral("b1")}, {QStringLiteral("a2"), QString()}});
     const auto around = textXMLCharacters();
 
     TextXMLBuilder b;
@@ -263,6 +267,7 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
         .add(locator->modelString(around.get()))
         .add(image->modelString(around.get()))
         .add(box->modelString(around.get()))
+        .add(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(table, around.get()))
         .add(QStringLiteral(" after"))
         .endParagraph(0x000D);
     listStart = b.length();
@@ -369,6 +374,12 @@ QString textXMLMainText(const QString& xml)
     return root.left(note) + root.mid(after);
 }
 
+QString textXMLWithoutTableNumbers(QString xml)
+{
+    return xml.replace(QRegularExpression(QStringLiteral("<identification value='[0-9]+'/>")),
+                       QStringLiteral("<identification/>"));
+}
+
 QString textXMLVisible(const QString& text)
 {
     QString out;
@@ -396,7 +407,11 @@ TEST_F(TextXMLTest, EveryKindOfContentComesBackDeeplyEqualAndIsWrittenAgainByteF
         textXMLWithoutComments(read.get()).get(), textXMLWithoutComments(text.get()).get(), true, false))
         << xml.toStdString();
     EXPECT_EQ(textXMLCommentRuns(read.get()), textXMLCommentRuns(text.get()));
-    EXPECT_EQ(textXMLWritten(read.get(), 3), xml);
+    // Only the number of each table written differs: it is new for every
+    // table a process writes, and readers ignore it.
+    EXPECT_EQ(textXMLWithoutTableNumbers(textXMLWritten(read.get(), 3)).toStdString(),
+              textXMLWithoutTableNumbers(xml).toStdString());
+    EXPECT_EQ(xml.count(QStringLiteral("<table><identification value=")), 1);
 
     // Two lists whose start numbers differ stay two lists.
     EXPECT_EQ(xml.count(QStringLiteral("<list ")), 2);
@@ -490,8 +505,7 @@ TEST_F(TextXMLTest, HandWrittenTextsReadAsTheFormatSays)
          u"<c>a<note stream='nsm-0'>inner</note>b</c>", u"ainnerb\u0003"},
         {"placeholders as text are marked", 12, u"<c>a\uF600b\uFFFC</c>",
          u"a[### error - illegal character ###]b[### error - illegal character ###]\u0003"},
-        {"a table nobody reads leaves nothing", 12, u"<c>a<table><rows><row-group><cells><c>x</c></cells></row-group></rows></table>b</c>",
-         u"ab\u0003"},
+        {"a table without rows leaves nothing", 12, u"<c>a<table><identification value='3'/><rows/></table>b</c>", u"ab\u0003"},
         {"an unknown pooled reference stops the read", 12, u"<c over='co-4'>a</c>", nullptr},
         {"a comment marker naming nothing stops the read", 12, u"<c>a<annotation-start-marker annotation='an-0'/></c>",
          nullptr},
