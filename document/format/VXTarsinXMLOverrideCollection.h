@@ -184,7 +184,9 @@ public:
 template <class Kind>
 pf::Ref<VXXMLObjectBuilding> VXTarsinXMLOverrideCollectionKind<Kind>::pooledObjectXMLBuilder()
 {
-    static const pf::Ref<VXXMLObjectBuilding> builder = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
+    // A dictionary builder keeps what it reads: one per thread, as documents
+    // may be read on two threads at once.
+    thread_local const pf::Ref<VXXMLObjectBuilding> builder = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
         Kind::attributeXMLBuilders(), Kind::xmlToInternalMapping());
     return builder;
 }
