@@ -204,7 +204,7 @@ pf::Ref<VXTextModel> textModelStoredForm(const VXEditableTextModel* model, bool 
 
 TEST_F(TextModelTest, WrittenAndReadBack)
 {
-    auto model = newModel(QStringLiteral("First paragraph\rSecond, with more words\rThird"), false);
+    auto model = newModel(QStringLiteral("First paragraph\rSecond, with more words\rThird"));
     auto index = VXIndex::indexWithSoupNameIndexDisplayAttributes(model->soup(), styledText(eotString()).get(), nullptr);
     model->addDocumentIndex(index);
 
@@ -330,7 +330,7 @@ TEST_F(TextModelTest, ChangingTheStyleSetKeepsCharactersAndOverrides)
         SCOPED_TRACE(testing::Message() << "method " << c.method << (c.sameSet ? " same set" : " new set"));
         EXPECT_EQ(VXEditableTextModel::styleMatchingModeForMethodSameSet(c.method, c.sameSet), c.mode);
 
-        auto model = newModel(QStringLiteral("Plain then bold\rA second paragraph"), false);
+        auto model = newModel(QStringLiteral("Plain then bold\rA second paragraph"));
         // A character variation and a paragraph override to keep.
         model->text()->addAttributeValueRange(
             kCharacterStyleVariationKey,
@@ -401,7 +401,7 @@ TEST_F(TextModelTest, MatchingMethodsDecideWhatAStyleOfTheSameNameBecomes)
         const pf::Ref<VXParagraphStyle> oldBody = bodyWith(VXBool::yes());
         set_ = textModelStyleSet();
         set_->paragraphStylesArray()->addStyle(oldBody.get());
-        auto model = newModel(QStringLiteral("Body text\rPlain"), false);
+        auto model = newModel(QStringLiteral("Body text\rPlain"));
         model->text()->addAttributeValueRange(xml_paragraph_style, oldBody, {0, 10});
 
         auto target = textModelStyleSet(QStringLiteral("Other"));
