@@ -22,7 +22,6 @@
 
 #include "VXDocumentFormat.h"
 #include "VXStyleKind.h"
-#include "VXTarsinXMLInlineRegistry.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -92,7 +91,6 @@ private:
     uint64_t encodeGraphicObjectAt(uint64_t offset);
     uint64_t encodeCustomInlineAt(uint64_t offset);
     uint64_t encodeTableAt(uint64_t offset);
-    uint64_t encodeRegisteredInlineAt(char16_t c, uint64_t offset);
     uint64_t writeMissingObject(char16_t c, uint64_t offset);
 
     QString pooledReference(const pf::Object* object, const QString& tag);
@@ -191,7 +189,6 @@ private:
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
-    const VXTarsinXMLInlineKind* currInlineKind_ = nullptr;   // a registered kind being read
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;
     bool hasHiddenInsertionsDeletions_ = false;

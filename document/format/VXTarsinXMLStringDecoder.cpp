@@ -13,6 +13,7 @@
 #include "VXGraphicObject.h"
 #include "VXHiddenChangePacking.h"
 #include "VXHyperlink.h"
+#include "VXIndexMark.h"
 #include "VXInlineDate.h"
 #include "VXInlineImage.h"
 #include "VXListStyle.h"
@@ -33,7 +34,6 @@
 #include "VXTextBox.h"
 #include "VXTextKeyLists.h"
 #include "VXTextLanguage.h"
-#include "VXXMLDummyTagBuilder.h"
 #include "VXXMLStringValues.h"
 
 #include "pf/MutableAttributedString.h"
@@ -76,8 +76,7 @@ char16_t secondarySelectionBase(const QString& name)
     return 0;
 }
 
-// The builders of the inline objects the text knows itself; index marks
-// come through the inline registry.
+// The builders of the inline objects, by element name.
 pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
 {
     using Maker = pf::Ref<VXXMLObjectBuilding> (*)();
@@ -91,17 +90,13 @@ pf::Ref<VXXMLObjectBuilding> objectInlineBuilder(const QString& name)
         {QStringLiteral("note"), &VXNote::xmlBuilder},
         {QStringLiteral("date"), &VXInlineDate::xmlBuilder},
         {QStringLiteral("bookmark"), &VXBookmark::xmlBuilder},
+        {QStringLiteral("index-mark"), &VXIndexMark::xmlBuilder},
         {QStringLiteral("story-point"), &VXStoryPoint::xmlBuilder},
         {QStringLiteral("image"), &VXInlineImage::xmlBuilder},
         {QStringLiteral("text-box"), &VXTextBox::xmlBuilder},
     };
     Maker maker = table.value(name, nullptr);
     return maker ? maker() : nullptr;
-}
-
-bool isObjectInlineElementName(const QString& name)
-{
-    return objectInlineBuilder(name) || name == QLatin1String("index-mark");
 }
 
 bool isInlinePlaceholder(char16_t c)
@@ -236,7 +231,6 @@ void VXTarsinXMLStringDecoder::reset()
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
-    currInlineKind_ = nullptr;
     floatingElementsBuilder_ = nullptr;
     annotations_.clear();
     hasHiddenInsertionsDeletions_ = false;
@@ -469,17 +463,10 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
         return true;
     }
-    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForElementName(name);
     if (!readsInlineObjects())
         return true;
-    if (isObjectInlineElementName(name) || (kind && kind->makeBuilder)) {
-        pf::Ref<VXXMLObjectBuilding> builder = objectInlineBuilder(name);
-        currInlineKind_ = nullptr;
-        if (!builder && kind && kind->makeBuilder) {
-            currInlineKind_ = kind;
-            builder = kind->makeBuilder();
-        }
-        startInlineBuilder(parser, builder ? builder : VXXMLDummyTagBuilder::builder(), attributes, InObjectInline);
+    if (pf::Ref<VXXMLObjectBuilding> builder = objectInlineBuilder(name)) {
+        startInlineBuilder(parser, builder, attributes, InObjectInline);
         return true;
     }
     if (name == QLatin1String("custom-inline")) {
@@ -645,6 +632,8 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::modelStringOfInline(pf::
         return graphic->modelString(span);
     if (auto* formula = pf::as<VXTableFormula>(object))
         return formula->modelString(span);
+    if (auto* mark = pf::as<VXIndexMark>(object))
+        return mark->modelString(span);
     return nullptr;
 }
 
@@ -652,10 +641,7 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
 {
     pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context());
     pf::Ref<pf::AttributedString> text;
-    if (currInlineKind_) {
-        if (object && currInlineKind_->modelString)
-            text = currInlineKind_->modelString(object.get(), spanAttributes_.get());
-    } else if (object) {
+    if (object) {
         if (auto* autotitle = pf::as<VXAutotitle>(object))
             object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanAttributes_.get());
         else if (auto* citation = pf::as<VXExternalCitation>(object))
@@ -668,7 +654,6 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
     if (text)
         string_->appendAttributedString(text.get());
     currInlineBuilder_ = nullptr;
-    currInlineKind_ = nullptr;
     state_ = InSpan;
 }
 

@@ -15,7 +15,6 @@
 #include "VXParagraphEnums.h"
 #include "VXSectionEnums.h"
 #include "VXStyleKind.h"
-#include "VXTarsinXMLInlineRegistry.h"
 #include "VXTarsinXMLOverrideCollection.h"
 #include "VXTarsinXMLTableBuilder.h"
 #include "VXTextAttributeKeys.h"
@@ -112,6 +111,7 @@ const EncoderObjectInline kEncoderObjectInlines[] = {
     {0xF704, &kInlineStoryPointKey, "story-point", &getStoryPointRangeAtOffset},
     {0xF705, &xml_live_locator, "live-locator", &getLiveLocatorRangeAtOffset},
     {0xF706, &xml_table_formula, "table-formula", &rangeOfTableFormulaAtOffset},
+    {0xF703, &kInlineIndexMarkKey, "index-mark", nullptr},
 };
 
 // Flags of the text are enumerated yes/no values, or numbers in texts made
@@ -564,13 +564,6 @@ uint64_t VXTarsinXMLStringEncoder::encodeTableAt(uint64_t offset)
     return offset + rowGroups.size();
 }
 
-uint64_t VXTarsinXMLStringEncoder::encodeRegisteredInlineAt(char16_t c, uint64_t offset)
-{
-    const VXTarsinXMLInlineKind* kind = VXTarsinXMLInlineRegistry::kindForCharacter(c);
-    const uint64_t next = kind && kind->encode ? kind->encode(attributedString_.get(), offset, encoder_) : offset;
-    return next > offset ? next : writeMissingObject(c, offset);
-}
-
 uint64_t VXTarsinXMLStringEncoder::handleSpecialInlineOffset(char16_t c, uint64_t offset)
 {
     if (const char* name = plainInlineElement(c)) {
@@ -594,7 +587,6 @@ uint64_t VXTarsinXMLStringEncoder::handleSpecialInlineOffset(char16_t c, uint64_
     case 0xFFFC: return encodeGraphicObjectAt(offset);
     case 0xF701: return encodeCustomInlineAt(offset);
     case 0xF401: return encodeTableAt(offset);
-    case 0xF703: return encodeRegisteredInlineAt(c, offset);
     default: break;
     }
     if (objectPlaceholder(c))

@@ -21,6 +21,7 @@
 #include "VXHiddenChangePacking.h"
 #include "VXHyperlink.h"
 #include "VXImageData.h"
+#include "VXIndexMark.h"
 #include "VXInlineDate.h"
 #include "VXInlineImage.h"
 #include "VXListStyle.h"
@@ -35,13 +36,11 @@
 #include "VXSectionEnums.h"
 #include "VXSectionStyle.h"
 #include "VXStoryPoint.h"
-#include "VXTarsinXMLInlineRegistry.h"
 #include "VXTarsinXMLStringCoding.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextBox.h"
 #include "VXTextKeyLists.h"
 #include "VXTextLanguage.h"
-#include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -192,6 +191,9 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
     pointValues.name = QStringLiteral("Arrival");
     pointValues.importance = 2;
     auto storyPoint = VXStoryPoint::initWithValuesRuntimeIdentification(pointValues, 0);
+    auto indexMark = VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+        QStringLiteral("rec-1"), QString(), VXIndexMarkType::indexMarkTypeWithValue(1),
+        VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QStringLiteral("see "), QString());
     auto locator = VXLiveLocator::initWithDisplayTextTargetIdentifier(QStringLiteral("12"), QStringLiteral("ir-7"));
     auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
         VXImageData::initWithDataExtensionOriginalFileName(QByteArrayLiteral("not really a png"), "png", "pic"), {30, 20}, 0);
@@ -265,6 +267,7 @@ pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
         .add(link->modelString(around.get()))
         .add(storyPoint->modelString(around.get()))
         .add(locator->modelString(around.get()))
+        .add(indexMark->modelString(around.get()))
         .add(image->modelString(around.get()))
         .add(box->modelString(around.get()))
         .add(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(table, around.get()))
@@ -565,7 +568,7 @@ TEST_F(TextXMLTest, ObjectsThatAreMissingAreWrittenAsVisibleMarks)
     const std::pair<char16_t, const char*> cases[] = {
         {0xF401, "[### error - invalid table ###]"},   {0xF600, "[### error - invalid note ###]"},
         {0xF6FD, "[### error - invalid autotitle ###]"}, {0xF702, "[### error - invalid hyperink ###]"},
-        {0xF706, "[### error - invalid table formula ###]"},
+        {0xF703, "[### error - invalid index mark ###]"}, {0xF706, "[### error - invalid table formula ###]"},
         {0xFFFC, "[### error - invalid inline graphic ###]"}, {0xF701, "[### error - invalid custom inline ###]"},
     };
     for (const auto& [character, mark] : cases) {
@@ -576,45 +579,6 @@ TEST_F(TextXMLTest, ObjectsThatAreMissingAreWrittenAsVisibleMarks)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->string(), QStringLiteral("a%1b").arg(QString::fromLatin1(mark))) << "the mark is read back as text";
     }
-}
-
-TEST_F(TextXMLTest, ContentOfOtherLibrariesIsWrittenAndReadThroughItsRegisteredKind)
-{
-    // A stand-in for index marks: the attributes of its element.
-    VXTarsinXMLInlineKind kind;
-    kind.elementName = QStringLiteral("index-mark");
-    kind.character = 0xF703;
-    kind.encode = [](const pf::AttributedString* text, uint64_t offset, VXXMLEncoder* encoder) -> uint64_t {
-        auto* mark = pf::as<pf::Dictionary>(text->attributeAtIndex(kInlineIndexMarkKey, offset, nullptr));
-        if (!mark)
-            return offset;
-        encoder->standAloneTagAttributeStringValue(QStringLiteral("index-mark"), QStringLiteral("term"),
-                                                   pf::stringValue(mark->objectForKey(QStringLiteral("term"))));
-        return offset + 1;
-    };
-    kind.makeBuilder = [] { return pf::Ref<VXXMLObjectBuilding>(VXXMLTagAttributesRetainer::builder()); };
-    kind.modelString = [](pf::Object* mark, const pf::Dictionary* span) {
-        auto attributes = span->mutableCopy();
-        attributes->setObjectForKey(pf::Ref<pf::Object>(mark), kInlineIndexMarkKey);
-        return pf::AttributedString::create(QString(QChar(0xF703)), pf::dynamicCast<pf::Dictionary>(attributes->copy()));
-    };
-    VXTarsinXMLInlineRegistry::registerInlineKind(kind);
-
-    auto text = pf::MutableAttributedString::create();
-    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("a\uF703b\uF703"), textXMLCharacters()).get());
-    text->addAttributeValueRange(kInlineIndexMarkKey, pf::Dictionary::withStringKeys({{"term", pf::str("Harbour")}}),
-                                 pf::makeRange(1, 1));
-    const QString xml = textXMLWritten(text.get(), 0);
-    EXPECT_NE(xml.indexOf(QStringLiteral("a<index-mark term='Harbour'/>b[### error - invalid index mark ###]")), -1)
-        << xml.toStdString();
-    auto read = textXMLRead(xml, 0);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->string(), QStringLiteral("a\uF703b[### error - invalid index mark ###]"));
-    EXPECT_EQ(pf::stringValue(pf::as<pf::Dictionary>(read->attributeAtIndex(kInlineIndexMarkKey, 1, nullptr))->objectForKey("term")),
-              QStringLiteral("Harbour"));
-    auto withoutObjects = textXMLRead(xml, 64);
-    ASSERT_TRUE(withoutObjects);
-    EXPECT_EQ(withoutObjects->string(), QStringLiteral("ab[### error - invalid index mark ###]"));
 }
 
 TEST_F(TextXMLTest, PageOverridesOfOlderArchivesAreBroughtUpToDateByThePageStyle)
