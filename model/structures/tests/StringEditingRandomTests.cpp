@@ -117,7 +117,7 @@ private:
             if (p + 1 < paragraphs)
                 plain += QChar(u'\r');
         }
-        auto text = structurestest::textModelMainText(plain, set_, false)->mutableCopy();
+        auto text = structurestest::textModelMainText(plain, set_)->mutableCopy();
         for (uint64_t start = 0; start < text->length();) {
             const uint64_t end = findParagraphEnd(VXTextView(*text), start);
             text->addAttributeValueRange(xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(int(pick(4)))),
