@@ -3,6 +3,7 @@
 #include "VXAttributeDictionaries.h"
 #include "VXAttributedStringAdditions.h"
 #include "VXCharacterEnums.h"
+#include "VXDeepAttributeApplication.h"
 #include "VXIndexCollation.h"
 #include "VXIndexFormatRendering.h"
 #include "VXIndexFormats.h"
@@ -889,6 +890,9 @@ pf::Ref<pf::AttributedString> VXIndexGenerator::renderIndexFromTree(const pf::Re
              {kColumnOrderKey, pf::Ref<pf::Object>(direction->isRTL() ? VXColumnOrder::rightToLeft() : VXColumnOrder::leftToRight())}})
             .get(),
         whole);
+    // Level and locator attributes may name a face alone (bold, italic):
+    // the printed index carries whole fonts, resolved against each run's style.
+    deepResolveGenericFontsInRangeDigInTables(text.get(), whole, false);
     return text;
 }
 

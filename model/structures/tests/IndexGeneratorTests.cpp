@@ -5,6 +5,9 @@
 
 #include "StructuresTestSupport.h"
 
+#include "VXCharacterFont.h"
+#include "VXCharacterStyle.h"
+#include "VXColor.h"
 #include "VXIndexGenerator.h"
 #include "VXIndexRecordValues.h"
 #include "VXIndexStyle.h"
@@ -13,6 +16,7 @@
 #include "VXSectionEnums.h"
 
 #include "pf/Array.h"
+#include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 
@@ -267,4 +271,31 @@ TEST_F(IndexGeneratorTest, EachSortModeOrdersTheRecords)
                  {"index-heading-on", generatorFlag(false)}});
         EXPECT_EQ(generatorShownText(generate().get()), expected);
     }
+}
+
+TEST_F(IndexGeneratorTest, GenericFontsAreResolvedInThePrintedIndex)
+{
+    // A record name that asks for a face alone gets a whole font, that of
+    // its character style in that face.
+    auto boldFace = VXCharacterFont::characterFontWithFamilyFace(pf::Ref<pf::Object>(pf::Null::null()), pf::str("Bold"));
+    ASSERT_TRUE(boldFace->isGenericFont());
+    auto serif = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor("Noto Serif", "Regular", 11, VXColor::colorWithWhite(0).get());
+    display({{"index-group-on", generatorFlag(false)}, {"index-heading-on", generatorFlag(false)}});
+    auto apple = record("Apple", index_.get(), {generatorLocator(3)});
+    apple->setName(pf::AttributedString::create("Apple" + eotString(),
+                                                pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(serif)},
+                                                                                {kCharacterMainFontKey, pf::Ref<pf::Object>(boldFace)}})
+                                                    .get())
+                       .get());
+    auto text = generate();
+    ASSERT_TRUE(text->string().startsWith("Apple"));
+    text->enumerateAttributeInRangeOptionsUsingBlock(kCharacterMainFontKey, pf::makeRange(0, text->length()), 0,
+                                                    [&](pf::Object* value, pf::Range, bool*) {
+                                                        auto* font = pf::as<VXCharacterFont>(value);
+                                                        EXPECT_FALSE(font && font->isGenericFont());
+                                                    });
+    auto* resolved = pf::as<VXCharacterFont>(text->attributeAtIndex(kCharacterMainFontKey, 0, nullptr));
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->familyName(), "Noto Serif");
+    EXPECT_EQ(resolved->faceName(), "Bold");
 }
