@@ -234,3 +234,24 @@ TEST_F(TextPartOperations, UndoingARemovedCommentPutsBackTheOneTheTextHeld)
     undoStep();
     EXPECT_EQ(s->attributedString()->attributeAtIndex(kAnnotationsKey, 1, nullptr), nullptr);
 }
+
+TEST_F(TextPartOperations, StatisticsComeFromACacheThatEditsAndOptionsMakeStale)
+{
+    auto s = wrap(changestest::text({{"one two\rthree", plainParagraph()}, {eotString(), plainParagraph()}}));
+    VXDocumentStatistics first;
+    collectGeneralStatisticsAutotitleConfigurationOptions(s.get(), &first, nullptr, 0);
+    EXPECT_EQ(first.words, 3u);
+    // A change behind the text part's back is not seen: the count is cached.
+    s->attributedString()->replaceCharactersInRangeWithString(pf::makeRange(0, 0), "zero ");
+    VXDocumentStatistics again;
+    collectGeneralStatisticsAutotitleConfigurationOptions(s.get(), &again, nullptr, 0);
+    EXPECT_EQ(again, first);
+    // Other options count afresh, and so does the next count after an edit.
+    VXDocumentStatistics blanks;
+    collectGeneralStatisticsAutotitleConfigurationOptions(s.get(), &blanks, nullptr, VXStatisticsIncludeBlanks);
+    EXPECT_EQ(blanks.words, 4u);
+    s->_removeCharactersInRangeDoDemageExtendOverParagraph(pf::makeRange(0, 5), true, false);
+    VXDocumentStatistics edited;
+    collectGeneralStatisticsAutotitleConfigurationOptions(s.get(), &edited, nullptr, VXStatisticsIncludeBlanks);
+    EXPECT_EQ(edited.words, 3u);
+}

@@ -567,3 +567,32 @@ pf::Ref<pf::MutableArray> markersInRange(VXString* string, pf::Range range)
 {
     return deepCollectGenericAttributeRangeDigInTables(string->attributedString(), kMarkerKey, range, digsInTables(string));
 }
+
+// ---- statistics ----
+
+namespace {
+
+class VXTextPartStatisticsCounters : public pf::Object {
+public:
+    VXDocumentStatistics counters;
+    const char* className() const override { return "VXTextPartStatisticsCounters"; }
+};
+
+} // namespace
+
+void collectGeneralStatisticsAutotitleConfigurationOptions(VXString* string, VXDocumentStatistics* statistics,
+                                                           const VXAutotitleConfiguration* configuration,
+                                                           uint32_t options)
+{
+    auto* cached = pf::as<VXTextPartStatisticsCounters>(string->statisticsCache());
+    if (!cached || !string->statisticsCacheValid() || string->statisticsCacheOptions() != options) {
+        auto fresh = pf::make<VXTextPartStatisticsCounters>();
+        collectGeneralStatisticsInRangeAutotitleConfigurationOptionsScanPageRanges(
+            string->attributedString(), &fresh->counters, pf::makeRange(0, string->length()), configuration, options,
+            true);
+        cached = fresh.get();
+        string->setStatisticsCacheOptions(fresh, options);
+    }
+    if (statistics)
+        *statistics = cached->counters;
+}

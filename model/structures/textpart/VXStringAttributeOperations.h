@@ -9,6 +9,8 @@
 // attributes. Section and page attributes go range by range through their
 // own primitives, with their own tracked records.
 
+#include "VXTextStatistics.h"
+
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
@@ -124,3 +126,10 @@ pf::Ref<pf::MutableArray> collectCharacterStylesInRangeOverridenStylesVariations
     VXString* string, pf::Range range, pf::Ref<pf::MutableArray>* overridden, pf::Ref<pf::MutableArray>* variations,
     bool partialAttributes);
 pf::Ref<pf::MutableArray> markersInRange(VXString* string, pf::Range range);
+
+// The counts of the whole text part, from a cache that every edit and a
+// change of options make stale. The autotitle configuration does not key
+// the cache.
+void collectGeneralStatisticsAutotitleConfigurationOptions(VXString* string, VXDocumentStatistics* statistics,
+                                                           const VXAutotitleConfiguration* configuration,
+                                                           uint32_t options);

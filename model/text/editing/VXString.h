@@ -114,6 +114,17 @@ public:
     VXTextModelDemage currentDamage() const;
     bool statisticsCacheValid() const { return cache_statisticsValid_; }
     void invalidateStatisticsCache() { cache_statisticsValid_ = false; }
+    // The counters of the last whole-text count and the options it was made
+    // with; the counting layer owns their form. Every primitive edit makes
+    // them invalid.
+    pf::Object* statisticsCache() const { return cache_statistics_.get(); }
+    uint64_t statisticsCacheOptions() const { return cache_statisticsOptions_; }
+    void setStatisticsCacheOptions(pf::Ref<pf::Object> counters, uint64_t options)
+    {
+        cache_statistics_ = std::move(counters);
+        cache_statisticsOptions_ = options;
+        cache_statisticsValid_ = true;
+    }
 
     // ---- damage without a change of text ----
     void demageRenderingAtRange(pf::Range range);
@@ -214,6 +225,7 @@ private:
     int64_t modificationNestingLevel_ = 0;
     bool cache_statisticsValid_ = false;
     uint64_t cache_statisticsOptions_ = 0;
+    pf::Ref<pf::Object> cache_statistics_;
     pf::Ref<VXMutableNonRetainingArray<VXStringClient>> nonRetainedClients_;
     pf::Ref<pf::MutableDictionary> cookies_;
     bool noAtomicReplace_ = false;
