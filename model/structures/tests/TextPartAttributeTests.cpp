@@ -63,7 +63,7 @@ pf::Ref<pf::Dictionary> plainParagraph()
     return attrs({{xml_paragraph_style, pf::str("Body")}, {kCharacterStyleKey, pf::str("Plain")}});
 }
 
-pf::Ref<pf::Dictionary> listed(int level)
+pf::Ref<pf::Dictionary> textPartListParagraph(int level)
 {
     auto d = plainParagraph()->mutableCopy();
     d->setObjectForKey(pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(level)), kListLevel);
@@ -119,7 +119,7 @@ TEST_F(TextPartOperations, EachOperationUndoesToADeeplyEqualText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = wrap(twoParagraphs(plainParagraph(), listed(2)), true);
+        auto s = wrap(twoParagraphs(plainParagraph(), textPartListParagraph(2)), true);
         auto before = s->attributedString()->mutableCopy();
         c.operation(s.get());
         EXPECT_FALSE(s->attributedString()->isEqualToAttributedString(before.get())) << "the operation changed nothing";
@@ -132,7 +132,7 @@ TEST_F(TextPartOperations, EachOperationUndoesToADeeplyEqualText)
 TEST_F(TextPartOperations, TrackedAttributeChangesRecordTheAuthorAndTheirOriginalsRestore)
 {
     auto dana = author("Dana");
-    auto s = wrap(twoParagraphs(plainParagraph(), listed(2)), true);
+    auto s = wrap(twoParagraphs(plainParagraph(), textPartListParagraph(2)), true);
     auto before = s->attributedString()->mutableCopy();
     applyCharacterAttributeValueRangeAutotitleConfigurationSmartCharacterStyleApplicationChangeAuthor(
         s.get(), kCharacterColorKey, pf::str("red"), pf::makeRange(0, 3), nullptr, false, dana.get());
