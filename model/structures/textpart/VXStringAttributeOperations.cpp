@@ -18,6 +18,7 @@
 #include "VXParagraphRanges.h"
 #include "VXParagraphStyle.h"
 #include "VXPlatformUndoManager.h"
+#include "VXRangingAttributeRepair.h"
 #include "VXSpellingMarks.h"
 #include "VXString.h"
 #include "VXTextAttributeKeys.h"
@@ -163,15 +164,7 @@ void replaceAttributesOfGroupClassWithAttributesRangeAutotitleConfigurationChang
             return;
         }
         // Other groups (sections, pages, lists) are set plainly.
-        for (const QString& key : group)
-            copy->removeAttributeRange(key, all);
-        if (!attributes)
-            return;
-        auto kept = pf::MutableDictionary::create();
-        for (const QString& key : group)
-            if (pf::Object* value = attributes->objectForKey(key))
-                kept->setObjectForKey(pf::Ref<pf::Object>(value), key);
-        copy->addAttributesRange(kept.get(), all);
+        replaceAttributesFromGroupWithAttributesRange(copy, group, attributes, all);
     });
 }
 
