@@ -92,6 +92,12 @@ TEST_F(DeepComparison, InlineObjectsByContentTrackedChangesAsRecords)
     EXPECT_FALSE(deeplyEqual(text({{"a" + kEnd, change("x")}}).get(), text({{"a" + kEnd, change("x")}}).get()));
     auto shared = change("x");
     EXPECT_TRUE(deeplyEqual(text({{"a" + kEnd, shared}}).get(), text({{"a" + kEnd, shared}}).get()));
+    // A record that knows its own deep equality (authors by value) is
+    // compared by it: two archives read give equal records, not the same.
+    auto record = [](const char* author) { return attrs({{kCharacterDeletionKey, pf::make<ContentValue>(author)}}); };
+    EXPECT_TRUE(deeplyEqual(text({{"a" + kEnd, record("x")}}).get(), text({{"a" + kEnd, record("x")}}).get()));
+    EXPECT_FALSE(deeplyEqual(text({{"a" + kEnd, record("x")}}).get(), text({{"a" + kEnd, record("y")}}).get()));
+    EXPECT_FALSE(deeplyEqual(text({{"a" + kEnd, record("x")}}).get(), text({{"a" + kEnd, nullptr}}).get()));
 }
 
 TEST_F(DeepComparison, SectionsAndPagesOnlyWhenAsked)

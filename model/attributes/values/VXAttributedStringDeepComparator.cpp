@@ -218,10 +218,16 @@ bool VXAttributedStringDeepComparator::compareSpanAttributesWithAttributes(const
             return false;
         }
     }
-    // Tracked changes compare as records, not by content.
-    for (const QString& key : allTrackChangesAttributes())
-        if (!pf::isEqual(left->objectForKey(key), right->objectForKey(key)))
+    // Tracked changes compare as records, not by their content. A record
+    // with a deep equality of its own uses it: records of texts read from
+    // two archives have equal authors that are not the same objects.
+    for (const QString& key : allTrackChangesAttributes()) {
+        pf::Object* l = left->objectForKey(key);
+        pf::Object* r = right->objectForKey(key);
+        auto* record = dynamic_cast<const VXDeepEquality*>(l);
+        if (record ? !(r && record->isDeeplyEqualIgnoreStyleIDs(r, ignoreStyleIDs_)) : !pf::isEqual(l, r))
             return false;
+    }
     return true;
 }
 

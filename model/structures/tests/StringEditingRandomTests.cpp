@@ -6,11 +6,7 @@
 // expansion of the hidden deletions must hold exactly what the model
 // predicts; at the end undoing everything must give the first text back, and
 // the expanded text written through the document archiver and read again
-// must be deeply equal to it.
-//
-// The texts hold paragraphs only, and what is written leaves the change
-// records out: page ranges, sections and change records of the main text are
-// written by a text coder still to come.
+// with its change records must be deeply equal to it.
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
 #include "ChangesTestSupport.h"
@@ -118,6 +114,11 @@ private:
                 plain += QChar(u'\r');
         }
         auto text = structurestest::textModelMainText(plain, set_)->mutableCopy();
+        // The plain style variation on every character, as a document's
+        // reader gives it wherever a text names none.
+        text->addAttributeValueRange(kCharacterStyleVariationKey,
+                                     pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
+                                     pf::makeRange(0, text->length()));
         for (uint64_t start = 0; start < text->length();) {
             const uint64_t end = findParagraphEnd(VXTextView(*text), start);
             text->addAttributeValueRange(xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(int(pick(4)))),
@@ -304,27 +305,14 @@ private:
         }
     }
 
-    // The text as a document writer writes it (hidden deletions expanded,
-    // each paragraph with the attributes of its first character), written
-    // and read again through the document archiver. The text coder of this
-    // tree writes no change records yet: they are left out of what is
-    // written, so what is compared is the text, its characters' attributes
-    // and its paragraphs.
+    // The text with its change records, hidden deletions packed, written
+    // and read again through the document archiver: the writer expands what
+    // is hidden and the reader packs it again.
     void checkWrittenAndRead(VXString* wrapper)
     {
-        auto writable = stringByCrudlyExpandingAllInsertionsDeletion(wrapper->attributedString())->mutableCopy();
-        for (const QString& key : allTrackChangesAttributes())
-            writable->removeAttributeRange(key, pf::makeRange(0, writable->length()));
-        for (uint64_t start = 0; start < writable->length();) {
-            const uint64_t end = findParagraphEnd(VXTextView(*writable), start);
-            matchParagraphRangingAttributesWithDictRange(
-                writable.get(), dictionaryByExtractingParagraphRangingAttributes(writable->attributesAtIndex(start, nullptr)).get(),
-                pf::makeRange(start, end - start));
-            start = end;
-        }
         auto stored = VXTextModel::
             initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-                writable.get(), pf::Ref<VXNoteStreamContainer>(model_->noteStreamContainer()),
+                wrapper->attributedString()->mutableCopy().get(), pf::Ref<VXNoteStreamContainer>(model_->noteStreamContainer()),
                 pf::Ref<VXAutotitleConfiguration>(model_->autotitleConfiguration()), pf::Ref<VXStyleSet>(model_->styleSet()),
                 pf::Ref<VXBibliographySetup>(model_->bibliographySetup()), pf::Ref<VXSoup>(model_->soup()),
                 model_->documentIndexes(), pf::Ref<VXStory>(model_->story()), 0);
@@ -332,7 +320,7 @@ private:
         auto read = pf::dynamicCast<VXTextModel>(structurestest::unarchivedValue(xml, VXTextModel::xmlBuilder()));
         ASSERT_TRUE(read) << xml.toStdString();
         EXPECT_TRUE(read->isDeeplyEqualIgnoreStyleIDs(stored.get(), false))
-            << "written " << writable->description().toStdString() << "\nread    "
+            << "written " << stored->text()->description().toStdString() << "\nread    "
             << read->text()->description().toStdString();
     }
 
