@@ -20,7 +20,7 @@ class VXStyleSet;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 
-// The user defaults read, as the Part names them.
+// The user defaults read, under the names they are stored by.
 inline const QString VXDefaultNormalWindowViewOptionsKey = QStringLiteral("VXDefaultNormalWindowViewOptions");
 inline const QString VXDefaultFullscreenWindowViewOptionsKey = QStringLiteral("VXDefaultFullscreenWindowViewOptions");
 inline const QString VXDefaultDocumentViewOptionsKey = QStringLiteral("DefaultDocumentViewOptionsDictNew");
