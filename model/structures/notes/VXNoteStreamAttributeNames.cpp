@@ -2,15 +2,10 @@
 
 #include "VXAttributeNameTables.h"
 #include "VXAttributeValueBuilders.h"
-#include "VXColor.h"
-#include "VXFloat.h"
 #include "VXNoteEnums.h"
-#include "VXNoteStyle.h"
-#include "VXNoteSymbolAttributes.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextKeyLists.h"
 #include "VXAttributeDictionaries.h"
-#include "VXValueBuilders.h"
 
 #include "pf/String.h"
 
@@ -67,24 +62,6 @@ const pf::Dictionary* VXNoteStreamAttributeXMLNameToKey()
 
 VXXMLBuilderMap VXNoteStreamAttributeXMLBuilders()
 {
-    return {
-        {QStringLiteral("note-style"), VXXMLBuilderFor<VXNoteStyle>()},
-        {QStringLiteral("reference-symbol-attributes"), VXNoteSymbolAttributes::xmlBuilder()},
-        {QStringLiteral("note-symbol-attributes"), VXNoteSymbolAttributes::xmlBuilder()},
-        {QStringLiteral("note-symbol-suffix"), VXXMLBuilderFor<VXNoteSymbolSuffix>()},
-        {QStringLiteral("note-symbol-tab"), VXXMLBuilderFor<VXBool>()},
-        {QStringLiteral("note-text-attributes"), VXParagraphAndCharacterAttributesDictionaryBuilder()},
-        {QStringLiteral("note-position-type"), VXXMLBuilderFor<VXNotePosition>()},
-        {QStringLiteral("note-position"), VXXMLBuilderFor<VXNotePosition>()},
-        {QStringLiteral("note-splitting-permission"), VXXMLBuilderFor<VXNoteSplittingPermission>()},
-        {QStringLiteral("indexing-type"), VXXMLBuilderFor<VXNoteIndexingType>()},
-        {QStringLiteral("may-separate"), VXXMLBuilderFor<VXBool>()},
-        {QStringLiteral("space-above-separator"), VXXMLBuilderFor<VXFloat>()},
-        {QStringLiteral("space-below-separator"), VXXMLBuilderFor<VXFloat>()},
-        {QStringLiteral("separator-placment"), VXXMLBuilderFor<VXNoteSeperatorPlacement>()},
-        {QStringLiteral("separator-line-type"), VXXMLBuilderFor<VXStrokeType>()},
-        {QStringLiteral("separator-color"), VXXMLBuilderFor<VXColor>()},
-        {QStringLiteral("separator-weight"), VXXMLBuilderFor<VXFloat>()},
-        {QStringLiteral("separator-coverage"), VXXMLBuilderFor<VXFloat>()},
-    };
+    // A stream's attributes are the note attributes a note style holds.
+    return note_attributeXMLBuilders();
 }
