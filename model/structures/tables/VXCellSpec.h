@@ -37,7 +37,7 @@ private:
     VXGridRect gridRect_;
 };
 
-// (the row group's offset, the index of its cell at the cell spec's origin, not
+// (the row group's offset, the index of its cell at the origin of the cell's grid rectangle, not
 // found when no cell covers it or no row group stands there).
 VXTableCellLocation tableCellLocationForCellSpec(const pf::AttributedString* text, const VXCellSpec* spec);
 // The index of a location's cell counted over the whole table: the cells of
