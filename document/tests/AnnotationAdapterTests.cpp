@@ -7,6 +7,7 @@
 
 #include "../../model/structures/tests/ChangesTestSupport.h"
 #include "../../model/structures/tests/StructuresTestSupport.h"
+#include "../../model/text/tests/TextTestSupport.h"
 
 #include "VXAnnotation.h"
 #include "VXAnnotationAdapter.h"
@@ -15,6 +16,7 @@
 #include "VXListStyle.h"
 #include "VXParagraphStyle.h"
 #include "VXStringAttributeOperations.h"
+#include "VXPlaceholderCharacters.h"
 #include "VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
@@ -177,4 +179,42 @@ TEST_F(AnnotationAdapterTest, ACommentThatIsGoneIsNeitherEditedNorWritten)
     typeInto(adapter->textWrapper(), QStringLiteral("x"), 0);
     EXPECT_FALSE(adapter->applyChanges());
     EXPECT_TRUE(mainTextsDeeplyEqual(main_->attributedString(), withoutComment.get()));
+}
+
+TEST_F(AnnotationAdapterTest, ACommentInATableCellIsWrittenIntoTheCell)
+{
+    // "a", a table whose second cell holds "cell words" with the comment on
+    // "cell", "b".
+    auto rowGroup = pf::make<texttest::TestRowGroup>(pf::str("table"), std::vector<QString>{"one", "cell words"});
+    rowGroup->cellAtIndex(1)->contents()->addAttributeValueRange(
+        kAnnotationsKey, pf::Set::withObjects({pf::Ref<pf::Object>(comment_)}), pf::makeRange(0, 4));
+    auto tableText = texttest::text({{QStringLiteral("a"), nullptr},
+                                     {QString(QChar(char16_t(VXTableRowGroupCharacter))), texttest::attrs({{kInlineTableRowGroupKey, rowGroup}})},
+                                     {QStringLiteral("b\u0003"), nullptr}});
+    auto table = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(tableText.get(), undo_.get(), true, false);
+    auto currentCell = [&] {
+        auto* group = pf::as<texttest::TestRowGroup>(table->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+        return group->cellAtIndex(1)->contents();
+    };
+
+    const VXTextLocation inCell = VXTextLocationMakeTableCell(1, 1, 0);
+    pf::Ref<VXAnnotationAdapter> adapter =
+        VXAnnotationAdapter::initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnotationIDUndoManagerDelegate(
+            table.get(), VXDocumentTextRange::range(VXTextLocationRangeMake(inCell, 4)), comment_->annotationID(), undo_.get(),
+            &delegate_);
+    ASSERT_TRUE(adapter);
+    typeInto(adapter->textWrapper(), QStringLiteral("In a cell: "), 0);
+    ASSERT_TRUE(adapter->applyChanges());
+
+    for (uint64_t offset = 0; offset < 4; ++offset) {
+        auto* stored = pf::as<VXAnnotation>(annotationWithID(currentCell()->attributesAtIndex(offset, nullptr), comment_->annotationID()));
+        ASSERT_TRUE(stored) << offset;
+        EXPECT_EQ(stored->content()->string(), QStringLiteral("In a cell: Point one\rNote text\u0003"));
+    }
+    EXPECT_FALSE(annotationWithID(currentCell()->attributesAtIndex(4, nullptr), comment_->annotationID()));
+    // The table the text held before is untouched, and undo puts it back.
+    EXPECT_EQ(annotationWithID(rowGroup->cellAtIndex(1)->contents()->attributesAtIndex(0, nullptr), comment_->annotationID()),
+              comment_.get());
+    undo_.undoStep();
+    EXPECT_EQ(table->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr), rowGroup.get());
 }
