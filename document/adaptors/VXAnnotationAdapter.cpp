@@ -7,6 +7,7 @@
 #include "VXListStyle.h"
 #include "VXLog.h"
 #include "VXParagraphStyle.h"
+#include "VXQuantizing.h"
 #include "VXStringAttributeOperations.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextLocationAccess.h"
@@ -75,6 +76,34 @@ VXAnnotationAdapter::initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnot
         annotationTextForEditing(original->content()).get(), undoManager, false, false);
     adapter->annotationWrapper_->registerClient(adapter.get());
     return adapter;
+}
+
+pf::Ref<VXAnnotationAdapter>
+VXAnnotationAdapter::annotationAdapterWithDocumentPartWrapperAnnotationLocationUndoManagerDelegate(
+    VXString* documentPartWrapper, const VXDocumentTextRange* annotationLocation, VXUndoManager* undoManager,
+    VXAnnotationAdapterDelegate* delegate)
+{
+    if (!documentPartWrapper || !annotationLocation || annotationLocation->inlineType() != kILT_Annotation) {
+        VXLog_imp(1, "VXAnnotationAdapter: not a comment location");
+        return nullptr;
+    }
+    const VXTextLocation location = annotationLocation->location();
+    const VXTextLocation steppedOut = VXTextLocationStepOutOfInline(location);
+    pf::AttributedString* enclosing = attributedStringEnclosingTextLocation(documentPartWrapper->attributedString(), steppedOut);
+    const uint64_t offset = VXTextLocationGetFineOffset(steppedOut);
+    const pf::Range commentRange = enclosing && offset < enclosing->length()
+                                       ? rangeOfAnnotationWithIDAtOffset(enclosing, location.annotationID, offset)
+                                       : pf::makeRange(pf::NotFound, 0);
+    if (commentRange.location == pf::NotFound) {
+        VXLog_imp(1, "VXAnnotationAdapter: comment %llu is not at its location",
+                  static_cast<unsigned long long>(location.annotationID));
+        return nullptr;
+    }
+    pf::Ref<VXDocumentTextRange> annotated =
+        VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(annotationLocation->documentPartRef(), steppedOut)
+            ->locationBySettingFineRange(commentRange);
+    return initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnotationIDUndoManagerDelegate(
+        documentPartWrapper, annotated, location.annotationID, undoManager, delegate);
 }
 
 VXAnnotation* VXAnnotationAdapter::originalAnnotation() const

@@ -38,6 +38,15 @@ public:
         VXString* documentPartWrapper, pf::Ref<VXDocumentTextRange> annotationDocumentTextRange, uint64_t annotationID,
         VXUndoManager* undoManager, VXAnnotationAdapterDelegate* delegate);
 
+    // The adapter for the comment an annotation location names (its
+    // identifier, and a place inside the comment in the text of
+    // `documentPartWrapper`, a cell's text included): the annotated range is
+    // the whole run of that comment around the place. None (logged) for any
+    // other location or when the comment is not there.
+    static pf::Ref<VXAnnotationAdapter> annotationAdapterWithDocumentPartWrapperAnnotationLocationUndoManagerDelegate(
+        VXString* documentPartWrapper, const VXDocumentTextRange* annotationLocation, VXUndoManager* undoManager,
+        VXAnnotationAdapterDelegate* delegate);
+
     // The comment as the text stores it now, or none once it is gone.
     VXAnnotation* originalAnnotation() const;
     // The text the editor edits.

@@ -135,6 +135,32 @@ TEST_F(AnnotationAdapterTest, TheEditedContentReplacesTheCommentsWithoutItsEditi
     EXPECT_EQ(annotationAt(main_.get(), 5, comment_->annotationID()), comment_.get());
 }
 
+TEST_F(AnnotationAdapterTest, ACommentLocationGivesTheAdapterOfTheWholeComment)
+{
+    const uint64_t id = comment_->annotationID();
+    auto commentLocation = [](uint64_t annotationID, uint64_t rootOffset) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
+            VXDocumentPart::mainColumnPart(), VXTextLocationMakeByMakingAnnotation(annotationID, 3, VXTextLocationMakePlain(rootOffset)));
+    };
+    auto adapterAt = [&](const VXDocumentTextRange* location) {
+        return VXAnnotationAdapter::annotationAdapterWithDocumentPartWrapperAnnotationLocationUndoManagerDelegate(
+            main_.get(), location, undo_.get(), &delegate_);
+    };
+
+    pf::Ref<VXAnnotationAdapter> adapter = adapterAt(commentLocation(id, 8).get());
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(adapter->annotationID(), id);
+    EXPECT_TRUE(adapter->annotationDocumentTextRange()->isPlain());
+    EXPECT_EQ(adapter->annotationDocumentTextRange()->fineRange(), kCommentedRange);
+    EXPECT_EQ(adapter->textWrapper()->getString(), QStringLiteral("Point one\rNote text\u0003"));
+
+    // Beside the comment, another comment, past the text, not a comment location.
+    EXPECT_FALSE(adapterAt(commentLocation(id, 2).get()));
+    EXPECT_FALSE(adapterAt(commentLocation(id + 1, 8).get()));
+    EXPECT_FALSE(adapterAt(commentLocation(id, main_->length() + 5).get()));
+    EXPECT_FALSE(adapterAt(VXDocumentTextRange::plainLocation(8).get()));
+}
+
 TEST_F(AnnotationAdapterTest, ImmediateModeWritesAtEachOutermostChange)
 {
     pf::Ref<VXAnnotationAdapter> adapter = adapterFor(comment_->annotationID());
@@ -197,12 +223,17 @@ TEST_F(AnnotationAdapterTest, ACommentInATableCellIsWrittenIntoTheCell)
         return group->cellAtIndex(1)->contents();
     };
 
-    const VXTextLocation inCell = VXTextLocationMakeTableCell(1, 1, 0);
+    // Opened from a place inside the comment: the adapter takes the whole
+    // comment in the cell.
     pf::Ref<VXAnnotationAdapter> adapter =
-        VXAnnotationAdapter::initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnotationIDUndoManagerDelegate(
-            table.get(), VXDocumentTextRange::range(VXTextLocationRangeMake(inCell, 4)), comment_->annotationID(), undo_.get(),
-            &delegate_);
+        VXAnnotationAdapter::annotationAdapterWithDocumentPartWrapperAnnotationLocationUndoManagerDelegate(
+            table.get(),
+            VXDocumentTextRange::location(
+                VXTextLocationMakeByMakingAnnotation(comment_->annotationID(), 2, VXTextLocationMakeTableCell(1, 1, 2))).get(),
+            undo_.get(), &delegate_);
     ASSERT_TRUE(adapter);
+    EXPECT_TRUE(VXTextLocationsEqual(adapter->annotationDocumentTextRange()->location(), VXTextLocationMakeTableCell(1, 1, 0)));
+    EXPECT_EQ(adapter->annotationDocumentTextRange()->length(), 4u);
     typeInto(adapter->textWrapper(), QStringLiteral("In a cell: "), 0);
     ASSERT_TRUE(adapter->applyChanges());
 
