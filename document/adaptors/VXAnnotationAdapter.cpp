@@ -41,13 +41,11 @@ pf::Ref<pf::MutableAttributedString> annotationTextForEditing(const pf::Attribut
 
 VXAnnotationAdapter::VXAnnotationAdapter(VXString* documentPartWrapper,
                                          pf::Ref<VXDocumentTextRange> annotationDocumentTextRange,
-                                         uint64_t annotationID, VXUndoManager* undoManager,
-                                         VXAnnotationAdapterDelegate* delegate)
+                                         uint64_t annotationID, VXAnnotationAdapterDelegate* delegate)
     : delegate_(delegate),
       annotationDocumentTextRange_(std::move(annotationDocumentTextRange)),
       documentPartWrapper_(documentPartWrapper),
-      annotationID_(annotationID),
-      undoManager_(undoManager)
+      annotationID_(annotationID)
 {
 }
 
@@ -65,7 +63,7 @@ VXAnnotationAdapter::initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnot
     if (!documentPartWrapper || !annotationDocumentTextRange)
         return nullptr;
     auto adapter = pf::make<VXAnnotationAdapter>(documentPartWrapper, std::move(annotationDocumentTextRange),
-                                                 annotationID, undoManager, delegate);
+                                                 annotationID, delegate);
     VXAnnotation* original = adapter->originalAnnotation();
     if (!original || !original->content()) {
         VXLog_imp(1, "VXAnnotationAdapter: no comment %llu at the annotated range",

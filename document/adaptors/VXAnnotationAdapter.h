@@ -29,10 +29,11 @@ public:
 class VXAnnotationAdapter : public pf::Object, public VXStringClient {
 public:
     VXAnnotationAdapter(VXString* documentPartWrapper, pf::Ref<VXDocumentTextRange> annotationDocumentTextRange,
-                        uint64_t annotationID, VXUndoManager* undoManager, VXAnnotationAdapterDelegate* delegate);
+                        uint64_t annotationID, VXAnnotationAdapterDelegate* delegate);
     ~VXAnnotationAdapter() override;
 
-    // `documentPartWrapper` is the text part holding the annotated range.
+    // `documentPartWrapper` is the text part holding the annotated range; the
+    // undo manager is the one the content's edits register on.
     // None (logged) when the comment is not found at the range's start.
     static pf::Ref<VXAnnotationAdapter> initWithDocumentPartWrapperAnnotationDocumentTextRangeAnnotationIDUndoManagerDelegate(
         VXString* documentPartWrapper, pf::Ref<VXDocumentTextRange> annotationDocumentTextRange, uint64_t annotationID,
@@ -75,7 +76,6 @@ private:
     pf::Ref<VXDocumentTextRange> annotationDocumentTextRange_;
     pf::Ref<VXString> documentPartWrapper_;
     uint64_t annotationID_;
-    VXUndoManager* undoManager_;                // not owned
     pf::Ref<VXString> annotationWrapper_;
     bool immediateMode_ = false;
     uint64_t textChangeCount_ = 0;
