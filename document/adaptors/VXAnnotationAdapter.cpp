@@ -116,12 +116,19 @@ bool VXAnnotationAdapter::applyChanges()
     if (textChangeCount_ == 0)
         return false;
     textChangeCount_ = 0;
-    VXAnnotation* original = originalAnnotation();
-    pf::Ref<VXString> enclosing = original ? documentPartWrapper_->editableVXStringEnclosingTextLocationAccessCache(
-                                                 annotationDocumentTextRange_->location(), nullptr)
-                                           : nullptr;
+    const VXTextLocation location = annotationDocumentTextRange_->location();
     const pf::Range range = VXTextLocationRangeGetRange(annotationDocumentTextRange_->range());
-    if (!enclosing || range.length == 0 || pf::maxRange(range) > enclosing->length()) {
+    // Held: making the enclosing text editable may replace the table that
+    // holds it.
+    const pf::Ref<VXAnnotation> original(originalAnnotation());
+    // Checked on the stored text first: making a cell's text editable copies
+    // its table, undoably.
+    const pf::AttributedString* annotated =
+        original ? attributedStringEnclosingTextLocation(documentPartWrapper_->attributedString(), location) : nullptr;
+    pf::Ref<VXString> enclosing = annotated && range.length != 0 && pf::maxRange(range) <= annotated->length()
+                                      ? documentPartWrapper_->editableVXStringEnclosingTextLocationAccessCache(location, nullptr)
+                                      : nullptr;
+    if (!enclosing) {
         VXLog_imp(1, "VXAnnotationAdapter applyChanges: comment %llu is no longer in the text; nothing written",
                   static_cast<unsigned long long>(annotationID_));
         return false;
