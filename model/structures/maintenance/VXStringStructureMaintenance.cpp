@@ -2,6 +2,7 @@
 
 #include "VXAutotitle.h"
 #include "VXAutotitleConfiguration.h"
+#include "VXAutotitleParagraphLevels.h"
 #include "VXAutotitleStreamChanges.h"
 #include "VXAutotitleStringAdditions.h"
 #include "VXCrossReferenceItems.h"
@@ -416,4 +417,83 @@ pf::Range postProcessInsertedAutotitlesInRangeBaseLocationLengthChangeClientAuto
     }
     string->endModification();
     return range;
+}
+
+// ---- outline levels ----
+
+bool applyAutotitleLevelManipulationTypeStreamIdentificationOnParagraphAutotitleConfigurationStyleSetNewSelectionXrefTargetsLengthChangeClient(
+    VXString* string, int32_t type, const QString& streamIdentification, pf::Range* paragraph,
+    const VXAutotitleConfiguration* configuration, const VXStyleSet* styleSet, pf::Ref<VXDocumentTextRange>* newSelection,
+    pf::Ref<pf::MutableDictionary>* xrefTargets, VXElementLengthChangeNotificationClient* client)
+{
+    if (xrefTargets)
+        *xrefTargets = nullptr;
+    if (!string || !paragraph)
+        return false;
+    pf::MutableAttributedString* text = string->attributedString();
+    const pf::Range old = *paragraph;
+    if (old.length == 0 || old.location + old.length > text->length()) {
+        VXLog_imp(1, "applyAutotitleLevelManipulation: paragraph {%lu, %lu} outside a text of %lu", old.location, old.length,
+                  text->length());
+        return false;
+    }
+    pf::Ref<VXDocumentTextRange> selection;
+    uint64_t autotitleOffset = pf::NotFound;
+    pf::Ref<pf::AttributedString> replacement =
+        attributedStringByApplyingAutotitleLevelManipulationTypeStreamIdentificationAutotitleConfigurationStyleSetNewSelectionAutotitleOffset(
+            text->attributedSubstringFromRange(old).get(), type, streamIdentification, configuration, styleSet, &selection,
+            &autotitleOffset);
+    if (!replacement)
+        return false;
+
+    auto streamAtStart = [](const pf::AttributedString* s, uint64_t offset) {
+        auto* autotitle = offset < s->length() ? pf::as<VXAutotitle>(s->attributeAtIndex(kInlineAutotitleKey, offset, nullptr))
+                                               : nullptr;
+        return autotitle ? autotitle->streamIdentification() : QString();
+    };
+    const QString oldStream = streamAtStart(text, old.location);
+    const QString newStream = streamAtStart(replacement.get(), 0);
+    auto prefixOf = [&](const QString& identification) {
+        VXAutotitleStream* stream =
+            identification.isNull() || !configuration ? nullptr : configuration->streamWithIdentification(identification);
+        const char16_t prefix = stream ? stream->effectivePrefixCharacter() : 0;
+        return prefix ? prefix : VXParagraphSeparatorCharacter;
+    };
+    bool prefixReplaced = false;
+    if (old.location > 0 && oldStream != newStream) {
+        const char16_t oldPrefix = prefixOf(oldStream);
+        const char16_t newPrefix = prefixOf(newStream);
+        if (oldPrefix != newPrefix && text->characterAtIndex(old.location - 1).unicode() == oldPrefix) {
+            const pf::Range before{old.location - 1, 1};
+            pf::Ref<pf::Dictionary> attributes(text->attributesAtIndex(before.location, nullptr));
+            rawInsertAttributedCharactersRange(string, singleCharacter(newPrefix, attributes).get(), before);
+            tellMainTextLengthChange(client, VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange(before), 0);
+            prefixReplaced = true;
+        }
+    }
+    rawInsertAttributedCharactersRange(string, replacement.get(), old);
+    if (prefixReplaced)
+        fixupRangingAttributesAfterOffset(string, old.location);
+    tellMainTextLengthChange(client, VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange(old),
+                             int64_t(replacement->length()) - int64_t(old.length));
+    paragraph->length = replacement->length();
+
+    if (newSelection && selection) {
+        if (selection->isTextInline())
+            *newSelection = selection->documentTextRangeBySettingRange(VXTextLocationRangeMake(
+                VXTextLocationMakeByOffsettingEnclosingOffset(int64_t(old.location), selection->location()),
+                selection->length()));
+        else
+            *newSelection = selection->documentTextRangeBySettingFineRange(
+                {selection->fineRange().location + old.location, selection->fineRange().length});
+    }
+    if (autotitleOffset != pf::NotFound) {
+        auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, old.location + autotitleOffset, nullptr));
+        if (autotitle && !autotitle->xRefTargetID().isEmpty() && xrefTargets) {
+            if (!*xrefTargets)
+                *xrefTargets = pf::MutableDictionary::create();
+            (*xrefTargets)->setObjectForKey(VXXRefKimboaInfoWithAutotitle(autotitle), autotitle->xRefTargetID());
+        }
+    }
+    return true;
 }

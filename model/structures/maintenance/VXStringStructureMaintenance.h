@@ -74,3 +74,14 @@ pf::Range postProcessInsertedAutotitlesInRangeBaseLocationLengthChangeClientAuto
     VXString* string, pf::Range range, const VXDocumentTextRange* baseLocation,
     VXElementLengthChangeNotificationClient* client, const VXAutotitleConfiguration* configuration,
     VXChangeAuthor* author, bool shouldHideDeletions);
+
+// Rebuilds the paragraph for the outline manipulation (see
+// VXAutotitleParagraphLevels) and puts it in place, changing the break
+// before it when its heading changes to a stream with another prefix.
+// Answers whether the paragraph changed; its range, the new selection and
+// the cross-reference target of the new autotitle (none when it has none)
+// are updated through the pointers. Opens no bracket of its own.
+bool applyAutotitleLevelManipulationTypeStreamIdentificationOnParagraphAutotitleConfigurationStyleSetNewSelectionXrefTargetsLengthChangeClient(
+    VXString* string, int32_t type, const QString& streamIdentification, pf::Range* paragraph,
+    const VXAutotitleConfiguration* configuration, const VXStyleSet* styleSet, pf::Ref<VXDocumentTextRange>* newSelection,
+    pf::Ref<pf::MutableDictionary>* xrefTargets, VXElementLengthChangeNotificationClient* client);
