@@ -5,6 +5,7 @@
 // a deeply equal text; tracked insertions carry their author.
 
 #include "AutotitleTextTestSupport.h"
+#include "TextModelTestSupport.h"
 
 #include "../../text/tests/TextTestSupport.h"
 
@@ -265,4 +266,30 @@ TEST_F(TextPartMaintenance, NotesOfAStreamAreDeletedOrMoved)
                                                        &lengths_);
     EXPECT_EQ(moved->stream().get(), footnotes.get());
     EXPECT_EQ(string->length(), 4u);
+}
+
+TEST_F(TextPartMaintenance, TheTextModelAppliesConfigurationChangesThroughTheInstalledApplier)
+{
+    VXInstallAutotitleChangeApplier();
+    structurestest::TextModelEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+    auto set = structurestest::textModelStyleSet();
+    auto text = textOf({"ab\r", titled("0:0", "T", 4), "c"});
+    auto before = pf::dynamicCast<pf::AttributedString>(text->copy());
+    auto model = VXEditableTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text.get(), nullptr, configuration_, set.get(), nullptr, nullptr, nullptr, nullptr, 0);
+    structurestest::CountingTextModelController controller;
+    model->setControllerUndoManager(&controller, undo_.get());
+    VXAutotitleStreamChangeDescription::Values values;
+    values.type = VXAutotitleStreamChangeDescription::Delete;
+    values.originalStreamIdentification = "0:0";
+    auto changes = pf::Array::withObjects({VXAutotitleStreamChangeDescription::initWithValues(values)});
+    model->setAutotitleConfigurationChangesLengthChangeClient(configuration_.get(), changes.get(), &lengths_);
+    EXPECT_EQ(model->textWrapper()->getString(), QStringLiteral("ab\rc") + eotString());
+    EXPECT_EQ(lengths_.notices, (std::vector<LengthNoticeRecorder::Notice>{{{3, 4}, -4}}));
+    undoAll();
+    EXPECT_TRUE(deeplyEqualTexts(model->textWrapper()->attributedString(), before.get()));
+    VXEditableTextModel::setAutotitleChangeApplier(nullptr);
+    VXEditGlobalDelegateManager::setDelegate(nullptr);
 }
