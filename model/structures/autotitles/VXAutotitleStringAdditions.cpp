@@ -10,6 +10,7 @@
 #include "VXXRefTargetServices.h"
 
 #include "VXAttributeDictionaries.h"
+#include "VXCharacterSet.h"
 #include "VXDocumentPart.h"
 #include "VXDocumentTextRange.h"
 #include "VXModelTextHelpers.h"
@@ -60,18 +61,13 @@ const std::array<QString, 6>& autotitleHooterTextKeys()
 // also the table placeholder; pf::NotFound when there is none.
 uint64_t nextAutotitleOrTableOffset(const pf::AttributedString* text, uint64_t from, bool tables)
 {
-    const uint64_t length = text->length();
-    if (from >= length)
+    static const VXCharacterSet autotitles{VXAutotitleCharacter};
+    static const VXCharacterSet autotitlesAndTables{VXAutotitleCharacter, VXTableRowGroupCharacter};
+    if (from >= text->length())
         return pf::NotFound;
-    uint64_t offset = from;
-    for (QStringView chunk : text->characterChunksInRange({from, length - from})) {
-        for (QChar c : chunk) {
-            if (c.unicode() == VXAutotitleCharacter || (tables && c.unicode() == VXTableRowGroupCharacter))
-                return offset;
-            ++offset;
-        }
-    }
-    return pf::NotFound;
+    return rangeOfCharacterFromSet(VXTextView(*text), tables ? autotitlesAndTables : autotitles,
+                                   {from, text->length() - from}, false)
+        .location;
 }
 
 VXAutotitle* autotitleAt(const pf::AttributedString* text, uint64_t offset)

@@ -19,7 +19,7 @@
 
 namespace {
 
-int32_t enumValueOf(const pf::Object* value)
+int32_t bibliographyEnumValue(const pf::Object* value)
 {
     if (auto* lineType = pf::as<VXLineType>(value))
         return lineType->value();
@@ -60,7 +60,7 @@ void addBaseStyleAttributes(pf::MutableDictionary* result, const pf::Dictionary*
         int chosen = -1;
         for (int v = 0; v < 8 && wanted; ++v) {
             VXCharacterFont* font = base->mainFontInVariation(v);
-            const bool underlined = enumValueOf(base->attributeForKeyVariation(kCharacterLineTypeKey, v)) == 1;
+            const bool underlined = bibliographyEnumValue(base->attributeForKeyVariation(kCharacterLineTypeKey, v)) == 1;
             if (font && font->isEqualToCharacterFont(wanted.get()) && underlined == form.underlined) {
                 chosen = v;
                 break;
@@ -71,7 +71,7 @@ void addBaseStyleAttributes(pf::MutableDictionary* result, const pf::Dictionary*
                                     kCharacterStyleVariationKey);
         if (chosen < 0 && wanted) {
             result->setObjectForKey(wanted, kCharacterMainFontKey);
-            const bool styleUnderlined = enumValueOf(base->attributeForKeyVariation(kCharacterLineTypeKey, 0)) == 1;
+            const bool styleUnderlined = bibliographyEnumValue(base->attributeForKeyVariation(kCharacterLineTypeKey, 0)) == 1;
             if (styleUnderlined != form.underlined)
                 result->setObjectForKey(pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(form.underlined ? 1 : 0)),
                                         kCharacterLineTypeKey);
@@ -116,7 +116,7 @@ pf::Ref<pf::AttributedString> attributedStringByApplyingBibliographySetupParagra
         BibliographyRunForm form;
         VXCharacterFont* font = resolveMainFont(run);
         const uint32_t traits = font ? font->fontTraits() : 0;
-        form.underlined = enumValueOf(resolveCharacterAttribute(run, kCharacterLineTypeKey)) == 1;
+        form.underlined = bibliographyEnumValue(resolveCharacterAttribute(run, kCharacterLineTypeKey)) == 1;
         form.italic = traits & VXCharacterFontItalicTrait;
         form.bold = traits & VXCharacterFontBoldTrait;
 
@@ -131,7 +131,7 @@ pf::Ref<pf::AttributedString> attributedStringByApplyingBibliographySetupParagra
         } else {
             addBaseStyleAttributes(attributes.get(), run, base, form, copyFonts);
         }
-        if (enumValueOf(resolveCharacterAttribute(run, kCharacterCaseTypeKey)) == 2)
+        if (bibliographyEnumValue(resolveCharacterAttribute(run, kCharacterCaseTypeKey)) == 2)
             attributes->setObjectForKey(pf::Ref<pf::Object>(VXCaseType::caseTypeWithValue(2)), kCharacterCaseTypeKey);
         auto styled = pf::dynamicCast<pf::Dictionary>(attributes->copy());
 

@@ -41,18 +41,9 @@ struct CitationPass {
 
 uint64_t nextCitationScanOffset(const pf::AttributedString* text, const VXCharacterSet& set, uint64_t from)
 {
-    const uint64_t length = text->length();
-    if (from >= length)
+    if (from >= text->length())
         return pf::NotFound;
-    uint64_t offset = from;
-    for (QStringView chunk : text->characterChunksInRange({from, length - from})) {
-        for (QChar c : chunk) {
-            if (set.contains(c.unicode()))
-                return offset;
-            ++offset;
-        }
-    }
-    return pf::NotFound;
+    return rangeOfCharacterFromSet(VXTextView(*text), set, {from, text->length() - from}, false).location;
 }
 
 pf::Ref<pf::AttributedString> textWithAttributes(const QString& text, const pf::Dictionary* attributes)

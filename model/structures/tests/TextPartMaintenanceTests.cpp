@@ -51,7 +51,7 @@ pf::Ref<pf::AttributedString> referenceRun(const QString& target, uint64_t lengt
         ->modelString(structurestest::plainCharacters().get());
 }
 
-pf::Ref<pf::MutableAttributedString> joined(std::initializer_list<pf::Ref<pf::AttributedString>> pieces)
+pf::Ref<pf::MutableAttributedString> maintenanceText(std::initializer_list<pf::Ref<pf::AttributedString>> pieces)
 {
     auto text = pf::MutableAttributedString::create();
     for (const auto& piece : pieces)
@@ -135,14 +135,14 @@ TEST_F(TextPartMaintenance, EachEditUndoesToADeeplyEqualText)
              auto changes = pf::Dictionary::withStringKeys({{"0:0", VXAutotitleStreamChangeDescription::initWithValues(values)}});
              applyAutotitleChangesAutotitleConfigurationLengthChangeClient(s, changes.get(), configuration_.get(), nullptr);
          }},
-        {"retarget references", [] { return joined({structurestest::styledText("a"), referenceRun("x1", 4), textOf({"b"})}); },
+        {"retarget references", [] { return maintenanceText({structurestest::styledText("a"), referenceRun("x1", 4), textOf({"b"})}); },
          [&](VXString* s) { changeXRefTargetIDsFromTo(s, "x1", "x2"); }},
-        {"reference lengths", [] { return joined({structurestest::styledText("a"), referenceRun("x1", 4), textOf({"b"})}); },
+        {"reference lengths", [] { return maintenanceText({structurestest::styledText("a"), referenceRun("x1", 4), textOf({"b"})}); },
          [&](VXString* s) {
              auto targets = pf::Dictionary::withStringKeys({{"x1", titled("0:0", "Longer title", 4)}});
              updateXRefLengthsForTargetsAutotitleConfigurationLengthChangeClient(s, targets.get(), configuration_.get(), nullptr);
          }},
-        {"delete notes", [&] { return joined({structurestest::styledText("a"), note->modelString(structurestest::plainCharacters().get()), textOf({"b"})}); },
+        {"delete notes", [&] { return maintenanceText({structurestest::styledText("a"), note->modelString(structurestest::plainCharacters().get()), textOf({"b"})}); },
          [&](VXString* s) {
              replaceNoteStreamsFromWithStreamLengthChangeClient(s, pf::Set::withObjects({stream}).get(), nullptr, nullptr);
          }},
@@ -220,7 +220,7 @@ TEST_F(TextPartMaintenance, ReferencesFollowTheirTargets)
     VXXRefTargetServices::registerServices(&services);
     // Two references right behind each other: the first one shrinks, and
     // the second must still be found.
-    auto string = wrap(joined({referenceRun("x1", 6), referenceRun("x1", 6), textOf({"z"})}));
+    auto string = wrap(maintenanceText({referenceRun("x1", 6), referenceRun("x1", 6), textOf({"z"})}));
     auto targets = pf::Dictionary::withStringKeys({{"x1", titled("0:0", "Abc", 4)}});
     updateXRefLengthsForTargetsAutotitleConfigurationLengthChangeClient(string.get(), targets.get(), configuration_.get(),
                                                                        &lengths_);
@@ -252,7 +252,7 @@ TEST_F(TextPartMaintenance, NotesOfAStreamAreDeletedOrMoved)
         return VXNote::initWithTextStreamRuntimeID(structurestest::styledText("n" + eotString()).get(), s, 0)
             ->modelString(structurestest::plainCharacters().get());
     };
-    auto text = joined({noteIn(footnotes.get()), structurestest::styledText("a"), noteIn(endnotes.get()),
+    auto text = maintenanceText({noteIn(footnotes.get()), structurestest::styledText("a"), noteIn(endnotes.get()),
                         noteIn(footnotes.get()), textOf({"b"})});
     auto string = wrap(text);
     replaceNoteStreamsFromWithStreamLengthChangeClient(string.get(), pf::Set::withObjects({footnotes}).get(), nullptr,
