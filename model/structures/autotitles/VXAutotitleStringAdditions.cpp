@@ -177,8 +177,8 @@ uint64_t applyAutotitlePrefixChange(AutotitleChangePass& pass, const VXAutotitle
     return start;
 }
 
-// Rewrites one autotitle run; answers the offset after the new run and the
-// autotitle that now stands there.
+// Rewrites one autotitle run; answers the offset after the new run.
+// `result` holds the autotitle found at the run and receives the new one.
 uint64_t applyAutotitleChange(AutotitleChangePass& pass, const VXAutotitleStreamChangeDescription* change, pf::Range run,
                               pf::Ref<VXAutotitle>* result)
 {
@@ -192,6 +192,8 @@ uint64_t applyAutotitleChange(AutotitleChangePass& pass, const VXAutotitleStream
     applyAutotitleParagraphChange(pass, change, pass.mention ? destination->mentionFormat() : mainFormat, run);
     // The paragraph's character style may have restyled the title in place.
     pf::Ref<VXAutotitle> old(autotitleAt(pass.text, run.location));
+    if (!old)
+        old = *result;
 
     pf::Ref<pf::AttributedString> title = old->attributedTitle();
     if (!pass.mention) {
