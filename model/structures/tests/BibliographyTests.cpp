@@ -238,6 +238,12 @@ TEST_F(Bibliography, SectionsAreInsertedReplacedAndRemoved)
     EXPECT_EQ(rangeOfSectionWithTag(string->attributedString(), tag.get()).location, pf::NotFound);
     undoAll();
     EXPECT_TRUE(deeplyEqualTexts(string->attributedString(), before.get()));
+
+    // A text that is only its end: the bibliography starts the text, with
+    // no section break before it.
+    auto empty = wrap(piecesOf({}));
+    applyMasterBibliographySubBibliographiesLengthChangeClient(empty.get(), bibliography.get(), nullptr, nullptr);
+    EXPECT_EQ(empty->getString(), QStringLiteral("Body") + eotString());
 }
 
 TEST_F(Bibliography, SubBibliographiesGoToTheirPageRanges)
