@@ -199,6 +199,12 @@ TEST_F(TextPartMaintenance, InsertedTitlesStandAfterTheBreakTheirStreamAsksFor)
             EXPECT_TRUE(log.lines()[0].contains("no character before the break at offset 0")) << c.name;
         }
     }
+    LogCapture log;
+    auto string = wrap(textOf({"ab"}));
+    EXPECT_EQ(insert(string.get(), titled("1:0", "T", 4).get(), {9, 0}).location, pf::NotFound);
+    EXPECT_EQ(string->getString(), QStringLiteral("ab") + eotString());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].endsWith(": range {9, 0} outside a text of 3")) << log.lines()[0].toStdString();
 }
 
 TEST_F(TextPartMaintenance, ATrackedInsertionCarriesItsAuthorAndNotifiesOnce)
