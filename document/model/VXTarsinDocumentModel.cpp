@@ -6,7 +6,9 @@
 #include "VXStoryPointMap.h"
 #include "VXXRefMapImp.h"
 
+#include "VXAnnotationAdapter.h"
 #include "VXAspectConfiguration.h"
+#include "VXHooterAdaptor.h"
 #include "VXTarsinDocumentInfo.h"
 #include "VXTarsinDocumentSetup.h"
 
