@@ -1,5 +1,7 @@
 #include "ArchiveFixtureWriter.h"
 
+#include <algorithm>
+
 #include "pf/ArchivedObjects.h"
 #include "pf/Array.h"
 #include "pf/Data.h"
@@ -947,6 +949,37 @@ QJsonValue typedStreamOracleView(const ArchiveFixture& v)
         return QJsonValue::Null;
     }
     return {};
+}
+
+bool typedStreamOracleCanRead(const ArchiveFixture& v)
+{
+    const auto withinTwoBytes = [](int64_t n) { return n >= -32768 && n <= 32767; };
+    const auto all = [](const std::vector<ArchiveFixture>& members) {
+        return std::all_of(members.begin(), members.end(), [](const ArchiveFixture& m) { return typedStreamOracleCanRead(m); });
+    };
+    switch (v.kind) {
+    case ArchiveFixture::Kind::Int:
+    case ArchiveFixture::Kind::Bool:
+        return withinTwoBytes(v.integer);
+    case ArchiveFixture::Kind::Scalar:
+        return v.scalarType == 'f' || (v.scalarType != 'd' && v.scalarType != 'R' && withinTwoBytes(v.integer));
+    case ArchiveFixture::Kind::Array:
+    case ArchiveFixture::Kind::Dictionary:
+        return all(v.items);
+    case ArchiveFixture::Kind::AttributedString:
+        for (const auto& attributes : v.items)
+            for (size_t i = 1; i < attributes.items.size(); i += 2) {
+                const ArchiveFixture& value = attributes.items[i];
+                if (value.kind != ArchiveFixture::Kind::String && value.kind != ArchiveFixture::Kind::Float
+                    && !(value.kind == ArchiveFixture::Kind::Int && withinTwoBytes(value.integer)))
+                    return false;
+            }
+        return true;
+    case ArchiveFixture::Kind::Object:
+        return std::all_of(v.groups.begin(), v.groups.end(), all);
+    default:
+        return true;
+    }
 }
 
 pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixture& v)

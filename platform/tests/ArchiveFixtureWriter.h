@@ -74,6 +74,12 @@ QByteArray writeKeyedArchiveFixture(const ArchiveFixtureValue& root, bool wideCo
 QJsonValue typedStreamOracleView(const ArchiveFixtureValue& value);
 QJsonValue keyedArchiveOracleView(const ArchiveFixtureValue& root);
 
+// Whether node-typedstream reads the fixture's typed stream as written: it
+// reads four-byte integers through a two-byte window, swaps the bytes of
+// doubles, reads structures (geometry) its own way, and the view of an
+// attributed string's runs knows strings and numbers only.
+bool typedStreamOracleCanRead(const ArchiveFixtureValue& value);
+
 // What our readers must make of the fixture.
 pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixtureValue& value);
 

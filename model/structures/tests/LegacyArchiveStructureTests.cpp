@@ -50,15 +50,17 @@ pf::Ref<pf::Object> readStructureArchive(const QByteArray& bytes, pf::Ref<pf::Er
                                      : pf::unarchiveSequentialArchive(bytes, classes, error);
 }
 
-// Every form a fixture can take; the typed streams are kept as fuzz seeds.
+// Every form a fixture can take, checked by the outside readers.
 std::vector<std::pair<const char*, QByteArray>> structureForms(const SF& fixture, bool keyedToo = true)
 {
     std::vector<std::pair<const char*, QByteArray>> forms = {{"typed stream", writeTypedStreamFixture(fixture)},
                                                              {"typed stream, big-endian", writeTypedStreamFixture(fixture, true)}};
     if (keyedToo)
         forms.emplace_back("keyed", writeKeyedArchiveFixture(fixture));
-    writeArchiveFixtureFile(QStringLiteral("legacy-structure-%1.typedstream").arg(qHash(forms.front().second), 0, 16),
-                            forms.front().second);
+    // The outside readers read the fixture first, so the bytes are what the
+    // archivers wrote; the typed stream is also kept as a fuzzing seed.
+    expectOutsideReadersReadFixture(fixture, QStringLiteral("legacy-structure-%1").arg(qHash(forms.front().second), 0, 16),
+                                    keyedToo);
     return forms;
 }
 

@@ -76,6 +76,7 @@ TEST(LegacyTables, ReadWithTheirCellsAndGrid)
 {
     const TF drawnGray = TF::object({{"VXBackgroundColor", 0}}, {{TF::color(4, {0.25, 1})}, {TF::scalar('c', 1)}});
     const TF fixture = legacyTableFixture(2, drawnGray);
+    expectOutsideReadersReadFixture(fixture, QStringLiteral("legacy-table-v2"));
     for (const QByteArray& bytes : {writeTypedStreamFixture(fixture), writeTypedStreamFixture(fixture, true), writeKeyedArchiveFixture(fixture)}) {
         auto table = readLegacyTable(bytes);
         ASSERT_TRUE(table);
