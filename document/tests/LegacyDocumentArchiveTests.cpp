@@ -44,34 +44,20 @@ using LD = ArchiveFixtureValue;
 
 LD oldDocumentEnum(const char* className, int value) { return LD::object({{className, 0}}, {{LD::scalar('i', value)}}); }
 
-std::vector<std::vector<LD>> oldDocumentGroups(std::vector<LD> values)
-{
-    std::vector<std::vector<LD>> groups;
-    for (auto& v : values)
-        groups.push_back({std::move(v)});
-    return groups;
-}
+std::vector<std::vector<LD>> oldDocumentGroups(std::vector<LD> values) { return LD::groupsOfOne(std::move(values)); }
 
 pf::Ref<pf::Object> readOldDocumentArchive(const QByteArray& bytes, pf::Ref<pf::Error>* error)
 {
     static const pf::ArchiveClassList classes = VXDocumentArchiveClasses();
-    return pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, error)
-                                     : pf::unarchiveSequentialArchive(bytes, classes, error);
+    return unarchiveEitherArchiveForm(bytes, classes, error);
 }
 
-std::string oldDocumentErrorText(const pf::Ref<pf::Error>& error)
-{
-    return error ? error->localizedDescription().toStdString() : std::string("(no error)");
-}
+std::string oldDocumentErrorText(const pf::Ref<pf::Error>& error) { return archiveErrorText(error); }
 
 template <class T> pf::Ref<T> readOldDocumentObject(const QByteArray& bytes)
 {
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::Object> read = readOldDocumentArchive(bytes, &error);
-    EXPECT_TRUE(read) << oldDocumentErrorText(error);
-    auto typed = pf::dynamicCast<T>(read);
-    EXPECT_TRUE(!read || typed) << read->className();
-    return typed;
+    static const pf::ArchiveClassList classes = VXDocumentArchiveClasses();
+    return readArchivedObjectOfClass<T>(bytes, classes);
 }
 
 // The fixture in both byte orders of the typed stream and, when the version

@@ -91,6 +91,7 @@ TEST(PageModels, ReadWithTheirOverridesAndHeaderTexts)
 
 TEST(PageModels, VersionZeroHasTheDefaultPageStyleAndNoRestart)
 {
+    expectOutsideReadersReadFixture(pageModelFixture(0, {}), QStringLiteral("legacy-page-model-v0"));
     auto page = readPageModel(writeTypedStreamFixture(pageModelFixture(0, {})));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->attributes()->count(), 1u);

@@ -6,9 +6,11 @@
 #include "pf/Array.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
+#include "pf/KeyedArchiveReader.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/SequentialArchiveReader.h"
 #include "pf/String.h"
 
 #include <QHash>
@@ -949,6 +951,21 @@ QJsonValue typedStreamOracleView(const ArchiveFixture& v)
         return QJsonValue::Null;
     }
     return {};
+}
+
+std::vector<std::vector<ArchiveFixture>> ArchiveFixture::groupsOfOne(std::vector<ArchiveFixture> values)
+{
+    std::vector<std::vector<ArchiveFixture>> groups;
+    for (auto& v : values)
+        groups.push_back({std::move(v)});
+    return groups;
+}
+
+pf::Ref<pf::Object> unarchiveEitherArchiveForm(const QByteArray& bytes, const pf::ArchiveClassList& classes,
+                                               pf::Ref<pf::Error>* error)
+{
+    return pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, error)
+                                     : pf::unarchiveSequentialArchive(bytes, classes, error);
 }
 
 bool typedStreamOracleCanRead(const ArchiveFixture& v)

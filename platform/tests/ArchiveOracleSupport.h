@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 // Runs an outside reader on a file and answers its JSON output.
@@ -98,4 +100,20 @@ inline void expectOutsideReadersReadFixture(const ArchiveFixtureValue& fixture, 
         const QString keyed = writeArchiveFixtureFile(name + QStringLiteral(".bplist"), writeKeyedArchiveFixture(fixture));
         EXPECT_EQ(plistOracleRead(keyed), throughJsonText(keyedArchiveOracleView(fixture))) << "plistlib on " << keyed.toStdString();
     }
+}
+
+inline std::string archiveErrorText(const pf::Ref<pf::Error>& error)
+{
+    return error ? error->localizedDescription().toStdString() : std::string("(no error)");
+}
+
+// Reads either archive form with the classes and expects an object of class T.
+template <class T> pf::Ref<T> readArchivedObjectOfClass(const QByteArray& bytes, const pf::ArchiveClassList& classes)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Object> read = unarchiveEitherArchiveForm(bytes, classes, &error);
+    EXPECT_TRUE(read) << archiveErrorText(error);
+    auto typed = pf::dynamicCast<T>(read);
+    EXPECT_TRUE(!read || typed) << read->className();
+    return typed;
 }

@@ -35,19 +35,12 @@ SF structureFloat(double v) { return SF::scalar('f', v); }
 SF structureEnum(const char* className, int value) { return SF::object({{className, 0}}, {{structureInt(value)}}); }
 
 // One group per value, as the classes wrote them.
-std::vector<std::vector<SF>> structureGroups(std::vector<SF> values)
-{
-    std::vector<std::vector<SF>> groups;
-    for (auto& v : values)
-        groups.push_back({std::move(v)});
-    return groups;
-}
+std::vector<std::vector<SF>> structureGroups(std::vector<SF> values) { return SF::groupsOfOne(std::move(values)); }
 
 pf::Ref<pf::Object> readStructureArchive(const QByteArray& bytes, pf::Ref<pf::Error>* error)
 {
     static const pf::ArchiveClassList classes = VXStructureArchiveClasses();
-    return pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, error)
-                                     : pf::unarchiveSequentialArchive(bytes, classes, error);
+    return unarchiveEitherArchiveForm(bytes, classes, error);
 }
 
 // Every form a fixture can take, checked by the outside readers.
@@ -64,19 +57,12 @@ std::vector<std::pair<const char*, QByteArray>> structureForms(const SF& fixture
     return forms;
 }
 
-std::string structureErrorText(const pf::Ref<pf::Error>& error)
-{
-    return error ? error->localizedDescription().toStdString() : std::string("(no error)");
-}
+std::string structureErrorText(const pf::Ref<pf::Error>& error) { return archiveErrorText(error); }
 
 template <class T> pf::Ref<T> readStructure(const QByteArray& bytes)
 {
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::Object> read = readStructureArchive(bytes, &error);
-    EXPECT_TRUE(read) << structureErrorText(error);
-    auto typed = pf::dynamicCast<T>(read);
-    EXPECT_TRUE(!read || typed) << read->className();
-    return typed;
+    static const pf::ArchiveClassList classes = VXStructureArchiveClasses();
+    return readArchivedObjectOfClass<T>(bytes, classes);
 }
 
 // --- notes and streams ---------------------------------------------------------

@@ -112,6 +112,7 @@ TEST(LegacyTables, OlderCellsKeptAPlatformColourWhiteForNoFill)
     } cases[] = {{"white", TF::color(4, {1, 1}), true}, {"red", TF::color(2, {1, 0, 0, 1}), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        expectOutsideReadersReadFixture(legacyTableFixture(0, c.color), QStringLiteral("legacy-table-v0-%1").arg(c.name));
         auto table = readLegacyTable(writeTypedStreamFixture(legacyTableFixture(0, c.color)));
         ASSERT_TRUE(table);
         auto* cell = pf::as<VXTableCell>(table->cells()->objectAtIndex(0));
