@@ -2,6 +2,7 @@
 // A document model as a document window holds it: made over a text of the
 // test style set, with an owner that records what the model tells it.
 
+#include "../../model/attributes/tests/TestCharacterFont.h"
 #include "../../model/structures/tests/TextModelTestSupport.h"
 
 #include "VXTarsinDocumentModel.h"
@@ -71,6 +72,8 @@ protected:
         return model;
     }
 
+    // The built-in styles hold fonts, which must resolve to be read back.
+    TestFontRegistration fonts_;
     structurestest::TextModelEditDelegate delegate_;
     RecordingDocumentModelOwner owner_;
 };
