@@ -476,6 +476,44 @@ TEST_F(DocumentDictionaryTest, OlderZoomKeysMakeThePaneWhenConfigurationsAreMiss
     EXPECT_EQ(pf::as<VXSpreadMode>(view->objectForKey(kViewSpreadModeKey))->value(), 1);
 }
 
+TEST_F(DocumentDictionaryTest, AnEmptyPaneListStillGivesThePaneEveryWindowHas)
+{
+    auto model = newModel();
+    auto dictionary = withTextModel(pf::Dictionary::create().get(), model->textModel());
+    dictionary->setObjectForKey(
+        pf::Dictionary::withStringKeys({{kViewAspectConfigurationsKey, pf::Array::withObjects({pf::str("no pane")})}}),
+        kDocumentViewOptionsKey);
+    ASSERT_TRUE(model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr));
+    ASSERT_EQ(model->aspectConfigurations()->count(), 1u);
+    EXPECT_TRUE(pf::as<VXAspectConfiguration>(model->aspectConfigurations()->objectAtIndex(0)));
+    EXPECT_TRUE(model->documentDictionaryClearTemplateInfo(nullptr, false));
+}
+
+TEST_F(DocumentDictionaryTest, ValuesOfAnotherKindAreReadByWhatTheyAnswer)
+{
+    auto model = newModel();
+    auto dictionary = withTextModel(pf::Dictionary::create().get(), model->textModel());
+    dictionary->setObjectForKey(pf::str("yes"), kDocumentAnnotationsPaneVisibleKey);
+    dictionary->setObjectForKey(pf::num(1), kDocumentLiveBibliographyOnKey);
+    dictionary->setObjectForKey(pf::Ref<pf::Object>(VXBool::no()), kDocumentBibliographyMultibibOnKey);
+    dictionary->setObjectForKey(pf::num(7), kDocumentBibliographyFormatIdentifierKey);
+    dictionary->setObjectForKey(pf::str("not a dictionary"), kDocumentMiscSettingsKey);
+    dictionary->setObjectForKey(pf::Dictionary::withStringKeys({{kOutlineViewWidthKey, pf::str("300 points")},
+                                                                {kOutlineAuxiliaryPaneNameKey, pf::num(2)}}),
+                                kDocumentOutlineSettingsKey);
+    dictionary->setObjectForKey(pf::str("not a setup"), kDocumentSetupKey);
+    VXTarsinDocumentSetup* setup = model->documentSetup();
+    ASSERT_TRUE(model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr));
+    EXPECT_TRUE(model->annotationsPaneVisible());
+    EXPECT_TRUE(model->bibLiveBibliographyOn());
+    EXPECT_FALSE(model->bibMultibibOn());
+    EXPECT_TRUE(model->bibFormatName().isNull()) << "a number is no identifier";
+    EXPECT_TRUE(model->docxExportLanguages());
+    EXPECT_EQ(model->outlineViewWidth(), 300);
+    EXPECT_TRUE(model->auxPaneName().isNull());
+    EXPECT_EQ(model->documentSetup(), setup);
+}
+
 TEST_F(DocumentDictionaryTest, EntriesWrittenOnlySometimes)
 {
     auto model = newModel();
