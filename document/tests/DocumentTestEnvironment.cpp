@@ -4,6 +4,8 @@
 #include "../../model/attributes/tests/TestCharacterFont.h"
 #include "../../model/structures/tests/StructuresTestSupport.h"
 
+#include "VXIndex.h"
+#include "VXStory.h"
 #include "VXTarsinDocumentFormat.h"
 #include "VXUDB.h"
 
@@ -19,6 +21,8 @@ public:
         VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
         VXNote::setConcreteSubclass(&structurestest::TestNote::make);
         VXTarsinDocumentFormat::registerShared();
+        VXStory::registerSoupModels();
+        VXIndex::registerSoupModels();
     }
 };
 

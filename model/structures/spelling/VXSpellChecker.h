@@ -8,6 +8,7 @@
 #include "pf/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,6 +24,14 @@ public:
     // around it; location pf::NotFound when there is none.
     virtual pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
                                                                   const QString& language) = 0;
+
+    // The words the user told this document's checker to pass over; they
+    // are saved with the document.
+    const QStringList& ignoredWordsList() const { return ignoredWords_; }
+    void setIgnoredWordsList(const QStringList& words) { ignoredWords_ = words; }
+
+private:
+    QStringList ignoredWords_;
 };
 
 // Over the platform's Hunspell checker: a spelling language names a

@@ -1,0 +1,331 @@
+#pragma once
+// The root object of one open document. It owns the editable text model and
+// everything that describes the document beside its text (setup, info,
+// change authors, view and export choices, the maps of the last flow),
+// performs the document-wide edits, runs the flow that lays the text out into
+// pages, and builds and loads the document dictionary that is saved into the
+// package. Its owner, the document object, is told of every change by code.
+//
+// Flows are deferred while triggers are disabled: editors, undo and redo
+// bracket their changes with disableTriggers/enableTriggers, and a flow asked
+// for inside runs once, when the outermost bracket closes.
+
+#include "VXDocumentEditorClient.h"
+#include "VXTarsinDocumentModelOwner.h"
+#include "VXTextVariableProvider.h"
+
+#include "VXEditableTextModel.h"
+#include "VXMutableNonRetainingArray.h"
+#include "VXSettingsEnums.h"
+#include "VXTextLocation.h"
+#include "VXTextModelController.h"
+#include "VXUndoManager.h"
+
+#include "pf/Array.h"
+#include "pf/AttributedString.h"
+#include "pf/Dictionary.h"
+#include "pf/NotificationCenter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class VXAutotitleMap;
+class VXChangeAuthor;
+class VXChangeAuthorList;
+class VXCitationMap;
+class VXColor;
+class VXDocumentStyleEnvironment;
+class VXDocumentTextRange;
+class VXNoteStreamContainer;
+class VXPageMap;
+class VXPrintSettings;
+class VXStoryPointMap;
+class VXTarsinDocumentInfo;
+class VXTarsinDocumentSetup;
+class VXXRefMapImp;
+
+// Posted by the style code when styles of a document changed.
+inline const QString VXStylesHasBeenModifiedNotification = QStringLiteral("VXStylesHasBeenModifiedNotification");
+
+class VXTarsinDocumentModel : public pf::Object,
+                              public VXTextModelController,
+                              public VXUndoManagerOwner,
+                              public VXTextVariableProvider,
+                              public VXDocumentEditor {
+public:
+    // Track-changes modes.
+    static constexpr int32_t kTrackChangesOff = 0;
+    static constexpr int32_t kTrackChangesOn = 1;
+    static constexpr int32_t kTrackChangesPaused = 2;
+    // What the page view shows, and the bars of a normal window, in a new
+    // document.
+    static constexpr uint32_t kDefaultDocumentViewOptions = 0xFF400000;
+    static constexpr uint32_t kDefaultNormalWindowViewOptions = 7;
+    static constexpr int64_t kDefaultOutlineViewWidth = 150;
+
+    // A new model around the main text, with an empty setup, info, maps and
+    // author list; nothing to undo.
+    static pf::Ref<VXTarsinDocumentModel> initWithText(const pf::AttributedString* text);
+    ~VXTarsinDocumentModel() override;
+
+    // Not retained. Until it is set, nothing goes to an owner.
+    void setOwner(VXTarsinDocumentModelOwner* owner) { owner_ = owner; }
+    VXTarsinDocumentModelOwner* owner() const { return owner_; }
+
+    // ---- VXTextModelController ----
+    void noteStreamContainerChanged() override;
+    void autotitleConfigurationChanged() override;
+    void textNeedsReflow() override;
+    void styleSetChanged() override;
+    void documentIndexesChanged() override;
+    void underlyingDocumentTextChanged() override;
+
+    // ---- VXUndoManagerOwner ----
+    void snapshotEditingState(VXPlatformUndoManager* undoManager) override;
+
+    // ---- triggers ----
+    void disableTriggers();
+    // An enable without a matching disable is logged and leaves the level
+    // negative: flows then stay deferred until disables bring it back to 0.
+    void enableTriggers();
+    void triggerTextFlow();
+    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+
+    // ---- the flow ----
+    // Lays the text out into pages and rebuilds the maps, until the
+    // cross-references settle.
+    void flowTextAndUpdateXrefs();
+
+    // ---- document-editor clients ----
+    void registerDocumentEditorClient(VXDocumentEditorClient* client) override;
+    // Removes the first registration; a client never registered is ignored.
+    void resignDocumentEditorClient(VXDocumentEditorClient* client) override;
+    void notifyDocumentEditorClientsOnChangeInRangeDelta(VXDocumentTextRange* range, int64_t delta);
+
+    // ---- undo and redo of this document ----
+    void undoRedoStart(const pf::Notification& notification);
+    void undoRedoEnd(const pf::Notification& notification);
+
+    // ---- styles and story ----
+    void stylesOrLanguageChangedRenderingNotification(const pf::Notification& notification);
+    void stylesChangedRendering();
+    void autotitleStyleChanged(const pf::Notification& notification);
+    void inhibitAutotitleStyleChangeApplication(bool inhibit) { autotitleStyleChangesApplicationInhibited_ = inhibit; }
+    void applyAutotitleStyleChanges();
+    void storyObjectChanged(const pf::Notification& notification);
+
+    // ---- VXTextVariableProvider ----
+    QDateTime creationDate() const override;
+    QDateTime openingDate() const override;
+    QString getVariableStringWithIndex(uint64_t index) const override;
+    uint64_t changeCount() const override;
+
+    // ---- the document dictionary ----
+    // Every key of the document as saved; the supplement's entries come last
+    // and win. With `clearTemplateInfo` the saved info is a copy without the
+    // template's description and image.
+    pf::Ref<pf::MutableDictionary> documentDictionaryClearTemplateInfo(const pf::Dictionary* supplement,
+                                                                      bool clearTemplateInfo);
+    // False, changing nothing, without a text model; otherwise replaces the
+    // text model and every stored field, missing keys taking their defaults.
+    bool loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(const pf::Dictionary* dictionary,
+                                                                 VXDocumentStyleEnvironment* styleEnvironment,
+                                                                 VXChangeAuthorList* changeAuthorsList);
+
+    // ---- accessors ----
+    VXEditableTextModel* textModel() const { return textModel_.get(); }
+    VXUndoManager* undoManager() const { return undoManager_.get(); }
+    VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXAutotitleMap* autotitleMap() const { return autotitleMap_.get(); }
+    VXXRefMapImp* xrefMap() const { return xrefMap_.get(); }
+    VXCitationMap* citationMap() const { return citationMap_.get(); }
+    VXStoryPointMap* storyPointsMap() const { return storyPointsMap_.get(); }
+    VXPageMap* pageMap() const { return pageMap_.get(); }
+    pf::MutableArray* plannedPages() const { return plannedPages_.get(); }
+    uint64_t lastFlowPageCount() const { return lastFlowPageCount_; }
+    VXTrackChangesDisplayMode* trackChangesDisplayMode() const { return trackChangesDisplayMode_.get(); }
+    int32_t trackChangesMode() const { return trackChangesMode_; }
+    VXString* textWrapper() const;
+    pf::MutableAttributedString* documentAttributedString() const;
+    VXNoteStreamContainer* noteStreamContainer() const;
+    VXTextVariableProvider* variableProvider() { return this; }
+    // The setup's background colour when it is on, else white.
+    VXColor* screenBackgroundColor() const;
+
+    // Stored choices and pane state, as the owner keeps them and the
+    // document dictionary saves them.
+    bool fakeUserOn() const { return fakeUserOn_; }
+    bool annotationsPaneVisible() const { return annotationsPaneVisible_; }
+    bool compactViewMode() const { return compactViewMode_; }
+    bool wantsFullScreen() const { return wantsFullScreen_; }
+    uint32_t documentViewOptions() const { return documentViewOptions_; }
+    uint32_t normalWindowViewOptions() const { return normalWindowViewOptions_; }
+    uint32_t fullscreenWindowViewOptions() const { return fullscreenWindowViewOptions_; }
+    pf::MutableDictionary* stringToIndexRecordAssociationDictionary() const
+    {
+        return stringToIndexRecordAssociationDictionary_.get();
+    }
+    int64_t outlineViewWidth() const { return outlineViewWidth_; }
+    void setOutlineViewWidth(int64_t width) { outlineViewWidth_ = width; }
+    bool outlineViewOpen() const { return outlineViewOpen_; }
+    void setOutlineViewOpen(bool open) { outlineViewOpen_ = open; }
+    const QString& auxPaneName() const { return auxPaneName_; }
+    void setAuxPaneName(const QString& name) { auxPaneName_ = name; }
+    const QString& selectedDocumentIndexID() const { return selectedDocumentIndexID_; }
+    void setSelectedDocumentIndexID(const QString& identifier) { selectedDocumentIndexID_ = identifier; }
+    const QString& selectedStorySubpane() const { return selectedStorySubpane_; }
+    void setSelectedStorySubpane(const QString& subpane) { selectedStorySubpane_ = subpane; }
+    bool autotitleSheetRTL() const { return autotitleSheetRTL_; }
+    bool rtfExportMarkings() const { return rtfExportMarkings_; }
+    bool rtfExportLanguages() const { return rtfExportLanguages_; }
+    bool docxExportMarkings() const { return docxExportMarkings_; }
+    bool docxExportLanguages() const { return docxExportLanguages_; }
+    bool opmlExportContent() const { return opmlExportContent_; }
+    bool printPrintMarkers() const { return printPrintMarkers_; }
+    bool pdfExportOutline() const { return pdfExportOutline_; }
+    bool pdfIncludeBookmakrsInOutline() const { return pdfIncludeBookmakrsInOutline_; }
+    bool pdfSeparateTagFlows() const { return pdfSeparateTagFlows_; }
+    bool pdfExportAnnotations() const { return pdfExportAnnotations_; }
+    const QString& bibFormatName() const { return bib_formatName_; }
+    bool bibShouldGenerteBibliography() const { return bib_shouldGenerteBibliography_; }
+    bool bibMultibibOn() const { return bib_multibibOn_; }
+    bool bibMultibibContinuous() const { return bib_multibibContinuous_; }
+    bool bibMultibibAddMasterBib() const { return bib_multibibAddMasterBib_; }
+    bool bibFormatIsNumbered() const { return bib_formatIsNumbered_; }
+    bool bibLiveBibliographyOn() const { return bib_liveBibliographyOn_; }
+    pf::MutableArray* aspectConfigurations() const { return aspectConfigurations_.get(); }
+    bool autotitleStyleChangesApplicationInhibited() const { return autotitleStyleChangesApplicationInhibited_; }
+
+    VXChangeAuthorList* changeAuthorsList() const { return changeAuthorsList_.get(); }
+    void setChangeAuthorsList(pf::Ref<VXChangeAuthorList> list);
+    VXDocumentTextRange* lastFailedXrefSearchDocumentTextRange() const
+    {
+        return lastFailedXrefSearchDocumentTextRange_.get();
+    }
+    void setLastFailedXrefSearchDocumentTextRange(pf::Ref<VXDocumentTextRange> range);
+    pf::Dictionary* defaultTableOptions() const { return defaultTableOptions_.get(); }
+    void setDefaultTableOptions(pf::Ref<pf::Dictionary> options) { defaultTableOptions_ = std::move(options); }
+    pf::Object* epubSetup() const { return epubSetup_.get(); }
+    void setEpubSetup(pf::Ref<pf::Object> setup) { epubSetup_ = std::move(setup); }
+    // Each pane's selection (VXDocumentTextRange), as loaded or last stored.
+    pf::Array* aspectSelections() const { return aspectSelections_.get(); }
+    void setAspectSelections(pf::Ref<pf::Array> selections) { aspectSelections_ = std::move(selections); }
+    pf::Dictionary* storedOutlineStateDictionary() const { return storedOutlineStateDictionary_.get(); }
+    void setStoredOutlineStateDictionary(const pf::Dictionary* dictionary);
+    const QString& storedWindowFrameString() const { return storedWindowFrameString_; }
+    void setStoredWindowFrameString(const QString& frame) { storedWindowFrameString_ = frame; }
+    VXPrintSettings* storedPrintInfo() const { return storedPrintInfo_.get(); }
+    void setStoredPrintInfo(const VXPrintSettings* printInfo);
+    bool preferVerticalSplit() const { return preferVerticalSplit_; }
+    void setPreferVerticalSplit(bool prefer) { preferVerticalSplit_ = prefer; }
+    bool hasNotes() const { return hasNotes_; }
+
+    const char* className() const override { return "VXTarsinDocumentModel"; }
+
+    VXTarsinDocumentModel();
+
+private:
+    // Sends the code to the owner, when there is one.
+    void tellOwner(int32_t change);
+    // The default pane configuration, alone.
+    void resetAspectConfigurations();
+    void observeNotifications();
+    bool isOwnUndoManager(const pf::Object* sender) const;
+
+    VXTarsinDocumentModelOwner* owner_ = nullptr;   // not owned
+    pf::Ref<VXEditableTextModel> textModel_;
+    pf::Ref<VXTarsinDocumentSetup> documentSetup_;
+    pf::Ref<VXTarsinDocumentInfo> documentInfo_;
+    int32_t trackChangesMode_ = kTrackChangesOff;
+    VXChangeAuthor* currentChangeAuthor_ = nullptr;   // a member of changeAuthorsList_
+    pf::Ref<VXTrackChangesDisplayMode> trackChangesDisplayMode_;
+    bool fakeUserOn_ = false;
+    bool annotationsPaneVisible_ = false;
+    bool compactViewMode_ = false;
+    bool wantsFullScreen_ = false;
+    uint32_t documentViewOptions_ = 0;
+    uint32_t normalWindowViewOptions_ = 0;
+    uint32_t fullscreenWindowViewOptions_ = 0;
+    pf::Ref<pf::MutableDictionary> stringToIndexRecordAssociationDictionary_;
+    int64_t outlineViewWidth_ = 0;
+    bool outlineViewOpen_ = false;
+    QString auxPaneName_;
+    QString selectedStorySubpane_;
+    QString selectedDocumentIndexID_;
+    bool autotitleSheetRTL_ = false;
+    bool rtfExportMarkings_ = false;
+    bool rtfExportLanguages_ = false;
+    bool docxExportMarkings_ = false;
+    bool docxExportLanguages_ = false;
+    bool opmlExportContent_ = false;
+    bool printPrintMarkers_ = false;
+    bool pdfExportOutline_ = false;
+    bool pdfIncludeBookmakrsInOutline_ = false;
+    bool pdfSeparateTagFlows_ = false;
+    bool pdfExportAnnotations_ = false;
+
+    // What the last flow left; the flow replaces them together.
+    pf::Ref<pf::MutableArray> plannedPages_;
+    pf::Ref<VXPageMap> pageMap_;
+    uint64_t lastFlowPageCount_ = 0;
+    pf::Ref<VXAutotitleMap> autotitleMap_;
+    pf::Ref<VXXRefMapImp> xrefMap_;
+    pf::Ref<VXCitationMap> citationMap_;
+    pf::Ref<VXStoryPointMap> storyPointsMap_;
+
+    pf::Ref<VXUndoManager> undoManager_;
+
+    QString bib_formatName_;
+    bool bib_shouldGenerteBibliography_ = false;
+    bool bib_multibibOn_ = false;
+    bool bib_multibibContinuous_ = false;
+    bool bib_multibibAddMasterBib_ = false;
+    bool bib_formatIsNumbered_ = false;
+    bool bib_liveBibliographyOn_ = false;
+
+    int64_t triggerNestingLevel_ = 0;
+    bool textFlowTrigger_ = false;
+    bool citationsChanged_ = false;
+    int64_t hooterNestingGuard_ = 0;
+    uint64_t lastHooterChangeCount_ = 0;
+    bool hasOutOfRangeFloaters_ = false;
+    bool lastExpandStoryPointsInline_ = false;
+    bool lastExpandStoryPointsInline_valid_ = false;
+
+    // The last find, kept between find commands.
+    bool regex_lastSearchFailed_ = false;
+    QString regex_lastExpression_;
+    pf::Ref<pf::Dictionary> regex_lastAttributes_;
+    uint16_t regex_lastOptions_ = 0;
+    uint16_t regex_lastLocation_ = 0;
+    pf::Ref<VXDocumentTextRange> regex_lastDocumentTextRange_;
+    pf::Ref<pf::Object> regex_lastMatch_;
+    bool regex_lastSerachInSelectionRangeOn_ = false;
+    VXTextLocation regex_lastSearchInSelectionStartLocation_{};
+    uint64_t regex_lastSearchInSelectionDistanceFromEnd_ = 0;
+    char16_t regex_lastSerachInSelectionNextCharacter_ = 0;
+
+    pf::Ref<VXMutableNonRetainingArray<VXDocumentEditorClient>> documentEditorClients_;
+    // The header or footer edited in place, and the comment being edited.
+    pf::Ref<pf::Object> hooterAdaptor_;
+    bool autotitleStyleChangesApplicationInhibited_ = false;
+    pf::Ref<pf::Object> annotationAdapter_;
+    pf::Ref<pf::MutableArray> aspectConfigurations_;
+    // A floating element being dragged, laid out in place of the stored one.
+    pf::Ref<pf::Object> floatingElementOverride_;
+    bool hasNotes_ = false;
+    bool preferVerticalSplit_ = false;
+    pf::Ref<pf::Dictionary> defaultTableOptions_;
+    pf::Ref<pf::Object> epubSetup_;
+    pf::Ref<pf::Dictionary> storedOutlineStateDictionary_;
+    QString storedWindowFrameString_;
+    pf::Ref<pf::Array> aspectSelections_;
+    pf::Ref<VXPrintSettings> storedPrintInfo_;
+    pf::Ref<VXChangeAuthorList> changeAuthorsList_;
+    pf::Ref<VXDocumentTextRange> lastFailedXrefSearchDocumentTextRange_;
+
+    std::vector<pf::NotificationCenter::Token> observations_;
+};

@@ -1,0 +1,364 @@
+// The document dictionary: everything a document keeps, as one keyed
+// dictionary that the package stores as main.xml's root, and loading it back
+// into a model that the owner has just made.
+
+#include "VXTarsinDocumentModel.h"
+
+#include "VXDocumentDictionaryKeys.h"
+#include "VXPageMap.h"
+#include "VXTrackChangesModeNames.h"
+
+#include "VXAspectConfiguration.h"
+#include "VXEncodableKeyValueArray.h"
+#include "VXTarsinDocumentInfo.h"
+#include "VXTarsinDocumentSetup.h"
+#include "VXViewOptions.h"
+
+#include "VXChangeAuthor.h"
+#include "VXChangeAuthorList.h"
+#include "VXCharacterEnums.h"
+#include "VXPrintSettings.h"
+#include "VXSpellChecker.h"
+#include "VXXMLScalarText.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+namespace {
+
+// Stored values are read by what they answer: a number, a boolean value, or
+// the text of a string (older writers and hand edits differ in kind).
+bool documentDictionaryBool(const pf::Dictionary* dictionary, const QString& key, bool missing)
+{
+    const pf::Object* value = dictionary ? dictionary->objectForKey(key) : nullptr;
+    if (!value)
+        return missing;
+    if (auto* flag = dynamic_cast<const VXEnum*>(value))
+        return flag->value() != 0;
+    return VXXMLObjectBoolValue(value);
+}
+
+int32_t documentDictionaryInt(const pf::Dictionary* dictionary, const QString& key, int32_t missing)
+{
+    const pf::Object* value = dictionary ? dictionary->objectForKey(key) : nullptr;
+    if (!value)
+        return missing;
+    if (auto* enumerated = dynamic_cast<const VXEnum*>(value))
+        return enumerated->value();
+    return VXXMLObjectIntValue(value);
+}
+
+// Strings only: any other kind of value counts as missing.
+bool documentDictionaryString(const pf::Dictionary* dictionary, const QString& key, QString* out)
+{
+    auto* value = dictionary ? dynamic_cast<const pf::String*>(dictionary->objectForKey(key)) : nullptr;
+    if (value)
+        *out = value->value();
+    return value != nullptr;
+}
+
+template <class T> T* documentDictionaryObject(const pf::Dictionary* dictionary, const QString& key)
+{
+    return dictionary ? pf::as<T>(dictionary->objectForKey(key)) : nullptr;
+}
+
+// Texts are written as "" when there is none.
+pf::Ref<pf::Object> documentText(const QString& text) { return pf::str(text.isNull() ? QStringLiteral("") : text); }
+
+pf::Ref<pf::Object> documentFlag(bool on) { return pf::Number::withBool(on); }
+pf::Ref<pf::Object> documentVXBool(bool on) { return pf::Ref<pf::Object>(VXBool::boolWithValue(on ? 1 : 0)); }
+
+// What an older text model's page model conversion needs of the setup.
+class DocumentSetupMarginsSource : public VXPost29MarginsAndOrientationSource {
+public:
+    explicit DocumentSetupMarginsSource(const VXTarsinDocumentSetup* setup) : setup_(setup) {}
+    pf::Ref<VXPageMarginsAndOrientation> producePost29MarginsAndOrientation() const override
+    {
+        return setup_->producePost29MarginsAndOrientation();
+    }
+
+private:
+    const VXTarsinDocumentSetup* setup_;
+};
+
+// The orientation stored in print settings: 1 landscape, 0 portrait or none.
+int32_t documentPrintOrientation(const pf::Object* printInfo)
+{
+    auto* settings = pf::as<VXPrintSettings>(printInfo);
+    if (!settings || !settings->attributes())
+        return 0;
+    return VXXMLObjectIntValue(settings->attributes()->objectForKey(QStringLiteral("NSOrientation")));
+}
+
+} // namespace
+
+pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTemplateInfo(const pf::Dictionary* supplement,
+                                                                                         bool clearTemplateInfo)
+{
+    auto dictionary = pf::MutableDictionary::create();
+    auto set = [](pf::MutableDictionary* d, const QString& key, const pf::Ref<pf::Object>& value) {
+        d->setObjectForKey(value, key);
+    };
+
+    set(dictionary.get(), kDocumentTextModelKey, textModel_);
+    set(dictionary.get(), kDocumentSetupKey, documentSetup_);
+    if (clearTemplateInfo) {
+        auto info = pf::dynamicCast<VXTarsinDocumentInfo>(documentInfo_->copy());
+        info->clearTemplateInfo();
+        set(dictionary.get(), kDocumentInfoKey, info);
+    } else {
+        set(dictionary.get(), kDocumentInfoKey, documentInfo_);
+    }
+    if (epubSetup_)
+        set(dictionary.get(), kDocumentEPUBSetupKey, epubSetup_);
+    if (storedPrintInfo_)
+        set(dictionary.get(), kDocumentPrintInfoKey, storedPrintInfo_);
+    if (!bib_formatName_.isNull())
+        set(dictionary.get(), kDocumentBibliographyFormatIdentifierKey, pf::str(bib_formatName_));
+    set(dictionary.get(), kDocumentLiveBibliographyOnKey, documentVXBool(bib_liveBibliographyOn_));
+    set(dictionary.get(), kDocumentBibliographyShouldGenerateKey, documentFlag(bib_shouldGenerteBibliography_));
+    set(dictionary.get(), kDocumentBibliographyMultibibOnKey, documentFlag(bib_multibibOn_));
+    set(dictionary.get(), kDocumentBibliographyMultibibContinuousKey, documentFlag(bib_multibibContinuous_));
+    set(dictionary.get(), kDocumentBibliographyMultibibAddMasterBibKey, documentFlag(bib_multibibAddMasterBib_));
+    set(dictionary.get(), kDocumentBibliographyFormatIsNumberedKey, documentFlag(bib_formatIsNumbered_));
+
+    auto outline = pf::MutableDictionary::create();
+    set(outline.get(), kOutlineStateKey,
+        storedOutlineStateDictionary_ ? pf::Ref<pf::Object>(storedOutlineStateDictionary_)
+                                      : pf::Ref<pf::Object>(pf::Dictionary::create()));
+    set(outline.get(), kOutlineOpenKey, documentFlag(outlineViewOpen_));
+    set(outline.get(), kOutlineViewWidthKey, pf::Number::withLongLong(outlineViewWidth_));
+    set(outline.get(), kOutlineAuxiliaryPaneNameKey, documentText(auxPaneName_));
+    set(outline.get(), kOutlineSelectedIndexIDKey, documentText(selectedDocumentIndexID_));
+    set(outline.get(), kOutlineStoryPaneSubpaneKey, documentText(selectedStorySubpane_));
+    set(dictionary.get(), kDocumentOutlineSettingsKey, outline);
+
+    auto view = pf::MutableDictionary::create();
+    set(view.get(), kViewNormalViewOptionsKey, dictionaryWithWindowViewOptions(normalWindowViewOptions_));
+    set(view.get(), kViewFullscreenViewOptionsKey, dictionaryWithWindowViewOptions(fullscreenWindowViewOptions_));
+    set(view.get(), kViewWantsFullScreenKey, documentVXBool(wantsFullScreen_));
+    set(view.get(), kViewShowOptionsKey, dictionaryWithDocumentViewOptions(documentViewOptions_));
+    set(view.get(), kViewCompactViewModeKey, documentVXBool(compactViewMode_));
+    // Readers from before panes had configurations of their own take the
+    // first pane's.
+    if (auto* first = aspectConfigurations_->count() ? pf::as<VXAspectConfiguration>(aspectConfigurations_->objectAtIndex(0))
+                                                     : nullptr) {
+        set(view.get(), kViewZoomKey, first->zoomValue());
+        set(view.get(), kViewZoomModeKey, pf::Ref<pf::Object>(first->zoomMode()));
+        set(view.get(), kViewSpreadModeKey, pf::Ref<pf::Object>(first->spreadMode()));
+    }
+    set(view.get(), kViewTrackChangesStripVisibleKey, documentVXBool(trackChangesMode_ != kTrackChangesOff));
+    set(view.get(), kViewWindowPositionKey, documentText(storedWindowFrameString_));
+    set(view.get(), kViewAspectConfigurationsKey, aspectConfigurations_->copy());
+    set(view.get(), kViewPreferVerticalSplitKey, documentVXBool(preferVerticalSplit_));
+    set(dictionary.get(), kDocumentViewOptionsKey, view);
+
+    auto misc = pf::MutableDictionary::create();
+    const std::pair<const QString&, bool> miscFlags[] = {
+        {kMiscAutotitleSheetRTLKey, autotitleSheetRTL_},
+        {kMiscPrintMarkingsKey, printPrintMarkers_},
+        {kMiscPDFExportOutlineKey, pdfExportOutline_},
+        {kMiscPDFIncludeBookmarksInOutlineKey, pdfIncludeBookmakrsInOutline_},
+        {kMiscPDFSeparateTagFlowsKey, pdfSeparateTagFlows_},
+        {kMiscPDFExportAnnotationsKey, pdfExportAnnotations_},
+        {kMiscRTFExportMarkingsKey, rtfExportMarkings_},
+        {kMiscRTFExportLanguagesKey, rtfExportLanguages_},
+        {kMiscDOCXExportMarkingsKey, docxExportMarkings_},
+        {kMiscDOCXExportLanguagesKey, docxExportLanguages_},
+        {kMiscOPMLExportContentKey, opmlExportContent_},
+    };
+    for (const auto& [key, on] : miscFlags)
+        set(misc.get(), key, documentFlag(on));
+    set(misc.get(), kMiscDefaultTableOptionsKey,
+        defaultTableOptions_ ? pf::Ref<pf::Object>(defaultTableOptions_) : pf::Ref<pf::Object>(pf::Dictionary::create()));
+    set(dictionary.get(), kDocumentMiscSettingsKey, misc);
+
+    set(dictionary.get(), kDocumentAuthorsListKey, changeAuthorsList_->authorsList()->copy());
+
+    if (trackChangesMode_ != kTrackChangesOff) {
+        auto tracking = pf::MutableDictionary::create();
+        set(tracking.get(), kTrackChangesModeKey, pf::str(stringWithTrackChangesMode(trackChangesMode_)));
+        if (changeAuthorsList_->authorsList()->count())
+            set(tracking.get(), kTrackChangesAuthorsKey, changeAuthorsList_->authorsList()->copy());
+        if (trackChangesDisplayMode_)
+            set(tracking.get(), kTrackChangesDisplayModeKey, trackChangesDisplayMode_);
+        set(dictionary.get(), kDocumentTrackChangesKey, tracking);
+    }
+
+    set(dictionary.get(), kDocumentAnnotationsPaneVisibleKey, documentFlag(annotationsPaneVisible_));
+
+    if (VXSpellChecker* checker = owner_ ? owner_->spellCheckerForDocumentModel(this) : nullptr) {
+        if (!checker->ignoredWordsList().isEmpty()) {
+            auto words = pf::MutableArray::create();
+            for (const QString& word : checker->ignoredWordsList())
+                words->addObject(pf::str(word));
+            set(dictionary.get(), kDocumentIgnoredWordsKey, words);
+        }
+    }
+
+    if (stringToIndexRecordAssociationDictionary_ && stringToIndexRecordAssociationDictionary_->count())
+        set(dictionary.get(), kDocumentIndexRecordAssociationKey,
+            encodableKeyValueArray(stringToIndexRecordAssociationDictionary_.get()));
+
+    if (supplement)
+        dictionary->addEntriesFromDictionary(supplement);
+    return dictionary;
+}
+
+bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+    const pf::Dictionary* dictionary, VXDocumentStyleEnvironment* styleEnvironment, VXChangeAuthorList* changeAuthorsList)
+{
+    auto* storedTextModel = documentDictionaryObject<VXTextModel>(dictionary, kDocumentTextModelKey);
+    if (!storedTextModel)
+        return false;
+    if (owner_)
+        owner_->willLoadDocumentDictionaryForDocumentModel(this);
+
+    textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
+    if (styleEnvironment)
+        textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(styleEnvironment));
+    textModel_->setControllerUndoManager(this, undoManager_.get());
+
+    if (auto* setup = documentDictionaryObject<VXTarsinDocumentSetup>(dictionary, kDocumentSetupKey))
+        documentSetup_ = setup;
+    if (auto* info = documentDictionaryObject<VXTarsinDocumentInfo>(dictionary, kDocumentInfoKey))
+        documentInfo_ = info;
+    epubSetup_ = dictionary->objectForKey(kDocumentEPUBSetupKey);
+    aspectSelections_ = documentDictionaryObject<pf::Array>(dictionary, kDocumentAspectSelectionsKey);
+
+    bib_shouldGenerteBibliography_ = documentDictionaryBool(dictionary, kDocumentBibliographyShouldGenerateKey, true);
+    bib_multibibOn_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibOnKey, true);
+    bib_multibibContinuous_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibContinuousKey, true);
+    bib_multibibAddMasterBib_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibAddMasterBibKey, true);
+    bib_formatIsNumbered_ = documentDictionaryBool(dictionary, kDocumentBibliographyFormatIsNumberedKey, true);
+    bib_formatName_ = QString();
+    documentDictionaryString(dictionary, kDocumentBibliographyFormatIdentifierKey, &bib_formatName_);
+    bib_liveBibliographyOn_ = documentDictionaryBool(dictionary, kDocumentLiveBibliographyOnKey, false);
+
+    storedOutlineStateDictionary_ = nullptr;
+    auxPaneName_ = QString();
+    selectedStorySubpane_ = QString();
+    if (auto* outline = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentOutlineSettingsKey)) {
+        storedOutlineStateDictionary_ = documentDictionaryObject<pf::Dictionary>(outline, kOutlineStateKey);
+        outlineViewOpen_ = documentDictionaryBool(outline, kOutlineOpenKey, outlineViewOpen_);
+        outlineViewWidth_ = documentDictionaryInt(outline, kOutlineViewWidthKey, int32_t(outlineViewWidth_));
+        documentDictionaryString(outline, kOutlineAuxiliaryPaneNameKey, &auxPaneName_);
+        documentDictionaryString(outline, kOutlineSelectedIndexIDKey, &selectedDocumentIndexID_);
+        documentDictionaryString(outline, kOutlineStoryPaneSubpaneKey, &selectedStorySubpane_);
+    }
+
+    fullscreenWindowViewOptions_ = 0;
+    compactViewMode_ = false;
+    wantsFullScreen_ = false;
+    documentViewOptions_ = kDefaultDocumentViewOptions;
+    normalWindowViewOptions_ = kDefaultNormalWindowViewOptions;
+    storedWindowFrameString_ = QString();
+    resetAspectConfigurations();
+    preferVerticalSplit_ = false;
+    if (auto* view = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentViewOptionsKey)) {
+        if (auto* show = documentDictionaryObject<pf::Dictionary>(view, kViewShowOptionsKey)) {
+            documentViewOptions_ = getDocumentViewOptions(show);
+            normalWindowViewOptions_ = readDeprecatedViewOptionsToWindowViewOptions(show, normalWindowViewOptions_);
+        }
+        if (auto* normal = documentDictionaryObject<pf::Dictionary>(view, kViewNormalViewOptionsKey))
+            normalWindowViewOptions_ = getWindowViewOptions(normal);
+        if (auto* fullscreen = documentDictionaryObject<pf::Dictionary>(view, kViewFullscreenViewOptionsKey))
+            fullscreenWindowViewOptions_ = getWindowViewOptions(fullscreen);
+        wantsFullScreen_ = documentDictionaryBool(view, kViewWantsFullScreenKey, false);
+        compactViewMode_ = documentDictionaryBool(view, kViewCompactViewModeKey, false);
+        if (auto* configurations = documentDictionaryObject<pf::Array>(view, kViewAspectConfigurationsKey)) {
+            aspectConfigurations_ = pf::MutableArray::create();
+            for (size_t i = 0; i < configurations->count(); ++i)
+                if (auto* configuration = pf::as<VXAspectConfiguration>(configurations->objectAtIndex(i)))
+                    aspectConfigurations_->addObject(pf::Ref<pf::Object>(configuration));
+            // Every window has at least one pane.
+            if (!aspectConfigurations_->count())
+                resetAspectConfigurations();
+        } else {
+            const pf::Object* zoom = view->objectForKey(kViewZoomKey);
+            auto zoomValue = pf::Number::withFloat(zoom ? VXXMLObjectFloatValue(zoom) : 100.f);
+            auto configuration = VXAspectConfiguration::aspectConfigurationWithZoomModeZoomValueSpreadMode(
+                VXZoomMode::zoomModeWithValue(documentDictionaryInt(view, kViewZoomModeKey, 0)), zoomValue.get(),
+                VXSpreadMode::spreadModeWithValue(documentDictionaryInt(view, kViewSpreadModeKey, 0)));
+            aspectConfigurations_->replaceObjectAtIndexWithObject(0, configuration);
+        }
+        preferVerticalSplit_ = documentDictionaryBool(view, kViewPreferVerticalSplitKey, false);
+        QString frame;
+        if (documentDictionaryString(view, kViewWindowPositionKey, &frame) && !frame.isEmpty())
+            storedWindowFrameString_ = frame;
+    }
+
+    const VXParagraphDirection* binding = documentSetup_->bindingDirection();
+    autotitleSheetRTL_ = binding && binding->value() == 1;
+    rtfExportMarkings_ = false;
+    rtfExportLanguages_ = false;
+    docxExportMarkings_ = false;
+    opmlExportContent_ = false;
+    printPrintMarkers_ = false;
+    docxExportLanguages_ = true;
+    defaultTableOptions_ = nullptr;
+    if (auto* misc = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentMiscSettingsKey)) {
+        const std::pair<const QString&, bool*> miscFlags[] = {
+            {kMiscAutotitleSheetRTLKey, &autotitleSheetRTL_},
+            {kMiscPrintMarkingsKey, &printPrintMarkers_},
+            {kMiscPDFExportOutlineKey, &pdfExportOutline_},
+            {kMiscPDFIncludeBookmarksInOutlineKey, &pdfIncludeBookmakrsInOutline_},
+            {kMiscPDFSeparateTagFlowsKey, &pdfSeparateTagFlows_},
+            {kMiscPDFExportAnnotationsKey, &pdfExportAnnotations_},
+            {kMiscRTFExportMarkingsKey, &rtfExportMarkings_},
+            {kMiscRTFExportLanguagesKey, &rtfExportLanguages_},
+            {kMiscDOCXExportMarkingsKey, &docxExportMarkings_},
+            {kMiscDOCXExportLanguagesKey, &docxExportLanguages_},
+            {kMiscOPMLExportContentKey, &opmlExportContent_},
+        };
+        for (const auto& [key, field] : miscFlags)
+            *field = documentDictionaryBool(misc, key, *field);
+        defaultTableOptions_ = documentDictionaryObject<pf::Dictionary>(misc, kMiscDefaultTableOptionsKey);
+    }
+
+    pf::Ref<pf::Array> authors = documentDictionaryObject<pf::Array>(dictionary, kDocumentAuthorsListKey);
+    if (!authors && changeAuthorsList) {
+        changeAuthorsList->validateAuthorsList();
+        authors = changeAuthorsList->authorsList();
+    }
+    setChangeAuthorsList(VXChangeAuthorList::changeAuthorsListWithList(authors.get()));
+
+    trackChangesMode_ = kTrackChangesOff;
+    trackChangesDisplayMode_ = VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1);
+    if (auto* tracking = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentTrackChangesKey)) {
+        QString mode;
+        documentDictionaryString(tracking, kTrackChangesModeKey, &mode);
+        trackChangesMode_ = trackChangesModeValue(mode);
+        if (auto* display = documentDictionaryObject<VXTrackChangesDisplayMode>(tracking, kTrackChangesDisplayModeKey))
+            trackChangesDisplayMode_ = display;
+    }
+
+    annotationsPaneVisible_ = documentDictionaryBool(dictionary, kDocumentAnnotationsPaneVisibleKey, false);
+
+    stringToIndexRecordAssociationDictionary_ = pf::MutableDictionary::create();
+    if (auto association = dictionaryWithEncodableKeyValueArray(
+            documentDictionaryObject<pf::Array>(dictionary, kDocumentIndexRecordAssociationKey)))
+        stringToIndexRecordAssociationDictionary_->addEntriesFromDictionary(association.get());
+
+    if (auto* words = documentDictionaryObject<pf::Array>(dictionary, kDocumentIgnoredWordsKey); words && words->count()) {
+        if (VXSpellChecker* checker = owner_ ? owner_->spellCheckerForDocumentModel(this) : nullptr) {
+            QStringList list;
+            for (size_t i = 0; i < words->count(); ++i)
+                if (pf::isString(words->objectAtIndex(i)))
+                    list << pf::stringValue(words->objectAtIndex(i));
+            checker->setIgnoredWordsList(list);
+        }
+    }
+
+    if (textModel_->encodedVersion() <= 3) {
+        DocumentSetupMarginsSource margins(documentSetup_.get());
+        textModel_->convertTo29PageModelPrintingOrientation(
+            &margins, documentPrintOrientation(dictionary->objectForKey(kDocumentPrintInfoKey)));
+    }
+
+    undoManager_->reset();
+    pageMap_->setPaperSizeBindingDirection(documentSetup_->paperSize(), documentSetup_->bindingDirection());
+    if (owner_)
+        owner_->didLoadDocumentDictionaryForDocumentModel(this);
+    return true;
+}
