@@ -7,6 +7,7 @@
 // opening over that floor, and the peak memory of each step.
 
 #include "PeakMemory.h"
+#include "VXDocumentDictionaryKeys.h"
 
 #include "VXAutotitle.h"
 #include "VXAutotitleConfiguration.h"
@@ -177,7 +178,7 @@ pf::Ref<pf::MutableDictionary> packageBenchDocument()
             text.get(), streams, VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()),
             set, nullptr, nullptr, nullptr, nullptr, 0);
     auto document = pf::MutableDictionary::create();
-    document->setObjectForKey(textModel, VXDocumentTextModelKey);
+    document->setObjectForKey(textModel, kDocumentTextModelKey);
     document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
     document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
     return document;
@@ -194,7 +195,7 @@ struct PackageBenchFixture {
     PackageBenchFixture()
     {
         document = packageBenchDocument();
-        characters = pf::as<VXTextModel>(document->objectForKey(VXDocumentTextModelKey))->text()->length();
+        characters = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text()->length();
         path = directory.filePath(QStringLiteral("book.tarsin"));
         VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
         QFile file(path + QStringLiteral("/main.xml"));

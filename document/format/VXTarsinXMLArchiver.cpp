@@ -1,5 +1,7 @@
 #include "VXTarsinXMLArchiver.h"
 
+#include "VXDocumentDictionaryKeys.h"
+
 #include "VXAnnotation.h"
 #include "VXAutotitleConfiguration.h"
 #include "VXAutotitleSetup_legacy.h"
@@ -87,7 +89,7 @@ pf::Ref<pf::FileWrapper>
 VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(const pf::Dictionary* documentDictionary)
 {
     auto archiver = create();
-    auto* textModel = documentDictionary ? pf::as<VXTextModel>(documentDictionary->objectForKey(VXDocumentTextModelKey))
+    auto* textModel = documentDictionary ? pf::as<VXTextModel>(documentDictionary->objectForKey(kDocumentTextModelKey))
                                          : nullptr;
     if (textModel) {
         // A copy: writing must not see edits made to the document meanwhile.

@@ -78,5 +78,3 @@ private:
 };
 
 inline const QString VXXMLStyleSetIDAttribute = QStringLiteral("style-set-id");
-// The document dictionary's entry that holds the text model.
-inline const QString VXDocumentTextModelKey = QStringLiteral("text-model");

@@ -1,5 +1,7 @@
 #include "VXTarsinXMLUnarchiver.h"
 
+#include "VXDocumentDictionaryKeys.h"
+
 #include "VXAspectConfiguration.h"
 #include "VXAttributesChangeClasses.h"
 #include "VXChangeAuthorList.h"
@@ -144,7 +146,7 @@ VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
         misc.insert(key, VXXMLNumberBuilder());
 
     VXXMLBuilderMap builders{
-        {VXDocumentTextModelKey, VXTextModel::xmlBuilder()},
+        {kDocumentTextModelKey, VXTextModel::xmlBuilder()},
         {QStringLiteral("document-setup"), VXTarsinDocumentSetup::xmlBuilder()},
         {QStringLiteral("document-info"), VXTarsinDocumentInfo::xmlBuilder()},
         {QStringLiteral("print-info"), VXPrintSettings::xmlBuilder()},
@@ -256,7 +258,7 @@ VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethod
     }
 
     if (root) {
-        auto* textModel = pf::as<VXTextModel>(root->objectForKey(VXDocumentTextModelKey));
+        auto* textModel = pf::as<VXTextModel>(root->objectForKey(kDocumentTextModelKey));
         if (!environment) {
             VXLog_imp(1, "%s no style context...", "+[VXTarsinDocumentXMLUnarchiver unarchivedRootObject]");
             environment = VXDocumentStyleEnvironment::initWithStyleSet(documentFallbackStyleSet(textModel, styleSetResolver));

@@ -1,5 +1,7 @@
 #include "VXDocumentPackage.h"
 
+#include "VXDocumentDictionaryKeys.h"
+
 #include "VXAspectConfiguration.h"
 #include "VXChangeAuthorList.h"
 #include "VXCharacterEnums.h"
@@ -15,9 +17,6 @@
 #include "pf/Number.h"
 
 namespace {
-
-const QString kPackageAspectSelections = QStringLiteral("aspect-selections");
-const QString kPackageViewOptions = QStringLiteral("view-options");
 
 // A new, still empty document takes the language the user chose for new
 // documents when its first character's style gives none.
@@ -38,7 +37,7 @@ void applyDefaultLanguage(VXTextModel* textModel, VXTextLanguage* language)
 
 void applyDefaultZoom(pf::MutableDictionary* dictionary, double nominalZoomPercent, VXSpreadMode* spreadMode)
 {
-    auto* viewOptions = pf::as<pf::Dictionary>(dictionary->objectForKey(kPackageViewOptions));
+    auto* viewOptions = pf::as<pf::Dictionary>(dictionary->objectForKey(kDocumentViewOptionsKey));
     if (!viewOptions)
         return;
     auto options = viewOptions->mutableCopy();
@@ -52,7 +51,7 @@ void applyDefaultZoom(pf::MutableDictionary* dictionary, double nominalZoomPerce
     options->setObjectForKey(pf::Number::withFloat(float(zoom)), QStringLiteral("zoom"));
     options->setObjectForKey(pf::Ref<pf::Object>(spreadMode ? spreadMode : VXSpreadMode::spreadModeWithValue(0)),
                              QStringLiteral("spread-mode"));
-    dictionary->setObjectForKey(options, kPackageViewOptions);
+    dictionary->setObjectForKey(options, kDocumentViewOptionsKey);
 }
 
 pf::Ref<pf::Error> packageError(int64_t code, const QString& reason)
@@ -81,11 +80,11 @@ documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVe
         return nullptr;
     pf::Ref<pf::MutableDictionary> dictionary = root->mutableCopy();
 
-    auto* textModel = pf::as<VXTextModel>(dictionary->objectForKey(VXDocumentTextModelKey));
+    auto* textModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
     if (textModel && textModel->text()) {
         pf::Ref<pf::MutableArray> selections = extractAspectSelections(textModel->text());
         if (selections && selections->count() > 0)
-            dictionary->setObjectForKey(selections, kPackageAspectSelections);
+            dictionary->setObjectForKey(selections, kDocumentAspectSelectionsKey);
     }
     if (applyDefaults) {
         applyDefaultLanguage(textModel, defaultLanguage);

@@ -2,7 +2,9 @@
 // a folder and zipped, opened, compared and saved again; damaged and hostile
 // packages; versions and style sets named or not; and saves killed half-way.
 
+#include "DocumentModelTestSupport.h"
 #include "EveryKindOfContent.h"
+#include "VXDocumentDictionaryKeys.h"
 
 #include "../../foundation/tests/LogCapture.h"
 
@@ -56,7 +58,6 @@ using namespace contenttest;
 
 namespace {
 
-const QString kPackageAspectSelections = QStringLiteral("aspect-selections");
 
 // Programs register the soup's model classes at start-up.
 const bool packageSoupModelsRegistered = (VXStory::registerSoupModels(), VXIndex::registerSoupModels(), true);
@@ -185,13 +186,13 @@ pf::Ref<pf::MutableDictionary> packageDocument(const pf::Ref<VXStyleSet>& set, c
     viewOptions->setObjectForKey(pf::str("10 20 800 600"), "window-position");
 
     auto document = pf::MutableDictionary::create();
-    document->setObjectForKey(textModel, VXDocumentTextModelKey);
+    document->setObjectForKey(textModel, kDocumentTextModelKey);
     document->setObjectForKey(
         pf::Array::withObjects({VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
                                     VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(2), 4)),
                                 VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
                                     VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(9), 0))}),
-        kPackageAspectSelections);
+        kDocumentAspectSelectionsKey);
     document->setObjectForKey(VXTarsinDocumentSetup::initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(
                                   VXParagraphDirection::rightToLeft(), true, VXColor::initWithSRGBRedGreenBlueAlpha(1, 0.9, 0.8, 1).get(),
                                   {595, 842}),
@@ -236,9 +237,9 @@ pf::Ref<pf::MutableDictionary> packageDocument(const pf::Ref<VXStyleSet>& set, c
 bool packageSave(const pf::Dictionary* document, const QString& path, bool zipped)
 {
     auto saved = document->mutableCopy();
-    auto* selections = pf::as<pf::Array>(document->objectForKey(kPackageAspectSelections));
-    saved->removeObjectForKey(kPackageAspectSelections);
-    pf::MutableAttributedString* text = pf::as<VXTextModel>(document->objectForKey(VXDocumentTextModelKey))->text();
+    auto* selections = pf::as<pf::Array>(document->objectForKey(kDocumentAspectSelectionsKey));
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
+    pf::MutableAttributedString* text = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text();
     pf::Ref<pf::Array> marks = selections ? insertSelectionSentinelsForRanges(text, selections) : nullptr;
     pf::Ref<pf::Error> error;
     const bool written = VXWriteDocumentPackageToPath(saved.get(), path, zipped, &error);
@@ -251,7 +252,7 @@ bool packageSave(const pf::Dictionary* document, const QString& path, bool zippe
 pf::Ref<pf::FileWrapper> packageWrapper(const pf::Dictionary* document)
 {
     auto saved = document->mutableCopy();
-    saved->removeObjectForKey(kPackageAspectSelections);
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
     return VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(saved.get());
 }
 
@@ -346,7 +347,7 @@ PackageOpened packageOpenPath(const QString& path, VXStyleSetResolver* resolver)
 
 VXTextModel* packageTextModel(const pf::Dictionary* document)
 {
-    return pf::as<VXTextModel>(document->objectForKey(VXDocumentTextModelKey));
+    return pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey));
 }
 
 // Comments are equal only to themselves: the texts are compared without
@@ -497,7 +498,7 @@ TEST_F(DocumentPackageTest, ArchivesWithoutStyleSetAreReadAgainAroundTheirOwnSet
     auto document = packageDocument(set_);
     auto archiver = VXTarsinDocumentXMLArchiver::create();
     auto saved = document->mutableCopy();
-    saved->removeObjectForKey(kPackageAspectSelections);
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
     archiver->encodeRootObject(saved.get());
     pf::Ref<pf::FileWrapper> package = archiver->makeFileWrapper(false);
     ASSERT_FALSE(packageMainXML(package.get()).contains(QStringLiteral("style-set-id")));
@@ -705,6 +706,50 @@ TEST_F(DocumentPackageTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewDocument)
         EXPECT_EQ(QDir(directory_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                       .filter(QStringLiteral(".tarsin-")).size(), 0);
         RecordProperty(zipped ? "zipped_new" : "folder_new", sawNew);
+    }
+}
+
+// The whole road of a document: a model saves its dictionary as a package,
+// a new model opens it, and saves the very same package again.
+class DocumentPackageModelTest : public DocumentModelTest {
+protected:
+    QTemporaryDir directory_;
+};
+
+TEST_F(DocumentPackageModelTest, AModelSavedAndOpenedSavesTheSamePackage)
+{
+    pf::Ref<VXStyleSet> set = packageStyleSet();
+    PackageStyleSets sets;
+    sets.add(set);
+    auto document = packageDocument(set);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    auto saved = newModel();
+    ASSERT_TRUE(saved->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(document.get(), nullptr, nullptr));
+
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "folder");
+        const QString first = directory_.filePath(zipped ? "model.tarsin" : "model-folder.tarsin");
+        const QString second = directory_.filePath(zipped ? "again.tarsin" : "again-folder.tarsin");
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXWriteDocumentPackageToPath(saved->documentDictionaryClearTemplateInfo(nullptr, true).get(), first,
+                                                 zipped, &error));
+        PackageOpened opened = packageOpenPath(first, &sets);
+        ASSERT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
+        auto reopened = newModel(QStringLiteral("x"));
+        ASSERT_TRUE(reopened->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+            opened.dictionary.get(), opened.environment.get(), opened.authors.get()));
+        EXPECT_EQ(reopened->changeAuthorsList()->authorsList()->count(), 2u);
+        EXPECT_TRUE(reopened->documentSetup()->isDeeplyEqualIgnoreStyleIDs(saved->documentSetup(), false));
+
+        ASSERT_TRUE(VXWriteDocumentPackageToPath(reopened->documentDictionaryClearTemplateInfo(nullptr, true).get(), second,
+                                                 zipped, &error));
+        pf::Ref<pf::FileWrapper> firstPackage = VXDocumentPackageFileWrapperAtPath(first, &error);
+        pf::Ref<pf::FileWrapper> secondPackage = VXDocumentPackageFileWrapperAtPath(second, &error);
+        ASSERT_TRUE(firstPackage && secondPackage);
+        EXPECT_TRUE(packageTree(firstPackage.get()) == packageTree(secondPackage.get()))
+            << packageMainXML(secondPackage.get()).toStdString();
+        expectPackageTextsEqual(reopened->textModel()->text()->mutableCopy().get(),
+                                saved->textModel()->text()->mutableCopy().get());
     }
 }
 
