@@ -77,6 +77,11 @@ void annotationBottleneckWithAnnotationOperationRange(pf::MutableAttributedStrin
             break;
         }
         }
+        // Comments are equal by identifier, so the set holding an edited
+        // comment equals the set it replaces and would not be stored over
+        // it: drop the old set first.
+        if (operation == VXAnnotationOperationReplace)
+            text->removeAttributeRange(kAnnotationsKey, run.range);
         text->addAttributeValueRange(kAnnotationsKey, changed->copy(), run.range);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "../../text/tests/TextTestSupport.h"
 
+#include "VXAnnotation.h"
 #include "VXAnnotationBottleneck.h"
 #include "VXAttributeDictionaries.h"
 #include "VXAutotitle.h"
@@ -337,4 +338,19 @@ TEST(SegmentTraversal, AverageTextHeightOfRuns)
     }
     EXPECT_TRUE(std::isnan(averageTextHeightInRange(root.get(), pf::makeRange(3, UINT64_MAX))));
     VXRunLineHeightMeasure::registerMeasure(nullptr);
+}
+
+TEST(AnnotationBottleneck, ReplacingAStoredCommentByItsEditedCopyStoresTheCopy)
+{
+    // Comments compare by identifier: the edited copy equals the original,
+    // yet its content must take the original's place.
+    auto original = VXAnnotation::initWithAuthorTimeStampContent(nullptr, 1, pf::AttributedString::create(QStringLiteral("old\u0003")).get());
+    auto edited = original->annotationBySettingContent(pf::AttributedString::create(QStringLiteral("new\u0003")).get());
+    auto text = segmentText({{"ab", nullptr}, {"cde", texttest::attrs({{kAnnotationsKey, pf::Set::withObjects({original})}})}});
+    annotationBottleneckWithAnnotationOperationRange(text.get(), edited.get(), VXAnnotationOperationReplace, pf::makeRange(2, 3));
+    for (uint64_t i = 2; i < 5; ++i)
+        EXPECT_EQ(annotationWithID(pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, i, nullptr)), original->annotationID()),
+                  edited.get())
+            << i;
+    EXPECT_EQ(text->attributeAtIndex(kAnnotationsKey, 1, nullptr), nullptr);
 }
