@@ -278,25 +278,6 @@ pf::Ref<pf::AttributedString> textXMLReadForPackage(const QString& xml)
     return root ? pf::Ref<pf::AttributedString>(pf::as<pf::AttributedString>(root->objectForKey("t"))) : nullptr;
 }
 
-// Each run of comments: where it starts, and what its comments say.
-std::vector<std::string> textXMLCommentRunsForPackage(const pf::AttributedString* text)
-{
-    std::vector<std::string> runs;
-    for (uint64_t offset = 0; offset < text->length();) {
-        pf::Range run;
-        auto* comments = pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, offset, &run));
-        QStringList said;
-        if (comments)
-            for (const pf::Ref<pf::Object>& member : comments->members())
-                said << pf::as<VXAnnotation>(member)->content()->string() + QLatin1Char('/')
-                            + pf::as<VXAnnotation>(member)->author()->name();
-        said.sort();
-        runs.push_back(QStringLiteral("%1: %2").arg(offset).arg(said.join(QLatin1Char(','))).toStdString());
-        offset = run.location + run.length;
-    }
-    return runs;
-}
-
 // Every file of two package trees, by path.
 void packageFiles(const pf::FileWrapper* wrapper, const QString& prefix, std::map<QString, QByteArray>* files)
 {
@@ -355,7 +336,7 @@ VXTextModel* packageTextModel(const pf::Dictionary* document)
 void expectPackageTextsEqual(pf::MutableAttributedString* read, pf::MutableAttributedString* original)
 {
     EXPECT_EQ(read->string().toStdString(), original->string().toStdString());
-    EXPECT_EQ(textXMLCommentRunsForPackage(read), textXMLCommentRunsForPackage(original));
+    EXPECT_EQ(textXMLCommentRuns(read), textXMLCommentRuns(original));
     read->removeAttributeRange(kAnnotationsKey, pf::makeRange(0, read->length()));
     original->removeAttributeRange(kAnnotationsKey, pf::makeRange(0, original->length()));
     // Every character's attributes, deeply, both ways.

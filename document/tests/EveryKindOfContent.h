@@ -284,4 +284,23 @@ inline pf::Ref<pf::AttributedString> textXMLEveryKindOfContent()
     return pf::dynamicCast<pf::AttributedString>(b.text()->copy());
 }
 
+// Each run of comments: where it starts, and what its comments say.
+inline std::vector<std::string> textXMLCommentRuns(const pf::AttributedString* text)
+{
+    std::vector<std::string> runs;
+    for (uint64_t offset = 0; offset < text->length();) {
+        pf::Range run;
+        auto* comments = pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, offset, &run));
+        QStringList said;
+        if (comments)
+            for (const pf::Ref<pf::Object>& member : comments->members())
+                said << pf::as<VXAnnotation>(member)->content()->string() + QLatin1Char('/')
+                            + pf::as<VXAnnotation>(member)->author()->name();
+        said.sort();
+        runs.push_back(QStringLiteral("%1: %2").arg(offset).arg(said.join(QLatin1Char(','))).toStdString());
+        offset = run.location + run.length;
+    }
+    return runs;
+}
+
 } // namespace contenttest

@@ -116,25 +116,6 @@ pf::Ref<pf::AttributedString> textXMLWithoutComments(const pf::AttributedString*
     return copy;
 }
 
-// Each run of comments: where it starts, and what its comments say.
-std::vector<std::string> textXMLCommentRuns(const pf::AttributedString* text)
-{
-    std::vector<std::string> runs;
-    for (uint64_t offset = 0; offset < text->length();) {
-        pf::Range run;
-        auto* comments = pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, offset, &run));
-        QStringList said;
-        if (comments)
-            for (const pf::Ref<pf::Object>& member : comments->members())
-                said << pf::as<VXAnnotation>(member)->content()->string() + QLatin1Char('/')
-                            + pf::as<VXAnnotation>(member)->author()->name();
-        said.sort();
-        runs.push_back(QStringLiteral("%1: %2").arg(offset).arg(said.join(QLatin1Char(','))).toStdString());
-        offset = run.location + run.length;
-    }
-    return runs;
-}
-
 // The text's own elements in main.xml: the root's content without the
 // floating elements and inline objects, whose content holds texts of their own.
 QString textXMLMainText(const QString& xml)
