@@ -10,7 +10,9 @@
 #include "VXDocumentFormat.h"
 #include "VXLegacyDecoding.h"
 #include "VXPlaceholderCharacters.h"
+#include "VXString.h"
 #include "VXTextModelStyleAdditions.h"
+#include "VXUndoManager.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"
@@ -79,6 +81,29 @@ void VXNote::setStream(VXNoteStream* stream)
     pf::Ref<VXNoteStream> old;
     std::lock_guard guard(streamLock_);
     old = std::exchange(stream_, pf::Ref<VXNoteStream>(stream));
+}
+
+void VXNote::setTextWithUndo(const pf::AttributedString* text)
+{
+    if (!text)
+        return;
+    if (VXString* wrapper = vxStringWrapper()) {
+        wrapper->setStringWithUndo(text);
+        return;
+    }
+    text_->setAttributedString(text);
+}
+
+void VXNote::setStreamWithUndo(VXNoteStream* stream)
+{
+    pf::Ref<VXNoteStream> old = this->stream();
+    if (old.get() == stream)
+        return;
+    VXString* wrapper = vxStringWrapper();
+    VXUndoManager* undo = wrapper ? wrapper->undoManager() : nullptr;
+    if (VXPlatformUndoManager* target = undo ? undo->willChange() : nullptr)
+        target->registerUndoWithTarget(this, [self = pf::Ref<VXNote>(this), old] { self->setStreamWithUndo(old.get()); });
+    setStream(stream);
 }
 
 void VXNote::skankySetStream(VXNoteStream* stream)

@@ -52,6 +52,11 @@ public:
     void setStream(VXNoteStream* stream);
     // Without the property's lock; nothing when it is already that stream.
     void skankySetStream(VXNoteStream* stream);
+    // Undoable through the note's wrapper (its undo manager is its stream's);
+    // a note without a wrapper changes without undo. The editing engine's
+    // note class may do more.
+    virtual void setTextWithUndo(const pf::AttributedString* text);
+    virtual void setStreamWithUndo(VXNoteStream* stream);
     uint64_t runtimeID() const override { return runtimeID_; }
     // Drops what the note's class keeps derived from its text (laid-out
     // lines); a note that keeps nothing has nothing to drop.

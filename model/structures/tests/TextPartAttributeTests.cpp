@@ -255,3 +255,42 @@ TEST_F(TextPartOperations, StatisticsComeFromACacheThatEditsAndOptionsMakeStale)
     collectGeneralStatisticsAutotitleConfigurationOptions(s.get(), &edited, nullptr, VXStatisticsIncludeBlanks);
     EXPECT_EQ(edited.words, 3u);
 }
+
+TEST_F(TextPartOperations, DeletingACommentByLocationReachesCellsAndUndoes)
+{
+    auto dana = author("Dana");
+    auto comment = VXAnnotation::initWithAuthorTimeStampContentAnnotationID(dana, 1, changestest::text({{"c", nullptr}}).get(), 7);
+    auto s = wrap(twoParagraphs(plainParagraph(), plainParagraph()));
+    addAnnotationToRange(s.get(), comment.get(), pf::makeRange(0, 3));
+    undo_->closeAllOpenGroups();
+    auto before = pf::dynamicCast<pf::AttributedString>(s->attributedString()->copy());
+    deleteAnnotationWithIDAtTextLocationRange(s.get(), 7, VXTextLocationRangeMake(VXTextLocationMakePlain(0), 3));
+    EXPECT_EQ(s->attributedString()->attributeAtIndex(kAnnotationsKey, 1, nullptr), nullptr);
+    undoStep();
+    EXPECT_TRUE(deeplyEqual(s->attributedString(), before.get()));
+
+    // In a cell: the part's row group is replaced, undoably.
+    auto rowGroup = pf::make<texttest::TestRowGroup>(pf::str("t"), std::vector<QString>{"x", "yz"});
+    rowGroup->cellAtIndex(1)->contents()->addAttributeValueRange(kAnnotationsKey, pf::Set::withObjects({comment}),
+                                                                 pf::makeRange(0, 2));
+    auto table = wrap(changestest::text({{"a", plainParagraph()},
+                                         {QString(QChar(VXTableRowGroupCharacter)), attrs({{kInlineTableRowGroupKey, rowGroup}})},
+                                         {eotString(), plainParagraph()}}));
+    auto tableBefore = pf::dynamicCast<pf::AttributedString>(table->attributedString()->copy());
+    client_.changes.clear();
+    deleteAnnotationWithIDAtTextLocationRange(table.get(), 7, VXTextLocationRangeMake(VXTextLocationMakeTableCell(1, 1, 0), 2));
+    auto* changed = dynamic_cast<texttest::TestRowGroup*>(table->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, rowGroup.get());
+    EXPECT_EQ(changed->cellAtIndex(1)->contents()->attributeAtIndex(kAnnotationsKey, 0, nullptr), nullptr);
+    EXPECT_EQ(changed->cellText(1), QStringLiteral("yz") + eotString());
+    EXPECT_EQ(client_.changes.size(), 1u);
+    undoStep();
+    EXPECT_TRUE(deeplyEqual(table->attributedString(), tableBefore.get()));
+
+    // A comment the location does not hold is refused.
+    LogCapture log;
+    deleteAnnotationWithIDAtTextLocationRange(s.get(), 8, VXTextLocationRangeMake(VXTextLocationMakePlain(0), 3));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0], "(E) deleteAnnotationWithID:atTextLocationRange: no comment 8 at the location");
+}

@@ -23,6 +23,8 @@
 #include "VXString.h"
 #include "VXTextAttributeKeys.h"
 #include "VXTextKeyLists.h"
+#include "VXTextLocationAccess.h"
+#include "VXTextLocationAdapter.h"
 #include "VXUndoManager.h"
 #include "VXOptional.h"
 #include "VXCharacterEnums.h"
@@ -75,8 +77,7 @@ void changeCopyOfListRange(VXString* string, pf::Range range,
 pf::Object* associatedCharacterStyleOf(pf::Object* paragraphStyle)
 {
     auto* style = pf::as<VXParagraphStyle>(paragraphStyle);
-    auto* optional = style ? pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style)) : nullptr;
-    return optional ? optional->object() : nullptr;
+    return style ? style->associatedCharacterStyle() : nullptr;
 }
 
 } // namespace
@@ -502,6 +503,29 @@ void removeAnnotationFromRange(VXString* string, pf::Object* annotation, pf::Ran
 void applyAnnotationToRange(VXString* string, pf::Object* annotation, pf::Range range)
 {
     annotationStep(string, annotation, VXAnnotationOperationReplace, range);
+}
+
+void deleteAnnotationWithIDAtTextLocationRange(VXString* string, uint64_t annotationID, VXTextLocationRange range)
+{
+    if (!string)
+        return;
+    pf::Dictionary* attributes = attributesAtTextLocation(string->attributedString(), range.location);
+    pf::Ref<pf::Object> annotation(attributes ? annotationWithID(attributes, annotationID) : nullptr);
+    if (!annotation) {
+        VXLog_imp(1, "deleteAnnotationWithID:atTextLocationRange: no comment %lu at the location", annotationID);
+        return;
+    }
+    auto adapter = VXTextLocationAdapter::initWithPartStringTextLocationAutotitleConfiguration(string, range.location, nullptr);
+    VXString* wrapper = adapter->textWrapper();
+    const pf::Range fine = VXTextLocationRangeGetRange(range);
+    if (!wrapper || fine.location + fine.length > wrapper->length()) {
+        VXLog_imp(1, "deleteAnnotationWithID:atTextLocationRange: range {%lu, %lu} outside its text", fine.location,
+                  fine.length);
+        return;
+    }
+    string->startModification();
+    removeAnnotationFromRange(wrapper, annotation.get(), fine);
+    string->endModification();
 }
 
 // ---- spelling marks ----

@@ -9,6 +9,7 @@
 // attributes. Section and page attributes go range by range through their
 // own primitives, with their own tracked records.
 
+#include "VXTextLocation.h"
 #include "VXTextStatistics.h"
 
 #include "pf/Array.h"
@@ -108,6 +109,11 @@ void addAnnotationToRange(VXString* string, pf::Object* annotation, pf::Range ra
 void removeAnnotationFromRange(VXString* string, pf::Object* annotation, pf::Range range);
 // Exchanges the stored comment of the same identifier for this one.
 void applyAnnotationToRange(VXString* string, pf::Object* annotation, pf::Range range);
+// Removes the comment of that identifier held at the range's location, in
+// whatever text of the part the range lies (a cell's, an inline object's),
+// as one change of the part. A comment the location does not hold, or a
+// range outside its text, is refused with a line in the log.
+void deleteAnnotationWithIDAtTextLocationRange(VXString* string, uint64_t annotationID, VXTextLocationRange range);
 
 // ---- spelling marks: neither undoable nor damaging ----
 void setMisspelledRangePassOn(VXString* string, pf::Range range, bool passOn);
