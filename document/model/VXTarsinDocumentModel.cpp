@@ -6,11 +6,15 @@
 #include "VXStoryPointMap.h"
 #include "VXXRefMapImp.h"
 
+#include "VXAnnotationAdapter.h"
 #include "VXAspectConfiguration.h"
+#include "VXHooterAdaptor.h"
 #include "VXTarsinDocumentInfo.h"
 #include "VXTarsinDocumentSetup.h"
 
 #include "VXAutotitleConfiguration.h"
+#include "VXAutotitleStreamChanges.h"
+#include "VXAutotitleStringAdditions.h"
 #include "VXAutotitleStyle.h"
 #include "VXChangeAuthorList.h"
 #include "VXColor.h"
@@ -232,8 +236,29 @@ void VXTarsinDocumentModel::autotitleStyleChanged(const pf::Notification& notifi
 
 void VXTarsinDocumentModel::applyAutotitleStyleChanges()
 {
-    if (VXAutotitleConfiguration* configuration = textModel_->autotitleConfiguration())
+    VXAutotitleConfiguration* configuration = textModel_->autotitleConfiguration();
+    if (!configuration)
+        return;
+    auto used = collectUsedAutotitleStreams(documentAttributedString());
+    if (!used || used->count() == 0) {
+        // Nothing in the text shows the style; numbering is redrawn from
+        // the configuration alone.
         configuration->bustCache();
+        return;
+    }
+    auto copy = pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy());
+    auto changes = VXAutotitleStreamChangeDescription::
+        changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(
+            configuration, copy.get(), used.get(), nullptr);
+    auto descriptions = pf::MutableArray::create();
+    for (const auto& [stream, description] : changes->entries())
+        descriptions->addObject(description);
+    // The autotitles are re-rendered in one bracket, so the text flows once;
+    // the panes' selections follow the changed lengths.
+    disableTriggers();
+    textModel_->setAutotitleConfigurationChangesLengthChangeClient(
+        copy.get(), descriptions.get(), owner_ ? owner_->lengthChangeClientForDocumentModel(this) : nullptr);
+    enableTriggers();
 }
 
 void VXTarsinDocumentModel::storyObjectChanged(const pf::Notification& notification)

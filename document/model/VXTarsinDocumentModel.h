@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <vector>
 
+class VXAnnotationAdapter;
 class VXAutotitleMap;
 class VXChangeAuthor;
 class VXChangeAuthorList;
@@ -38,6 +39,7 @@ class VXCitationMap;
 class VXColor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
+class VXHooterAdaptor;
 class VXNoteStreamContainer;
 class VXPageMap;
 class VXPrintSettings;
@@ -310,9 +312,9 @@ private:
 
     pf::Ref<VXMutableNonRetainingArray<VXDocumentEditorClient>> documentEditorClients_;
     // The header or footer edited in place, and the comment being edited.
-    pf::Ref<pf::Object> hooterAdaptor_;
+    pf::Ref<VXHooterAdaptor> hooterAdaptor_;
     bool autotitleStyleChangesApplicationInhibited_ = false;
-    pf::Ref<pf::Object> annotationAdapter_;
+    pf::Ref<VXAnnotationAdapter> annotationAdapter_;
     pf::Ref<pf::MutableArray> aspectConfigurations_;
     // A floating element being dragged, laid out in place of the stored one.
     pf::Ref<pf::Object> floatingElementOverride_;

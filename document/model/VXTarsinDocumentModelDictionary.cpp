@@ -14,11 +14,16 @@
 #include "VXTarsinDocumentSetup.h"
 #include "VXViewOptions.h"
 
+#include "VXAutotitleConfiguration.h"
+#include "VXAutotitleStreamChanges.h"
+#include "VXAutotitleStringAdditions.h"
 #include "VXChangeAuthor.h"
 #include "VXChangeAuthorList.h"
 #include "VXCharacterEnums.h"
+#include "VXDocumentTextRange.h"
 #include "VXPrintSettings.h"
 #include "VXSpellChecker.h"
+#include "VXStringStructureMaintenance.h"
 #include "VXXMLScalarText.h"
 
 #include "pf/Number.h"
@@ -89,6 +94,21 @@ int32_t documentPrintOrientation(const pf::Object* printInfo)
         return 0;
     return VXXMLObjectIntValue(settings->attributes()->objectForKey(QStringLiteral("NSOrientation")));
 }
+
+// The stored selections move with the lengths that the loaded autotitles
+// change: each of them is told, as a list of clients is.
+class StoredSelectionsLengthClient : public VXElementLengthChangeNotificationClient {
+public:
+    explicit StoredSelectionsLengthClient(pf::Array* selections) : selections_(selections) {}
+    void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override
+    {
+        if (selections_)
+            VXTellLengthChangeClient(selections_, range, delta);
+    }
+
+private:
+    pf::Array* selections_;
+};
 
 } // namespace
 
@@ -225,6 +245,19 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
         documentInfo_ = info;
     epubSetup_ = dictionary->objectForKey(kDocumentEPUBSetupKey);
     aspectSelections_ = documentDictionaryObject<pf::Array>(dictionary, kDocumentAspectSelectionsKey);
+
+    // Autotitles formatted with streams that changed since the document was
+    // saved (their style set's styles, say) take today's formatting.
+    VXAutotitleConfiguration* loadedConfiguration = textModel_->autotitleConfiguration();
+    if (loadedConfiguration && loadedConfiguration->wantsModelStringsAdjustment() &&
+        collectUsedAutotitleStreams(textModel_->text())->count() > 0) {
+        auto changes = VXAutotitleStreamChangeDescription::changesDictionaryWithFreshlyLoadedConfigurationStyleEnvironment(
+            loadedConfiguration, textModel_->styleEnvironment());
+        StoredSelectionsLengthClient selections(aspectSelections_.get());
+        if (changes && changes->count() > 0)
+            applyAutotitleChangesAutotitleConfigurationLengthChangeClient(textModel_->textWrapper(), changes.get(),
+                                                                        loadedConfiguration, &selections);
+    }
 
     bib_shouldGenerteBibliography_ = documentDictionaryBool(dictionary, kDocumentBibliographyShouldGenerateKey, true);
     bib_multibibOn_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibOnKey, true);

@@ -5,7 +5,9 @@
 #include "DocumentModelTestSupport.h"
 
 #include "VXAspectConfiguration.h"
+#include "VXAutotitle.h"
 #include "VXAutotitleConfiguration.h"
+#include "VXAutotitleStream.h"
 #include "VXAutotitleStyle.h"
 #include "VXChangeAuthorList.h"
 #include "VXColor.h"
@@ -276,4 +278,46 @@ TEST_F(DocumentModelTest, StoryDisplayChangeFlowsTheWholeText)
     const VXTextModelDemage damage = model->textModel()->getDemageAndClear();
     EXPECT_EQ(damage.start, 0u);
     EXPECT_EQ(damage.end, model->documentAttributedString()->length());
+}
+
+TEST_F(DocumentModelTest, AutotitleStyleChangesReachTheTextOnlyWhereItsStreamsAreUsed)
+{
+    auto model = newModel();
+    VXEditableTextModel* text = model->textModel();
+    auto post = [&] {
+        pf::NotificationCenter::defaultCenter().postNotification(VXAutotitleStyleChangedNotification,
+                                                                 text->autotitleConfiguration()->autotitleStyle());
+    };
+
+    // No autotitle in the text: the configuration stays, its cache cleared.
+    pf::Ref<VXAutotitleConfiguration> configuration(text->autotitleConfiguration());
+    post();
+    EXPECT_EQ(text->autotitleConfiguration(), configuration.get());
+
+    auto* stream = pf::as<VXAutotitleStream>(configuration->streams()->objectAtIndex(0));
+    VXAutotitle::Values values;
+    values.streamIdentification = stream->identification();
+    pf::Ref<pf::Dictionary> around(text->text()->attributesAtIndex(0, nullptr));
+    values.attributedTitle = pf::AttributedString::create(QStringLiteral("Title\u0003"), around.get());
+    values.modelStringLength = 5;
+    text->skankyGetMutableAttributedString()->insertAttributedStringAtIndex(
+        VXAutotitle::initWithValues(std::move(values))->modelString(around.get()).get(), 0);
+
+    // Notices are ignored while the style code applies its own updates, and
+    // notices about another style are not this document's.
+    model->inhibitAutotitleStyleChangeApplication(true);
+    post();
+    EXPECT_EQ(text->autotitleConfiguration(), configuration.get());
+    model->inhibitAutotitleStyleChangeApplication(false);
+    auto other = VXAutotitleStyle::initWithName(QStringLiteral("Other"));
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutotitleStyleChangedNotification, other.get());
+    EXPECT_EQ(text->autotitleConfiguration(), configuration.get());
+
+    // Used: the text takes a copy of the configuration, in one flow, undoably.
+    const int flows = owner_.flows;
+    post();
+    EXPECT_NE(text->autotitleConfiguration(), configuration.get());
+    EXPECT_EQ(owner_.flows, flows + 1);
+    model->undoManager()->undo();
+    EXPECT_EQ(text->autotitleConfiguration(), configuration.get());
 }
