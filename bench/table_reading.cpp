@@ -4,7 +4,10 @@
 // row, a leading column of labels (Latin and Hebrew) and numbers in the body.
 // The timed part parses the archive and builds every table: the definitions
 // and metrics, the cells taken back from their rendered form, the padding
-// hints and the scan for formulas.
+// hints and the scan for formulas. The peak memory counter is how far the
+// resident size rose while one archive was read (the tables read included).
+
+#include "PeakMemory.h"
 
 #include "VXCharacterFontConcrete.h"
 #include "VXNewTableRowGroup.h"
@@ -22,6 +25,8 @@
 #include "pf/FileWrapper.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,9 +111,15 @@ void ReadTables(benchmark::State& state)
     const int64_t count = state.range(0);
     const QByteArray xml = archiveOfReadingTables(count);
     pf::Ref<pf::Array> tables;
+    long peakKB = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        tables = nullptr;
+        const long startKB = benchStartPeakMeasurement();
+        state.ResumeTiming();
         tables = readTablesOfArchive(xml);
         benchmark::DoNotOptimize(tables.get());
+        peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
     }
     if (!tables || int64_t(tables->count()) != count) {
         state.SkipWithError("the archive did not read back as written");
@@ -121,6 +132,7 @@ void ReadTables(benchmark::State& state)
     }
     state.counters["cells"] = double(count * kReadingTableRows * kReadingTableColumns);
     state.counters["MB"] = double(xml.size()) / 1e6;
+    state.counters["peak_KiB"] = double(peakKB);
     state.SetBytesProcessed(state.iterations() * int64_t(xml.size()));
     state.SetItemsProcessed(state.iterations() * count);
 }

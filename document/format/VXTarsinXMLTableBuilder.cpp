@@ -13,6 +13,7 @@
 #include "pf/String.h"
 
 #include <atomic>
+#include <map>
 
 namespace {
 
@@ -88,6 +89,8 @@ pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
 void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
 {
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
+    // The style's dictionaries depend only on the cell type.
+    std::map<VXTableCellType, VXAttributeResolutionArray> styleOnlyByType;
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
@@ -95,9 +98,13 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
             if (!cell || !cell->overrides())
                 continue;
             const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
-            const VXAttributeResolutionArray styleOnly =
-                VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(record.type, nullptr,
-                                                                                                    style);
+            auto found = styleOnlyByType.find(record.type);
+            if (found == styleOnlyByType.end())
+                found = styleOnlyByType
+                            .emplace(record.type, VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(
+                                                      record.type, nullptr, style))
+                            .first;
+            const VXAttributeResolutionArray& styleOnly = found->second;
             for (const QString& key : paddingKeys) {
                 pf::Object* own = cell->overrides() ? cell->overrides()->objectForKey(key) : nullptr;
                 if (!own)
@@ -214,8 +221,11 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
 
     dropStylePaddingsOfRenderedCells(rowGroups);
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
+    // Nothing changes the definition or its style while the table is read,
+    // so cells that stand alike share one resolution of the style.
+    VXTableCellResolutionCache resolutions(definition.get());
     for (const auto& group : rowGroups)
-        group->unrenderCells();
+        group->unrenderCells(&resolutions);
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
     definition->setContainsFormulas(VXNewTableRowGroup::scanForFormulas(rowGroups));
     if (definition->containsFormulas())

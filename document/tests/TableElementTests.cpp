@@ -219,3 +219,66 @@ TEST_F(TableElementTest, FormulasAreWorkedOutAsTablesAreRead)
     }).get());
     EXPECT_FALSE(without[0]->tableDefinition()->containsFormulas());
 }
+
+TEST_F(TableElementTest, SharedResolutionsUnrenderAsEachCellResolvedAlone)
+{
+    // Cell types of every kind, alternate rows, a style that differs by
+    // type, and cells with overrides of their own (paddings among them, which
+    // change the borders they show).
+    auto setForType = [&](VXTableCellType type, const char* key, const pf::Ref<pf::Object>& value) {
+        auto* existing = pf::as<pf::Dictionary>(style_->attributes()->objectForKey(VXTableCellTypeKey(type)));
+        auto changed = existing ? existing->mutableCopy() : pf::MutableDictionary::create();
+        changed->setObjectForKey(value, key);
+        style_->attributes()->setObjectForKey(changed, VXTableCellTypeKey(type));
+    };
+    setForType(VXTableCellTypeHeaderRow, "cell-background-color", tableBackground(0.7));
+    setForType(VXTableCellTypeLeadingColumn, "inner_padding", pf::num(9));
+    auto definition = makeDefinition(style_, 1, 1, 1, 1, VXParagraphDirection::rightToLeft());
+    definition->addStylingAttributes(pf::Dictionary::withStringKeys({{"alternate-row-count", pf::num(1)},
+                                                                     {"alternate-row-color", tableBackground(0.3)}})
+                                         .get());
+    auto sized = pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, pf::num(15)}});
+    auto styledText = pf::MutableAttributedString::create(QStringLiteral("x "));
+    styledText->appendAttributedString(pf::AttributedString::create(QString::fromUtf8("ܫ"), sized).get());
+    styledText->appendAttributedString(cellText(QString()).get());
+    std::vector<GroupSpecification> groups;
+    for (int64_t y = 0; y < 12; ++y) {
+        GroupSpecification g{{20}, {}};
+        for (int64_t x = 0; x < 8; ++x) {
+            pf::Ref<pf::Dictionary> overrides;
+            if (x == 2 && y == 3)
+                overrides = pf::Dictionary::withStringKeys({{"outer-padding-bottom", pf::num(4)}, {"inner_padding", pf::num(5)}});
+            else if (x == 3 && y == 2)
+                overrides = pf::Dictionary::withStringKeys({{"cell-background-color", tableBackground(0.1)}});
+            g.cells.push_back({rect(x, 0, 1, 1), QString::number(x * 10 + y), x == 1 && y == 4 ? styledText : nullptr, overrides});
+        }
+        groups.push_back(g);
+    }
+    VXTableRowGroupArray table = makeTable(definition, std::vector<double>(8, 30), groups);
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+
+    // Two rendered copies, as a file holds them, unrendered each way.
+    auto renderedCopy = [&]() {
+        VXTableRowGroupArray copy;
+        for (const auto& group : table)
+            copy.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+                definition, group->horizontalMetrics(), group->rowHeights(), group->renderedCells().get(),
+                group->rowOffset(), group->tableRowCount()));
+        VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(copy);
+        return copy;
+    };
+    VXTableRowGroupArray alone = renderedCopy();
+    VXTableRowGroupArray shared = renderedCopy();
+    VXTableCellResolutionCache cache(definition.get());
+    for (size_t i = 0; i < table.size(); ++i) {
+        alone[i]->unrenderCells();
+        shared[i]->unrenderCells(&cache);
+    }
+    for (size_t i = 0; i < table.size(); ++i)
+        for (uint64_t c = 0; c < table[i]->cellCount(); ++c)
+            EXPECT_TRUE(shared[i]->cellAtIndex(c)->isDeeplyEqualIgnoreStyleIDs(alone[i]->cellAtIndex(c), false))
+                << "cell " << c << " of row " << i << ":\n" << shared[i]->cellAtIndex(c)->description().toStdString()
+                << "\nresolved alone:\n" << alone[i]->cellAtIndex(c)->description().toStdString();
+    EXPECT_LT(cache.resolutionCount(), 12u * 8 / 2);   // cells that stand alike share one
+    expectTablesDeeplyEqual(readTableElement(tableElementXML(table)), table);
+}

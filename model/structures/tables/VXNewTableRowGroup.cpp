@@ -122,16 +122,26 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
     return rows;
 }
 
-void VXNewTableRowGroup::unrenderCellAtIndex(uint64_t index) const
+void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCellResolutionCache* cache) const
 {
     VXNewTableCell* cell = cellAt(index);
     if (!cell)
         return;
+    if (cache && cache->definition() != definition_.get())
+        cache = nullptr;   // another table's answers
     // What the style alone gives the cell where it stands.
     const VXTableCellTypeRecord record = cellTypeRecordForCellGridRect(cell->gridRect());
-    auto styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
-        record, nullptr, cell->inverseOuterPadding(), definition_.get());
-    pf::Ref<pf::MutableDictionary> given = styleOnly->attributes()->mutableCopy();
+    pf::Ref<VXResolvedTableCellAttributes> styleOnly;
+    pf::Ref<pf::Dictionary> styleOnlyAttributes;
+    if (cache) {
+        const VXTableCellResolutionCache::Entry& entry = cache->styleOnlyResolution(record, cell->inverseOuterPadding());
+        styleOnly = entry.resolved;
+        styleOnlyAttributes = entry.attributes;
+    } else {
+        styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+            record, nullptr, cell->inverseOuterPadding(), definition_.get());
+        styleOnlyAttributes = styleOnly->attributes();
+    }
     // A cell's own outer padding chooses the outer border for that side, so
     // the borders it shows without overriding them are those resolved with
     // its paddings; compared with the style's alone, they would stay behind
@@ -144,20 +154,23 @@ void VXNewTableRowGroup::unrenderCellAtIndex(uint64_t index) const
                     paddings = pf::MutableDictionary::create();
                 paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
             }
+    pf::Ref<pf::Dictionary> given = styleOnlyAttributes;
     if (paddings) {
+        auto borders = styleOnlyAttributes->mutableCopy();
         auto withPaddings = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
             record, paddings.get(), cell->inverseOuterPadding(), definition_.get());
         pf::Ref<pf::Dictionary> shown = withPaddings->attributes();
         for (const char* key : {"cell-border-top", "cell-border-bottom", "cell-border-leading", "cell-border-trailing"})
-            given->setObjectForKey(pf::Ref<pf::Object>(shown->objectForKey(key)), key);
+            borders->setObjectForKey(pf::Ref<pf::Object>(shown->objectForKey(key)), key);
+        given = borders;
     }
     cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get());
 }
 
-void VXNewTableRowGroup::unrenderCells() const
+void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const
 {
     for (uint64_t i = 0; i < cells_->count(); ++i)
-        unrenderCellAtIndex(i);
+        unrenderCellAtIndexWithCache(i, cache);
 }
 
 bool VXNewTableRowGroup::updateCellFlags() const

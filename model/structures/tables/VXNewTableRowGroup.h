@@ -15,6 +15,7 @@
 #include "VXNewTableDefinition.h"
 #include "VXNewTableHorizontalMetrics.h"
 #include "VXResolvedTableCellAttributes.h"
+#include "VXTableCellResolutionCache.h"
 
 #include "VXRelatedStyles.h"
 #include "VXTextLocation.h"
@@ -69,9 +70,12 @@ public:
     pf::Ref<VXNewTableCell> renderedCellCopyAtIndex(uint64_t index) const;
     // The rendered copies of every cell: what files hold.
     pf::Ref<pf::Array> renderedCells() const;
-    // Drops from cell i, in place, what the style alone gives it.
-    void unrenderCellAtIndex(uint64_t index) const override;
-    void unrenderCells() const;
+    // Drops from cell i, in place, what the style alone gives it. With a
+    // cache of the table's definition, the style-only resolutions come from
+    // it (the answers are the same).
+    void unrenderCellAtIndex(uint64_t index) const override { unrenderCellAtIndexWithCache(index, nullptr); }
+    void unrenderCellAtIndexWithCache(uint64_t index, VXTableCellResolutionCache* cache) const;
+    void unrenderCells(VXTableCellResolutionCache* cache = nullptr) const;
     // True when some cell's formula flag changed.
     bool updateCellFlags() const;
     // Fills the holes of the grid with empty cells; when it adds any, the

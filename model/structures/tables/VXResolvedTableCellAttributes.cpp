@@ -174,6 +174,15 @@ VXResolvedTableCellAttributes::resolveTextAttributesWithStyleKeyOverrideKeysDefa
     return text;
 }
 
+bool VXResolvedTableCellAttributes::takesAlternateRowColor(const VXTableCellTypeRecord& record,
+                                                           uint64_t headerRowCount, double alternateRowCount)
+{
+    if (record.type != VXTableCellTypeBody || !(alternateRowCount > 0 && alternateRowCount < double(INT64_MAX)))
+        return false;
+    const int64_t bodyRow = record.row - int64_t(headerRowCount) + 1;
+    return bodyRow > 0 && bodyRow % (int64_t(alternateRowCount) + 1) == 0;
+}
+
 pf::Object* VXResolvedTableCellAttributes::cellAttributeForCellTypeTableStyle(const QString& key, VXTableCellType type,
                                                                              const VXTableStyle* style)
 {
@@ -250,11 +259,9 @@ void VXResolvedTableCellAttributes::readAttributes(VXTableCellTypeRecord record,
         backgroundColor_ = pf::Ref<VXBackgroundColor>(own);
     } else {
         if (record.type == VXTableCellTypeBody && definition) {
-            // Every (m + 1)th body row takes the alternate colour.
             pf::Ref<pf::Dictionary> styling = definition->stylingAttributes();
             const double every = VXTableNumberValue(styling->objectForKey("alternate-row-count"));
-            const int64_t bodyRow = record.row - int64_t(definition->headerRowCount()) + 1;
-            if (every > 0 && every < double(INT64_MAX) && bodyRow > 0 && bodyRow % (int64_t(every) + 1) == 0)
+            if (takesAlternateRowColor(record, definition->headerRowCount(), every))
                 backgroundColor_ = pf::Ref<VXBackgroundColor>(pf::as<VXBackgroundColor>(styling->objectForKey("alternate-row-color")));
         }
         if (!backgroundColor_)

@@ -109,6 +109,10 @@ public:
     static pf::Ref<pf::Dictionary> resolveTextAttributesWithStyleKeyOverrideKeysDefaultDictionaryInAttributeResolutionArray(
         const QString& styleKey, const QStringList& overrideKeys, const pf::Dictionary* defaults,
         const VXAttributeResolutionArray& array);
+    // Whether a cell of the record takes the alternate row colour: every
+    // (m + 1)th body row does, m being the table's "alternate-row-count".
+    static bool takesAlternateRowColor(const VXTableCellTypeRecord& record, uint64_t headerRowCount,
+                                       double alternateRowCount);
     // A key resolved for a type without overrides.
     static pf::Object* cellAttributeForCellTypeTableStyle(const QString& key, VXTableCellType type,
                                                           const VXTableStyle* style);

@@ -1,0 +1,47 @@
+#pragma once
+// What a table's style alone gives its cells, resolved once for every kind of
+// place a cell can stand in and shared by all cells that stand alike.
+//
+// Unrendering a cell compares its text and attributes with the style-only
+// resolution of its place; in a table read from a file most cells stand
+// alike (a body cell between body cells, a header cell beside the corner),
+// and resolving the style anew for each of them was most of the cost of
+// reading tables. A resolution depends on the cell's type, the types around
+// it, its inverse padding hints and, for body rows, whether the row takes
+// the alternate colour; everything else it reads comes from the definition
+// and its table style. The cache therefore belongs to one definition and
+// lives only while nothing can change that definition or its style: the
+// span of one table's reading. It is never kept on a table in memory, so no
+// later edit of the style or definition can meet a stale entry.
+
+#include "VXResolvedTableCellAttributes.h"
+
+#include <map>
+#include <optional>
+#include <tuple>
+
+class VXTableCellResolutionCache {
+public:
+    explicit VXTableCellResolutionCache(const VXNewTableDefinition* definition);
+
+    struct Entry {
+        pf::Ref<VXResolvedTableCellAttributes> resolved;
+        pf::Ref<pf::Dictionary> attributes;   // resolved->attributes()
+    };
+    // The style-only resolution of a cell of that record with those hints,
+    // made on first request.
+    const Entry& styleOnlyResolution(const VXTableCellTypeRecord& record, uint8_t inverseOuterPadding);
+
+    const VXNewTableDefinition* definition() const { return definition_; }
+    // How many distinct resolutions it holds.
+    size_t resolutionCount() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
+
+    const VXNewTableDefinition* definition_;
+    bool takesAlternateRowColor(const VXTableCellTypeRecord& record);
+
+    std::optional<double> alternateRowCount_;
+    std::map<Key, Entry> entries_;
+};
