@@ -27,6 +27,8 @@
 
 // The archiver's context answers these when it writes for older readers too:
 // the older model's level and index of a stream.
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
 class VXAutotitleXMLEncoderLegacySupport {
 public:
     virtual ~VXAutotitleXMLEncoderLegacySupport() = default;
@@ -112,6 +114,12 @@ public:
     // length play no part.
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
+    // A new autotitle whose text has the style replacements of the arrays
+    // applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXAutotitle> autotitleByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
+
     const char* className() const override { return "VXAutotitle"; }
     QString description() const override;
 

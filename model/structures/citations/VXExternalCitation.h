@@ -25,6 +25,9 @@
 
 #include <mutex>
 
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
+
 class VXExternalCitation : public pf::Object,
                            public VXXMLCoding,
                            public VXDeepEquality,
@@ -111,6 +114,12 @@ public:
     // temporary citation names no character style. The only change ever made
     // to an existing citation (the text reader makes it while reading).
     void adaptToSurroundingAttributesIfNeeded(const pf::Dictionary* attributes);
+
+    // A new citation whose texts have the style replacements of the arrays
+    // applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXExternalCitation> citationByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
 
     const char* className() const override { return "VXExternalCitation"; }
     QString description() const override;

@@ -22,6 +22,9 @@
 
 #include "VXNoteStream.h"
 
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
+
 class VXNote : public pf::Object,
                public VXXMLCoding,
                public VXDeepEquality,
@@ -69,6 +72,12 @@ public:
     // not compared.
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
+    // A new note whose text has the style replacements of the arrays
+    // applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXNote> noteByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
+
     const char* className() const override { return "VXNote"; }
     QString description() const override;
 

@@ -13,6 +13,8 @@
 
 #include <mutex>
 
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
 class VXStyleSet;
 
 // Where a link made from a selection without text points: the maker's site.
@@ -49,6 +51,12 @@ public:
     pf::Ref<pf::AttributedString> modelString(const pf::Dictionary* attributes) const;
 
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    // A new hyperlink whose text has the style replacements of the arrays
+    // applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXHyperlink> hyperlinkByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
+
     const char* className() const override { return "VXHyperlink"; }
 
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;

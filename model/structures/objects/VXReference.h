@@ -6,6 +6,9 @@
 
 #include "VXReferenceFormat.h"
 
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
+
 class VXReference : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     VXReference(const QString& targetID, const pf::Ref<VXReferenceFormat>& format, const QString& uniqueID,
@@ -46,6 +49,12 @@ public:
     // Target, format and unique identifier; the length is layout's and not
     // compared.
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    // A new reference whose format has the character replacements of the
+    // array applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXReference> referenceByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
+
     const char* className() const override { return "VXReference"; }
 
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;

@@ -27,6 +27,9 @@ inline const QString VXReferenceContentsNextPage = QStringLiteral("next-page");
 inline const QString VXReferenceContentsOppositePage = QStringLiteral("opposite-page");
 inline const QString VXReferenceContentsPreviousLevelIndex = QStringLiteral("previous-level-index");
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXReferenceFormatElement : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     enum : int32_t {
@@ -132,6 +135,15 @@ public:
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
     bool isEqual(const pf::Object* other) const override { return isDeeplyEqualIgnoreStyleIDs(other, false); }
     size_t hash() const override;
+    // Style replacement: the elements' character combinations (those that
+    // name a character style) added to the array, and a new format whose
+    // elements take the replacements found for them (none when no element
+    // has one).
+    void addCharacterAttributesToArrayAreaStyleSetOnlyDocumentStyles(VXAttributeReplaceItemArray* characterItems, int32_t area,
+                                                                    VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    pf::Ref<VXReferenceFormat> referenceFormatByReplacingCharacterAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                                               int32_t area) const;
+
     const char* className() const override { return "VXReferenceFormat"; }
 
     static const QString& pooledObjectTag();      // "reference-format"

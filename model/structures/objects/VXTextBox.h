@@ -14,6 +14,9 @@
 // dictionary holds the box under "text-box".
 inline const QString VXTarsinTextBoxPasteboardType = QStringLiteral("VXTarsinTextBoxPasteboardType");
 
+class VXAttributeReplaceItemArray;
+class VXChangeAuthor;
+
 class VXTextBox : public VXGraphicObject, public VXTextBoxInterface {
 public:
     // Keeps a mutable copy of the text.
@@ -45,6 +48,12 @@ public:
 
     pf::Ref<VXGraphicObject> copyGraphicObject() const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    // A new text box whose text has the style replacements of the arrays
+    // applied; none when nothing changed. The receiver never changes.
+    pf::Ref<VXTextBox> textBoxByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXChangeAuthor* author, double timeStamp) const;
+
     const char* className() const override { return "VXTextBox"; }
 
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;

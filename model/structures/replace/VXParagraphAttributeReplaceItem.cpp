@@ -1,0 +1,125 @@
+#include "VXParagraphAttributeReplaceItem.h"
+
+#include "VXAttributeDictionaries.h"
+#include "VXCharacterEnums.h"
+#include "VXLocalization.h"
+#include "VXMeasureUnitFormatter.h"
+#include "VXParagraphEnums.h"
+#include "VXParagraphStyle.h"
+#include "VXStyleSet.h"
+#include "VXTextAttributeKeys.h"
+
+#include <QStringList>
+
+namespace {
+
+enum class ParagraphReplaceLineKind { Text, Measure, SpaceAboveTop, Percent };
+
+struct ParagraphReplaceLine {
+    const char* key;
+    const char* format;
+    ParagraphReplaceLineKind kind;
+};
+
+// The lines of a paragraph combination's description, in their order.
+constexpr ParagraphReplaceLine kParagraphReplaceLines[] = {
+    {"alignment", "Alignment: %@", ParagraphReplaceLineKind::Text},
+    {"margins", "Margins: %@", ParagraphReplaceLineKind::Text},
+    {"line-spacing", "Line spacing: %@", ParagraphReplaceLineKind::Text},
+    {"space-above", "Space above: %@", ParagraphReplaceLineKind::Measure},
+    {"space-below", "Space below: %@", ParagraphReplaceLineKind::Measure},
+    {"space-above-top", nullptr, ParagraphReplaceLineKind::SpaceAboveTop},
+    {"whitespace-compression-limit", "Whitespace compression limit: %.0f%%", ParagraphReplaceLineKind::Percent},
+    {"tab-stops", "Tabs: %@", ParagraphReplaceLineKind::Text},
+};
+
+bool spaceAboveTopIsOn(const pf::Object* value)
+{
+    if (auto* flag = dynamic_cast<const VXBool*>(value))
+        return VXBool::isYes(flag);
+    return VXReplaceItemNumber(value) != 0;
+}
+
+QString paragraphReplaceLine(const ParagraphReplaceLine& line, const pf::Object* value)
+{
+    switch (line.kind) {
+    case ParagraphReplaceLineKind::Measure:
+        return VXLocalizedStringWithFormat(line.format, VXMeasureUnitFormatter::create()->stringForObjectValue(value));
+    case ParagraphReplaceLineKind::SpaceAboveTop:
+        return VXLocalizedString(spaceAboveTopIsOn(value) ? "Use space above in column/page tops"
+                                                          : "Don't use space above in column/page tops");
+    case ParagraphReplaceLineKind::Percent:
+        return VXLocalizedStringWithFormat(line.format, VXReplaceItemNumber(value));
+    case ParagraphReplaceLineKind::Text:
+        break;
+    }
+    return VXLocalizedStringWithFormat(line.format, VXReplaceItemValueText(value));
+}
+
+} // namespace
+
+VXParagraphAttributeReplaceItem::VXParagraphAttributeReplaceItem(pf::Ref<pf::Dictionary> normalizedSourceAttributes,
+                                                                 int32_t area, VXStyleSet* styleSet)
+    : VXAttributeReplaceItem(std::move(normalizedSourceAttributes), area, styleSet)
+{
+    pf::Dictionary* source = sourceAttributes();
+    paragraphStyle_ = source ? pf::as<VXParagraphStyle>(source->objectForKey(xml_paragraph_style)) : nullptr;
+    paragraphDirection_ = source ? pf::as<VXParagraphDirection>(source->objectForKey(xml_direction)) : nullptr;
+    VXStyleSetStyleArray* globals = styleSet ? styleSet->paragraphStylesArray() : nullptr;
+    isGlobalStyle_ = paragraphStyle_ && globals && globals->containsStyle(paragraphStyle_);
+    numOfOverrides_ = countParagraphStyleOverrides(source);
+}
+
+pf::Ref<VXParagraphAttributeReplaceItem> VXParagraphAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(
+    const pf::Dictionary* attributes, int32_t area, VXStyleSet* styleSet)
+{
+    // Paragraph combinations are compared as they are.
+    return pf::make<VXParagraphAttributeReplaceItem>(attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr, area, styleSet);
+}
+
+QString VXParagraphAttributeReplaceItem::title()
+{
+    if (!titleMade_) {
+        QString text = VXReplaceItemStyleName(paragraphStyle_, styleSet());
+        if (paragraphDirection_)
+            text = pf::stringWithFormat("%@ (%@)", text, paragraphDirection_->stringDescription());
+        if (numOfOverrides_)
+            text = pf::stringWithFormat("%@+%lu", text, numOfOverrides_);
+        title_ = text;
+        titleMade_ = true;
+    }
+    return title_;
+}
+
+QString VXParagraphAttributeReplaceItem::stringDescription()
+{
+    if (!descriptionMade_) {
+        QStringList lines;
+        if (pf::Dictionary* source = sourceAttributes())
+            for (const ParagraphReplaceLine& line : kParagraphReplaceLines)
+                if (pf::Object* value = source->objectForKey(QString::fromLatin1(line.key)))
+                    lines << paragraphReplaceLine(line, value);
+        description_ = lines.join(QLatin1Char('\n'));
+        descriptionMade_ = true;
+    }
+    return description_;
+}
+
+int VXParagraphAttributeReplaceItem::compare(const VXAttributeReplaceItem* other) const
+{
+    auto* o = dynamic_cast<const VXParagraphAttributeReplaceItem*>(other);
+    if (!o)
+        return VXAttributeReplaceItem::compare(other);
+    if (area() != o->area())
+        return uint32_t(area()) < uint32_t(o->area()) ? -1 : 1;
+    if (paragraphStyle_ != o->paragraphStyle_)
+        return VXCompareReplaceItemStyles(paragraphStyle_, isGlobalStyle_, o->paragraphStyle_, o->isGlobalStyle_);
+    // No direction reads as left to right.
+    const int32_t direction = paragraphDirection_ ? paragraphDirection_->value() : 0;
+    const int32_t otherDirection = o->paragraphDirection_ ? o->paragraphDirection_->value() : 0;
+    if (direction != otherDirection)
+        return direction < otherDirection ? -1 : 1;
+    if (numOfOverrides_ != o->numOfOverrides_)
+        return numOfOverrides_ < o->numOfOverrides_ ? -1 : 1;
+    return 0;
+}
