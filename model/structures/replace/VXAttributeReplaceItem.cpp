@@ -30,6 +30,11 @@ public:
 
 } // namespace
 
+pf::Ref<pf::Dictionary> VXReplaceAttributesCopy(const pf::Dictionary* attributes)
+{
+    return attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+}
+
 bool VXReplaceAttributesEqual(const pf::Dictionary* a, const pf::Dictionary* b)
 {
     if (a == b)
@@ -94,7 +99,7 @@ VXAttributeReplaceItem::~VXAttributeReplaceItem() = default;
 pf::Ref<VXAttributeReplaceItem> VXAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(const pf::Dictionary* attributes,
                                                                                             int32_t area, VXStyleSet* styleSet)
 {
-    return pf::make<VXAttributeReplaceItem>(attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr, area, styleSet);
+    return pf::make<VXAttributeReplaceItem>(VXReplaceAttributesCopy(attributes), area, styleSet);
 }
 
 pf::Ref<pf::Dictionary> VXAttributeReplaceItem::copyAndNormalizeAttributesOptional(const pf::Dictionary* attributes,
@@ -104,7 +109,7 @@ pf::Ref<pf::Dictionary> VXAttributeReplaceItem::copyAndNormalizeAttributesOption
         return nullptr;
     if (optional)
         return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
-    return pf::dynamicCast<pf::Dictionary>(attributes->copy());
+    return VXReplaceAttributesCopy(attributes);
 }
 
 void VXAttributeReplaceItem::setReplacementAttributes(const pf::Dictionary* attributes)

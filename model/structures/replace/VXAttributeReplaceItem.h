@@ -94,6 +94,9 @@ QString VXReplaceItemStyleName(const VXStyle* style, const VXStyleSet* styleSet)
 QString VXReplaceItemValueText(const pf::Object* value);
 double VXReplaceItemNumber(const pf::Object* value);
 
+// An immutable copy of the attributes (none stays none).
+pf::Ref<pf::Dictionary> VXReplaceAttributesCopy(const pf::Dictionary* attributes);
+
 // Compares two attribute dictionaries by value with tab identification
 // ignored, as replace items compare combinations.
 bool VXReplaceAttributesEqual(const pf::Dictionary* a, const pf::Dictionary* b);

@@ -59,7 +59,8 @@ pf::Dictionary* VXAttributeReplaceItemArray::findReplacmentForSourceAttributesAr
                                                                                   int32_t area) const
 {
     for (const auto& member : *array_)
-        if (auto* item = pf::as<VXAttributeReplaceItem>(member); item && item->hasMatchingSourceAttributesAndArea(attributes, area))
+        if (auto* item = pf::as<VXAttributeReplaceItem>(member);
+            item && item->hasMatchingSourceAttributesAndArea(attributes, area))
             return item->replacementAttributes();
     return nullptr;
 }

@@ -58,7 +58,7 @@ const QString* const kStyleReplacementInlineKeys[] = {
     &kInlineAutotitleKey,     &kInlineReferenceKey, &kInlineElementObjectKey,
 };
 
-const QString* firstInlineKeyOf(const pf::Dictionary* attributes)
+const QString* styleReplacementInlineKey(const pf::Dictionary* attributes)
 {
     for (const QString* key : kStyleReplacementInlineKeys)
         if (attributes->objectForKey(*key))
@@ -67,13 +67,13 @@ const QString* firstInlineKeyOf(const pf::Dictionary* attributes)
 }
 
 // Sets the run's end to the element's, when the element reaches further.
-void extendRunToElement(pf::Range* run, pf::Range element)
+void extendStyleReplacementRun(pf::Range* run, pf::Range element)
 {
     if (element.location != pf::NotFound && pf::maxRange(element) > pf::maxRange(*run))
         run->length = pf::maxRange(element) - run->location;
 }
 
-bool isStyleOfSet(const VXStyleSetStyleArray* styles, const pf::Object* style)
+bool isStyleReplacementSetStyle(const VXStyleSetStyleArray* styles, const pf::Object* style)
 {
     auto* s = dynamic_cast<const VXStyle*>(style);
     return s && styles && styles->containsStyle(s);
@@ -91,7 +91,7 @@ struct StyleCollection {
         if (!characterItems || !combination)
             return;
         if (onlyDocumentStyles && styleSet
-            && isStyleOfSet(styleSet->characterStylesArray(), combination->objectForKey(kCharacterStyleKey)))
+            && isStyleReplacementSetStyle(styleSet->characterStylesArray(), combination->objectForKey(kCharacterStyleKey)))
             return;
         characterItems->addAttributeReplaceItem(
             VXCharacterAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(combination, area, styleSet).get());
@@ -101,7 +101,7 @@ struct StyleCollection {
         if (!paragraphItems || !combination)
             return;
         if (onlyDocumentStyles && styleSet
-            && isStyleOfSet(styleSet->paragraphStylesArray(), combination->objectForKey(xml_paragraph_style)))
+            && isStyleReplacementSetStyle(styleSet->paragraphStylesArray(), combination->objectForKey(xml_paragraph_style)))
             return;
         paragraphItems->addAttributeReplaceItem(
             VXParagraphAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(combination, area, styleSet).get());
@@ -116,10 +116,10 @@ struct StyleCollection {
 
 // The texts of a run's inline object; answers the run, extended over an
 // element that spans several runs.
-pf::Range collectInlineTexts(const StyleCollection& collection, const pf::AttributedString* text,
+pf::Range collectStyleCombinationsOfInline(const StyleCollection& collection, const pf::AttributedString* text,
                              const pf::Dictionary* attributes, pf::Range run)
 {
-    const QString* key = firstInlineKeyOf(attributes);
+    const QString* key = styleReplacementInlineKey(attributes);
     if (!key)
         return run;
     pf::Object* object = attributes->objectForKey(*key);
@@ -136,27 +136,27 @@ pf::Range collectInlineTexts(const StyleCollection& collection, const pf::Attrib
             collection.addNested(citation->tempCitation(), false);
             collection.addNested(citation->finalCitation(), false);
         }
-        extendRunToElement(&run, getCitationRangeAtOffset(text, run.location));
+        extendStyleReplacementRun(&run, getCitationRangeAtOffset(text, run.location));
     } else if (key == &kHyperlinkKey) {
         if (auto* link = pf::as<VXHyperlink>(object))
             collection.addNested(link->displayText(), false);
-        extendRunToElement(&run, getHyperlinkRangeAtOffset(text, run.location));
+        extendStyleReplacementRun(&run, getHyperlinkRangeAtOffset(text, run.location));
     } else if (key == &kInlineAutotitleKey) {
         if (auto* autotitle = pf::as<VXAutotitle>(object))
             collection.addNested(autotitle->attributedTitle().get(), false);
-        extendRunToElement(&run, getAutotitleRangeAtOffset(text, run.location));
+        extendStyleReplacementRun(&run, getAutotitleRangeAtOffset(text, run.location));
     } else if (key == &kInlineReferenceKey) {
         if (auto* reference = pf::as<VXReference>(object); reference && reference->format())
             reference->format()->addCharacterAttributesToArrayAreaStyleSetOnlyDocumentStyles(
                 collection.characterItems, collection.area, collection.styleSet, collection.onlyDocumentStyles);
-        extendRunToElement(&run, getReferenceRangeAtOffset(text, run.location));
+        extendStyleReplacementRun(&run, getReferenceRangeAtOffset(text, run.location));
     } else if (auto* box = pf::as<VXTextBox>(object)) {
         collection.addNested(box->text(), true);
     }
     return run;
 }
 
-void collectPageRangeTexts(const StyleCollection& collection, const pf::Dictionary* attributes)
+void collectStyleCombinationsOfPageRange(const StyleCollection& collection, const pf::Dictionary* attributes)
 {
     if (!attributes)
         return;
@@ -210,15 +210,46 @@ struct StyleReplacement {
         return replaceCharacterStylesParagraphStylesAreaDoPageRangesDoParagraphsProgressIndicatorChangeAuthorTimeStamp(
             text, characterItems, paragraphItems, area, false, true, nullptr, author, timeStamp);
     }
+    // The inline objects with their texts replaced; none when unchanged.
+    pf::Ref<VXNote> replaced(const VXNote* note) const
+    {
+        return note->noteByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(characterItems, paragraphItems,
+                                                                                                    area, author, timeStamp);
+    }
+    pf::Ref<VXExternalCitation> replaced(const VXExternalCitation* citation) const
+    {
+        return citation->citationByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+            characterItems, paragraphItems, area, author, timeStamp);
+    }
+    pf::Ref<VXHyperlink> replaced(const VXHyperlink* link) const
+    {
+        return link->hyperlinkByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+            characterItems, paragraphItems, area, author, timeStamp);
+    }
+    pf::Ref<VXAutotitle> replaced(const VXAutotitle* autotitle) const
+    {
+        return autotitle->autotitleByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+            characterItems, paragraphItems, area, author, timeStamp);
+    }
+    pf::Ref<VXReference> replaced(const VXReference* reference) const
+    {
+        return reference->referenceByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
+            characterItems, paragraphItems, area, author, timeStamp);
+    }
+    pf::Ref<VXTextBox> replaced(const VXTextBox* box) const
+    {
+        return box->textBoxByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(characterItems, paragraphItems,
+                                                                                                      area, author, timeStamp);
+    }
 };
 
 // Replaces in the texts of a run's inline object, setting a changed object
 // where the old one stood; answers the run, extended over an element that
 // spans several runs.
-pf::Range replaceInlineTexts(const StyleReplacement& replacement, pf::MutableAttributedString* text,
+pf::Range replaceStylesOfInline(const StyleReplacement& replacement, pf::MutableAttributedString* text,
                              const pf::Dictionary* attributes, pf::Range run, bool* changed)
 {
-    const QString* key = firstInlineKeyOf(attributes);
+    const QString* key = styleReplacementInlineKey(attributes);
     if (!key)
         return run;
     pf::Object* object = attributes->objectForKey(*key);
@@ -236,45 +267,35 @@ pf::Range replaceInlineTexts(const StyleReplacement& replacement, pf::MutableAtt
                 run);
     } else if (key == &kInlineNoteKey) {
         if (auto* note = pf::as<VXNote>(object))
-            put(note->noteByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp),
-                run);
+            put(replacement.replaced(note), run);
     } else if (key == &kInlineExternalCitationKey) {
         const pf::Range element = getCitationRangeAtOffset(text, run.location);
         if (auto* citation = pf::as<VXExternalCitation>(object))
-            put(citation->citationByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp),
-                element);
-        extendRunToElement(&run, element);
+            put(replacement.replaced(citation), element);
+        extendStyleReplacementRun(&run, element);
     } else if (key == &kHyperlinkKey) {
         const pf::Range element = getHyperlinkRangeAtOffset(text, run.location);
         if (auto* link = pf::as<VXHyperlink>(object))
-            put(link->hyperlinkByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp),
-                element);
-        extendRunToElement(&run, element);
+            put(replacement.replaced(link), element);
+        extendStyleReplacementRun(&run, element);
     } else if (key == &kInlineAutotitleKey) {
         // The run is not extended: the autotitle's later runs are met again
         // and find the new autotitle, whose title is already replaced.
         if (auto* autotitle = pf::as<VXAutotitle>(object))
-            if (pf::Ref<VXAutotitle> replaced = autotitle->autotitleByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp))
+            if (pf::Ref<VXAutotitle> replaced = replacement.replaced(autotitle))
                 put(replaced, getAutotitleRangeAtOffset(text, run.location));
     } else if (key == &kInlineReferenceKey) {
         if (auto* reference = pf::as<VXReference>(object))
-            if (pf::Ref<VXReference> replaced = reference->referenceByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp))
+            if (pf::Ref<VXReference> replaced = replacement.replaced(reference))
                 put(replaced, getReferenceRangeAtOffset(text, run.location));
-        extendRunToElement(&run, getReferenceRangeAtOffset(text, run.location));
+        extendStyleReplacementRun(&run, getReferenceRangeAtOffset(text, run.location));
     } else if (auto* box = pf::as<VXTextBox>(object)) {
-        put(box->textBoxByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author, replacement.timeStamp),
-            run);
+        put(replacement.replaced(box), run);
     }
     return run;
 }
 
-bool replacePageRangeTexts(const StyleReplacement& replacement, pf::MutableAttributedString* text, pf::Range pageRange)
+bool replaceStylesOfPageRange(const StyleReplacement& replacement, pf::MutableAttributedString* text, pf::Range pageRange)
 {
     bool changed = false;
     pf::Ref<pf::Dictionary> attributes(text->attributesAtIndex(pageRange.location, nullptr));
@@ -287,28 +308,29 @@ bool replacePageRangeTexts(const StyleReplacement& replacement, pf::MutableAttri
             auto* box = pf::as<VXTextBox>(element->graphicObject());
             if (!box)
                 continue;
-            if (pf::Ref<VXTextBox> replaced = box->textBoxByReplacingCharacterAttributesParagraphAttributesAreaChangeAuthorTimeStamp(
-                    replacement.characterItems, replacement.paragraphItems, replacement.area, replacement.author,
-                    replacement.timeStamp)) {
+            if (pf::Ref<VXTextBox> replaced = replacement.replaced(box)) {
                 element = element->floatingElementByReplacingGraphicObject(replaced);
                 replacedOne = true;
             }
         }
         if (replacedOne) {
-            text->addAttributeValueRange(kFloatingElementsKey, VXFloatingElementsContainer::initWithAllElements(elements), pageRange);
+            text->addAttributeValueRange(kFloatingElementsKey, VXFloatingElementsContainer::initWithAllElements(elements),
+                                         pageRange);
             changed = true;
         }
     }
-    for (const QString& key : allHooterTextOverrideKeys())
-        if (pf::Ref<pf::MutableAttributedString> replaced = replacement.replacedCopy(pf::as<pf::AttributedString>(attributes->objectForKey(key)))) {
+    for (const QString& key : allHooterTextOverrideKeys()) {
+        auto* hooter = pf::as<pf::AttributedString>(attributes->objectForKey(key));
+        if (pf::Ref<pf::MutableAttributedString> replaced = replacement.replacedCopy(hooter)) {
             text->addAttributeValueRange(key, replaced, pageRange);
             changed = true;
         }
+    }
     return changed;
 }
 
 // The list symbols and the combination of one paragraph, after its runs.
-bool replaceParagraph(const StyleReplacement& replacement, pf::MutableAttributedString* text, pf::Range paragraph)
+bool replaceParagraphStyles(const StyleReplacement& replacement, pf::MutableAttributedString* text, pf::Range paragraph)
 {
     bool changed = false;
     // Both steps look at the paragraph as its runs left it.
@@ -323,7 +345,8 @@ bool replaceParagraph(const StyleReplacement& replacement, pf::MutableAttributed
             || !doListTrackChangesInRangeAttributesChangeAuthorTimeStamp(text, paragraph, attributes.get(), replacement.author,
                                                                          replacement.timeStamp))
             continue;
-        text->addAttributeValueRange(key, override->listLevelAttributesOverrideByAddingSymbolCharacterAttributes(chosen), paragraph);
+        text->addAttributeValueRange(key, override->listLevelAttributesOverrideByAddingSymbolCharacterAttributes(chosen),
+                                     paragraph);
         changed = true;
     }
     const pf::Ref<pf::Dictionary> combination = dictionaryByExtractingParagraphAttributes(attributes.get());
@@ -360,7 +383,7 @@ void addCharacterAttributeItemsToArrayParagraphAttributeItemsToArrayAreaStyleSet
         const VXTextView view(*text);
         const uint64_t pageEnd = std::max(pageStart + 1, findPageRangeEnd(view, pageStart));
         if (doPageRanges)
-            collectPageRangeTexts(collection, text->attributesAtIndex(pageStart, nullptr));
+            collectStyleCombinationsOfPageRange(collection, text->attributesAtIndex(pageStart, nullptr));
         for (uint64_t paragraphStart = pageStart; paragraphStart < pageEnd;) {
             const uint64_t paragraphEnd = std::min(pageEnd, std::max(paragraphStart + 1, findParagraphEnd(view, paragraphStart)));
             const pf::Range paragraph = pf::makeRange(paragraphStart, paragraphEnd - paragraphStart);
@@ -376,7 +399,7 @@ void addCharacterAttributeItemsToArrayParagraphAttributeItemsToArrayAreaStyleSet
                 pf::Ref<pf::Dictionary> attributes(text->attributesAtIndexLongestEffectiveRangeInRange(offset, &run, paragraph));
                 if (!attributes)
                     attributes = pf::Dictionary::create();
-                run = collectInlineTexts(collection, text, attributes.get(), run);
+                run = collectStyleCombinationsOfInline(collection, text, attributes.get(), run);
                 if (characterItems)
                     collection.addCharacterCombination(dictionaryByExtractingCharacterAttributes(attributes.get()).get());
                 offset = std::max(offset + 1, pf::maxRange(run));
@@ -405,7 +428,7 @@ bool replaceCharacterStylesParagraphStylesAreaDoPageRangesDoParagraphsProgressIn
         // paragraph and page range ends) stay where they are.
         const VXTextView view(*text);
         const uint64_t pageEnd = std::max(pageStart + 1, findPageRangeEnd(view, pageStart));
-        if (doPageRanges && replacePageRangeTexts(replacement, text, pf::makeRange(pageStart, pageEnd - pageStart)))
+        if (doPageRanges && replaceStylesOfPageRange(replacement, text, pf::makeRange(pageStart, pageEnd - pageStart)))
             changed = true;
         for (uint64_t paragraphStart = pageStart; paragraphStart < pageEnd;) {
             const uint64_t paragraphEnd = std::min(pageEnd, std::max(paragraphStart + 1, findParagraphEnd(view, paragraphStart)));
@@ -416,18 +439,19 @@ bool replaceCharacterStylesParagraphStylesAreaDoPageRangesDoParagraphsProgressIn
                 // A copy: the run's own changes must not change what it is
                 // matched by.
                 pf::Dictionary* current = text->attributesAtIndexLongestEffectiveRangeInRange(offset, &run, paragraph);
-                const pf::Ref<pf::Dictionary> attributes = current ? pf::dynamicCast<pf::Dictionary>(current->copy()) : pf::Dictionary::create();
-                run = replaceInlineTexts(replacement, text, attributes.get(), run, &changed);
+                const pf::Ref<pf::Dictionary> attributes = current ? VXReplaceAttributesCopy(current) : pf::Dictionary::create();
+                run = replaceStylesOfInline(replacement, text, attributes.get(), run, &changed);
                 const pf::Ref<pf::Dictionary> combination = dictionaryByExtractingCharacterAttributes(attributes.get());
-                if (pf::Ref<pf::Dictionary> chosen{replacement.replacementIn(characterItems, combination.get())};
-                    chosen && doCharacterTrackChangesInRangeAttributesChangeAuthorTimeStamp(text, run, attributes.get(), author, timeStamp)) {
+                pf::Ref<pf::Dictionary> chosen(replacement.replacementIn(characterItems, combination.get()));
+                if (chosen
+                    && doCharacterTrackChangesInRangeAttributesChangeAuthorTimeStamp(text, run, attributes.get(), author, timeStamp)) {
                     removeCharacterOverridesInRange(text, run);
                     text->addAttributesRange(chosen.get(), run);
                     changed = true;
                 }
                 offset = std::max(offset + 1, pf::maxRange(run));
             }
-            if (doParagraphs && replaceParagraph(replacement, text, paragraph))
+            if (doParagraphs && replaceParagraphStyles(replacement, text, paragraph))
                 changed = true;
             paragraphStart = paragraphEnd;
         }

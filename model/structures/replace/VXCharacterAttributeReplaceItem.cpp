@@ -86,7 +86,8 @@ VXCharacterAttributeReplaceItem::VXCharacterAttributeReplaceItem(pf::Ref<pf::Dic
 {
     pf::Dictionary* source = sourceAttributes();
     characterStyle_ = source ? pf::as<VXCharacterStyle>(source->objectForKey(kCharacterStyleKey)) : nullptr;
-    characterStyleVariation_ = source ? pf::as<VXCharacterStyleVariation>(source->objectForKey(kCharacterStyleVariationKey)) : nullptr;
+    if (source)
+        characterStyleVariation_ = pf::as<VXCharacterStyleVariation>(source->objectForKey(kCharacterStyleVariationKey));
     if (!characterStyleVariation_)
         characterStyleVariation_ = VXCharacterStyleVariation::characterStyleVariationWithValue(0);
     VXStyleSetStyleArray* globals = styleSet ? styleSet->characterStylesArray() : nullptr;
@@ -104,7 +105,7 @@ pf::Ref<pf::Dictionary> VXCharacterAttributeReplaceItem::normalizedCharacterAttr
                                                                                       bool optional)
 {
     if (attributes && attributes->objectForKey(kCharacterStyleVariationKey))
-        return optional ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes)) : pf::dynamicCast<pf::Dictionary>(attributes->copy());
+        return optional ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes)) : VXReplaceAttributesCopy(attributes);
     auto normalized = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
     normalized->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0)),
                                 kCharacterStyleVariationKey);

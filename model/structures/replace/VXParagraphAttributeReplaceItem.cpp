@@ -74,7 +74,7 @@ pf::Ref<VXParagraphAttributeReplaceItem> VXParagraphAttributeReplaceItem::initWi
     const pf::Dictionary* attributes, int32_t area, VXStyleSet* styleSet)
 {
     // Paragraph combinations are compared as they are.
-    return pf::make<VXParagraphAttributeReplaceItem>(attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr, area, styleSet);
+    return pf::make<VXParagraphAttributeReplaceItem>(VXReplaceAttributesCopy(attributes), area, styleSet);
 }
 
 QString VXParagraphAttributeReplaceItem::title()
