@@ -45,14 +45,21 @@ bool VXReplaceAttributesEqual(const pf::Dictionary* a, const pf::Dictionary* b)
     return a->isEqual(b);
 }
 
-int VXCompareReplaceItemStyles(const VXStyle* a, bool aIsGlobal, const VXStyle* b, bool bIsGlobal)
+int VXCompareReplaceItemOrders(const VXReplaceItemOrder& a, const VXReplaceItemOrder& b)
 {
-    if (a == b)
-        return 0;
-    if (aIsGlobal != bIsGlobal)
-        return aIsGlobal ? -1 : 1;
-    const int order = QString::compare(a ? a->styleName() : QString(), b ? b->styleName() : QString(), Qt::CaseSensitive);
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    auto sign = [](auto x, auto y) { return x < y ? -1 : x > y ? 1 : 0; };
+    if (a.area != b.area)
+        return sign(uint32_t(a.area), uint32_t(b.area));
+    if (a.style != b.style) {
+        if (a.isGlobalStyle != b.isGlobalStyle)
+            return a.isGlobalStyle ? -1 : 1;
+        const int order = QString::compare(a.style ? a.style->styleName() : QString(),
+                                           b.style ? b.style->styleName() : QString(), Qt::CaseSensitive);
+        return sign(order, 0);
+    }
+    if (a.value != b.value)
+        return sign(a.value, b.value);
+    return sign(a.overrides, b.overrides);
 }
 
 QString VXReplaceItemStyleName(const VXStyle* style, const VXStyleSet* styleSet)

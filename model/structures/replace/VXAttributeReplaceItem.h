@@ -64,6 +64,8 @@ public:
     // -1, 0 or 1.
     virtual int compare(const VXAttributeReplaceItem* other) const;
     virtual bool isGlobalStyle() const;
+    // How many override keys of the item's kind the source attributes hold.
+    uint64_t numOfOverrides() const { return numOfOverrides_; }
 
     // The same area and source attributes equal by value (tab stops that
     // differ only in their identification count as equal).
@@ -75,6 +77,15 @@ public:
 
     const char* className() const override { return "VXAttributeReplaceItem"; }
 
+protected:
+    // Made once by the kinds: the source attributes never change.
+    QString title_;
+    QString description_;
+    bool titleMade_ = false;
+    bool descriptionMade_ = false;
+    bool isGlobalStyle_ = false;
+    uint64_t numOfOverrides_ = 0;
+
 private:
     int32_t area_;
     pf::Ref<pf::Dictionary> sourceAttributes_;
@@ -82,11 +93,20 @@ private:
     pf::Ref<VXStyleSet> styleSet_;
 };
 
-// The order of two items' styles in one area: a style of the style set
-// before one of the document's own, then by name (case-sensitive); 0 for
-// the same style.
+// What orders the items of one kind: the area (as unsigned), then for
+// different styles a style of the style set before one of the document's
+// own and then the names (case-sensitive); for one style the variation or
+// direction value, then the number of overrides.
 class VXStyle;
-int VXCompareReplaceItemStyles(const VXStyle* a, bool aIsGlobal, const VXStyle* b, bool bIsGlobal);
+struct VXReplaceItemOrder {
+    int32_t area;
+    const VXStyle* style;
+    bool isGlobalStyle;
+    int32_t value;
+    uint64_t overrides;
+};
+// -1, 0 or 1.
+int VXCompareReplaceItemOrders(const VXReplaceItemOrder& a, const VXReplaceItemOrder& b);
 // A style's name as the replace sheet shows it; empty for none.
 QString VXReplaceItemStyleName(const VXStyle* style, const VXStyleSet* styleSet);
 // How an item's description shows an attribute value: its display text, or

@@ -143,16 +143,11 @@ int VXCharacterAttributeReplaceItem::compare(const VXAttributeReplaceItem* other
     auto* o = dynamic_cast<const VXCharacterAttributeReplaceItem*>(other);
     if (!o)
         return VXAttributeReplaceItem::compare(other);
-    if (area() != o->area())
-        return uint32_t(area()) < uint32_t(o->area()) ? -1 : 1;
-    if (characterStyle_ != o->characterStyle_)
-        return VXCompareReplaceItemStyles(characterStyle_, isGlobalStyle_, o->characterStyle_, o->isGlobalStyle_);
+    return VXCompareReplaceItemOrders(order(), o->order());
+}
+
+VXReplaceItemOrder VXCharacterAttributeReplaceItem::order() const
+{
     // Variations of one style in the order of their values.
-    const int32_t variation = characterStyleVariation_ ? characterStyleVariation_->value() : 0;
-    const int32_t otherVariation = o->characterStyleVariation_ ? o->characterStyleVariation_->value() : 0;
-    if (variation != otherVariation)
-        return variation < otherVariation ? -1 : 1;
-    if (numOfOverrides_ != o->numOfOverrides_)
-        return numOfOverrides_ < o->numOfOverrides_ ? -1 : 1;
-    return 0;
+    return {area(), characterStyle_, isGlobalStyle_, characterStyleVariation_ ? characterStyleVariation_->value() : 0, numOfOverrides_};
 }

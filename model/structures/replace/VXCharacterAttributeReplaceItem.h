@@ -23,7 +23,6 @@ public:
     // Held by the source attributes; none when they name no style.
     VXCharacterStyle* characterStyle() const { return characterStyle_; }
     VXCharacterStyleVariation* characterStyleVariation() const { return characterStyleVariation_; }
-    uint64_t numOfOverrides() const { return numOfOverrides_; }
     bool isGlobalStyle() const override { return isGlobalStyle_; }
 
     // "Style (Variation)", with "+n" for n overrides.
@@ -37,12 +36,8 @@ public:
     const char* className() const override { return "VXCharacterAttributeReplaceItem"; }
 
 private:
-    QString title_;
-    QString description_;
-    bool titleMade_ = false;
-    bool descriptionMade_ = false;
+    VXReplaceItemOrder order() const;
+
     VXCharacterStyle* characterStyle_ = nullptr;
     VXCharacterStyleVariation* characterStyleVariation_ = nullptr;
-    bool isGlobalStyle_ = false;
-    uint64_t numOfOverrides_ = 0;
 };

@@ -110,16 +110,11 @@ int VXParagraphAttributeReplaceItem::compare(const VXAttributeReplaceItem* other
     auto* o = dynamic_cast<const VXParagraphAttributeReplaceItem*>(other);
     if (!o)
         return VXAttributeReplaceItem::compare(other);
-    if (area() != o->area())
-        return uint32_t(area()) < uint32_t(o->area()) ? -1 : 1;
-    if (paragraphStyle_ != o->paragraphStyle_)
-        return VXCompareReplaceItemStyles(paragraphStyle_, isGlobalStyle_, o->paragraphStyle_, o->isGlobalStyle_);
-    // No direction reads as left to right.
-    const int32_t direction = paragraphDirection_ ? paragraphDirection_->value() : 0;
-    const int32_t otherDirection = o->paragraphDirection_ ? o->paragraphDirection_->value() : 0;
-    if (direction != otherDirection)
-        return direction < otherDirection ? -1 : 1;
-    if (numOfOverrides_ != o->numOfOverrides_)
-        return numOfOverrides_ < o->numOfOverrides_ ? -1 : 1;
-    return 0;
+    return VXCompareReplaceItemOrders(order(), o->order());
+}
+
+VXReplaceItemOrder VXParagraphAttributeReplaceItem::order() const
+{
+    // No direction sorts as left to right (0).
+    return {area(), paragraphStyle_, isGlobalStyle_, paragraphDirection_ ? paragraphDirection_->value() : 0, numOfOverrides_};
 }

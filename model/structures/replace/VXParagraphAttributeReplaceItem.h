@@ -16,7 +16,6 @@ public:
     // Held by the source attributes; none when they name no style or direction.
     VXParagraphStyle* paragraphStyle() const { return paragraphStyle_; }
     VXParagraphDirection* paragraphDirection() const { return paragraphDirection_; }
-    uint64_t numOfOverrides() const { return numOfOverrides_; }
     bool isGlobalStyle() const override { return isGlobalStyle_; }
 
     // "Style", then " (Direction)" when it has one, then "+n" for n overrides.
@@ -30,12 +29,8 @@ public:
     const char* className() const override { return "VXParagraphAttributeReplaceItem"; }
 
 private:
-    QString title_;
-    QString description_;
-    bool titleMade_ = false;
-    bool descriptionMade_ = false;
+    VXReplaceItemOrder order() const;
+
     VXParagraphStyle* paragraphStyle_ = nullptr;
     VXParagraphDirection* paragraphDirection_ = nullptr;
-    bool isGlobalStyle_ = false;
-    uint64_t numOfOverrides_ = 0;
 };
