@@ -11,12 +11,16 @@
 #include "VXAttributedStringStyleReplacement.h"
 #include "VXAttributesChange.h"
 #include "VXCharacterAttributeReplaceItem.h"
+#include "VXExternalCitation.h"
+#include "VXFloatingElementsContainer.h"
 #include "VXHyperlink.h"
 #include "VXListLevelAttributesOverride.h"
 #include "VXOperationProgressNotifier.h"
 #include "VXOptional.h"
 #include "VXParagraphAttributeReplaceItem.h"
 #include "VXPlaceholderCharacters.h"
+#include "VXReference.h"
+#include "VXTextBox.h"
 #include "VXString.h"
 #include "VXTextModelStyleAdditions.h"
 #include "VXUndoManager.h"
@@ -353,4 +357,60 @@ TEST(AttributeReplacement, ProgressEveryTwoHundredAndOneRunsAndEmptyTexts)
     EXPECT_FALSE(none.replace(empty.get(), true, nullptr, &progress));
     EXPECT_EQ(progress.events, (QStringList{QStringLiteral("start Collecting Styles..."), QStringLiteral("finish"),
                                             QStringLiteral("start Replacing Styles..."), QStringLiteral("finish")}));
+}
+
+TEST(AttributeReplacement, CitationsReferencesAndTextBoxesTakeTheirReplacements)
+{
+    ReplaceItemStyles styles;
+    const auto body = replaceItemCharacters(styles.body.get());
+    const auto normal = replaceItemParagraph(styles.normal.get());
+    auto boxText = [&] { return changestest::text({replacePiece(QStringLiteral("box\x03"), body, normal)}); };
+    auto citation = VXExternalCitation::initWithTempCitation(changestest::text({{QStringLiteral("(Ann 1990)"), body}}).get());
+    auto format = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::freeTextElementWithText("see "),
+         VXReferenceFormatElement::autotitleTitleElement()->referenceFormatElementByChangingCharacterAttributes(body.get())},
+        QStringLiteral("See"));
+    auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(QStringLiteral("target"), format, QStringLiteral("r1"), 1);
+    auto inlineBox = VXTextBox::initWithTextFrameSize(boxText().get(), {80, 30});
+    auto floating = VXFloatingElementsContainer::initWithAllElements({VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        VXTextBox::initWithTextFrameSize(boxText().get(), {80, 30}), QStringLiteral("f1"), 0, {10, 10})});
+    const QChar citationCharacter(VXVariableLengthInlineTypeCharacter(VXVariableLengthInlineTypeCitation));
+    const QChar referenceCharacter(VXVariableLengthInlineTypeCharacter(VXVariableLengthInlineTypeReference));
+    auto text = changestest::text({
+        replacePiece(QString(2, citationCharacter), body, normal, {{kInlineExternalCitationKey, citation}, {kFloatingElementsKey, floating}}),
+        replacePiece(QString(referenceCharacter), body, normal, {{kInlineReferenceKey, reference}, {kFloatingElementsKey, floating}}),
+        replacePiece(QString(QChar(VXInlineElementCharacter)), body, normal, {{kInlineElementObjectKey, inlineBox}, {kFloatingElementsKey, floating}}),
+        replacePiece(QStringLiteral("\x03"), body, normal, {{kFloatingElementsKey, floating}}),
+    });
+    ReplaceArrays arrays;
+    arrays.collect(text.get(), styles.set.get());
+    ASSERT_EQ(arrays.characters->count(), 1u);   // everywhere the same combination
+    arrays.characters->objectAtIndex(0)->setReplacementAttributes(replaceItemCharacters(styles.aside.get(), 6).get());
+    ASSERT_TRUE(arrays.replace(text.get()));
+
+    auto* newCitation = pf::as<VXExternalCitation>(replaceAttributeAt(text.get(), kInlineExternalCitationKey, 1));
+    ASSERT_TRUE(newCitation);
+    EXPECT_NE(newCitation, citation.get());
+    EXPECT_EQ(replaceAttributeAt(text.get(), kInlineExternalCitationKey, 0), newCitation);
+    EXPECT_EQ(replaceAttributeAt(newCitation->tempCitation(), kCharacterStyleKey, 0), styles.aside.get());
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(newCitation->finalCitation(), citation->finalCitation(), false));
+
+    auto* newReference = pf::as<VXReference>(replaceAttributeAt(text.get(), kInlineReferenceKey, 2));
+    ASSERT_TRUE(newReference);
+    ASSERT_EQ(newReference->format()->elements().size(), 2u);
+    EXPECT_EQ(newReference->format()->elements()[0], format->elements()[0]);   // no style: not replaced
+    EXPECT_EQ(newReference->format()->elements()[1]->characterAttributes()->objectForKey(kCharacterStyleKey), styles.aside.get());
+
+    auto* newBox = pf::as<VXTextBox>(replaceAttributeAt(text.get(), kInlineElementObjectKey, 3));
+    ASSERT_TRUE(newBox);
+    EXPECT_EQ(replaceAttributeAt(newBox->text(), kCharacterStyleKey, 0), styles.aside.get());
+    auto* newFloating = pf::as<VXFloatingElementsContainer>(replaceAttributeAt(text.get(), kFloatingElementsKey, 0));
+    ASSERT_TRUE(newFloating);
+    EXPECT_NE(newFloating, floating.get());
+    EXPECT_EQ(replaceAttributeAt(text.get(), kFloatingElementsKey, 4), newFloating);   // over the whole page range
+    auto* floatingBox = pf::as<VXTextBox>(newFloating->allElements().at(0)->graphicObject());
+    ASSERT_TRUE(floatingBox);
+    EXPECT_EQ(replaceAttributeAt(floatingBox->text(), kCharacterStyleKey, 0), styles.aside.get());
+    EXPECT_EQ(replaceAttributeAt(pf::as<VXTextBox>(floating->allElements().at(0)->graphicObject())->text(), kCharacterStyleKey, 0),
+              styles.body.get());
 }
