@@ -13,7 +13,6 @@
 #include "VXNewTableRowGroup.h"
 #include "VXNote.h"
 #include "VXOperationProgressNotifier.h"
-#include "VXOptional.h"
 #include "VXParagraphAttributeReplaceItem.h"
 #include "VXParagraphStyle.h"
 #include "VXReference.h"
@@ -360,8 +359,7 @@ bool replaceParagraphStyles(const StyleReplacement& replacement, pf::MutableAttr
     // A paragraph style that brings a character style gives it to the whole
     // paragraph, over what the runs were given.
     auto* style = pf::as<VXParagraphStyle>(chosen->objectForKey(xml_paragraph_style));
-    auto* associated = style ? pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style)) : nullptr;
-    if (auto* characterStyle = associated ? pf::as<VXCharacterStyle>(associated->object()) : nullptr)
+    if (auto* characterStyle = style ? pf::as<VXCharacterStyle>(style->associatedCharacterStyle()) : nullptr)
         deepApplyCharacterStyleRangeSmartDigInTablesAutotitleConfigurationChangeAuthorTimeStamp(
             text, characterStyle, paragraph, false, false, nullptr, replacement.author, replacement.timeStamp);
     return true;
