@@ -39,8 +39,6 @@ struct DescriptionRow {
     const char* format;
 };
 
-constexpr const char* kNoDescriptionEntry = nullptr;
-
 VXAttributeDescriptionTable describedTable(const QStringList& keys, std::initializer_list<DescriptionRow> rows,
                                            bool localizeFormats = true)
 {
@@ -330,7 +328,7 @@ namespace {
 
 // The attributes of the kind now at the offset whose values differ from the
 // record's originals.
-pf::Ref<pf::MutableDictionary> changedAttributes(const pf::Dictionary* now, const VXAttributesChange* change)
+pf::Ref<pf::MutableDictionary> changeDescriptionChangedAttributes(const pf::Dictionary* now, const VXAttributesChange* change)
 {
     auto changed = pf::MutableDictionary::create();
     const pf::Dictionary* originals = change ? change->originalAttributes() : nullptr;
@@ -357,7 +355,7 @@ QString descriptionForCharacterAttributesChangeAtOffset(const pf::AttributedStri
     const pf::Dictionary* attributes = attributesAtChange(s, offset);
     if (!attributes)
         return QString();
-    auto changed = changedAttributes(dictionaryByExtractingCharacterAttributes(attributes).get(), change);
+    auto changed = changeDescriptionChangedAttributes(dictionaryByExtractingCharacterAttributes(attributes).get(), change);
     const pf::Dictionary* originals = change ? change->originalAttributes() : nullptr;
     // A font that only changed its face is named by the face alone.
     auto faceOnly = [&](const QString& key, VXCharacterFont* (*resolve)(const pf::Dictionary*)) {
@@ -392,7 +390,7 @@ QString descriptionForParagraphAttributesChangeAtOffset(const pf::AttributedStri
     auto extracted = dictionaryByExtractingParagraphAttributes(attributes)->mutableCopy();
     if (pf::Object* level = attributes->objectForKey(kListLevel))
         extracted->setObjectForKey(pf::Ref<pf::Object>(level), kListLevel);
-    return describeParagraphAttributesWithSeperatorTerminator(changedAttributes(extracted.get(), change).get(),
+    return describeParagraphAttributesWithSeperatorTerminator(changeDescriptionChangedAttributes(extracted.get(), change).get(),
                                                               kChangeDescriptionSeparator, QString(""));
 }
 
@@ -403,7 +401,7 @@ QString descriptionForListAttributesChangeAtOffset(const pf::AttributedString* s
     if (!attributes)
         return QString();
     return describeListAttributesWithSeperatorTerminator(
-        changedAttributes(dictionaryByExtractingListAttributes(attributes, false).get(), change).get(),
+        changeDescriptionChangedAttributes(dictionaryByExtractingListAttributes(attributes, false).get(), change).get(),
         kChangeDescriptionSeparator, QString(""));
 }
 
@@ -414,7 +412,7 @@ QString descriptionForSectionAttributesChangeAtOffset(const pf::AttributedString
     if (!attributes)
         return QString();
     return describeSectionAttributesWithSeperatorTerminator(
-        changedAttributes(dictionaryByExtractingSectionAttributes(attributes, false).get(), change).get(),
+        changeDescriptionChangedAttributes(dictionaryByExtractingSectionAttributes(attributes, false).get(), change).get(),
         kChangeDescriptionSeparator, QString(""));
 }
 
@@ -425,7 +423,7 @@ QString descriptionForPageAttributesChangeAtOffset(const pf::AttributedString* s
     if (!attributes)
         return QString();
     return describePageAttributesWithSeperatorTerminator(
-        changedAttributes(dictionaryByExtractingPageAttributes(attributes, false).get(), change).get(),
+        changeDescriptionChangedAttributes(dictionaryByExtractingPageAttributes(attributes, false).get(), change).get(),
         kChangeDescriptionSeparator, QString(""));
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct DisplayAdjustment {
+struct DisplayModeAdjustment {
     const VXTrackChangesDisplayMode* mode;
     VXElementLengthChangeNotificationClient* client;
     VXTextLocation base;
@@ -19,14 +19,14 @@ struct DisplayAdjustment {
     bool digInFloatingTextBoxes;
 };
 
-pf::Ref<pf::AttributedString> adjustText(const pf::AttributedString* s, const DisplayAdjustment& how);
+pf::Ref<pf::AttributedString> adjustTextToDisplayMode(const pf::AttributedString* s, const DisplayModeAdjustment& how);
 
 // What a nested text is adjusted with: its own base, mask, part and client,
 // and never digging further than notes, cells and inlines.
-pf::Ref<pf::AttributedString> adjustNestedText(const DisplayAdjustment& outer, const pf::AttributedString* nested,
+pf::Ref<pf::AttributedString> adjustNestedText(const DisplayModeAdjustment& outer, const pf::AttributedString* nested,
                                                const VXNestedTextPlace& place)
 {
-    DisplayAdjustment inner{outer.mode, outer.client, VXTextLocationMakePlain(0), 1, outer.part, nullptr,
+    DisplayModeAdjustment inner{outer.mode, outer.client, VXTextLocationMakePlain(0), 1, outer.part, nullptr,
                             false,      false,        false};
     const VXTextLocation atHolder = VXTextLocationMakeByChangingFineOffset(place.offset, outer.base);
     switch (place.kind) {
@@ -65,7 +65,7 @@ pf::Ref<pf::AttributedString> adjustNestedText(const DisplayAdjustment& outer, c
             place.offset, place.floatingElementID);
         break;
     }
-    return adjustText(nested, inner);
+    return adjustTextToDisplayMode(nested, inner);
 }
 
 // The key of the run at the offset whose hidden state does not fit the mode.
@@ -80,7 +80,7 @@ const QString* misfitKey(const pf::Dictionary* attributes, const VXTrackChangesD
     return nullptr;
 }
 
-pf::Ref<pf::AttributedString> adjustText(const pf::AttributedString* s, const DisplayAdjustment& how)
+pf::Ref<pf::AttributedString> adjustTextToDisplayMode(const pf::AttributedString* s, const DisplayModeAdjustment& how)
 {
     VXCopyOnWriteText text(s);
     const VXNestedTextProcessor nested = [&how](const pf::AttributedString* inner, const VXNestedTextPlace& place) {
@@ -149,7 +149,7 @@ attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBase
 {
     if (!s || !mode)
         return pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(s));
-    const DisplayAdjustment how{mode,
+    const DisplayModeAdjustment how{mode,
                                 client,
                                 baseLocation,
                                 possibleBreakCharacters,
@@ -158,5 +158,5 @@ attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBase
                                 digInAutotitles,
                                 digInHooters,
                                 digInFloatingTextBoxes};
-    return adjustText(s, how);
+    return adjustTextToDisplayMode(s, how);
 }

@@ -117,18 +117,18 @@ namespace {
 
 // The range quantized to the key's stretches and then to whole inline
 // objects.
-pf::Range exitQuantized(const pf::AttributedString* s, pf::Range range, const QString& key)
+pf::Range trackedRunExitQuantized(const pf::AttributedString* s, pf::Range range, const QString& key)
 {
     return quantizeRange(s, quantizeRangeToBounderiesOfKey(s, range, key));
 }
 
-VXTextLocationRange exitRange(const pf::AttributedString* root, VXTextLocationRange range, const QString& key)
+VXTextLocationRange trackedRunExitRange(const pf::AttributedString* root, VXTextLocationRange range, const QString& key)
 {
     const VXTextLocation start = range.location;
     if (VXTextLocationInTableCell(start)) {
         const uint64_t tableOffset = VXTextLocationGetTableOffset(start);
         if (tableOffset < root->length() && root->attributeAtIndex(key, tableOffset, nullptr)) {
-            const pf::Range whole = exitQuantized(root, pf::makeRange(tableOffset, 1), key);
+            const pf::Range whole = trackedRunExitQuantized(root, pf::makeRange(tableOffset, 1), key);
             return VXTextLocationRangeMake(VXTextLocationMakePlain(whole.location), 0);
         }
     }
@@ -136,7 +136,7 @@ VXTextLocationRange exitRange(const pf::AttributedString* root, VXTextLocationRa
         const pf::AttributedString* outer = attributedStringEnclosingTextLocation(root, start);
         const uint64_t inlineOffset = VXTextLocationInlineOffset(start);
         if (outer && inlineOffset < outer->length() && outer->attributeAtIndex(key, inlineOffset, nullptr)) {
-            const pf::Range whole = exitQuantized(outer, pf::makeRange(inlineOffset, 1), key);
+            const pf::Range whole = trackedRunExitQuantized(outer, pf::makeRange(inlineOffset, 1), key);
             return VXTextLocationRangeMake(
                 VXTextLocationMakeByChangingFineOffset(whole.location, VXTextLocationInlineLoation(start)), 0);
         }
@@ -147,7 +147,7 @@ VXTextLocationRange exitRange(const pf::AttributedString* root, VXTextLocationRa
     const pf::Range fine = VXTextLocationRangeGetRange(range);
     if (fine.location > text->length())
         return range;
-    const pf::Range quantized = exitQuantized(text.get(), fine, key);
+    const pf::Range quantized = trackedRunExitQuantized(text.get(), fine, key);
     if (quantized.location == fine.location && quantized.length == fine.length) {
         if (fine.location < text->length() && text->attributeAtIndex(key, fine.location, nullptr))
             return VXTextLocationRangeMake(start, 0);
@@ -173,7 +173,7 @@ pf::Ref<VXDocumentTextRange> convertLocationByExitingInsertions(const pf::Attrib
         if (VXTextLocationNotFound(noteLocation) || VXTextLocationRootOffset(noteLocation) >= s->length())
             return given;
         const VXTextLocationRange placeholder = VXTextLocationRangeMake(noteLocation, 1);
-        const VXTextLocationRange exited = exitRange(s, placeholder, key);
+        const VXTextLocationRange exited = trackedRunExitRange(s, placeholder, key);
         if (!VXTextLocationRangesEqual(exited, placeholder))
             return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(), exited);
         auto* note = pf::as<VXNote>(noteAtTextLocation(s, noteLocation));
@@ -197,7 +197,7 @@ pf::Ref<VXDocumentTextRange> convertLocationByExitingInsertions(const pf::Attrib
     } else if (type != 1) {
         return VXDocumentTextRange::zeroRange();
     }
-    VXTextLocationRange exited = exitRange(text, location, key);
+    VXTextLocationRange exited = trackedRunExitRange(text, location, key);
     if (VXTextLocationRangesEqual(exited, location))
         return given;
     if (floating)

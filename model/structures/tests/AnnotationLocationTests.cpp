@@ -22,7 +22,7 @@ using namespace changestest;
 
 namespace {
 
-pf::Ref<pf::Dictionary> annotated(std::initializer_list<std::pair<QString, pf::Ref<pf::Object>>> entries)
+pf::Ref<pf::Dictionary> paneAttributes(std::initializer_list<std::pair<QString, pf::Ref<pf::Object>>> entries)
 {
     auto d = attrs({{kCharacterMainSizeKey, pf::num(12)}})->mutableCopy();
     for (const auto& [key, value] : entries)
@@ -30,25 +30,25 @@ pf::Ref<pf::Dictionary> annotated(std::initializer_list<std::pair<QString, pf::R
     return d;
 }
 
-pf::Ref<pf::Object> annotationRecord(VXCharacterInsertionDeletionType type, VXChangeAuthor* who, bool isReplace = false,
+pf::Ref<pf::Object> paneRecord(VXCharacterInsertionDeletionType type, VXChangeAuthor* who, bool isReplace = false,
                                      double time = 5)
 {
     return VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(type, isReplace, who, time);
 }
 
-pf::Ref<VXAnnotation> comment(VXChangeAuthor* who, uint64_t identifier, const QString& words = "note")
+pf::Ref<VXAnnotation> paneComment(VXChangeAuthor* who, uint64_t identifier, const QString& words = "note")
 {
     return VXAnnotation::initWithAuthorTimeStampContentAnnotationID(
         pf::Ref<VXChangeAuthor>(who), 9, pf::AttributedString::create(words + "\u0003").get(), identifier);
 }
 
-pf::Ref<pf::Object> comments(std::initializer_list<pf::Ref<VXAnnotation>> members)
+pf::Ref<pf::Object> paneComments(std::initializer_list<pf::Ref<VXAnnotation>> members)
 {
     std::vector<pf::Ref<pf::Object>> objects(members.begin(), members.end());
     return pf::Set::withArray(pf::Array::withVector(objects).get());
 }
 
-pf::Ref<pf::Object> rowGroupWithCells(std::initializer_list<pf::Ref<pf::AttributedString>> texts)
+pf::Ref<pf::Object> paneRowGroup(std::initializer_list<pf::Ref<pf::AttributedString>> texts)
 {
     std::vector<tabletest::CellSpecification> cells;
     int64_t x = 0;
@@ -58,7 +58,7 @@ pf::Ref<pf::Object> rowGroupWithCells(std::initializer_list<pf::Ref<pf::Attribut
     return tabletest::makeTable(definition, std::vector<double>(texts.size(), 50), {{{20}, cells}}).front();
 }
 
-pf::Range fineOf(const VXAnnotationLocation* location)
+pf::Range paneFineRange(const VXAnnotationLocation* location)
 {
     return VXTextLocationRangeGetRange(location->documentTextRange()->range());
 }
@@ -78,20 +78,20 @@ TEST_F(AnnotationLocations, ThePaneListsEachChangeAndCommentOnceInTextOrder)
     auto paragraphChange = VXParagraphAttributesChange::initWithAuthorTimeStampOriginalAttributes(
         dana_.get(), 4, attrs({{xml_alignment, pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(1))}}).get());
     auto aligned = pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(2));
-    auto cell = text({{"z", annotated({{kCharacterInsertionKey, annotationRecord(VXCharacterInsertionDeletionTypeInsertion, dana_.get())}})},
-                      {"\u0003", annotated({})}});
+    auto cell = text({{"z", paneAttributes({{kCharacterInsertionKey, paneRecord(VXCharacterInsertionDeletionTypeInsertion, dana_.get())}})},
+                      {"\u0003", paneAttributes({})}});
     auto s = text({
-        {"The ", annotated({})},
-        {"old", annotated({{kCharacterDeletionKey, annotationRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get(), true)}})},
-        {"new", annotated({{kCharacterInsertionKey, annotationRecord(VXCharacterInsertionDeletionTypeInsertion, omar_.get(), true)}})},
-        {" ", annotated({})},
-        {"x", annotated({{kCharacterInsertionKey, annotationRecord(VXCharacterInsertionDeletionTypeInsertion, quiet_.get())}})},
-        {"word", annotated({{kAnnotationsKey, comments({comment(quiet_.get(), 4)})},
+        {"The ", paneAttributes({})},
+        {"old", paneAttributes({{kCharacterDeletionKey, paneRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get(), true)}})},
+        {"new", paneAttributes({{kCharacterInsertionKey, paneRecord(VXCharacterInsertionDeletionTypeInsertion, omar_.get(), true)}})},
+        {" ", paneAttributes({})},
+        {"x", paneAttributes({{kCharacterInsertionKey, paneRecord(VXCharacterInsertionDeletionTypeInsertion, quiet_.get())}})},
+        {"word", paneAttributes({{kAnnotationsKey, paneComments({paneComment(quiet_.get(), 4)})},
                             {kParagraphAttributesChangeKey, paragraphChange},
                             {xml_alignment, aligned}})},
-        {"\r", annotated({{kParagraphAttributesChangeKey, paragraphChange}, {xml_alignment, aligned}})},
-        {QString(QChar(0xF401)), annotated({{kInlineTableRowGroupKey, rowGroupWithCells({cell})}})},
-        {"\u0003", annotated({})},
+        {"\r", paneAttributes({{kParagraphAttributesChangeKey, paragraphChange}, {xml_alignment, aligned}})},
+        {QString(QChar(0xF401)), paneAttributes({{kInlineTableRowGroupKey, paneRowGroup({cell})}})},
+        {"\u0003", paneAttributes({})},
     });
     auto entries = collectAnnotationLocationsInRangeDocumentPartAutotitleConfiguration(
         s.get(), pf::makeRange(0, s->length()), VXDocumentPart::mainColumnPart().get(), nullptr);
@@ -100,17 +100,17 @@ TEST_F(AnnotationLocations, ThePaneListsEachChangeAndCommentOnceInTextOrder)
     // The typed-over word is one replacement over both halves.
     EXPECT_EQ(entries[0]->revisionType(), 2);
     EXPECT_EQ(entries[0]->revisionDescription(), "Replace: old | new");
-    EXPECT_EQ(fineOf(entries[0].get()).location, 4u);
-    EXPECT_EQ(fineOf(entries[0].get()).length, 6u);
+    EXPECT_EQ(paneFineRange(entries[0].get()).location, 4u);
+    EXPECT_EQ(paneFineRange(entries[0].get()).length, 6u);
     // The quiet author's insertion is not listed; its comment is, after the
     // paragraph change on the same characters.
     EXPECT_EQ(entries[1]->revisionType(), 4);
     EXPECT_TRUE(entries[1]->revisionDescription().startsWith("Paragraph: Alignment: "));
-    EXPECT_EQ(fineOf(entries[1].get()).location, 12u);
-    EXPECT_EQ(fineOf(entries[1].get()).length, 5u);
+    EXPECT_EQ(paneFineRange(entries[1].get()).location, 12u);
+    EXPECT_EQ(paneFineRange(entries[1].get()).length, 5u);
     EXPECT_EQ(entries[2]->locationType(), VXAnnotationLocationTypeComment);
     EXPECT_EQ(entries[2]->annotationUniqueID(), 4u);
-    EXPECT_EQ(fineOf(entries[2].get()).length, 4u);
+    EXPECT_EQ(paneFineRange(entries[2].get()).length, 4u);
     // The insertion inside the table's cell is listed at its place in the cell.
     EXPECT_EQ(entries[3]->revisionDescription(), "Insert: z");
     const VXTextLocation inCell = entries[3]->documentTextRange()->range().location;
@@ -132,9 +132,9 @@ TEST_F(AnnotationLocations, ThePaneListsEachChangeAndCommentOnceInTextOrder)
 
 TEST_F(AnnotationLocations, AHiddenDeletionIsListedFromItsPackedText)
 {
-    auto s = text({{"ab", annotated({})},
-                   {"gone", annotated({{kCharacterDeletionKey, annotationRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get())}})},
-                   {"\u0003", annotated({})}});
+    auto s = text({{"ab", paneAttributes({})},
+                   {"gone", paneAttributes({{kCharacterDeletionKey, paneRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get())}})},
+                   {"\u0003", paneAttributes({})}});
     packInsertionDeletionAtRangeKeyPossibleBreakCharacters(s.get(), pf::makeRange(2, 4), kCharacterDeletionKey, 1);
     auto entries = collectAnnotationLocationsInRangeDocumentPartAutotitleConfiguration(
         s.get(), pf::makeRange(0, s->length()), VXDocumentPart::mainColumnPart().get(), nullptr);
@@ -142,33 +142,33 @@ TEST_F(AnnotationLocations, AHiddenDeletionIsListedFromItsPackedText)
     EXPECT_EQ(entries[0]->revisionType(), 1);
     EXPECT_TRUE(entries[0]->isHidden());
     EXPECT_EQ(entries[0]->revisionDescription(), "Delete: gone");
-    EXPECT_EQ(fineOf(entries[0].get()).location, 2u);
-    EXPECT_EQ(fineOf(entries[0].get()).length, 0u);
+    EXPECT_EQ(paneFineRange(entries[0].get()).location, 2u);
+    EXPECT_EQ(paneFineRange(entries[0].get()).length, 0u);
 }
 
 TEST_F(AnnotationLocations, RevisionBarsAreMergedAndWidenedToTheirObjects)
 {
-    auto deletion = annotationRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get());
+    auto deletion = paneRecord(VXCharacterInsertionDeletionTypeDeletion, omar_.get());
     auto change = [&](int size) {
-        return annotated({{kCharacterMainSizeKey, pf::num(size)},
+        return paneAttributes({{kCharacterMainSizeKey, pf::num(size)},
                           {kCharacterAttributesChangeKey,
                            VXCharacterAttributesChange::initWithAuthorTimeStampOriginalAttributes(
                                dana_.get(), size, attrs({{kCharacterMainSizeKey, pf::num(12)}}).get())}});
     };
-    auto insertedCell = text({{"z", annotated({{kCharacterInsertionKey, annotationRecord(VXCharacterInsertionDeletionTypeInsertion, dana_.get())}})},
-                              {"\u0003", annotated({})}});
-    auto changedCell = text({{"y", change(30)}, {"\u0003", annotated({})}});
+    auto insertedCell = text({{"z", paneAttributes({{kCharacterInsertionKey, paneRecord(VXCharacterInsertionDeletionTypeInsertion, dana_.get())}})},
+                              {"\u0003", paneAttributes({})}});
+    auto changedCell = text({{"y", change(30)}, {"\u0003", paneAttributes({})}});
     auto s = text({
-        {"a", annotated({})},
-        {"b", annotated({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(10)}})},
-        {"c", annotated({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(11)}})},
-        {"d", annotated({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(13)}})},
-        {"e", annotated({})},
+        {"a", paneAttributes({})},
+        {"b", paneAttributes({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(10)}})},
+        {"c", paneAttributes({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(11)}})},
+        {"d", paneAttributes({{kCharacterDeletionKey, deletion}, {kCharacterMainSizeKey, pf::num(13)}})},
+        {"e", paneAttributes({})},
         {"f", change(14)},
         {"g", change(15)},
         {"h", change(16)},
-        {QString(QChar(0xF401)), annotated({{kInlineTableRowGroupKey, rowGroupWithCells({insertedCell, changedCell})}})},
-        {"\u0003", annotated({})},
+        {QString(QChar(0xF401)), paneAttributes({{kInlineTableRowGroupKey, paneRowGroup({insertedCell, changedCell})}})},
+        {"\u0003", paneAttributes({})},
     });
     auto marks = collectRevisionMarkRangesInRangeAutotitleConfiguration(s.get(), pf::makeRange(0, s->length()), nullptr);
     struct Expected {
@@ -188,14 +188,14 @@ TEST_F(AnnotationLocations, RevisionBarsAreMergedAndWidenedToTheirObjects)
 
 TEST_F(AnnotationLocations, CommentUnderlaysStartsAndTheMostRelevantComment)
 {
-    auto outer = comment(dana_.get(), 1);
-    auto inner = comment(omar_.get(), 2);
-    auto s = text({{"a", annotated({})},
-                   {"bc", annotated({{kAnnotationsKey, comments({outer})}})},
-                   {"de", annotated({{kAnnotationsKey, comments({outer, inner})}})},
-                   {"f", annotated({})},
-                   {"g", annotated({{kAnnotationsKey, comments({outer})}})},
-                   {"\u0003", annotated({})}});
+    auto outer = paneComment(dana_.get(), 1);
+    auto inner = paneComment(omar_.get(), 2);
+    auto s = text({{"a", paneAttributes({})},
+                   {"bc", paneAttributes({{kAnnotationsKey, paneComments({outer})}})},
+                   {"de", paneAttributes({{kAnnotationsKey, paneComments({outer, inner})}})},
+                   {"f", paneAttributes({})},
+                   {"g", paneAttributes({{kAnnotationsKey, paneComments({outer})}})},
+                   {"\u0003", paneAttributes({})}});
     auto underlays = collectAnnotationLevelInRange(s.get(), pf::makeRange(0, s->length()));
     // Both close where the text after them carries none (in the order of
     // their identifiers); the outer one covers a second stretch later.
@@ -220,18 +220,18 @@ TEST_F(AnnotationLocations, CommentUnderlaysStartsAndTheMostRelevantComment)
 
 TEST_F(AnnotationLocations, NextCommentWalksTheMainTextCellsAndNotes)
 {
-    auto cell = text({{"x", annotated({})}, {"y", annotated({{kAnnotationsKey, comments({comment(dana_.get(), 30)})}})},
-                      {"\u0003", annotated({})}});
-    auto noteText = text({{"n", annotated({{kAnnotationsKey, comments({comment(omar_.get(), 40)})}})},
-                          {"\u0003", annotated({})}});
+    auto cell = text({{"x", paneAttributes({})}, {"y", paneAttributes({{kAnnotationsKey, paneComments({paneComment(dana_.get(), 30)})}})},
+                      {"\u0003", paneAttributes({})}});
+    auto noteText = text({{"n", paneAttributes({{kAnnotationsKey, paneComments({paneComment(omar_.get(), 40)})}})},
+                          {"\u0003", paneAttributes({})}});
     static auto stream = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("F", "f", nullptr, "", 1);
     auto note = VXNote::initWithTextStreamRuntimeID(noteText.get(), stream.get(), 8101);
-    auto s = text({{"a", annotated({})},
-                   {"bc", annotated({{kAnnotationsKey, comments({comment(dana_.get(), 10), comment(omar_.get(), 5)})}})},
-                   {QString(QChar(0xF401)), annotated({{kInlineTableRowGroupKey, rowGroupWithCells({cell})}})},
-                   {"e", annotated({})},
-                   {QString(QChar(0xF600)), annotated({{kInlineNoteKey, note}})},
-                   {"\u0003", annotated({})}});
+    auto s = text({{"a", paneAttributes({})},
+                   {"bc", paneAttributes({{kAnnotationsKey, paneComments({paneComment(dana_.get(), 10), paneComment(omar_.get(), 5)})}})},
+                   {QString(QChar(0xF401)), paneAttributes({{kInlineTableRowGroupKey, paneRowGroup({cell})}})},
+                   {"e", paneAttributes({})},
+                   {QString(QChar(0xF600)), paneAttributes({{kInlineNoteKey, note}})},
+                   {"\u0003", paneAttributes({})}});
     EXPECT_TRUE(probeForAnnotations(s.get()));
 
     auto place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
@@ -248,6 +248,6 @@ TEST_F(AnnotationLocations, NextCommentWalksTheMainTextCellsAndNotes)
     EXPECT_EQ(visited, (std::vector<uint64_t>{5, 10, 30, 40}));
     EXPECT_EQ(place, nullptr);
 
-    auto plain = text({{"ab\u0003", annotated({})}});
+    auto plain = text({{"ab\u0003", paneAttributes({})}});
     EXPECT_FALSE(probeForAnnotations(plain.get()));
 }
