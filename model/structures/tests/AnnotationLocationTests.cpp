@@ -251,3 +251,62 @@ TEST_F(AnnotationLocations, NextCommentWalksTheMainTextCellsAndNotes)
     auto plain = text({{"ab\u0003", paneAttributes({})}});
     EXPECT_FALSE(probeForAnnotations(plain.get()));
 }
+
+TEST_F(AnnotationLocations, EachKindOfRevisionIsDescribedWithItsFormat)
+{
+    auto place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0));
+    auto changed = [&](const QString& changeKey, const pf::Ref<VXAttributesChange>& record,
+                       std::initializer_list<std::pair<QString, pf::Ref<pf::Object>>> now) {
+        auto d = paneAttributes(now)->mutableCopy();
+        d->setObjectForKey(record, changeKey);
+        return text({{"ab", pf::Ref<pf::Dictionary>(d)}, {"\u0003", paneAttributes({})}});
+    };
+    struct Case {
+        pf::Ref<pf::MutableAttributedString> text;
+        QString changeKey;   // empty: an insertion or deletion
+        int32_t type;
+        QString description;
+    };
+    const Case cases[] = {
+        {text({{"ab", paneAttributes({{kCharacterInsertionKey, paneRecord(VXCharacterInsertionDeletionTypeInsertion, dana_.get())}})},
+               {"\u0003", paneAttributes({})}}),
+         "", 0, "Insert: ab"},
+        {text({{"a\r", paneAttributes({{kCharacterDeletionKey, paneRecord(VXCharacterInsertionDeletionTypeDeletion, dana_.get())}})},
+               {"\u0003", paneAttributes({})}}),
+         "", 1, QString("Delete: a") + QChar(0x00B6)},
+        {changed(kCharacterAttributesChangeKey,
+                 VXCharacterAttributesChange::initWithAuthorTimeStampOriginalAttributes(dana_.get(), 1, attrs({}).get()),
+                 {{kCharacterMainSizeKey, pf::num(14)}}),
+         kCharacterAttributesChangeKey, 3, "Character: Font size: 14.0 pt"},
+        {changed(kParagraphAttributesChangeKey,
+                 VXParagraphAttributesChange::initWithAuthorTimeStampOriginalAttributes(dana_.get(), 1, attrs({}).get()),
+                 {{QStringLiteral("space-below"), pf::num(6)}}),
+         kParagraphAttributesChangeKey, 4, "Paragraph: Space below: 6.0 pt"},
+        {changed(kListAttributesChangeKey,
+                 VXListAttributesChange::initWithAuthorTimeStampOriginalAttributes(dana_.get(), 1, attrs({}).get()),
+                 {{QStringLiteral("ListStartAt_2"), pf::num(4)}}),
+         kListAttributesChangeKey, 5, "List: Level 2 start at: 4"},
+        {changed(kSectionAttributesChangeKey,
+                 VXSectionAttributesChange::initWithAuthorTimeStampOriginalAttributes(dana_.get(), 1, attrs({}).get()),
+                 {{QStringLiteral("columnGutterWidthOverride"), pf::num(9)}}),
+         kSectionAttributesChangeKey, 6, "Section: Gutter width: 9.0 pt"},
+        {changed(kPageAttributesChangeKey,
+                 VXPageAttributesChange::initWithAuthorTimeStampOriginalAttributes(dana_.get(), 1, attrs({}).get()),
+                 {{QStringLiteral("pageNumberingRestartOrigin"), pf::num(3)}}),
+         kPageAttributesChangeKey, 7, "Page: Start at: 3 pt"},
+    };
+    for (const auto& c : cases) {
+        pf::Ref<VXAnnotationLocation> entry;
+        if (c.changeKey.isEmpty())
+            entry = c.type == 0 ? annotationLocationForInsertItemAtOffsetDocumentLocation(c.text.get(), 0, place.get())
+                                : annotationLocationForDeletItemAtOffsetDocumentLocation(c.text.get(), 0, place.get());
+        else
+            entry = annotationLocationForAttributesChangeOfKeyAtOffsetDocumentLocation(c.text.get(), c.changeKey, 0,
+                                                                                       place.get());
+        ASSERT_TRUE(entry) << c.type;
+        EXPECT_EQ(entry->revisionType(), c.type);
+        EXPECT_EQ(entry->revisionDescription(), c.description);
+        EXPECT_EQ(entry->locationType(), VXAnnotationLocationTypeRevision);
+    }
+}

@@ -563,3 +563,21 @@ TEST(StringRevisions, AHiddenDeletedParagraphLeavesTheNextParagraphItsOwnAttribu
         EXPECT_TRUE(revisionTextsDeeplyEqual(string->attributedString(), packed.get())) << accept;
     }
 }
+
+TEST(RevisionQueries, ASelectionInANoteThatWasInsertedWholeLeavesToTheMainText)
+{
+    auto text = nestedRevisionText(RevisionOutcome::Accepted);
+    const uint64_t noteAt = uint64_t(text->string().indexOf(QChar(0xF600)));
+    // "ab" before the note and the note itself were inserted by one author.
+    auto inserted = VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+        VXCharacterInsertionDeletionTypeInsertion, false, author("Dana").get(), 4);
+    text->addAttributeValueRange(kCharacterInsertionKey, inserted, pf::makeRange(noteAt - 2, 3));
+    auto part = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(kRevisionNoteID, VXTextLocationMakePlain(noteAt)));
+    auto inNote = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        part, VXTextLocationRangeMake(VXTextLocationMakePlain(1), 0));
+    auto left = convertLocationByExitingInsertions(text.get(), inNote.get(), true);
+    EXPECT_EQ(left->documentPart()->type(), 1);
+    EXPECT_TRUE(VXTextLocationRangesEqual(left->range(), VXTextLocationRangeMake(VXTextLocationMakePlain(noteAt - 2), 0)));
+    // Leaving deletions keeps it where it is.
+    EXPECT_EQ(convertLocationByExitingInsertions(text.get(), inNote.get(), false).get(), inNote.get());
+}
