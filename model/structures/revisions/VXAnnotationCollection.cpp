@@ -198,19 +198,14 @@ void flatCollectAnnotationsInRangeDocumentLocationProbeArray(const pf::Attribute
     }
 }
 
-VXAnnotationLocationArray collectAnnotationLocationsInRangeDocumentPartAutotitleConfigurationProbe(
-    const pf::AttributedString* s, pf::Range range, const VXDocumentPart* part,
-    const VXAutotitleConfiguration* configuration, bool probe)
+void walkAnnotationPiecesInRangeAutotitleConfiguration(
+    const pf::AttributedString* s, pf::Range range, const VXAutotitleConfiguration* configuration,
+    const std::function<bool(const pf::AttributedString* text, pf::Range piece, VXTextLocation start)>& block)
 {
-    VXAnnotationLocationArray array;
     if (!s || range.location > s->length())
-        return array;
-    const pf::Ref<VXDocumentPart> documentPart(const_cast<VXDocumentPart*>(part));
+        return;
     const pf::Range wanted = quantizeRange(s, range);
     const uint64_t wantedEnd = wanted.location + wanted.length;
-    auto at = [&](VXTextLocation location) {
-        return VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(documentPart, location);
-    };
     VXTextLocation location = VXTextLocationMakePlain(wanted.location);
     while (true) {
         pf::Range segment;
@@ -218,36 +213,49 @@ VXAnnotationLocationArray collectAnnotationLocationsInRangeDocumentPartAutotitle
         auto text = nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
             s, &location, &segment, false, true, true, true, false, true, configuration, false);
         if (!text || !VXTextLocationInRootRange(wanted, location))
-            break;
+            return;
         if (VXTextLocationIsPlainLocation(location)) {
             if (segment.location >= wantedEnd)
-                break;
+                return;
             segment.length = std::min(segment.location + segment.length, wantedEnd) - segment.location;
         } else {
-            // An object met for the first time is listed through its own
-            // placeholder in the text around it, so that an inline inserted
-            // or deleted as a whole shows once.
+            // An object met for the first time is seen through its own
+            // placeholder in the text around it, so that an inline or a row
+            // group inserted or deleted as a whole counts once.
             if (VXTextLocationIsInlineLocation(location) && VXTextLocationGetFineOffset(location) == 0) {
                 const VXTextLocation outside = VXTextLocationStepOutOfInline(location);
                 auto outer = attributedStringAtTextLocation(s, outside);
-                flatCollectAnnotationsInRangeDocumentLocationProbeArray(
-                    outer.get(), pf::makeRange(VXTextLocationGetFineOffset(outside), 1), at(outside).get(), false, &array);
+                if (outer && block(outer.get(), pf::makeRange(VXTextLocationGetFineOffset(outside), 1), outside))
+                    return;
             }
             if (VXTextLocationInTableCell(location) && VXTextLocationGetCellIndex(location) == 0 &&
                 VXTextLocationGetFineOffset(location) == 0) {
                 const uint64_t rowGroup = VXTextLocationRootOffset(location);
-                flatCollectAnnotationsInRangeDocumentLocationProbeArray(
-                    s, pf::makeRange(rowGroup, 1), at(VXTextLocationMakePlain(rowGroup)).get(), false, &array);
+                if (block(s, pf::makeRange(rowGroup, 1), VXTextLocationMakePlain(rowGroup)))
+                    return;
             }
         }
-        flatCollectAnnotationsInRangeDocumentLocationProbeArray(text.get(), segment, at(location).get(), probe, &array);
-        if (probe && !array.empty())
-            break;
+        if (block(text.get(), segment, location))
+            return;
         location = VXTextLocationStepCharacters(int64_t(segment.length), location);
         // A walk that cannot move on ends here rather than turning forever.
         if (segment.length == 0 && VXTextLocationsEqual(location, asked))
-            break;
+            return;
     }
+}
+
+VXAnnotationLocationArray collectAnnotationLocationsInRangeDocumentPartAutotitleConfigurationProbe(
+    const pf::AttributedString* s, pf::Range range, const VXDocumentPart* part,
+    const VXAutotitleConfiguration* configuration, bool probe)
+{
+    VXAnnotationLocationArray array;
+    const pf::Ref<VXDocumentPart> documentPart(const_cast<VXDocumentPart*>(part));
+    walkAnnotationPiecesInRangeAutotitleConfiguration(
+        s, range, configuration, [&](const pf::AttributedString* text, pf::Range piece, VXTextLocation start) {
+            auto place = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(documentPart, start);
+            flatCollectAnnotationsInRangeDocumentLocationProbeArray(text, piece, place.get(), probe, &array);
+            return probe && !array.empty();
+        });
     return array;
 }
 

@@ -15,6 +15,7 @@
 
 #include "pf/AttributedString.h"
 
+#include <functional>
 #include <vector>
 
 class VXAutotitleConfiguration;
@@ -38,6 +39,16 @@ pf::Ref<VXAnnotationLocation> annotationLocationForDeletItemAtOffsetDocumentLoca
                                                                                      const VXDocumentTextRange* location);
 pf::Ref<VXAnnotationLocation> annotationLocationForAttributesChangeOfKeyAtOffsetDocumentLocation(
     const pf::AttributedString* s, const QString& changeKey, uint64_t offset, const VXDocumentTextRange* location);
+
+// The walk of a range of a root text (widened to whole inline objects) that
+// the pane and the revision bars share: the range's own segments and those
+// of the citations, hyperlinks, autotitles and inline text boxes in it, each
+// inline object and row group first through its own placeholder in the text
+// around it. The block gets each piece with the location of its text's
+// start; answering true ends the walk.
+void walkAnnotationPiecesInRangeAutotitleConfiguration(
+    const pf::AttributedString* s, pf::Range range, const VXAutotitleConfiguration* configuration,
+    const std::function<bool(const pf::AttributedString* text, pf::Range piece, VXTextLocation start)>& block);
 
 // The range is one of the root text (widened to whole inline objects).
 VXAnnotationLocationArray collectAnnotationLocationsInRangeDocumentPartAutotitleConfigurationProbe(

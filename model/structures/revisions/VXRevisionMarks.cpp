@@ -1,5 +1,6 @@
 #include "VXRevisionMarks.h"
 
+#include "VXAnnotationCollection.h"
 #include "VXAttributeDictionaries.h"
 #include "VXAttributedStringAdditions.h"
 #include "VXInlineObjectInterfaces.h"
@@ -74,41 +75,11 @@ VXRevisionMarkRangeArray collectRevisionMarkRangesInRangeAutotitleConfiguration(
     const pf::AttributedString* s, pf::Range range, const VXAutotitleConfiguration* configuration)
 {
     VXRevisionMarkRangeArray found;
-    if (!s || range.location > s->length())
-        return found;
-    const pf::Range wanted = quantizeRange(s, range);
-    const uint64_t wantedEnd = wanted.location + wanted.length;
-    VXTextLocation location = VXTextLocationMakePlain(wanted.location);
-    while (true) {
-        pf::Range segment;
-        const VXTextLocation asked = location;
-        auto text = nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-            s, &location, &segment, false, true, true, true, false, true, configuration, false);
-        if (!text || !VXTextLocationInRootRange(wanted, location))
-            break;
-        if (VXTextLocationIsPlainLocation(location)) {
-            if (segment.location >= wantedEnd)
-                break;
-            segment.length = std::min(segment.location + segment.length, wantedEnd) - segment.location;
-        } else {
-            if (VXTextLocationIsInlineLocation(location) && VXTextLocationGetFineOffset(location) == 0) {
-                const VXTextLocation outside = VXTextLocationStepOutOfInline(location);
-                auto outer = attributedStringAtTextLocation(s, outside);
-                flatCollectRevisionMarkRangesInRangeBaseLocationArray(
-                    outer.get(), pf::makeRange(VXTextLocationGetFineOffset(outside), 1), outside, &found);
-            }
-            if (VXTextLocationInTableCell(location) && VXTextLocationGetCellIndex(location) == 0 &&
-                VXTextLocationGetFineOffset(location) == 0) {
-                const uint64_t rowGroup = VXTextLocationRootOffset(location);
-                flatCollectRevisionMarkRangesInRangeBaseLocationArray(s, pf::makeRange(rowGroup, 1),
-                                                                      VXTextLocationMakePlain(rowGroup), &found);
-            }
-        }
-        flatCollectRevisionMarkRangesInRangeBaseLocationArray(text.get(), segment, location, &found);
-        location = VXTextLocationStepCharacters(int64_t(segment.length), location);
-        if (segment.length == 0 && VXTextLocationsEqual(location, asked))
-            break;
-    }
+    walkAnnotationPiecesInRangeAutotitleConfiguration(
+        s, range, configuration, [&](const pf::AttributedString* text, pf::Range piece, VXTextLocation start) {
+            flatCollectRevisionMarkRangesInRangeBaseLocationArray(text, piece, start, &found);
+            return false;
+        });
 
     // Marks inside tables and inline objects mark their whole object in the
     // root text; equal marks keep the strong one, touching marks of one

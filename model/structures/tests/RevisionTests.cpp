@@ -12,7 +12,9 @@
 
 #include "VXAttributedStringDeepComparator.h"
 #include "VXAttributesChangeClasses.h"
+#include "VXExternalCitation.h"
 #include "VXFloatingElement.h"
+#include "VXHyperlink.h"
 #include "VXFloatingElementsContainer.h"
 #include "VXNoteStream.h"
 #include "VXListStyle.h"
@@ -128,6 +130,14 @@ pf::Ref<pf::MutableAttributedString> nestedRevisionText(RevisionOutcome outcome)
     auto boxText = nested([](RevisionTextBuilder& b) { b.inserted("ii").plain("w"); });
     auto headerText = nested([](RevisionTextBuilder& b) { b.plain("h").deleted("d"); });
     auto floatingText = nested([](RevisionTextBuilder& b) { b.plain("f").inserted("gg"); });
+    // Shown texts of inline objects end without an end-of-text character.
+    auto inlineText = [outcome](const std::function<void(RevisionTextBuilder&)>& fill) {
+        RevisionTextBuilder b(outcome);
+        fill(b);
+        return b.text();
+    };
+    auto linkText = inlineText([](RevisionTextBuilder& b) { b.plain("l").inserted("kk"); });
+    auto citationText = inlineText([](RevisionTextBuilder& b) { b.plain("c").deleted("dd"); });
 
     static auto stream = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("F", "f", nullptr, "", 1);
     auto note = VXNote::initWithTextStreamRuntimeID(noteText.get(), stream.get(), kRevisionNoteID);
@@ -143,6 +153,11 @@ pf::Ref<pf::MutableAttributedString> nestedRevisionText(RevisionOutcome outcome)
     main.object(0xF600, kInlineNoteKey, note);
     main.object(0xF401, kInlineTableRowGroupKey, table.front());
     main.object(0xFFFC, kInlineElementObjectKey, box);
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(linkText.get(), "https://example.org",
+                                                                                      true, 7002);
+    main.text()->appendAttributedString(link->modelString(revisionPlain().get()).get());
+    main.text()->appendAttributedString(
+        VXExternalCitation::initWithTempCitation(citationText.get())->modelString(revisionPlain().get()).get());
     main.end();
     auto text = main.text();
     const pf::Range whole = pf::makeRange(0, text->length());
@@ -164,6 +179,9 @@ QString shownRevisionCharacters(const pf::AttributedString* s)
             case 0xF600: out += 'N'; break;
             case 0xF401: out += 'T'; break;
             case 0xFFFC: out += 'B'; break;
+            // A link or citation shows as one letter, however long its run.
+            case 0xF702: if (!out.endsWith('L')) out += 'L'; break;
+            case 0xF6FE: if (!out.endsWith('C')) out += 'C'; break;
             case '\r': out += '/'; break;
             default: out += c;
             }
@@ -177,9 +195,13 @@ QString shownRevisionCharacters(const pf::AttributedString* s)
     auto* box = pf::as<VXTextBox>(s->attributeAtIndex(kInlineElementObjectKey, noteAt + 2, nullptr));
     auto* floating = pf::as<VXFloatingElementsContainer>(attribute(kFloatingElementsKey));
     auto* floatingBox = pf::as<VXTextBox>(floating->allElements().front()->graphicObject());
+    const uint64_t linkAt = uint64_t(s->string().indexOf(QChar(0xF702)));
+    auto* link = pf::as<VXHyperlink>(s->attributeAtIndex(kHyperlinkKey, linkAt, nullptr));
+    const uint64_t citationAt = uint64_t(s->string().indexOf(QChar(0xF6FE)));
+    auto* citation = pf::as<VXExternalCitation>(s->attributeAtIndex(kInlineExternalCitationKey, citationAt, nullptr));
     return shown(s) + "|" + shown(note->text()) + "|" + shown(rowGroup->cellAtIndex(0)->contents()) + "|" +
            shown(box->text()) + "|" + shown(pf::as<pf::AttributedString>(attribute("oddHeaderTextOverride"))) + "|" +
-           shown(floatingBox->text());
+           shown(floatingBox->text()) + "|" + shown(link->displayText()) + "|" + shown(citation->tempCitation());
 }
 
 bool revisionTextsDeeplyEqual(const pf::AttributedString* left, const pf::AttributedString* right,
@@ -234,12 +256,12 @@ TEST(TrackChangesDisplayMode, EachModeShowsAndHidesTheChangesOfEveryNestedText)
         int mode;
         const char* shown;
     };
-    // main | note | cell | inline box | header | floating box
+    // main | note | cell | inline box | header | floating box | link | citation
     const Case cases[] = {
-        {0, "Keep •old big/NTB|a•cc|xyy•|•w|hd|f•"},
-        {1, "Keep new old big/NTB|abcc|xyyz|iiw|hd|fgg"},
-        {2, "Keep new •big/NTB|ab•|x•z|iiw|h•|fgg"},
-        {3, "Keep new •big/NTB|ab•|x•z|iiw|h•|fgg"},
+        {0, "Keep •old big/NTBLC|a•cc|xyy•|•w|hd|f•|l•|cdd"},
+        {1, "Keep new old big/NTBLC|abcc|xyyz|iiw|hd|fgg|lkk|cdd"},
+        {2, "Keep new •big/NTBLC|ab•|x•z|iiw|h•|fgg|lkk|c•"},
+        {3, "Keep new •big/NTBLC|ab•|x•z|iiw|h•|fgg|lkk|c•"},
     };
     auto tracked = nestedRevisionText(RevisionOutcome::Tracked);
     for (const Case& c : cases) {
@@ -265,8 +287,9 @@ TEST(TrackChangesDisplayMode, PackingTellsTheClientWhereTheLengthChanged)
     ASSERT_FALSE(recorder.notices.empty());
     // The main text's deletion "old " (4 characters at 9) became one
     // placeholder; the note's "cc" (in the note's own part) and the cell's
-    // "yy" (in the cell) each lost one character; the header's text is told
-    // to nobody.
+    // "yy" (in the cell) each lost one character, as did the citation's "dd"
+    // (inside the citation, whose run shrinks with it); the header's text is
+    // told to nobody.
     const RevisionLengthNotice& main = recorder.notices.front();
     EXPECT_EQ(main.partType, 1);
     EXPECT_TRUE(VXTextLocationRangesEqual(main.range, VXTextLocationRangeMake(VXTextLocationMakePlain(9), 4)));
@@ -280,8 +303,13 @@ TEST(TrackChangesDisplayMode, PackingTellsTheClientWhereTheLengthChanged)
     }
     EXPECT_TRUE(noteTold);
     EXPECT_TRUE(cellTold);
-    EXPECT_EQ(recorder.notices.size(), 3u);
-    EXPECT_EQ(final->length(), tracked->length() - 3);
+    bool citationTold = false;
+    for (const auto& notice : recorder.notices)
+        if (VXTextLocationInlineType(notice.range.location) == kILT_Citation && notice.delta == -1)
+            citationTold = true;
+    EXPECT_TRUE(citationTold);
+    EXPECT_EQ(recorder.notices.size(), 4u);
+    EXPECT_EQ(final->length(), tracked->length() - 4);
 }
 
 TEST(RevisionAcceptance, AcceptingOrRejectingEverythingGivesTheTextBuiltDirectly)
@@ -580,4 +608,35 @@ TEST(RevisionQueries, ASelectionInANoteThatWasInsertedWholeLeavesToTheMainText)
     EXPECT_TRUE(VXTextLocationRangesEqual(left->range(), VXTextLocationRangeMake(VXTextLocationMakePlain(noteAt - 2), 0)));
     // Leaving deletions keeps it where it is.
     EXPECT_EQ(convertLocationByExitingInsertions(text.get(), inNote.get(), false).get(), inNote.get());
+}
+
+TEST(StringRevisions, ARevisionInATableCellIsSettledInTheCell)
+{
+    auto cell = RevisionTextBuilder(RevisionOutcome::Tracked).plain("x").inserted("yz").end().text();
+    auto table = tabletest::makeTable(tabletest::makeDefinition(nullptr), {50},
+                                      {{{20}, {{tabletest::rect(0, 0, 1, 1), "", cell}}}});
+    auto text = RevisionTextBuilder(RevisionOutcome::Accepted)
+                    .plain("a")
+                    .object(0xF401, kInlineTableRowGroupKey, table.front())
+                    .end()
+                    .text();
+    auto cellText = [](const VXString* s) {
+        auto* rowGroup = pf::as<VXNewTableRowGroup>(s->attributedString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+        return rowGroup->cellAtIndex(0)->contents()->string();
+    };
+    auto undo = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(nullptr, false);
+    auto string = VXString::initWithMutableAttributedStringNoCopyUndoManagerHasPageAndSectionInsideTable(
+        text.get(), undo.get(), true, false);
+    auto range = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(1, 0, 1), 2));
+    RevisionLengthRecorder recorder;
+    acceptOrRejectRevisionAtDocumentTextRangeRevisionTypeAcceptAutotitleConfigurationLengthChangeClientStyleSet(
+        string.get(), range.get(), 0, false, nullptr, &recorder, nullptr);
+    EXPECT_EQ(cellText(string.get()), "x" + revisionEOT());
+    ASSERT_EQ(recorder.notices.size(), 1u);
+    EXPECT_EQ(recorder.notices[0].delta, -2);
+    undo->closeAllOpenGroups();
+    undo->undo();
+    EXPECT_EQ(cellText(string.get()), "xyz" + revisionEOT());
+    EXPECT_TRUE(containsTrackedChangesDigInFloatingTextBoxes(string->attributedString(), false, false));
 }
