@@ -47,11 +47,6 @@ pf::Ref<pf::Dictionary> nestedAttributesAt(const pf::AttributedString* s, uint64
 
 } // namespace
 
-bool holdsInlineTextBox(const pf::Dictionary* attributes)
-{
-    return attributes && pf::as<VXTextBox>(attributes->objectForKey(kInlineElementObjectKey));
-}
-
 uint64_t rewriteTableRowGroupAtOffset(VXCopyOnWriteText& text, uint64_t offset, const VXNestedTextProcessor& process)
 {
     auto* rowGroup = pf::as<VXNewTableRowGroup>(text.current()->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
@@ -257,4 +252,34 @@ void rewriteFloatingTextBoxes(VXCopyOnWriteText& text, const VXNestedTextProcess
         }
         start = end;
     }
+}
+
+uint64_t rewriteNestedObjectAtOffset(VXCopyOnWriteText& text, uint64_t offset, const pf::Dictionary* attributes,
+                                     const VXNestedTextDigging& digging, const VXNestedTextProcessor& process)
+{
+    if (attributes->objectForKey(kInlineTableRowGroupKey))
+        return digging.wholeTables ? rewriteTableAtOffset(text, offset, process)
+                                   : rewriteTableRowGroupAtOffset(text, offset, process);
+    if (attributes->objectForKey(kInlineNoteKey))
+        return rewriteNoteAtOffset(text, offset, process);
+    if (digging.digInAutotitles && attributes->objectForKey(kInlineAutotitleKey))
+        return rewriteAutotitleAtOffset(text, offset, digging.configuration, process);
+    if (!digging.digInInlines)
+        return pf::NotFound;
+    if (attributes->objectForKey(kInlineExternalCitationKey))
+        return rewriteCitationAtOffset(text, offset, process);
+    if (attributes->objectForKey(kHyperlinkKey))
+        return rewriteHyperlinkAtOffset(text, offset, process);
+    if (rewriteInlineTextBoxAtOffset(text, offset, process))
+        return offset + 1;
+    return pf::NotFound;
+}
+
+void rewriteNestedPageTexts(VXCopyOnWriteText& text, const VXNestedTextDigging& digging,
+                            const VXNestedTextProcessor& process)
+{
+    if (digging.digInHooters && text.current()->length())
+        rewriteHooterOverrides(text, process);
+    if (digging.digInFloatingTextBoxes && text.current()->length())
+        rewriteFloatingTextBoxes(text, process);
 }

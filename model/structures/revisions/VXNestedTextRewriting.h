@@ -96,6 +96,26 @@ void rewriteHooterOverrides(VXCopyOnWriteText& text, const VXNestedTextProcessor
 // Every page range's floating text boxes.
 void rewriteFloatingTextBoxes(VXCopyOnWriteText& text, const VXNestedTextProcessor& process);
 
-// Whether the character at the offset holds a text box under
-// "inlineElementObjectKey".
-bool holdsInlineTextBox(const pf::Dictionary* attributes);
+// Which nested texts a walk enters, besides table cells and notes.
+struct VXNestedTextDigging {
+    // Whole tables at once (rebuilt, formulas solved again), or one row
+    // group at a time.
+    bool wholeTables = false;
+    bool digInAutotitles = false;
+    const VXAutotitleConfiguration* configuration = nullptr;
+    // Citations, hyperlinks and inline text boxes.
+    bool digInInlines = true;
+    bool digInHooters = false;
+    bool digInFloatingTextBoxes = false;
+};
+
+// The object that the run at the offset holds (the first of table, note,
+// autotitle, citation, hyperlink and text box that the digging enters), its
+// nested texts processed; answers the offset after it, or pf::NotFound when
+// the run holds nothing to enter.
+uint64_t rewriteNestedObjectAtOffset(VXCopyOnWriteText& text, uint64_t offset, const pf::Dictionary* attributes,
+                                     const VXNestedTextDigging& digging, const VXNestedTextProcessor& process);
+// The header and footer overrides and floating text boxes the digging asks
+// for, once the runs are done.
+void rewriteNestedPageTexts(VXCopyOnWriteText& text, const VXNestedTextDigging& digging,
+                            const VXNestedTextProcessor& process);

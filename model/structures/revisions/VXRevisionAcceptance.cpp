@@ -156,6 +156,13 @@ pf::Ref<pf::AttributedString> acceptOrRejectText(const pf::AttributedString* s, 
     const VXNestedTextProcessor nested = [&how](const pf::AttributedString* inner, const VXNestedTextPlace& place) {
         return acceptOrRejectNestedText(how, inner, place);
     };
+    VXNestedTextDigging digging;
+    digging.wholeTables = true;
+    digging.digInAutotitles = how.digInAutotitles;
+    digging.configuration = how.configuration;
+    digging.digInInlines = how.digInInlines;
+    digging.digInHooters = how.digInHooters;
+    digging.digInFloatingTextBoxes = how.digInFloatingTextBoxes;
     uint64_t offset = 0;
     while (offset < text.current()->length()) {
         const pf::AttributedString* current = text.current();
@@ -167,25 +174,10 @@ pf::Ref<pf::AttributedString> acceptOrRejectText(const pf::AttributedString* s, 
         if (settleInsertionDeletion(text, offset, attributes.get(), how) ||
             settleAttributesChange(text, offset, attributes.get(), how))
             continue;
-        if (attributes->objectForKey(kInlineTableRowGroupKey))
-            offset = rewriteTableAtOffset(text, offset, nested);
-        else if (attributes->objectForKey(kInlineNoteKey))
-            offset = rewriteNoteAtOffset(text, offset, nested);
-        else if (how.digInAutotitles && attributes->objectForKey(kInlineAutotitleKey))
-            offset = rewriteAutotitleAtOffset(text, offset, how.configuration, nested);
-        else if (how.digInInlines && attributes->objectForKey(kInlineExternalCitationKey))
-            offset = rewriteCitationAtOffset(text, offset, nested);
-        else if (how.digInInlines && attributes->objectForKey(kHyperlinkKey))
-            offset = rewriteHyperlinkAtOffset(text, offset, nested);
-        else if (how.digInInlines && holdsInlineTextBox(attributes.get()))
-            offset = (rewriteInlineTextBoxAtOffset(text, offset, nested), offset + 1);
-        else
-            offset = run.location + run.length;
+        const uint64_t after = rewriteNestedObjectAtOffset(text, offset, attributes.get(), digging, nested);
+        offset = after == pf::NotFound ? run.location + run.length : after;
     }
-    if (how.digInHooters && text.current()->length())
-        rewriteHooterOverrides(text, nested);
-    if (how.digInFloatingTextBoxes && text.current()->length())
-        rewriteFloatingTextBoxes(text, nested);
+    rewriteNestedPageTexts(text, digging, nested);
     return text.result();
 }
 

@@ -86,6 +86,11 @@ pf::Ref<pf::AttributedString> adjustTextToDisplayMode(const pf::AttributedString
     const VXNestedTextProcessor nested = [&how](const pf::AttributedString* inner, const VXNestedTextPlace& place) {
         return adjustNestedText(how, inner, place);
     };
+    VXNestedTextDigging digging;
+    digging.digInAutotitles = how.digInAutotitles;
+    digging.configuration = how.configuration;
+    digging.digInHooters = how.digInHooters;
+    digging.digInFloatingTextBoxes = how.digInFloatingTextBoxes;
     uint64_t offset = 0;
     while (offset < text.current()->length()) {
         const pf::AttributedString* current = text.current();
@@ -117,25 +122,10 @@ pf::Ref<pf::AttributedString> adjustTextToDisplayMode(const pf::AttributedString
             }
             continue;
         }
-        if (attributes->objectForKey(kInlineTableRowGroupKey))
-            offset = rewriteTableRowGroupAtOffset(text, offset, nested);
-        else if (attributes->objectForKey(kInlineNoteKey))
-            offset = rewriteNoteAtOffset(text, offset, nested);
-        else if (how.digInAutotitles && attributes->objectForKey(kInlineAutotitleKey))
-            offset = rewriteAutotitleAtOffset(text, offset, how.configuration, nested);
-        else if (attributes->objectForKey(kInlineExternalCitationKey))
-            offset = rewriteCitationAtOffset(text, offset, nested);
-        else if (attributes->objectForKey(kHyperlinkKey))
-            offset = rewriteHyperlinkAtOffset(text, offset, nested);
-        else if (holdsInlineTextBox(attributes))
-            offset = (rewriteInlineTextBoxAtOffset(text, run.location, nested), run.location + run.length);
-        else
-            offset = run.location + run.length;
+        const uint64_t after = rewriteNestedObjectAtOffset(text, offset, attributes, digging, nested);
+        offset = after == pf::NotFound ? run.location + run.length : after;
     }
-    if (how.digInHooters && text.current()->length())
-        rewriteHooterOverrides(text, nested);
-    if (how.digInFloatingTextBoxes && text.current()->length())
-        rewriteFloatingTextBoxes(text, nested);
+    rewriteNestedPageTexts(text, digging, nested);
     return text.result();
 }
 
