@@ -1,0 +1,27 @@
+#pragma once
+// Bringing a text to a display mode of tracked changes: every insertion or
+// deletion whose hidden state does not fit the mode is packed into its
+// placeholder or unpacked from it, in the text and in the texts nested in it
+// (table cells, notes, inline citations, hyperlinks and text boxes; autotitle
+// titles, header and footer overrides and floating text boxes when asked).
+//
+// The receiver never changes: the answer is the receiver itself when nothing
+// needed to change, else a new text. Every packing or unpacking that changes
+// a length is told to the client with its place in the document (the base
+// location with the change's offset, in the document part), so that held
+// ranges follow.
+
+#include "VXDocumentPart.h"
+#include "VXDocumentTextRange.h"
+#include "VXSettingsEnums.h"
+#include "VXTextLocation.h"
+
+#include "pf/AttributedString.h"
+
+class VXAutotitleConfiguration;
+
+pf::Ref<pf::AttributedString>
+attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
+    const pf::AttributedString* s, const VXTrackChangesDisplayMode* mode, VXElementLengthChangeNotificationClient* client,
+    VXTextLocation baseLocation, uint16_t possibleBreakCharacters, const VXDocumentPart* documentPart,
+    const VXAutotitleConfiguration* configuration, bool digInAutotitles, bool digInHooters, bool digInFloatingTextBoxes);
