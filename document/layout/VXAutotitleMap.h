@@ -2,7 +2,8 @@
 // The numbering states of the autotitles along the main text. Before each
 // flow it learns the configuration and display mode in force, moves its
 // entries past the damage, starts numbering again from the top and learns
-// the text's length; layout fills it as it meets the autotitles.
+// the text's length; layout fills it as it meets the autotitles. Layout's
+// map derives from this one, which holds nothing.
 
 #include "VXTextRecords.h"
 
@@ -15,12 +16,15 @@ class VXTrackChangesDisplayMode;
 
 class VXAutotitleMap : public pf::Object {
 public:
-    virtual void setAutotitleConfiguration(VXAutotitleConfiguration* configuration) = 0;
+    // The registered layout's map, or this empty one.
+    static pf::Ref<VXAutotitleMap> create();
+
+    virtual void setAutotitleConfiguration(VXAutotitleConfiguration* configuration) { (void)configuration; }
     // None when tracked changes are not shown.
-    virtual void setTrackChangesDisplayMode(VXTrackChangesDisplayMode* mode) = 0;
-    virtual void applyDemage(VXTextModelDemage demage) = 0;
-    virtual void resetPointers() = 0;
-    virtual void setTotalTextLength(uint64_t length) = 0;
+    virtual void setTrackChangesDisplayMode(VXTrackChangesDisplayMode* mode) { (void)mode; }
+    virtual void applyDemage(VXTextModelDemage demage) { (void)demage; }
+    virtual void resetPointers() {}
+    virtual void setTotalTextLength(uint64_t length) { (void)length; }
 
     const char* className() const override { return "VXAutotitleMap"; }
 };

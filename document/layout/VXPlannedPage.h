@@ -5,7 +5,10 @@
 // points) into the maps the document keeps until the next flow. Layout makes
 // the pages; the document model keeps them in page order.
 
+#include "pf/Array.h"
 #include "pf/Object.h"
+
+#include <QString>
 
 #include <cstdint>
 
@@ -22,6 +25,8 @@ public:
     // The main-text range the page shows.
     virtual uint64_t logicalOffset() const = 0;
     virtual uint64_t logicalLength() const = 0;
+    // The page's number as the page shows it.
+    virtual QString pageNumberString() const = 0;
 
     // Records what the page holds into the four maps, in reading order.
     virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
@@ -40,3 +45,9 @@ public:
 
     const char* className() const override { return "VXPlannedPage"; }
 };
+
+// The index of the page (of an array of VXPlannedPage in page order) that
+// holds the offset. Among pages starting at that very offset the first one
+// that shows some text holds it; past the last page, the last page; 0 for no
+// pages.
+uint64_t planned_page_index_for_offset_with_array(uint64_t offset, const pf::Array* plannedPages);

@@ -3,6 +3,7 @@
 // same object met twice, and the comparison a flow makes with the map before.
 
 #include "VXCitationMap.h"
+#include "VXPlannedPage.h"
 #include "VXStoryPointMap.h"
 
 #include "VXExternalCitation.h"
@@ -130,4 +131,46 @@ TEST(FlowMaps, CitationQueriesAfterThePass)
     EXPECT_EQ(map->citations()->objectAtIndex(0), a.get());
     EXPECT_EQ(map->citationForRecordIndex(1), b.get());
     EXPECT_EQ(map->citationForRecordIndex(2), nullptr);
+}
+
+namespace {
+
+class PageIndexTestPage : public VXPlannedPage {
+public:
+    PageIndexTestPage(uint64_t offset, uint64_t length) : offset_(offset), length_(length) {}
+    uint64_t logicalOffset() const override { return offset_; }
+    uint64_t logicalLength() const override { return length_; }
+    QString pageNumberString() const override { return QString(); }
+    void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*,
+                                                                                    VXLineNumberingState*,
+                                                                                    VXCitationMap*,
+                                                                                    VXStoryPointMap*) override
+    {
+    }
+    double generateHooterUnadjustedHeight(bool, VXTextVariableProvider*, VXLayoutProcessOwner*, uint64_t,
+                                          VXAutotitleMap*) override
+    {
+        return 0;
+    }
+
+private:
+    uint64_t offset_;
+    uint64_t length_;
+};
+
+} // namespace
+
+TEST(FlowMaps, PageIndexForAnOffset)
+{
+    // Pages at 0 (10), 10 (0, blank), 10 (15), 25 (5).
+    auto pages = pf::MutableArray::create();
+    for (auto [offset, length] : {std::pair<uint64_t, uint64_t>{0, 10}, {10, 0}, {10, 15}, {25, 5}})
+        pages->addObject(pf::make<PageIndexTestPage>(offset, length));
+    const struct {
+        uint64_t offset;
+        uint64_t page;
+    } cases[] = {{0, 0}, {9, 0}, {10, 2}, {24, 2}, {25, 3}, {29, 3}, {1000, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(planned_page_index_for_offset_with_array(c.offset, pages.get()), c.page) << "offset " << c.offset;
+    EXPECT_EQ(planned_page_index_for_offset_with_array(5, pf::Array::create().get()), 0u);
 }

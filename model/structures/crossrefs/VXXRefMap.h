@@ -3,7 +3,8 @@
 // autotitle, image, floating element) and each reference stood in the last
 // flow. Layout builds a new one in the pass after every flow and answers
 // which references now show another text; the document model flows those
-// paragraphs again until nothing changes.
+// paragraphs again until nothing changes. Layout's map derives from this
+// one, which knows no identifier: the map of a document no flow has filled.
 
 #include "VXBookmarksMap.h"
 
@@ -18,9 +19,17 @@ class VXXRefMap : public pf::Object {
 public:
     // No target item (bookmark, autotitle, image) of the map has the
     // identifier; references do not count.
-    virtual bool xRefItemIDIsUnique(const QString& identifier) const = 0;
+    virtual bool xRefItemIDIsUnique(const QString& identifier) const
+    {
+        (void)identifier;
+        return true;
+    }
     // The map's item under the identifier (of any kind), or none.
-    virtual pf::Object* xRefItemForKey(const QString& identifier) const = 0;
+    virtual pf::Object* xRefItemForKey(const QString& identifier) const
+    {
+        (void)identifier;
+        return nullptr;
+    }
 
     // ---- the pass after a flow ----
     // Opens and closes the recording of a pass over the planned pages.

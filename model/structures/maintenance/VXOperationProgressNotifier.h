@@ -8,10 +8,6 @@
 class VXOperationProgressNotifier {
 public:
     virtual ~VXOperationProgressNotifier() = default;
-    // A whole operation (a flow, an export) begins and ends; operations nest.
-    // Notifiers that show only phases need not follow them.
-    virtual void operationDidStart(const QString& title) { (void)title; }
-    virtual void operationDidFinish() {}
     // The phase's localized title.
     virtual void phaseDidStart(const QString& title) = 0;
     // Percent of the phase done, 0 to 100.
