@@ -19,7 +19,7 @@ class VXXRefMapOwner {
 public:
     virtual ~VXXRefMapOwner() = default;
     virtual VXAutotitleConfiguration* autotitleConfiguration() const = 0;
-    virtual VXTextVariableProvider* variableProvider() const = 0;
+    virtual VXTextVariableProvider* variableProvider() = 0;
     virtual VXAutotitleMap* autotitleMap() const = 0;
     virtual QString pageNumberStringForOffset(uint64_t offset) const = 0;
     virtual const pf::AttributedString* documentAttributedString() const = 0;
