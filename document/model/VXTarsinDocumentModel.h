@@ -123,6 +123,12 @@ public:
     // The story's choice to lay story points out with their text, cached
     // until the story changes it.
     bool expandStoryPointsInline();
+    // The header or footer text being edited in place, which the flow lays
+    // out on its page before it is written back, with that page's index,
+    // whether it is the header, and its height; none (0, false, 0) when
+    // nothing is edited in place.
+    pf::AttributedString* getOverridingHooterIsHeaderHooterHeight(uint64_t* pageIndex, bool* isHeader,
+                                                                  double* hooterHeight) const;
 
     // ---- VXXRefMapOwner ----
     VXAutotitleConfiguration* autotitleConfiguration() const override;
@@ -272,6 +278,12 @@ private:
                                        VXTextFlowProgressNotifier* progress);
     // Answers whether the story points differ from the last flow's.
     bool performPostRenderingPass(const pf::Array* pages);
+    // Whether the header or footer edited in place changed since the last
+    // flow (and this is no flow run to fit it); remembers its change count.
+    bool takeHooterChangeForFlow();
+    // Gives the edited header or footer the height its laid-out text needs;
+    // when that changes its height, flows once more.
+    void remeasureHooterAfterFlow();
 
     VXTarsinDocumentModelOwner* owner_ = nullptr;   // not owned
     pf::Ref<VXEditableTextModel> textModel_;

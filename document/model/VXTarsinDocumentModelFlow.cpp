@@ -17,12 +17,16 @@
 
 #include "VXCharacterEnums.h"
 #include "VXLocalization.h"
+#include "VXDocumentPart.h"
 #include "VXDocumentTextRange.h"
+#include "VXHooterAdaptor.h"
 #include "VXNoteStreamContainer.h"
 #include "VXRefreshRangeArray.h"
 #include "VXStory.h"
 
 #include "VXInterfaceServices.h"
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +63,7 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
         progress->operationDidStart(VXLocalizedString("Document rendering"));
 
     const uint64_t previousPageCount = lastFlowPageCount_;
+    const bool remeasureHooter = takeHooterChangeForFlow();
 
     VXTextModelDemage demage = textModel_ ? textModel_->getDemageAndClear() : VXTextModelDemage{};
     if (pageMap_)
@@ -76,6 +81,9 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
         tellOwner(kDMC_PageCountChanged);
     if (storyPointsChanged)
         tellOwner(kDMS_StoryPointsChanged);
+
+    if (remeasureHooter)
+        remeasureHooterAfterFlow();
     hasOutOfRangeFloaters_ = pageMap_ && pageMap_->hasOutOfRangeFloaters();
 }
 
@@ -124,6 +132,10 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     columnParameters.textModel = textModel_.get();
     columnParameters.pageMap = pageMap_.get();
     columnParameters.xrefResolver = xrefMap_.get();
+    columnParameters.editableHooterString =
+        getOverridingHooterIsHeaderHooterHeight(&columnParameters.editableHooterPageIndex,
+                                                &columnParameters.editableHooterIsHeader,
+                                                &columnParameters.editableHooterHeight);
     columnParameters.floatingElementOverride = floatingElementOverride_.get();
     pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columnParameters);
 
@@ -175,6 +187,49 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
     storyPointsMap_ = storyPointMap;
     xrefMap_ = xrefMap;
     return storyPointsChanged;
+}
+
+bool VXTarsinDocumentModel::takeHooterChangeForFlow()
+{
+    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    const bool changed = adaptor && adaptor->textChangeCount() != lastHooterChangeCount_ && hooterNestingGuard_ == 0;
+    lastHooterChangeCount_ = adaptor ? adaptor->textChangeCount() : 0;
+    return changed;
+}
+
+void VXTarsinDocumentModel::remeasureHooterAfterFlow()
+{
+    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    VXDocumentPart* part = adaptor ? adaptor->documentPart() : nullptr;
+    // A flow can leave fewer pages than the edited one had; the header or
+    // footer then keeps its height until its page is laid out again.
+    if (!part || !plannedPages_ || part->pageIndex() >= plannedPages_->count())
+        return;
+    auto* page = static_cast<VXPlannedPage*>(plannedPages_->objectAtIndex(part->pageIndex()));
+    const float needed = static_cast<float>(page->generateHooterUnadjustedHeight(
+        part->type() == kDP_Header, this, this, lastFlowPageCount_, autotitleMap_.get()));
+    if (!adaptor->setAutoHooterHeight(std::ceil(needed)))
+        return;
+    // The nested flow does not measure again, so at most one follows.
+    ++hooterNestingGuard_;
+    flowText(nullptr);
+    --hooterNestingGuard_;
+}
+
+pf::AttributedString* VXTarsinDocumentModel::getOverridingHooterIsHeaderHooterHeight(uint64_t* pageIndex,
+                                                                                    bool* isHeader,
+                                                                                    double* hooterHeight) const
+{
+    *pageIndex = 0;
+    *isHeader = false;
+    *hooterHeight = 0;
+    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    if (!adaptor || !adaptor->documentPart() || !adaptor->textWrapper())
+        return nullptr;
+    *pageIndex = adaptor->documentPart()->pageIndex();
+    *isHeader = adaptor->documentPart()->type() == kDP_Header;
+    *hooterHeight = adaptor->hooterHeight();
+    return adaptor->textWrapper()->attributedString();
 }
 
 void VXTarsinDocumentModel::wrapChangesBlock(const LengthChangeBlock& block)
