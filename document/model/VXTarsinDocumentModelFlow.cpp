@@ -191,7 +191,7 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
 
 bool VXTarsinDocumentModel::takeHooterChangeForFlow()
 {
-    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
     const bool changed = adaptor && adaptor->textChangeCount() != lastHooterChangeCount_ && hooterNestingGuard_ == 0;
     lastHooterChangeCount_ = adaptor ? adaptor->textChangeCount() : 0;
     return changed;
@@ -199,7 +199,7 @@ bool VXTarsinDocumentModel::takeHooterChangeForFlow()
 
 void VXTarsinDocumentModel::remeasureHooterAfterFlow()
 {
-    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
     VXDocumentPart* part = adaptor ? adaptor->documentPart() : nullptr;
     // A flow can leave fewer pages than the edited one had; the header or
     // footer then keeps its height until its page is laid out again.
@@ -223,7 +223,7 @@ pf::AttributedString* VXTarsinDocumentModel::getOverridingHooterIsHeaderHooterHe
     *pageIndex = 0;
     *isHeader = false;
     *hooterHeight = 0;
-    auto* adaptor = dynamic_cast<VXHooterAdaptor*>(hooterAdaptor_.get());
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
     if (!adaptor || !adaptor->documentPart() || !adaptor->textWrapper())
         return nullptr;
     *pageIndex = adaptor->documentPart()->pageIndex();
