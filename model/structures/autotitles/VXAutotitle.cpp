@@ -92,10 +92,8 @@ pf::Ref<pf::Dictionary> VXAutotitle::titleAttributesWithFormatSurroundingAttribu
         attributes->addEntriesFromDictionary(format->titleElementAttributes());
     if (!attributes->objectForKey(kCharacterStyleKey) && format && format->paragraphAttributes()) {
         auto* paragraphStyle = pf::as<VXParagraphStyle>(format->paragraphAttributes()->objectForKey(xml_paragraph_style));
-        auto* associated = paragraphStyle ? pf::as<VXOptional>(paragraphStyle->attributeForKey(xml_x_associated_character_style))
-                                          : nullptr;
-        if (associated && associated->object())
-            attributes->setObjectForKey(pf::Ref<pf::Object>(associated->object()), kCharacterStyleKey);
+        if (pf::Object* associated = paragraphStyle ? paragraphStyle->associatedCharacterStyle() : nullptr)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(associated), kCharacterStyleKey);
     }
     if (!attributes->objectForKey(kCharacterStyleKey))
         if (pf::Ref<pf::Dictionary> surrounding = dictionaryByExtractingCharacterAttributes(surroundingAttributes))

@@ -296,8 +296,7 @@ void applyAutotitleChangesToContinuations(AutotitleChangePass& pass)
 pf::Object* associatedCharacterStyleOfParagraphStyle(const pf::Object* paragraphStyle)
 {
     auto* style = pf::as<VXParagraphStyle>(paragraphStyle);
-    auto* optional = style ? pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style)) : nullptr;
-    return optional ? optional->object() : nullptr;
+    return style ? style->associatedCharacterStyle() : nullptr;
 }
 
 // ---- listing ----

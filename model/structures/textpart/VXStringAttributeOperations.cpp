@@ -77,8 +77,7 @@ void changeCopyOfListRange(VXString* string, pf::Range range,
 pf::Object* associatedCharacterStyleOf(pf::Object* paragraphStyle)
 {
     auto* style = pf::as<VXParagraphStyle>(paragraphStyle);
-    auto* optional = style ? pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style)) : nullptr;
-    return optional ? optional->object() : nullptr;
+    return style ? style->associatedCharacterStyle() : nullptr;
 }
 
 } // namespace

@@ -180,6 +180,12 @@ pf::Ref<pf::Dictionary> VXParagraphStyle::attributesWithNSParagraphStyleIntended
 
 // ---- values ----
 
+pf::Object* VXParagraphStyle::associatedCharacterStyle() const
+{
+    auto* optional = pf::as<VXOptional>(attributeForKey(xml_x_associated_character_style));
+    return optional ? optional->object() : nullptr;
+}
+
 void VXParagraphStyle::setAttributeForKey(pf::Object* value, const QString& key)
 {
     if (pf::isEqual(attributes_->objectForKey(key), value))

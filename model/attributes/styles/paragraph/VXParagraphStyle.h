@@ -57,6 +57,8 @@ public:
     pf::MutableDictionary* attributes() const { return attributes_.get(); }
 
     pf::Object* attributeForKey(const QString& key) const { return attributes_->objectForKey(key); }
+    // The character style this paragraph style brings with it, or none.
+    pf::Object* associatedCharacterStyle() const;
     // Stores a value that differs (none removes), marks the change and drops
     // the layout caches.
     void setAttributeForKey(pf::Object* value, const QString& key);
