@@ -1,11 +1,12 @@
 // Reads arbitrary bytes with both readers of the older archives (sequential
 // and keyed) and every class those archives held in documents: attribute
 // values, styles and style sets, notes and their streams, citations, the
-// oldest autotitles and their setups, inline images, tables and page
-// models. A run answers an object, none, or an error; never an object and
+// oldest autotitles and their setups, inline images, tables, page models,
+// text models and the document's setup and info. A run answers an object, none, or an error; never an object and
 // an error. What was read then goes where a document's reader sends it:
-// styles, style sets, notes, citations, autotitles, setups, images and table
-// cells are written in today's format; texts run every step that brings the
+// styles, style sets, notes, citations, autotitles, setups, images, table
+// cells, text models and the document's setup and info are written in
+// today's format; texts run every step that brings the
 // oldest texts up to today's model; page models give their frames and
 // attributes.
 
@@ -22,9 +23,12 @@
 #include "VXStyle.h"
 #include "VXStyleSet.h"
 #include "VXTable.h"
+#include "VXTarsinDocumentInfo.h"
+#include "VXTarsinDocumentSetup.h"
 #include "VXTarsinDocumentFormat.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTextCompatibility.h"
+#include "VXTextModel.h"
 #include "VXUDB.h"
 
 #include "pf/Array.h"
@@ -70,7 +74,8 @@ void useWhatWasRead(const pf::Object* root)
     } else if (dynamic_cast<const VXStyle*>(root) || dynamic_cast<const VXNote*>(root) ||
                dynamic_cast<const VXExternalCitation*>(root) || dynamic_cast<const VXAutotitle*>(root) ||
                dynamic_cast<const VXAutotitleSetup_legacy*>(root) || dynamic_cast<const VXInlineImage*>(root) ||
-               dynamic_cast<const VXNoteStreamContainer*>(root)) {
+               dynamic_cast<const VXNoteStreamContainer*>(root) || dynamic_cast<const VXTextModel*>(root) ||
+               dynamic_cast<const VXTarsinDocumentSetup*>(root) || dynamic_cast<const VXTarsinDocumentInfo*>(root)) {
         writeInTodaysFormat(root);
         if (auto* setup = dynamic_cast<const VXAutotitleSetup_legacy*>(root))
             setup->autotitleConfiguration();

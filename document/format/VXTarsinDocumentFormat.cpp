@@ -1,5 +1,7 @@
 #include "VXTarsinDocumentFormat.h"
 
+#include "VXAutotitleConfiguration.h"
+
 #include "VXTableTemplateRendering.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTarsinXMLStringCoding.h"
@@ -48,9 +50,9 @@ pf::Ref<pf::Object> VXTarsinDocumentFormat::pooledTableCellAttributes(const pf::
     return pf::make<VXTarsinXMLTableCellAttributeCollection>(attributes);
 }
 
-pf::Ref<pf::AttributedString> VXTarsinDocumentFormat::compatibilityProcessTextForTypeVersion(pf::AttributedString* text,
-                                                                                            int32_t type,
-                                                                                            int64_t version) const
+pf::Ref<pf::AttributedString> VXTarsinDocumentFormat::compatibilityProcessTextForTypeVersionAutotitleConfiguration(
+    pf::AttributedString* text, int32_t type, int64_t version, const pf::Object* autotitleConfiguration) const
 {
-    return ::compatibilityProcessTextForTypeVersion(text, type, version);
+    return ::compatibilityProcessTextForTypeVersionAutotitleConfiguration(
+        text, type, version, dynamic_cast<const VXAutotitleConfiguration*>(autotitleConfiguration));
 }

@@ -18,6 +18,7 @@ public:
     void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const override;
     pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const override;
     pf::Ref<pf::Object> pooledTableCellAttributes(const pf::Dictionary* attributes) const override;
-    pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text, int32_t type,
-                                                                        int64_t version) const override;
+    // A configuration of another class than VXAutotitleConfiguration counts as none.
+    pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfiguration(
+        pf::AttributedString* text, int32_t type, int64_t version, const pf::Object* autotitleConfiguration) const override;
 };

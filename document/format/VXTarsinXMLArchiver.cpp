@@ -1,6 +1,11 @@
 #include "VXTarsinXMLArchiver.h"
 
+#include "VXDocumentDictionaryKeys.h"
+
 #include "VXAnnotation.h"
+#include "VXAutotitleConfiguration.h"
+#include "VXAutotitleSetup_legacy.h"
+#include "VXTextModel.h"
 #include "VXAttributesChangeClasses.h"
 #include "VXChangeAuthor.h"
 #include "VXCharacterInsertionDeletion.h"
@@ -70,6 +75,44 @@ VXTarsinXMLArchiver::VXTarsinXMLArchiver()
     addNamedBinaryType(VXXMLTemplateInfoFolder);
     for (const VXTarsinPooledType& type : VXTarsinXMLPooledTypes())
         addPooledTypeLevelPrefix(type.tag, type.level, type.prefix);
+}
+
+VXTarsinDocumentXMLArchiver::VXTarsinDocumentXMLArchiver() = default;
+VXTarsinDocumentXMLArchiver::~VXTarsinDocumentXMLArchiver() = default;
+
+void VXTarsinDocumentXMLArchiver::setAutotitleConfiguration(pf::Ref<VXAutotitleConfiguration> configuration)
+{
+    autotitleConfiguration_ = std::move(configuration);
+}
+
+pf::Ref<pf::FileWrapper>
+VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(const pf::Dictionary* documentDictionary)
+{
+    auto archiver = create();
+    auto* textModel = documentDictionary ? pf::as<VXTextModel>(documentDictionary->objectForKey(kDocumentTextModelKey))
+                                         : nullptr;
+    if (textModel) {
+        // A copy: writing must not see edits made to the document meanwhile.
+        if (VXAutotitleConfiguration* configuration = textModel->autotitleConfiguration())
+            archiver->setAutotitleConfiguration(pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy()));
+        if (VXStyleSet* styleSet = textModel->styleSet())
+            archiver->setStyleSetID(styleSet->stylesetID());
+    }
+    archiver->encodeRootObject(documentDictionary);
+    return archiver->makeFileWrapper(false);
+}
+
+VXAutotitleFlowSpecs
+VXTarsinDocumentXMLArchiver::mappedAutotitleFlowSpecForAutotitleStreamIdentification(const QString& identification) const
+{
+    return VXAutotitleSetup_legacy::legacyAutotitleFlowSpecForAutotitleStreamIdentificationInConfiguration(
+        identification, autotitleConfiguration_.get());
+}
+
+int64_t VXTarsinDocumentXMLArchiver::mappedContinuationLevelForAutotitleStreamIdentification(const QString& identification) const
+{
+    return VXAutotitleSetup_legacy::continuationLevelForAutotitleStreamIdentificationInConfiguration(
+        identification, autotitleConfiguration_.get());
 }
 
 pf::Ref<pf::Dictionary> VXTarsinDocumentXMLArchiver::customArchiveAttributes()

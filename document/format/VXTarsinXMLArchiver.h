@@ -8,8 +8,13 @@
 // Only the pooled types whose classes exist so far are registered; the rest
 // of the document model's types join the table as their classes come.
 
+#include "VXAutotitle.h"
 #include "VXDocumentFormat.h"
 #include "VXXMLArchiver.h"
+
+#include <unordered_set>
+
+class VXAutotitleConfiguration;
 
 inline constexpr uint64_t VXTarsinXMLWriterVersion = 24;
 inline constexpr uint64_t VXTarsinXMLCompatibilityVersion = 18;
@@ -25,6 +30,13 @@ public:
         return VXXMLArchiver::archivedFileWrapperWithRootObject<VXTarsinXMLArchiver>(root);
     }
     const char* className() const override { return "VXTarsinXMLArchiver"; }
+
+    // Tables carry a number unique within one archive: true when the number
+    // was still free here (and is now taken).
+    bool claimTableIdentification(uint64_t identification) { return writtenTableIdentifications_.insert(identification).second; }
+
+private:
+    std::unordered_set<uint64_t> writtenTableIdentifications_;
 };
 
 // The pooled types of the format, in registration order.
@@ -36,19 +48,33 @@ struct VXTarsinPooledType {
 const std::vector<VXTarsinPooledType>& VXTarsinXMLPooledTypes();
 
 // Writes documents: the "archive" element names the document's style set so
-// that a reader can match the document's styles against it.
-class VXTarsinDocumentXMLArchiver : public VXTarsinXMLArchiver {
+// that a reader can match the document's styles against it. The archiver is
+// also the encoders' context: autotitles and paragraph continuations ask it
+// for the level and index by which readers of older versions know a stream,
+// taken from the document's autotitle configuration.
+class VXTarsinDocumentXMLArchiver : public VXTarsinXMLArchiver, public VXAutotitleXMLEncoderLegacySupport {
 public:
+    VXTarsinDocumentXMLArchiver();
+    ~VXTarsinDocumentXMLArchiver() override;
     static pf::Ref<VXTarsinDocumentXMLArchiver> create() { return pf::make<VXTarsinDocumentXMLArchiver>(); }
+    // The package folder of a document dictionary: the style set and the
+    // autotitle configuration come from its "text-model".
+    static pf::Ref<pf::FileWrapper> archivedFileWrapperWithDocumentDictionary(const pf::Dictionary* documentDictionary);
+
     void setStyleSetID(const QString& styleSetID) { styleSetID_ = styleSetID; }
     const QString& styleSetID() const { return styleSetID_; }
+    VXAutotitleConfiguration* autotitleConfiguration() const { return autotitleConfiguration_.get(); }
+    void setAutotitleConfiguration(pf::Ref<VXAutotitleConfiguration> configuration);
     // {"style-set-id": the identifier}, or none without one.
     pf::Ref<pf::Dictionary> customArchiveAttributes() override;
     pf::Object* encoderContext() override { return this; }
+    VXAutotitleFlowSpecs mappedAutotitleFlowSpecForAutotitleStreamIdentification(const QString& identification) const override;
+    int64_t mappedContinuationLevelForAutotitleStreamIdentification(const QString& identification) const override;
     const char* className() const override { return "VXTarsinDocumentXMLArchiver"; }
 
 private:
     QString styleSetID_;
+    pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
 };
 
 inline const QString VXXMLStyleSetIDAttribute = QStringLiteral("style-set-id");

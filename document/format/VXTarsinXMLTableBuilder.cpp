@@ -3,9 +3,11 @@
 #include "VXFloat.h"
 #include "VXLog.h"
 #include "VXTableStyle.h"
+#include "VXTarsinXMLArchiver.h"
 #include "VXTextKeyLists.h"
 #include "VXValueBuilders.h"
 #include "VXXMLNSArrayBuilder.h"
+#include "VXXMLTagAttributesRetainer.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
@@ -14,6 +16,7 @@
 
 namespace {
 
+const QString kTableIdentification = QStringLiteral("identification");
 const QString kTableAttributes = QStringLiteral("attributes");
 const QString kTableRows = QStringLiteral("rows");
 const QString kTableRowHeights = QStringLiteral("row-heights");
@@ -29,7 +32,7 @@ VXXMLBuilderMap tableElementBuilders()
                                                                              QStringLiteral("cell"))},
     };
     return {
-        {QStringLiteral("identification"), VXXMLNumberBuilder()},
+        {kTableIdentification, VXXMLTagAttributesRetainer::builder()},
         {kTableAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(VXNewTableDefinition::attributeXMLBuilders())},
         {QStringLiteral("header-row-count"), VXXMLNumberBuilder()},
         {QStringLiteral("footer-row-count"), VXXMLNumberBuilder()},
@@ -109,6 +112,31 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
 
 std::atomic<uint64_t> tableIdentificationCounter{0};
 
+// The stored number in full 64 bits (0 when missing or unreadable).
+uint64_t storedTableIdentification(const pf::Dictionary* table)
+{
+    auto* element = pf::as<pf::Dictionary>(table->objectForKey(kTableIdentification));
+    bool ok = false;
+    const uint64_t value = element ? pf::stringValue(element->objectForKey(QStringLiteral("value"))).toULongLong(&ok) : 0;
+    return ok ? value : 0;
+}
+
+// The number to write for a table: the one it was read with while no other
+// table of this archive has taken it, else a new one from the process-wide
+// counter that this archive has not used either.
+uint64_t tableIdentificationToWrite(const VXNewTableDefinition* definition, VXXMLEncoder* encoder)
+{
+    auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
+    const uint64_t stored = definition->storedIdentification();
+    if (stored != 0 && (!archiver || archiver->claimTableIdentification(stored)))
+        return stored;
+    for (;;) {
+        const uint64_t fresh = ++tableIdentificationCounter;
+        if (fresh != 0 && (!archiver || archiver->claimTableIdentification(fresh)))
+            return fresh;
+    }
+}
+
 } // namespace
 
 VXTarsinXMLTableBuilder::VXTarsinXMLTableBuilder() : VXXMLDictionaryBuilder(tableElementBuilders(), nullptr, nullptr)
@@ -145,6 +173,7 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
                 tableRowCount += heights->count();
 
     pf::Ref<VXNewTableDefinition> definition = VXNewTableDefinition::initWithTableDictionary(table.get());
+    definition->setStoredIdentification(storedTableIdentification(table.get()));
     pf::Ref<VXNewTableHorizontalMetrics> metrics = VXNewTableHorizontalMetrics::initWithTableDictionary(table.get());
     const int64_t columnCount = int64_t(metrics->columnCount());
     int64_t widestExtent = columnCount;
@@ -202,11 +231,11 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     const VXNewTableDefinition* definition = first->tableDefinition();
     const VXNewTableHorizontalMetrics* metrics = first->horizontalMetrics();
 
-    // A number unique among the tables this process writes (readers ignore it).
-    uint64_t identification = ++tableIdentificationCounter;
-    if (identification == 0)
-        identification = ++tableIdentificationCounter;
-    encoder->encodeIntegerWithTag(int64_t(identification), QStringLiteral("identification"));
+    // A number unique among the tables of the archive; readers only keep it
+    // to write it again.
+    const uint64_t identification = tableIdentificationToWrite(definition, encoder);
+    encoder->standAloneTagAttributeStringValue(kTableIdentification, QStringLiteral("value"),
+                                               QString::number(identification));
     encoder->encodeDictionaryWithTagKeyMappings(definition->rawAttributes(), kTableAttributes, nullptr);
     if (definition->direction())
         encoder->encodeObjectWithTag(definition->direction(), QStringLiteral("direction"));

@@ -1,6 +1,20 @@
 #include "VXTarsinXMLUnarchiver.h"
 
+#include "VXDocumentDictionaryKeys.h"
+
+#include "VXAspectConfiguration.h"
 #include "VXAttributesChangeClasses.h"
+#include "VXChangeAuthorList.h"
+#include "VXEncodableKeyValueArray.h"
+#include "VXLog.h"
+#include "VXPrintSettings.h"
+#include "VXSettingsEnums.h"
+#include "VXTarsinDocumentInfo.h"
+#include "VXTarsinDocumentSetup.h"
+#include "VXTextModel.h"
+#include "VXValueBuilders.h"
+#include "VXViewOptions.h"
+#include "VXXMLNSArrayBuilder.h"
 #include "VXAnnotation.h"
 #include "VXAutotitleStyle.h"
 #include "VXChangeAuthor.h"
@@ -105,4 +119,161 @@ void VXTarsinDocumentXMLUnarchiver::archiveElementEnd()
 {
     if (styleEnvironment_)
         styleEnvironment_->uninstallAsContext();
+}
+
+// ---- reading a document package ----
+
+VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
+{
+    auto dictionaryOf = [](const VXXMLBuilderMap& builders) { return VXXMLDictionaryBuilder::builderWithElementBuilders(builders); };
+    auto numbers = [] { return VXXMLDictionaryBuilder::builderWithSingleBuilder(VXXMLNumberBuilder()); };
+    auto authors = [] { return VXXMLNSArrayBuilder::builderWithElementBuilder(VXChangeAuthor::xmlBuilder()); };
+    const QString flagKeys[] = {QStringLiteral("auto-title-sheet-rtl"),         QStringLiteral("print-markings"),
+                                QStringLiteral("pdf-export-outline"),           QStringLiteral("pdf-include-bookmarks-in-outline"),
+                                QStringLiteral("pdf-separate-tag-flows"),       QStringLiteral("pdf-export-annotations"),
+                                QStringLiteral("rtf-export-markings"),          QStringLiteral("rtf-export-languages"),
+                                QStringLiteral("docx-export-markings"),         QStringLiteral("docx-export-languages"),
+                                QStringLiteral("opml-export-content")};
+    VXXMLBuilderMap misc{
+        {QStringLiteral("default-table-options"),
+         dictionaryOf({{QStringLiteral("default-table-style"), VXXMLStringBuilder()},
+                       {QStringLiteral("default-table-template"), VXXMLStringBuilder()},
+                       {QStringLiteral("default-table-direction"), VXXMLStringBuilder()},
+                       {QStringLiteral("default-table-row-count"), VXXMLNumberBuilder()},
+                       {QStringLiteral("default-table-column-count"), VXXMLNumberBuilder()}})},
+    };
+    for (const QString& key : flagKeys)
+        misc.insert(key, VXXMLNumberBuilder());
+
+    VXXMLBuilderMap builders{
+        {kDocumentTextModelKey, VXTextModel::xmlBuilder()},
+        {QStringLiteral("document-setup"), VXTarsinDocumentSetup::xmlBuilder()},
+        {QStringLiteral("document-info"), VXTarsinDocumentInfo::xmlBuilder()},
+        {QStringLiteral("print-info"), VXPrintSettings::xmlBuilder()},
+        {QStringLiteral("new-selection"), numbers()},
+        {QStringLiteral("bibliography-format-identifier"), VXXMLStringBuilder()},
+        {QStringLiteral("live-bibliography-on"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("outline-settings"),
+         dictionaryOf({{QStringLiteral("outline-state"), VXOutlineStateDictionaryBuilder()},
+                       {QStringLiteral("outline-open"), VXXMLNumberBuilder()},
+                       {QStringLiteral("outline-view-width"), VXXMLNumberBuilder()},
+                       {QStringLiteral("auxilary-pane-name"), VXXMLStringBuilder()},
+                       {QStringLiteral("selected-index-id"), VXXMLStringBuilder()},
+                       {QStringLiteral("story-pane-subpane"), VXXMLStringBuilder()}})},
+        {QStringLiteral("view-options"),
+         dictionaryOf({{QStringLiteral("show-options"), numbers()},
+                       {QStringLiteral("normal-view-options"), numbers()},
+                       {QStringLiteral("fullscreen-view-options"), numbers()},
+                       {QStringLiteral("wants-full-screen"), VXXMLBuilderFor<VXBool>()},
+                       {QStringLiteral("compact-view-mode"), VXXMLBuilderFor<VXBool>()},
+                       {QStringLiteral("track-changes-strip-visible"), VXXMLBuilderFor<VXBool>()},
+                       {QStringLiteral("prefer-vertical-split"), VXXMLBuilderFor<VXBool>()},
+                       {QStringLiteral("zoom"), VXXMLNumberBuilder()},
+                       {QStringLiteral("zoom-mode"), VXXMLBuilderFor<VXZoomMode>()},
+                       {QStringLiteral("spread-mode"), VXXMLBuilderFor<VXSpreadMode>()},
+                       {QStringLiteral("window-position"), VXXMLStringBuilder()},
+                       {QStringLiteral("aspect-configurations"),
+                        VXXMLNSArrayBuilder::builderWithElementBuilder(VXAspectConfiguration::xmlBuilder())}})},
+        {QStringLiteral("misc-settings"), dictionaryOf(misc)},
+        {QStringLiteral("track-chagnes"),
+         dictionaryOf({{QStringLiteral("track-changes-mode"), VXXMLStringBuilder()},
+                       {QStringLiteral("track-changes-authors"), authors()},
+                       {QStringLiteral("track-changes-display-mode"), VXXMLBuilderFor<VXTrackChangesDisplayMode>()}})},
+        {QStringLiteral("authors-list"), authors()},
+        {QStringLiteral("annotations-pane-visible"), VXXMLNumberBuilder()},
+        {QStringLiteral("string-to-index-record-id-association"),
+         xmlBuilderForEncodableKeyValueArrayWithValueBuilder(VXXMLStringBuilder())},
+        {QStringLiteral("ignored-words"), VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLStringBuilder())},
+    };
+    for (const char* key : {"bibliography-should-generate-bibliography", "bibliography-multibib-on",
+                            "bibliography-multibib-continuous", "bibliography-multibib-add-master-bib",
+                            "bibliography-format-is-numbered"})
+        builders.insert(QString::fromLatin1(key), VXXMLNumberBuilder());
+    return builders;
+}
+
+namespace {
+
+// One read of a package by a document reader; the environment it made, if any.
+pf::Ref<pf::Dictionary> readDocumentArchiveOnce(const pf::FileWrapper* package, int32_t matchingMethod,
+                                                VXStyleSetResolver* resolver, VXChangeAuthorList* authors,
+                                                pf::Ref<VXDocumentStyleEnvironment>* environment,
+                                                int64_t* formatVersionDelta, pf::Ref<pf::Error>* error)
+{
+    auto unarchiver = VXXMLUnarchiver::initWithFileWrapper<VXTarsinDocumentXMLUnarchiver>(package);
+    unarchiver->setStyleSetResolver(resolver);
+    unarchiver->setMatchingMethod(matchingMethod);
+    unarchiver->setRootBuilder(
+        VXXMLDictionaryBuilder::builderWithElementBuilders(VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()));
+    pf::Ref<pf::Object> root;
+    {
+        // The list is the authors' decoding context only while this read runs.
+        authors->unarchiveWrapperStart();
+        struct AuthorsEnd {
+            VXChangeAuthorList* list;
+            ~AuthorsEnd() { list->unarchiveWrapperEnd(); }
+        } authorsEnd{authors};
+        root = unarchiver->unarchiveRootObject();
+    }
+    *environment = pf::Ref<VXDocumentStyleEnvironment>(unarchiver->styleEnvironment());
+    *formatVersionDelta = unarchiver->formatVersionDelta();
+    *error = pf::Ref<pf::Error>(unarchiver->error());
+    auto dictionary = pf::dynamicCast<pf::Dictionary>(root);
+    if (root && !dictionary && !*error)
+        *error = pf::Error::make(VXXMLUnarchiverErrorDomain, VXXMLUnarchiverBadDocumentStructure,
+                                 VXXMLUnarchiver::stringFromErrorCode(VXXMLUnarchiverBadDocumentStructure));
+    return dictionary;
+}
+
+VXStyleSet* documentFallbackStyleSet(VXTextModel* textModel, VXStyleSetResolver* resolver)
+{
+    if (textModel && textModel->styleSet())
+        return textModel->styleSet();
+    VXLog_imp(1, "%s no style set encoded in text model", "+[VXTarsinDocumentXMLUnarchiver unarchivedRootObject]");
+    return resolver ? resolver->defaultStyleSet() : nullptr;
+}
+
+} // namespace
+
+pf::Ref<pf::Dictionary>
+VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethodFormatVersionDeltaStyleEnvironmentChangeAuthorListStyleSetResolverError(
+    const pf::FileWrapper* package, int32_t matchingMethod, int64_t* formatVersionDelta,
+    pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment, pf::Ref<VXChangeAuthorList>* changeAuthorList,
+    VXStyleSetResolver* styleSetResolver, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    auto authors = VXChangeAuthorList::changeAuthorsList();
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    int64_t delta = 0;
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Dictionary> root =
+        readDocumentArchiveOnce(package, matchingMethod, styleSetResolver, authors.get(), &environment, &delta, &error);
+
+    if (root && !environment) {
+        // An archive that names no style set: written again, it names its
+        // text model's set, which the second read matches the styles against.
+        pf::Ref<pf::FileWrapper> rewritten = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(root.get());
+        authors = VXChangeAuthorList::changeAuthorsList();
+        root = readDocumentArchiveOnce(rewritten.get(), matchingMethod, nullptr, authors.get(), &environment, &delta, &error);
+    }
+
+    if (root) {
+        auto* textModel = pf::as<VXTextModel>(root->objectForKey(kDocumentTextModelKey));
+        if (!environment) {
+            VXLog_imp(1, "%s no style context...", "+[VXTarsinDocumentXMLUnarchiver unarchivedRootObject]");
+            environment = VXDocumentStyleEnvironment::initWithStyleSet(documentFallbackStyleSet(textModel, styleSetResolver));
+        }
+        if (!environment->styleSet())
+            environment->setStyleSet(documentFallbackStyleSet(textModel, styleSetResolver));
+        if (VXStyleSet* set = environment->styleSet())
+            environment->subtractWithSet(set->allRelatedStyles().get());
+    }
+    if (formatVersionDelta)
+        *formatVersionDelta = delta;
+    pf::setError(outError, error);
+    if (styleEnvironment)
+        *styleEnvironment = root ? environment : nullptr;
+    if (changeAuthorList)
+        *changeAuthorList = authors;
+    return root;
 }

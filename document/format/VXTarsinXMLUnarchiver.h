@@ -7,6 +7,7 @@
 #include "VXTarsinXMLArchiver.h"
 #include "VXXMLUnarchiver.h"
 
+class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXStyleEnvironment;
 class VXStyleSet;
@@ -52,6 +53,20 @@ class VXTarsinDocumentXMLUnarchiver : public VXTarsinXMLUnarchiver {
 public:
     VXTarsinDocumentXMLUnarchiver();
     ~VXTarsinDocumentXMLUnarchiver() override;
+
+    // Reads a document package into its document dictionary (none when the
+    // read fails, with the reason in the error). Change authors read are
+    // gathered into a new list; the style environment is the one the
+    // archive's style set gave, or one made from the text model's set (or
+    // the resolver's default set), without the set's own styles. An archive
+    // that names no style set is written again with its text model's set and
+    // read once more, so its styles are matched against that set.
+    static pf::Ref<pf::Dictionary> unarchivedRootObjectWithFileWrapperMatchingMethodFormatVersionDeltaStyleEnvironmentChangeAuthorListStyleSetResolverError(
+        const pf::FileWrapper* package, int32_t matchingMethod, int64_t* formatVersionDelta,
+        pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment, pf::Ref<VXChangeAuthorList>* changeAuthorList,
+        VXStyleSetResolver* styleSetResolver, pf::Ref<pf::Error>* outError);
+    // The builders of the document dictionary's entries.
+    static VXXMLBuilderMap documentDictionaryBuildersDict();
     void setMatchingMethod(int32_t method) { matchingMethod_ = method; }
     void setStyleSetResolver(VXStyleSetResolver* resolver) { styleSetResolver_ = resolver; }
     // The environment made for the archive's style set, or none.

@@ -1,6 +1,7 @@
 #pragma once
 // The classes an older binary document may hold, for the reader of such
-// documents: every value, style and structure class, and the old page models.
+// documents: every value, style and structure class (text models too), the
+// old page models, and the document's setup and info.
 
 #include "pf/ArchiveDecoder.h"
 

@@ -14,12 +14,9 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace {
-
-std::atomic<VXDocumentSetupArchiveReader> documentSetupArchiveReader{nullptr};
 
 // A number's value, or a number written as text (a hand-edited file).
 bool defaultsNumber(const pf::Object* value, double* number)
@@ -37,11 +34,6 @@ bool defaultsNumber(const pf::Object* value, double* number)
 }
 
 } // namespace
-
-void VXSetDocumentSetupArchiveReader(VXDocumentSetupArchiveReader reader)
-{
-    documentSetupArchiveReader.store(reader, std::memory_order_release);
-}
 
 pf::Ref<VXAspectConfiguration> VXDefaultAspectConfiguration()
 {
@@ -82,11 +74,13 @@ void VXApplyOldDefaults(VXNewDocumentSettingsTarget& target, VXDefaultStyleSetSo
     target.setAspectConfigurationAtIndex(VXDefaultAspectConfiguration().get(), 0);
 
     if (pf::Ref<pf::Object> stored = defaults->objectForKey(VXDefaultDocumentSetupKey); pf::as<pf::Data>(stored)) {
-        VXDocumentSetupArchiveReader reader = documentSetupArchiveReader.load(std::memory_order_acquire);
-        if (pf::Ref<VXTarsinDocumentSetup> setup = reader ? reader(pf::dataValue(stored.get())) : nullptr)
+        pf::Ref<pf::Error> error;
+        if (pf::Ref<VXTarsinDocumentSetup> setup =
+                VXTarsinDocumentSetup::setupWithArchivedData(pf::dataValue(stored.get()), &error))
             target.setDocumentSetup(setup.get());
         else
-            VXLog_imp(1, "%s the stored default document setup was not read", "-[VXTarsinDocumentModel applyOldDefaults]");
+            VXLog_imp(1, "%s the stored default document setup was not read: %@", "-[VXTarsinDocumentModel applyOldDefaults]",
+                      error ? error->localizedDescription() : QString());
     }
 
     const QString styleSetID = defaults->stringForKey(VXDefaultStyleSetIDKey);

@@ -59,12 +59,6 @@ public:
     virtual VXStyleSet* firstValidSet() = 0;
 };
 
-// The stored default setup is an archive of an older form; its reader comes
-// with the reader of older archives and is installed here. Without one the
-// stored setup is left unread.
-using VXDocumentSetupArchiveReader = pf::Ref<VXTarsinDocumentSetup> (*)(const QByteArray& archive);
-void VXSetDocumentSetupArchiveReader(VXDocumentSetupArchiveReader reader);
-
 // The zoom and spread of the first pane of a new document: spread mode 0 or
 // the one named by "VXDefaultSpreadMode"; zoom 100, or "defaultZoomMode"
 // when it is fit width (1) or fit page (2), else "defaultZoomValue" (a
@@ -73,4 +67,7 @@ pf::Ref<VXAspectConfiguration> VXDefaultAspectConfiguration();
 
 // Applies every default the user's standard defaults hold; a missing one
 // leaves the target as it is (the aspect configurations are always reset).
+// The stored default setup is an archive of the older form
+// (VXTarsinDocumentSetup::setupWithArchivedData); one that does not read is
+// logged and left alone.
 void VXApplyOldDefaults(VXNewDocumentSettingsTarget& target, VXDefaultStyleSetSource* styleSets);

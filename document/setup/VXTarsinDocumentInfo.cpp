@@ -1,6 +1,7 @@
 #include "VXTarsinDocumentInfo.h"
 
 #include "VXLocalization.h"
+#include "VXLegacyDecoding.h"
 #include "VXLog.h"
 #include "VXDocumentFormat.h"
 #include "VXXMLNSArrayBuilder.h"
@@ -246,4 +247,29 @@ pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentInfo::xmlBuilder()
                      {kInfoKeywordsTag, VXXMLNSStringBuilder::builder()},
                      {kInfoCategoryTag, VXXMLNSStringBuilder::builder()},
                      {kInfoCommentsTag, VXXMLNSStringBuilder::builder()}});
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentInfo::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    const int64_t version = VXArchivedClassVersion(coder, "VXTarsinDocumentInfo", kSequentialArchiveVersion);
+    pf::Ref<pf::ArchivedImage> image;
+    if (version != 0) {
+        pf::Ref<pf::Object> stored = coder.decodeObject();
+        if (auto* archivedImage = pf::as<pf::ArchivedImage>(stored)) {
+            image = pf::Ref<pf::ArchivedImage>(archivedImage);
+        } else if (auto* bytes = pf::as<pf::Data>(stored)) {
+            const QString format = pf::ArchivedImage::extensionForImageBytes(bytes->bytes());
+            if (!format.isEmpty())
+                image = pf::make<pf::ArchivedImage>(bytes->bytes(), format);
+            else
+                VXLog_imp(1, "%s template image of an unknown format", "-[VXTarsinDocumentInfo initWithCoder:]");
+        } else if (stored && !pf::isNull(stored.get())) {
+            VXFailArchivedValueOfWrongClass(coder, "template image", stored.get());
+        }
+    }
+    pf::Ref<pf::Dictionary> dictionary = VXDecodeObjectOfClass<pf::Dictionary>(coder, "info dictionary");
+    auto info = initWithDictionary(dictionary.get());
+    if (image && !image->data().isEmpty())
+        info->templateImage_ = image;
+    return info;
 }

@@ -9,14 +9,9 @@
 // every change of the variables, keywords, category or comments, so that an
 // info put in place of another never looks unchanged to those that compare
 // counts.
-//
-// The info of older documents, stored in the other system's sequential
-// archives, is read by the legacy decoder
-// (`static pf::Ref<pf::Object> initWithCoder(pf::ArchiveDecoder&)`), which
-// comes with the reader of older documents; it repairs its dictionary with
-// fixDictionary.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -95,6 +90,15 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // The info of older documents, from either form of the older archives.
+    // Version 0 stored the dictionary alone (title, subject and author under
+    // keys of their own); version 1 the template image (the null object for
+    // none, an image or the bytes of one), then the dictionary. Both
+    // dictionaries are repaired as fixDictionary does: the variables must be
+    // twenty strings whatever the file holds.
+    static constexpr int64_t kSequentialArchiveVersion = 1;
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
     // Fills in what is missing with the placeholders and the default
     // variables, moves the title, subject and author of older documents into

@@ -4,7 +4,9 @@
 #include "VXColor.h"
 #include "VXDefaultPaperSize.h"
 #include "VXDocumentSetupTables.h"
+#include "VXLegacyDecoding.h"
 #include "VXLog.h"
+#include "VXAttributeArchiveClasses.h"
 #include "VXPageMarginsAndOrientation.h"
 #include "VXParagraphEnums.h"
 #include "VXPlatformColor.h"
@@ -14,11 +16,15 @@
 #include "VXXMLScalarText.h"
 #include "VXXMLTagAttributesRetainer.h"
 
+#include "pf/KeyedArchiveReader.h"
+#include "pf/SequentialArchiveReader.h"
 #include "pf/Value.h"
 
 namespace {
 
 const QString kSetupDictionaryTag = QStringLiteral("dictionary");
+// The key the keyed form of the older archives keeps the dictionary under.
+const QString kSetupArchivedDictionaryKey = QStringLiteral("dict");
 
 bool setupFlagValue(const pf::Object* value)
 {
@@ -193,4 +199,33 @@ pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentSetup::xmlBuilder()
     return VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
         xmlClass(), {{kSetupDictionaryTag, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
                                                document_setup_attributeXMLBuilders(), document_setup_xmlToInternalMapping())}});
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentSetup::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    pf::Ref<pf::Object> stored =
+        coder.allowsKeyedCoding() ? coder.decodeObjectForKey(kSetupArchivedDictionaryKey) : coder.decodeObject();
+    auto* dictionary = pf::as<pf::Dictionary>(stored);
+    if (stored && !dictionary)
+        VXFailArchivedValueOfWrongClass(coder, "setup dictionary", stored.get());
+    return initWithStoredDictionary(dictionary);
+}
+
+pf::Ref<VXTarsinDocumentSetup> VXTarsinDocumentSetup::setupWithArchivedData(const QByteArray& archive,
+                                                                            pf::Ref<pf::Error>* outError)
+{
+    // The values a setup holds (directions, flags, colours, sizes) and the setup itself, nothing more.
+    static const pf::ArchiveClassList classes =
+        VXAttributeValueArchiveClasses().add(QStringLiteral("VXTarsinDocumentSetup"), &VXTarsinDocumentSetup::initWithCoder);
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Object> root = pf::isKeyedArchive(archive) ? pf::unarchiveKeyedArchive(archive, classes, &error)
+                                                           : pf::unarchiveSequentialArchive(archive, classes, &error);
+    auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(root);
+    if (!setup && !error)
+        error = pf::Error::make(pf::ArchiveErrorDomain, int64_t(pf::ArchiveErrorCode::TypeMismatch),
+                                QStringLiteral("the archive holds %1, not a document setup")
+                                    .arg(QString::fromLatin1(root ? root->className() : "nothing")));
+    if (outError)
+        *outError = setup ? nullptr : error;
+    return setup;
 }

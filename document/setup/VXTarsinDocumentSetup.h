@@ -8,12 +8,10 @@
 // The values live in one dictionary under the keys of VXDocumentSetupTables.h.
 // The setters only store (the document model replaces a whole setup, with
 // undo). Reading repairs what is missing or of the wrong kind, so a setup
-// never fails to read. The setup of older documents, stored in the other
-// system's sequential archives, is read by the legacy decoder
-// (`static pf::Ref<pf::Object> initWithCoder(pf::ArchiveDecoder&)`), which
-// comes with the reader of older documents.
+// never fails to read because of what its dictionary holds.
 
 #include "VXDeepEquality.h"
+#include "VXSequentialArchiveReader.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
 
@@ -69,6 +67,14 @@ public:
     // no VXBool becomes one, a background colour that is no VXColor becomes
     // one (white when it is no colour at all), a missing paper size becomes A4.
     static pf::Ref<VXTarsinDocumentSetup> initWithStoredDictionary(const pf::Dictionary* dictionary);
+
+    // The setup of older documents and of the stored default setup, from
+    // either form of the older archives: the dictionary (under "dict" in the
+    // keyed form), repaired as above.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+    // The stored default setup (the sequential form, or the keyed one), or
+    // none with the error when the bytes hold no setup.
+    static pf::Ref<VXTarsinDocumentSetup> setupWithArchivedData(const QByteArray& archive, pf::Ref<pf::Error>* outError);
 
 private:
     VXTarsinDocumentSetup() = default;

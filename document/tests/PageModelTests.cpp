@@ -59,6 +59,7 @@ TEST(PageModels, ReadWithTheirOverridesAndHeaderTexts)
             PF::string("headerHeightOverride"), PF::object({{"VXFloat", 0}}, {{PF::scalar('f', 300)}}),
             PF::string("headerTextOverride"), PF::attributed(QStringLiteral("p. \u06FC"), {PF::dictionary({})}, {{4, 0}}),
             PF::string("pageStyleTypeOverride"), pageModelEnum("VXPageStyleType", 1)});
+    expectOutsideReadersReadFixture(fixture, QStringLiteral("legacy-page-model-v1"));
     for (const QByteArray& bytes : {writeTypedStreamFixture(fixture), writeKeyedArchiveFixture(fixture)}) {
         auto page = readPageModel(bytes);
         ASSERT_TRUE(page);
@@ -90,6 +91,7 @@ TEST(PageModels, ReadWithTheirOverridesAndHeaderTexts)
 
 TEST(PageModels, VersionZeroHasTheDefaultPageStyleAndNoRestart)
 {
+    expectOutsideReadersReadFixture(pageModelFixture(0, {}), QStringLiteral("legacy-page-model-v0"));
     auto page = readPageModel(writeTypedStreamFixture(pageModelFixture(0, {})));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->attributes()->count(), 1u);

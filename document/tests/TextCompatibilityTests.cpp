@@ -8,6 +8,7 @@
 #include "VXAttributeDictionaries.h"
 #include "VXAttributedStringDeepComparator.h"
 #include "VXAutotitle.h"
+#include "VXAutotitleConfiguration.h"
 #include "VXCharacterEnums.h"
 #include "VXExternalCitation.h"
 #include "VXNoteStream.h"
@@ -15,6 +16,7 @@
 #include "VXSectionStyle.h"
 #include "VXTextCompatibility.h"
 #include "VXTextLanguage.h"
+#include "VXTextModel.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/Number.h"
@@ -301,6 +303,82 @@ TEST(TextCompatibility, AnOlderXMLTextConvertsAndWritesBackInTodaysForm)
     ASSERT_TRUE(again);
     EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
         converted.get(), again.get(), true, false));
+}
+
+// A text model element as versions 0 to 2 wrote it: two neighbouring
+// citations, an autotitle named by level and index with a plain title and
+// the model length older versions gave every autotitle, and an autotitle
+// setup of two levels in place of a configuration.
+QString olderTextModelXML(int version)
+{
+    const QString citation = QStringLiteral(
+        "<citation render-as-final='no' exclude-from-final='no' dont-enclose-final='no' suppress-superscript='no'>"
+        "<temp-citation><c style='cs-0'>%1</c></temp-citation><final-citation/></citation>");
+    const QString flow = QStringLiteral(
+        "<level><flow><name>%1</name><main-format><elements>%2<element><type>title</type><specifier value='0'/></element>"
+        "</elements></main-format><prompt-for-title value='yes'/><number-type value='arabic'/><number-start-at value='1'/>"
+        "<number-increment value='1'/><include-in-toc value='yes'/></flow></level>");
+    const QString previous = QStringLiteral("<element><type>prev-level</type><specifier value='0'/></element>"
+                                            "<element><type>free-text</type><text>. </text><specifier value='0'/></element>");
+    return structurestest::archiveWithRoot(
+        QStringLiteral("<v version='%1'><document-text><page-range style='pgs-0'><section style='ss-0'><p style='ps-0'>"
+                       "<c style='cs-0'>See %2%3 and <autotitle level='1' index='0' model-string-length='200'>Harbour</autotitle>"
+                       "</c></p></section></page-range></document-text><note-streams/><auto-title-setup><auto-indent value='no'/><name>Book</name><levels>%4%5"
+                       "</levels></auto-title-setup></v>")
+            .arg(version)
+            .arg(citation.arg(QStringLiteral("{Atlas, 2001 #12}")), citation.arg(QStringLiteral("{Codex, 2003 #45}")),
+                 flow.arg(QStringLiteral("Chapter"), QString()), flow.arg(QStringLiteral("Section"), previous)),
+        QStringLiteral("<character-style ref='cs-0'><name>C</name><unique-id>c</unique-id></character-style>"
+                       "<paragraph-style ref='ps-0'><name>P</name><unique-id>p</unique-id></paragraph-style>"
+                       "<section-style ref='ss-0'><name>S</name><unique-id>s</unique-id></section-style>"
+                       "<page-style ref='pgs-0'><name>G</name><unique-id>g</unique-id></page-style>"));
+}
+
+TEST(TextCompatibility, OlderXMLTextModelsGroupCitationsSizeAutotitlesAndWriteBackInTodaysForm)
+{
+    for (int version : {0, 1, 2, 5}) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        pf::Ref<pf::Error> error;
+        auto model = pf::dynamicCast<VXTextModel>(
+            structurestest::unarchivedValue(olderTextModelXML(version), VXTextModel::xmlBuilder(), false, &error));
+        ASSERT_TRUE(model) << (error ? error->localizedDescription().toStdString() : std::string());
+        ASSERT_TRUE(model->autotitleConfiguration());
+        const pf::AttributedString* text = model->text();
+
+        // The oldest texts stored one citation per reference; neighbours join.
+        const auto citations = citationsOf(text);
+        if (version == 0) {
+            ASSERT_EQ(citations.size(), 1u);
+            EXPECT_EQ(citations[0]->tempCitation()->string(), "{Atlas, 2001 #12}; {Codex, 2003 #45}");
+        } else {
+            ASSERT_EQ(citations.size(), 2u);
+        }
+
+        // The autotitle of level 1 is in the second stream, styled, and up to
+        // version 2 as long as the stream's format makes it.
+        VXAutotitle* autotitle = nullptr;
+        for (uint64_t i = 0; i < text->length() && !autotitle; ++i)
+            autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, i, nullptr));
+        ASSERT_TRUE(autotitle);
+        EXPECT_EQ(autotitle->streamIdentification(), "1:0");
+        EXPECT_EQ(autotitle->attributedTitle()->string(), QStringLiteral("Harbour") + kCompatEOT);
+        EXPECT_TRUE(autotitle->attributedTitle()->attributeAtIndex(kCharacterStyleKey, 0, nullptr));
+        const std::optional<uint64_t> formatLength =
+            model->autotitleConfiguration()->mainFormatModelStringLengthWithTitle(QStringLiteral("1:0"), autotitle->attributedTitle().get());
+        ASSERT_TRUE(formatLength);
+        ASSERT_NE(*formatLength, 200u);
+        EXPECT_EQ(autotitle->modelStringLength(), version <= 2 ? *formatLength : 200u);
+
+        // Written in today's form, it reads back as it was converted.
+        const QString today = structurestest::archivedXML(pf::Ref<pf::Object>(model));
+        EXPECT_TRUE(today.contains(QStringLiteral("<v version='7'>"))) << today.left(400).toStdString();
+        auto again = pf::dynamicCast<VXTextModel>(structurestest::unarchivedValue(today, VXTextModel::xmlBuilder()));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
+            text, again->text(), true, false));
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(model->autotitleConfiguration(), again->autotitleConfiguration(), false));
+        EXPECT_EQ(citationsOf(again->text()).size(), citations.size());
+    }
 }
 
 } // namespace

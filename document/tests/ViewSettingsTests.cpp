@@ -260,7 +260,6 @@ protected:
                                    VXDefaultZoomModeKey, VXDefaultZoomValueKey, VXDefaultDocumentSetupKey,
                                    VXDefaultStyleSetIDKey, VXDefaultDocumentVariableValuesKey})
             defaults()->removeObjectForKey(key);
-        VXSetDocumentSetupArchiveReader(nullptr);
     }
     void TearDown() override
     {
@@ -393,31 +392,6 @@ TEST_F(NewDocumentDefaultsTest, StyleSetFallsBackToTheFirstValidSet)
     styleSets.sets = {invalid};
     VXApplyOldDefaults(target, &styleSets);
     EXPECT_EQ(target.appliedStyleSet, nullptr) << "no valid set: the document keeps its own";
-}
-
-pf::Ref<VXTarsinDocumentSetup> readSetupArchiveForTest(const QByteArray& archive)
-{
-    if (archive != QByteArrayLiteral("stored setup"))
-        return nullptr;
-    return VXTarsinDocumentSetup::initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(
-        VXParagraphDirection::rightToLeft(), true, VXColor::whiteColor(), pf::Size{500, 700});
-}
-
-TEST_F(NewDocumentDefaultsTest, StoredSetupNeedsItsArchiveReader)
-{
-    LogCapture log;
-    defaults()->setObjectForKey(pf::Data::make(QByteArrayLiteral("stored setup")), VXDefaultDocumentSetupKey);
-    RecordingSettingsTarget target;
-    auto original = target.setup;
-    VXApplyOldDefaults(target, nullptr);
-    EXPECT_EQ(target.setup, original) << "without a reader the stored setup stays unread";
-    EXPECT_EQ(log.lines().size(), 1);
-
-    VXSetDocumentSetupArchiveReader(&readSetupArchiveForTest);
-    VXApplyOldDefaults(target, nullptr);
-    EXPECT_NE(target.setup, original);
-    EXPECT_EQ(target.setup->paperSize().width, 500);
-    EXPECT_EQ(target.setup->bindingDirection(), VXParagraphDirection::rightToLeft());
 }
 
 } // namespace

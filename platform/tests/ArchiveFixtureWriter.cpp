@@ -1,12 +1,16 @@
 #include "ArchiveFixtureWriter.h"
 
+#include <algorithm>
+
 #include "pf/ArchivedObjects.h"
 #include "pf/Array.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
+#include "pf/KeyedArchiveReader.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/SequentialArchiveReader.h"
 #include "pf/String.h"
 
 #include <QHash>
@@ -947,6 +951,52 @@ QJsonValue typedStreamOracleView(const ArchiveFixture& v)
         return QJsonValue::Null;
     }
     return {};
+}
+
+std::vector<std::vector<ArchiveFixture>> ArchiveFixture::groupsOfOne(std::vector<ArchiveFixture> values)
+{
+    std::vector<std::vector<ArchiveFixture>> groups;
+    for (auto& v : values)
+        groups.push_back({std::move(v)});
+    return groups;
+}
+
+pf::Ref<pf::Object> unarchiveEitherArchiveForm(const QByteArray& bytes, const pf::ArchiveClassList& classes,
+                                               pf::Ref<pf::Error>* error)
+{
+    return pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, error)
+                                     : pf::unarchiveSequentialArchive(bytes, classes, error);
+}
+
+bool typedStreamOracleCanRead(const ArchiveFixture& v)
+{
+    const auto withinTwoBytes = [](int64_t n) { return n >= -32768 && n <= 32767; };
+    const auto all = [](const std::vector<ArchiveFixture>& members) {
+        return std::all_of(members.begin(), members.end(), [](const ArchiveFixture& m) { return typedStreamOracleCanRead(m); });
+    };
+    switch (v.kind) {
+    case ArchiveFixture::Kind::Int:
+    case ArchiveFixture::Kind::Bool:
+        return withinTwoBytes(v.integer);
+    case ArchiveFixture::Kind::Scalar:
+        return v.scalarType == 'f' || (v.scalarType != 'd' && v.scalarType != 'R' && withinTwoBytes(v.integer));
+    case ArchiveFixture::Kind::Array:
+    case ArchiveFixture::Kind::Dictionary:
+        return all(v.items);
+    case ArchiveFixture::Kind::AttributedString:
+        for (const auto& attributes : v.items)
+            for (size_t i = 1; i < attributes.items.size(); i += 2) {
+                const ArchiveFixture& value = attributes.items[i];
+                if (value.kind != ArchiveFixture::Kind::String && value.kind != ArchiveFixture::Kind::Float
+                    && !(value.kind == ArchiveFixture::Kind::Int && withinTwoBytes(value.integer)))
+                    return false;
+            }
+        return true;
+    case ArchiveFixture::Kind::Object:
+        return std::all_of(v.groups.begin(), v.groups.end(), all);
+    default:
+        return true;
+    }
 }
 
 pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixture& v)

@@ -5,6 +5,7 @@
 // (binary property list), and the same tree gives what the outside readers
 // (node-typedstream, Python's plistlib) and our readers must read back.
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/FileWrapper.h"
 #include "pf/Object.h"
 
@@ -54,6 +55,8 @@ struct ArchiveFixtureValue {
     // in a keyed archive.
     static ArchiveFixtureValue rect(double x, double y, double width, double height);
     static ArchiveFixtureValue nil();
+    // The groups of an object whose class writes each value by itself.
+    static std::vector<std::vector<ArchiveFixtureValue>> groupsOfOne(std::vector<ArchiveFixtureValue> values);
     static ArchiveFixtureValue null() { return ArchiveFixtureValue{}; }
 };
 
@@ -73,6 +76,17 @@ QByteArray writeKeyedArchiveFixture(const ArchiveFixtureValue& root, bool wideCo
 // typedstream_oracle.js and plist_oracle.py).
 QJsonValue typedStreamOracleView(const ArchiveFixtureValue& value);
 QJsonValue keyedArchiveOracleView(const ArchiveFixtureValue& root);
+
+// Whether node-typedstream reads the fixture's typed stream as written: it
+// reads four-byte integers through a two-byte window, swaps the bytes of
+// doubles, reads structures (geometry) its own way, and the view of an
+// attributed string's runs knows strings and numbers only.
+bool typedStreamOracleCanRead(const ArchiveFixtureValue& value);
+
+// Reads either archive form (keyed when the bytes are a binary property
+// list) with the classes given.
+pf::Ref<pf::Object> unarchiveEitherArchiveForm(const QByteArray& bytes, const pf::ArchiveClassList& classes,
+                                               pf::Ref<pf::Error>* error);
 
 // What our readers must make of the fixture.
 pf::Ref<pf::Object> expectedArchivedObject(const ArchiveFixtureValue& value);

@@ -3,6 +3,8 @@
 // Python's plistlib) on fixtures, for the tests of every layer that reads
 // such archives.
 
+#include "ArchiveFixtureWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +13,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +83,37 @@ inline QJsonValue typedStreamOracleRead(const QString& path)
 inline QJsonValue plistOracleRead(const QString& path)
 {
     return runArchiveOracle(QStringLiteral("python3"), {archiveOracleScript("plist_oracle.py"), path});
+}
+
+// Both outside readers read a fixture of our own classes as the writer meant
+// it: node-typedstream its typed stream (where it can, see
+// typedStreamOracleCanRead), plistlib its keyed archive (when `keyedToo`).
+// `name` names the files kept in the fixture folder.
+inline void expectOutsideReadersReadFixture(const ArchiveFixtureValue& fixture, const QString& name, bool keyedToo = true)
+{
+    if (typedStreamOracleCanRead(fixture)) {
+        const QString typed = writeArchiveFixtureFile(name + QStringLiteral(".typedstream"), writeTypedStreamFixture(fixture));
+        EXPECT_EQ(jsonText(typedStreamOracleRead(typed)), jsonText(throughJsonText(typedStreamOracleView(fixture))))
+            << "node-typedstream on " << typed.toStdString();
+    }
+    if (keyedToo) {
+        const QString keyed = writeArchiveFixtureFile(name + QStringLiteral(".bplist"), writeKeyedArchiveFixture(fixture));
+        EXPECT_EQ(plistOracleRead(keyed), throughJsonText(keyedArchiveOracleView(fixture))) << "plistlib on " << keyed.toStdString();
+    }
+}
+
+inline std::string archiveErrorText(const pf::Ref<pf::Error>& error)
+{
+    return error ? error->localizedDescription().toStdString() : std::string("(no error)");
+}
+
+// Reads either archive form with the classes and expects an object of class T.
+template <class T> pf::Ref<T> readArchivedObjectOfClass(const QByteArray& bytes, const pf::ArchiveClassList& classes)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::Object> read = unarchiveEitherArchiveForm(bytes, classes, &error);
+    EXPECT_TRUE(read) << archiveErrorText(error);
+    auto typed = pf::dynamicCast<T>(read);
+    EXPECT_TRUE(!read || typed) << read->className();
+    return typed;
 }

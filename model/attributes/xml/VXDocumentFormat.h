@@ -82,10 +82,17 @@ public:
     // attribute set (pooled type VXTableCellAttributesPooledTag), so that
     // equal sets are written once.
     virtual pf::Ref<pf::Object> pooledTableCellAttributes(const pf::Dictionary* attributes) const = 0;
-    // The text brought up to the current model, or the text itself.
-    virtual pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text,
-                                                                                int32_t type,
-                                                                                int64_t version) const = 0;
+    // The text brought up to the current model, or the text itself. A text
+    // model's main text styles its autotitles by the model's autotitle
+    // configuration (a VXAutotitleConfiguration, which this layer does not
+    // know; none for the other texts).
+    virtual pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfiguration(
+        pf::AttributedString* text, int32_t type, int64_t version, const pf::Object* autotitleConfiguration) const = 0;
+    pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text, int32_t type,
+                                                                         int64_t version) const
+    {
+        return compatibilityProcessTextForTypeVersionAutotitleConfiguration(text, type, version, nullptr);
+    }
 };
 
 // The archive forms styles use most.

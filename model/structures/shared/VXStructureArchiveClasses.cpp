@@ -11,6 +11,7 @@
 #include "VXNoteStream.h"
 #include "VXNoteStreamContainer.h"
 #include "VXTable.h"
+#include "VXTextModel.h"
 
 pf::ArchiveClassList VXStructureArchiveClasses()
 {
@@ -32,6 +33,7 @@ pf::ArchiveClassList VXStructureArchiveClasses()
         .add(QStringLiteral("VXInlineImage"), &VXInlineImage::initWithCoder)
         .add(QStringLiteral("VXTable"), &VXTable::initWithCoder)
         .add(QStringLiteral("VXTableCell"), &VXTableCell::initWithCoder)
-        .add(QStringLiteral("VXTableGrid"), &VXTableGridArchive::initWithCoder);
+        .add(QStringLiteral("VXTableGrid"), &VXTableGridArchive::initWithCoder)
+        .add(QStringLiteral("VXTextModel"), &VXTextModel::initWithCoder);
     return list;
 }

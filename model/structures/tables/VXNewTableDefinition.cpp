@@ -65,8 +65,10 @@ pf::Ref<VXNewTableDefinition> VXNewTableDefinition::initWithTableDictionary(cons
 
 pf::Ref<VXNewTableDefinition> VXNewTableDefinition::copyDefinition() const
 {
-    return pf::make<VXNewTableDefinition>(attributes_.get(), direction_, headerRowCount_, footerRowCount_,
-                                          leadingColumnCount_, trailingColumnCount_, repeatingHeaderMode_);
+    auto copy = pf::make<VXNewTableDefinition>(attributes_.get(), direction_, headerRowCount_, footerRowCount_,
+                                               leadingColumnCount_, trailingColumnCount_, repeatingHeaderMode_);
+    copy->storedIdentification_ = storedIdentification_;
+    return copy;
 }
 
 VXXMLBuilderMap VXNewTableDefinition::attributeXMLBuilders()

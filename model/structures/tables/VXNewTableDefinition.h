@@ -90,6 +90,11 @@ public:
     void setRepeatingHeaderMode(const pf::Ref<VXNewTableRepeatingHeaderMode>& mode) { repeatingHeaderMode_ = mode; }
     bool containsFormulas() const { return containsFormulas_; }
     void setContainsFormulas(bool containsFormulas) { containsFormulas_ = containsFormulas; }
+    // The number the table was stored under (0: none), written again so
+    // that saving an unchanged document gives the same file. Copies keep it;
+    // it is not compared.
+    uint64_t storedIdentification() const { return storedIdentification_; }
+    void setStoredIdentification(uint64_t identification) { storedIdentification_ = identification; }
 
     pf::Object* cacheValueForKey(const QString& key) const;
     // None removes the entry.
@@ -114,4 +119,5 @@ private:
     pf::Ref<VXNewTableRepeatingHeaderMode> repeatingHeaderMode_;
     pf::Ref<pf::MutableDictionary> cache_;
     bool containsFormulas_ = false;
+    uint64_t storedIdentification_ = 0;
 };

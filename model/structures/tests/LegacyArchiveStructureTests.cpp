@@ -35,46 +35,34 @@ SF structureFloat(double v) { return SF::scalar('f', v); }
 SF structureEnum(const char* className, int value) { return SF::object({{className, 0}}, {{structureInt(value)}}); }
 
 // One group per value, as the classes wrote them.
-std::vector<std::vector<SF>> structureGroups(std::vector<SF> values)
-{
-    std::vector<std::vector<SF>> groups;
-    for (auto& v : values)
-        groups.push_back({std::move(v)});
-    return groups;
-}
+std::vector<std::vector<SF>> structureGroups(std::vector<SF> values) { return SF::groupsOfOne(std::move(values)); }
 
 pf::Ref<pf::Object> readStructureArchive(const QByteArray& bytes, pf::Ref<pf::Error>* error)
 {
     static const pf::ArchiveClassList classes = VXStructureArchiveClasses();
-    return pf::isKeyedArchive(bytes) ? pf::unarchiveKeyedArchive(bytes, classes, error)
-                                     : pf::unarchiveSequentialArchive(bytes, classes, error);
+    return unarchiveEitherArchiveForm(bytes, classes, error);
 }
 
-// Every form a fixture can take; the typed streams are kept as fuzz seeds.
+// Every form a fixture can take, checked by the outside readers.
 std::vector<std::pair<const char*, QByteArray>> structureForms(const SF& fixture, bool keyedToo = true)
 {
     std::vector<std::pair<const char*, QByteArray>> forms = {{"typed stream", writeTypedStreamFixture(fixture)},
                                                              {"typed stream, big-endian", writeTypedStreamFixture(fixture, true)}};
     if (keyedToo)
         forms.emplace_back("keyed", writeKeyedArchiveFixture(fixture));
-    writeArchiveFixtureFile(QStringLiteral("legacy-structure-%1.typedstream").arg(qHash(forms.front().second), 0, 16),
-                            forms.front().second);
+    // The outside readers read the fixture first, so the bytes are what the
+    // archivers wrote; the typed stream is also kept as a fuzzing seed.
+    expectOutsideReadersReadFixture(fixture, QStringLiteral("legacy-structure-%1").arg(qHash(forms.front().second), 0, 16),
+                                    keyedToo);
     return forms;
 }
 
-std::string structureErrorText(const pf::Ref<pf::Error>& error)
-{
-    return error ? error->localizedDescription().toStdString() : std::string("(no error)");
-}
+std::string structureErrorText(const pf::Ref<pf::Error>& error) { return archiveErrorText(error); }
 
 template <class T> pf::Ref<T> readStructure(const QByteArray& bytes)
 {
-    pf::Ref<pf::Error> error;
-    pf::Ref<pf::Object> read = readStructureArchive(bytes, &error);
-    EXPECT_TRUE(read) << structureErrorText(error);
-    auto typed = pf::dynamicCast<T>(read);
-    EXPECT_TRUE(!read || typed) << read->className();
-    return typed;
+    static const pf::ArchiveClassList classes = VXStructureArchiveClasses();
+    return readArchivedObjectOfClass<T>(bytes, classes);
 }
 
 // --- notes and streams ---------------------------------------------------------

@@ -76,6 +76,7 @@ TEST(LegacyTables, ReadWithTheirCellsAndGrid)
 {
     const TF drawnGray = TF::object({{"VXBackgroundColor", 0}}, {{TF::color(4, {0.25, 1})}, {TF::scalar('c', 1)}});
     const TF fixture = legacyTableFixture(2, drawnGray);
+    expectOutsideReadersReadFixture(fixture, QStringLiteral("legacy-table-v2"));
     for (const QByteArray& bytes : {writeTypedStreamFixture(fixture), writeTypedStreamFixture(fixture, true), writeKeyedArchiveFixture(fixture)}) {
         auto table = readLegacyTable(bytes);
         ASSERT_TRUE(table);
@@ -111,6 +112,7 @@ TEST(LegacyTables, OlderCellsKeptAPlatformColourWhiteForNoFill)
     } cases[] = {{"white", TF::color(4, {1, 1}), true}, {"red", TF::color(2, {1, 0, 0, 1}), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        expectOutsideReadersReadFixture(legacyTableFixture(0, c.color), QStringLiteral("legacy-table-v0-%1").arg(c.name));
         auto table = readLegacyTable(writeTypedStreamFixture(legacyTableFixture(0, c.color)));
         ASSERT_TRUE(table);
         auto* cell = pf::as<VXTableCell>(table->cells()->objectAtIndex(0));

@@ -2,6 +2,7 @@
 
 #include "VXAutotitleSetup_legacy.h"
 #include "VXIndex.h"
+#include "VXLegacyDecoding.h"
 #include "VXSoupModelObject.h"
 
 #include "VXAttributedStringDeepComparator.h"
@@ -17,6 +18,11 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 pf::Ref<pf::MutableAttributedString> textModelMutableCopy(const pf::AttributedString* text)
@@ -27,11 +33,14 @@ pf::Ref<pf::MutableAttributedString> textModelMutableCopy(const pf::AttributedSt
     return copy;
 }
 
-// Brings the text of an older version up to today's model in place.
-void textModelConvertOlderText(pf::MutableAttributedString* text, int32_t type, int64_t version)
+// Brings the text of an older version up to today's model in place; its
+// autotitles take the styles of the model's configuration.
+void textModelConvertOlderText(pf::MutableAttributedString* text, int32_t type, int64_t version,
+                               const VXAutotitleConfiguration* configuration)
 {
     const pf::Ref<pf::AttributedString> converted =
-        VXDocumentFormat::shared().compatibilityProcessTextForTypeVersion(text, type, version);
+        VXDocumentFormat::shared().compatibilityProcessTextForTypeVersionAutotitleConfiguration(text, type, version,
+                                                                                              configuration);
     if (converted && converted.get() != text) {
         text->deleteCharactersInRange(pf::Range{0, text->length()});
         text->appendAttributedString(converted.get());
@@ -87,16 +96,56 @@ pf::Ref<VXTextModel> VXTextModel::initWithSequentialArchiveContents(int32_t vers
         const pf::Range whole{0, mainText->length()};
         mainText->addAttributeValueRange(xml_paragraph_style,
                                          pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), whole);
-        mainText->addAttributeValueRange(
-            xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithValue(int32_t(paragraphDirection))),
-            whole);
+        // A value no direction has (a damaged file) reads as the default
+        // direction rather than as no attribute value.
+        VXParagraphDirection* direction = paragraphDirection >= INT32_MIN && paragraphDirection <= INT32_MAX
+                                              ? VXParagraphDirection::paragraphDirectionWithValue(int32_t(paragraphDirection))
+                                              : nullptr;
+        if (!direction)
+            direction = VXParagraphDirection::defaultInstance();
+        mainText->addAttributeValueRange(xml_direction, pf::Ref<pf::Object>(direction), whole);
     }
-    textModelConvertOlderText(mainText, 1, version);
+    textModelConvertOlderText(mainText, 1, version, model->autotitleConfiguration_.get());
     if (version <= 4 && oldPageModels && oldPageModels->count() > 0) {
         model->oldPageModels_ = pf::Array::withVector(oldPageModels->objects());
         model->needToConvertFrom19_ = true;
     }
     return model;
+}
+
+pf::Ref<pf::Object> VXTextModel::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    // What each version stored, in order: the text; the page models up to
+    // version 4; the direction of the whole text in versions 0 and 1 (after
+    // a value nobody reads); the note streams from version 3; the autotitle
+    // setup from version 4; the style set from version 6.
+    const int64_t version = VXArchivedClassVersion(coder, "VXTextModel", kSequentialArchiveVersion);
+    pf::Ref<pf::AttributedString> text = VXDecodeObjectOfClass<pf::AttributedString>(coder, "main text");
+    pf::Ref<pf::Array> pageModels;
+    int64_t paragraphDirection = 0;
+    if (version <= 4) {
+        pageModels = VXDecodeObjectOfClass<pf::Array>(coder, "old page models", true);
+        if (pageModels)
+            for (const auto& pageModel : *pageModels)
+                if (!pageModel || qstrcmp(pageModel->className(), "VXPageModel") != 0)
+                    VXFailArchivedValueOfWrongClass(coder, "old page model", pageModel.get());
+    }
+    if (version <= 1) {
+        coder.decodeInt();
+        paragraphDirection = coder.decodeInt();
+    }
+    pf::Ref<VXNoteStreamContainer> container;
+    if (version >= 3)
+        container = VXDecodeObjectOfClass<VXNoteStreamContainer>(coder, "note stream container", true);
+    pf::Ref<VXAutotitleSetup_legacy> setup;
+    if (version >= 4)
+        setup = VXDecodeObjectOfClass<VXAutotitleSetup_legacy>(coder, "autotitle setup", true);
+    pf::Ref<VXStyleSet> styleSet;
+    if (version >= 6)
+        styleSet = VXDecodeObjectOfClass<VXStyleSet>(coder, "style set", true);
+    return initWithSequentialArchiveContents(int32_t(std::clamp<int64_t>(version, 0, kSequentialArchiveVersion)), text.get(),
+                                             pageModels.get(), paragraphDirection, std::move(container), setup.get(),
+                                             std::move(styleSet));
 }
 
 bool VXTextModel::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const
@@ -178,7 +227,7 @@ pf::Ref<pf::Object> VXTextModel::initWithVXXMLCoderAttributes(VXXMLDecoder* deco
     auto model = pf::make<VXTextModel>(decodedText, std::move(container), std::move(configuration), std::move(styleSet),
                                        std::move(bibliographySetup), std::move(soup), indexes.get(), std::move(story),
                                        uint64_t(std::max<int64_t>(version, 0)));
-    textModelConvertOlderText(model->text_.get(), 0, version);
+    textModelConvertOlderText(model->text_.get(), 0, version, model->autotitleConfiguration_.get());
     return model;
 }
 

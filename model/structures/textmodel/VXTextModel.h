@@ -16,6 +16,7 @@
 #include "VXStyleSet.h"
 #include "VXXMLCoding.h"
 #include "VXXMLObjectBuilding.h"
+#include "VXSequentialArchiveReader.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -71,6 +72,12 @@ public:
                                                                   pf::Ref<VXNoteStreamContainer> noteStreamContainer,
                                                                   const VXAutotitleSetup_legacy* legacySetup,
                                                                   pf::Ref<VXStyleSet> styleSet);
+    // Reads the older sequential archive of a text model (both archive
+    // forms): the objects of the stored class version, handed to
+    // initWithSequentialArchiveContents. The old page models must be of the
+    // class "VXPageModel", which the caller's class list makes. The model is
+    // never written that way.
+    static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
 
     pf::MutableAttributedString* text() const { return text_.get(); }
     // The main text itself, for changes in place.

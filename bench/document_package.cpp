@@ -1,0 +1,310 @@
+// Saving and opening a long document as a package folder: about 3,000,000
+// characters of Hebrew, Arabic and English paragraphs (the length of a book
+// of some 1,000 pages), with 10,000 notes, 500 tables of 20 × 10 cells, 2,000
+// headings carrying autotitles and 1,000 index marks. Beside it, libxml2's
+// SAX parser reads the same main.xml doing nothing with it: the floor that
+// no reader of that file can go below. The program prints the time of
+// opening over that floor, and the peak memory of each step.
+
+#include "PeakMemory.h"
+#include "VXDocumentDictionaryKeys.h"
+
+#include "VXAutotitle.h"
+#include "VXAutotitleConfiguration.h"
+#include "VXAutotitleStyle.h"
+#include "VXCharacterFontConcrete.h"
+#include "VXCharacterStyle.h"
+#include "VXChangeAuthorList.h"
+#include "VXDocumentPackage.h"
+#include "VXDocumentStyleEnvironment.h"
+#include "VXIndex.h"
+#include "VXIndexMark.h"
+#include "VXListStyle.h"
+#include "VXModelTextHelpers.h"
+#include "VXNewTableRowGroup.h"
+#include "VXNote.h"
+#include "VXNoteStream.h"
+#include "VXNoteStreamContainer.h"
+#include "VXNoteStyle.h"
+#include "VXPageStyle.h"
+#include "VXParagraphStyle.h"
+#include "VXSectionStyle.h"
+#include "VXStory.h"
+#include "VXStyleSet.h"
+#include "VXTableStyle.h"
+#include "VXTableValues.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXTarsinDocumentInfo.h"
+#include "VXTarsinDocumentSetup.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextLanguage.h"
+#include "VXTextModel.h"
+#include "VXUDB.h"
+
+#include "pf/FileWrapper.h"
+#include "pf/MutableAttributedString.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPackageParagraphs = 10'000;   // one note each, ~300 characters each
+constexpr int kPackageHeadingEvery = 5;      // 2,000 headings
+constexpr int kPackageTableEvery = 20;       // 500 tables
+constexpr int kPackageIndexMarkEvery = 10;   // 1,000 index marks
+
+class PackageBenchNote : public VXNote {
+public:
+    PackageBenchNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+        : VXNote(text, stream, runtimeID)
+    {
+    }
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+pf::Ref<VXStyleSet> packageBenchStyleSet()
+{
+    VXStyleLists lists;
+    auto one = [](VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); };
+    lists[size_t(VXStyleKind::Character)] = one(VXCharacterStyle::defaultCharacterStyle());
+    lists[size_t(VXStyleKind::Paragraph)] = one(VXParagraphStyle::defaultParagraphStyle());
+    lists[size_t(VXStyleKind::List)] = one(VXListStyle::defaultListStyle());
+    lists[size_t(VXStyleKind::Section)] = one(VXSectionStyle::defaultSectionStyle());
+    lists[size_t(VXStyleKind::Page)] = one(VXPageStyle::defaultPageStyle());
+    lists[size_t(VXStyleKind::Note)] = one(VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                                               QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(),
+                                               VXParagraphStyle::defaultParagraphStyle())
+                                               .get());
+    lists[size_t(VXStyleKind::Table)] = one(VXTableStyle::defaultTableStyle().get());
+    lists[size_t(VXStyleKind::Autotitle)] = one(VXAutotitleStyle::defaultAutotitleStyle().get());
+    return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Bench Set"), QStringLiteral("bench-set"), VXStyleSetLockingState::lockingStateWithValue(0), lists);
+}
+
+// Paragraph k of the text: some 300 characters in one of three scripts.
+QString packageBenchParagraph(int k)
+{
+    static const QString words[] = {QStringLiteral("harbour ships arrive at dawn with cargo and letters "),
+                                    QString::fromUtf8("הספינות מגיעות לנמל עם שחר ובהן מכתבים "),
+                                    QString::fromUtf8("تصل السفن إلى الميناء عند الفجر ومعها رسائل ")};
+    QString text;
+    while (text.size() < 300)
+        text += words[(k + text.size() / 60) % 3];
+    return text;
+}
+
+VXTableRowGroupArray packageBenchTable(const pf::Ref<VXTableStyle>& style, const pf::Ref<pf::Dictionary>& cellAttributes)
+{
+    constexpr int64_t rows = 20, columns = 10;
+    auto definition = VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+        pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), style}}).get(), VXParagraphDirection::leftToRight(), 1, 0,
+        1, 0, VXNewTableRepeatingHeaderMode::none());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray(std::vector<double>(size_t(columns), 40)).get(), 0, 0, 0);
+    VXTableRowGroupArray table;
+    for (int64_t y = 0; y < rows; ++y) {
+        auto cells = pf::MutableArray::create();
+        for (int64_t x = 0; x < columns; ++x) {
+            const QString text = y == 0 ? QStringLiteral("Col %1").arg(x) : QString::number(double(x * 100 + y) / 4, 'f', 2);
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+                VXGridRectMake(x, 0, 1, 1), pf::AttributedString::create(text + QChar(0x0003), cellAttributes).get(), nullptr));
+        }
+        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({18}).get(), cells.get(), uint64_t(y), uint64_t(rows)));
+    }
+    return table;
+}
+
+pf::Ref<pf::MutableDictionary> packageBenchDocument()
+{
+    pf::Ref<VXStyleSet> set = packageBenchStyleSet();
+    auto* noteStyle = dynamic_cast<VXNoteStyle*>(set->noteStylesArray()->styleAtIndex(0));
+    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), noteStyle);
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    const pf::Ref<pf::AttributedString> paragraphEnd = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+        QString(), set.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
+    const pf::Ref<pf::Dictionary> around(paragraphEnd->attributesAtIndex(0, nullptr));
+    const pf::Ref<pf::Dictionary> noteAround(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), set.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), false, true)
+            ->attributesAtIndex(0, nullptr));
+    const pf::Ref<VXTableStyle> tableStyle = VXTableStyle::defaultTableStyle();
+
+    auto text = pf::MutableAttributedString::create();
+    auto paragraph = [&](const QString& characters) {
+        text->appendAttributedString(pf::AttributedString::create(characters + QChar(0x000D), around.get()).get());
+    };
+    for (int k = 0; k < kPackageParagraphs; ++k) {
+        if (k % kPackageHeadingEvery == 0) {
+            VXAutotitle::Values title;
+            title.streamIdentification = QStringLiteral("headings");
+            title.attributedTitle = pf::AttributedString::create(QStringLiteral("Chapter %1").arg(k) + QChar(0x0003), noteAround.get());
+            title.modelStringLength = 1;
+            text->appendAttributedString(VXAutotitle::initWithValues(std::move(title))->modelString(around.get()).get());
+            paragraph(QStringLiteral(" Heading %1").arg(k));
+        }
+        if (k % kPackageTableEvery == 0) {
+            text->appendAttributedString(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+                                             packageBenchTable(tableStyle, noteAround), around.get())
+                                             .get());
+            paragraph(QString());
+        }
+        text->appendAttributedString(pf::AttributedString::create(packageBenchParagraph(k), around.get()).get());
+        auto note = VXNote::initWithTextStreamRuntimeID(
+            pf::AttributedString::create(QStringLiteral("Note %1, see the letters.").arg(k) + QChar(0x0003), noteAround.get()).get(),
+            footnotes.get(), 0);
+        text->appendAttributedString(note->modelString(around.get()).get());
+        if (k % kPackageIndexMarkEvery == 0) {
+            auto mark = VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+                QStringLiteral("record-%1").arg(k), QString(), VXIndexMarkType::indexMarkTypeWithValue(1),
+                VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QString(), QString());
+            text->appendAttributedString(mark->modelString(around.get()).get());
+        }
+        paragraph(QString());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0x0003)), around.get()).get());
+
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text.get(), streams, VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()),
+            set, nullptr, nullptr, nullptr, nullptr, 0);
+    auto document = pf::MutableDictionary::create();
+    document->setObjectForKey(textModel, kDocumentTextModelKey);
+    document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
+    document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
+    return document;
+}
+
+// The document, its saved package folder and its main.xml, made once.
+struct PackageBenchFixture {
+    QTemporaryDir directory;
+    QString path;
+    pf::Ref<pf::MutableDictionary> document;
+    QByteArray mainXML;
+    uint64_t characters = 0;
+
+    PackageBenchFixture()
+    {
+        document = packageBenchDocument();
+        characters = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text()->length();
+        path = directory.filePath(QStringLiteral("book.tarsin"));
+        VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+        QFile file(path + QStringLiteral("/main.xml"));
+        if (file.open(QIODevice::ReadOnly))
+            mainXML = file.readAll();
+    }
+};
+
+PackageBenchFixture& packageBenchFixture()
+{
+    static PackageBenchFixture fixture;
+    return fixture;
+}
+
+double packageOpenSeconds = 0;
+double packageFloorSeconds = 0;
+
+void reportPeak(benchmark::State& state, long startKB)
+{
+    state.counters["peak_MB"] = double(benchPeakAboveKB(startKB)) / 1024;
+}
+
+void BM_SavePackage(benchmark::State& state)
+{
+    PackageBenchFixture& fixture = packageBenchFixture();
+    const QString target = fixture.directory.filePath(QStringLiteral("saved.tarsin"));
+    const long startKB = benchStartPeakMeasurement();
+    for (auto _ : state)
+        if (!VXWriteDocumentPackageToPath(fixture.document.get(), target, state.range(0) != 0, nullptr))
+            state.SkipWithError("saving failed");
+    reportPeak(state, startKB);
+    state.counters["chars"] = double(fixture.characters);
+    state.counters["main_xml_MB"] = double(fixture.mainXML.size()) / 1e6;
+}
+
+void BM_OpenPackage(benchmark::State& state)
+{
+    PackageBenchFixture& fixture = packageBenchFixture();
+    const long startKB = benchStartPeakMeasurement();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        pf::Ref<pf::Error> error;
+        pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(fixture.path, &error);
+        pf::Ref<VXDocumentStyleEnvironment> environment;
+        pf::Ref<VXChangeAuthorList> authors;
+        int64_t delta = 0;
+        auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package.get(), &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+        if (!opened)
+            state.SkipWithError("opening failed");
+        benchmark::DoNotOptimize(opened.get());
+    }
+    packageOpenSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    reportPeak(state, startKB);
+}
+
+// libxml2 with its limits for large input lifted, doing nothing per event.
+void BM_Libxml2SAXFloor(benchmark::State& state)
+{
+    PackageBenchFixture& fixture = packageBenchFixture();
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(fixture.mainXML.constData(), int(fixture.mainXML.size()));
+        if (!context) {
+            state.SkipWithError("libxml2 context");
+            break;
+        }
+        xmlSAXHandlerPtr own = context->sax;
+        context->sax = &sax;
+        context->userData = nullptr;
+        xmlCtxtUseOptions(context, XML_PARSE_HUGE);
+        xmlParseDocument(context);
+        const bool wellFormed = context->wellFormed;
+        context->sax = own;
+        xmlFreeParserCtxt(context);
+        if (!wellFormed)
+            state.SkipWithError("libxml2 refused main.xml");
+    }
+    packageFloorSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Libxml2SAXFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    // What a program does before it reads a document.
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
+        return pf::Ref<VXNote>(pf::make<PackageBenchNote>(text, stream, runtimeID));
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (packageFloorSeconds > 0 && packageOpenSeconds > 0)
+        std::printf("\nopen %.3f s, libxml2 SAX floor %.3f s: open / floor = %.1f\n", packageOpenSeconds, packageFloorSeconds,
+                    packageOpenSeconds / packageFloorSeconds);
+    return 0;
+}

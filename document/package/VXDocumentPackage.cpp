@@ -1,0 +1,130 @@
+#include "VXDocumentPackage.h"
+
+#include "VXDocumentDictionaryKeys.h"
+
+#include "VXAspectConfiguration.h"
+#include "VXChangeAuthorList.h"
+#include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
+#include "VXDocumentStyleEnvironment.h"
+#include "VXSelectionSentinels.h"
+#include "VXSettingsEnums.h"
+#include "VXTextAttributeKeys.h"
+#include "VXTextLanguage.h"
+#include "VXTextModel.h"
+#include "VXZippedFileWrappers.h"
+
+#include "pf/Number.h"
+
+namespace {
+
+// A new, still empty document takes the language the user chose for new
+// documents when its first character's style gives none.
+void applyDefaultLanguage(VXTextModel* textModel, VXTextLanguage* language)
+{
+    if (!textModel || !language || language->isNone())
+        return;
+    pf::MutableAttributedString* text = textModel->text();
+    if (!text || text->length() != 1)
+        return;
+    auto* style = pf::as<VXCharacterStyle>(text->attributeAtIndex(kCharacterStyleKey, 0, nullptr));
+    auto* variation = pf::as<VXCharacterStyleVariation>(text->attributeAtIndex(kCharacterStyleVariationKey, 0, nullptr));
+    VXTextLanguage* styled = style ? style->textLanguageInVariation(variation ? variation->value() : 0) : nullptr;
+    if (styled && !styled->isNone())
+        return;
+    text->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(language), pf::makeRange(0, 1));
+}
+
+void applyDefaultZoom(pf::MutableDictionary* dictionary, double nominalZoomPercent, VXSpreadMode* spreadMode)
+{
+    auto* viewOptions = pf::as<pf::Dictionary>(dictionary->objectForKey(kDocumentViewOptionsKey));
+    if (!viewOptions)
+        return;
+    auto options = viewOptions->mutableCopy();
+    int32_t zoomMode = 0;
+    double zoom = nominalZoomPercent;
+    if (nominalZoomPercent == 2 || nominalZoomPercent == 1) {
+        zoomMode = int32_t(nominalZoomPercent);
+        zoom = 100;
+    }
+    options->setObjectForKey(pf::Ref<pf::Object>(VXZoomMode::zoomModeWithValue(zoomMode)), QStringLiteral("zoom-mode"));
+    options->setObjectForKey(pf::Number::withFloat(float(zoom)), QStringLiteral("zoom"));
+    options->setObjectForKey(pf::Ref<pf::Object>(spreadMode ? spreadMode : VXSpreadMode::spreadModeWithValue(0)),
+                             QStringLiteral("spread-mode"));
+    dictionary->setObjectForKey(options, kDocumentViewOptionsKey);
+}
+
+pf::Ref<pf::Error> packageError(int64_t code, const QString& reason)
+{
+    return pf::Error::make(VXDocumentPackageErrorDomain, code, reason);
+}
+
+} // namespace
+
+pf::Ref<pf::MutableDictionary>
+documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+    const pf::FileWrapper* package, pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment,
+    pf::Ref<VXChangeAuthorList>* changeAuthorList, int64_t* formatVersionDelta, VXStyleSetResolver* styleSetResolver,
+    int32_t matchingMethod, bool applyDefaults, VXTextLanguage* defaultLanguage, double defaultNominalZoomPercent,
+    VXSpreadMode* defaultSpreadMode, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    if (styleEnvironment)
+        *styleEnvironment = nullptr;
+    if (changeAuthorList)
+        *changeAuthorList = nullptr;
+    pf::Ref<pf::Dictionary> root =
+        VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethodFormatVersionDeltaStyleEnvironmentChangeAuthorListStyleSetResolverError(
+            package, matchingMethod, formatVersionDelta, styleEnvironment, changeAuthorList, styleSetResolver, outError);
+    if (!root)
+        return nullptr;
+    pf::Ref<pf::MutableDictionary> dictionary = root->mutableCopy();
+
+    auto* textModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
+    if (textModel && textModel->text()) {
+        pf::Ref<pf::MutableArray> selections = extractAspectSelections(textModel->text());
+        if (selections && selections->count() > 0)
+            dictionary->setObjectForKey(selections, kDocumentAspectSelectionsKey);
+    }
+    if (applyDefaults) {
+        applyDefaultLanguage(textModel, defaultLanguage);
+        applyDefaultZoom(dictionary.get(), defaultNominalZoomPercent, defaultSpreadMode);
+    }
+    return dictionary;
+}
+
+bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, const QString& path, bool zipped,
+                                  pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(documentDictionary);
+    if (zipped) {
+        try {
+            package = fileWrapperByZipping(package.get());
+        } catch (const pf::Exception& failure) {
+            pf::setError(outError, packageError(VXDocumentPackageUnreadableZip, failure.reason()));
+            return false;
+        }
+    }
+    return package->writeToPath(path, outError);
+}
+
+pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    try {
+        return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get());
+    } catch (const pf::Exception& failure) {
+        pf::setError(outError, packageError(VXDocumentPackageUnreadableZip, failure.reason()));
+        return nullptr;
+    }
+}
+
+pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    pf::Ref<pf::FileWrapper> item = pf::FileWrapper::readFromPath(path, outError);
+    if (!item || item->isDirectory())
+        return item;
+    return VXDocumentPackageFileWrapperWithZippedData(item->regularFileContents(), outError);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A document on disk: a package folder ("main.xml" and the side folders) or
+// the same folder zipped into one file. Writing builds the whole new item
+// beside the old one and puts it in place in one step, so a save that fails
+// or dies half-way leaves the previous document as it was. Reading takes
+// either form and turns it into the document dictionary that the document
+// model loads.
+
+#include "VXTarsinXMLUnarchiver.h"
+
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
+#include "pf/FileWrapper.h"
+
+class VXChangeAuthorList;
+class VXDocumentStyleEnvironment;
+class VXSpreadMode;
+class VXTextLanguage;
+
+// The error domain of package files that are not packages at all (a zip
+// that cannot be expanded, a file that is neither folder nor zip).
+inline const QString VXDocumentPackageErrorDomain = QStringLiteral("VXDocumentPackageErrorDomain");
+inline constexpr int64_t VXDocumentPackageUnreadableZip = 1;
+
+// What the owner shows when a document comes from a newer writer: reading
+// goes on, and some of what it holds may be dropped.
+inline const QString VXForwardCompatibilityTitle = QStringLiteral("Forward Compatibility");
+inline const QString VXForwardCompatibilityMessage = QStringLiteral(
+    "This document was created by a newer version of Tarsin. Some of the formatting and information in it will be discarded.");
+
+// The document dictionary of a package, ready for the document model to
+// load; none when the package cannot be read (the reason in the error).
+// Selection sentinels found in the main text are taken out and their ranges
+// stored under "aspect-selections". With applyDefaults (a new document from
+// a template or a fresh package), an empty main text whose style gives no
+// language takes the default language (unless none or the "none" language),
+// and the view options take the default zoom and spread mode: a nominal
+// zoom of 1 or 2 is fit width or fit page at 100 %, anything else that
+// percentage.
+pf::Ref<pf::MutableDictionary>
+documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+    const pf::FileWrapper* package, pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment,
+    pf::Ref<VXChangeAuthorList>* changeAuthorList, int64_t* formatVersionDelta, VXStyleSetResolver* styleSetResolver,
+    int32_t matchingMethod, bool applyDefaults, VXTextLanguage* defaultLanguage, double defaultNominalZoomPercent,
+    VXSpreadMode* defaultSpreadMode, pf::Ref<pf::Error>* outError);
+
+// Writes the document dictionary's package at the path, as a folder or
+// zipped, replacing what is there only once the new item is complete.
+bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, const QString& path, bool zipped,
+                                  pf::Ref<pf::Error>* outError);
+// The package folder at the path: the folder itself, or the folder a zipped
+// package expands to. None with the reason in the error.
+pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path, pf::Ref<pf::Error>* outError);
+// The package folder that a zipped package's bytes expand to.
+pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError);

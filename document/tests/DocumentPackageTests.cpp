@@ -1,0 +1,737 @@
+// Document packages on disk: a document with content of every kind saved as
+// a folder and zipped, opened, compared and saved again; damaged and hostile
+// packages; versions and style sets named or not; and saves killed half-way.
+
+#include "DocumentModelTestSupport.h"
+#include "EveryKindOfContent.h"
+#include "VXDocumentDictionaryKeys.h"
+
+#include "../../foundation/tests/LogCapture.h"
+
+#include "VXAspectConfiguration.h"
+#include "VXAttributedStringDeepComparator.h"
+#include "VXAutotitleConfiguration.h"
+#include "VXAutotitleStyle.h"
+#include "VXBibliographySetup.h"
+#include "VXChangeAuthorList.h"
+#include "VXDeepEquality.h"
+#include "VXDocumentPackage.h"
+#include "VXDocumentStyleEnvironment.h"
+#include "VXColor.h"
+#include "VXEncodableKeyValueArray.h"
+#include "VXFloat.h"
+#include "VXIndex.h"
+#include "VXIndexStyle.h"
+#include "VXModelTextHelpers.h"
+#include "VXNoteStreamContainer.h"
+#include "VXPrintSettings.h"
+#include "VXSelectionSentinels.h"
+#include "VXSettingsEnums.h"
+#include "VXStory.h"
+#include "VXStyleSet.h"
+#include "VXTableStyle.h"
+#include "VXTarsinDocumentInfo.h"
+#include "VXTarsinDocumentSetup.h"
+#include "VXTarsinXMLAttributedStringWrapper.h"
+#include "VXTextModel.h"
+#include "VXViewOptions.h"
+#include "VXZipWriter.h"
+
+#include "pf/Array.h"
+#include "pf/Number.h"
+#include "pf/Set.h"
+#include "pf/String.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace contenttest;
+
+namespace {
+
+
+// Programs register the soup's model classes at start-up.
+const bool packageSoupModelsRegistered = (VXStory::registerSoupModels(), VXIndex::registerSoupModels(), true);
+
+// The style sets a test program knows, found by their identifiers.
+class PackageStyleSets : public VXStyleSetResolver {
+public:
+    void add(const pf::Ref<VXStyleSet>& set) { sets_.push_back(set); }
+    VXStyleSet* styleSetWithID(const QString& stylesetID) override
+    {
+        for (const auto& set : sets_)
+            if (set->stylesetID() == stylesetID)
+                return set.get();
+        return nullptr;
+    }
+    VXStyleSet* defaultStyleSet() override { return sets_.empty() ? nullptr : sets_.front().get(); }
+
+private:
+    std::vector<pf::Ref<VXStyleSet>> sets_;
+};
+
+// A main text of paragraphs in the set's default styles, in one page range
+// and section.
+pf::Ref<pf::AttributedString> packagePlainText(const QString& plain, const VXStyleSet* set)
+{
+    return tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+        plain, set, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
+}
+
+pf::Ref<pf::Array> packageOne(VXStyle* style)
+{
+    return pf::Array::withObjects({pf::Ref<pf::Object>(style)});
+}
+
+// A style set with styles of all nine kinds.
+pf::Ref<VXStyleSet> packageStyleSet()
+{
+    VXStyleLists lists;
+    lists[size_t(VXStyleKind::Character)] = packageOne(VXCharacterStyle::defaultCharacterStyle());
+    lists[size_t(VXStyleKind::Paragraph)] = packageOne(VXParagraphStyle::defaultParagraphStyle());
+    lists[size_t(VXStyleKind::List)] = packageOne(VXListStyle::defaultListStyle());
+    lists[size_t(VXStyleKind::Section)] = packageOne(VXSectionStyle::defaultSectionStyle());
+    lists[size_t(VXStyleKind::Page)] = packageOne(VXPageStyle::defaultPageStyle());
+    lists[size_t(VXStyleKind::Note)] = packageOne(VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                                                      QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(),
+                                                      VXParagraphStyle::defaultParagraphStyle())
+                                                      .get());
+    lists[size_t(VXStyleKind::Table)] = packageOne(VXTableStyle::defaultTableStyle().get());
+    lists[size_t(VXStyleKind::Autotitle)] = packageOne(VXAutotitleStyle::defaultAutotitleStyle().get());
+    auto withoutIndex = VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Package Set"), QStringLiteral("package-set-1"), VXStyleSetLockingState::lockingStateWithValue(0), lists);
+    lists[size_t(VXStyleKind::Index)] = packageOne(VXIndexStyle::initWithNameStyleSet(QStringLiteral("Index"), withoutIndex.get()).get());
+    return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Package Set"), QStringLiteral("package-set-1"), VXStyleSetLockingState::lockingStateWithValue(0), lists);
+}
+
+pf::Ref<VXChangeAuthor> packageSecondAuthor()
+{
+    static const pf::Ref<VXChangeAuthor> omar = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(
+        QStringLiteral("Omar"), VXAuthorColor::authorColorWithValue(4), 8, true);
+    return omar;
+}
+
+// The main text of every kind, with an endnote of a second stream and an
+// insertion by a second author at its start.
+pf::Ref<pf::MutableAttributedString> packageMainText(VXNoteStream* endnotes)
+{
+    auto text = textXMLEveryKindOfContent()->mutableCopy();
+    // Pane selections travel as marks that the document puts in just for the
+    // save; the loose marks of the text test would read as selections.
+    for (uint64_t i = text->length(); i-- > 0;)
+        if (text->characterAtIndex(i).unicode() >= 0xF300 && text->characterAtIndex(i).unicode() <= 0xF32F)
+            text->deleteCharactersInRange(pf::makeRange(i, 1));
+    const auto around = textXMLCharacters();
+    auto endnote = VXNote::initWithTextStreamRuntimeID(textXMLParagraphs(QStringLiteral("An endnote")).get(), endnotes, 0);
+    text->insertAttributedStringAtIndex(endnote->modelString(text->attributesAtIndex(5, nullptr)).get(), 5);
+    auto insertion = VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStampHiddenContentsNextRangingAttributes(
+        VXCharacterInsertionDeletionTypeInsertion, false, packageSecondAuthor().get(), 20, false, nullptr, nullptr);
+    text->addAttributeValueRange(kCharacterInsertionKey, insertion, pf::makeRange(0, 5));
+    return text;
+}
+
+// A document dictionary with a text model of every kind of content and
+// every entry a saved document has.
+pf::Ref<pf::MutableDictionary> packageDocument(const pf::Ref<VXStyleSet>& set, const QString& comments = QStringLiteral("first"))
+{
+    auto* noteStyle = dynamic_cast<VXNoteStyle*>(set->noteStylesArray()->styleAtIndex(0));
+    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), noteStyle);
+    auto endnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Endnotes"), noteStyle);
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes), pf::Ref<pf::Object>(endnotes)}).get(),
+        VXFloat::initWithNumber(120).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+
+    auto soup = VXSoup::create();
+    auto index = VXIndex::indexWithSoupNameIndexDisplayAttributes(soup.get(), textXMLParagraphs(QStringLiteral("Names")).get(), nullptr);
+    for (const QString& name : {QStringLiteral("Akko"), QStringLiteral("\u05E2\u05DB\u05D5")}) {
+        auto record = VXIndexRecord::indexRecordWithSoup(soup.get());
+        record->setName(textXMLParagraphs(name).get());
+        index->addRecord(record.get());
+    }
+    auto story = VXStory::storyWithSoup(soup.get());
+    auto character = VXStoryCharacter::storyCharacterWithSoup(soup.get());
+    character->setName(QStringLiteral("Miriam"));
+    story->addCharacter(character.get());
+    auto location = VXStoryLocation::storyLocationWithSoup(soup.get());
+    location->setName(QStringLiteral("Harbour"));
+    story->addLocation(location.get());
+
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            packageMainText(endnotes.get()).get(), streams,
+            VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()), set,
+            VXBibliographySetup::setupWithStyleSet(set.get()), soup, pf::Array::withObjects({index}).get(), story, 0);
+
+    auto info = VXTarsinDocumentInfo::create();
+    info->setComments(comments);
+    info->setVariableWithIndex(QStringLiteral("\u0645\u0642\u0627\u0644\u0629"), 0);
+    auto viewOptions = pf::MutableDictionary::create();
+    viewOptions->setObjectForKey(dictionaryWithWindowViewOptions(VXDefaultNormalWindowViewOptions), "normal-view-options");
+    viewOptions->setObjectForKey(dictionaryWithDocumentViewOptions(VXDefaultDocumentViewOptions), "show-options");
+    viewOptions->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(1)), "compact-view-mode");
+    viewOptions->setObjectForKey(pf::Array::withObjects({VXAspectConfiguration::aspectConfiguration(),
+                                                         VXAspectConfiguration::initWithNominalZoomValueSpreadModeViewSize(
+                                                             1, VXSpreadMode::spreadModeWithValue(1), 420)}),
+                                 "aspect-configurations");
+    viewOptions->setObjectForKey(pf::str("10 20 800 600"), "window-position");
+
+    auto document = pf::MutableDictionary::create();
+    document->setObjectForKey(textModel, kDocumentTextModelKey);
+    document->setObjectForKey(
+        pf::Array::withObjects({VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(2), 4)),
+                                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(9), 0))}),
+        kDocumentAspectSelectionsKey);
+    document->setObjectForKey(VXTarsinDocumentSetup::initWithBindingDirectionBackgroundColorOnBackgroundColorPaperSize(
+                                  VXParagraphDirection::rightToLeft(), true, VXColor::initWithSRGBRedGreenBlueAlpha(1, 0.9, 0.8, 1).get(),
+                                  {595, 842}),
+                              "document-setup");
+    document->setObjectForKey(info, "document-info");
+    const QByteArray& noPrintSettings = VXPrintSettings::emptyDictionaryArchive();
+    document->setObjectForKey(VXPrintSettings::create(noPrintSettings, noPrintSettings,
+                                                      VXPrintSettings::decodeArchivedDictionary(noPrintSettings, true)),
+                              "print-info");
+    document->setObjectForKey(pf::str("chicago"), "bibliography-format-identifier");
+    document->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(1)), "live-bibliography-on");
+    document->setObjectForKey(pf::numBool(false), "bibliography-multibib-on");
+    document->setObjectForKey(
+        pf::Dictionary::withStringKeys({{"outline-open", pf::numBool(true)},
+                                        {"outline-view-width", pf::num(240)},
+                                        {"auxilary-pane-name", pf::str("index")},
+                                        {"selected-index-id", pf::str(index->soupKey())}}),
+        "outline-settings");
+    document->setObjectForKey(viewOptions, "view-options");
+    document->setObjectForKey(
+        pf::Dictionary::withStringKeys({{"docx-export-languages", pf::numBool(false)},
+                                        {"default-table-options",
+                                         pf::Dictionary::withStringKeys({{"default-table-style", pf::str("Grid")},
+                                                                         {"default-table-row-count", pf::num(3)}})}}),
+        "misc-settings");
+    document->setObjectForKey(pf::Array::withObjects({textXMLAuthor(), packageSecondAuthor()}), "authors-list");
+    document->setObjectForKey(
+        pf::Dictionary::withStringKeys({{"track-changes-mode", pf::str("on")},
+                                        {"track-changes-display-mode",
+                                         pf::Ref<pf::Object>(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2))}}),
+        "track-chagnes");
+    document->setObjectForKey(pf::numBool(true), "annotations-pane-visible");
+    document->setObjectForKey(pf::Array::withObjects({pf::str("Akko"), pf::str("Tarshish")}), "ignored-words");
+    document->setObjectForKey(
+        encodableKeyValueArray(pf::Dictionary::withStringKeys({{"Akko <port>", pf::str("record-1")}}).get()),
+        "string-to-index-record-id-association");
+    return document;
+}
+
+// Saves as the document does: the pane selections go into the main text as
+// marks for the time of the save, and are no entry of their own.
+bool packageSave(const pf::Dictionary* document, const QString& path, bool zipped)
+{
+    auto saved = document->mutableCopy();
+    auto* selections = pf::as<pf::Array>(document->objectForKey(kDocumentAspectSelectionsKey));
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
+    pf::MutableAttributedString* text = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text();
+    pf::Ref<pf::Array> marks = selections ? insertSelectionSentinelsForRanges(text, selections) : nullptr;
+    pf::Ref<pf::Error> error;
+    const bool written = VXWriteDocumentPackageToPath(saved.get(), path, zipped, &error);
+    if (marks)
+        removeSelectionSentinelsInLocations(text, marks.get());
+    EXPECT_TRUE(written) << (error ? error->description().toStdString() : std::string());
+    return written;
+}
+
+pf::Ref<pf::FileWrapper> packageWrapper(const pf::Dictionary* document)
+{
+    auto saved = document->mutableCopy();
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
+    return VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(saved.get());
+}
+
+QString packageMainXML(const pf::FileWrapper* package)
+{
+    return documentMainXML(package);
+}
+
+// A text written alone under "t" (flags of a main text), and read back.
+QString textXMLWrittenForPackage(const pf::AttributedString* text)
+{
+    auto wrapper = VXAttributedStringEncodingWrapper::wrapperWithStringEncodingFlags(
+        pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(text)), 3);
+    return documentMainXML(documentPackage(pf::Dictionary::withStringKeys({{"t", wrapper}}).get()).get());
+}
+
+pf::Ref<pf::AttributedString> textXMLReadForPackage(const QString& xml)
+{
+    pf::Ref<pf::Error> error;
+    auto root = documentReadXML(xml, {{"t", VXTarsinXMLStringDecoder::decoderWithFlags(11)}}, &error);
+    if (error)
+        ADD_FAILURE() << error->description().toStdString();
+    return root ? pf::Ref<pf::AttributedString>(pf::as<pf::AttributedString>(root->objectForKey("t"))) : nullptr;
+}
+
+// Every file of two package trees, by path.
+void packageFiles(const pf::FileWrapper* wrapper, const QString& prefix, std::map<QString, QByteArray>* files)
+{
+    if (wrapper->isRegularFile()) {
+        (*files)[prefix] = wrapper->regularFileContents();
+        return;
+    }
+    for (const auto& [name, child] : wrapper->fileWrappers())
+        packageFiles(child.get(), prefix + QLatin1Char('/') + name, files);
+}
+
+std::map<QString, QByteArray> packageTree(const pf::FileWrapper* wrapper)
+{
+    std::map<QString, QByteArray> files;
+    packageFiles(wrapper, QString(), &files);
+    return files;
+}
+
+struct PackageOpened {
+    pf::Ref<pf::MutableDictionary> dictionary;
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t delta = 0;
+    pf::Ref<pf::Error> error;
+};
+
+PackageOpened packageOpen(const pf::FileWrapper* package, VXStyleSetResolver* resolver)
+{
+    PackageOpened opened;
+    if (!package)
+        return opened;
+    opened.dictionary =
+        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package, &opened.environment, &opened.authors, &opened.delta, resolver, 1, false, nullptr, 100, nullptr,
+            &opened.error);
+    return opened;
+}
+
+PackageOpened packageOpenPath(const QString& path, VXStyleSetResolver* resolver)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
+    PackageOpened opened = packageOpen(package.get(), resolver);
+    if (!package)
+        opened.error = error;
+    return opened;
+}
+
+VXTextModel* packageTextModel(const pf::Dictionary* document)
+{
+    return pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey));
+}
+
+// Comments are equal only to themselves: the texts are compared without
+// them, and the comments by what they say, where.
+void expectPackageTextsEqual(pf::MutableAttributedString* read, pf::MutableAttributedString* original)
+{
+    EXPECT_EQ(read->string().toStdString(), original->string().toStdString());
+    EXPECT_EQ(textXMLCommentRuns(read), textXMLCommentRuns(original));
+    read->removeAttributeRange(kAnnotationsKey, pf::makeRange(0, read->length()));
+    original->removeAttributeRange(kAnnotationsKey, pf::makeRange(0, original->length()));
+    // Every character's attributes, deeply, both ways.
+    for (uint64_t offset = 0; offset < read->length();) {
+        pf::Range readRun, originalRun;
+        pf::Dictionary* left = read->attributesAtIndex(offset, &readRun);
+        pf::Dictionary* right = original->attributesAtIndex(offset, &originalRun);
+        ASSERT_TRUE(VXObjectsOrNilsDeeplyEqual(left, right, false) && VXObjectsOrNilsDeeplyEqual(right, left, false))
+            << "at " << offset << ": " << left->description().toStdString() << "\n" << right->description().toStdString();
+        offset = std::min(readRun.location + readRun.length, originalRun.location + originalRun.length);
+    }
+}
+
+int packageRun(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class DocumentPackageTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory_.isValid());
+        sets_.add(set_);
+    }
+    QString path(const QString& name) const { return directory_.filePath(name); }
+
+    QTemporaryDir directory_;
+    pf::Ref<VXStyleSet> set_ = packageStyleSet();
+    PackageStyleSets sets_;
+};
+
+TEST_F(DocumentPackageTest, EveryKindOfContentSurvivesSavingAndOpeningAndSavesAgainByteForByte)
+{
+    auto document = packageDocument(set_);
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "folder");
+        const QString first = path(zipped ? "first.tarsin" : "first-folder.tarsin");
+        const QString second = path(zipped ? "second.tarsin" : "second-folder.tarsin");
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(packageSave(document.get(), first, zipped));
+        EXPECT_EQ(QFileInfo(first).isDir(), !zipped);
+
+        PackageOpened opened = packageOpenPath(first, &sets_);
+        ASSERT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
+        EXPECT_EQ(opened.delta, 0);
+        ASSERT_TRUE(opened.environment);
+        EXPECT_EQ(opened.environment->styleSet(), set_.get());
+        // The two authors of the text, gathered while reading.
+        ASSERT_TRUE(opened.authors);
+        EXPECT_EQ(opened.authors->authorsList()->count(), 2u);
+
+        // Saved again, the package is the same file for file, byte for byte.
+        ASSERT_TRUE(packageSave(opened.dictionary.get(), second, zipped));
+        pf::Ref<pf::FileWrapper> firstPackage = VXDocumentPackageFileWrapperAtPath(first, &error);
+        pf::Ref<pf::FileWrapper> secondPackage = VXDocumentPackageFileWrapperAtPath(second, &error);
+        ASSERT_TRUE(firstPackage && secondPackage);
+        EXPECT_TRUE(packageTree(firstPackage.get()) == packageTree(secondPackage.get()))
+            << packageMainXML(secondPackage.get()).toStdString();
+        const QString xml = packageMainXML(firstPackage.get());
+        EXPECT_TRUE(xml.contains(QStringLiteral("style-set-id='package-set-1'")) ||
+                    xml.contains(QStringLiteral("style-set-id=\"package-set-1\"")));
+        EXPECT_TRUE(firstPackage->fileWrappers().count(QStringLiteral("Images")));
+
+        // Outside checks: the XML is well-formed, the zip is sound.
+        const QString mainXML = path(zipped ? "zipped-main.xml" : "folder-main.xml");
+        QFile out(mainXML);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(xml.toUtf8());
+        out.close();
+        QString said;
+        EXPECT_EQ(packageRun(QStringLiteral("xmllint"), {QStringLiteral("--noout"), mainXML}, &said), 0) << said.toStdString();
+        if (zipped) {
+            EXPECT_EQ(packageRun(QStringLiteral("unzip"), {QStringLiteral("-t"), first}, &said), 0) << said.toStdString();
+        }
+
+        // What was read equals what was saved.
+        VXTextModel* original = packageTextModel(document.get());
+        VXTextModel* read = packageTextModel(opened.dictionary.get());
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->noteStreamContainer(), original->noteStreamContainer(), false));
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->autotitleConfiguration(), original->autotitleConfiguration(), false));
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->styleSet(), original->styleSet(), false));
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->bibliographySetup(), original->bibliographySetup(), false));
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->documentIndexes(), original->documentIndexes(), false));
+        for (const char* key : {"document-setup", "document-info", "print-info", "bibliography-format-identifier",
+                                "live-bibliography-on", "bibliography-multibib-on", "outline-settings", "view-options",
+                                "misc-settings", "authors-list", "track-chagnes", "annotations-pane-visible",
+                                "ignored-words", "string-to-index-record-id-association", "aspect-selections"})
+            EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(opened.dictionary->objectForKey(key), document->objectForKey(key), false))
+                << key;
+        expectPackageTextsEqual(read->text()->mutableCopy().get(), original->text()->mutableCopy().get());
+    }
+}
+
+TEST_F(DocumentPackageTest, TablesKeepTheirNumbersAndNoTwoTablesShareOne)
+{
+    auto table = [] {
+        return tabletest::makeTextTable(tabletest::makeDefinition(VXTableStyle::defaultTableStyle()),
+                                        {{QStringLiteral("a"), QStringLiteral("b")}});
+    };
+    auto text = packagePlainText(QStringLiteral("x"), set_.get())->mutableCopy();
+    const pf::Ref<pf::Dictionary> around(text->attributesAtIndex(0, nullptr));
+    auto first = table();
+    // A pasted copy holds the same definition's number as the original.
+    auto copied = VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(first, around.get());
+    text->insertAttributedStringAtIndex(copied.get(), 0);
+    text->insertAttributedStringAtIndex(
+        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(table(), around.get()).get(), 0);
+    first.front()->tableDefinition()->setStoredIdentification(77);
+    text->insertAttributedStringAtIndex(copied.get(), 0);
+
+    auto numbers = [](const QString& xml) {
+        QStringList found;
+        auto matches = QRegularExpression(QStringLiteral("<identification value='([0-9]+)'/>")).globalMatch(xml);
+        while (matches.hasNext())
+            found << matches.next().captured(1);
+        return found;
+    };
+    const QString xml = textXMLWrittenForPackage(text.get());
+    const QStringList written = numbers(xml);
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written.front(), QStringLiteral("77"));
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), 3);
+    // Read and written again, every table keeps the number it was read with.
+    auto read = textXMLReadForPackage(xml);
+    ASSERT_TRUE(read) << xml.toStdString();
+    EXPECT_EQ(numbers(textXMLWrittenForPackage(read.get())), written);
+}
+
+TEST_F(DocumentPackageTest, ArchivesWithoutStyleSetAreReadAgainAroundTheirOwnSet)
+{
+    auto document = packageDocument(set_);
+    auto archiver = VXTarsinDocumentXMLArchiver::create();
+    auto saved = document->mutableCopy();
+    saved->removeObjectForKey(kDocumentAspectSelectionsKey);
+    archiver->encodeRootObject(saved.get());
+    pf::Ref<pf::FileWrapper> package = archiver->makeFileWrapper(false);
+    ASSERT_FALSE(packageMainXML(package.get()).contains(QStringLiteral("style-set-id")));
+
+    PackageOpened opened = packageOpen(package.get(), nullptr);
+    ASSERT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
+    ASSERT_TRUE(opened.environment);
+    ASSERT_TRUE(opened.environment->styleSet());
+    EXPECT_EQ(opened.environment->styleSet()->stylesetID(), QStringLiteral("package-set-1"));
+}
+
+TEST_F(DocumentPackageTest, VersionsDecideWhetherAPackageIsReadAndWhetherTheOwnerWarns)
+{
+    auto document = packageDocument(set_);
+    const QString xml = packageMainXML(packageWrapper(document.get()).get());
+    auto withVersions = [&](const char* writer, const char* compatibility) {
+        QString changed = xml;
+        changed.replace(QRegularExpression(QStringLiteral("writer-version='[0-9]+'")), QStringLiteral("writer-version='%1'").arg(writer));
+        changed.replace(QRegularExpression(QStringLiteral("compatibility-version='[0-9]+'")),
+                        QStringLiteral("compatibility-version='%1'").arg(compatibility));
+        auto package = packageWrapper(document.get());
+        package->removeFileWrapper(package->fileWrappers().at(QStringLiteral("main.xml")).get());
+        package->addRegularFileWithContents(changed.toUtf8(), QStringLiteral("main.xml"));
+        return package;
+    };
+    PackageOpened newer = packageOpen(withVersions("25", "18").get(), &sets_);
+    ASSERT_TRUE(newer.dictionary) << (newer.error ? newer.error->description().toStdString() : std::string());
+    EXPECT_EQ(newer.delta, 1);   // the owner shows the forward-compatibility warning
+    EXPECT_TRUE(VXForwardCompatibilityMessage.startsWith(QStringLiteral("This document was created by a newer version")));
+
+    PackageOpened refused = packageOpen(withVersions("25", "25").get(), &sets_);
+    EXPECT_FALSE(refused.dictionary);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), VXXMLUnarchiverIncompatibleFormatVersion);
+    EXPECT_FALSE(refused.environment);
+}
+
+// Damaged and hostile packages fail with an error (or, where nothing is
+// lost, open); none crashes.
+TEST_F(DocumentPackageTest, BrokenPackagesFailWithAClearError)
+{
+    auto document = packageDocument(set_);
+    pf::Ref<pf::FileWrapper> good = packageWrapper(document.get());
+    const QByteArray xml = good->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContents();
+    auto withMain = [&](const QByteArray& main, bool keepImages = true) {
+        std::map<QString, pf::Ref<pf::FileWrapper>> children{
+            {QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(main)}};
+        if (keepImages)
+            children[QStringLiteral("Images")] = good->fileWrappers().at(QStringLiteral("Images"));
+        return pf::FileWrapper::directoryWithFileWrappers(children);
+    };
+
+    struct Case {
+        const char* name;
+        pf::Ref<pf::FileWrapper> package;
+    };
+    std::vector<Case> cases;
+    for (double cut : {0.0, 0.01, 0.3, 0.5, 0.9, 0.999})
+        cases.push_back({"main.xml cut", withMain(xml.left(qsizetype(xml.size() * cut)))});
+    cases.push_back({"side folder missing", withMain(xml, false)});
+    QByteArray unknown = xml;
+    unknown.replace("<pooled-objects>", "<pooled-objects><mystery-style ref='ms-0'/>");
+    unknown.replace("<document-setup>", "<document-setup><x>ms-0</x>");
+    cases.push_back({"unknown pooled type", withMain(unknown)});
+    QByteArray missingReference = xml;
+    missingReference.replace("author='cnga-1'", "author='cnga-99'");
+    cases.push_back({"missing pooled object", withMain(missingReference)});
+    cases.push_back({"no main.xml", pf::FileWrapper::directoryWithFileWrappers({})});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackageOpened opened = packageOpen(c.package.get(), &sets_);
+        if (std::string(c.name) == "unknown pooled type") {
+            // An element no reader knows is passed over.
+            EXPECT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
+            continue;
+        }
+        EXPECT_FALSE(opened.dictionary);
+        ASSERT_TRUE(opened.error);
+        EXPECT_FALSE(opened.error->localizedDescription().isEmpty());
+    }
+}
+
+TEST_F(DocumentPackageTest, HostileFilesOnDiskAreRefused)
+{
+    // A zip whose entry leaves its folder, one declaring 1 GiB, and a link loop.
+    auto zipWith = [&](const QString& name, const std::function<void(VXZipWriter*)>& fill) {
+        const QString file = path(name);
+        auto writer = VXZipWriter::zipWriterWithDestFilePath(file);
+        fill(writer.get());
+        writer->close();
+        return file;
+    };
+    const QString escaping = zipWith(QStringLiteral("escape.tarsin"), [](VXZipWriter* writer) {
+        writer->addFileDataCompress(QStringLiteral("../main.xml"), QByteArrayLiteral("<archive/>"), true);
+    });
+    pf::Ref<pf::Error> error;
+    EXPECT_FALSE(VXDocumentPackageFileWrapperAtPath(escaping, &error) && packageOpenPath(escaping, &sets_).dictionary);
+    EXPECT_FALSE(QFile::exists(QDir(directory_.path()).filePath(QStringLiteral("../main.xml"))));
+
+    // A central directory that declares an entry of 1 GiB: the size field of
+    // a small archive is rewritten.
+    const QString large = zipWith(QStringLiteral("large.tarsin"), [](VXZipWriter* writer) {
+        writer->addFileDataCompress(QStringLiteral("main.xml"), QByteArrayLiteral("<archive/>"), false);
+    });
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype central = bytes.indexOf(QByteArrayLiteral("PK\x01\x02"));
+    ASSERT_GE(central, 0);
+    const quint32 declared = 1u << 30;
+    for (int i = 0; i < 4; ++i)
+        bytes[central + 24 + i] = char((declared >> (8 * i)) & 0xFF);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    PackageOpened huge = packageOpenPath(large, &sets_);
+    EXPECT_FALSE(huge.dictionary);
+    EXPECT_TRUE(huge.error);
+
+    const QString loop = path(QStringLiteral("loop.tarsin"));
+    ASSERT_EQ(::symlink(path(QStringLiteral("loop2.tarsin")).toUtf8().constData(), loop.toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(loop.toUtf8().constData(), path(QStringLiteral("loop2.tarsin")).toUtf8().constData()), 0);
+    PackageOpened looped = packageOpenPath(loop, &sets_);
+    EXPECT_FALSE(looped.dictionary);
+    EXPECT_TRUE(looped.error);
+}
+
+TEST_F(DocumentPackageTest, DefaultsOfNewDocumentsGoOnlyWhereNothingWasChosen)
+{
+    pf::Ref<VXTextLanguage> language(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he")));
+    ASSERT_TRUE(language);
+    auto open = [&](const QString& plain) {
+        auto document = packageDocument(set_);
+        VXTextModel* model = packageTextModel(document.get());
+        model->text()->setAttributedString(packagePlainText(plain, set_.get()).get());
+        pf::Ref<pf::FileWrapper> package = packageWrapper(document.get());
+        pf::Ref<pf::Error> error;
+        auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package.get(), nullptr, nullptr, nullptr, &sets_, 1, true, language.get(), 1,
+            VXSpreadMode::spreadModeWithValue(1), &error);
+        EXPECT_TRUE(opened) << (error ? error->description().toStdString() : std::string());
+        return opened;
+    };
+    auto empty = open(QString());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(packageTextModel(empty.get())->text()->attributeAtIndex(kTextLanguageKey, 0, nullptr), language.get());
+    auto* view = pf::as<pf::Dictionary>(empty->objectForKey("view-options"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->objectForKey("zoom-mode"), VXZoomMode::zoomModeWithValue(1));
+    EXPECT_EQ(pf::as<pf::Number>(view->objectForKey("zoom"))->doubleValue(), 100);
+    EXPECT_EQ(view->objectForKey("spread-mode"), VXSpreadMode::spreadModeWithValue(1));
+
+    auto written = open(QStringLiteral("Already written"));
+    ASSERT_TRUE(written);
+    EXPECT_NE(packageTextModel(written.get())->text()->attributeAtIndex(kTextLanguageKey, 0, nullptr), language.get());
+}
+
+TEST_F(DocumentPackageTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewDocument)
+{
+    // Small documents, so that a kill lands at every stage of a save.
+    auto small = [&](const QString& comments) {
+        auto document = packageDocument(set_, comments);
+        packageTextModel(document.get())->text()->setAttributedString(packagePlainText(comments, set_.get()).get());
+        return document;
+    };
+    auto oldDocument = small(QStringLiteral("old document"));
+    auto newDocument = small(QStringLiteral("new document"));
+    auto commentsOf = [&](const QString& at) {
+        PackageOpened opened = packageOpenPath(at, &sets_);
+        auto* info = opened.dictionary ? pf::as<VXTarsinDocumentInfo>(opened.dictionary->objectForKey("document-info")) : nullptr;
+        return info ? info->comments() : QStringLiteral("unreadable: %1").arg(opened.error ? opened.error->description() : QString());
+    };
+
+    std::mt19937 random(20261218);
+    for (const bool zipped : {false, true}) {
+        const QString target = path(zipped ? "killed.tarsin" : "killed-folder.tarsin");
+        ASSERT_TRUE(packageSave(oldDocument.get(), target, zipped));
+        // How long one save takes, to spread the kills over it.
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(packageSave(oldDocument.get(), target, zipped));
+        const int64_t saveMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
+        int sawNew = 0;
+        for (int round = 0; round < 50; ++round) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                packageSave(newDocument.get(), target, zipped);
+                ::_exit(0);
+            }
+            ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, saveMicroseconds * 3 / 2)(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const QString comments = commentsOf(target);
+            ASSERT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
+                << "round " << round << ": " << comments.toStdString();
+            if (comments == QStringLiteral("new document")) {
+                ++sawNew;
+                ASSERT_TRUE(packageSave(oldDocument.get(), target, zipped));
+            }
+        }
+        // Nothing but the package is left beside it.
+        EXPECT_EQ(QDir(directory_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral(".tarsin-")).size(), 0);
+        RecordProperty(zipped ? "zipped_new" : "folder_new", sawNew);
+    }
+}
+
+// The whole road of a document: a model saves its dictionary as a package,
+// a new model opens it, and saves the very same package again.
+class DocumentPackageModelTest : public DocumentModelTest {
+protected:
+    QTemporaryDir directory_;
+};
+
+TEST_F(DocumentPackageModelTest, AModelSavedAndOpenedSavesTheSamePackage)
+{
+    pf::Ref<VXStyleSet> set = packageStyleSet();
+    PackageStyleSets sets;
+    sets.add(set);
+    auto document = packageDocument(set);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    auto saved = newModel();
+    ASSERT_TRUE(saved->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(document.get(), nullptr, nullptr));
+
+    for (const bool zipped : {false, true}) {
+        SCOPED_TRACE(zipped ? "zipped" : "folder");
+        const QString first = directory_.filePath(zipped ? "model.tarsin" : "model-folder.tarsin");
+        const QString second = directory_.filePath(zipped ? "again.tarsin" : "again-folder.tarsin");
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXWriteDocumentPackageToPath(saved->documentDictionaryClearTemplateInfo(nullptr, true).get(), first,
+                                                 zipped, &error));
+        PackageOpened opened = packageOpenPath(first, &sets);
+        ASSERT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
+        auto reopened = newModel(QStringLiteral("x"));
+        ASSERT_TRUE(reopened->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+            opened.dictionary.get(), opened.environment.get(), opened.authors.get()));
+        EXPECT_EQ(reopened->changeAuthorsList()->authorsList()->count(), 2u);
+        EXPECT_TRUE(reopened->documentSetup()->isDeeplyEqualIgnoreStyleIDs(saved->documentSetup(), false));
+
+        ASSERT_TRUE(VXWriteDocumentPackageToPath(reopened->documentDictionaryClearTemplateInfo(nullptr, true).get(), second,
+                                                 zipped, &error));
+        pf::Ref<pf::FileWrapper> firstPackage = VXDocumentPackageFileWrapperAtPath(first, &error);
+        pf::Ref<pf::FileWrapper> secondPackage = VXDocumentPackageFileWrapperAtPath(second, &error);
+        ASSERT_TRUE(firstPackage && secondPackage);
+        EXPECT_TRUE(packageTree(firstPackage.get()) == packageTree(secondPackage.get()))
+            << packageMainXML(secondPackage.get()).toStdString();
+        expectPackageTextsEqual(reopened->textModel()->text()->mutableCopy().get(),
+                                saved->textModel()->text()->mutableCopy().get());
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// Opens arbitrary bytes as a zipped document package, the way a document
+// file is opened: expanded into a package folder, read into a document
+// dictionary with its style environment and change authors. Bytes that do
+// not start like a zip archive are taken as the package's main.xml beside
+// an image folder, so that mutations also reach the document reader past
+// the zip's checksums. Every run gives a dictionary or an error, never both
+// or neither; a dictionary that reads is saved and must read again.
+
+#include "OutsideLeaks.h"
+#include "VXCharacterFontConcrete.h"
+#include "VXChangeAuthorList.h"
+#include "VXDocumentPackage.h"
+#include "VXDocumentStyleEnvironment.h"
+#include "VXIndex.h"
+#include "VXNote.h"
+#include "VXStory.h"
+#include "VXTarsinDocumentFormat.h"
+#include "VXUDB.h"
+
+#include "pf/FileWrapper.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace {
+
+// Notes are made through the class a program registers.
+class FuzzPackageNote : public VXNote {
+public:
+    FuzzPackageNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+        : VXNote(text, stream, runtimeID)
+    {
+    }
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+const bool packageProgramReady = [] {
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
+        return pf::Ref<VXNote>(pf::make<FuzzPackageNote>(text, stream, runtimeID));
+    });
+    return true;
+}();
+
+pf::Ref<pf::MutableDictionary> openPackage(const pf::FileWrapper* package, pf::Ref<pf::Error>* error)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t delta = 0;
+    return documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+        package, &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package;
+    if (bytes.startsWith("PK")) {
+        package = VXDocumentPackageFileWrapperWithZippedData(bytes, &error);
+        if (bool(package) == bool(error))
+            std::abort();
+        if (!package)
+            return 0;
+    } else {
+        package = pf::FileWrapper::directoryWithFileWrappers(
+            {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(bytes)},
+             {QStringLiteral("Images"),
+              pf::FileWrapper::directoryWithFileWrappers(
+                  {{QStringLiteral("IMG-0.png"), pf::FileWrapper::regularFileWithContents("not a png")}})}});
+    }
+
+    pf::Ref<pf::MutableDictionary> document = openPackage(package.get(), &error);
+    if (bool(document) == bool(error))
+        std::abort();
+    if (!document)
+        return 0;
+    // Pane selections are put back into the text by the document when it
+    // saves; they are no entry of their own.
+    document->removeObjectForKey(QStringLiteral("aspect-selections"));
+    pf::Ref<pf::FileWrapper> saved = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
+    if (!openPackage(saved.get(), &error))
+        std::abort();
+    return 0;
+}
