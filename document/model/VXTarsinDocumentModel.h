@@ -11,8 +11,10 @@
 // for inside runs once, when the outermost bracket closes.
 
 #include "VXDocumentEditorClient.h"
+#include "VXLayoutProcessOwner.h"
 #include "VXTarsinDocumentModelOwner.h"
 #include "VXTextVariableProvider.h"
+#include "VXXRefMapOwner.h"
 
 #include "VXEditableTextModel.h"
 #include "VXMutableNonRetainingArray.h"
@@ -46,7 +48,8 @@ class VXPrintSettings;
 class VXStoryPointMap;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
-class VXXRefMapImp;
+class VXRefreshRangeArray;
+class VXXRefMap;
 
 // Posted by the style code when styles of a document changed.
 inline const QString VXStylesHasBeenModifiedNotification = QStringLiteral("VXStylesHasBeenModifiedNotification");
@@ -55,6 +58,8 @@ class VXTarsinDocumentModel : public pf::Object,
                               public VXTextModelController,
                               public VXUndoManagerOwner,
                               public VXTextVariableProvider,
+                              public VXLayoutProcessOwner,
+                              public VXXRefMapOwner,
                               public VXDocumentEditor {
 public:
     // Track-changes modes.
@@ -97,8 +102,39 @@ public:
 
     // ---- the flow ----
     // Lays the text out into pages and rebuilds the maps, until the
-    // cross-references settle.
+    // cross-references settle: at most five flows, references still changing
+    // after them are marked. Then the owner hears that the text flowed.
     void flowTextAndUpdateXrefs();
+    // One flow; the refresh ranges (none in an ordinary flow) name the text
+    // to set again although it did not change.
+    void flowText(VXRefreshRangeArray* refreshRanges);
+    using LengthChangeBlock = std::function<void(VXElementLengthChangeNotificationClient* client)>;
+    using AtomicLengthChangeBlock = std::function<void(VXAtomicElementLengthChangeNotificationClient* client)>;
+    // Runs the changes with triggers disabled (one flow at the end), handing
+    // them the owner's length-change client.
+    void wrapChangesBlock(const LengthChangeBlock& block);
+    // The same with the owner's atomic client, which applies the collected
+    // length changes once, after the block.
+    void wrapAtomicChangesBlock(const AtomicLengthChangeBlock& block);
+    // Diagnostics that time repeated flows: the whole text flowed eight
+    // times, or reflowed 200 times and a beep.
+    void flowTest();
+    void reflowTest();
+    // The story's choice to lay story points out with their text, cached
+    // until the story changes it.
+    bool expandStoryPointsInline();
+    // The header or footer text being edited in place, which the flow lays
+    // out on its page before it is written back, with that page's index,
+    // whether it is the header, and its height; none (0, false, 0) when
+    // nothing is edited in place.
+    pf::AttributedString* getOverridingHooterIsHeaderHooterHeight(uint64_t* pageIndex, bool* isHeader,
+                                                                  double* hooterHeight) const;
+
+    // ---- VXXRefMapOwner ----
+    VXAutotitleConfiguration* autotitleConfiguration() const override;
+    // The page number shown on the planned page that holds the offset; empty
+    // before the first flow.
+    QString pageNumberStringForOffset(uint64_t offset) const override;
 
     // ---- document-editor clients ----
     void registerDocumentEditorClient(VXDocumentEditorClient* client) override;
@@ -141,19 +177,19 @@ public:
     VXUndoManager* undoManager() const { return undoManager_.get(); }
     VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
     VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
-    VXAutotitleMap* autotitleMap() const { return autotitleMap_.get(); }
-    VXXRefMapImp* xrefMap() const { return xrefMap_.get(); }
+    VXAutotitleMap* autotitleMap() const override { return autotitleMap_.get(); }
+    VXXRefMap* xrefMap() const { return xrefMap_.get(); }
     VXCitationMap* citationMap() const { return citationMap_.get(); }
     VXStoryPointMap* storyPointsMap() const { return storyPointsMap_.get(); }
     VXPageMap* pageMap() const { return pageMap_.get(); }
     pf::MutableArray* plannedPages() const { return plannedPages_.get(); }
-    uint64_t lastFlowPageCount() const { return lastFlowPageCount_; }
+    uint64_t lastFlowPageCount() const override { return lastFlowPageCount_; }
     VXTrackChangesDisplayMode* trackChangesDisplayMode() const { return trackChangesDisplayMode_.get(); }
     int32_t trackChangesMode() const { return trackChangesMode_; }
     VXString* textWrapper() const;
-    pf::MutableAttributedString* documentAttributedString() const;
-    VXNoteStreamContainer* noteStreamContainer() const;
-    VXTextVariableProvider* variableProvider() { return this; }
+    pf::MutableAttributedString* documentAttributedString() const override;
+    VXNoteStreamContainer* noteStreamContainer() const override;
+    VXTextVariableProvider* variableProvider() override { return this; }
     // The setup's background colour when it is on, else white.
     VXColor* screenBackgroundColor() const;
 
@@ -236,6 +272,18 @@ private:
     void resetAspectConfigurations();
     void observeNotifications();
     bool isOwnUndoManager(const pf::Object* sender) const;
+    // Steps of one flow.
+    void prepareAutotitleMapForFlow(VXTextModelDemage demage);
+    pf::Ref<pf::Array> runLayoutEngine(VXTextModelDemage demage, VXRefreshRangeArray* refreshRanges,
+                                       VXTextFlowProgressNotifier* progress);
+    // Answers whether the story points differ from the last flow's.
+    bool performPostRenderingPass(const pf::Array* pages);
+    // Whether the header or footer edited in place changed since the last
+    // flow (and this is no flow run to fit it); remembers its change count.
+    bool takeHooterChangeForFlow();
+    // Gives the edited header or footer the height its laid-out text needs;
+    // when that changes its height, flows once more.
+    void remeasureHooterAfterFlow();
 
     VXTarsinDocumentModelOwner* owner_ = nullptr;   // not owned
     pf::Ref<VXEditableTextModel> textModel_;
@@ -274,7 +322,7 @@ private:
     pf::Ref<VXPageMap> pageMap_;
     uint64_t lastFlowPageCount_ = 0;
     pf::Ref<VXAutotitleMap> autotitleMap_;
-    pf::Ref<VXXRefMapImp> xrefMap_;
+    pf::Ref<VXXRefMap> xrefMap_;
     pf::Ref<VXCitationMap> citationMap_;
     pf::Ref<VXStoryPointMap> storyPointsMap_;
 

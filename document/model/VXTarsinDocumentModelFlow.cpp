@@ -1,9 +1,296 @@
+// The flow: the text laid out into planned pages by the registered layout,
+// then one pass over the pages that rebuilds the cross-reference,
+// line-numbering, citation and story-point maps. Cross-references whose text
+// depends on where things landed are settled by flowing again.
+
 #include "VXTarsinDocumentModel.h"
 
-// Laying the text out into pages comes with the page layout; until then a
-// flow keeps the maps of the last one (none) and only says it is done.
+#include "VXAutotitleMap.h"
+#include "VXCitationMap.h"
+#include "VXFlowLayout.h"
+#include "VXLineNumberingState.h"
+#include "VXOperationProgressNotifier.h"
+#include "VXPageMap.h"
+#include "VXPlannedPage.h"
+#include "VXStoryPointMap.h"
+#include "VXXRefMapImp.h"
+
+#include "VXCharacterEnums.h"
+#include "VXLocalization.h"
+#include "VXDocumentPart.h"
+#include "VXDocumentTextRange.h"
+#include "VXHooterAdaptor.h"
+#include "VXNoteStreamContainer.h"
+#include "VXRefreshRangeArray.h"
+#include "VXStory.h"
+
+#include "VXInterfaceServices.h"
+
+#include <cmath>
+
+namespace {
+
+// References still changing after this many flows are given up on.
+constexpr int kMaximumXRefSettlingFlows = 5;
+constexpr int kFlowTestRepetitions = 8;
+constexpr int kReflowTestRepetitions = 200;
+
+} // namespace
+
 void VXTarsinDocumentModel::flowTextAndUpdateXrefs()
 {
+    pf::Ref<VXRefreshRangeArray> refreshRanges;
+    for (int pass = 0;;) {
+        flowText(refreshRanges.get());
+        if (!xrefMap_ || !xrefMap_->hasChangedItems())
+            break;
+        refreshRanges = xrefMap_->processChangedItemsWithString(documentAttributedString());
+        if (++pass == kMaximumXRefSettlingFlows) {
+            xrefMap_->markChangedReferencesAsPotentiallyProblematic();
+            break;
+        }
+    }
     if (owner_)
         owner_->documentModelDidFlowText(this);
+}
+
+void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
+{
+    VXTextFlowProgressNotifier* progress = owner_ ? owner_->textFlowProgressNotifierForDocumentModel(this) : nullptr;
+    if (owner_)
+        owner_->documentModelWillRender(this);
+    if (progress)
+        progress->operationDidStart(VXLocalizedString("Document rendering"));
+
+    const uint64_t previousPageCount = lastFlowPageCount_;
+    const bool remeasureHooter = takeHooterChangeForFlow();
+
+    VXTextModelDemage demage = textModel_ ? textModel_->getDemageAndClear() : VXTextModelDemage{};
+    if (pageMap_)
+        pageMap_->applyDemage(demage);
+    prepareAutotitleMapForFlow(demage);
+
+    pf::Ref<pf::Array> pages = runLayoutEngine(demage, refreshRanges, progress);
+    const bool storyPointsChanged = performPostRenderingPass(pages.get());
+
+    if (owner_)
+        owner_->documentModelDidRender(this);
+    if (progress)
+        progress->operationDidFinish();
+    if (lastFlowPageCount_ != previousPageCount)
+        tellOwner(kDMC_PageCountChanged);
+    if (storyPointsChanged)
+        tellOwner(kDMS_StoryPointsChanged);
+
+    if (remeasureHooter)
+        remeasureHooterAfterFlow();
+    hasOutOfRangeFloaters_ = pageMap_ && pageMap_->hasOutOfRangeFloaters();
+}
+
+void VXTarsinDocumentModel::prepareAutotitleMapForFlow(VXTextModelDemage demage)
+{
+    if (!autotitleMap_)
+        return;
+    autotitleMap_->setAutotitleConfiguration(textModel_ ? textModel_->autotitleConfiguration() : nullptr);
+    autotitleMap_->setTrackChangesDisplayMode(trackChangesMode_ != kTrackChangesOff ? trackChangesDisplayMode_.get()
+                                                                                    : nullptr);
+    autotitleMap_->applyDemage(demage);
+    autotitleMap_->resetPointers();
+    const pf::AttributedString* text = documentAttributedString();
+    autotitleMap_->setTotalTextLength(text ? text->length() : 0);
+}
+
+pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage demage,
+                                                          VXRefreshRangeArray* refreshRanges,
+                                                          VXTextFlowProgressNotifier* progress)
+{
+    const VXFlowLayout* layout = VXFlowLayout::shared();
+    if (!layout || !textModel_) {
+        lastFlowPageCount_ = 0;
+        hasNotes_ = false;
+        return pf::Array::create();
+    }
+    VXNoteStreamContainer* noteStreams = noteStreamContainer();
+    const bool expandStoryPoints = expandStoryPointsInline();
+
+    pf::Ref<VXLineCache> lineCache = layout->makeLineCache(plannedPages_.get(), demage, refreshRanges);
+    VXLineProviderParameters lineParameters;
+    lineParameters.text = documentAttributedString();
+    lineParameters.lineCache = lineCache.get();
+    lineParameters.layoutOwner = this;
+    lineParameters.variableProvider = this;
+    lineParameters.noteStreams = noteStreams;
+    lineParameters.autotitleResolver = autotitleMap_.get();
+    lineParameters.xrefResolver = xrefMap_.get();
+    lineParameters.markNotesOnScreen = noteStreams && VXBool::isYes(noteStreams->markNotesOnScreen());
+    lineParameters.markNotesOnPrint = noteStreams && VXBool::isYes(noteStreams->markNotesOnPrint());
+    lineParameters.expandStoryPointsInline = expandStoryPoints;
+    lineParameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
+    pf::Ref<VXLineProvider> lineProvider = layout->makeLineProvider(lineParameters);
+
+    VXColumnProviderParameters columnParameters;
+    columnParameters.textModel = textModel_.get();
+    columnParameters.pageMap = pageMap_.get();
+    columnParameters.xrefResolver = xrefMap_.get();
+    columnParameters.editableHooterString =
+        getOverridingHooterIsHeaderHooterHeight(&columnParameters.editableHooterPageIndex,
+                                                &columnParameters.editableHooterIsHeader,
+                                                &columnParameters.editableHooterHeight);
+    columnParameters.floatingElementOverride = floatingElementOverride_.get();
+    pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columnParameters);
+
+    VXLayoutEngineParameters engineParameters;
+    engineParameters.lineProvider = lineProvider.get();
+    engineParameters.columnProvider = columnProvider.get();
+    engineParameters.noteStreams = noteStreams;
+    engineParameters.variableProvider = this;
+    engineParameters.xrefResolver = xrefMap_.get();
+    engineParameters.layoutOwner = this;
+    engineParameters.expandStoryPointsInline = expandStoryPoints;
+    pf::Ref<VXLayoutEngine> engine = layout->makeLayoutEngine(engineParameters);
+
+    // An owner whose notifier also shows phases sees the engine's.
+    engine->runLayout(dynamic_cast<VXOperationProgressNotifier*>(progress));
+    hasNotes_ = engine->didProcessNotes();
+    pf::Ref<pf::Array> pages(columnProvider->plannedPages());
+    if (!pages)
+        pages = pf::Array::create();
+    lastFlowPageCount_ = pages->count();
+    return pages;
+}
+
+bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
+{
+    const VXFlowLayout* layout = VXFlowLayout::shared();
+    const uint64_t lastBookmarkCount = xrefMap_ && xrefMap_->bookmarksMap() ? xrefMap_->bookmarksMap()->count() : 0;
+    pf::Ref<VXXRefMap> xrefMap = layout ? layout->makeXRefMap(pf::Dictionary::create().get(), this, lastBookmarkCount)
+                                        : pf::Ref<VXXRefMap>(pf::make<VXXRefMapImp>());
+    pf::Ref<VXLineNumberingState> lineNumbering = VXLineNumberingState::create();
+    pf::Ref<VXCitationMap> citationMap = VXCitationMap::create();
+    pf::Ref<VXStoryPointMap> storyPointMap = VXStoryPointMap::create();
+    pf::Ref<pf::MutableArray> newPages = pf::MutableArray::create();
+
+    xrefMap->startKimboa();
+    for (size_t i = 0; i < pages->count(); ++i) {
+        auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
+        page->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+            xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());
+        newPages->addObject(pf::Ref<pf::Object>(page));
+    }
+    plannedPages_ = newPages;
+    xrefMap->finishKimboa();
+
+    if (!citationMap->hasSameCitationsAsOtherMap(citationMap_.get()))
+        citationsChanged_ = true;
+    citationMap_ = citationMap;
+    const bool storyPointsChanged = !storyPointMap->hasSameStoryPointsAsMap(storyPointsMap_.get());
+    storyPointsMap_ = storyPointMap;
+    xrefMap_ = xrefMap;
+    return storyPointsChanged;
+}
+
+bool VXTarsinDocumentModel::takeHooterChangeForFlow()
+{
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
+    const bool changed = adaptor && adaptor->textChangeCount() != lastHooterChangeCount_ && hooterNestingGuard_ == 0;
+    lastHooterChangeCount_ = adaptor ? adaptor->textChangeCount() : 0;
+    return changed;
+}
+
+void VXTarsinDocumentModel::remeasureHooterAfterFlow()
+{
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
+    VXDocumentPart* part = adaptor ? adaptor->documentPart() : nullptr;
+    // A flow can leave fewer pages than the edited one had; the header or
+    // footer then keeps its height until its page is laid out again.
+    if (!part || !plannedPages_ || part->pageIndex() >= plannedPages_->count())
+        return;
+    auto* page = static_cast<VXPlannedPage*>(plannedPages_->objectAtIndex(part->pageIndex()));
+    const float needed = static_cast<float>(page->generateHooterUnadjustedHeight(
+        part->type() == kDP_Header, this, this, lastFlowPageCount_, autotitleMap_.get()));
+    if (!adaptor->setAutoHooterHeight(std::ceil(needed)))
+        return;
+    // The nested flow does not measure again, so at most one follows.
+    ++hooterNestingGuard_;
+    flowText(nullptr);
+    --hooterNestingGuard_;
+}
+
+pf::AttributedString* VXTarsinDocumentModel::getOverridingHooterIsHeaderHooterHeight(uint64_t* pageIndex,
+                                                                                    bool* isHeader,
+                                                                                    double* hooterHeight) const
+{
+    *pageIndex = 0;
+    *isHeader = false;
+    *hooterHeight = 0;
+    VXHooterAdaptor* adaptor = hooterAdaptor_.get();
+    if (!adaptor || !adaptor->documentPart() || !adaptor->textWrapper())
+        return nullptr;
+    *pageIndex = adaptor->documentPart()->pageIndex();
+    *isHeader = adaptor->documentPart()->type() == kDP_Header;
+    *hooterHeight = adaptor->hooterHeight();
+    return adaptor->textWrapper()->attributedString();
+}
+
+void VXTarsinDocumentModel::wrapChangesBlock(const LengthChangeBlock& block)
+{
+    disableTriggers();
+    if (block)
+        block(owner_ ? owner_->lengthChangeClientForDocumentModel(this) : nullptr);
+    enableTriggers();
+}
+
+void VXTarsinDocumentModel::wrapAtomicChangesBlock(const AtomicLengthChangeBlock& block)
+{
+    VXAtomicElementLengthChangeNotificationClient* client =
+        owner_ ? owner_->atomicLengthChangeClientForDocumentModel(this) : nullptr;
+    disableTriggers();
+    if (block) {
+        block(client);
+        if (client)
+            client->applyAtomicLengthChange();
+    }
+    enableTriggers();
+}
+
+void VXTarsinDocumentModel::flowTest()
+{
+    if (!textModel_)
+        return;
+    for (int i = 0; i < kFlowTestRepetitions; ++i)
+        textModel_->flowAllText(false);
+}
+
+void VXTarsinDocumentModel::reflowTest()
+{
+    if (!textModel_)
+        return;
+    for (int i = 0; i < kReflowTestRepetitions; ++i)
+        textModel_->reflowAllText();
+    VXInterfaceServices::shared().beep();
+}
+
+// ---- what layout asks of the document ----
+
+VXAutotitleConfiguration* VXTarsinDocumentModel::autotitleConfiguration() const
+{
+    return textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+}
+
+QString VXTarsinDocumentModel::pageNumberStringForOffset(uint64_t offset) const
+{
+    if (!plannedPages_ || plannedPages_->count() == 0)
+        return QString();
+    uint64_t index = planned_page_index_for_offset_with_array(offset, plannedPages_.get());
+    return static_cast<const VXPlannedPage*>(plannedPages_->objectAtIndex(index))->pageNumberString();
+}
+
+bool VXTarsinDocumentModel::expandStoryPointsInline()
+{
+    if (!lastExpandStoryPointsInline_valid_) {
+        VXStory* story = textModel_ ? textModel_->story() : nullptr;
+        lastExpandStoryPointsInline_ = story && story->expandStoryPointsInline();
+        lastExpandStoryPointsInline_valid_ = true;
+    }
+    return lastExpandStoryPointsInline_;
 }

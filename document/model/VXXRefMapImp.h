@@ -1,17 +1,11 @@
 #pragma once
-// The document's cross-reference map: the targets and references the last
-// flow met. An empty map knows no identifier.
+// The cross-reference map a document starts with, before any flow: it knows
+// no identifier. Each flow replaces it by the map its pass over the pages
+// fills.
 
-#include "VXCrossReferenceItems.h"
+#include "VXXRefMap.h"
 
-#include "pf/Object.h"
-
-class VXXRefMapImp : public pf::Object, public VXXRefMap {
+class VXXRefMapImp : public VXXRefMap {
 public:
     static pf::Ref<VXXRefMapImp> create() { return pf::make<VXXRefMapImp>(); }
-
-    bool xRefItemIDIsUnique(const QString&) const override { return true; }
-    pf::Object* xRefItemForKey(const QString&) const override { return nullptr; }
-
-    const char* className() const override { return "VXXRefMap"; }
 };

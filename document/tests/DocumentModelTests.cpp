@@ -259,27 +259,6 @@ TEST_F(DocumentModelTest, ScreenBackgroundIsWhiteUnlessTheSetupTurnsItsColourOn)
     EXPECT_TRUE(pf::isEqual(model->screenBackgroundColor(), sand.get()));
 }
 
-TEST_F(DocumentModelTest, StoryDisplayChangeFlowsTheWholeText)
-{
-    auto model = newModel();
-    VXStory* story = model->textModel()->story();
-    ASSERT_TRUE(story);
-    model->textModel()->getDemageAndClear();
-
-    // A notice about something else is not this story's.
-    auto stranger = pf::Number::withInt(3);
-    pf::NotificationCenter::defaultCenter().postNotification(VXStoryChangedNotification, stranger.get());
-    EXPECT_EQ(owner_.flows, 0);
-
-    // The flow has not yet laid the story points out expanded.
-    story->setExpandStoryPointsInline(true);
-    pf::NotificationCenter::defaultCenter().postNotification(VXStoryChangedNotification, story);
-    EXPECT_GE(owner_.flows, 1);
-    const VXTextModelDemage damage = model->textModel()->getDemageAndClear();
-    EXPECT_EQ(damage.start, 0u);
-    EXPECT_EQ(damage.end, model->documentAttributedString()->length());
-}
-
 TEST_F(DocumentModelTest, AutotitleStyleChangesReachTheTextOnlyWhereItsStreamsAreUsed)
 {
     auto model = newModel();

@@ -13,24 +13,13 @@
 #include "VXCharacterSet.h"
 #include "VXDocumentPart.h"
 #include "VXTextLocation.h"
+#include "VXXRefMap.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"
 
 #include <QSet>
 #include <QString>
-
-// What the document's cross-reference map (kept by layout) tells about
-// identifiers.
-class VXXRefMap {
-public:
-    virtual ~VXXRefMap() = default;
-    // No target item (bookmark, autotitle, image) of the map has the
-    // identifier; references do not count.
-    virtual bool xRefItemIDIsUnique(const QString& identifier) const = 0;
-    // The map's item under the identifier (of any kind), or none.
-    virtual pf::Object* xRefItemForKey(const QString& identifier) const = 0;
-};
 
 // {U+F6FA, U+F6FB, U+FFFC, U+F6FD}.
 const VXCharacterSet& xrefItemsCharacterSet();

@@ -1,0 +1,29 @@
+// The maps a document keeps between flows come from the registered layout;
+// without one, plain maps that hold nothing stand in, so a document can be
+// made, edited and saved where nothing lays it out.
+
+#include "VXAutotitleMap.h"
+#include "VXFlowLayout.h"
+#include "VXLineNumberingState.h"
+#include "VXPageMap.h"
+
+pf::Ref<VXPageMap> VXPageMap::create()
+{
+    if (const VXFlowLayout* layout = VXFlowLayout::shared())
+        return layout->makePageMap();
+    return pf::make<VXPageMap>();
+}
+
+pf::Ref<VXAutotitleMap> VXAutotitleMap::create()
+{
+    if (const VXFlowLayout* layout = VXFlowLayout::shared())
+        return layout->makeAutotitleMap();
+    return pf::make<VXAutotitleMap>();
+}
+
+pf::Ref<VXLineNumberingState> VXLineNumberingState::create()
+{
+    if (const VXFlowLayout* layout = VXFlowLayout::shared())
+        return layout->makeLineNumberingState();
+    return pf::make<VXLineNumberingState>();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// One page as the last flow planned it: the stretch of the main text it
+// shows, and the pass after layout that records what stands on it
+// (cross-reference targets and references, line numbers, citations, story
+// points) into the maps the document keeps until the next flow. Layout makes
+// the pages; the document model keeps them in page order.
+
+#include "pf/Array.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class VXAutotitleMap;
+class VXCitationMap;
+class VXLayoutProcessOwner;
+class VXLineNumberingState;
+class VXStoryPointMap;
+class VXTextVariableProvider;
+class VXXRefMap;
+
+class VXPlannedPage : public pf::Object {
+public:
+    // The main-text range the page shows.
+    virtual uint64_t logicalOffset() const = 0;
+    virtual uint64_t logicalLength() const = 0;
+    // The page's number as the page shows it.
+    virtual QString pageNumberString() const = 0;
+
+    // Records what the page holds into the four maps, in reading order.
+    virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+        VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
+        VXStoryPointMap* storyPointMap) = 0;
+
+    // The height in points that the page's header (or footer) text needs,
+    // laid out afresh for the page: what the page model's generated header
+    // or footer gives as its unadjusted height.
+    virtual double generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,
+                                                  VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
+                                                  VXAutotitleMap* autotitleMap) = 0;
+
+    // Drops the spelling marks drawn on the page.
+    virtual void clearSpellingMarksRendering() {}
+
+    const char* className() const override { return "VXPlannedPage"; }
+};
+
+// The index of the page (of an array of VXPlannedPage in page order) that
+// holds the offset. Among pages starting at that very offset the first one
+// that shows some text holds it; past the last page, the last page; 0 for no
+// pages.
+uint64_t planned_page_index_for_offset_with_array(uint64_t offset, const pf::Array* plannedPages);

@@ -1,0 +1,55 @@
+#pragma once
+// The document's cross-reference map: where each target (bookmark,
+// autotitle, image, floating element) and each reference stood in the last
+// flow. Layout builds a new one in the pass after every flow and answers
+// which references now show another text; the document model flows those
+// paragraphs again until nothing changes. Layout's map derives from this
+// one, which knows no identifier: the map of a document no flow has filled.
+
+#include "VXBookmarksMap.h"
+
+#include "VXRefreshRangeArray.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+class VXXRefMap : public pf::Object {
+public:
+    // No target item (bookmark, autotitle, image) of the map has the
+    // identifier; references do not count.
+    virtual bool xRefItemIDIsUnique(const QString& identifier) const
+    {
+        (void)identifier;
+        return true;
+    }
+    // The map's item under the identifier (of any kind), or none.
+    virtual pf::Object* xRefItemForKey(const QString& identifier) const
+    {
+        (void)identifier;
+        return nullptr;
+    }
+
+    // ---- the pass after a flow ----
+    // Opens and closes the recording of a pass over the planned pages.
+    virtual void startKimboa() {}
+    virtual void finishKimboa() {}
+    // The bookmarks met by the pass; none in a map no pass filled.
+    virtual VXBookmarksMap* bookmarksMap() const { return nullptr; }
+    // Whether some reference shows another text than in the flow before.
+    virtual bool hasChangedItems() const { return false; }
+    // The ranges of the main text to lay out again so that those references
+    // show their new text (ranges in notes go to the notes themselves);
+    // none when nothing is to be refreshed.
+    virtual pf::Ref<VXRefreshRangeArray> processChangedItemsWithString(const pf::AttributedString* mainText)
+    {
+        (void)mainText;
+        return nullptr;
+    }
+    // References still changing when the flows give up are flagged, so that
+    // the interface can show them as doubtful.
+    virtual void markChangedReferencesAsPotentiallyProblematic() {}
+
+    const char* className() const override { return "VXXRefMap"; }
+};
