@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class VXAnnotationAdapter;
@@ -50,6 +51,14 @@ class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXRefreshRangeArray;
 class VXXRefMap;
+
+// Text access, primitive edits, overrides and aspects.
+class VXAspectConfiguration;
+class VXDocumentPart;
+class VXNewTableRowGroup;
+#include "VXAnnotationAdapter.h"
+#include "VXHooterAdaptor.h"
+#include "VXTrackChangesInfoProvider.h"
 
 // Posted by the style code when styles of a document changed.
 inline const QString VXStylesHasBeenModifiedNotification = QStringLiteral("VXStylesHasBeenModifiedNotification");
@@ -261,6 +270,85 @@ public:
     void setPreferVerticalSplit(bool prefer) { preferVerticalSplit_ = prefer; }
     bool hasNotes() const { return hasNotes_; }
 
+    // ---- text access and primitive edits (VXTarsinDocumentModelTextAccess.cpp) ----
+    VXString* mainTextWrapper() const;
+    pf::MutableAttributedString* mainTextString() const;
+    // The text of a main-column, header, footer or note part; none for a
+    // part whose text is not found. Note-symbol and floating-element parts
+    // have no text of their own and raise std::invalid_argument.
+    pf::Ref<pf::AttributedString> stringForDocumentPart(const VXDocumentPart* part);
+    // The wrapper to change a part through. With `unsafeTemp` a header or
+    // footer not being edited gets a throwaway adaptor's wrapper that writes
+    // each change back at once; it lives only until the event ends.
+    pf::Ref<VXString> textWrapperForDocumentPartUnsafeTemp(const VXDocumentPart* part, bool unsafeTemp);
+    // The innermost text at the range: a floating text box's, the content of
+    // the comment being edited, a cell's, an inline's, or the part's.
+    pf::Ref<pf::AttributedString> attributedStringAtRange(const VXDocumentTextRange* range);
+    // As attributedStringAtRange, but a cell's text as shown (style applied).
+    pf::Ref<pf::AttributedString> resolvedAttributedStringAtRange(const VXDocumentTextRange* range);
+    // The object the location is inside of (a floating element's graphic
+    // object for its text box); the run's marker through `marker`.
+    pf::Ref<pf::Object> inlineAtLocationMarker(const VXDocumentTextRange* range, pf::Ref<pf::Object>* marker);
+    pf::Ref<pf::Object> inlineAtLocation(const VXDocumentTextRange* range) { return inlineAtLocationMarker(range, nullptr); }
+    pf::Ref<pf::Object> tableRowGroupAtLocation(const VXDocumentTextRange* range);
+    pf::Ref<VXDocumentTextRange> rangeOfTextInlineAtLocation(const VXDocumentTextRange* range);
+    // The whole table around a location in or on it, in the enclosing text.
+    pf::Ref<VXDocumentTextRange> rangeOfTableAtLocation(const VXDocumentTextRange* range);
+    // A location in a later row group re-expressed from the table's first
+    // placeholder; a location in the first row group comes back as it is.
+    pf::Ref<VXDocumentTextRange> relativeToAbsoluteTableInlineLocation(const pf::Ref<VXDocumentTextRange>& range);
+
+    // Each registers its own inverse on the model's undo manager, records
+    // the damage and tells the editor clients. Callers bracket them with
+    // disableTriggers/enableTriggers so the damage is flowed once.
+    void replaceTextInRangeWithAttributedString(const VXDocumentTextRange* range, const pf::AttributedString* text);
+    void replaceTableRowsInRangeWithTableRows(const VXDocumentTextRange* range,
+                                              const std::vector<pf::Ref<VXNewTableRowGroup>>& rowGroups);
+
+    // Whole paragraphs of the part's text around the change (around the
+    // table or inline that holds it); a floating element's range as it is.
+    pf::Ref<VXDocumentTextRange> damageRangeForChangedRange(const VXDocumentTextRange* range);
+    void applyDamageInRangeDelta(const VXDocumentTextRange* range, int64_t delta);
+    void damageRenderingInRange(const VXDocumentTextRange* range);
+
+    // Whether the range still names existing text, never reaching the
+    // end-of-text character. Never raises.
+    bool validateLocation(const VXDocumentTextRange* range);
+    // The selection as saved: only main text and notes, out of inlines,
+    // else (or when no longer valid) the start of the document.
+    pf::Ref<VXDocumentTextRange> validateSelectionRangeForSaving(const VXDocumentTextRange* range);
+    // Index marks, and story points unless the story shows them inline, in a
+    // range of the main text; none when there are none.
+    pf::Ref<pf::Array> ghostInlineLocationsForDocumentTextRange(const VXDocumentTextRange* range);
+
+    // ---- comment and header/footer overrides, aspects (VXTarsinDocumentModelOverrides.cpp) ----
+    VXHooterAdaptor* hooterAdaptor() const;
+    VXAnnotationAdapter* annotationAdapter() const;
+    // Drops the comment being edited; with a location of a comment's text,
+    // edits that comment through `cachedAdaptor` or a new adapter.
+    void setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(const VXDocumentTextRange* range,
+                                                                 pf::Ref<VXAnnotationAdapter> cachedAdaptor);
+    VXDocumentTextRange* annotationOverride() const;
+    uint64_t annotationOverrideID() const;
+    VXString* annotationOverrideTextWrapper() const;
+    bool applyAnnotationOverrideChanges();
+    void updateAnnotationOverride(pf::Ref<VXDocumentTextRange> range);
+    void updateHooterOverride(pf::Ref<VXDocumentPart> part);
+    void annotationAdapterDidChange(VXAnnotationAdapter* adapter);
+    void hooterAdapterDidChange(VXHooterAdaptor* adaptor);
+    // Signs the edits the adaptors write back.
+    VXTrackChangesInfoProvider* trackChangesInfoProvider();
+    uint64_t aspectCount() const;
+    VXAspectConfiguration* aspectConfigurationAtIndex(uint64_t index) const;
+    // `index` may be the count: one new pane at a time.
+    void setAspectConfigurationAtIndexNotify(pf::Ref<VXAspectConfiguration> configuration, uint64_t index, bool notify);
+    void setAspectConfigurationAtIndex(pf::Ref<VXAspectConfiguration> configuration, uint64_t index);
+    void setAspectCount(uint64_t count);
+    void clearAspects();
+    void setPreferVerticalSplitNotify(bool prefer, bool notify);
+    // The pane's stored selection while it is valid, else the document's start.
+    pf::Ref<VXDocumentTextRange> aspectSelectionAtAspectIndex(uint64_t index);
+
     const char* className() const override { return "VXTarsinDocumentModel"; }
 
     VXTarsinDocumentModel();
@@ -378,4 +466,33 @@ private:
     pf::Ref<VXDocumentTextRange> lastFailedXrefSearchDocumentTextRange_;
 
     std::vector<pf::NotificationCenter::Token> observations_;
+
+    // ---- text access, overrides and aspects ----
+    // Answers the adaptors for the model, so that the model need not derive
+    // from their owner interfaces.
+    class AdaptorOwnerRelay : public VXHooterAdaptorOwner,
+                              public VXAnnotationAdapterDelegate,
+                              public VXTrackChangesInfoProvider {
+    public:
+        explicit AdaptorOwnerRelay(VXTarsinDocumentModel* model) : model_(model) {}
+        void hooterAdapterDidChange(VXHooterAdaptor* adaptor) override { model_->hooterAdapterDidChange(adaptor); }
+        VXTrackChangesInfoProvider* trackChangesInfoProvider() override { return this; }
+        void annotationAdapterDidChange(VXAnnotationAdapter* adapter) override
+        {
+            model_->annotationAdapterDidChange(adapter);
+        }
+        VXChangeAuthor* changeAuthor() override;
+
+    private:
+        VXTarsinDocumentModel* model_;
+    };
+    AdaptorOwnerRelay adaptorOwnerRelay_{this};
+    pf::Ref<pf::AttributedString> textOfPartForValidation(const VXDocumentPart* part);
+    pf::Ref<pf::AttributedString> floatingTextBoxText(const VXDocumentTextRange* range);
+    void updateFormulasAfterCellEdit(const VXDocumentTextRange* range);
+    // Header and footer adaptors made for one event's edits (see
+    // textWrapperForDocumentPartUnsafeTemp); emptied by the run loop.
+    std::shared_ptr<pf::Ref<pf::MutableArray>> temporaryTextAdaptors_ = std::make_shared<pf::Ref<pf::MutableArray>>();
+    void ensureSelectionForTableRowsReplaceInRangeWithTableRows(const VXDocumentTextRange* range,
+                                                                const std::vector<pf::Ref<VXNewTableRowGroup>>& rowGroups);
 };

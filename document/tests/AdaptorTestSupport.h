@@ -1,9 +1,14 @@
 #pragma once
-// Pieces the adaptor tests share: an undo manager whose steps the tests
+// Pieces the adaptor tests share: the header and footer texts a page style
+// shows, as layout resolves them; an undo manager whose steps the tests
 // close by hand, a client that records what a text reports, and the deep
 // comparison of whole main texts (page and section attributes included).
 
 #include "VXAttributedStringDeepComparator.h"
+#include "VXCharacterEnums.h"
+#include "VXDocumentTextRangeAccess.h"
+#include "VXFloat.h"
+#include "VXTextKeyLists.h"
 #include "VXString.h"
 #include "VXUndoManager.h"
 
@@ -12,6 +17,31 @@
 #include <vector>
 
 namespace adaptortest {
+
+// The overrides in effect at the part's page-range start, as layout resolves
+// them for a page style that shows every header and footer.
+class OverrideHooterResolver : public VXHooterTextResolver {
+public:
+    pf::Ref<pf::AttributedString> resolveHooterStringForHooterDocumentPartHeightAutoHeight(
+        const pf::AttributedString* mainText, const VXDocumentPart* part, double* height, bool* autoHeight) override
+    {
+        if (part->pageRangeStart() >= mainText->length())
+            return nullptr;
+        pf::Dictionary* attributes = mainText->attributesAtIndex(part->pageRangeStart(), nullptr);
+        const bool header = part->type() == kDP_Header;
+        const int pageType = part->pageType();
+        if (height) {
+            auto* value = pf::as<VXFloat>(attributes->objectForKey(hooterHeightOverrideKeyForPageTypeHeader(pageType, header)));
+            *height = value ? value->number() : 0;
+        }
+        if (autoHeight) {
+            auto* value = pf::as<VXBool>(attributes->objectForKey(hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header)));
+            *autoHeight = value && value->value() == 1;
+        }
+        return pf::Ref<pf::AttributedString>(
+            pf::as<pf::AttributedString>(attributes->objectForKey(hooterTextOverrideKeyForPageTypeHeader(pageType, header))));
+    }
+};
 
 class AdaptorRecordingClient : public VXStringClient {
 public:

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using adaptortest::AdaptorUndo;
+using adaptortest::OverrideHooterResolver;
 using adaptortest::mainTextsDeeplyEqual;
 using adaptortest::typeInto;
 using structurestest::paragraphText;
@@ -30,31 +31,6 @@ namespace {
 constexpr int kHooterFirstPage = 0;
 constexpr int kHooterOdd = 1;
 constexpr int kHooterEven = 2;
-
-// The overrides in effect at the part's page-range start, as layout resolves
-// them for a page style that shows every header and footer.
-class OverrideHooterResolver : public VXHooterTextResolver {
-public:
-    pf::Ref<pf::AttributedString> resolveHooterStringForHooterDocumentPartHeightAutoHeight(
-        const pf::AttributedString* mainText, const VXDocumentPart* part, double* height, bool* autoHeight) override
-    {
-        if (part->pageRangeStart() >= mainText->length())
-            return nullptr;
-        pf::Dictionary* attributes = mainText->attributesAtIndex(part->pageRangeStart(), nullptr);
-        const bool header = part->type() == kDP_Header;
-        const int pageType = part->pageType();
-        if (height) {
-            auto* value = pf::as<VXFloat>(attributes->objectForKey(hooterHeightOverrideKeyForPageTypeHeader(pageType, header)));
-            *height = value ? value->number() : 0;
-        }
-        if (autoHeight) {
-            auto* value = pf::as<VXBool>(attributes->objectForKey(hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header)));
-            *autoHeight = value && value->value() == 1;
-        }
-        return pf::Ref<pf::AttributedString>(
-            pf::as<pf::AttributedString>(attributes->objectForKey(hooterTextOverrideKeyForPageTypeHeader(pageType, header))));
-    }
-};
 
 class HooterTestOwner : public VXHooterAdaptorOwner, public VXTrackChangesInfoProvider {
 public:

@@ -1,0 +1,719 @@
+// The document model's access to every text of a document (main text, note,
+// table cell, inline and floating text box, header, footer, comment): what
+// each range resolves to, replacing text and table rows with undo, damage
+// and client notices, the refusal of locations that name nothing, and a
+// randomized walk of edits over all parts that undo restores exactly.
+
+#include "AdaptorTestSupport.h"
+#include "DocumentModelTestSupport.h"
+
+#include "../../model/structures/tests/ChangesTestSupport.h"
+#include "../../model/structures/tests/TableTestSupport.h"
+
+#include "VXAnnotation.h"
+#include "VXAttributeDictionaries.h"
+#include "VXCharacterInsertionDeletion.h"
+#include "VXDocumentPart.h"
+#include "VXExceptionNames.h"
+#include "VXFloatingElement.h"
+#include "VXFloatingElementsContainer.h"
+#include "VXIndexMark.h"
+#include "VXPlaceholderCharacters.h"
+#include "VXStringAttributeOperations.h"
+#include "VXTextBox.h"
+#include "VXTextLocationAccess.h"
+
+#include "pf/Error.h"
+#include "pf/String.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using adaptortest::mainTextsDeeplyEqual;
+using adaptortest::OverrideHooterResolver;
+using adaptortest::typeInto;
+
+namespace {
+
+// Notes of these tests edit their own text through a wrapper on the
+// document's undo manager, as the editing layer's notes do.
+class TextAccessNote : public VXNote {
+public:
+    TextAccessNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+        : VXNote(text, stream, runtimeID)
+    {
+    }
+    static pf::Ref<VXNote> make(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
+    {
+        return pf::make<TextAccessNote>(text, stream, runtimeID);
+    }
+    VXString* vxStringWrapper() override
+    {
+        if (!wrapper_)
+            wrapper_ = VXString::initWithMutableAttributedStringNoCopyUndoManagerHasPageAndSectionInsideTable(
+                text(), nullptr, false, false);
+        wrapper_->setUndoManager(undoManagerForNotes);
+        return wrapper_.get();
+    }
+    static inline VXUndoManager* undoManagerForNotes = nullptr;
+
+private:
+    pf::Ref<VXString> wrapper_;
+};
+
+// A client that records what the model tells it.
+class TextAccessEditorClient : public VXDocumentEditorClient {
+public:
+    void documentEditorChangedInRangeDelta(VXDocumentEditor*, VXDocumentTextRange* range, int64_t delta) override
+    {
+        changes.emplace_back(pf::Ref<VXDocumentTextRange>(range), delta);
+    }
+    void documentEditorUnderlyingDocumentStringChanged(VXDocumentEditor*, bool) override {}
+    std::vector<std::pair<pf::Ref<VXDocumentTextRange>, int64_t>> changes;
+};
+
+// An owner that holds one pane selection and applies the model's transforms.
+class TextAccessSelectionOwner : public RecordingDocumentModelOwner {
+public:
+    void transformSelectionForDocumentModel(const SelectionTransform& transform, VXTarsinDocumentModel*) override
+    {
+        if (selection)
+            if (pf::Ref<VXDocumentTextRange> moved = transform(selection.get()))
+                selection = moved;
+    }
+    pf::Ref<VXDocumentTextRange> selection;
+};
+
+constexpr uint64_t kTextAccessCommentID = 7001;
+constexpr int kTextAccessOddPages = 1;
+const QString kTextAccessFloatingID = QStringLiteral("f1");
+
+// Where the objects of the document stand; found afresh after every edit.
+struct TextAccessPlaces {
+    uint64_t note = pf::NotFound;
+    uint64_t box = pf::NotFound;
+    uint64_t table = pf::NotFound;
+    uint64_t secondPage = pf::NotFound;
+    pf::Range comment{pf::NotFound, 0};
+};
+
+TextAccessPlaces textAccessPlaces(const pf::AttributedString* text)
+{
+    TextAccessPlaces places;
+    const QString plain = text->string();
+    places.note = plain.indexOf(QChar(VXNoteCharacter));
+    places.box = plain.indexOf(QChar(VXInlineElementCharacter));
+    places.table = plain.indexOf(QChar(VXTableRowGroupCharacter));
+    places.secondPage = plain.indexOf(QChar(0xF501)) + 1;
+    for (uint64_t offset = 0; offset < text->length(); ++offset)
+        if (annotationWithID(text->attributesAtIndex(offset, nullptr), kTextAccessCommentID)) {
+            places.comment.location = std::min(places.comment.location, offset);
+            places.comment.length = offset + 1 - places.comment.location;
+        }
+    return places;
+}
+
+pf::Ref<VXDocumentPart> textAccessMainPart() { return VXDocumentPart::mainColumnPart(); }
+
+pf::Ref<VXDocumentPart> textAccessHooterPart(bool header, uint64_t rangeStart)
+{
+    return header ? VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, kTextAccessOddPages, rangeStart)
+                  : VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(0, kTextAccessOddPages, rangeStart);
+}
+
+pf::Ref<VXDocumentPart> textAccessFloatingPart()
+{
+    return VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, kTextAccessFloatingID);
+}
+
+pf::Ref<VXDocumentTextRange> textAccessRange(const pf::Ref<VXDocumentPart>& part, VXTextLocation location, uint64_t length)
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(part, VXTextLocationRangeMake(location, length));
+}
+
+VXTextLocation inTextBox(uint64_t boxOffset, uint64_t offset)
+{
+    return VXTextLocationMakeByMakingInline(kILT_TextBox, offset, VXTextLocationMakePlain(boxOffset));
+}
+
+VXTextLocation inComment(uint64_t commentOffset, uint64_t offset)
+{
+    return VXTextLocationMakeByMakingAnnotation(kTextAccessCommentID, offset, VXTextLocationMakePlain(commentOffset));
+}
+
+class TextAccessTest : public DocumentModelTest {
+protected:
+    void SetUp() override
+    {
+        DocumentModelTest::SetUp();
+        VXHooterTextResolver::registerResolver(&resolver_);
+        VXNote::setConcreteSubclass(&TextAccessNote::make);
+        model_ = newDocument();
+        TextAccessNote::undoManagerForNotes = model_->undoManager();
+        model_->registerDocumentEditorClient(&client_);
+    }
+    void TearDown() override
+    {
+        model_->resignDocumentEditorClient(&client_);
+        TextAccessNote::undoManagerForNotes = nullptr;
+        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXHooterTextResolver::registerResolver(nullptr);
+        DocumentModelTest::TearDown();
+    }
+
+    // "Intro", a note, a text box, "commented words" under a comment, a
+    // table of two rows of two cells, a second page-style range; the first
+    // range has an odd header and footer and a floating text box, the second
+    // an odd header. Built afresh each time, so that a test can compare an
+    // edited document with an untouched one.
+    pf::Ref<pf::AttributedString> documentText()
+    {
+        const QString plain = QStringLiteral("Intro") + QChar(VXNoteCharacter) + QStringLiteral(" box") +
+                              QChar(VXInlineElementCharacter) + QStringLiteral(" commented words\r") +
+                              QChar(VXTableRowGroupCharacter) + QChar(VXTableRowGroupCharacter) +
+                              QStringLiteral("After\uF501Page two");
+        pf::Ref<pf::MutableAttributedString> text =
+            structurestest::textModelMainText(plain, delegate_.getDefaultStyleSet().get())->mutableCopy();
+        const TextAccessPlaces places = textAccessPlaces(text.get());
+        text->addAttributeValueRange(
+            kInlineNoteKey, VXNote::initWithTextStreamRuntimeID(structurestest::paragraphText("Note text").get(), nullptr, 0),
+            pf::makeRange(places.note, 1));
+        text->addAttributeValueRange(
+            kInlineElementObjectKey,
+            VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Inline box").get(), pf::Size{40, 20}),
+            pf::makeRange(places.box, 1));
+        const VXTableRowGroupArray table = tabletest::makeTextTable(
+            tabletest::makeDefinition(tableStyle_), {{"a1", "b1"}, {"a2", "b2"}});
+        for (size_t row = 0; row < table.size(); ++row)
+            text->addAttributeValueRange(kInlineTableRowGroupKey, table[row], pf::makeRange(places.table + row, 1));
+
+        const pf::Range first = pf::makeRange(0, places.secondPage);
+        const pf::Range second = pf::makeRange(places.secondPage, text->length() - places.secondPage);
+        text->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(kTextAccessOddPages, true),
+                                     structurestest::paragraphText("Head one"), first);
+        text->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(kTextAccessOddPages, false),
+                                     structurestest::paragraphText("Foot one"), first);
+        text->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(kTextAccessOddPages, true),
+                                     structurestest::paragraphText("Head two"), second);
+        auto floatingBox =
+            VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Floating box").get(), pf::Size{60, 30});
+        text->addAttributeValueRange(kFloatingElementsKey,
+                                     VXFloatingElementsContainer::initWithAllElements(
+                                         {VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+                                             floatingBox, kTextAccessFloatingID, 0, pf::Point{})}),
+                                     first);
+
+        auto commented = VXString::initWithMutableAttributedStringNoCopyUndoManagerHasPageAndSectionInsideTable(
+            text.get(), nullptr, true, false);
+        const auto comment = VXAnnotation::initWithAuthorTimeStampContentAnnotationID(
+            changestest::author(QStringLiteral("Rahel")), 8.0e8, structurestest::paragraphText("Comment").get(),
+            kTextAccessCommentID);
+        const uint64_t commentStart = text->string().indexOf(QStringLiteral("commented"));
+        addAnnotationToRange(commented.get(), comment.get(), pf::makeRange(commentStart, 15));
+        return pf::dynamicCast<pf::AttributedString>(text->copy());
+    }
+
+    pf::Ref<VXTarsinDocumentModel> newDocument()
+    {
+        auto model = VXTarsinDocumentModel::initWithText(documentText().get());
+        model->setOwner(&selectionOwner_);
+        return model;
+    }
+
+    TextAccessPlaces places() const { return textAccessPlaces(model_->mainTextString()); }
+
+    pf::Ref<VXDocumentPart> notePart() const
+    {
+        const uint64_t offset = places().note;
+        auto* note = pf::as<VXNote>(model_->mainTextString()->attributeAtIndex(kInlineNoteKey, offset, nullptr));
+        return VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(offset)));
+    }
+
+    QString textAt(const pf::Ref<VXDocumentTextRange>& range) const
+    {
+        pf::Ref<pf::AttributedString> text = model_->attributedStringAtRange(range.get());
+        return text ? text->string() : QStringLiteral("(none)");
+    }
+
+    // The text of every part, as one string, to tell two states apart.
+    QString allTexts() const
+    {
+        const TextAccessPlaces at = places();
+        QStringList texts{model_->mainTextString()->string()};
+        if (at.note != pf::NotFound)
+            texts << textAt(textAccessRange(notePart(), VXTextLocationMakePlain(0), 0));
+        if (at.box != pf::NotFound)
+            texts << textAt(textAccessRange(textAccessMainPart(), inTextBox(at.box, 0), 0));
+        if (at.table != pf::NotFound)
+            for (uint64_t group = 0; group < 2; ++group)
+                for (uint64_t cell = 0; cell < 2; ++cell)
+                    texts << textAt(textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + group, cell, 0), 0));
+        texts << textAt(textAccessRange(textAccessFloatingPart(), inTextBox(0, 0), 0));
+        for (bool header : {true, false})
+            texts << textAt(textAccessRange(textAccessHooterPart(header, 0), VXTextLocationMakePlain(0), 0));
+        texts << textAt(textAccessRange(textAccessHooterPart(true, at.secondPage), VXTextLocationMakePlain(0), 0));
+        if (at.comment.location != pf::NotFound)
+            if (auto* comment = pf::as<VXAnnotation>(
+                    annotationWithID(model_->mainTextString()->attributesAtIndex(at.comment.location, nullptr), kTextAccessCommentID)))
+                texts << comment->content()->string();
+        return texts.join(QStringLiteral(" | "));
+    }
+
+    void undoAll()
+    {
+        model_->undoManager()->closeAllOpenGroups();
+        while (model_->undoManager()->undoManager()->canUndo())
+            model_->undoManager()->undo();
+    }
+
+    void redoAll()
+    {
+        while (model_->undoManager()->undoManager()->canRedo())
+            model_->undoManager()->redo();
+    }
+
+    // Replaces inside one bracket, as the model's callers do.
+    void replace(const pf::Ref<VXDocumentTextRange>& range, const QString& characters)
+    {
+        pf::Ref<pf::AttributedString> text = model_->attributedStringAtRange(range.get());
+        ASSERT_TRUE(text) << range->description().toStdString();
+        pf::Ref<pf::Dictionary> attributes(text->attributesAtIndex(range->fineOffset(), nullptr));
+        model_->disableTriggers();
+        model_->replaceTextInRangeWithAttributedString(range.get(), pf::AttributedString::create(characters, attributes).get());
+        model_->enableTriggers();
+    }
+
+    // One style for every build: styles made apart have identities of their own.
+    pf::Ref<VXTableStyle> tableStyle_ = VXTableStyle::defaultTableStyle();
+    OverrideHooterResolver resolver_;
+    TextAccessEditorClient client_;
+    TextAccessSelectionOwner selectionOwner_;
+    pf::Ref<VXTarsinDocumentModel> model_;
+};
+
+} // namespace
+
+TEST_F(TextAccessTest, EveryPartResolvesToItsOwnText)
+{
+    const TextAccessPlaces at = places();
+    struct Case {
+        const char* what;
+        pf::Ref<VXDocumentTextRange> range;
+        QString text;
+    };
+    const Case cases[] = {
+        {"main text", textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(2), 1), model_->mainTextString()->string()},
+        {"note", textAccessRange(notePart(), VXTextLocationMakePlain(0), 0), QStringLiteral("Note text\u0003")},
+        {"inline text box", textAccessRange(textAccessMainPart(), inTextBox(at.box, 1), 0), QStringLiteral("Inline box\u0003")},
+        {"cell", textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + 1, 1, 0), 0),
+         QStringLiteral("b2\u0003")},
+        {"floating text box", textAccessRange(textAccessFloatingPart(), inTextBox(0, 0), 0), QStringLiteral("Floating box\u0003")},
+        {"header", textAccessRange(textAccessHooterPart(true, 3), VXTextLocationMakePlain(0), 0), QStringLiteral("Head one\u0003")},
+        {"footer", textAccessRange(textAccessHooterPart(false, 0), VXTextLocationMakePlain(0), 0), QStringLiteral("Foot one\u0003")},
+        {"second header", textAccessRange(textAccessHooterPart(true, at.secondPage), VXTextLocationMakePlain(0), 0),
+         QStringLiteral("Head two\u0003")},
+        {"comment", textAccessRange(textAccessMainPart(), inComment(at.comment.location, 0), 0), QStringLiteral("Comment\u0003")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textAt(c.range), c.text);
+        EXPECT_TRUE(model_->validateLocation(c.range.get()));
+    }
+    // A cell's text as shown carries what the table style gives it.
+    pf::Ref<pf::AttributedString> shown = model_->resolvedAttributedStringAtRange(cases[3].range.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->string(), QStringLiteral("b2\u0003"));
+    EXPECT_GT(shown->attributesAtIndex(0, nullptr)->count(), model_->attributedStringAtRange(cases[3].range.get())->attributesAtIndex(0, nullptr)->count());
+
+    EXPECT_TRUE(pf::as<VXTextBox>(model_->inlineAtLocation(cases[4].range.get()).get()));
+    EXPECT_TRUE(pf::as<VXTextBox>(model_->inlineAtLocation(cases[2].range.get()).get()));
+    EXPECT_TRUE(pf::as<VXNewTableRowGroup>(model_->tableRowGroupAtLocation(cases[3].range.get()).get()));
+
+    // Note symbols and floating elements have no text of their own.
+    for (const pf::Ref<VXDocumentPart>& part :
+         {VXDocumentPart::documentPartWithNoteSymbolPointer(notePart()->notePointer()), textAccessFloatingPart()}) {
+        try {
+            model_->stringForDocumentPart(part.get());
+            ADD_FAILURE() << "no exception for part type " << part->type();
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "stringForDocumentPart: bad document part type");
+        }
+    }
+}
+
+TEST_F(TextAccessTest, ReplacingTextInEachPartDamagesTellsClientsAndUndoesExactly)
+{
+    const TextAccessPlaces at = places();
+    struct Case {
+        const char* what;
+        pf::Ref<VXDocumentTextRange> range;
+        QString after;
+        int64_t mainDelta;   // the change of length of the main text
+    };
+    const Case cases[] = {
+        {"main text", textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(1), 3), QStringLiteral("IXYZ"), 0},
+        {"note", textAccessRange(notePart(), VXTextLocationMakePlain(5), 4), QStringLiteral("Note XYZ\u0003"), 0},
+        {"inline text box", textAccessRange(textAccessMainPart(), inTextBox(at.box, 0), 6),
+         QStringLiteral("XYZ box\u0003"), 0},
+        {"cell", textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table, 1, 2), 0),
+         QStringLiteral("b1XYZ\u0003"), 0},
+        {"floating text box", textAccessRange(textAccessFloatingPart(), inTextBox(0, 9), 3),
+         QStringLiteral("Floating XYZ\u0003"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = allTexts();
+        const uint64_t mainLength = model_->mainTextString()->length();
+        client_.changes.clear();
+        adaptortest::AdaptorRecordingClient mainDamage;
+        model_->mainTextWrapper()->registerClient(&mainDamage);
+        const int flowsBefore = selectionOwner_.flows;
+
+        replace(c.range, QStringLiteral("XYZ"));
+        model_->mainTextWrapper()->unregisterClient(&mainDamage);
+        const QString edited = allTexts();
+        EXPECT_TRUE(textAt(c.range).startsWith(c.after)) << textAt(c.range).toStdString();
+        EXPECT_EQ(int64_t(model_->mainTextString()->length()) - int64_t(mainLength),
+                  c.range->documentPart()->isMainColumn() && !c.range->inTableCell() && c.range->inlineType() == kILT_None
+                      ? 3 - int64_t(c.range->length())
+                      : c.mainDelta);
+        ASSERT_EQ(client_.changes.size(), 1u);
+        EXPECT_TRUE(client_.changes[0].first->isEqualToDocumentTextRange(c.range.get()));
+        EXPECT_EQ(client_.changes[0].second, 3 - int64_t(c.range->length()));
+        // The main text hears of every change made in it or in what it
+        // holds; a floating box is laid out again instead.
+        if (c.range->documentPart()->isMainColumn()) {
+            EXPECT_EQ(mainDamage.changes.size(), 1u);
+        }
+        if (c.range->documentPart()->type() == kDP_FloatingElement) {
+            EXPECT_TRUE(mainDamage.changes.empty());
+            EXPECT_GT(selectionOwner_.flows, flowsBefore);
+        }
+
+        undoAll();
+        EXPECT_EQ(allTexts(), before);
+        EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), newDocument()->mainTextString()));
+        redoAll();
+        EXPECT_EQ(allTexts(), edited);
+        undoAll();
+    }
+}
+
+TEST_F(TextAccessTest, LocationsThatNameNothingAreRefused)
+{
+    const TextAccessPlaces at = places();
+    const uint64_t length = model_->mainTextString()->length();
+    auto main = [](VXTextLocation location, uint64_t n) { return textAccessRange(textAccessMainPart(), location, n); };
+    struct Case {
+        const char* what;
+        pf::Ref<VXDocumentTextRange> range;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"up to the end-of-text character", main(VXTextLocationMakePlain(0), length - 1), true},
+        {"onto the end-of-text character", main(VXTextLocationMakePlain(0), length), false},
+        {"past the text", main(VXTextLocationMakePlain(length + 4), 0), false},
+        {"cell past the row group's cells", main(VXTextLocationMakeTableCell(at.table, 2, 0), 0), false},
+        {"cell not on a table", main(VXTextLocationMakeTableCell(0, 0, 0), 0), false},
+        {"into a cell's end-of-text character", main(VXTextLocationMakeTableCell(at.table, 0, 1), 2), false},
+        {"block of both cells", main(VXTextLocationMakeTableInline(at.table, 0), 2), true},
+        {"block past the cells", main(VXTextLocationMakeTableInline(at.table, 1), 2), false},
+        {"whole table", main(VXTextLocationMakeByMakingInline(kILT_TableObject, 0, VXTextLocationMakePlain(at.table)), 0), true},
+        {"text box that is no text box", main(inTextBox(2, 0), 0), false},
+        {"comment not there", main(VXTextLocationMakeByMakingAnnotation(99, 0, VXTextLocationMakePlain(at.comment.location)), 0),
+         false},
+        {"floating element gone",
+         textAccessRange(VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, "gone"),
+                         inTextBox(0, 0), 0),
+         false},
+        {"floating element past the text",
+         textAccessRange(VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(length, kTextAccessFloatingID),
+                         inTextBox(0, 0), 0),
+         false},
+        {"note not in the text",
+         textAccessRange(VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(123456, VXTextLocationMakePlain(0))),
+                         VXTextLocationMakePlain(0), 0),
+         false},
+        {"note symbol part", textAccessRange(VXDocumentPart::documentPartWithNoteSymbolPointer(notePart()->notePointer()),
+                                             VXTextLocationMakePlain(0), 0),
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(model_->validateLocation(c.range.get()), c.valid) << c.what;
+    EXPECT_FALSE(model_->validateLocation(nullptr));
+
+    // Saved selections: only main text and notes, out of inlines, valid.
+    struct SavedCase {
+        const char* what;
+        pf::Ref<VXDocumentTextRange> range;
+        pf::Ref<VXDocumentTextRange> saved;
+    };
+    const SavedCase saves[] = {
+        {"header", textAccessRange(textAccessHooterPart(true, 0), VXTextLocationMakePlain(1), 0), VXDocumentTextRange::zeroRange()},
+        {"floating box", textAccessRange(textAccessFloatingPart(), inTextBox(0, 1), 0), VXDocumentTextRange::zeroRange()},
+        {"invalid", cases[2].range, VXDocumentTextRange::zeroRange()},
+        {"in the inline box", main(inTextBox(at.box, 2), 0), main(VXTextLocationMakePlain(at.box), 0)},
+        {"plain", cases[0].range, cases[0].range},
+    };
+    for (const SavedCase& c : saves)
+        EXPECT_TRUE(model_->validateSelectionRangeForSaving(c.range.get())->isEqualToDocumentTextRange(c.saved.get())) << c.what;
+
+    // Edits at such places are refused with a reason, and change nothing.
+    const QString before = allTexts();
+    auto attempt = [this](const pf::Ref<VXDocumentTextRange>& range) {
+        model_->replaceTextInRangeWithAttributedString(range.get(), pf::AttributedString::create(QStringLiteral("x")).get());
+    };
+    EXPECT_THROW(attempt(main(VXTextLocationMakePlain(length - 1), 1)), std::out_of_range);
+    EXPECT_THROW(attempt(main(VXTextLocationMakePlain(length + 3), 0)), std::out_of_range);
+    EXPECT_THROW(attempt(main(VXTextLocationMakeTableCell(at.table, 5, 0), 0)), std::out_of_range);
+    EXPECT_THROW(attempt(main(VXTextLocationMakeTableCell(at.table, 0, 1), 2)), std::out_of_range);
+    EXPECT_THROW(attempt(textAccessRange(textAccessFloatingPart(), inTextBox(0, 40), 0)), std::out_of_range);
+    try {
+        attempt(main(inComment(at.comment.location, 0), 0));
+        ADD_FAILURE() << "a comment is edited through its adapter only";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), VXInternalInconsistencyExceptionName);
+        EXPECT_EQ(e.reason(), QStringLiteral("unsupported location"));
+    }
+    try {
+        attempt(textAccessRange(textAccessHooterPart(true, 0), VXTextLocationMakePlain(0), 0));
+        ADD_FAILURE() << "a header not being edited has no wrapper";
+    } catch (const pf::Exception& e) {
+        EXPECT_TRUE(e.reason().startsWith(QStringLiteral("no active text wrapper for document part ")));
+    }
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+}
+
+TEST_F(TextAccessTest, TypingATablesFirstFormulaTurnsOnItsFlagAndComputesIt)
+{
+    const TextAccessPlaces at = places();
+    auto* rowGroup = pf::as<VXNewTableRowGroup>(model_->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, at.table, nullptr));
+    // Cells "a1" "b1" / "a2" "b2" become 2, 3 / 4 and a formula.
+    for (auto [group, cell, number] : {std::tuple{0, 0, "2"}, {0, 1, "3"}, {1, 0, "4"}})
+        replace(textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + group, cell, 0), 2), number);
+    EXPECT_FALSE(rowGroup->tableDefinition()->containsFormulas());
+
+    auto formula = VXTableFormula::tableFormulatWithCode(QStringLiteral("SUM(col_all)"));
+    const auto formulaRange = textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + 1, 1, 0), 2);
+    model_->disableTriggers();
+    model_->replaceTextInRangeWithAttributedString(formulaRange.get(), formula->modelString(nullptr).get());
+    model_->enableTriggers();
+    EXPECT_TRUE(rowGroup->tableDefinition()->containsFormulas());
+    auto* stored = pf::as<VXNewTableRowGroup>(model_->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, at.table + 1, nullptr));
+    VXTableFormula* solved = tabletest::formulaOf(stored->cellAtIndex(1));
+    ASSERT_TRUE(solved);
+    EXPECT_DOUBLE_EQ(solved->value(), 3);
+
+    // Changing a number the formula reads recomputes it.
+    replace(textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table, 1, 0), 1), "10");
+    EXPECT_DOUBLE_EQ(tabletest::formulaOf(stored->cellAtIndex(1))->value(), 10);
+}
+
+TEST_F(TextAccessTest, TableRowsAreReplacedWithUndoAndSelectionsInLostCellsMove)
+{
+    const TextAccessPlaces at = places();
+    pf::MutableAttributedString* text = model_->mainTextString();
+    auto* first = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, at.table, nullptr));
+    auto* second = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, at.table + 1, nullptr));
+
+    // Whole-table ranges, and locations re-expressed from the first row group.
+    auto inSecond = textAccessRange(textAccessMainPart(), VXTextLocationMakeTableInline(at.table + 1, 1), 0);
+    pf::Ref<VXDocumentTextRange> table = model_->rangeOfTableAtLocation(inSecond.get());
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isPlain());
+    EXPECT_EQ(table->fineRange(), pf::makeRange(at.table, 2));
+    pf::Ref<VXDocumentTextRange> absolute = model_->relativeToAbsoluteTableInlineLocation(inSecond);
+    EXPECT_EQ(absolute->tableOffset(), at.table);
+    EXPECT_EQ(absolute->cellIndex(), 3u);
+    auto inFirst = textAccessRange(textAccessMainPart(), VXTextLocationMakeTableInline(at.table, 1), 0);
+    EXPECT_EQ(model_->relativeToAbsoluteTableInlineLocation(inFirst).get(), inFirst.get());
+
+    // Both rows become one row of one cell; a pane in the lost second row
+    // moves to the table's start, one before the table stays.
+    const VXTableRowGroupArray replacement = tabletest::makeTextTable(
+        pf::Ref<VXNewTableDefinition>(first->tableDefinition()), {{"only"}});
+    selectionOwner_.selection = textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + 1, 0, 1), 0);
+    const QString before = allTexts();
+    client_.changes.clear();
+    model_->disableTriggers();
+    model_->replaceTableRowsInRangeWithTableRows(table.get(), replacement);
+    model_->enableTriggers();
+    EXPECT_EQ(text->string().count(QChar(VXTableRowGroupCharacter)), 1);
+    EXPECT_EQ(textAt(textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table, 0, 0), 0)),
+              QStringLiteral("only\u0003"));
+    EXPECT_TRUE(selectionOwner_.selection->isPlain());
+    EXPECT_EQ(selectionOwner_.selection->fineOffset(), at.table);
+    ASSERT_EQ(client_.changes.size(), 1u);
+    EXPECT_EQ(client_.changes[0].second, -1);
+
+    undoAll();
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_EQ(text->attributeAtIndex(kInlineTableRowGroupKey, at.table, nullptr), first);
+    EXPECT_EQ(text->attributeAtIndex(kInlineTableRowGroupKey, at.table + 1, nullptr), second);
+
+    // Only a run of row groups can be replaced.
+    EXPECT_THROW(model_->replaceTableRowsInRangeWithTableRows(
+                     textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(0), 2).get(), replacement),
+                 std::out_of_range);
+}
+
+TEST_F(TextAccessTest, GhostInlinesAreTheIndexMarksOfTheRange)
+{
+    auto mark = VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+        QStringLiteral("r"), QString(), nullptr, nullptr, 0, QString(), QString());
+    pf::Ref<pf::Dictionary> attributes(model_->mainTextString()->attributesAtIndex(1, nullptr));
+    auto marked = attributes->mutableCopy();
+    marked->setObjectForKey(mark, kInlineIndexMarkKey);
+    replace(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(1), 0), QString());
+    model_->disableTriggers();
+    model_->replaceTextInRangeWithAttributedString(
+        textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(1), 0).get(),
+        pf::AttributedString::create(QString(QChar(VXIndexMarkCharacter)), pf::dynamicCast<pf::Dictionary>(marked->copy())).get());
+    model_->enableTriggers();
+
+    pf::Ref<pf::Array> ghosts =
+        model_->ghostInlineLocationsForDocumentTextRange(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(0), 6).get());
+    ASSERT_TRUE(ghosts);
+    ASSERT_EQ(ghosts->count(), 1u);
+    auto* ghost = pf::as<VXDocumentTextRange>(ghosts->objectAtIndex(0));
+    EXPECT_EQ(ghost->inlineType(), kILT_IndexMark);
+    EXPECT_EQ(ghost->rootOffset(), 1u);
+    EXPECT_FALSE(model_->ghostInlineLocationsForDocumentTextRange(
+        textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(2), 3).get()));
+}
+
+// Random edits of random parts, with changes tracked or not, each in its own
+// bracket and now and then its own undo step; undoing everything gives back
+// the document as it was built, redoing everything the edited one.
+TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
+{
+    enum Kind { Main, Note, Cell, InlineBox, FloatingBox, Header, Footer, Comment, Rows, KindCount };
+    const pf::Ref<VXChangeAuthor> author = changestest::author(QStringLiteral("Omar"), 1, 2);
+    for (bool tracking : {false, true}) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (tracking ? " tracked" : " untracked"));
+            model_ = newDocument();
+            TextAccessNote::undoManagerForNotes = model_->undoManager();
+            std::mt19937 random(seed);
+            auto pick = [&random](uint64_t n) { return n ? uint64_t(random() % n) : 0; };
+            double clock = 1.0e8;
+            // What replaces a range: new letters, and with tracking the old
+            // text kept as a deletion before them.
+            auto replacementFor = [&](const pf::AttributedString* in, pf::Range range) {
+                pf::Ref<pf::Dictionary> attributes(in->attributesAtIndex(range.location, nullptr));
+                QString letters;
+                for (uint64_t n = pick(4); n > 0; --n)
+                    letters += QChar(char16_t(u'a' + pick(26)));
+                auto result = pf::MutableAttributedString::create();
+                if (tracking) {
+                    pf::Ref<pf::MutableAttributedString> old = in->attributedSubstringFromRange(range)->mutableCopy();
+                    if (old->length())
+                        old->addAttributeValueRange(
+                            kCharacterDeletionKey,
+                            VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                VXCharacterInsertionDeletionTypeDeletion, true, author.get(), ++clock),
+                            pf::makeRange(0, old->length()));
+                    result->appendAttributedString(old.get());
+                }
+                auto inserted = pf::MutableAttributedString::create(letters, attributes);
+                if (tracking && inserted->length())
+                    inserted->addAttributeValueRange(kCharacterInsertionKey,
+                                                     VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                                         VXCharacterInsertionDeletionTypeInsertion, false, author.get(), ++clock),
+                                                     pf::makeRange(0, inserted->length()));
+                result->appendAttributedString(inserted.get());
+                return result;
+            };
+            // A random range of the text at `where`, never the end-of-text
+            // character, within the first `limit` characters when given.
+            auto replaceRandomly = [&](const pf::Ref<VXDocumentTextRange>& where, uint64_t limit = pf::NotFound) {
+                pf::Ref<pf::AttributedString> in = model_->attributedStringAtRange(where.get());
+                ASSERT_TRUE(in);
+                const uint64_t end = std::min<uint64_t>(in->length() - 1, limit);
+                const uint64_t start = pick(end + 1);
+                const pf::Range range = pf::makeRange(start, pick(std::min<uint64_t>(end - start, 4) + 1));
+                auto target = where->documentTextRangeBySettingFineRange(range);
+                ASSERT_TRUE(model_->validateLocation(target.get()) || start == in->length() - 1);
+                model_->replaceTextInRangeWithAttributedString(target.get(), replacementFor(in.get(), range).get());
+            };
+
+            for (int step = 0; step < 30; ++step) {
+                const TextAccessPlaces at = places();
+                model_->disableTriggers();
+                switch (Kind(pick(KindCount))) {
+                case Main:
+                    // Only the text before the note, so that every object
+                    // stays where the other kinds find it.
+                    replaceRandomly(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(0), 0), at.note);
+                    break;
+                case Note:
+                    replaceRandomly(textAccessRange(notePart(), VXTextLocationMakePlain(0), 0));
+                    break;
+                case Cell:
+                    replaceRandomly(textAccessRange(textAccessMainPart(),
+                                                    VXTextLocationMakeTableCell(at.table + pick(2), pick(2), 0), 0));
+                    break;
+                case InlineBox:
+                    replaceRandomly(textAccessRange(textAccessMainPart(), inTextBox(at.box, 0), 0));
+                    break;
+                case FloatingBox:
+                    replaceRandomly(textAccessRange(textAccessFloatingPart(), inTextBox(0, 0), 0));
+                    break;
+                case Header:
+                case Footer: {
+                    const bool header = pick(2) == 0 ? true : false;
+                    const uint64_t rangeStart = header && pick(2) ? at.secondPage : 0;
+                    pf::Ref<VXString> wrapper =
+                        model_->textWrapperForDocumentPartUnsafeTemp(textAccessHooterPart(header, rangeStart).get(), true);
+                    ASSERT_TRUE(wrapper);
+                    typeInto(wrapper.get(), QStringLiteral("h%1").arg(step), pick(wrapper->length()));
+                    break;
+                }
+                case Comment: {
+                    model_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(
+                        textAccessRange(textAccessMainPart(), inComment(at.comment.location, 0), 0).get(), nullptr);
+                    ASSERT_TRUE(model_->annotationOverrideTextWrapper());
+                    typeInto(model_->annotationOverrideTextWrapper(), QStringLiteral("c%1").arg(step),
+                             pick(model_->annotationOverrideTextWrapper()->length()));
+                    EXPECT_TRUE(model_->applyAnnotationOverrideChanges());
+                    model_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(nullptr, nullptr);
+                    break;
+                }
+                case Rows: {
+                    const uint64_t offset = at.table + pick(2);
+                    auto* rowGroup = pf::as<VXNewTableRowGroup>(
+                        model_->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+                    pf::Ref<VXNewTableRowGroup> changed = rowGroup->copyGroup();
+                    changed->cellAtIndex(pick(2))->contents()->replaceCharactersInRangeWithString(pf::makeRange(0, 0),
+                                                                                                 QStringLiteral("r"));
+                    model_->replaceTableRowsInRangeWithTableRows(
+                        textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(offset), 1).get(), {changed});
+                    break;
+                }
+                default:
+                    break;
+                }
+                model_->enableTriggers();
+                if (pick(3) == 0)
+                    model_->undoManager()->closeAllOpenGroups();
+            }
+            const QString edited = allTexts();
+            const pf::Ref<VXTarsinDocumentModel> editedModel = model_;
+            const pf::Ref<VXTarsinDocumentModel> untouched = newDocument();
+            model_ = untouched;
+            const QString originalTexts = allTexts();
+            model_ = editedModel;
+            EXPECT_NE(edited, originalTexts);
+
+            undoAll();
+            EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), untouched->mainTextString()));
+            EXPECT_EQ(allTexts(), originalTexts);
+            // Where documents are written as packages, the package of the
+            // undone model is to equal the untouched one's byte for byte.
+            redoAll();
+            EXPECT_EQ(allTexts(), edited);
+        }
+    }
+}
