@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ class VXXRefMap;
 // Text access, primitive edits, overrides and aspects.
 class VXAspectConfiguration;
 class VXDocumentPart;
+class VXFloatingElement;
+class VXGraphicObject;
 class VXNewTableRowGroup;
 #include "VXAnnotationAdapter.h"
 #include "VXHooterAdaptor.h"
@@ -348,6 +351,33 @@ public:
     void setPreferVerticalSplitNotify(bool prefer, bool notify);
     // The pane's stored selection while it is valid, else the document's start.
     pf::Ref<VXDocumentTextRange> aspectSelectionAtAspectIndex(uint64_t index);
+
+    // ---- one-off edits (VXTarsinDocumentModelOneOffEdits.cpp) ----
+    // Hands `block` the text that holds the location, whoever owns it (a
+    // copy for a cell or a text box), and brings its changes into the
+    // document with undo. Callers run it with triggers disabled.
+    void wrapChangesToOneOffVXStringAroundTextLocation(const std::function<void(VXString*)>& block,
+                                                       const VXDocumentTextRange* location);
+    // Runs `change` (which answers where the object at `original` went)
+    // with the owner's length-change client and triggers disabled; panes
+    // whose selection was on the object or inside its text box follow it.
+    using LocationChangeBlock =
+        std::function<pf::Ref<VXDocumentTextRange>(VXElementLengthChangeNotificationClient* lengthChangeClient)>;
+    void wrapLocationChangeChangeBlockForLocation(const LocationChangeBlock& change, const VXDocumentTextRange* original);
+    // The floating element at `floating` becomes `object` standing at the
+    // plain `target`; answers its inline location, or none (nothing changed)
+    // for a target that is not plain or an element that is not there.
+    pf::Ref<VXDocumentTextRange> convertFloatingElementInLocationToInlineElementAtLocation(
+        const VXDocumentTextRange* floating, pf::Ref<VXGraphicObject> object, const VXDocumentTextRange* target);
+    // The inline object at `inlineLocation` leaves the text and `element`
+    // joins the page range of `target`; answers the target as the removal
+    // moved it.
+    pf::Ref<VXDocumentTextRange> convertInlineElementInLocationToFloatingElementAtLocation(
+        const VXDocumentTextRange* inlineLocation, pf::Ref<VXFloatingElement> element, const VXDocumentTextRange* target);
+    // Floating elements are the "floatingElements" page attribute of the
+    // page-style range their page range starts.
+    void doAddFloatingElementPageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart);
+    void deleteFloatingElementWithIdentificationPageRangeStart(const QString& identification, uint64_t pageRangeStart);
 
     const char* className() const override { return "VXTarsinDocumentModel"; }
 

@@ -1,8 +1,10 @@
 // The document model's access to every text of a document (main text, note,
 // table cell, inline and floating text box, header, footer, comment): what
 // each range resolves to, replacing text and table rows with undo, damage
-// and client notices, the refusal of locations that name nothing, and a
-// randomized walk of edits over all parts that undo restores exactly.
+// and client notices, the refusal of locations that name nothing, a
+// randomized walk of edits over all parts that undo restores exactly, edits
+// through one wrapper for any location, and floating elements moving
+// between the page and the text.
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
@@ -716,4 +718,196 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
             EXPECT_EQ(allTexts(), edited);
         }
     }
+}
+
+TEST_F(TextAccessTest, OneOffEditsReachEveryPartAndUndoInOneStep)
+{
+    const TextAccessPlaces at = places();
+    struct Case {
+        const char* what;
+        pf::Ref<VXDocumentTextRange> location;
+        pf::Ref<VXDocumentTextRange> readBack;
+        QString after;
+    };
+    const auto footer = textAccessRange(textAccessHooterPart(false, 0), VXTextLocationMakePlain(0), 0);
+    const auto floating = textAccessRange(textAccessFloatingPart(), inTextBox(0, 0), 0);
+    const auto cell = textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(at.table + 1, 0, 0), 0);
+    const auto box = textAccessRange(textAccessMainPart(), inTextBox(at.box, 0), 0);
+    const auto note = textAccessRange(notePart(), VXTextLocationMakePlain(0), 0);
+    const Case cases[] = {
+        {"main text", textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(0), 0),
+         textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(0), 0), QStringLiteral("QIntro")},
+        {"note", note, note, QStringLiteral("QNote text\u0003")},
+        {"cell, edited as shown", cell, cell, QStringLiteral("Qa2\u0003")},
+        {"inline text box", box, box, QStringLiteral("QInline box\u0003")},
+        {"floating text box at a plain location", textAccessRange(textAccessFloatingPart(), VXTextLocationMakePlain(0), 0),
+         floating, QStringLiteral("QFloating box\u0003")},
+        {"footer not being edited", footer, footer, QStringLiteral("QFoot one\u0003")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = allTexts();
+        model_->disableTriggers();
+        int calls = 0;
+        model_->wrapChangesToOneOffVXStringAroundTextLocation(
+            [&calls](VXString* text) {
+                ++calls;
+                typeInto(text, QStringLiteral("Q"), 0);
+            },
+            c.location.get());
+        model_->enableTriggers();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(textAt(c.readBack).startsWith(c.after)) << textAt(c.readBack).toStdString();
+
+        model_->undoManager()->closeAllOpenGroups();
+        model_->undoManager()->undo();
+        EXPECT_EQ(allTexts(), before);
+        EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+    }
+    // Several changes of a copy go back together, still as one step.
+    const QString before = allTexts();
+    model_->wrapChangesToOneOffVXStringAroundTextLocation(
+        [](VXString* text) {
+            typeInto(text, QStringLiteral("X"), 0);
+            typeInto(text, QStringLiteral("Y"), 3);
+        },
+        cell.get());
+    EXPECT_EQ(textAt(cell), QStringLiteral("Xa2Y\u0003"));
+    model_->undoManager()->closeAllOpenGroups();
+    model_->undoManager()->undo();
+    EXPECT_EQ(allTexts(), before);
+}
+
+TEST_F(TextAccessTest, OneOffEditsOfCommentsNeedTheAdapterAndOtherInlinesAreSkipped)
+{
+    const TextAccessPlaces at = places();
+    const auto comment = textAccessRange(textAccessMainPart(), inComment(at.comment.location, 0), 0);
+    int calls = 0;
+    auto typeQ = [&calls](VXString* text) {
+        ++calls;
+        typeInto(text, QStringLiteral("Q"), 0);
+    };
+    model_->wrapChangesToOneOffVXStringAroundTextLocation(typeQ, comment.get());
+    EXPECT_EQ(calls, 0);
+
+    model_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(comment.get(), nullptr);
+    ASSERT_TRUE(model_->annotationOverride());
+    model_->wrapChangesToOneOffVXStringAroundTextLocation(
+        typeQ, model_->annotationOverride()->locationByMakingAnnotationWithID(kTextAccessCommentID).get());
+    EXPECT_EQ(calls, 1);
+    auto* stored = pf::as<VXAnnotation>(
+        annotationWithID(model_->mainTextString()->attributesAtIndex(at.comment.location, nullptr), kTextAccessCommentID));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->content()->string(), QStringLiteral("QComment\u0003"));
+
+    LogCapture log;
+    model_->wrapChangesToOneOffVXStringAroundTextLocation(
+        typeQ, textAccessRange(textAccessMainPart(), VXTextLocationMakeAutotitle(2, 0), 0).get());
+    model_->wrapChangesToOneOffVXStringAroundTextLocation(
+        typeQ, textAccessRange(VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(123456, VXTextLocationMakePlain(0))),
+                               VXTextLocationMakePlain(0), 0)
+                   .get());
+    EXPECT_EQ(calls, 1);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral(
+            "(E) -[VXTarsinDocumentModel wrapChangesToOneOffVXString:aroundTextLocation:] unable to supply parent wrappter for location ")))
+            << line.toStdString();
+}
+
+TEST_F(TextAccessTest, FloatingElementsComeAndGoAsTheirPageRangesAttribute)
+{
+    const uint64_t secondPage = places().secondPage;
+    const pf::MutableAttributedString* text = model_->mainTextString();
+    auto containerAt = [text](uint64_t offset) {
+        return pf::as<VXFloatingElementsContainer>(text->attributeAtIndex(kFloatingElementsKey, offset, nullptr));
+    };
+    auto box = VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Added").get(), pf::Size{10, 10});
+    auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(box, "f2", 0, pf::Point{});
+
+    model_->doAddFloatingElementPageRangeStart(element, 0);
+    for (uint64_t offset : {uint64_t(0), secondPage - 1}) {
+        ASSERT_TRUE(containerAt(offset));
+        EXPECT_TRUE(containerAt(offset)->floatingElementWithIdentification("f1"));
+        EXPECT_TRUE(containerAt(offset)->floatingElementWithIdentification("f2"));
+    }
+    EXPECT_FALSE(containerAt(secondPage));
+    model_->doAddFloatingElementPageRangeStart(element, secondPage);
+    ASSERT_TRUE(containerAt(secondPage));
+    EXPECT_TRUE(containerAt(text->length() - 1)->floatingElementWithIdentification("f2"));
+
+    // The last element of a range takes the attribute with it.
+    model_->deleteFloatingElementWithIdentificationPageRangeStart("f2", secondPage);
+    EXPECT_FALSE(containerAt(secondPage));
+    model_->deleteFloatingElementWithIdentificationPageRangeStart("f2", 0);
+    model_->deleteFloatingElementWithIdentificationPageRangeStart("f1", 0);
+    for (uint64_t offset = 0; offset < text->length(); ++offset)
+        EXPECT_FALSE(containerAt(offset)) << offset;
+    EXPECT_THROW(model_->doAddFloatingElementPageRangeStart(element, text->length()), std::out_of_range);
+
+    undoAll();
+    EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
+}
+
+TEST_F(TextAccessTest, ObjectsMoveBetweenPageAndTextWithTheSelectionsInTheirTexts)
+{
+    const TextAccessPlaces at = places();
+    const pf::MutableAttributedString* text = model_->mainTextString();
+    auto* floating = pf::as<VXFloatingElementsContainer>(text->attributeAtIndex(kFloatingElementsKey, 0, nullptr))
+                         ->floatingElementWithIdentification(kTextAccessFloatingID);
+    pf::Ref<VXGraphicObject> floatingBox(floating->graphicObject());
+    const auto floatingLocation = textAccessRange(textAccessFloatingPart(), VXTextLocationMakePlain(0), 0);
+
+    // A target inside an inline is refused, and nothing changes.
+    const QString before = allTexts();
+    EXPECT_FALSE(model_->convertFloatingElementInLocationToInlineElementAtLocation(
+        floatingLocation.get(), floatingBox, textAccessRange(textAccessMainPart(), inTextBox(at.box, 0), 0).get()));
+    EXPECT_EQ(allTexts(), before);
+
+    // The page's only floating box goes into the text at offset 1; the pane
+    // editing its text stays at the same place of that text.
+    selectionOwner_.selection = textAccessRange(textAccessFloatingPart(), inTextBox(0, 2), 3);
+    pf::Ref<VXDocumentTextRange> placed = model_->convertFloatingElementInLocationToInlineElementAtLocation(
+        floatingLocation.get(), floatingBox, textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(1), 0).get());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->inlineType(), floatingBox->wrapAroundType()->value() != 0 ? kILT_WrappableInline : kILT_InlineElement);
+    EXPECT_EQ(text->characterAtIndex(1), QChar(VXInlineElementCharacter));
+    EXPECT_EQ(text->attributeAtIndex(kInlineElementObjectKey, 1, nullptr), floatingBox.get());
+    for (uint64_t offset = 0; offset < text->length(); ++offset)
+        EXPECT_FALSE(text->attributeAtIndex(kFloatingElementsKey, offset, nullptr)) << offset;
+    ASSERT_TRUE(selectionOwner_.selection->documentPart()->isMainColumn()) << selectionOwner_.selection->description().toStdString();
+    EXPECT_EQ(selectionOwner_.selection->inlineType(), kILT_TextBox);
+    EXPECT_EQ(selectionOwner_.selection->locationBySteppingOutOfInline()->fineOffset(), 1u);
+    EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(2, 3));
+    EXPECT_EQ(textAt(selectionOwner_.selection), QStringLiteral("Floating box\u0003"));
+
+    undoAll();
+    EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
+
+    // The inline box leaves the text for the second page range.
+    const uint64_t length = text->length();
+    selectionOwner_.selection = textAccessRange(textAccessMainPart(), inTextBox(at.box, 1), 2);
+    auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        pf::Ref<VXGraphicObject>(pf::as<VXGraphicObject>(text->attributeAtIndex(kInlineElementObjectKey, at.box, nullptr))),
+        "f3", 0, pf::Point{});
+    const auto target = textAccessRange(
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(at.secondPage, "f3"),
+        VXTextLocationMakePlain(0), 0);
+    pf::Ref<VXDocumentTextRange> lifted = model_->convertInlineElementInLocationToFloatingElementAtLocation(
+        textAccessRange(textAccessMainPart(), VXTextLocationMakeByMakingInline(kILT_InlineElement, 0, VXTextLocationMakePlain(at.box)), 0)
+            .get(),
+        element, target.get());
+    ASSERT_TRUE(lifted);
+    EXPECT_EQ(text->length(), length - 1);
+    EXPECT_EQ(text->string().indexOf(QChar(VXInlineElementCharacter)), -1);
+    auto* container = pf::as<VXFloatingElementsContainer>(text->attributeAtIndex(kFloatingElementsKey, text->length() - 1, nullptr));
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->floatingElementWithIdentification("f3"));
+    EXPECT_EQ(selectionOwner_.selection->documentPart()->type(), kDP_FloatingElement);
+    EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(1, 2));
+    EXPECT_EQ(textAt(selectionOwner_.selection), QStringLiteral("Inline box\u0003"));
+
+    undoAll();
+    EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
 }
