@@ -150,6 +150,7 @@ protected:
     {
         DocumentModelTest::SetUp();
         VXHooterTextResolver::registerResolver(&resolver_);
+        registeredNoteClass_ = VXNote::concreteSubclass();
         VXNote::setConcreteSubclass(&TextAccessNote::make);
         model_ = newDocument();
         TextAccessNote::undoManagerForNotes = model_->undoManager();
@@ -159,7 +160,7 @@ protected:
     {
         model_->resignDocumentEditorClient(&client_);
         TextAccessNote::undoManagerForNotes = nullptr;
-        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXNote::setConcreteSubclass(registeredNoteClass_);
         VXHooterTextResolver::registerResolver(nullptr);
         DocumentModelTest::TearDown();
     }
@@ -286,6 +287,7 @@ protected:
         model_->enableTriggers();
     }
 
+    VXNote::ConcreteSubclass registeredNoteClass_ = nullptr;
     // One style for every build: styles made apart have identities of their own.
     pf::Ref<VXTableStyle> tableStyle_ = VXTableStyle::defaultTableStyle();
     OverrideHooterResolver resolver_;
