@@ -75,16 +75,18 @@ public:
     std::vector<std::pair<pf::Ref<VXDocumentTextRange>, int64_t>> changes;
 };
 
-// An owner that holds one pane selection and applies the model's transforms.
+// An owner with one or two panes that applies the model's transforms.
 class TextAccessSelectionOwner : public RecordingDocumentModelOwner {
 public:
     void transformSelectionForDocumentModel(const SelectionTransform& transform, VXTarsinDocumentModel*) override
     {
-        if (selection)
-            if (pf::Ref<VXDocumentTextRange> moved = transform(selection.get()))
-                selection = moved;
+        for (pf::Ref<VXDocumentTextRange>* pane : {&selection, &otherSelection})
+            if (*pane)
+                if (pf::Ref<VXDocumentTextRange> moved = transform(pane->get()))
+                    *pane = moved;
     }
     pf::Ref<VXDocumentTextRange> selection;
+    pf::Ref<VXDocumentTextRange> otherSelection;
 };
 
 constexpr uint64_t kTextAccessCommentID = 7001;
@@ -884,31 +886,34 @@ TEST_F(TextAccessTest, ObjectsMoveBetweenPageAndTextWithTheSelectionsInTheirText
     EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(2, 3));
     EXPECT_EQ(textAt(selectionOwner_.selection), QStringLiteral("Floating box\u0003"));
 
-    undoAll();
-    EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
-
-    // The inline box leaves the text for the second page range.
+    // The other inline box (one further on now) leaves the text for the
+    // second page range; a pane in the first box's text stays where it is.
     const uint64_t length = text->length();
-    selectionOwner_.selection = textAccessRange(textAccessMainPart(), inTextBox(at.box, 1), 2);
+    const uint64_t box = at.box + 1;
+    selectionOwner_.otherSelection = selectionOwner_.selection;
+    selectionOwner_.selection = textAccessRange(textAccessMainPart(), inTextBox(box, 1), 2);
     auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
-        pf::Ref<VXGraphicObject>(pf::as<VXGraphicObject>(text->attributeAtIndex(kInlineElementObjectKey, at.box, nullptr))),
+        pf::Ref<VXGraphicObject>(pf::as<VXGraphicObject>(text->attributeAtIndex(kInlineElementObjectKey, box, nullptr))),
         "f3", 0, pf::Point{});
     const auto target = textAccessRange(
-        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(at.secondPage, "f3"),
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(places().secondPage, "f3"),
         VXTextLocationMakePlain(0), 0);
     pf::Ref<VXDocumentTextRange> lifted = model_->convertInlineElementInLocationToFloatingElementAtLocation(
-        textAccessRange(textAccessMainPart(), VXTextLocationMakeByMakingInline(kILT_InlineElement, 0, VXTextLocationMakePlain(at.box)), 0)
+        textAccessRange(textAccessMainPart(), VXTextLocationMakeByMakingInline(kILT_InlineElement, 0, VXTextLocationMakePlain(box)), 0)
             .get(),
         element, target.get());
     ASSERT_TRUE(lifted);
     EXPECT_EQ(text->length(), length - 1);
-    EXPECT_EQ(text->string().indexOf(QChar(VXInlineElementCharacter)), -1);
+    EXPECT_EQ(text->string().count(QChar(VXInlineElementCharacter)), 1);
     auto* container = pf::as<VXFloatingElementsContainer>(text->attributeAtIndex(kFloatingElementsKey, text->length() - 1, nullptr));
     ASSERT_TRUE(container);
     EXPECT_TRUE(container->floatingElementWithIdentification("f3"));
     EXPECT_EQ(selectionOwner_.selection->documentPart()->type(), kDP_FloatingElement);
     EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(1, 2));
     EXPECT_EQ(textAt(selectionOwner_.selection), QStringLiteral("Inline box\u0003"));
+    EXPECT_EQ(textAt(selectionOwner_.otherSelection), QStringLiteral("Floating box\u0003"));
+    EXPECT_EQ(selectionOwner_.otherSelection->locationBySteppingOutOfInline()->fineOffset(), 1u);
+    EXPECT_EQ(selectionOwner_.otherSelection->fineRange(), pf::makeRange(2, 3));
 
     undoAll();
     EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
