@@ -15,6 +15,7 @@
 #include "VXAnnotation.h"
 #include "VXAttributeDictionaries.h"
 #include "VXCharacterInsertionDeletion.h"
+#include "VXDocumentDictionaryKeys.h"
 #include "VXDocumentPart.h"
 #include "VXExceptionNames.h"
 #include "VXFloatingElement.h"
@@ -22,6 +23,7 @@
 #include "VXIndexMark.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXStringAttributeOperations.h"
+#include "VXTarsinXMLArchiver.h"
 #include "VXTextBox.h"
 #include "VXTextLocationAccess.h"
 
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using adaptortest::mainTextsDeeplyEqual;
@@ -146,6 +149,27 @@ VXTextLocation inComment(uint64_t commentOffset, uint64_t offset)
     return VXTextLocationMakeByMakingAnnotation(kTextAccessCommentID, offset, VXTextLocationMakePlain(commentOffset));
 }
 
+// Every file of the package the model saves, each under its path, in order.
+QByteArray textAccessPackageBytes(VXTarsinDocumentModel* model)
+{
+    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
+    QByteArray bytes;
+    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* wrapper,
+                                                                             const QString& path) {
+        if (wrapper->isRegularFile()) {
+            bytes += path.toUtf8() + '\n' + wrapper->regularFileContents() + '\n';
+            return;
+        }
+        for (const auto& [name, child] : wrapper->fileWrappers())
+            collect(child.get(), path + QLatin1Char('/') + name);
+    };
+    if (package)
+        collect(package.get(), QString());
+    return bytes;
+}
+
 class TextAccessTest : public DocumentModelTest {
 protected:
     void SetUp() override
@@ -188,8 +212,11 @@ protected:
             kInlineElementObjectKey,
             VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Inline box").get(), pf::Size{40, 20}),
             pf::makeRange(places.box, 1));
-        const VXTableRowGroupArray table = tabletest::makeTextTable(
-            tabletest::makeDefinition(tableStyle_), {{"a1", "b1"}, {"a2", "b2"}});
+        // A table keeps the number it was read with, so that saving it again
+        // writes the same bytes.
+        pf::Ref<VXNewTableDefinition> definition = tabletest::makeDefinition(tableStyle_);
+        definition->setStoredIdentification(7);
+        const VXTableRowGroupArray table = tabletest::makeTextTable(definition, {{"a1", "b1"}, {"a2", "b2"}});
         for (size_t row = 0; row < table.size(); ++row)
             text->addAttributeValueRange(kInlineTableRowGroupKey, table[row], pf::makeRange(places.table + row, 1));
 
@@ -592,7 +619,8 @@ TEST_F(TextAccessTest, GhostInlinesAreTheIndexMarksOfTheRange)
 
 // Random edits of random parts, with changes tracked or not, each in its own
 // bracket and now and then its own undo step; undoing everything gives back
-// the document as it was built, redoing everything the edited one.
+// the document as it was built and saves the same package byte for byte,
+// redoing everything gives back the edited one.
 TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
 {
     enum Kind { Main, Note, Cell, InlineBox, FloatingBox, Header, Footer, Comment, Rows, KindCount };
@@ -602,6 +630,8 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
             SCOPED_TRACE(testing::Message() << "seed " << seed << (tracking ? " tracked" : " untracked"));
             model_ = newDocument();
             TextAccessNote::undoManagerForNotes = model_->undoManager();
+            const QByteArray savedBefore = textAccessPackageBytes(model_.get());
+            ASSERT_FALSE(savedBefore.isEmpty());
             std::mt19937 random(seed);
             auto pick = [&random](uint64_t n) { return n ? uint64_t(random() % n) : 0; };
             double clock = 1.0e8;
@@ -712,12 +742,14 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
             const QString originalTexts = allTexts();
             model_ = editedModel;
             EXPECT_NE(edited, originalTexts);
+            EXPECT_NE(textAccessPackageBytes(model_.get()), savedBefore);
 
             undoAll();
             EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), untouched->mainTextString()));
             EXPECT_EQ(allTexts(), originalTexts);
-            // Where documents are written as packages, the package of the
-            // undone model is to equal the untouched one's byte for byte.
+            // Saved, the undone document is what it saved before the edits
+            // byte for byte.
+            EXPECT_EQ(textAccessPackageBytes(model_.get()), savedBefore);
             redoAll();
             EXPECT_EQ(allTexts(), edited);
         }
