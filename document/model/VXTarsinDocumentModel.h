@@ -270,7 +270,8 @@ public:
     VXPrintSettings* storedPrintInfo() const { return storedPrintInfo_.get(); }
     void setStoredPrintInfo(const VXPrintSettings* printInfo);
     bool preferVerticalSplit() const { return preferVerticalSplit_; }
-    void setPreferVerticalSplit(bool prefer) { preferVerticalSplit_ = prefer; }
+    // The same as with a notice.
+    void setPreferVerticalSplit(bool prefer) { setPreferVerticalSplitNotify(prefer, true); }
     bool hasNotes() const { return hasNotes_; }
 
     // ---- text access and primitive edits (VXTarsinDocumentModelTextAccess.cpp) ----
