@@ -139,8 +139,15 @@ uint64_t tableIdentificationToWrite(const VXNewTableDefinition* definition, VXXM
         return stored;
     for (;;) {
         const uint64_t fresh = ++tableIdentificationCounter;
-        if (fresh != 0 && (!archiver || archiver->claimTableIdentification(fresh)))
+        if (fresh != 0 && (!archiver || archiver->claimTableIdentification(fresh))) {
+            // A table never numbered keeps its first number, so that saving
+            // the same document twice writes the same bytes. The number is
+            // not part of the table's value (copies and comparisons ignore
+            // it), so taking it down while writing changes nothing else.
+            if (stored == 0)
+                const_cast<VXNewTableDefinition*>(definition)->setStoredIdentification(fresh);
             return fresh;
+        }
     }
 }
 

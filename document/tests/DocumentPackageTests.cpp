@@ -474,6 +474,18 @@ TEST_F(DocumentPackageTest, TablesKeepTheirNumbersAndNoTwoTablesShareOne)
     EXPECT_EQ(numbers(textXMLWrittenForPackage(read.get())), written);
 }
 
+TEST_F(DocumentPackageTest, ATableMadeInMemoryIsWrittenWithTheSameNumberEachTime)
+{
+    auto text = packagePlainText(QStringLiteral("x"), set_.get())->mutableCopy();
+    const pf::Ref<pf::Dictionary> around(text->attributesAtIndex(0, nullptr));
+    auto rows = tabletest::makeTextTable(tabletest::makeDefinition(VXTableStyle::defaultTableStyle()),
+                                         {{QStringLiteral("a"), QStringLiteral("b")}});
+    text->insertAttributedStringAtIndex(
+        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rows, around.get()).get(), 0);
+    const QString once = textXMLWrittenForPackage(text.get());
+    EXPECT_EQ(textXMLWrittenForPackage(text.get()), once);
+}
+
 TEST_F(DocumentPackageTest, ArchivesWithoutStyleSetAreReadAgainAroundTheirOwnSet)
 {
     auto document = packageDocument(set_);
