@@ -59,6 +59,9 @@ class VXDocumentPart;
 class VXFloatingElement;
 class VXGraphicObject;
 class VXNewTableRowGroup;
+
+// Track changes and revisions.
+class VXAnnotationLocation;
 #include "VXAnnotationAdapter.h"
 #include "VXHooterAdaptor.h"
 #include "VXTrackChangesInfoProvider.h"
@@ -526,4 +529,57 @@ private:
     std::shared_ptr<pf::Ref<pf::MutableArray>> temporaryTextAdaptors_ = std::make_shared<pf::Ref<pf::MutableArray>>();
     void ensureSelectionForTableRowsReplaceInRangeWithTableRows(const VXDocumentTextRange* range,
                                                                 const std::vector<pf::Ref<VXNewTableRowGroup>>& rowGroups);
+
+    // ---- track changes and revisions (VXTarsinDocumentModelTrackChanges.cpp) ----
+public:
+    // Off, on or paused; undoable. Leaving tracking (or starting it from off)
+    // closes an annotations pane that would show nothing.
+    void setTrackChangesMode(int32_t mode);
+    void setTrackChangesDisplayMode(const VXTrackChangesDisplayMode* mode) { setTrackChangesDisplayModeMakeUndoable(mode, true); }
+    // Brings the main text (and everything nested in it) to what the mode
+    // shows; panes first leave what the mode hides.
+    void setTrackChangesDisplayModeMakeUndoable(const VXTrackChangesDisplayMode* mode, bool makeUndoable);
+    // Stores the mode only (none is allowed).
+    void _setTrackChangesDisplayModeMakeUndoable(const VXTrackChangesDisplayMode* mode, bool makeUndoable);
+    // No edit is made while insertions are hidden: switches to showing the
+    // changes and answers NO when they were hidden.
+    bool ensureEditableTrackChangesMode();
+    // Opens the undo group (with the panes' snapshot) before selections move.
+    void ensureSnapshot();
+
+    // Made on first use, named after the owner's default author.
+    VXChangeAuthor* currentChangeAuthor();
+    // Only while tracking is on, so no author is made while it is off or paused.
+    VXChangeAuthor* changeAuthor();
+    VXChangeAuthor* annotationsAuthor() { return currentChangeAuthor(); }
+    VXChangeAuthor* changeAuthorForID(uint64_t authorID) const;
+    pf::MutableArray* changeAuthorsListEnsure(bool ensure);
+    pf::MutableArray* trackChangesAuthorTable() const;
+    // The one author whose markup shows; none when none or several do.
+    VXChangeAuthor* visibleChangeAuthor() const;
+    void setMarkupVisibleForAuthor(const VXChangeAuthor* author);
+    void forceAdjustToNewAuthorNameOrColorDefault();
+    VXAuthorColor* authorColorForChangeAuthorID(uint64_t authorID) const;
+    void setFakeUserOn(bool on) { fakeUserOn_ = on; }
+
+    bool containsTrackedChanges() const;
+    // Comments and revisions in the range; empty when none.
+    std::vector<pf::Ref<VXAnnotationLocation>> collectAnnotationLocationsForDocumentTextRange(const VXDocumentTextRange* range);
+    bool hasRevisionsInRange(const VXDocumentTextRange* range);
+    void acceptOrRejectRevisionsInRange(bool accept, const VXDocumentTextRange* range);
+    void acceptAnnotationLocation(const VXAnnotationLocation* location);
+    // Rejecting a comment deletes it.
+    void rejectAnnotationLocation(const VXAnnotationLocation* location);
+    // Settles every revision of the document, then tracking is off with no
+    // display mode.
+    void exitTrackChangesByAcceptingOrRejectingAllRevisions(bool accept);
+
+    // Each hands the owner a transform for the panes' selections.
+    void ensureSelectionForTrackChangesOperation(bool exitInsertions);
+    void ensureSelectionForRemovalOfRange(const VXDocumentTextRange* range);
+    void ensureSelectionForAcceptRejectOfAnnotationAtLocationReject(const VXAnnotationLocation* location, bool reject);
+
+private:
+    void acceptOrRejectRevisionAnnotationLocation(const VXAnnotationLocation* location, bool accept);
+    std::vector<pf::Ref<VXAnnotationLocation>> collectAnnotationLocationsInTableCells(const VXDocumentTextRange* range);
 };

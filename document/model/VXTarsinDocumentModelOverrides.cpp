@@ -95,7 +95,7 @@ VXTrackChangesInfoProvider* VXTarsinDocumentModel::trackChangesInfoProvider() { 
 
 VXChangeAuthor* VXTarsinDocumentModel::AdaptorOwnerRelay::changeAuthor()
 {
-    return model_->trackChangesMode_ == kTrackChangesOn ? model_->currentChangeAuthor_ : nullptr;
+    return model_->changeAuthor();
 }
 
 // ---- aspects ----

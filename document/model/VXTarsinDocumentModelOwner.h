@@ -14,6 +14,7 @@
 class VXTarsinDocumentModel;
 class VXPlatformUndoManager;
 class VXSpellChecker;
+class VXAuthorColor;
 class VXColor;
 class VXDocumentTextRange;
 class VXElementLengthChangeNotificationClient;
@@ -82,7 +83,7 @@ public:
     // +1 on each disableTriggers, -1 on each enableTriggers.
     virtual void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel* model, int32_t delta) = 0;
     virtual QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel* model) = 0;
-    virtual VXColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel* model) = 0;
+    virtual VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel* model) = 0;
     // The owner stores its window and pane state into the model before the
     // package is written.
     virtual void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel* model) = 0;

@@ -33,7 +33,7 @@ public:
         nestingDeltas.push_back(delta);
     }
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return QStringLiteral("Tester"); }
-    VXColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
     void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override { events << "will-archive"; }
     void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
     void documentModelWillRender(VXTarsinDocumentModel*) override {}
