@@ -62,6 +62,8 @@ class VXNewTableRowGroup;
 
 // Track changes and revisions.
 class VXAnnotationLocation;
+class VXRevisionMarkRange;
+class VXStreamChangeSession;
 #include "VXAnnotationAdapter.h"
 #include "VXHooterAdaptor.h"
 #include "VXTrackChangesInfoProvider.h"
@@ -578,6 +580,15 @@ public:
     void ensureSelectionForTrackChangesOperation(bool exitInsertions);
     void ensureSelectionForRemovalOfRange(const VXDocumentTextRange* range);
     void ensureSelectionForAcceptRejectOfAnnotationAtLocationReject(const VXAnnotationLocation* location, bool reject);
+    // Keyed by stream identification; a selection in an autotitle of a
+    // stream being deleted steps out of it.
+    void ensureSelectionForAutotitleStreamChangeApplication(const pf::Dictionary* changes);
+    // A selection in a note of a deleted stream goes to the note's anchor.
+    void ensureSelectionForNoteOperation(const VXStreamChangeSession* session);
+    void ensureSelectionForCitationOperation();
+    // The revision marks of a range of a part's text; the range must start
+    // at a plain location.
+    std::vector<pf::Ref<VXRevisionMarkRange>> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range);
 
 private:
     void acceptOrRejectRevisionAnnotationLocation(const VXAnnotationLocation* location, bool accept);

@@ -10,23 +10,33 @@
 #include "VXAnnotationCollection.h"
 #include "VXAnnotationLocation.h"
 #include "VXAutotitle.h"
+#include "VXAutotitleStreamChanges.h"
 #include "VXChangeAuthor.h"
 #include "VXChangeAuthorList.h"
 #include "VXDocumentPart.h"
 #include "VXDocumentTextRange.h"
 #include "VXDocumentTextRangeAccess.h"
+#include "VXExceptionNames.h"
 #include "VXExternalCitation.h"
 #include "VXFloatingElement.h"
 #include "VXHyperlink.h"
+#include "VXLog.h"
 #include "VXNewTableRowGroup.h"
+#include "VXNote.h"
+#include "VXNoteStream.h"
 #include "VXNoteTextLocation.h"
 #include "VXRevisionAcceptance.h"
+#include "VXRevisionMarks.h"
+#include "VXStreamChangeSession.h"
 #include "VXString.h"
 #include "VXStringAttributeOperations.h"
 #include "VXStringRevisions.h"
+#include "VXTextAttributeKeys.h"
 #include "VXTextBox.h"
 #include "VXTrackChangesDisplayAdjustment.h"
 #include "VXTrackedChangeQueries.h"
+
+#include "pf/Error.h"
 
 namespace {
 
@@ -521,4 +531,80 @@ void VXTarsinDocumentModel::ensureSelectionForAcceptRejectOfAnnotationAtLocation
             return nullptr;
         },
         this);
+}
+
+void VXTarsinDocumentModel::ensureSelectionForAutotitleStreamChangeApplication(const pf::Dictionary* changes)
+{
+    if (!owner_ || !changes)
+        return;
+    owner_->transformSelectionForDocumentModel(
+        [this, changes](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
+            if (selection->inlineType() != kILT_Autotitle)
+                return nullptr;
+            auto* autotitle = pf::as<VXAutotitle>(inlineAtLocation(selection).get());
+            auto* change = autotitle ? pf::as<VXAutotitleStreamChangeDescription>(
+                                           changes->objectForKey(autotitle->streamIdentification()))
+                                     : nullptr;
+            if (!change || change->type() != VXAutotitleStreamChangeDescription::Delete)
+                return nullptr;
+            return selection->locationBySteppingOutOfInline();
+        },
+        this);
+}
+
+void VXTarsinDocumentModel::ensureSelectionForNoteOperation(const VXStreamChangeSession* session)
+{
+    if (!owner_ || !session)
+        return;
+    pf::Ref<pf::Array> deleted = session->getActualDeletedStreams();
+    if (!deleted || deleted->count() == 0)
+        return;
+    pf::MutableAttributedString* mainText = mainTextString();
+    owner_->transformSelectionForDocumentModel(
+        [mainText, deleted](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
+            VXDocumentPart* part = selection->documentPart();
+            if (!part || part->type() != kDP_Note)
+                return nullptr;
+            const VXTextLocation anchor = findNoteTextLocationWithDocumentPart(mainText, part);
+            if (VXTextLocationRootOffset(anchor) == pf::NotFound) {
+                VXLog_imp(1, "%s: trouble finding note location for note symbol", "ensureSelectionForNoteOperation");
+                return VXDocumentTextRange::zeroRange();
+            }
+            auto anchorRange = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(anchor, 1));
+            pf::Ref<pf::Dictionary> attributes = attributesAtDocumentTextRange(mainText, anchorRange.get());
+            auto* note = attributes ? pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)) : nullptr;
+            pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
+            if (!stream)
+                return nullptr;
+            for (uint64_t index = 0; index < deleted->count(); ++index)
+                if (deleted->objectAtIndex(index) == stream.get())
+                    return anchorRange->locationBySettingRangeLength(0);
+            return nullptr;
+        },
+        this);
+}
+
+void VXTarsinDocumentModel::ensureSelectionForCitationOperation()
+{
+    if (!owner_)
+        return;
+    owner_->transformSelectionForDocumentModel(
+        [](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
+            return selection->inlineType() == kILT_Citation ? selection->locationBySteppingOutOfInline() : nullptr;
+        },
+        this);
+}
+
+std::vector<pf::Ref<VXRevisionMarkRange>>
+VXTarsinDocumentModel::revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range)
+{
+    if (!range->isPlain())
+        throw pf::Exception(VXInternalInconsistencyExceptionName,
+                            QStringLiteral("revisionMarksRangesForDocumentTextRange not plain locaiton"));
+    pf::Ref<pf::AttributedString> text = stringForDocumentPart(range->documentPart());
+    if (!text)
+        return {};
+    return collectRevisionMarkRangesInRangeAutotitleConfiguration(text.get(), range->fineRange(),
+                                                                  textModel_->autotitleConfiguration());
 }

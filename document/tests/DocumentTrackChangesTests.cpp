@@ -13,6 +13,7 @@
 #include "../../model/structures/tests/TableTestSupport.h"
 
 #include "VXAnnotationLocation.h"
+#include "VXRevisionMarkRange.h"
 #include "VXCharacterInsertionDeletion.h"
 #include "VXChangeAuthor.h"
 #include "VXChangeAuthorList.h"
@@ -21,6 +22,8 @@
 #include "VXNote.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXTextBox.h"
+
+#include "pf/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -345,4 +348,49 @@ TEST_F(DocumentTrackChangesTest, AcceptingOrRejectingOneRevisionMovesSelectionsO
     model->acceptAnnotationLocation(next[0].get());
     EXPECT_EQ(model->mainTextString()->string().left(11), QStringLiteral("Keep words\r"));
     EXPECT_TRUE(pane.selection->isEqualToDocumentTextRange(VXDocumentTextRange::plainRange(pf::makeRange(0, 2)).get()));
+}
+
+TEST_F(DocumentTrackChangesTest, RemovingTextMovesOnlySelectionsItHolds)
+{
+    class PaneOwner : public RecordingDocumentModelOwner {
+    public:
+        void transformSelectionForDocumentModel(const SelectionTransform& transform, VXTarsinDocumentModel*) override
+        {
+            for (pf::Ref<VXDocumentTextRange>* pane : {&inMain, &inNote, &outside})
+                if (pf::Ref<VXDocumentTextRange> moved = transform(pane->get()))
+                    *pane = moved;
+        }
+        pf::Ref<VXDocumentTextRange> inMain, inNote, outside;
+    } panes;
+    auto model = trackedModel(kTrackedMainMarkup, true);
+    model->setOwner(&panes);
+    const uint64_t noteAt = model->mainTextString()->string().indexOf(QChar(VXNoteCharacter));
+    auto* note = noteOf(model->mainTextString());
+    auto notePart = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(noteAt)));
+    panes.inMain = VXDocumentTextRange::plainRange(pf::makeRange(noteAt - 3, 2));
+    panes.inNote = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        notePart, VXTextLocationRangeMake(VXTextLocationMakePlain(2), 1));
+    panes.outside = VXDocumentTextRange::plainRange(pf::makeRange(0, 4));
+
+    const auto removed = VXDocumentTextRange::plainRange(pf::makeRange(noteAt - 4, 6));
+    model->ensureSelectionForRemovalOfRange(removed.get());
+    const auto removedStart = VXDocumentTextRange::plainRange(pf::makeRange(noteAt - 4, 0));
+    EXPECT_TRUE(panes.inMain->isEqualToDocumentTextRange(removedStart.get()));
+    EXPECT_TRUE(panes.inNote->isEqualToDocumentTextRange(removedStart.get()));   // its anchor goes
+    EXPECT_TRUE(panes.outside->isEqualToDocumentTextRange(VXDocumentTextRange::plainRange(pf::makeRange(0, 4)).get()));
+}
+
+TEST_F(DocumentTrackChangesTest, RevisionMarksAreAskedOfPlainRangesOnly)
+{
+    auto model = trackedModel(kTrackedMainMarkup, false);
+    EXPECT_FALSE(model->revisionMarksRangesForDocumentTextRange(VXDocumentTextRange::plainRange(pf::makeRange(0, 20)).get()).empty());
+    try {
+        model->revisionMarksRangesForDocumentTextRange(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(0, 0, 0), 0))
+                .get());
+        ADD_FAILURE() << "a cell location was taken";
+    } catch (const pf::Exception& error) {
+        EXPECT_EQ(error.reason(), QStringLiteral("revisionMarksRangesForDocumentTextRange not plain locaiton"));
+    }
 }
