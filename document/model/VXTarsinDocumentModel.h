@@ -26,6 +26,7 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
+#include "pf/Geometry.h"
 #include "pf/NotificationCenter.h"
 
 #include <QString>
@@ -52,6 +53,17 @@ class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXRefreshRangeArray;
 class VXXRefMap;
+// Stored settings, note streams and bibliography.
+class VXBibliographySetup;
+class VXCitationScanData;
+class VXNoteStream;
+class VXStreamChangeSession;
+class VXStyleSet;
+// Inline objects replaced in place.
+class VXBookmark;
+class VXMarkerType;
+class VXStoryPoint;
+class VXTableFormula;
 
 // Text access, primitive edits, overrides and aspects.
 class VXAspectConfiguration;
@@ -562,7 +574,6 @@ public:
     void setMarkupVisibleForAuthor(const VXChangeAuthor* author);
     void forceAdjustToNewAuthorNameOrColorDefault();
     VXAuthorColor* authorColorForChangeAuthorID(uint64_t authorID) const;
-    void setFakeUserOn(bool on) { fakeUserOn_ = on; }
 
     bool containsTrackedChanges() const;
     // Comments and revisions in the range; empty when none.
@@ -593,4 +604,104 @@ public:
 private:
     void acceptOrRejectRevisionAnnotationLocation(const VXAnnotationLocation* location, bool accept);
     std::vector<pf::Ref<VXAnnotationLocation>> collectAnnotationLocationsInTableCells(const VXDocumentTextRange* range);
+
+    // ---- stored settings, info and setup, note streams, bibliography
+    // (VXTarsinDocumentModelSettings.cpp, VXTarsinDocumentModelBibliography.cpp) ----
+public:
+    // View choices the panes show at once tell the owner; export and pane
+    // choices are read when used. None is undoable or counts as an edit.
+    void setAnnotationsPaneVisible(bool visible);
+    void setCompactViewMode(bool compact);
+    void setDocumentViewOptions(uint32_t options);
+    uint32_t windowViewOptionsWithFullScreen(bool fullScreen) const;
+    void setWindowViewOptionsFullScreen(uint32_t options, bool fullScreen);
+    void setWantsFullScreen(bool wants) { wantsFullScreen_ = wants; }
+    void setAutotitleSheetRTL(bool rtl) { autotitleSheetRTL_ = rtl; }
+    void setRTFExportMarkings(bool on) { rtfExportMarkings_ = on; }
+    void setRTFExportLanguages(bool on) { rtfExportLanguages_ = on; }
+    void setDocxExportMarkings(bool on) { docxExportMarkings_ = on; }
+    void setDocxExportLanguages(bool on) { docxExportLanguages_ = on; }
+    void setOPMLExportContent(bool on) { opmlExportContent_ = on; }
+    void setPrintPrintMarkers(bool on) { printPrintMarkers_ = on; }
+    void setPDFExportOutline(bool on) { pdfExportOutline_ = on; }
+    void setPDFIncludeBookmarksInOutline(bool on) { pdfIncludeBookmakrsInOutline_ = on; }
+    void setPDFSeparateTagFlows(bool on) { pdfSeparateTagFlows_ = on; }
+    void setPDFfExportAnnotations(bool on) { pdfExportAnnotations_ = on; }
+    // A change drops the current change author; the next edit makes it anew.
+    void setFakeUserOn(bool on);
+
+    VXStyleSet* styleSet() const;
+    VXDocumentStyleEnvironment* styleEnvironment() const;
+    // What object readers need to resolve styles and authors.
+    pf::Ref<pf::Array> unarchiverEnvironment() const;
+    bool hasAnnotations() const;
+    void refreshDocumentRendering();
+    void reflowIfNeeded();
+
+    // Undoable; the old info or setup comes back on undo.
+    void setDocumentInfo(pf::Ref<VXTarsinDocumentInfo> info);
+    void setDocumentSetup(pf::Ref<VXTarsinDocumentSetup> setup);
+    pf::Size paperSize() const;
+    // Not undoable: the page size dialog registers its own step.
+    void setPaperSize(pf::Size size);
+    bool paperOrientationIsLandscape() const;
+    // Tracked as a change of the page attributes when track changes is on.
+    void setPaperOrientationIsLandscape(bool landscape);
+
+    // ---- note streams ----
+    // The note texts take the styles of their streams as the session
+    // changed them: one undoable replacement of the whole text.
+    void synchronizeNoteTextStyles(const VXStreamChangeSession* session);
+    // With `needToReplace` the notes of the streams the session deletes
+    // move into `replacementStream` first.
+    void applyNoteStreamChangesNeedToReplaceReplacmentStream(const VXStreamChangeSession* session, bool needToReplace,
+                                                             VXNoteStream* replacementStream);
+    bool hasNotesOfStreams(const pf::Array* streams) const;
+
+    // ---- bibliography settings (each undoable) ----
+    void setBibFormatName(const QString& name);
+    void setBibShouldGenerteBibliography(bool on);
+    void setBibMultibibOn(bool on);
+    void setBibMultibibContinuous(bool on);
+    void setBibMultibibAddMasterBib(bool on);
+    void setBibFormatIsNumbered(bool on);
+    // The same value registers no undo step.
+    void setLiveBibliographyOn(bool on);
+    // With live bibliography on, the next flow rebuilds the citation map.
+    void forceLiveBibliographyRescan();
+    VXBibliographySetup* bibliographySetup() const;
+    void setBibliographySetup(pf::Ref<VXBibliographySetup> setup);
+    // Applies a reference manager's scan to the citations and inserts the
+    // bibliographies it produced; the owner hears of it afterwards.
+    void applyScanWithScanData(const VXCitationScanData* scan, bool applyVerification, bool applyFinalCitations,
+                               bool applyBibliography, bool multiBibliography, bool multiAndMasterBibliography,
+                               uint8_t bracketCharacter, bool superscript);
+    // Every citation back to its temporary form, the inserted bibliographies
+    // removed, and the bibliography settings back to a new configuration's.
+    void bibliographyUnscan();
+
+private:
+    // Registers the setter with the old value as this step's undo.
+    void registerBibliographySettingUndo(std::function<void()> undo);
+    // ---- replacing inline objects (VXTarsinDocumentModelInlineReplacement.cpp) ----
+public:
+    // The inline object at the location (a citation, hyperlink, reference,
+    // bookmark, index mark or story point, or a comment) becomes `object`;
+    // none removes it. Untracked: these are edits of the object, not of
+    // the text around it. A comment keeps its text either way.
+    void replaceInlineAtLocationWithInline(const VXDocumentTextRange* location, pf::Object* object);
+    void replaceCitationAtLocationWithCitation(const VXDocumentTextRange* location, pf::Object* citation);
+    void replaceHyperlinkAtLocationWithHyperlink(const VXDocumentTextRange* location, pf::Object* hyperlink);
+    void replaceReferenceAtLocationWithReference(const VXDocumentTextRange* location, pf::Object* reference);
+    void replaceAnnotationAtLocationWithAnnotation(const VXDocumentTextRange* location, pf::Object* annotation);
+    // Equal marks change nothing.
+    void replaceIndexMarkAtLocationWithIndexMark(const VXDocumentTextRange* location, pf::Object* indexMark);
+    // An equal point with an equal marker changes nothing.
+    void replaceStoryPointAtLocationWithStoryPointMarker(const VXDocumentTextRange* location, VXStoryPoint* storyPoint,
+                                                         VXMarkerType* marker);
+    // References to the old bookmark follow it to its new target identifier.
+    void replaceBookmarkAtLocationWithBookmarkMarker(const VXDocumentTextRange* location, VXBookmark* bookmark,
+                                                     VXMarkerType* marker);
+    // An ordinary (tracked) replacement of the formula's run.
+    void replaceTableFormulaAtLocationWithTableFormula(const VXDocumentTextRange* location, const VXTableFormula* formula);
 };

@@ -1,0 +1,209 @@
+// The document model's note-stream changes and bibliography settings: the
+// styles and streams of notes as the note settings changed them, the
+// bibliography choices (each undoable, since they decide what the next scan
+// inserts), and the application and removal of a reference manager's scan.
+
+#include "VXTarsinDocumentModel.h"
+
+#include "VXBibliographyConfiguration.h"
+#include "VXBibliographySetup.h"
+#include "VXBibliographyStyling.h"
+#include "VXCitationMap.h"
+#include "VXCitationScanData.h"
+#include "VXDocumentPart.h"
+#include "VXNoteStreamTextChanges.h"
+#include "VXStreamChangeSession.h"
+#include "VXStringBibliography.h"
+#include "VXStringStructureMaintenance.h"
+#include "VXTarsinDocumentSetup.h"
+
+#include "pf/Null.h"
+#include "pf/Set.h"
+
+// ---- note streams ----
+
+void VXTarsinDocumentModel::synchronizeNoteTextStyles(const VXStreamChangeSession* session)
+{
+    pf::Ref<pf::MutableAttributedString> restyled = mainTextString()->mutableCopy();
+    applyNoteStreamChangeSession(restyled.get(), session);
+    mainTextWrapper()->setStringWithUndo(restyled.get());
+}
+
+void VXTarsinDocumentModel::applyNoteStreamChangesNeedToReplaceReplacmentStream(const VXStreamChangeSession* session,
+                                                                                bool needToReplace,
+                                                                                VXNoteStream* replacementStream)
+{
+    // Panes in notes of the deleted streams go to the notes' anchors first.
+    ensureSelectionForNoteOperation(session);
+    wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+        // The notes move before the styles are synchronised, so that they
+        // take their new stream's note-text styles too.
+        if (needToReplace) {
+            pf::Ref<pf::Array> deleted = session->getActualDeletedStreams();
+            replaceNoteStreamsFromWithStreamLengthChangeClient(mainTextWrapper(), pf::Set::withArray(deleted.get()).get(),
+                                                               replacementStream, client);
+        }
+        synchronizeNoteTextStyles(session);
+        textModel_->applyStreamChangesFromSession(session);
+    });
+}
+
+bool VXTarsinDocumentModel::hasNotesOfStreams(const pf::Array* streams) const
+{
+    return textModel_->hasNotesOfStreams(streams);
+}
+
+// ---- bibliography settings ----
+
+void VXTarsinDocumentModel::registerBibliographySettingUndo(std::function<void()> undo)
+{
+    undoManager_->willChange()->registerUndoWithTarget(this, std::move(undo));
+}
+
+void VXTarsinDocumentModel::setBibFormatName(const QString& name)
+{
+    registerBibliographySettingUndo([this, old = bib_formatName_] { setBibFormatName(old); });
+    bib_formatName_ = name;
+}
+
+void VXTarsinDocumentModel::setBibShouldGenerteBibliography(bool on)
+{
+    registerBibliographySettingUndo(
+        [this, old = bib_shouldGenerteBibliography_] { setBibShouldGenerteBibliography(old); });
+    bib_shouldGenerteBibliography_ = on;
+}
+
+void VXTarsinDocumentModel::setBibMultibibOn(bool on)
+{
+    registerBibliographySettingUndo([this, old = bib_multibibOn_] { setBibMultibibOn(old); });
+    bib_multibibOn_ = on;
+}
+
+void VXTarsinDocumentModel::setBibMultibibContinuous(bool on)
+{
+    registerBibliographySettingUndo([this, old = bib_multibibContinuous_] { setBibMultibibContinuous(old); });
+    bib_multibibContinuous_ = on;
+}
+
+void VXTarsinDocumentModel::setBibMultibibAddMasterBib(bool on)
+{
+    registerBibliographySettingUndo([this, old = bib_multibibAddMasterBib_] { setBibMultibibAddMasterBib(old); });
+    bib_multibibAddMasterBib_ = on;
+}
+
+void VXTarsinDocumentModel::setBibFormatIsNumbered(bool on)
+{
+    registerBibliographySettingUndo([this, old = bib_formatIsNumbered_] { setBibFormatIsNumbered(old); });
+    bib_formatIsNumbered_ = on;
+}
+
+void VXTarsinDocumentModel::setLiveBibliographyOn(bool on)
+{
+    if (bib_liveBibliographyOn_ == on)
+        return;
+    registerBibliographySettingUndo([this, old = bib_liveBibliographyOn_] { setLiveBibliographyOn(old); });
+    bib_liveBibliographyOn_ = on;
+}
+
+void VXTarsinDocumentModel::forceLiveBibliographyRescan()
+{
+    if (!bib_liveBibliographyOn_)
+        return;
+    // Without a map the next flow scans every citation afresh.
+    citationMap_ = nullptr;
+    triggerTextFlow();
+}
+
+VXBibliographySetup* VXTarsinDocumentModel::bibliographySetup() const { return textModel_->bibliographySetup(); }
+
+void VXTarsinDocumentModel::setBibliographySetup(pf::Ref<VXBibliographySetup> setup)
+{
+    textModel_->setBibliographySetup(setup);
+    forceLiveBibliographyRescan();
+}
+
+// ---- scans ----
+
+namespace {
+
+// The section's bibliography as text, or none when it has no RTF or the RTF
+// gives no text.
+pf::Ref<pf::AttributedString> bibliographyTextOfScanSection(const VXCitationScanSection* section,
+                                                            const VXBibliographySetup* setup,
+                                                            VXParagraphDirection* direction)
+{
+    if (!section)
+        return nullptr;
+    const QByteArray rtf = section->bibliographyRTFData();
+    if (rtf.isEmpty())
+        return nullptr;
+    return bibliographyAttributedStringWithRTFDataBibliographySetupParagraphDirectionInhibitStyleMapping(
+        rtf, setup, direction, false);
+}
+
+} // namespace
+
+void VXTarsinDocumentModel::applyScanWithScanData(const VXCitationScanData* scan, bool applyVerification,
+                                                  bool applyFinalCitations, bool applyBibliography,
+                                                  bool multiBibliography, bool multiAndMasterBibliography,
+                                                  uint8_t bracketCharacter, bool superscript)
+{
+    wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+        VXString* wrapper = mainTextWrapper();
+        wrapper->startModification();
+        const VXBibliographySetup* setup = textModel_->bibliographySetup();
+        const pf::Array* items = scan->allCitationItems();
+        if (items && items->count() && (applyVerification || applyFinalCitations)) {
+            const pf::Array* mappings =
+                setup && setup->citationStyleMappingActive() ? setup->citationStyleMappings() : nullptr;
+            uint64_t citationIndex = 0;
+            applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
+                wrapper, items, applyVerification, applyFinalCitations, mappings, char16_t(bracketCharacter),
+                superscript, client, true, true, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(0),
+                &citationIndex);
+        }
+        if (applyBibliography) {
+            VXParagraphDirection* direction = documentSetup_->bindingDirection();
+            pf::Ref<pf::MutableArray> subBibliographies;
+            if (multiBibliography) {
+                subBibliographies = pf::MutableArray::create();
+                const pf::Array* sections = scan->bibliographySubsections();
+                for (uint64_t i = 0; sections && i < sections->count(); ++i) {
+                    auto text = bibliographyTextOfScanSection(
+                        pf::as<VXCitationScanSection>(sections->objectAtIndex(i)), setup, direction);
+                    subBibliographies->addObject(text ? pf::Ref<pf::Object>(text) : pf::Ref<pf::Object>(pf::Null::null()));
+                }
+            }
+            pf::Ref<pf::AttributedString> master;
+            if (!multiBibliography || multiAndMasterBibliography)
+                master = bibliographyTextOfScanSection(scan->masterSection(), setup, direction);
+            applyMasterBibliographySubBibliographiesLengthChangeClient(wrapper, master.get(), subBibliographies.get(),
+                                                                       client);
+        }
+        wrapper->endModification();
+    });
+    tellOwner(kDMS_DocumentStringWrapperManipulated);
+}
+
+void VXTarsinDocumentModel::bibliographyUnscan()
+{
+    // Citations change back to their temporary form: panes inside one step out.
+    ensureSelectionForCitationOperation();
+    wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+        VXString* wrapper = mainTextWrapper();
+        wrapper->startModification();
+        // No items: every citation returns to its temporary form.
+        applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
+            wrapper, nullptr, false, false, nullptr, 0, false, client, true, true,
+            VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(0), nullptr);
+        applyMasterBibliographySubBibliographiesLengthChangeClient(wrapper, nullptr, nullptr, client);
+        wrapper->endModification();
+    });
+    pf::Ref<VXBibliographyConfiguration> defaults = VXBibliographyConfiguration::create();
+    setBibShouldGenerteBibliography(defaults->shouldGenerateBibliography());
+    setBibMultibibOn(defaults->multibibOn());
+    setBibMultibibContinuous(defaults->multibibContinuous());
+    setBibMultibibAddMasterBib(defaults->multibibAddMasterBib());
+    setBibFormatName(defaults->formatName());
+    setBibFormatIsNumbered(defaults->formatIsNumbered());
+}
