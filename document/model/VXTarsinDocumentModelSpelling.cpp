@@ -59,8 +59,11 @@ pf::Ref<VXDocumentTextRange> VXTarsinDocumentModel::findNextMisspelledWordStartA
     pf::Ref<VXDocumentTextRange> from(const_cast<VXDocumentTextRange*>(start));
     // A start inside a word checks that word from its beginning.
     if (pf::Ref<pf::AttributedString> startText = attributedStringAtRange(start)) {
-        const pf::Range word = getWordRangeAtOffsetExcludeEOT(startText.get(), start->fineOffset(), true);
-        if (word.location != pf::NotFound)
+        // A start just behind a word (where the previous find left off)
+        // does not go back into it.
+        const uint64_t offset = start->fineOffset();
+        const pf::Range word = getWordRangeAtOffsetExcludeEOT(startText.get(), offset, true);
+        if (word.location != pf::NotFound && word.location < offset && offset < word.location + word.length)
             from = start->locationBySettingFineOffset(word.location);
     }
     pf::Ref<VXDocumentPart> part = from->documentPartRef();
