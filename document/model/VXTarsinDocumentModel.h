@@ -11,6 +11,7 @@
 // for inside runs once, when the outermost bracket closes.
 
 #include "VXDocumentEditorClient.h"
+#include "VXDocumentSpellingCheck.h"
 #include "VXLayoutProcessOwner.h"
 #include "VXTarsinDocumentModelOwner.h"
 #include "VXTextVariableProvider.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXAnnotationAdapter;
@@ -68,6 +70,7 @@ class VXTableFormula;
 // Text access, primitive edits, overrides and aspects.
 class VXAspectConfiguration;
 class VXDocumentPart;
+class VXSpellChecker;
 class VXFloatingElement;
 class VXGraphicObject;
 class VXNewTableRowGroup;
@@ -397,6 +400,30 @@ public:
     void doAddFloatingElementPageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart);
     void deleteFloatingElementWithIdentificationPageRangeStart(const QString& identification, uint64_t pageRangeStart);
 
+    // ---- whole-document spelling (VXTarsinDocumentModelSpelling.cpp) ----
+    // Main texts this long are checked only when forced.
+    static constexpr uint64_t kSpellingCheckUnforcedLengthLimit = 200000;
+    // Starts a check of every text with the owner's checker on a frozen copy
+    // of the document, in the background; the live text is untouched until
+    // finishSpellingCheck. A check already running is dropped.
+    void checkSpellingInEntireDocument(bool force);
+    bool spellingCheckIsRunning() const;
+    // On the main thread, once the check is done (it waits otherwise): the
+    // marks go into every text still reading as when the check started, and
+    // the text is damaged. False without a check, or when some text changed
+    // meanwhile (it keeps its old marks).
+    bool finishSpellingCheck();
+    // The next misspelled word from the start (from the start of the word
+    // holding it), the notes' texts at their placeholders; none at the end.
+    pf::Ref<VXDocumentTextRange> findNextMisspelledWordStartAtSpellChecker(const VXDocumentTextRange* start,
+                                                                          VXSpellChecker* checker);
+    // None when the word's language has no spelling language.
+    std::optional<QStringList> guessesForWordRangeSpellChecker(const VXDocumentTextRange* range,
+                                                                VXSpellChecker* checker);
+    QString substringAtRange(const VXDocumentTextRange* range);
+    // Drops every mark, the drawn ones too, and any check still running.
+    void removeSpellingMarks();
+
     const char* className() const override { return "VXTarsinDocumentModel"; }
 
     VXTarsinDocumentModel();
@@ -704,4 +731,8 @@ public:
                                                      VXMarkerType* marker);
     // An ordinary (tracked) replacement of the formula's run.
     void replaceTableFormulaAtLocationWithTableFormula(const VXDocumentTextRange* location, const VXTableFormula* formula);
+
+private:
+    // ---- whole-document spelling ----
+    std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;
 };

@@ -60,3 +60,16 @@ pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_
             return word;
     return none;
 }
+
+std::optional<QStringList> VXSpellCheckerImp::guessesForWordRangeInStringLanguage(pf::Range range, const QString& text,
+                                                                                 const QString& language)
+{
+    if (range.location > uint64_t(text.size()))
+        return QStringList();
+    range.length = std::min(range.length, uint64_t(text.size()) - range.location);
+    auto guesses = pf::SpellChecker::shared().suggestionsForWord(
+        QStringView(text).mid(qsizetype(range.location), qsizetype(range.length)), language);
+    if (!guesses)
+        reportSpellingServiceProblem(language);
+    return guesses;
+}

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class VXSpellChecker {
@@ -24,6 +25,12 @@ public:
     // around it; location pf::NotFound when there is none.
     virtual pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
                                                                   const QString& language) = 0;
+    // Suggested spellings of the word at the range of the text, best first;
+    // none when the service cannot check the language or makes no guesses.
+    virtual std::optional<QStringList> guessesForWordRangeInStringLanguage(pf::Range, const QString&, const QString&)
+    {
+        return std::nullopt;
+    }
 
     // The words the user told this document's checker to pass over; they
     // are saved with the document.
@@ -42,4 +49,6 @@ public:
                                                               const QString& language) override;
     pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
                                                           const QString& language) override;
+    std::optional<QStringList> guessesForWordRangeInStringLanguage(pf::Range range, const QString& text,
+                                                                   const QString& language) override;
 };

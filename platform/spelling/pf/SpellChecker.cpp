@@ -110,6 +110,20 @@ std::optional<bool> SpellChecker::isCorrectWord(QStringView word, const QString&
     return dictionary->hunspell->spell(encodedWord(word, dictionary->utf8));
 }
 
+std::optional<QStringList> SpellChecker::suggestionsForWord(QStringView word, const QString& name)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    Dictionary* dictionary = dictionaryNamed(name);
+    if (!dictionary)
+        return std::nullopt;
+    QStringList suggestions;
+    for (const std::string& suggestion : dictionary->hunspell->suggest(encodedWord(word, dictionary->utf8))) {
+        const QByteArray bytes(suggestion.data(), qsizetype(suggestion.size()));
+        suggestions << (dictionary->utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+    }
+    return suggestions;
+}
+
 std::optional<std::vector<Range>> SpellChecker::misspelledWordsInRange(QStringView text, Range range, const QString& name)
 {
     std::lock_guard<std::mutex> guard(lock_);

@@ -41,6 +41,9 @@ public:
     std::optional<std::vector<Range>> misspelledWordsInRange(QStringView text, Range range, const QString& dictionary);
     // Whether the dictionary knows the word; none when it cannot be used.
     std::optional<bool> isCorrectWord(QStringView word, const QString& dictionary);
+    // The dictionary's suggested spellings of the word, best first; none
+    // when the dictionary cannot be used.
+    std::optional<QStringList> suggestionsForWord(QStringView word, const QString& dictionary);
 
 private:
     struct Dictionary;
