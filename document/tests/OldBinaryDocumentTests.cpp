@@ -43,19 +43,7 @@ QByteArray oldPrintInfoBytes(std::optional<pf::Size> paperSize)
     w.group("i");
     w.integer(paperSize ? 1 : 0);
     if (paperSize) {
-        w.group("@");
-        w.beginObject({{"NSString", 1}, {"NSObject", 0}});
-        w.group("+");
-        w.unsharedString("NSPaperSize");
-        w.endObject();
-        w.group("@");
-        w.beginObject({{"NSValue", 0}, {"NSObject", 0}});
-        w.group("*");
-        w.cString("{_NSSize=ff}");
-        w.group("{_NSSize=ff}");
-        w.real(paperSize->width, false);
-        w.real(paperSize->height, false);
-        w.endObject();
+        writeOldSizeEntry(w, "NSPaperSize", paperSize->width, paperSize->height);
     }
     w.endObject();
     w.endObject();

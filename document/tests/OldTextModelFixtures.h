@@ -1,7 +1,7 @@
 #pragma once
 // Records of older binary documents' text models, written by the tests'
 // archive writer: the text, page models, note streams, autotitle setup and
-// style set that each stored class version held.
+// style set that each stored class version held, and boxed sizes.
 
 #include "../../platform/tests/ArchiveFixtureWriter.h"
 
@@ -66,6 +66,25 @@ inline LD oldTextModel(int version, LD text, LD pageModels, int direction = 1)
     if (version >= 6)
         values.push_back(oldStyleSet());
     return LD::object({{"VXTextModel", version}}, oldDocumentGroups(std::move(values)));
+}
+
+// One dictionary entry whose value is a boxed size, as the typed stream
+// keeps it: the key, then the value's type encoding and its two floats.
+inline void writeOldSizeEntry(TypedStreamFixtureWriter& w, const QByteArray& key, double width, double height)
+{
+    w.group("@");
+    w.beginObject({{"NSString", 1}, {"NSObject", 0}});
+    w.group("+");
+    w.unsharedString(key);
+    w.endObject();
+    w.group("@");
+    w.beginObject({{"NSValue", 0}, {"NSObject", 0}});
+    w.group("*");
+    w.cString("{_NSSize=ff}");
+    w.group("{_NSSize=ff}");
+    w.real(width, false);
+    w.real(height, false);
+    w.endObject();
 }
 
 } // namespace oldtextmodelfixture
