@@ -10,6 +10,7 @@
 #include "../../foundation/tests/LogCapture.h"
 #include "../../platform/tests/ArchiveFixtureWriter.h"
 #include "../../platform/tests/ArchiveOracleSupport.h"
+#include "OldTextModelFixtures.h"
 
 #include "VXAspectConfiguration.h"
 #include "VXAutotitleConfiguration.h"
@@ -40,11 +41,7 @@
 
 namespace {
 
-using LD = ArchiveFixtureValue;
-
-LD oldDocumentEnum(const char* className, int value) { return LD::object({{className, 0}}, {{LD::scalar('i', value)}}); }
-
-std::vector<std::vector<LD>> oldDocumentGroups(std::vector<LD> values) { return LD::groupsOfOne(std::move(values)); }
+using namespace oldtextmodelfixture;
 
 pf::Ref<pf::Object> readOldDocumentArchive(const QByteArray& bytes, pf::Ref<pf::Error>* error)
 {
@@ -85,58 +82,6 @@ void expectOldDocumentFailure(const QByteArray& bytes, pf::ArchiveErrorCode code
 
 // --- text models ---------------------------------------------------------------------
 
-// An old main text: its space above under the older key, which the
-// conversion renames (a plain number, so node-typedstream reads it too).
-LD oldMainText()
-{
-    return LD::attributed(QStringLiteral("Old text\u0003"),
-                          {LD::dictionary({LD::string("paragraphSpaceBeforeOverride"), LD::real32(6)})}, {{9, 0}});
-}
-
-LD oldPageModel()
-{
-    return LD::object({{"VXPageModel", 0}},
-                      {{LD::rect(0, 0, 612, 792)}, {LD::rect(72, 72, 468, 648)}, {LD::scalar('i', 0)}, {LD::scalar('c', 1)},
-                       {LD::array({LD::object({{"VXColumnModel", 0}}, {{LD::rect(72, 90, 468, 600)}})})}});
-}
-
-LD oldNoteStreamContainer()
-{
-    const LD stream = LD::object({{"VXNoteStream", 1}},
-                                 oldDocumentGroups({LD::string("Footnotes"), LD::string("NS-1"), LD::dictionary({}),
-                                                    LD::string("f"), LD::scalar('i', 1)}));
-    return LD::object({{"VXNoteStreamContainer", 1}},
-                      oldDocumentGroups({LD::array({stream}), LD::object({{"VXFloat", 0}}, {{LD::scalar('f', 80)}}),
-                                         oldDocumentEnum("VXBool", 1), oldDocumentEnum("VXBool", 0)}));
-}
-
-LD oldAutotitleSetup() { return LD::object({{"VXAutonumFlowStructure", 0}}, oldDocumentGroups({LD::array({}), LD::string("Book")})); }
-
-LD oldStyleSet()
-{
-    return LD::object({{"VXStyleSet", 0}},
-                      oldDocumentGroups({LD::string("Classic"), LD::string("VXSS-classic"), LD::scalar('i', 1), LD::array({}),
-                                         LD::array({}), LD::array({}), LD::array({}), LD::array({})}));
-}
-
-// What a text model of the version stored, in order.
-LD oldTextModel(int version, LD text, LD pageModels, int direction = 1)
-{
-    std::vector<LD> values = {std::move(text)};
-    if (version <= 4)
-        values.push_back(std::move(pageModels));
-    if (version <= 1) {
-        values.push_back(LD::scalar('i', 12));
-        values.push_back(LD::scalar('i', direction));
-    }
-    if (version >= 3)
-        values.push_back(oldNoteStreamContainer());
-    if (version >= 4)
-        values.push_back(oldAutotitleSetup());
-    if (version >= 6)
-        values.push_back(oldStyleSet());
-    return LD::object({{"VXTextModel", version}}, oldDocumentGroups(std::move(values)));
-}
 
 TEST(OlderTextModels, EachVersionReadsWhatItStored)
 {
@@ -370,19 +315,7 @@ QByteArray oldSetupWithPaperSize(double width, double height)
     w.beginObject({{"NSDictionary", 0}, {"NSObject", 0}});
     w.group("i");
     w.integer(1);
-    w.group("@");
-    w.beginObject({{"NSString", 1}, {"NSObject", 0}});
-    w.group("+");
-    w.unsharedString("paper-size");
-    w.endObject();
-    w.group("@");
-    w.beginObject({{"NSValue", 0}, {"NSObject", 0}});
-    w.group("*");
-    w.cString("{_NSSize=ff}");
-    w.group("{_NSSize=ff}");
-    w.real(width, false);
-    w.real(height, false);
-    w.endObject();
+    writeOldSizeEntry(w, "paper-size", width, height);
     w.endObject();
     w.endObject();
     return w.bytes();

@@ -1,6 +1,7 @@
 #include "VXTextModel.h"
 
 #include "VXAutotitleSetup_legacy.h"
+#include "VXEditGlobalDelegate.h"
 #include "VXIndex.h"
 #include "VXLegacyDecoding.h"
 #include "VXSoupModelObject.h"
@@ -111,6 +112,18 @@ pf::Ref<VXTextModel> VXTextModel::initWithSequentialArchiveContents(int32_t vers
         model->needToConvertFrom19_ = true;
     }
     return model;
+}
+
+void VXTextModel::takeDefaultStyleSetIfMissing()
+{
+    if (!styleSet_)
+        styleSet_ = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+}
+
+void VXTextModel::dropOldPageModels()
+{
+    needToConvertFrom19_ = false;
+    oldPageModels_ = nullptr;
 }
 
 pf::Ref<pf::Object> VXTextModel::initWithCoder(VXSequentialArchiveReader& coder)

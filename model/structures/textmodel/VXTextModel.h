@@ -92,6 +92,12 @@ public:
     uint64_t encodedVersion() const { return encodedVersion_; }
     pf::Array* oldPageModels() const { return oldPageModels_.get(); }
     bool needToConvertFrom19() const { return needToConvertFrom19_; }
+    // Finishing a model read from an older binary document, once the whole
+    // document has been read: a model that stored no style set takes the
+    // application's default one (the edit delegate must be installed), and
+    // the page models, once turned into page attributes or given up, are let go.
+    void takeDefaultStyleSetIfMissing();
+    void dropOldPageModels();
 
     // Deep equality of the texts (pages and sections compared), the note
     // stream containers, the autotitle configurations (two missing ones are
