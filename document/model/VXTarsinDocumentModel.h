@@ -732,6 +732,13 @@ public:
     // An ordinary (tracked) replacement of the formula's run.
     void replaceTableFormulaAtLocationWithTableFormula(const VXDocumentTextRange* location, const VXTableFormula* formula);
 
+    // ---- autotitle map operations and table of contents (VXTarsinDocumentModelAutotitles.cpp) ----
+public:
+    // The configuration becomes the text model's (with undo) and the changes
+    // (stream identification to change description) are applied to the
+    // text in one flow; selections in autotitles of deleted streams step out.
+    void setAutotitleConfigurationChanges(const VXAutotitleConfiguration* configuration, const pf::Dictionary* changes);
+
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;
