@@ -6,14 +6,19 @@
 #include "VXAutotitle.h"
 #include "VXCharacterEnums.h"
 #include "VXCharacterInsertionDeletion.h"
+#include "VXCharacterStyle.h"
 #include "VXFloat.h"
 #include "VXHiddenChangePacking.h"
 #include "VXInlineImage.h"
+#include "VXListStyle.h"
 #include "VXLog.h"
 #include "VXModelTextHelpers.h"
 #include "VXNewTableRowGroup.h"
+#include "VXPageStyle.h"
+#include "VXParagraphStyle.h"
 #include "VXParagraphEnums.h"
 #include "VXSectionEnums.h"
+#include "VXSectionStyle.h"
 #include "VXStyleKind.h"
 #include "VXTarsinXMLOverrideCollection.h"
 #include "VXTarsinXMLTableBuilder.h"
@@ -162,11 +167,39 @@ QString VXTarsinXMLStringEncoder::pooledReference(const pf::Object* object, cons
     return encoder_->getPooledObjectReferenceForType(object, tag);
 }
 
+namespace {
+
+// Readers refuse a page range, section, list, paragraph or run without a
+// style reference, so a text that lacks a style somewhere is written with
+// the default style of that kind: the text reads back as it is shown.
+pf::Object* encoderDefaultStyleOfKind(VXStyleKind kind)
+{
+    switch (kind) {
+    case VXStyleKind::Page:
+        return VXPageStyle::defaultPageStyle();
+    case VXStyleKind::Section:
+        return VXSectionStyle::defaultSectionStyle();
+    case VXStyleKind::List:
+        return VXListStyle::defaultListStyle();
+    case VXStyleKind::Paragraph:
+        return VXParagraphStyle::defaultParagraphStyle();
+    case VXStyleKind::Character:
+        return VXCharacterStyle::defaultCharacterStyle();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind)
 {
     if (flags_ & VXStringCodingNoStyles)
         return;
-    if (pf::Object* style = attributes->objectForKey(key))
+    pf::Object* style = attributes->objectForKey(key);
+    if (!style)
+        style = encoderDefaultStyleOfKind(kind);
+    if (style)
         encoder_->addAttributeStringValue(kEncoderStyleAttribute,
                                           pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
 }
@@ -336,6 +369,8 @@ VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::spanWithAttributes(cons
 {
     Span span;
     span.style = attributes->objectForKey(kCharacterStyleKey);
+    if (!span.style && !(flags_ & VXStringCodingNoStyles))
+        span.style = encoderDefaultStyleOfKind(VXStyleKind::Character);
     span.variation = attributes->objectForKey(kCharacterStyleVariationKey);
     if (!span.variation && !(flags_ & VXStringCodingExplicitVariations))
         span.variation = VXCharacterStyleVariation::characterStyleVariationWithValue(0);

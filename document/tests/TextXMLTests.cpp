@@ -290,6 +290,44 @@ TEST_F(TextXMLTest, MissingAttributesTakeTheirDefaults)
     EXPECT_FALSE(explicitVariations->attributeAtIndex(kCharacterStyleVariationKey, 0, nullptr));
 }
 
+TEST_F(TextXMLTest, TextsLackingStylesAreWrittenWithTheDefaultStylesAndReadBack)
+{
+    // Readers refuse an element without its style; a text that lacks one
+    // must still read back with every character.
+    struct Case {
+        const char* name;
+        std::vector<QString> removedKeys;
+    };
+    const Case cases[] = {
+        {"run without character style", {kCharacterStyleKey}},
+        {"run without character style or variation", {kCharacterStyleKey, kCharacterStyleVariationKey}},
+        {"paragraph without style or direction", {xml_paragraph_style, xml_direction}},
+        {"no page range or section style", {kPageStyleKey, kSectionStyleKey}},
+    };
+    for (const Case& c : cases) {
+        auto text = textXMLParagraphs(QString::fromUtf16(u"Shalom שלום\rsecond"))->mutableCopy();
+        const pf::Range stripped = pf::makeRange(3, 10);
+        for (const QString& key : c.removedKeys)
+            text->removeAttributeRange(key, c.removedKeys.front() == kCharacterStyleKey ? stripped : pf::makeRange(0, text->length()));
+        pf::Ref<pf::Error> error;
+        auto read = textXMLRead(textXMLWritten(text.get(), 3), 11, &error);
+        ASSERT_TRUE(read) << c.name << ": " << (error ? error->description().toStdString() : std::string());
+        EXPECT_EQ(read->string(), text->string()) << c.name;
+        // Styles read from the archive's pool are new objects of the same name.
+        auto* characterStyle = pf::as<VXCharacterStyle>(read->attributeAtIndex(kCharacterStyleKey, 5, nullptr));
+        auto* paragraphStyle = pf::as<VXParagraphStyle>(read->attributeAtIndex(xml_paragraph_style, 5, nullptr));
+        ASSERT_TRUE(characterStyle && paragraphStyle) << c.name;
+        EXPECT_EQ(characterStyle->styleName(), VXCharacterStyle::defaultCharacterStyle()->styleName()) << c.name;
+        EXPECT_EQ(paragraphStyle->styleName(), VXParagraphStyle::defaultParagraphStyle()->styleName()) << c.name;
+        EXPECT_TRUE(read->attributeAtIndex(kPageStyleKey, 5, nullptr)) << c.name;
+        EXPECT_TRUE(read->attributeAtIndex(kSectionStyleKey, 5, nullptr)) << c.name;
+        EXPECT_EQ(read->attributeAtIndex(xml_direction, 5, nullptr), VXParagraphDirection::leftToRight()) << c.name;
+        EXPECT_EQ(read->attributeAtIndex(kCharacterStyleVariationKey, 5, nullptr),
+                  VXCharacterStyleVariation::characterStyleVariationWithValue(0))
+            << c.name;
+    }
+}
+
 TEST_F(TextXMLTest, NotesAreDroppedWhenTheReaderAsksAndHiddenChangesArePackedAgain)
 {
     auto text = textXMLEveryKindOfContent();
