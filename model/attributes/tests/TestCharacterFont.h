@@ -93,9 +93,19 @@ private:
     bool substituted_ = false;
 };
 
-// Registers the test font class for the life of a scope.
+// Registers the test font class for the life of a scope, then gives back
+// whatever was registered before (a test program may register it for all
+// of its tests at start-up).
 class TestFontRegistration {
 public:
-    TestFontRegistration() { VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass()); }
-    ~TestFontRegistration() { VXCharacterFont::setConcreteSubclass(nullptr); }
+    TestFontRegistration() : previous_(VXCharacterFont::concreteSubclass())
+    {
+        VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
+    }
+    ~TestFontRegistration() { VXCharacterFont::setConcreteSubclass(previous_); }
+    TestFontRegistration(const TestFontRegistration&) = delete;
+    TestFontRegistration& operator=(const TestFontRegistration&) = delete;
+
+private:
+    const VXCharacterFontClass* previous_;
 };
