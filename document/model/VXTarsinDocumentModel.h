@@ -54,6 +54,7 @@ class VXStoryPointMap;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXRefreshRangeArray;
+class VXSoupModelObject;
 class VXXRefMap;
 // Stored settings, note streams and bibliography.
 class VXBibliographySetup;
@@ -344,6 +345,10 @@ public:
     // Index marks, and story points unless the story shows them inline, in a
     // range of the main text; none when there are none.
     pf::Ref<pf::Array> ghostInlineLocationsForDocumentTextRange(const VXDocumentTextRange* range);
+    // One reference (VXIndexRecordReference) for each mark of the record in
+    // the document, with the page the last flow laid it out on, in page
+    // order (VXTarsinDocumentModelIndexReferences.cpp).
+    pf::Ref<pf::Array> indexRecordReferencesForIndexRecord(const VXSoupModelObject* record);
 
     // ---- comment and header/footer overrides, aspects (VXTarsinDocumentModelOverrides.cpp) ----
     VXHooterAdaptor* hooterAdaptor() const;
@@ -624,6 +629,9 @@ public:
     // A selection in a note of a deleted stream goes to the note's anchor.
     void ensureSelectionForNoteOperation(const VXStreamChangeSession* session);
     void ensureSelectionForCitationOperation();
+    // A selection in a header or footer goes to the start of its page in
+    // the main text, where a replacement over the whole document begins.
+    void ensureSelectionForReplaceAll();
     // The revision marks of a range of a part's text; the range must start
     // at a plain location.
     std::vector<pf::Ref<VXRevisionMarkRange>> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range);

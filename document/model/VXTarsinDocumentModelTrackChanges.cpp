@@ -7,6 +7,7 @@
 
 #include "VXTarsinDocumentModel.h"
 
+
 #include "VXAnnotationCollection.h"
 #include "VXAnnotationLocation.h"
 #include "VXAutotitle.h"
@@ -25,6 +26,7 @@
 #include "VXNote.h"
 #include "VXNoteStream.h"
 #include "VXNoteTextLocation.h"
+#include "VXPlannedPage.h"
 #include "VXRevisionAcceptance.h"
 #include "VXRevisionMarks.h"
 #include "VXStreamChangeSession.h"
@@ -592,6 +594,28 @@ void VXTarsinDocumentModel::ensureSelectionForCitationOperation()
     owner_->transformSelectionForDocumentModel(
         [](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
             return selection->inlineType() == kILT_Citation ? selection->locationBySteppingOutOfInline() : nullptr;
+        },
+        this);
+}
+
+void VXTarsinDocumentModel::ensureSelectionForReplaceAll()
+{
+    if (!owner_)
+        return;
+    const pf::Array* pages = plannedPages();
+    owner_->transformSelectionForDocumentModel(
+        [pages](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
+            const VXDocumentPart* part = selection->documentPart();
+            if (!part->isHooterType())
+                return nullptr;
+            // The page starts where the page before it ended.
+            uint64_t start = 0;
+            const uint64_t pageIndex = part->pageIndex();
+            if (pageIndex > 0 && pages && pageIndex - 1 < pages->count()) {
+                if (auto* previous = pf::as<VXPlannedPage>(pages->objectAtIndex(pageIndex - 1)))
+                    start = previous->logicalOffset() + previous->logicalLength();
+            }
+            return VXDocumentTextRange::plainLocation(start);
         },
         this);
 }

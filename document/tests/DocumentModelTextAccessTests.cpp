@@ -21,7 +21,10 @@
 #include "VXFloatingElement.h"
 #include "VXFloatingElementsContainer.h"
 #include "VXIndexMark.h"
+#include "VXIndexRecordReference.h"
 #include "VXPlaceholderCharacters.h"
+#include "VXPlannedPage.h"
+#include "VXSoupModelObject.h"
 #include "VXStringAttributeOperations.h"
 #include "VXTarsinXMLArchiver.h"
 #include "VXTextBox.h"
@@ -169,6 +172,28 @@ QByteArray textAccessPackageBytes(VXTarsinDocumentModel* model)
         collect(package.get(), QString());
     return bytes;
 }
+
+// A page of the last flow: the stretch of main text it shows and its number.
+class TextAccessPage : public VXPlannedPage {
+public:
+    TextAccessPage(uint64_t offset, uint64_t length, QString number) : offset_(offset), length_(length), number_(std::move(number)) {}
+    uint64_t logicalOffset() const override { return offset_; }
+    uint64_t logicalLength() const override { return length_; }
+    QString pageNumberString() const override { return number_; }
+    void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*, VXLineNumberingState*,
+                                                                                     VXCitationMap*, VXStoryPointMap*) override
+    {
+    }
+    double generateHooterUnadjustedHeight(bool, VXTextVariableProvider*, VXLayoutProcessOwner*, uint64_t, VXAutotitleMap*) override
+    {
+        return 0;
+    }
+
+private:
+    uint64_t offset_;
+    uint64_t length_;
+    QString number_;
+};
 
 class TextAccessTest : public DocumentModelTest {
 protected:
@@ -949,4 +974,87 @@ TEST_F(TextAccessTest, ObjectsMoveBetweenPageAndTextWithTheSelectionsInTheirText
 
     undoAll();
     EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));
+}
+
+// Marks of a record in the main text, a note and a cell are each listed
+// under the page that shows them (a note's under its placeholder's page, a
+// cell's under its table's); marks of other records are not.
+TEST_F(TextAccessTest, IndexRecordReferencesListEveryMarkOfTheRecordWithItsPage)
+{
+    auto markOf = [](const char* record) {
+        return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+            QString::fromLatin1(record), QString(), VXIndexMarkType::indexMarkTypeWithValue(1),
+            VXIndexMarkScope::indexMarkScopeWithValue(1), 3, QString(), QString());
+    };
+    auto insertMark = [&](const pf::Ref<VXDocumentTextRange>& at, const char* record) {
+        pf::Ref<pf::AttributedString> text = model_->attributedStringAtRange(at.get());
+        ASSERT_TRUE(text) << at->description().toStdString();
+        auto attributes = pf::Ref<pf::Dictionary>(text->attributesAtIndex(at->fineOffset(), nullptr))->mutableCopy();
+        attributes->setObjectForKey(markOf(record), kInlineIndexMarkKey);
+        model_->disableTriggers();
+        model_->replaceTextInRangeWithAttributedString(
+            at.get(), pf::AttributedString::create(QString(QChar(VXIndexMarkCharacter)), pf::dynamicCast<pf::Dictionary>(attributes->copy())).get());
+        model_->enableTriggers();
+    };
+    // Back to front, so that the places found first stay where they are.
+    insertMark(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(places().secondPage + 2), 0), "r");
+    insertMark(textAccessRange(textAccessMainPart(), VXTextLocationMakeTableCell(places().table, 1, 1), 0), "r");
+    insertMark(textAccessRange(notePart(), VXTextLocationMakePlain(2), 0), "r");
+    insertMark(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(3), 0), "other");
+    insertMark(textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(1), 0), "r");
+
+    const TextAccessPlaces at = places();
+    pf::MutableArray* pages = model_->plannedPages();
+    ASSERT_TRUE(pages);
+    pages->addObject(pf::make<TextAccessPage>(0, at.table, QStringLiteral("i")));
+    pages->addObject(pf::make<TextAccessPage>(at.table, at.secondPage - at.table, QStringLiteral("ii")));
+    pages->addObject(pf::make<TextAccessPage>(at.secondPage, model_->mainTextString()->length() - at.secondPage, QStringLiteral("iii")));
+
+    pf::Ref<pf::Array> references =
+        model_->indexRecordReferencesForIndexRecord(VXSoupModelObject::initWithSoupIDSoupKey(1, QStringLiteral("r")).get());
+    ASSERT_EQ(references->count(), 4u);
+    const std::vector<std::pair<uint64_t, QString>> expected{{0, "i"}, {0, "i"}, {1, "ii"}, {2, "iii"}};
+    for (uint64_t i = 0; i < references->count(); ++i) {
+        auto* reference = pf::as<VXIndexRecordReference>(references->objectAtIndex(i));
+        SCOPED_TRACE(testing::Message() << "reference " << i);
+        EXPECT_EQ(reference->pageIndex(), expected[i].first);
+        EXPECT_EQ(reference->pageNumberString(), expected[i].second);
+        EXPECT_EQ(reference->type(), VXIndexMarkType::indexMarkTypeWithValue(1));
+        EXPECT_EQ(reference->scopeSize(), 3u);
+        EXPECT_NE(reference->documentTextLocation()->inlineType(), kILT_IndexMark) << "the location is out of the mark";
+    }
+    EXPECT_TRUE(pf::as<VXIndexRecordReference>(references->objectAtIndex(1))->documentTextLocation()->documentPart()->isNoteType());
+    EXPECT_EQ(model_->indexRecordReferencesForIndexRecord(
+                      VXSoupModelObject::initWithSoupIDSoupKey(2, QStringLiteral("none")).get())->count(), 0u);
+}
+
+// Replacing over the whole document starts in the main text: a selection in
+// a header or footer goes to the start of its page.
+TEST_F(TextAccessTest, ReplaceAllMovesAHeaderSelectionToTheStartOfItsPage)
+{
+    const TextAccessPlaces at = places();
+    model_->plannedPages()->addObject(pf::make<TextAccessPage>(0, at.secondPage, QStringLiteral("1")));
+    model_->plannedPages()->addObject(
+        pf::make<TextAccessPage>(at.secondPage, model_->mainTextString()->length() - at.secondPage, QStringLiteral("2")));
+    struct Case {
+        pf::Ref<VXDocumentTextRange> selection;
+        uint64_t expected;   // NotFound: left alone
+    };
+    const Case cases[] = {
+        {textAccessRange(VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(1, kTextAccessOddPages, at.secondPage),
+                         VXTextLocationMakePlain(2), 1),
+         at.secondPage},
+        {textAccessRange(textAccessHooterPart(false, 0), VXTextLocationMakePlain(1), 0), 0},
+        {textAccessRange(textAccessMainPart(), VXTextLocationMakePlain(4), 2), pf::NotFound},
+    };
+    for (const Case& c : cases) {
+        selectionOwner_.selection = c.selection;
+        model_->ensureSelectionForReplaceAll();
+        if (c.expected == pf::NotFound) {
+            EXPECT_EQ(selectionOwner_.selection, c.selection);
+            continue;
+        }
+        EXPECT_TRUE(selectionOwner_.selection->documentPart()->isMainColumn());
+        EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(c.expected, 0));
+    }
 }

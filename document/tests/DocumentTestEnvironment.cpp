@@ -5,6 +5,7 @@
 #include "../../model/structures/tests/StructuresTestSupport.h"
 
 #include "VXIndex.h"
+#include "VXMainTextNoteFinder.h"
 #include "VXStory.h"
 #include "VXTarsinDocumentFormat.h"
 #include "VXUDB.h"
@@ -23,6 +24,7 @@ public:
         VXTarsinDocumentFormat::registerShared();
         VXStory::registerSoupModels();
         VXIndex::registerSoupModels();
+        VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
     }
 };
 

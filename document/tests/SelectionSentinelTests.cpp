@@ -55,8 +55,11 @@ private:
 
 class SentinelTestNoteFinder : public VXDocumentPartNoteFinder {
 public:
-    SentinelTestNoteFinder() { VXDocumentPartNoteFinder::registerFinder(this); }
-    ~SentinelTestNoteFinder() override { VXDocumentPartNoteFinder::registerFinder(nullptr); }
+    SentinelTestNoteFinder() : previous_(VXDocumentPartNoteFinder::registeredFinder())
+    {
+        VXDocumentPartNoteFinder::registerFinder(this);
+    }
+    ~SentinelTestNoteFinder() override { VXDocumentPartNoteFinder::registerFinder(previous_); }
     pf::Object* noteObjectWithDocumentPart(const pf::AttributedString*, VXDocumentPart* part) override
     {
         for (const auto& note : notes)
@@ -65,6 +68,9 @@ public:
         return nullptr;
     }
     std::vector<pf::Ref<SentinelTestNote>> notes;
+
+private:
+    VXDocumentPartNoteFinder* previous_;
 };
 
 // Plain characters in runs of their own attributes, ending in U+0003.
