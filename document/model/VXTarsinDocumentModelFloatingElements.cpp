@@ -243,11 +243,13 @@ void VXTarsinDocumentModel::replaceFloatingElementPageRangeStartWithElement(cons
     if (!container)
         return;
     pf::Ref<VXFloatingElementsContainer> replaced = container->floatingElementsContainerByReplacingElement(newElement);
+    // The old element may live only in the container being replaced.
+    pf::Ref<VXFloatingElement> old(const_cast<VXFloatingElement*>(oldElement));
     wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
         VXString* text = mainTextWrapper();
         text->startModification();
         putFloatingElementsContainerAtPageRangeStart(replaced.get(), pageRangeStart);
-        VXGraphicObject* before = oldElement->graphicObject();
+        VXGraphicObject* before = old->graphicObject();
         VXGraphicObject* after = newElement->graphicObject();
         keepReferencesToReplacedTargetNewTargetLengthChangeClient(before ? before->xrefTarget() : nullptr,
                                                                   after ? after->xrefTarget() : nullptr, client);

@@ -48,7 +48,7 @@ constexpr uint64_t kFloatingRangeC = 38;
 constexpr uint64_t kFloatingInlineBox = 4;
 
 // The box's frame line adds a point to its frame.
-pf::Ref<VXFloatingElement> floatingBox(const QString& identification, uint64_t page, pf::Point origin = {},
+pf::Ref<VXFloatingElement> floatingTestBox(const QString& identification, uint64_t page, pf::Point origin = {},
                                        double frameHeight = 20)
 {
     auto box = VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Box " + identification).get(),
@@ -64,13 +64,13 @@ pf::Ref<VXInlineImage> floatingTestImage(const QString& targetID, const QString&
     return VXInlineImage::initWithImageValuesFrameValuesRuntimeID(values, VXInlineImage::defaultFrameValues({30, 20}, 0), 0);
 }
 
-pf::Ref<VXFloatingElement> floatingImage(const QString& identification, const QString& targetID, const QString& title)
+pf::Ref<VXFloatingElement> floatingTestElement(const QString& identification, const QString& targetID, const QString& title)
 {
     return VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(floatingTestImage(targetID, title),
                                                                                      identification, 0, pf::Point{});
 }
 
-pf::Ref<VXDocumentTextRange> floatingLocation(const QString& identification, uint64_t pageRangeStart,
+pf::Ref<VXDocumentTextRange> floatingTestLocation(const QString& identification, uint64_t pageRangeStart,
                                               VXTextLocation location = VXTextLocationMakePlain(0), uint64_t length = 0)
 {
     return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
@@ -155,10 +155,10 @@ protected:
             pf::makeRange(kFloatingInlineBox, 1));
         text->addAttributeValueRange(kFloatingElementsKey,
                                      VXFloatingElementsContainer::initWithAllElements(
-                                         {floatingBox("f1", 0, {5, 20}), floatingBox("f2", 1, {5, 0})}),
+                                         {floatingTestBox("f1", 0, {5, 20}), floatingTestBox("f2", 1, {5, 0})}),
                                      pf::makeRange(kFloatingRangeA, kFloatingRangeB - kFloatingRangeA));
         text->addAttributeValueRange(kFloatingElementsKey,
-                                     VXFloatingElementsContainer::initWithAllElements({floatingBox("f3", 0)}),
+                                     VXFloatingElementsContainer::initWithAllElements({floatingTestBox("f3", 0)}),
                                      pf::makeRange(kFloatingRangeB, kFloatingRangeC - kFloatingRangeB));
         return pf::dynamicCast<pf::AttributedString>(text->copy());
     }
@@ -269,10 +269,10 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
         std::function<void()> edit;
         std::function<void()> check;
     };
-    const auto inF1 = [] { return floatingLocation("f1", kFloatingRangeA, inFloatingBoxText(2), 1); };
-    const auto inF2 = [] { return floatingLocation("f2", kFloatingRangeA, inFloatingBoxText(1), 2); };
+    const auto inF1 = [] { return floatingTestLocation("f1", kFloatingRangeA, inFloatingBoxText(2), 1); };
+    const auto inF2 = [] { return floatingTestLocation("f2", kFloatingRangeA, inFloatingBoxText(1), 2); };
     const EditCase cases[] = {
-        {"add", [&] { model_->addFloatingElementPageRangeStart(floatingBox("f4", 1), kFloatingRangeB); },
+        {"add", [&] { model_->addFloatingElementPageRangeStart(floatingTestBox("f4", 1), kFloatingRangeB); },
          [&] {
              EXPECT_EQ(elementsAt(kFloatingRangeB), "f3@0 f4@1");
              EXPECT_EQ(elementsAt(kFloatingRangeC - 1), "f3@0 f4@1");
@@ -284,7 +284,7 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
          [&] {
              floatingOwner_.selection = inF1();
              floatingOwner_.otherSelection = inF2();
-             model_->deleteFloatingElementAtLocation(floatingLocation("f1", kFloatingRangeA).get());
+             model_->deleteFloatingElementAtLocation(floatingTestLocation("f1", kFloatingRangeA).get());
          },
          [&] {
              EXPECT_EQ(elementsAt(kFloatingRangeA), "f2@1");
@@ -293,7 +293,7 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
              EXPECT_EQ(floatingOwner_.selection->fineOffset(), 3u);
              EXPECT_TRUE(floatingOwner_.otherSelection->isEqualToDocumentTextRange(inF2().get()));
          }},
-        {"delete the last of a range", [&] { model_->deleteFloatingElementAtLocation(floatingLocation("f3", kFloatingRangeB).get()); },
+        {"delete the last of a range", [&] { model_->deleteFloatingElementAtLocation(floatingTestLocation("f3", kFloatingRangeB).get()); },
          [&] { EXPECT_FALSE(anyContainerIn(kFloatingRangeB, kFloatingRangeC)); }},
         // A pane in the moved element follows it; one in another stays.
         {"move",
@@ -327,7 +327,7 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
         {"set containers",
          [&] {
              model_->setFloatingElementContainerPageRangeStart(
-                 VXFloatingElementsContainer::initWithAllElements({floatingBox("f9", 1)}), kFloatingRangeB + 5);
+                 VXFloatingElementsContainer::initWithAllElements({floatingTestBox("f9", 1)}), kFloatingRangeB + 5);
              model_->setFloatingElementContainerPageRangeStart(VXFloatingElementsContainer::initWithAllElements({}), 7);
          },
          [&] {
@@ -359,13 +359,13 @@ TEST_F(FloatingElementsTest, ElementsPastTheirRangesLastPageMoveOnOrAreDeleted)
     const RepairCase cases[] = {
         // The pages past A's third are B's first pages, in page order.
         {"past the first range", false,
-         {floatingBox("a", 0), floatingBox("x", 3), floatingBox("y", 4)}, {floatingBox("b", 0)}, {},
+         {floatingTestBox("a", 0), floatingTestBox("x", 3), floatingTestBox("y", 4)}, {floatingTestBox("b", 0)}, {},
          "a@0", "b@0 x@0 y@1", ""},
         // Six pages on from A's first: past B's two as well, and the
         // document ends after C's single page.
-        {"through a range to the last", false, {floatingBox("z", 6)}, {floatingBox("b", 1)}, {}, "", "b@1", "z@0"},
-        {"past the last range", false, {}, {}, {floatingBox("c0", 0), floatingBox("c", 3)}, "", "", "c0@0 c@0"},
-        {"deleted", true, {floatingBox("a", 0), floatingBox("x", 3)}, {floatingBox("y", 2)}, {floatingBox("c", 0)},
+        {"through a range to the last", false, {floatingTestBox("z", 6)}, {floatingTestBox("b", 1)}, {}, "", "b@1", "z@0"},
+        {"past the last range", false, {}, {}, {floatingTestBox("c0", 0), floatingTestBox("c", 3)}, "", "", "c0@0 c@0"},
+        {"deleted", true, {floatingTestBox("a", 0), floatingTestBox("x", 3)}, {floatingTestBox("y", 2)}, {floatingTestBox("c", 0)},
          "a@0", "", "c@0"},
     };
     for (const RepairCase& repair : cases) {
@@ -421,11 +421,11 @@ TEST_F(FloatingElementsTest, AnElementStandsForTheTextUnderItsLowestRow)
     };
     for (const PositionCase& position : cases) {
         SCOPED_TRACE(position.name);
-        setElements(position.pageRangeStart, {floatingBox("e", position.page, position.origin, position.frameHeight)});
+        setElements(position.pageRangeStart, {floatingTestBox("e", position.page, position.origin, position.frameHeight)});
         ASSERT_EQ(model_->floatingElementWithIdentificationPageRangeStart("e", position.pageRangeStart)->frame(),
                   (pf::Rect{position.origin, {41, position.frameHeight}}));
         pf::Ref<VXDocumentTextRange> standsAt =
-            model_->equivalentInlineLocationForFloatingElementAtTextLocation(floatingLocation("e", position.pageRangeStart).get());
+            model_->equivalentInlineLocationForFloatingElementAtTextLocation(floatingTestLocation("e", position.pageRangeStart).get());
         if (position.expected == pf::NotFound) {
             EXPECT_FALSE(standsAt);
             continue;
@@ -439,9 +439,9 @@ TEST_F(FloatingElementsTest, AnElementStandsForTheTextUnderItsLowestRow)
 
 TEST_F(FloatingElementsTest, ExportGroupsElementsByTheParagraphTheyStandIn)
 {
-    setElements(kFloatingRangeA, {floatingBox("p", 0, {0, 20}), floatingBox("r", 0, {0, 0}, 10), floatingBox("q", 1),
-                                  floatingBox("lost", 5)});
-    setElements(kFloatingRangeB, {floatingBox("s", 0)});
+    setElements(kFloatingRangeA, {floatingTestBox("p", 0, {0, 20}), floatingTestBox("r", 0, {0, 0}, 10), floatingTestBox("q", 1),
+                                  floatingTestBox("lost", 5)});
+    setElements(kFloatingRangeB, {floatingTestBox("s", 0)});
     pf::Ref<VXOffsetMappedArray> map = model_->floatingElementsMapForExport();
     ASSERT_TRUE(map);
     QStringList grouped;
@@ -608,18 +608,18 @@ TEST_F(FloatingXRefTest, FloatingImagesAddedOrReplacedKeepTheReferencesToThemInS
         QString expected;
         std::vector<int64_t> told;
     };
-    const auto addFig = [&] { model_->addFloatingElementPageRangeStart(floatingImage("e", "img", "Fig"), 0); };
+    const auto addFig = [&] { model_->addFloatingElementPageRangeStart(floatingTestElement("e", "img", "Fig"), 0); };
     const auto replaceBy = [&](const QString& title) {
         addFig();
         floatingOwner_.lengthClient.deltas.clear();
         pf::Ref<VXFloatingElement> stored = model_->floatingElementWithIdentificationPageRangeStart("e", 0);
         model_->replaceFloatingElementPageRangeStartWithElement(stored.get(), 0,
-                                                                floatingImage("e", "img", title));
+                                                                floatingTestElement("e", "img", title));
     };
     const FloatingCase cases[] = {
-        {"added with a title", [&] { model_->addFloatingElementPageRangeStart(floatingImage("e", "img", "Figure!"), 0); },
+        {"added with a title", [&] { model_->addFloatingElementPageRangeStart(floatingTestElement("e", "img", "Figure!"), 0); },
          "img:7 img:7", {4, 4}},
-        {"added without a title", [&] { model_->addFloatingElementPageRangeStart(floatingImage("e", "img", ""), 0); },
+        {"added without a title", [&] { model_->addFloatingElementPageRangeStart(floatingTestElement("e", "img", ""), 0); },
          "img:3 img:3", {}},
         {"replaced by a longer title", [&] { replaceBy("Figure"); }, "img:6 img:6", {3, 3}},
         {"replaced by a shorter title", [&] { replaceBy("Fg"); }, "img:3 img:3", {}},
