@@ -268,6 +268,7 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
         const char* name;
         std::function<void()> edit;
         std::function<void()> check;
+        int flows = 1;
     };
     const auto inF1 = [] { return floatingTestLocation("f1", kFloatingRangeA, inFloatingBoxText(2), 1); };
     const auto inF2 = [] { return floatingTestLocation("f2", kFloatingRangeA, inFloatingBoxText(1), 2); };
@@ -333,7 +334,8 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
          [&] {
              EXPECT_EQ(elementsAt(kFloatingRangeB), "f9@1");
              EXPECT_FALSE(anyContainerIn(kFloatingRangeA, kFloatingRangeB));
-         }},
+         },
+         2},
     };
     for (const EditCase& edit : cases) {
         SCOPED_TRACE(edit.name);
@@ -342,7 +344,8 @@ TEST_F(FloatingElementsTest, EditsReachTheirPageRangesMoveSelectionsAndUndoToThe
         floatingOwner_.otherSelection = nullptr;
         edit.edit();
         edit.check();
-        EXPECT_GE(floatingOwner_.flows, 1);
+        // Each edit is laid out once, when it is done.
+        EXPECT_EQ(floatingOwner_.flows, edit.flows);
         undoAll();
         EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), newDocument()->mainTextString()));
     }
