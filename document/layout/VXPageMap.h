@@ -10,6 +10,9 @@
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
+class VXOffsetMappedArray;
+class VXPageRange;
+
 class VXPageMap : public pf::Object {
 public:
     // The registered layout's map, or this plain one.
@@ -26,7 +29,13 @@ public:
     virtual void applyDemage(VXTextModelDemage demage) { (void)demage; }
     // Whether a page range holds a floating element placed on a page the
     // range no longer has.
-    virtual bool hasOutOfRangeFloaters() const { return false; }
+    virtual bool hasOutOfRangeFloaters() const;
+
+    // The page ranges (VXPageRange) keyed by their start offsets, in text
+    // order; none in a map that plans no page.
+    virtual VXOffsetMappedArray* pageRanges() const { return nullptr; }
+    // The range that starts exactly at the offset, or none.
+    VXPageRange* pageRangeForOffset(uint64_t offset) const;
 
     const char* className() const override { return "VXPageMap"; }
 

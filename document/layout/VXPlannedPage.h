@@ -5,6 +5,8 @@
 // points) into the maps the document keeps until the next flow. Layout makes
 // the pages; the document model keeps them in page order.
 
+#include "VXRenderedPage.h"
+
 #include "pf/Array.h"
 #include "pf/Object.h"
 
@@ -17,6 +19,7 @@ class VXCitationMap;
 class VXLayoutProcessOwner;
 class VXLineNumberingState;
 class VXStoryPointMap;
+class VXTarsinDocumentModel;
 class VXTextVariableProvider;
 class VXXRefMap;
 
@@ -42,6 +45,14 @@ public:
 
     // Drops the spelling marks drawn on the page.
     virtual void clearSpellingMarksRendering() {}
+
+    // The page as rendering draws it for the document; none where nothing
+    // renders pages.
+    virtual pf::Ref<VXRenderedPage> makeRenderedPage(VXTarsinDocumentModel* documentModel) const
+    {
+        (void)documentModel;
+        return nullptr;
+    }
 
     const char* className() const override { return "VXPlannedPage"; }
 };

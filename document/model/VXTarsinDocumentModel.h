@@ -12,6 +12,7 @@
 
 #include "VXDocumentEditorClient.h"
 #include "VXDocumentSpellingCheck.h"
+#include "VXFloatingElementDocumentModel.h"
 #include "VXLayoutProcessOwner.h"
 #include "VXTarsinDocumentModelOwner.h"
 #include "VXTextVariableProvider.h"
@@ -93,7 +94,8 @@ class VXTarsinDocumentModel : public pf::Object,
                               public VXTextVariableProvider,
                               public VXLayoutProcessOwner,
                               public VXXRefMapOwner,
-                              public VXDocumentEditor {
+                              public VXDocumentEditor,
+                              public VXFloatingElementDocumentModel {
 public:
     // Track-changes modes.
     static constexpr int32_t kTrackChangesOff = 0;
@@ -401,8 +403,11 @@ public:
     pf::Ref<VXDocumentTextRange> convertInlineElementInLocationToFloatingElementAtLocation(
         const VXDocumentTextRange* inlineLocation, pf::Ref<VXFloatingElement> element, const VXDocumentTextRange* target);
     // Floating elements are the "floatingElements" page attribute of the
-    // page-style range their page range starts.
-    void doAddFloatingElementPageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart);
+    // page-style range their page range starts. An image with a target
+    // identifier and a title brings the references to it to their length,
+    // telling the client.
+    void doAddFloatingElementPageRangeStartLengthChangeClient(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart,
+                                                              VXElementLengthChangeNotificationClient* lengthChangeClient);
     void deleteFloatingElementWithIdentificationPageRangeStart(const QString& identification, uint64_t pageRangeStart);
 
     // ---- whole-document spelling (VXTarsinDocumentModelSpelling.cpp) ----
@@ -746,6 +751,66 @@ public:
     // (stream identification to change description) are applied to the
     // text in one flow; selections in autotitles of deleted streams step out.
     void setAutotitleConfigurationChanges(const VXAutotitleConfiguration* configuration, const pf::Dictionary* changes);
+
+    // ---- floating elements (VXTarsinDocumentModelFloatingElements.cpp) ----
+public:
+    VXFloatingElementDocumentModel* floatingElementDocumentModel() { return this; }
+    pf::Ref<VXFloatingElement> floatingElementWithIDPageRangeStart(const QString& identification,
+                                                                  uint64_t pageRangeStart) override;
+    pf::Ref<VXFloatingElement> floatingElementWithIdentificationPageRangeStart(const QString& identification,
+                                                                              uint64_t pageRangeStart) override;
+    pf::Ref<VXFloatingElementsContainer> getfloatingElementContainerForPageRangeStart(uint64_t offset) override;
+    uint64_t pageIndexForFloatingElementWithIDPageRangeStart(const QString& identification,
+                                                             uint64_t pageRangeStart) override;
+    // The document-wide index of the page at `index` in the page range that
+    // starts at the offset, as the last flow planned it; the largest signed
+    // 64-bit value when that range has no such page.
+    uint64_t pageIndexForIndexInPageRangePageRangeStart(uint64_t index, uint64_t pageRangeStart) const;
+    pf::Ref<VXFloatingElement> getFloatingElementOverride() override;
+    uint64_t pageIndexForOverrideFloatingElement() override;
+    void setFloatingElementOverridePageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart) override;
+    void addFloatingElementPageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart) override;
+    void deleteFloatingElementAtLocation(const VXDocumentTextRange* location) override;
+    void moveFloatingElementFromPageRangeStartingAtToPageRangeStartingAt(pf::Ref<VXFloatingElement> element,
+                                                                       uint64_t oldPageRangeStart,
+                                                                       uint64_t newPageRangeStart) override;
+    void replaceFloatingElementPageRangeStartWithElement(const VXFloatingElement* oldElement, uint64_t pageRangeStart,
+                                                         pf::Ref<VXFloatingElement> newElement) override;
+    void setFloatingElementContainerPageRangeStart(pf::Ref<VXFloatingElementsContainer> container,
+                                                   uint64_t offset) override;
+    bool hasOutOfRangeFloaters() const override { return hasOutOfRangeFloaters_; }
+    void clearHasOutOfRangeFloaters() override { hasOutOfRangeFloaters_ = false; }
+    void adjustOutOfRangeFloaters() override { treatOutOfRangeFloaters(false); }
+    void deleteOutOfRangeFloaters() override { treatOutOfRangeFloaters(true); }
+    void treatOutOfRangeFloaters(bool deleteThem) override;
+    pf::Ref<VXDocumentTextRange> equivalentInlineLocationForFloatingElementAtTextLocation(
+        const VXDocumentTextRange* location) override;
+    pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() override;
+    void ensureSelectionForDeletionOfFloatingElementAtLocation(const VXDocumentTextRange* location) override;
+    pf::Range deleteInlineAtLocation(const VXDocumentTextRange* location) override;
+    void ensureSelectionForDeletionOfInlineElementAtLocation(const VXDocumentTextRange* location) override;
+    // (Defined with the one-off edits.) The inline graphic object at the
+    // location becomes `object`; references to an image follow its new
+    // target identifier and grow with a longer title. Answers the object's
+    // location (inline of the kind the new object's text wrap asks for), or
+    // none when no graphic object is there.
+    pf::Ref<VXDocumentTextRange> replaceInlineGraphicObjectAtLocationWithGraphicObject(const VXDocumentTextRange* location,
+                                                                                      pf::Ref<VXGraphicObject> object);
+
+private:
+    // Sets the container over the page-style range around the offset, or
+    // removes the attribute for none or an empty one; untracked. The caller
+    // brackets the main text's modification.
+    void putFloatingElementsContainerAtPageRangeStart(VXFloatingElementsContainer* container, uint64_t offset);
+    // The references to the target (an object's xrefTarget) take the length
+    // its information gives them.
+    void updateXRefLengthsForTargetLengthChangeClient(const pf::Object* target,
+                                                      VXElementLengthChangeNotificationClient* client);
+    // After an object that is a cross-reference target was replaced: the
+    // references follow a changed identifier, and grow with a longer title.
+    void keepReferencesToReplacedTargetNewTargetLengthChangeClient(const pf::Object* oldTarget,
+                                                                   const pf::Object* newTarget,
+                                                                   VXElementLengthChangeNotificationClient* client);
 
 private:
     // ---- whole-document spelling ----

@@ -16,6 +16,7 @@
 #include "VXStringEditing.h"
 #include "VXStringAttributeOperations.h"
 #include "VXTextAttributeKeys.h"
+#include "VXXRefTargetFields.h"
 
 #include <map>
 #include <stdexcept>
@@ -124,7 +125,8 @@ void VXTarsinDocumentModel::wrapChangesToOneOffVXStringAroundTextLocation(const 
 
 // ---- floating elements ----
 
-void VXTarsinDocumentModel::doAddFloatingElementPageRangeStart(pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart)
+void VXTarsinDocumentModel::doAddFloatingElementPageRangeStartLengthChangeClient(
+    pf::Ref<VXFloatingElement> element, uint64_t pageRangeStart, VXElementLengthChangeNotificationClient* lengthChangeClient)
 {
     VXString* text = mainTextWrapper();
     if (!element || pageRangeStart >= text->length())
@@ -137,6 +139,11 @@ void VXTarsinDocumentModel::doAddFloatingElementPageRangeStart(pf::Ref<VXFloatin
                                                      : VXFloatingElementsContainer::floatingElementsContainerWithElement(element);
     text->startModification();
     applyPageAttributeValueRangeChangeAuthor(text, kFloatingElementsKey, added, pageRange, nullptr);
+    // References to the image already in the text (pasted with it, or kept
+    // when it was deleted) take the length its title gives them.
+    const pf::Object* target = element->graphicObject() ? element->graphicObject()->xrefTarget() : nullptr;
+    if (!VXXRefTargetIDOfTarget(target).isEmpty() && !VXXRefTitleOfTarget(target).isEmpty())
+        updateXRefLengthsForTargetLengthChangeClient(target, lengthChangeClient);
     text->endModification();
 }
 
@@ -186,6 +193,23 @@ VXInlineLocationType inlineTypeForGraphicObject(const VXGraphicObject* object)
     const VXWrapAroundType* wrap = object ? object->wrapAroundType() : nullptr;
     return wrap && wrap->value() != 0 ? kILT_WrappableInline : kILT_InlineElement;
 }
+
+// The owner's client (none when there is no owner) and the replaced
+// object's location, told one after the other.
+struct GraphicReplacementLengthClients : public VXElementLengthChangeNotificationClient {
+    GraphicReplacementLengthClients(VXElementLengthChangeNotificationClient* owner, VXDocumentTextRange* object)
+        : ownerClient(owner), objectLocation(object)
+    {
+    }
+    void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override
+    {
+        if (ownerClient)
+            ownerClient->elementLengthChangedAtTextLocationRangeDelta(range, delta);
+        objectLocation->elementLengthChangedAtTextLocationRangeDelta(range, delta);
+    }
+    VXElementLengthChangeNotificationClient* ownerClient;
+    VXDocumentTextRange* objectLocation;
+};
 
 } // namespace
 
@@ -328,4 +352,41 @@ pf::Ref<VXDocumentTextRange> VXTarsinDocumentModel::convertInlineElementInLocati
         },
         inlineLocation);
     return moved;
+}
+
+pf::Ref<VXDocumentTextRange> VXTarsinDocumentModel::replaceInlineGraphicObjectAtLocationWithGraphicObject(
+    const VXDocumentTextRange* location, pf::Ref<VXGraphicObject> object)
+{
+    if (!location || !object)
+        return nullptr;
+    // The placeholder in the text that holds it: the object stands there,
+    // whatever offset inside it the location names.
+    pf::Ref<VXDocumentTextRange> placeholder = location->locationBySteppingOutOfInline();
+    if (!validateLocation(placeholder->locationBySettingRangeLength(1).get()))
+        return nullptr;
+    const uint64_t at = placeholder->fineOffset();
+    pf::Ref<pf::AttributedString> holder = attributedStringAtRange(placeholder.get());
+    pf::Ref<VXGraphicObject> old(
+        holder ? pf::as<VXGraphicObject>(holder->attributeAtIndex(kInlineElementObjectKey, at, nullptr)) : nullptr);
+    if (!old)
+        return nullptr;
+    const VXInlineLocationType type = inlineTypeForGraphicObject(object.get());
+    pf::Ref<VXDocumentTextRange> replaced;
+    wrapLocationChangeChangeBlockForLocation(
+        [&](VXElementLengthChangeNotificationClient* client) -> pf::Ref<VXDocumentTextRange> {
+            VXString* text = mainTextWrapper();
+            text->startModification();
+            wrapChangesToOneOffVXStringAroundTextLocation(
+                [&](VXString* part) { applyInlineAttributeValueRange(part, kInlineElementObjectKey, object, pf::makeRange(at, 1)); },
+                placeholder.get());
+            // The placeholder itself follows references before it that
+            // change length.
+            GraphicReplacementLengthClients clients{client, placeholder.get()};
+            keepReferencesToReplacedTargetNewTargetLengthChangeClient(old->xrefTarget(), object->xrefTarget(), &clients);
+            text->endModification();
+            replaced = placeholder->locationByMakingInline(type);
+            return replaced;
+        },
+        location);
+    return replaced;
 }

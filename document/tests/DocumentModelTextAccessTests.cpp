@@ -887,14 +887,14 @@ TEST_F(TextAccessTest, FloatingElementsComeAndGoAsTheirPageRangesAttribute)
     auto box = VXTextBox::initWithTextFrameSize(structurestest::paragraphText("Added").get(), pf::Size{10, 10});
     auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(box, "f2", 0, pf::Point{});
 
-    model_->doAddFloatingElementPageRangeStart(element, 0);
+    model_->doAddFloatingElementPageRangeStartLengthChangeClient(element, 0, nullptr);
     for (uint64_t offset : {uint64_t(0), secondPage - 1}) {
         ASSERT_TRUE(containerAt(offset));
         EXPECT_TRUE(containerAt(offset)->floatingElementWithIdentification("f1"));
         EXPECT_TRUE(containerAt(offset)->floatingElementWithIdentification("f2"));
     }
     EXPECT_FALSE(containerAt(secondPage));
-    model_->doAddFloatingElementPageRangeStart(element, secondPage);
+    model_->doAddFloatingElementPageRangeStartLengthChangeClient(element, secondPage, nullptr);
     ASSERT_TRUE(containerAt(secondPage));
     EXPECT_TRUE(containerAt(text->length() - 1)->floatingElementWithIdentification("f2"));
 
@@ -905,7 +905,8 @@ TEST_F(TextAccessTest, FloatingElementsComeAndGoAsTheirPageRangesAttribute)
     model_->deleteFloatingElementWithIdentificationPageRangeStart("f1", 0);
     for (uint64_t offset = 0; offset < text->length(); ++offset)
         EXPECT_FALSE(containerAt(offset)) << offset;
-    EXPECT_THROW(model_->doAddFloatingElementPageRangeStart(element, text->length()), std::out_of_range);
+    EXPECT_THROW(model_->doAddFloatingElementPageRangeStartLengthChangeClient(element, text->length(), nullptr),
+                 std::out_of_range);
 
     undoAll();
     EXPECT_TRUE(mainTextsDeeplyEqual(text, newDocument()->mainTextString()));

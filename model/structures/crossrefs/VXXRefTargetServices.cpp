@@ -29,6 +29,15 @@ pf::Ref<pf::Object> VXXRefKimboaInfoWithAutotitle(const VXAutotitle* autotitle)
     return pf::Ref<pf::Object>(const_cast<VXAutotitle*>(autotitle));
 }
 
+pf::Ref<pf::Object> VXXRefKimboaInfoWithXRefTarget(const pf::Object* target)
+{
+    if (!target)
+        return nullptr;
+    if (VXXRefTargetServices* services = VXXRefTargetServices::registeredServices())
+        return services->kimboaInfoWithXRefTarget(target);
+    return pf::Ref<pf::Object>(const_cast<pf::Object*>(target));
+}
+
 std::optional<uint64_t> VXReferenceCalculateModelStringLengthWithTargetInfoFormatAutotitleConfiguration(
     const pf::Object* targetInfo, const VXReferenceFormat* format, const VXAutotitleConfiguration* configuration)
 {
