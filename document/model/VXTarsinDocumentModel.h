@@ -753,7 +753,8 @@ public:
     // when track changes is on.
     void removeHyperlinkAtLocation(const VXDocumentTextRange* location);
     // The note a note part names, and where its placeholder stands in the
-    // main text (the plain location pf::NotFound when the text lacks it).
+    // main text (the plain location pf::NotFound when the text lacks it; an
+    // all-zero location without a main text).
     class VXNote* noteObjectWithDocumentPart(VXDocumentPart* part) const;
     VXTextLocation noteTextLocationWithDocumentPart(VXDocumentPart* part) const;
     // The citations of the last flow, in reading order.

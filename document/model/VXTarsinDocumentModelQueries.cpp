@@ -165,7 +165,9 @@ VXNote* VXTarsinDocumentModel::noteObjectWithDocumentPart(VXDocumentPart* part) 
 VXTextLocation VXTarsinDocumentModel::noteTextLocationWithDocumentPart(VXDocumentPart* part) const
 {
     const pf::AttributedString* text = mainTextString();
-    if (!text || !part)
+    if (!text)
+        return VXTextLocation{};
+    if (!part)
         return VXTextLocationMakePlain(pf::NotFound);
     return findNoteTextLocationWithDocumentPart(text, part);
 }

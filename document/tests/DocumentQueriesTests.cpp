@@ -34,6 +34,8 @@
 #include "VXNewTableCell.h"
 #include "VXNewTableRowGroup.h"
 #include "VXPlaceholderCharacters.h"
+#include "VXNoteStream.h"
+#include "VXNoteStreamContainer.h"
 #include "VXNoteTextLocation.h"
 #include "VXSoup.h"
 #include "VXTextLocationAccess.h"
@@ -538,6 +540,28 @@ TEST(CitationPreText, TheTextInFrontIsCutToItsLastUnitsWithoutSplittingAPair)
     EXPECT_FALSE(extractPreTextAtOffsetVariableProviderAutotitleConfigurationNoteStreamContainertReferenceResolverExpandStoryPointsInline(
         text.get(), 7, nullptr, nullptr, nullptr, nullptr, false))
         << "an offset past the text is refused";
+}
+
+TEST(CitationPreText, ObjectsInFrontGiveTheTextTheyShowAndNotesFollow)
+{
+    auto footnotes = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("Footnote", "f", nullptr, "", 1);
+    auto endnotes = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("Endnote", "e", nullptr, "", 1);
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({footnotes, endnotes}).get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        structurestest::styledText(QStringLiteral("the site")).get(), QStringLiteral("https://example.org"), true, 0);
+    auto endnote = VXNote::initWithTextStreamRuntimeID(structurestest::paragraphText(QStringLiteral("Body")).get(), endnotes.get(), 0);
+    pf::Ref<pf::MutableAttributedString> text = structurestest::paragraphText(QStringLiteral("See @@ and @ @X"))->mutableCopy();
+    queriesFillSlots(text.get(), {link, endnote, queriesCitation(QStringLiteral("Jones #2")), queriesIndexMark(QStringLiteral("r"))});
+    const uint64_t citationOffset = uint64_t(text->string().indexOf(u'X'));
+
+    EXPECT_EQ(extractPreTextAtOffsetVariableProviderAutotitleConfigurationNoteStreamContainertReferenceResolverExpandStoryPointsInline(
+                  text.get(), citationOffset, nullptr, nullptr, streams.get(), nullptr, false),
+              QStringLiteral("See the site**1** and {Jones #2} \n**1**Body\n"));
+    EXPECT_EQ(extractPreTextAtOffsetVariableProviderAutotitleConfigurationNoteStreamContainertReferenceResolverExpandStoryPointsInline(
+                  text.get(), citationOffset, nullptr, nullptr, nullptr, nullptr, false),
+              QStringLiteral("See the site and {Jones #2} "))
+        << "without a note stream container notes are left out";
 }
 
 // ---- bibliography settings, outline, thumbnail ----
