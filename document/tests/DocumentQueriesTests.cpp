@@ -264,18 +264,15 @@ public:
 
 } // namespace
 
+// The layout serves the test's models while it lives.
+class QueriesLayoutRegistration {
+public:
+    explicit QueriesLayoutRegistration(const VXFlowLayout* layout) { VXFlowLayout::registerShared(layout); }
+    ~QueriesLayoutRegistration() { VXFlowLayout::registerShared(nullptr); }
+};
+
 class DocumentQueriesTest : public DocumentModelTest {
 protected:
-    void SetUp() override
-    {
-        DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
-    }
-    void TearDown() override
-    {
-        VXFlowLayout::registerShared(nullptr);
-        DocumentModelTest::TearDown();
-    }
 
     // A model over the text, its "@" slotOffsets filled with the objects.
     pf::Ref<VXTarsinDocumentModel> modelWith(const QString& plain, const std::vector<pf::Ref<pf::Object>>& objects)
@@ -296,6 +293,7 @@ protected:
     }
 
     QueriesTestLayout layout_;
+    QueriesLayoutRegistration layoutRegistration_{&layout_};
 };
 
 // ---- index records nothing refers to ----
