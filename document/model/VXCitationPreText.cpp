@@ -131,7 +131,7 @@ private:
         case kPreTextAutotitle:
             if (pf::Object* autotitle = object(kInlineAutotitleKey)) {
                 uint64_t end = offset + 1;
-                while (end < pf::maxRange(run) && text->characterAtIndex(end).unicode() == kPreTextAutotitle &&
+                while (end < text->length() && text->characterAtIndex(end).unicode() == kPreTextAutotitle &&
                        text->attributeAtIndex(kInlineAutotitleKey, end, nullptr) == autotitle)
                     ++end;
                 return end - offset;

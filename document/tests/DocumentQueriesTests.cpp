@@ -491,6 +491,27 @@ TEST_F(DocumentCitationQueriesTest, CitationsAreListedInReadingOrderWithTheTextI
                            "{First #1}Alpha {Second #2} beta", "Cell "}));
 }
 
+TEST_F(DocumentCitationQueriesTest, CitationsTheTextNoLongerHoldsGetAFallbackAndALogLine)
+{
+    // Until the next flow the map still names the places of the old text.
+    model_->disableTriggers();
+    model_->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::plainRange(pf::makeRange(0, model_->mainTextString()->length())).get(),
+        structurestest::textModelMainText(QStringLiteral("x\r"), delegate_.getDefaultStyleSet().get()).get());
+    LogCapture log;
+    const QString fallback = QStringLiteral("unable to extract pre-text");
+    EXPECT_EQ(model_->allCitationPreTexts(), QStringList({QString::fromUtf8(VXCitationAtBeginningOfTextPreText), fallback,
+                                                          fallback, fallback, fallback}));
+    const QStringList badLocations = log.lines().filter(QStringLiteral("collectPreTextsWithDocumentString: bad location: primary: "));
+    ASSERT_EQ(badLocations.size(), 4);
+    EXPECT_TRUE(badLocations[0].startsWith(QStringLiteral("(E) ")));
+    EXPECT_TRUE(badLocations[0].contains(QStringLiteral(", uses secondary: NO, secondary: ")));
+    EXPECT_TRUE(badLocations[0].endsWith(QStringLiteral(", index: 1")));
+    EXPECT_TRUE(badLocations[1].contains(QStringLiteral(", uses secondary: YES, secondary: ")));
+    EXPECT_TRUE(badLocations[1].endsWith(QStringLiteral(", index: 2")));
+    model_->enableTriggers();
+}
+
 TEST_F(DocumentCitationQueriesTest, ACitationIsLocatedByItsMapIndexInItsOwnText)
 {
     for (uint64_t index = 0; index < 5; ++index) {
