@@ -740,6 +740,8 @@ public:
     void setAutotitleConfigurationChanges(const VXAutotitleConfiguration* configuration, const pf::Dictionary* changes);
 
     // ---- index maintenance, citations and other document queries (VXTarsinDocumentModelQueries.cpp) ----
+    // Classes first named here are declared where they are used ("class
+    // VXNote*"), so that this block needs no line elsewhere in the header.
 public:
     // Stores a copy.
     void setStringToIndexRecordAssociationDictionary(const pf::Dictionary* dictionary);
