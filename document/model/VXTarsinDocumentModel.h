@@ -811,6 +811,40 @@ private:
     void keepReferencesToReplacedTargetNewTargetLengthChangeClient(const pf::Object* oldTarget,
                                                                    const pf::Object* newTarget,
                                                                    VXElementLengthChangeNotificationClient* client);
+    // ---- index maintenance, citations and other document queries (VXTarsinDocumentModelQueries.cpp) ----
+    // Classes first named here are declared where they are used ("class
+    // VXNote*"), so that this block needs no line elsewhere in the header.
+public:
+    // Stores a copy.
+    void setStringToIndexRecordAssociationDictionary(const pf::Dictionary* dictionary);
+    // Deletes the index records no index refers to any more, after the other
+    // records dropped their references to them and their marks left the text.
+    void garbageCollectDocumentIndexes();
+    // Removes every index mark (in the main text, its notes and cells) that
+    // names one of the records, untracked, in one undoable change.
+    void clearIndexRecordReferencesForIndexRecordsWithIDs(const pf::Array* recordIDs);
+    // The hyperlink at the location gives way to its display text, tracked
+    // when track changes is on.
+    void removeHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // The note a note part names, and where its placeholder stands in the
+    // main text (the plain location pf::NotFound when the text lacks it; an
+    // all-zero location without a main text).
+    class VXNote* noteObjectWithDocumentPart(VXDocumentPart* part) const;
+    VXTextLocation noteTextLocationWithDocumentPart(VXDocumentPart* part) const;
+    // The citations of the last flow, in reading order.
+    pf::Array* allCitations() const;
+    // The text in front of each citation of the last flow, in the same order.
+    QStringList allCitationPreTexts();
+    // The run of that citation's placeholders; none (logged) past the map.
+    pf::Ref<VXDocumentTextRange> documentTextRangeForCitationMapIndex(uint64_t index);
+    // The six bibliography settings as one new object, and back (each
+    // setting undoable as its own setter makes it).
+    pf::Ref<class VXBibliographyConfiguration> bibliographyConfiguration() const;
+    void setBibliographyConfiguration(const VXBibliographyConfiguration* configuration);
+    QString outlineCaptionForAutotitleMapIndex(uint64_t index);
+    // The first planned page drawn into at most 1024 x 1024 pixels, through
+    // the registered page renderer; none without one.
+    pf::Ref<class VXImage> generate1024x1024Thumbnail();
 
 private:
     // ---- whole-document spelling ----

@@ -199,11 +199,5 @@ void VXTarsinDocumentModel::bibliographyUnscan()
         applyMasterBibliographySubBibliographiesLengthChangeClient(wrapper, nullptr, nullptr, client);
         wrapper->endModification();
     });
-    pf::Ref<VXBibliographyConfiguration> defaults = VXBibliographyConfiguration::create();
-    setBibShouldGenerteBibliography(defaults->shouldGenerateBibliography());
-    setBibMultibibOn(defaults->multibibOn());
-    setBibMultibibContinuous(defaults->multibibContinuous());
-    setBibMultibibAddMasterBib(defaults->multibibAddMasterBib());
-    setBibFormatName(defaults->formatName());
-    setBibFormatIsNumbered(defaults->formatIsNumbered());
+    setBibliographyConfiguration(VXBibliographyConfiguration::create().get());
 }
