@@ -8,7 +8,9 @@
 #include "VXCharacterEnums.h"
 #include "VXDocumentArchiveClasses.h"
 #include "VXFloat.h"
+#include "VXPRE19ConversionTextVariableProvider.h"
 #include "VXPageModel.h"
+#include "VXPageModelConversionBoxProvider.h"
 #include "VXPageStyle.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXSectionEnums.h"
@@ -17,6 +19,8 @@
 #include "pf/KeyedArchiveReader.h"
 #include "pf/Number.h"
 #include "pf/SequentialArchiveReader.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -162,3 +166,50 @@ TEST(PageModels, PageAttributesChangeOnlyAtPageBreaks)
 }
 
 } // namespace
+
+// The frames the old layout is fed with follow the old pages' numbering: a
+// page that started a new count restarts it, and past the last page the
+// last page is handed out again, counting on. Where each page began is
+// recorded as the pages are set; a page without main text begins where the
+// one before it ended.
+TEST(PageModels, TheConversionProviderHandsOutTheOldPagesAndRecordsWhereTheyBegan)
+{
+    auto first = pageModelRestartingAt(0);
+    auto restarting = pageModelRestartingAt(10);
+    auto last = pageModelRestartingAt(0);
+    VXPageModelConversionBoxProvider provider(pf::Array::withObjects({first, restarting, last}));
+    provider.frameProviderStart();
+    std::vector<int64_t> numbers;
+    for (int i = 0; i < 5; ++i) {
+        provider.getNextFrame();
+        numbers.push_back(i < 3 ? std::vector<pf::Ref<VXPageModel>>{first, restarting, last}[i]->effectivePageNumber()
+                                : last->effectivePageNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<int64_t>{1, 10, 11, 12, 13}));
+
+    provider.setFrameStrike(VXPageModelConversionBoxProvider::MainStrike{0, 5});
+    provider.setFrameStrike(std::nullopt);
+    provider.setFrameStrike(VXPageModelConversionBoxProvider::MainStrike{5, 7});
+    provider.setFrameStrike(std::nullopt);
+    EXPECT_EQ(provider.offsets(), (std::vector<uint64_t>{0, 5, 5, 12}));
+    EXPECT_EQ(provider.getPageNumberString(), QStringLiteral("##"));
+
+    // Starting again forgets the offsets and the numbering.
+    provider.frameProviderStart();
+    provider.getNextFrame();
+    EXPECT_TRUE(provider.offsets().empty());
+    EXPECT_EQ(first->effectivePageNumber(), 1);
+}
+
+TEST(PageModels, TheConversionVariablesAreTheDocumentInfosAndNeverChange)
+{
+    auto info = VXTarsinDocumentInfo::create();
+    info->setVariableWithIndex(QStringLiteral("Harbour"), 3);
+    const QDateTime created = QDateTime::fromSecsSinceEpoch(1000000000, QTimeZone::utc());
+    VXPRE19ConversionTextVariableProvider provider(info, created, created.addDays(2));
+    EXPECT_EQ(provider.getVariableStringWithIndex(3), QStringLiteral("Harbour"));
+    EXPECT_EQ(provider.creationDate(), created);
+    EXPECT_EQ(provider.openingDate(), created.addDays(2));
+    EXPECT_EQ(provider.changeCount(), 1u);
+    EXPECT_TRUE(VXPRE19ConversionTextVariableProvider(nullptr, {}, {}).getVariableStringWithIndex(3).isEmpty());
+}
