@@ -846,6 +846,63 @@ public:
     // the registered page renderer; none without one.
     pf::Ref<class VXImage> generate1024x1024Thumbnail();
 
+    // ---- outline operations on sections and autotitles (VXTarsinDocumentModelAutotitles.cpp) ----
+public:
+    // Map indexes and ranges are the last flow's autotitle map's; they are
+    // valid until the next flow, so callers take fresh ones after each edit.
+    // The empty range where the heading's own text starts, just after its
+    // autotitle; none for an index past the map.
+    pf::Ref<VXDocumentTextRange> documentTextRangeForAutotitleMapIndex(uint64_t index);
+    // The autotitle's run itself; none for an index past the map.
+    pf::Ref<VXDocumentTextRange> autotitleRangeForAutotitleMapIndex(uint64_t index);
+    // The text the entries cover, never the closing end-of-text character.
+    pf::Range documentTextRangeForAutotitleMapRange(pf::Range mapRange);
+    // The empty range at the bookmark, in its note when it stands in one;
+    // none for an index past the bookmarks map.
+    pf::Ref<VXDocumentTextRange> documentTextRangeForBookmarkMapIndex(uint64_t index);
+    void replaceBookmarkAtMapIndexWithBookmarkMarker(uint64_t index, VXBookmark* bookmark, VXMarkerType* marker);
+
+    // Whole sections (a heading and everything up to the next heading).
+    // The target location must lie outside the moved range. Answers where
+    // the moved text lies now.
+    pf::Ref<VXDocumentTextRange> moveAutotitleMapRangeToMapLocation(pf::Range mapRange, uint64_t mapLocation);
+    // Headings of structure streams move to the parent (child) stream;
+    // the others, and those without one, stay.
+    void promoteOrDemoteMapRangePromote(pf::Range mapRange, bool promote);
+    // Answers what remains of the deleted text (empty, or the tracked
+    // deletion).
+    pf::Ref<VXDocumentTextRange> deleteAutotitleMapRange(pf::Range mapRange);
+    // Whether the section holds anything but white space after its autotitle.
+    bool mapLocationHasContent(uint64_t mapLocation);
+    // Every paragraph whose first character has the character style (and
+    // that holds no inline object) becomes a heading of the stream.
+    void batchInsertAutotitlesForStreamCharacterStyle(const class VXAutotitleStream* stream,
+                                                      const class VXCharacterStyle* characterStyle);
+    // Answers the location with its fine range set to the autotitle's run.
+    pf::Ref<VXDocumentTextRange> insertAutotitleAtLocation(class VXAutotitle* autotitle,
+                                                           const VXDocumentTextRange* location);
+    // None deletes the autotitle (with the break its stream put before it).
+    // A change of stream fixes that break; references follow a changed
+    // target identifier. Answers the new run (or what remains of the old).
+    pf::Ref<VXDocumentTextRange> replaceAutotitleAtLocationWithAutotitleMarker(const VXDocumentTextRange* location,
+                                                                               class VXAutotitle* autotitle,
+                                                                               VXMarkerType* marker);
+
+    // ---- outline levels of paragraphs (VXTarsinDocumentModelAutotitleLevels.cpp) ----
+    // One paragraph of the main text; true when it changed. The selection
+    // to show afterwards through `newSelection` (may be none).
+    bool applyAutotitleLevelManipulationTypeStreamIdentificationOnParagraphNewSelection(
+        int32_t type, const QString& streamIdentification, pf::Range paragraph,
+        pf::Ref<VXDocumentTextRange>* newSelection);
+    // The paragraphs of a selection of the main text; answers the selection
+    // to show afterwards, or none when nothing changed.
+    pf::Ref<VXDocumentTextRange> applyAutotitleLevelManipulationTypeStreamIdentificationMainDocumentRange(
+        int32_t type, const QString& streamIdentification, pf::Range range);
+    // The indent and margin a continuation paragraph overrides become its
+    // stream's, and the paragraph loses its overrides.
+    void applyContinuationOverridesOnSetupWithDocumentMainRange(pf::Range range);
+    void removeContinuationOverridesOnDocumentMainRange(pf::Range range);
+
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;
