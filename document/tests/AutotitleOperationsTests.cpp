@@ -1,0 +1,464 @@
+// The outline operations of a document model: sections moved, promoted,
+// demoted and deleted by their place in the autotitle map, single autotitles
+// inserted and replaced, headings made from a character style, and the
+// outline levels of paragraphs. Documents are written as patterns:
+//   #<d><T>  a heading of the structure stream "<d>:0" titled <T>
+//   #c<T>    an autotitle of the caption stream (no structure)
+//   ^        a note      @  an index mark      &  a reference to "t1"
+//   \f       a page break (the break level-1 headings ask for here)
+
+#include "DocumentModelTestSupport.h"
+#include "OutlineTestLayout.h"
+
+#include "VXAttributeDictionaries.h"
+#include "VXAutotitle.h"
+#include "VXAutotitleConfiguration.h"
+#include "VXAutotitleParagraphLevels.h"
+#include "VXAutotitleStream.h"
+#include "VXBookmark.h"
+#include "VXCharacterEnums.h"
+#include "VXCharacterStyle.h"
+#include "VXDocumentDictionaryKeys.h"
+#include "VXDocumentPackage.h"
+#include "VXDocumentPart.h"
+#include "VXDocumentTextRange.h"
+#include "VXHeadlessInterfaceServices.h"
+#include "VXIndexEnums.h"
+#include "VXIndexMark.h"
+#include "VXNote.h"
+#include "VXNoteStream.h"
+#include "VXNoteStreamContainer.h"
+#include "VXNoteStyle.h"
+#include "VXParagraphStyle.h"
+#include "VXReference.h"
+#include "VXString.h"
+#include "VXStringAdditions.h"
+#include "VXTextKeyLists.h"
+
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+
+using namespace outlinetest;
+
+namespace {
+
+constexpr char16_t kOutlineNoteCharacter = 0xF600;
+constexpr char16_t kOutlineIndexMarkCharacter = 0xF703;
+constexpr char16_t kOutlineReferenceCharacter = 0xF6FA;
+
+QString outlineBreakName(char16_t c)
+{
+    switch (c) {
+    case u'\r':
+        return QStringLiteral("return");
+    case u'\f':
+        return QStringLiteral("page");
+    case 0xF501:
+        return QStringLiteral("page-style");
+    case 0xF502:
+        return QStringLiteral("section");
+    case 0xF503:
+        return QStringLiteral("column");
+    default:
+        return QStringLiteral("none");
+    }
+}
+
+bool outlineDeleted(const pf::AttributedString* text, uint64_t offset)
+{
+    return text->attributeAtIndex(kCharacterDeletionKey, offset, nullptr) != nullptr;
+}
+
+// The outline as the text holds it, ignoring what tracking marks as
+// deleted: per heading the break before it, its stream and title, then the
+// notes and index marks of its section.
+QString outlineOf(const pf::AttributedString* text)
+{
+    QStringList headings;
+    QString current;
+    char16_t before = 0;
+    bool atStart = true;
+    for (uint64_t offset = 0; offset < text->length();) {
+        const char16_t c = text->characterAtIndex(offset).unicode();
+        if (outlineDeleted(text, offset)) {
+            ++offset;
+            continue;
+        }
+        if (c == VXAutotitleCharacter) {
+            auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, offset, nullptr));
+            const pf::Range run = getAutotitleRangeAtOffset(text, offset);
+            if (!current.isEmpty())
+                headings << current;
+            QString title = autotitle->attributedTitle()->string();
+            title.chop(1);
+            current = (atStart ? QStringLiteral("start") : outlineBreakName(before)) + " " +
+                      autotitle->streamIdentification() + " " + title;
+            offset = pf::maxRange(run);
+            before = 0;
+            atStart = false;
+            continue;
+        }
+        if (c == kOutlineNoteCharacter) {
+            auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, offset, nullptr));
+            QString noteText = note->text()->string();
+            noteText.chop(1);
+            current += " " + noteText;
+        } else if (c == kOutlineIndexMarkCharacter) {
+            current += " " + pf::as<VXIndexMark>(text->attributeAtIndex(kInlineIndexMarkKey, offset, nullptr))->recordID();
+        }
+        before = c;
+        atStart = false;
+        ++offset;
+    }
+    if (!current.isEmpty())
+        headings << current;
+    return headings.join(QStringLiteral("; "));
+}
+
+// Every file of a saved package, by path.
+std::map<QString, QByteArray> outlinePackageFiles(const QString& path)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            files[QDir(path).relativeFilePath(file)] = f.readAll();
+    }
+    return files;
+}
+
+} // namespace
+
+class AutotitleOperationsTest : public DocumentModelTest {
+protected:
+    void SetUp() override
+    {
+        DocumentModelTest::SetUp();
+        VXFlowLayout::registerShared(&layout_);
+    }
+    void TearDown() override
+    {
+        VXFlowLayout::registerShared(nullptr);
+        DocumentModelTest::TearDown();
+    }
+
+    static void setPrefix(VXAutotitleConfiguration* configuration, const QString& stream, int32_t prefixType)
+    {
+        configuration->setStreamAttributeForKeyInStreamIndex(
+            pf::Ref<pf::Object>(VXAutotitleInsertionPrefixType::autotitleInsertionPrefixTypeWithValue(prefixType)),
+            VXAutotitleInsertionPrefix, configuration->streamIndexForStreamIdentification(stream));
+    }
+
+    // A model over the pattern; level-1 headings follow a page break, the
+    // others a return, the caption stream (when asked) nothing.
+    pf::Ref<VXTarsinDocumentModel> outlineModel(const QString& pattern, bool pageBreakLevelOne = true)
+    {
+        model_ = newModel(QStringLiteral("x"));
+        VXAutotitleConfiguration* configuration = model_->autotitleConfiguration();
+        if (pageBreakLevelOne)
+            setPrefix(configuration, QStringLiteral("0:0"), 3);
+        const uint64_t caption = configuration->addStreamBelowStreamIndexSuggestedIdentificationIsStructure(
+            configuration->streamCount(), QStringLiteral("caption"), false);
+        captionStream_ = configuration->streamIdentificationForStreamIndex(caption);
+        setPrefix(configuration, captionStream_, 0);
+        model_->mainTextWrapper()->setString(outlineText(pattern).get());
+        model_->triggerTextFlow();
+        model_->undoManager()->closeAllOpenGroups();
+        model_->undoManager()->reset();
+        return model_;
+    }
+
+    pf::Ref<pf::AttributedString> outlineText(const QString& pattern)
+    {
+        struct Placed {
+            uint64_t offset;
+            pf::Ref<pf::Object> object;   // a note, index mark or reference
+            QString stream;               // or an autotitle of this stream
+            QString title;
+        };
+        std::vector<Placed> placed;
+        QString plain;
+        int notes = 0;
+        int marks = 0;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (c == u'#') {
+                const QChar stream = pattern.at(i + 1);
+                placed.push_back({uint64_t(plain.size()), nullptr,
+                                  stream == u'c' ? captionStream_ : QString(stream) + ":0", QString(pattern.at(i + 2))});
+                plain += QChar(VXAutotitleCharacter);
+                i += 2;
+            } else if (c == u'^') {
+                auto note = VXNote::initWithTextStreamRuntimeID(
+                    structurestest::styledText(QStringLiteral("n%1").arg(++notes) + eotString()).get(), noteStream(), 0);
+                placed.push_back({uint64_t(plain.size()), note, {}, {}});
+                plain += QChar(kOutlineNoteCharacter);
+            } else if (c == u'@') {
+                auto mark = VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+                    QStringLiteral("m%1").arg(++marks), QString(), VXIndexMarkType::indexMarkTypeWithValue(1),
+                    VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QString(), QString());
+                placed.push_back({uint64_t(plain.size()), mark, {}, {}});
+                plain += QChar(kOutlineIndexMarkCharacter);
+            } else if (c == u'&') {
+                auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+                    QStringLiteral("t1"), nullptr, VXReference::generateReferenceUniqueID(), 4);
+                placed.push_back({uint64_t(plain.size()), reference, {}, {}});
+                plain += QChar(kOutlineReferenceCharacter);
+            } else {
+                plain += c;
+            }
+        }
+        auto text = structurestest::textModelMainText(plain, model_->styleSet())->mutableCopy();
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            pf::Dictionary* attributes = text->attributesAtIndex(it->offset, nullptr);
+            pf::Ref<pf::AttributedString> run;
+            if (it->object) {
+                if (auto* note = pf::as<VXNote>(it->object.get()))
+                    run = note->modelString(attributes);
+                else if (auto* mark = pf::as<VXIndexMark>(it->object.get()))
+                    run = mark->modelString(attributes);
+                else
+                    run = pf::as<VXReference>(it->object.get())->modelString(attributes);
+            } else {
+                run = heading(it->stream, it->title)->modelString(attributes);
+            }
+            text->replaceCharactersInRangeWithAttributedString(pf::makeRange(it->offset, 1), run.get());
+        }
+        return text;
+    }
+
+    pf::Ref<VXAutotitle> heading(const QString& stream, const QString& title, const QString& target = QString())
+    {
+        VXAutotitle::Values values;
+        values.streamIdentification = stream;
+        values.attributedTitle = structurestest::styledText(title + eotString());
+        values.xRefTargetID = target;
+        values.modelStringLength = model_->autotitleConfiguration()
+                                       ->mainFormatModelStringLengthWithTitle(stream, values.attributedTitle.get())
+                                       .value_or(VXAutotitle::defaultModelStringLength());
+        return VXAutotitle::initWithValues(std::move(values));
+    }
+
+    VXNoteStream* noteStream()
+    {
+        pf::Array* streams = model_->noteStreamContainer()->streams();
+        if (streams && streams->count() > 0)
+            return pf::as<VXNoteStream>(streams->objectAtIndex(0));
+        if (!fallbackNoteStream_)
+            fallbackNoteStream_ = VXNoteStream::initWithNameNoteStyle(
+                QStringLiteral("Footnotes"),
+                VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                    QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(),
+                    VXParagraphStyle::defaultParagraphStyle())
+                    .get());
+        return fallbackNoteStream_.get();
+    }
+
+    QString outline() const { return outlineOf(model_->mainTextString()); }
+    QString plainText() const { return model_->mainTextString()->string(); }
+    uint64_t offsetOf(const QString& title) const
+    {
+        const pf::AttributedString* text = model_->mainTextString();
+        for (uint64_t offset = 0; offset < text->length(); ++offset)
+            if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, offset, nullptr)))
+                if (autotitle->attributedTitle()->string() == title + eotString() && !outlineDeleted(text, offset))
+                    return offset;
+        return pf::NotFound;
+    }
+    VXAutotitle* autotitleTitled(const QString& title) const
+    {
+        const uint64_t offset = offsetOf(title);
+        return offset == pf::NotFound ? nullptr
+                                      : pf::as<VXAutotitle>(model_->mainTextString()->attributeAtIndex(
+                                            kInlineAutotitleKey, offset, nullptr));
+    }
+    std::map<QString, QByteArray> savedPackage(const QString& name)
+    {
+        auto document = model_->documentDictionaryClearTemplateInfo(nullptr, true);
+        document->removeObjectForKey(kDocumentAspectSelectionsKey);
+        const QString path = directory_.filePath(name);
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(VXWriteDocumentPackageToPath(document.get(), path, false, &error))
+            << (error ? error->description().toStdString() : std::string());
+        return outlinePackageFiles(path);
+    }
+    void undoAll()
+    {
+        model_->undoManager()->closeAllOpenGroups();
+        while (model_->undoManager()->undoManager()->canUndo())
+            model_->undoManager()->undo();
+    }
+
+    OutlineTestLayout layout_;
+    pf::Ref<VXTarsinDocumentModel> model_;
+    pf::Ref<VXNoteStream> fallbackNoteStream_;
+    QString captionStream_;
+    QTemporaryDir directory_;
+};
+
+// Three levels; A, B, C, D, E are map entries 0 to 4.
+const QString kOutlineDocument = QStringLiteral("#0A\ralpha^\r#1B\rbeta@\r#2C\rgamma\f#0D\rdelta^\r#1E\repsilon");
+
+TEST_F(AutotitleOperationsTest, TheTestDocumentHasItsOutlineAndMap)
+{
+    outlineModel(kOutlineDocument);
+    EXPECT_EQ(outline(), "start 0:0 A n1; return 1:0 B m1; return 2:0 C; page 0:0 D n2; return 1:0 E");
+    EXPECT_EQ(model_->autotitleMap()->elementsCount(), 5u);
+}
+
+TEST_F(AutotitleOperationsTest, SectionOperationsGiveTheOutlineAndUndoRestoresThePackage)
+{
+    using Operation = std::function<void(VXTarsinDocumentModel*)>;
+    const struct {
+        const char* name;
+        QString document;
+        Operation operation;
+        const char* outline;
+    } cases[] = {
+        // The first section leaves the start: the heading now first loses
+        // its break, the moved one gets its own at its new place, and the
+        // text ends with an added return before the end of text.
+        {"move the first chapter to the end", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->moveAutotitleMapRangeToMapLocation({0, 3}, 5); },
+         "start 0:0 D n2; return 1:0 E; page 0:0 A n1; return 1:0 B m1; return 2:0 C"},
+        // In front of the first heading: the copy starts without a break
+        // and ends with the page break the old first heading needs now.
+        {"move the last chapter to the start", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->moveAutotitleMapRangeToMapLocation({3, 2}, 0); },
+         "start 0:0 D n2; return 1:0 E; page 0:0 A n1; return 1:0 B m1; return 2:0 C"},
+        {"move a section before its sibling", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->moveAutotitleMapRangeToMapLocation({2, 1}, 1); },
+         "start 0:0 A n1; return 2:0 C; return 1:0 B m1; page 0:0 D n2; return 1:0 E"},
+        {"move sections to the end", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->moveAutotitleMapRangeToMapLocation({1, 2}, 5); },
+         "start 0:0 A n1; page 0:0 D n2; return 1:0 E; return 1:0 B m1; return 2:0 C"},
+        // The target heading keeps its page break; the moved one its return.
+        {"move the last section before a chapter", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->moveAutotitleMapRangeToMapLocation({4, 1}, 3); },
+         "start 0:0 A n1; return 1:0 B m1; return 2:0 C; return 1:0 E; page 0:0 D n2"},
+        {"promote two headings", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->promoteOrDemoteMapRangePromote({1, 2}, true); },
+         "start 0:0 A n1; page 0:0 B m1; return 1:0 C; page 0:0 D n2; return 1:0 E"},
+        {"demote the last chapter", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->promoteOrDemoteMapRangePromote({3, 2}, false); },
+         "start 0:0 A n1; return 1:0 B m1; return 2:0 C; return 1:0 D n2; return 2:0 E"},
+        // Mode 1: the deleted sections' return becomes the page break of
+        // the chapter that follows.
+        {"delete sections before a chapter", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->deleteAutotitleMapRange({1, 2}); },
+         "start 0:0 A n1; page 0:0 D n2; return 1:0 E"},
+        // Mode 0 with equal breaks: the deleted one serves the next heading.
+        {"delete a section before a sibling's child", kOutlineDocument,
+         [](VXTarsinDocumentModel* m) { m->deleteAutotitleMapRange({1, 1}); },
+         "start 0:0 A n1; return 2:0 C; page 0:0 D n2; return 1:0 E"},
+        // Mode 3: the last section takes its break along.
+        {"delete the last section", kOutlineDocument, [](VXTarsinDocumentModel* m) { m->deleteAutotitleMapRange({4, 1}); },
+         "start 0:0 A n1; return 1:0 B m1; return 2:0 C; page 0:0 D n2"},
+        // Mode 0 at the start: exactly the range goes, with the next
+        // chapter's page break, which it ends with: that chapter starts the
+        // text now.
+        {"delete the first chapter", kOutlineDocument, [](VXTarsinDocumentModel* m) { m->deleteAutotitleMapRange({0, 3}); },
+         "start 0:0 D n2; return 1:0 E"},
+        // Mode 2: a heading without its break; the next heading's break is
+        // put in front so that it survives the deletion.
+        {"delete a section without its break", QStringLiteral("#1A\rw^\rw#1B\rx@\r#1C\ry"),
+         [](VXTarsinDocumentModel* m) { m->deleteAutotitleMapRange({1, 1}); }, "start 1:0 A n1; return 1:0 C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outlineModel(c.document);
+        const QString before = plainText();
+        const auto saved = savedPackage(QStringLiteral("%1-before.tarsin").arg(c.name));
+        c.operation(model_.get());
+        EXPECT_EQ(outline(), c.outline);
+        EXPECT_TRUE(model_->mainTextString()->string().endsWith(eotString()));
+        undoAll();
+        EXPECT_EQ(plainText(), before);
+        EXPECT_TRUE(savedPackage(QStringLiteral("%1-after.tarsin").arg(c.name)) == saved);
+    }
+}
+
+TEST_F(AutotitleOperationsTest, MovingWithTrackChangesLeavesTheSourceAsADeletion)
+{
+    outlineModel(kOutlineDocument);
+    model_->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    const uint64_t lengthBefore = model_->mainTextString()->length();
+    pf::Ref<VXDocumentTextRange> moved = model_->moveAutotitleMapRangeToMapLocation({1, 2}, 5);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(outline(), "start 0:0 A n1; page 0:0 D n2; return 1:0 E; return 1:0 B m1; return 2:0 C");
+    // The source stays in the text, marked; the copy went in at the end of
+    // the text as it was, since the removal changed no length.
+    const pf::AttributedString* text = model_->mainTextString();
+    const pf::Range range = moved->fineRange();
+    EXPECT_EQ(text->length(), lengthBefore + range.length + 1);
+    EXPECT_TRUE(outlineDeleted(text, offsetOf("A") + 20));
+    EXPECT_EQ(pf::maxRange(range), text->length() - 1);
+    EXPECT_EQ(text->characterAtIndex(range.location).unicode(), VXAutotitleCharacter);
+    EXPECT_NE(text->attributeAtIndex(kCharacterInsertionKey, range.location, nullptr), nullptr);
+}
+
+TEST_F(AutotitleOperationsTest, AMoveAnswersTheMovedTextAndRefusesATargetInsideTheMovedSections)
+{
+    outlineModel(kOutlineDocument);
+    const QString before = plainText();
+    EXPECT_FALSE(model_->moveAutotitleMapRangeToMapLocation({1, 3}, 2));
+    EXPECT_EQ(plainText(), before);
+    EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+
+    // The moved text starts at its heading (its break before it is not
+    // part of the answer) and runs up to the break of the target heading.
+    pf::Ref<VXDocumentTextRange> moved = model_->moveAutotitleMapRangeToMapLocation({2, 1}, 1);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->isPlain());
+    EXPECT_EQ(moved->fineRange().location, offsetOf("C"));
+    EXPECT_EQ(pf::maxRange(moved->fineRange()), offsetOf("B"));
+}
+
+TEST_F(AutotitleOperationsTest, PromotingSkipsHeadingsWithoutParentAndNonStructureStreams)
+{
+    outlineModel(QStringLiteral("#0A\rx\r#cF\r#1B\ry\r#2C\rz"));
+    model_->promoteOrDemoteMapRangePromote({0, 3}, true);
+    // A has no parent, F is a caption; B is promoted; C lies past the range.
+    EXPECT_EQ(outline(), "start 0:0 A; return " + captionStream_ + " F; page 0:0 B; return 2:0 C");
+    model_->promoteOrDemoteMapRangePromote({3, 1}, false);
+    EXPECT_EQ(outline(), "start 0:0 A; return " + captionStream_ + " F; page 0:0 B; return 3:0 C");
+}
+
+TEST_F(AutotitleOperationsTest, MapIndexesAndRangesNameTheText)
+{
+    outlineModel(kOutlineDocument);
+    const uint64_t b = offsetOf("B");
+    const uint64_t run = getAutotitleRangeAtOffset(model_->mainTextString(), b).length;
+    pf::Ref<VXDocumentTextRange> heading = model_->documentTextRangeForAutotitleMapIndex(1);
+    pf::Ref<VXDocumentTextRange> autotitle = model_->autotitleRangeForAutotitleMapIndex(1);
+    ASSERT_TRUE(heading && autotitle);
+    EXPECT_EQ(heading->fineRange(), pf::makeRange(b + run, 0));
+    EXPECT_EQ(autotitle->fineRange(), pf::makeRange(b, run));
+    EXPECT_EQ(heading->documentPart()->type(), kDP_MainColumn);
+    EXPECT_FALSE(model_->documentTextRangeForAutotitleMapIndex(5));
+    EXPECT_FALSE(model_->autotitleRangeForAutotitleMapIndex(5));
+
+    EXPECT_EQ(model_->documentTextRangeForAutotitleMapRange({1, 2}), pf::makeRange(b, offsetOf("D") - b));
+    // The last section stops before the end-of-text character.
+    const uint64_t e = offsetOf("E");
+    EXPECT_EQ(model_->documentTextRangeForAutotitleMapRange({4, 1}),
+              pf::makeRange(e, model_->mainTextString()->length() - 1 - e));
+}
+
+TEST_F(AutotitleOperationsTest, ASectionHasContentWhenAnythingButWhiteSpaceFollowsItsHeading)
+{
+    outlineModel(QStringLiteral("#1A\r  \r\r#1B\r x\r#1C\r#1D"));
+    EXPECT_FALSE(model_->mapLocationHasContent(0));
+    EXPECT_TRUE(model_->mapLocationHasContent(1));
+    EXPECT_FALSE(model_->mapLocationHasContent(2));
+    EXPECT_FALSE(model_->mapLocationHasContent(3));
+}
