@@ -73,7 +73,9 @@ pf::Ref<VXDocumentTextRange> VXTarsinDocumentModel::applyAutotitleLevelManipulat
             uint64_t offset = whole.location;
             while (offset < pf::maxRange(whole)) {
                 pf::Range paragraph = text->getParagraphRangeAtOffset(offset);
-                if (paragraph.length == 0)
+                // The end-of-text character belongs to the last paragraph,
+                // which was done already.
+                if (pf::maxRange(paragraph) <= offset)
                     break;
                 const uint64_t before = paragraph.length;
                 anyChanged |=

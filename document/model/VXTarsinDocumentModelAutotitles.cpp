@@ -407,7 +407,8 @@ void VXTarsinDocumentModel::batchInsertAutotitlesForStreamCharacterStyle(const V
         uint64_t offset = 0;
         while (offset < text->length()) {
             const pf::Range paragraph = text->getParagraphRangeAtOffset(offset);
-            if (paragraph.length == 0)
+            // At the end of the text the last paragraph is found again.
+            if (pf::maxRange(paragraph) <= offset)
                 break;
             const pf::Range body = autotitleOpsParagraphWithoutBreak(text, paragraph);
             const bool qualifies =

@@ -5,6 +5,7 @@
 //   #<d><T>  a heading of the structure stream "<d>:0" titled <T>
 //   #c<T>    an autotitle of the caption stream (no structure)
 //   ^        a note      @  an index mark      &  a reference to "t1"
+//   *        a bookmark "b1"
 //   \f       a page break (the break level-1 headings ask for here)
 
 #include "DocumentModelTestSupport.h"
@@ -52,6 +53,7 @@ namespace {
 constexpr char16_t kOutlineNoteCharacter = 0xF600;
 constexpr char16_t kOutlineIndexMarkCharacter = 0xF703;
 constexpr char16_t kOutlineReferenceCharacter = 0xF6FA;
+constexpr char16_t kOutlineBookmarkCharacter = 0xF6FB;
 
 QString outlineBreakName(char16_t c)
 {
@@ -213,6 +215,9 @@ protected:
                     QStringLiteral("t1"), nullptr, VXReference::generateReferenceUniqueID(), 4);
                 placed.push_back({uint64_t(plain.size()), reference, {}, {}});
                 plain += QChar(kOutlineReferenceCharacter);
+            } else if (c == u'*') {
+                placed.push_back({uint64_t(plain.size()), VXBookmark::bookmarkWithTargetID(QStringLiteral("b1")), {}, {}});
+                plain += QChar(kOutlineBookmarkCharacter);
             } else {
                 plain += c;
             }
@@ -226,6 +231,8 @@ protected:
                     run = note->modelString(attributes);
                 else if (auto* mark = pf::as<VXIndexMark>(it->object.get()))
                     run = mark->modelString(attributes);
+                else if (auto* bookmark = pf::as<VXBookmark>(it->object.get()))
+                    run = bookmark->modelStringMarker(attributes, nullptr);
                 else
                     run = pf::as<VXReference>(it->object.get())->modelString(attributes);
             } else {
@@ -263,6 +270,10 @@ protected:
         return fallbackNoteStream_.get();
     }
 
+    uint64_t offsetOfCharacter(char16_t character) const
+    {
+        return uint64_t(plainText().indexOf(QChar(character)));
+    }
     QString outline() const { return outlineOf(model_->mainTextString()); }
     QString plainText() const { return model_->mainTextString()->string(); }
     uint64_t offsetOf(const QString& title) const
@@ -461,4 +472,138 @@ TEST_F(AutotitleOperationsTest, ASectionHasContentWhenAnythingButWhiteSpaceFollo
     EXPECT_TRUE(model_->mapLocationHasContent(1));
     EXPECT_FALSE(model_->mapLocationHasContent(2));
     EXPECT_FALSE(model_->mapLocationHasContent(3));
+}
+
+TEST_F(AutotitleOperationsTest, BookmarksAreFoundAndReplacedByTheirMapIndex)
+{
+    outlineModel(QStringLiteral("#1A\rab*c^\r#1B\ry"), false);
+    const uint64_t bookmark = offsetOfCharacter(kOutlineBookmarkCharacter);
+    const uint64_t noteAnchor = offsetOfCharacter(kOutlineNoteCharacter);
+    auto* note = pf::as<VXNote>(model_->mainTextString()->attributeAtIndex(kInlineNoteKey, noteAnchor, nullptr));
+    ASSERT_NE(note, nullptr);
+    auto inNote = VXBookmark::bookmarkWithTargetID(QStringLiteral("b9"));
+    layout_.bookmarks->addBookmarkAtTextLocationInNoteNoteTextLocationMarker(
+        model_->mainTextString()->attributeAtIndex(kInlineBookmarkKey, bookmark, nullptr), VXTextLocationMakePlain(bookmark),
+        false, {}, 0);
+    layout_.bookmarks->addBookmarkAtTextLocationInNoteNoteTextLocationMarker(inNote.get(), VXTextLocationMakePlain(1), true,
+                                                                            VXTextLocationMakePlain(noteAnchor), 0);
+    model_->triggerTextFlow();
+
+    pf::Ref<VXDocumentTextRange> inMain = model_->documentTextRangeForBookmarkMapIndex(0);
+    ASSERT_TRUE(inMain);
+    EXPECT_EQ(inMain->documentPart()->type(), kDP_MainColumn);
+    EXPECT_EQ(inMain->fineRange(), pf::makeRange(bookmark, 0));
+    pf::Ref<VXDocumentTextRange> found = model_->documentTextRangeForBookmarkMapIndex(1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->documentPart()->type(), kDP_Note);
+    EXPECT_EQ(found->documentPart()->notePointer().runtimeID, note->runtimeID());
+    EXPECT_EQ(found->fineRange(), pf::makeRange(1, 0));
+    EXPECT_FALSE(model_->documentTextRangeForBookmarkMapIndex(2));
+
+    const QString before = plainText();
+    model_->replaceBookmarkAtMapIndexWithBookmarkMarker(2, VXBookmark::bookmarkWithTargetID("b3").get(), nullptr);
+    EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+    model_->replaceBookmarkAtMapIndexWithBookmarkMarker(0, VXBookmark::bookmarkWithTargetID("b2").get(), nullptr);
+    auto* replaced = pf::as<VXBookmark>(model_->mainTextString()->attributeAtIndex(kInlineBookmarkKey, bookmark, nullptr));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->xRefTargetID(), "b2");
+    EXPECT_EQ(plainText(), before);
+}
+
+TEST_F(AutotitleOperationsTest, BatchInsertionMakesHeadingsOfTheStylesPlainParagraphs)
+{
+    for (const bool autoIndent : {false, true}) {
+        SCOPED_TRACE(autoIndent ? "automatic indent" : "no automatic indent");
+        outlineModel(QStringLiteral("Alpha\r\rBeta^\rGamma\rDelta\rEpsilon"), false);
+        model_->autotitleConfiguration()->setAttributeForKey(pf::Ref<pf::Object>(autoIndent ? VXBool::yes() : VXBool::no()),
+                                                             QStringLiteral("auto-indent"));
+        pf::MutableAttributedString* text = model_->mainTextString();
+        pf::Ref<pf::Object> style(text->attributeAtIndex(kCharacterStyleKey, 0, nullptr));
+        const uint64_t delta = uint64_t(plainText().indexOf("Delta"));
+        text->addAttributeValueRange(kCharacterStyleKey, VXCharacterStyle::defaultCharacterStyle()->copyStyle(true),
+                                     pf::makeRange(delta, 1));
+        const QString before = plainText();
+        model_->batchInsertAutotitlesForStreamCharacterStyle(
+            model_->autotitleConfiguration()->streamWithIdentification(QStringLiteral("1:0")),
+            pf::as<VXCharacterStyle>(style.get()));
+        // The empty paragraph, the one holding a note and the one of
+        // another style stay as they are.
+        EXPECT_EQ(outline(), "start 1:0 Alpha n1; return 1:0 Gamma; return 1:0 Epsilon");
+        EXPECT_TRUE(plainText().contains(QStringLiteral("\r\rBeta")));
+        EXPECT_TRUE(plainText().contains(QStringLiteral("\rDelta\r")));
+        undoAll();
+        EXPECT_EQ(plainText(), before);
+    }
+}
+
+TEST_F(AutotitleOperationsTest, AnInsertedAutotitleGetsTheBreakOfItsStream)
+{
+    outlineModel(QStringLiteral("#1A\rplain text"), false);
+    const uint64_t at = uint64_t(plainText().indexOf("text"));
+    pf::Ref<VXDocumentTextRange> inserted =
+        model_->insertAutotitleAtLocation(heading(QStringLiteral("1:0"), QStringLiteral("P")).get(),
+                                          VXDocumentTextRange::plainLocation(at).get());
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(outline(), "start 1:0 A; return 1:0 P");
+    EXPECT_EQ(inserted->fineRange(), getAutotitleRangeAtOffset(model_->mainTextString(), offsetOf("P")));
+}
+
+TEST_F(AutotitleOperationsTest, ReplacingAnAutotitleFixesTheBreakOfItsNewStream)
+{
+    const struct {
+        const char* name;
+        QString document;
+        const char* title;
+        const char* newStream;   // none deletes
+        const char* outline;
+    } cases[] = {
+        {"delete a heading with its break", kOutlineDocument, "B", nullptr,
+         "start 0:0 A n1 m1; return 2:0 C; page 0:0 D n2; return 1:0 E"},
+        {"return to page break", kOutlineDocument, "B", "0:0",
+         "start 0:0 A n1; page 0:0 B m1; return 2:0 C; page 0:0 D n2; return 1:0 E"},
+        {"page break to return", kOutlineDocument, "D", "1:0",
+         "start 0:0 A n1; return 1:0 B m1; return 2:0 C; return 1:0 D n2; return 1:0 E"},
+        {"return to no break", kOutlineDocument, "C", "caption",
+         "start 0:0 A n1; return 1:0 B m1; none caption C; page 0:0 D n2; return 1:0 E"},
+        {"no break to return", QStringLiteral("#1A\rx#cF\ry"), "F", "2:0", "start 1:0 A; return 2:0 F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outlineModel(c.document);
+        const QString before = plainText();
+        const auto saved = savedPackage(QStringLiteral("%1-before.tarsin").arg(c.name));
+        const uint64_t at = offsetOf(c.title);
+        pf::Ref<VXAutotitle> replacement;
+        if (c.newStream)
+            replacement = heading(QString(c.newStream) == "caption" ? captionStream_ : QString(c.newStream), c.title);
+        pf::Ref<VXDocumentTextRange> answer = model_->replaceAutotitleAtLocationWithAutotitleMarker(
+            VXDocumentTextRange::plainLocation(at)->locationByMakingInline(kILT_Autotitle).get(), replacement.get(), nullptr);
+        EXPECT_EQ(outline(), QString(c.outline).replace("caption", captionStream_));
+        ASSERT_TRUE(answer);
+        if (replacement)
+            EXPECT_EQ(answer->fineRange(), getAutotitleRangeAtOffset(model_->mainTextString(), offsetOf(c.title)));
+        else
+            EXPECT_EQ(answer->fineRange().length, 0u);
+        undoAll();
+        EXPECT_EQ(plainText(), before);
+        EXPECT_TRUE(savedPackage(QStringLiteral("%1-after.tarsin").arg(c.name)) == saved);
+    }
+}
+
+TEST_F(AutotitleOperationsTest, ReferencesFollowAHeadingToItsNewTarget)
+{
+    outlineModel(QStringLiteral("#1A\rsee &\r"), false);
+    const uint64_t reference = offsetOfCharacter(kOutlineReferenceCharacter);
+    auto replace = [&](const QString& target) {
+        model_->replaceAutotitleAtLocationWithAutotitleMarker(
+            VXDocumentTextRange::plainLocation(0)->locationByMakingInline(kILT_Autotitle).get(),
+            heading(QStringLiteral("1:0"), QStringLiteral("A"), target).get(), nullptr);
+        return pf::as<VXReference>(model_->mainTextString()->attributeAtIndex(kInlineReferenceKey, reference, nullptr))
+            ->xRefTargetID();
+    };
+    // A heading that had no target takes none over; one that had follows.
+    EXPECT_EQ(replace(QStringLiteral("t0")), "t1");
+    EXPECT_EQ(replace(QStringLiteral("t1")), "t1");
+    EXPECT_EQ(replace(QStringLiteral("t2")), "t2");
+    EXPECT_EQ(autotitleTitled("A")->xRefTargetID(), "t2");
 }
