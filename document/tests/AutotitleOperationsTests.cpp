@@ -30,6 +30,7 @@
 #include "VXNoteStream.h"
 #include "VXNoteStreamContainer.h"
 #include "VXNoteStyle.h"
+#include "VXParagraphRanges.h"
 #include "VXParagraphStyle.h"
 #include "VXReference.h"
 #include "VXString.h"
@@ -606,4 +607,155 @@ TEST_F(AutotitleOperationsTest, ReferencesFollowAHeadingToItsNewTarget)
     EXPECT_EQ(replace(QStringLiteral("t1")), "t1");
     EXPECT_EQ(replace(QStringLiteral("t2")), "t2");
     EXPECT_EQ(autotitleTitled("A")->xRefTargetID(), "t2");
+}
+
+// ---- outline levels of paragraphs ----
+
+class AutotitleLevelOperationsTest : public AutotitleOperationsTest {
+protected:
+    pf::Ref<VXTarsinDocumentModel> levelModel(const QString& pattern)
+    {
+        outlineModel(pattern, false);
+        model_->autotitleConfiguration()->setAttributeForKey(pf::Ref<pf::Object>(VXBool::yes()),
+                                                             QStringLiteral("auto-indent"));
+        return model_;
+    }
+    // Marks the paragraph holding `word` as continuing the stream, with the
+    // given overrides (negative: none).
+    pf::Range continuation(const QString& word, const QString& stream, double indent = -1, double margin = -1)
+    {
+        pf::MutableAttributedString* text = model_->mainTextString();
+        const pf::Range paragraph = rangeOfParagraphAtOffset(text, uint64_t(plainText().indexOf(word)));
+        text->addAttributeValueRange(xml_continuation_stream, pf::str(stream), paragraph);
+        if (indent >= 0)
+            text->addAttributeValueRange(xml_continuation_indent, pf::numDouble(indent), paragraph);
+        if (margin >= 0)
+            text->addAttributeValueRange(xml_continuation_margin, pf::numDouble(margin), paragraph);
+        return paragraph;
+    }
+};
+
+TEST_F(AutotitleLevelOperationsTest, ASelectionOfHeadingsChangesLevelAndStopsBeforeTheEndOfText)
+{
+    levelModel(QStringLiteral("#0A\r#0B\r#0C"));
+    const uint64_t length = model_->mainTextString()->length();
+    pf::Ref<VXDocumentTextRange> selection =
+        model_->applyAutotitleLevelManipulationTypeStreamIdentificationMainDocumentRange(
+            VXAutotitleLevelIncrease, QString(), pf::makeRange(0, length - 1));
+    EXPECT_EQ(outline(), "start 1:0 A; return 1:0 B; return 1:0 C");
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->fineRange(), pf::makeRange(0, model_->mainTextString()->length() - 1));
+    undoAll();
+    EXPECT_EQ(outline(), "start 0:0 A; return 0:0 B; return 0:0 C");
+
+    EXPECT_FALSE(model_->applyAutotitleLevelManipulationTypeStreamIdentificationMainDocumentRange(
+        VXAutotitleLevelNone, QString(), pf::makeRange(0, length - 1)));
+    // One paragraph answers the selection the step chose.
+    selection = model_->applyAutotitleLevelManipulationTypeStreamIdentificationMainDocumentRange(
+        VXAutotitleLevelIncrease, QString(), pf::makeRange(offsetOf("B"), 0));
+    EXPECT_EQ(outline(), "start 0:0 A; return 1:0 B; return 0:0 C");
+    EXPECT_TRUE(selection);
+}
+
+TEST_F(AutotitleLevelOperationsTest, AContinuationParagraphMovesWithinItsStreamsTree)
+{
+    const struct {
+        const char* name;
+        const char* stream;   // the paragraph continues it
+        int32_t type;
+        const char* given;
+        int32_t turnedType;   // 0: nothing happens
+        const char* turnedStream;
+    } cases[] = {
+        {"raise to the child stream", "1:0", VXAutotitleLevelIncrease, "", VXAutotitleLevelMakeHeading, "2:0"},
+        {"no child stream", "9:0", VXAutotitleLevelIncrease, "", 0, ""},
+        {"lower to the parent stream", "1:0", VXAutotitleLevelDecrease, "", VXAutotitleLevelMakeHeading, "0:0"},
+        {"no parent: reset", "0:0", VXAutotitleLevelDecrease, "", VXAutotitleLevelReset, ""},
+        {"convert to the given stream", "1:0", VXAutotitleLevelConvert, "2:0", VXAutotitleLevelMakeHeading, "2:0"},
+        {"reset stays", "1:0", VXAutotitleLevelReset, "", VXAutotitleLevelReset, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the per-paragraph step does with the turned type.
+        levelModel(QStringLiteral("#0A\rbody text\rmore"));
+        pf::Range paragraph = continuation("body", c.stream, 12);
+        QString expected = plainText();
+        QString expectedOutline = outline();
+        if (c.turnedType)
+            model_->applyAutotitleLevelManipulationTypeStreamIdentificationOnParagraphNewSelection(
+                c.turnedType, c.turnedStream, paragraph, nullptr);
+        expected = plainText();
+        expectedOutline = outline();
+        pf::Ref<pf::Object> expectedStream(
+            model_->mainTextString()->attributeAtIndex(xml_continuation_stream, paragraph.location, nullptr));
+
+        levelModel(QStringLiteral("#0A\rbody text\rmore"));
+        paragraph = continuation("body", c.stream, 12);
+        const QString before = plainText();
+        pf::Ref<VXDocumentTextRange> selection =
+            model_->applyAutotitleLevelManipulationTypeStreamIdentificationMainDocumentRange(
+                c.type, c.given, pf::makeRange(paragraph.location + 1, 0));
+        EXPECT_EQ(plainText(), expected);
+        EXPECT_EQ(outline(), expectedOutline);
+        EXPECT_TRUE(pf::isEqual(
+            model_->mainTextString()->attributeAtIndex(xml_continuation_stream, paragraph.location, nullptr),
+            expectedStream.get()));
+        if (!c.turnedType) {
+            EXPECT_FALSE(selection);
+            EXPECT_EQ(plainText(), before);
+            EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+        }
+    }
+}
+
+TEST_F(AutotitleLevelOperationsTest, ContinuationOverridesMoveIntoTheirStream)
+{
+    levelModel(QStringLiteral("#1A\rbody text\rmore"));
+    VXAutotitleStream* stream = model_->autotitleConfiguration()->streamWithIdentification(QStringLiteral("1:0"));
+    const double margin = stream->continuationParagraphMargin();
+    ASSERT_NE(stream->continuationParagraphIndent(), 10.0);
+    const pf::Range paragraph = continuation("body", QStringLiteral("1:0"), 10);
+
+    model_->applyContinuationOverridesOnSetupWithDocumentMainRange(pf::makeRange(paragraph.location + 2, 3));
+    stream = model_->autotitleConfiguration()->streamWithIdentification(QStringLiteral("1:0"));
+    EXPECT_EQ(stream->continuationParagraphIndent(), 10.0);
+    EXPECT_EQ(stream->continuationParagraphMargin(), margin);
+    const pf::AttributedString* text = model_->mainTextString();
+    for (uint64_t offset = paragraph.location; offset < pf::maxRange(paragraph); ++offset) {
+        EXPECT_FALSE(text->attributeAtIndex(xml_continuation_indent, offset, nullptr));
+        EXPECT_EQ(pf::stringValue(text->attributeAtIndex(xml_continuation_stream, offset, nullptr)), "1:0");
+    }
+    undoAll();
+    EXPECT_EQ(model_->autotitleConfiguration()->streamWithIdentification(QStringLiteral("1:0"))->continuationParagraphIndent(),
+              36.0);
+    EXPECT_EQ(pf::doubleValue(model_->mainTextString()->attributeAtIndex(xml_continuation_indent, paragraph.location, nullptr)),
+              10.0);
+}
+
+TEST_F(AutotitleLevelOperationsTest, OverridesThatChangeNothingOrNameNoStreamAreLeftAlone)
+{
+    VXHeadlessInterfaceServices services;
+    VXInterfaceServices::setShared(&services);
+    levelModel(QStringLiteral("#1A\rbody text\rplain\rmore"));
+    const double indent = model_->autotitleConfiguration()->streamWithIdentification("1:0")->continuationParagraphIndent();
+    const pf::Range equal = continuation("body", QStringLiteral("1:0"), indent);
+    const pf::Range gone = continuation("more", QStringLiteral("gone"), 5);
+    const QString before = plainText();
+
+    model_->applyContinuationOverridesOnSetupWithDocumentMainRange(pf::makeRange(equal.location, 0));
+    model_->applyContinuationOverridesOnSetupWithDocumentMainRange(pf::makeRange(plainText().indexOf("plain"), 0));
+    EXPECT_EQ(services.beeps(), 0);
+    model_->applyContinuationOverridesOnSetupWithDocumentMainRange(pf::makeRange(gone.location, 0));
+    EXPECT_EQ(services.beeps(), 1);
+    VXInterfaceServices::setShared(nullptr);
+    model_->undoManager()->closeAllOpenGroups();
+    EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+    EXPECT_EQ(pf::doubleValue(model_->mainTextString()->attributeAtIndex(xml_continuation_indent, equal.location, nullptr)),
+              indent);
+
+    model_->removeContinuationOverridesOnDocumentMainRange(pf::makeRange(gone.location + 1, 0));
+    EXPECT_FALSE(model_->mainTextString()->attributeAtIndex(xml_continuation_indent, gone.location, nullptr));
+    EXPECT_EQ(pf::stringValue(model_->mainTextString()->attributeAtIndex(xml_continuation_stream, gone.location, nullptr)),
+              "gone");
+    EXPECT_EQ(plainText(), before);
 }
