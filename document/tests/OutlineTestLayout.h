@@ -4,6 +4,8 @@
 // autotitles, as a real layout does when it meets them. Autotitles marked
 // as deleted are skipped, as they are when deletions are hidden.
 
+#include "PageRangeTestLayout.h"
+
 #include "VXAutotitleMap.h"
 #include "VXFlowLayout.h"
 #include "VXLineNumberingState.h"
@@ -32,24 +34,12 @@ public:
     }
 };
 
-class OutlineTestLineProvider : public VXLineProvider {
-public:
-    explicit OutlineTestLineProvider(const VXLineProviderParameters& parameters) : parameters(parameters) {}
-    VXLineProviderParameters parameters;
-};
-
-class OutlineTestColumnProvider : public VXColumnProvider {
-public:
-    pf::Ref<pf::MutableArray> pages = pf::MutableArray::create();
-    pf::Array* plannedPages() const override { return pages.get(); }
-};
-
 class OutlineTestEngine : public VXLayoutEngine {
 public:
     explicit OutlineTestEngine(const VXLayoutEngineParameters& parameters) : parameters_(parameters) {}
     void runLayout(VXOperationProgressNotifier*) override
     {
-        auto* lines = static_cast<OutlineTestLineProvider*>(parameters_.lineProvider);
+        auto* lines = static_cast<pagerangetest::TestLineProvider*>(parameters_.lineProvider);
         auto* map = dynamic_cast<OutlineTestAutotitleMap*>(lines->parameters.autotitleResolver);
         const pf::AttributedString* text = lines->parameters.text;
         if (!map || !text)
@@ -100,11 +90,11 @@ public:
     }
     pf::Ref<VXLineProvider> makeLineProvider(const VXLineProviderParameters& parameters) const override
     {
-        return pf::make<OutlineTestLineProvider>(parameters);
+        return pf::make<pagerangetest::TestLineProvider>(parameters);
     }
-    pf::Ref<VXColumnProvider> makeColumnProvider(const VXColumnProviderParameters&) const override
+    pf::Ref<VXColumnProvider> makeColumnProvider(const VXColumnProviderParameters& parameters) const override
     {
-        return pf::make<OutlineTestColumnProvider>();
+        return pf::make<pagerangetest::TestColumnProvider>(parameters);
     }
     pf::Ref<VXLayoutEngine> makeLayoutEngine(const VXLayoutEngineParameters& parameters) const override
     {
