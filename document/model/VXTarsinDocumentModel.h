@@ -744,6 +744,12 @@ public:
                                                      VXMarkerType* marker);
     // An ordinary (tracked) replacement of the formula's run.
     void replaceTableFormulaAtLocationWithTableFormula(const VXDocumentTextRange* location, const VXTableFormula* formula);
+    // Gives an object the cross-reference target identifier: kind 1 the
+    // autotitle at the location in the main text, kinds 2 and 3 the floating
+    // element the part names or the inline image at the location. Other
+    // kinds change nothing.
+    void performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(int32_t kind, const VXDocumentPart* part,
+                                                                     VXTextLocation location, const QString& targetID);
 
     // ---- autotitle map operations and table of contents (VXTarsinDocumentModelAutotitles.cpp) ----
 public:

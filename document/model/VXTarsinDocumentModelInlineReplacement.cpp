@@ -7,14 +7,17 @@
 #include "VXTarsinDocumentModel.h"
 
 #include "VXAttributeDictionaries.h"
+#include "VXAutotitle.h"
 #include "VXBookmark.h"
 #include "VXCharacterEnums.h"
 #include "VXDocumentPart.h"
 #include "VXDocumentTextRange.h"
 #include "VXExternalCitation.h"
+#include "VXFloatingElement.h"
 #include "VXGeometryFunctions.h"
 #include "VXHyperlink.h"
 #include "VXIndexMark.h"
+#include "VXInlineImage.h"
 #include "VXModelTextHelpers.h"
 #include "VXReference.h"
 #include "VXStoryPoint.h"
@@ -22,6 +25,8 @@
 #include "VXStringEditing.h"
 #include "VXStringStructureMaintenance.h"
 #include "VXTableFormula.h"
+#include "VXTextAttributeKeys.h"
+#include "VXXRefTargetServices.h"
 
 namespace {
 
@@ -168,4 +173,57 @@ void VXTarsinDocumentModel::replaceTableFormulaAtLocationWithTableFormula(const 
         return;
     pf::Ref<pf::AttributedString> text = formula->modelString(holder->attributesAtIndex(run.location, nullptr));
     replaceTextInRangeWithAttributedString(holderLocation->documentTextRangeBySettingFineRange(run).get(), text.get());
+}
+
+// ---- cross-reference target identifiers given to objects ----
+
+void VXTarsinDocumentModel::performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(int32_t kind,
+                                                                                        const VXDocumentPart* part,
+                                                                                        VXTextLocation location,
+                                                                                        const QString& targetID)
+{
+    constexpr int32_t kAssignAutotitle = 1;
+    constexpr int32_t kAssignImage = 2;
+    constexpr int32_t kAssignGraphic = 3;
+    if (!part || (kind != kAssignAutotitle && kind != kAssignImage && kind != kAssignGraphic))
+        return;
+    wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+        if (kind == kAssignAutotitle) {
+            const uint64_t offset = VXTextLocationRootOffset(location);
+            const pf::MutableAttributedString* text = mainTextString();
+            if (!text || offset >= text->length())
+                return;
+            auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, offset, nullptr));
+            if (!autotitle)
+                return;
+            auto* marker = pf::as<VXMarkerType>(text->attributeAtIndex(kMarkerKey, offset, nullptr));
+            auto at = VXDocumentTextRange::plainLocation(offset)->locationByMakingInline(kILT_Autotitle);
+            replaceAutotitleAtLocationWithAutotitleMarker(at.get(), autotitle->autotitleByReplacingXRefTargetID(targetID).get(),
+                                                          marker);
+            return;
+        }
+        if (part->type() == kDP_FloatingElement) {
+            pf::Ref<VXFloatingElement> element = floatingElementWithIDPageRangeStart(part->uniqueID(), part->pageRangeStart());
+            if (element)
+                replaceFloatingElementPageRangeStartWithElement(element.get(), part->pageRangeStart(),
+                                                                element->floatingElementBySettingXrefTargetID(targetID));
+            return;
+        }
+        VXString* mainText = mainTextWrapper();
+        mainText->startModification();
+        pf::Ref<VXString> enclosing = mainText->editableVXStringEnclosingDocumentPartTextLocationAccessCache(part, location, nullptr);
+        const uint64_t fineOffset = VXTextLocationGetFineOffset(location);
+        auto* image = enclosing && fineOffset < enclosing->length()
+                          ? pf::as<VXInlineImage>(enclosing->attributedString()->attributeAtIndex(kInlineElementObjectKey, fineOffset, nullptr))
+                          : nullptr;
+        if (image) {
+            pf::Ref<VXInlineImage> renamed = image->indlineImageWithNewXRefTargetID(targetID);
+            applyInlineAttributeValueRange(enclosing.get(), kInlineElementObjectKey, renamed, pf::makeRange(fineOffset, 1));
+            auto targets = pf::MutableDictionary::create();
+            targets->setObjectForKey(VXXRefKimboaInfoWithXRefTarget(renamed->xrefTarget()), targetID);
+            updateXRefLengthsForTargetsAutotitleConfigurationLengthChangeClient(mainText, targets.get(), autotitleConfiguration(),
+                                                                               client);
+        }
+        mainText->endModification();
+    });
 }

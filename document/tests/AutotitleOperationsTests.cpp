@@ -609,6 +609,31 @@ TEST_F(AutotitleOperationsTest, ReferencesFollowAHeadingToItsNewTarget)
     EXPECT_EQ(autotitleTitled("A")->xRefTargetID(), "t2");
 }
 
+// The reference dialog gives a heading a target identifier by the main
+// text's location; kinds it does not know change nothing.
+TEST_F(AutotitleOperationsTest, AHeadingIsGivenATargetIdentifierByItsLocation)
+{
+    outlineModel(QStringLiteral("#1A\rtext\r"), false);
+    const VXTextLocation at = VXTextLocationMakePlain(0);
+    model_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(7, VXDocumentPart::mainColumnPart().get(), at,
+                                                                         QStringLiteral("ignored"));
+    EXPECT_TRUE(autotitleTitled("A")->xRefTargetID().isEmpty());
+    EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
+
+    model_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(1, VXDocumentPart::mainColumnPart().get(), at,
+                                                                         QStringLiteral("harbour"));
+    EXPECT_EQ(autotitleTitled("A")->xRefTargetID(), "harbour");
+    undoAll();
+    EXPECT_TRUE(autotitleTitled("A")->xRefTargetID().isEmpty());
+
+    // No heading at the location: nothing happens.
+    const QString before = model_->mainTextString()->string();
+    model_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
+        1, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(before.indexOf(QStringLiteral("text"))),
+        QStringLiteral("t9"));
+    EXPECT_EQ(model_->mainTextString()->string(), before);
+}
+
 // ---- outline levels of paragraphs ----
 
 class AutotitleLevelOperationsTest : public AutotitleOperationsTest {

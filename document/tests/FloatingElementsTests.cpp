@@ -637,3 +637,32 @@ TEST_F(FloatingXRefTest, FloatingImagesAddedOrReplacedKeepTheReferencesToThemInS
         EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), modelWithText(xrefText("other").get())->mainTextString()));
     }
 }
+
+// The reference dialog gives an image a target identifier: an inline one by
+// its location in the text, a floating one by its part. References to the
+// identifier then take the length of the image's title.
+TEST_F(FloatingXRefTest, ImagesAreGivenATargetIdentifierByTheirLocationOrPart)
+{
+    model_ = modelWithText(xrefText(QString()).get());
+    model_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
+        2, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(imageOffset()), QStringLiteral("img"));
+    auto* image = pf::as<VXInlineImage>(model_->mainTextString()->attributeAtIndex(kInlineElementObjectKey, imageOffset(), nullptr));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->xRefTargetID(), "img");
+    EXPECT_EQ(references(), "img:3 img:3");
+    undoAll();
+    EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), modelWithText(xrefText(QString()).get())->mainTextString()));
+
+    model_ = modelWithText(xrefText("other").get());
+    model_->addFloatingElementPageRangeStart(floatingTestElement("e", "", "Figure!"), 0);
+    model_->undoManager()->closeAllOpenGroups();
+    model_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
+        3, VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("e")).get(),
+        VXTextLocationMakePlain(0), QStringLiteral("img"));
+    pf::Ref<VXFloatingElement> element = model_->floatingElementWithIdentificationPageRangeStart("e", 0);
+    ASSERT_TRUE(element);
+    auto* floatingImage = pf::as<VXInlineImage>(element->graphicObject());
+    ASSERT_TRUE(floatingImage);
+    EXPECT_EQ(floatingImage->xRefTargetID(), "img");
+    EXPECT_EQ(references(), "img:7 img:7");
+}
