@@ -43,6 +43,14 @@ public:
                                                   VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
                                                   VXAutotitleMap* autotitleMap) = 0;
 
+    // Whether this is the first page that shows its header (or footer)
+    // text; a text shown on many pages is listed once, on its first.
+    virtual bool isFirstPageShowingHooter(bool isHeader) const
+    {
+        (void)isHeader;
+        return false;
+    }
+
     // Drops the spelling marks drawn on the page.
     virtual void clearSpellingMarksRendering() {}
 

@@ -282,9 +282,15 @@ VXTarsinDocumentModel::collectAnnotationLocationsForDocumentTextRange(const VXDo
             place->fineRange());
     }
     // A header or footer is listed on the first page that shows it; which
-    // page that is, only the laid-out page model knows.
-    if (part && part->isHooterType())
-        return {};
+    // page that is, only the laid-out page knows.
+    if (part && part->isHooterType()) {
+        const pf::Array* pages = plannedPages();
+        auto* page = pages && part->pageIndex() < pages->count()
+                         ? pf::as<VXPlannedPage>(pages->objectAtIndex(part->pageIndex()))
+                         : nullptr;
+        if (!page || !page->isFirstPageShowingHooter(part->type() == kDP_Header))
+            return {};
+    }
     if (place->isTableLocation() && (place->inTableCell() || place->inlineType() == kILT_Table ||
                                      place->inlineType() == kILT_TableObject)) {
         if (place->inlineType() == kILT_TableObject)

@@ -13,6 +13,7 @@
 #include "../../model/structures/tests/TableTestSupport.h"
 
 #include "VXAnnotation.h"
+#include "VXAnnotationLocation.h"
 #include "VXAttributeDictionaries.h"
 #include "VXCharacterInsertionDeletion.h"
 #include "VXDocumentDictionaryKeys.h"
@@ -180,6 +181,7 @@ public:
     uint64_t logicalOffset() const override { return offset_; }
     uint64_t logicalLength() const override { return length_; }
     QString pageNumberString() const override { return number_; }
+    bool isFirstPageShowingHooter(bool) const override { return firstShowingHooter; }
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*, VXLineNumberingState*,
                                                                                      VXCitationMap*, VXStoryPointMap*) override
     {
@@ -188,6 +190,8 @@ public:
     {
         return 0;
     }
+
+    bool firstShowingHooter = false;
 
 private:
     uint64_t offset_;
@@ -1058,4 +1062,30 @@ TEST_F(TextAccessTest, ReplaceAllMovesAHeaderSelectionToTheStartOfItsPage)
         EXPECT_TRUE(selectionOwner_.selection->documentPart()->isMainColumn());
         EXPECT_EQ(selectionOwner_.selection->fineRange(), pf::makeRange(c.expected, 0));
     }
+}
+
+// A header's revisions are listed once, for the first page that shows the
+// header; on any other page (or before a flow) the header lists nothing.
+TEST_F(TextAccessTest, HeaderRevisionsAreListedOnTheFirstPageShowingTheHeader)
+{
+    // The first range's header, with "Top" inserted by a reviewer.
+    auto headerText = structurestest::paragraphText("Top header")->mutableCopy();
+    headerText->addAttributeValueRange(kCharacterInsertionKey,
+                                       VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(
+                                           VXCharacterInsertionDeletionTypeInsertion, false,
+                                           changestest::author(QStringLiteral("Omar"), 1, 2).get(), 9.0e8),
+                                       pf::makeRange(0, 3));
+    model_->mainTextString()->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(kTextAccessOddPages, true),
+                                                     pf::dynamicCast<pf::AttributedString>(headerText->copy()),
+                                                     pf::makeRange(0, places().secondPage));
+    const auto wholeHeader = textAccessRange(textAccessHooterPart(true, 0), VXTextLocationMakePlain(0), 7);
+    EXPECT_TRUE(model_->collectAnnotationLocationsForDocumentTextRange(wholeHeader.get()).empty()) << "no pages yet";
+
+    auto page = pf::make<TextAccessPage>(0, places().secondPage, QStringLiteral("1"));
+    model_->plannedPages()->addObject(page);
+    EXPECT_TRUE(model_->collectAnnotationLocationsForDocumentTextRange(wholeHeader.get()).empty()) << "not its first page";
+    page->firstShowingHooter = true;
+    const auto locations = model_->collectAnnotationLocationsForDocumentTextRange(wholeHeader.get());
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0]->revisionType(), 0);
 }
