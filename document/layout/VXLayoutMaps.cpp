@@ -1,6 +1,8 @@
 // The maps a document keeps between flows come from the registered layout;
 // without one, plain maps that hold nothing stand in, so a document can be
-// made, edited and saved where nothing lays it out.
+// made, edited and saved where nothing lays it out. The autotitle map is
+// the numbering map itself either way: it depends on the model only, and
+// stays empty until something lays the text out.
 
 #include "VXAutotitleMap.h"
 #include "VXFlowLayout.h"

@@ -5,6 +5,7 @@
 // points) into the maps the document keeps until the next flow. Layout makes
 // the pages; the document model keeps them in page order.
 
+#include "VXPageInfoProvider.h"
 #include "VXRenderedPage.h"
 
 #include "pf/Array.h"
@@ -23,13 +24,13 @@ class VXTarsinDocumentModel;
 class VXTextVariableProvider;
 class VXXRefMap;
 
-class VXPlannedPage : public pf::Object {
+class VXPlannedPage : public pf::Object, public VXPageInfoProvider {
 public:
     // The main-text range the page shows.
     virtual uint64_t logicalOffset() const = 0;
     virtual uint64_t logicalLength() const = 0;
     // The page's number as the page shows it.
-    virtual QString pageNumberString() const = 0;
+    QString pageNumberString() const override = 0;
 
     // Records what the page holds into the four maps, in reading order.
     virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(

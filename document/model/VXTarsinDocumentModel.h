@@ -909,6 +909,16 @@ public:
     void applyContinuationOverridesOnSetupWithDocumentMainRange(pf::Range range);
     void removeContinuationOverridesOnDocumentMainRange(pf::Range range);
 
+    // ---- table of contents (VXTarsinDocumentModelTableOfContents.cpp) ----
+public:
+    // Inserts, at an empty plain location of the main text, the table of
+    // contents of the document's autotitles with the pages they stand on
+    // (tracked), and a page break after it unless one follows already. When
+    // the table itself moves headings to other pages, it is written once
+    // more with their new pages. False, changing nothing, for any other
+    // location and when nothing is listed.
+    bool insertTOCAtLocation(const VXDocumentTextRange* location);
+
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;
