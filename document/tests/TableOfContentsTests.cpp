@@ -1,0 +1,211 @@
+// Tables of contents generated from a document's autotitles: the text the
+// formats give for numbered Hebrew and English headings and a caption
+// stream listed on its own, page numbers from the pages of the last flow,
+// the page break after the table, and the second writing when the table
+// itself moves headings to later pages.
+
+#include "AutotitleNumberingTestSupport.h"
+#include "DocumentModelTestSupport.h"
+#include "PagedTestLayout.h"
+
+#include "VXDocumentTextRange.h"
+#include "VXEditableTextModel.h"
+#include "VXInlineDate.h"
+#include "VXTOCMap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace numberingtest;
+
+namespace {
+
+constexpr char16_t kTOCTestPageBreak = 0x000C;
+
+struct TOCTestPiece {
+    QString plain;
+    pf::Ref<VXAutotitle> autotitle;
+    TOCTestPiece(const char* text) : plain(QString::fromUtf8(text)) {}
+    TOCTestPiece(pf::Ref<VXAutotitle> a) : autotitle(std::move(a)) {}
+};
+
+// The table as a reader sees it: each live page number as the number it
+// shows.
+QString shownTableOfContents(const pf::AttributedString* text, pf::Range range)
+{
+    QString shown;
+    uint64_t offset = range.location;
+    while (offset < pf::maxRange(range)) {
+        pf::Range run;
+        auto* locator =
+            dynamic_cast<VXLiveLocator*>(text->attributeAtIndex(xml_live_locator, offset, &run));
+        if (locator) {
+            shown += locator->displayText();
+            offset = pf::maxRange(run);
+        } else {
+            shown += text->characterAtIndex(offset);
+            ++offset;
+        }
+    }
+    return shown;
+}
+
+pf::Ref<VXDocumentTextRange> tocTestLocation(uint64_t offset)
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                          pf::makeRange(offset, 0));
+}
+
+pf::Ref<VXAutotitleFormat> tocFormatOf(std::initializer_list<pf::Ref<VXAutotitleFormatElement>> numbering)
+{
+    auto array = pf::MutableArray::create();
+    for (const auto& element : numbering)
+        array->addObject(element);
+    array->addObject(Element::titleElement());
+    array->addObject(Element::tabElement());
+    array->addObject(Element::pageNumberElement());
+    return VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(array.get(), nullptr);
+}
+
+} // namespace
+
+class TableOfContentsTest : public DocumentModelTest {
+protected:
+    // A model over the pieces, its autotitles of the configuration's
+    // streams, laid out by a layout of the given page size.
+    pf::Ref<VXTarsinDocumentModel> tocModel(std::initializer_list<TOCTestPiece> pieces,
+                                            const pf::Ref<VXAutotitleConfiguration>& configuration,
+                                            uint64_t unitsPerPage)
+    {
+        registration_ = std::make_unique<pagedtest::PagedTestLayoutRegistration>(unitsPerPage);
+        QString plain;
+        std::vector<std::pair<pf::Range, pf::Ref<VXAutotitle>>> runs;
+        for (const TOCTestPiece& piece : pieces) {
+            if (!piece.autotitle) {
+                plain += piece.plain;
+                continue;
+            }
+            const uint64_t length = piece.autotitle->modelStringLength();
+            runs.push_back({pf::makeRange(uint64_t(plain.size()), length), piece.autotitle});
+            plain += QString(qsizetype(length), QChar(VXAutotitleCharacter));
+        }
+        auto text = structurestest::textModelMainText(plain, delegate_.getDefaultStyleSet().get())->mutableCopy();
+        for (const auto& [range, autotitle] : runs)
+            text->addAttributeValueRange(kInlineAutotitleKey, autotitle, range);
+        auto model = VXTarsinDocumentModel::initWithText(text.get());
+        model->setOwner(&owner_);
+        model->textModel()->_setAutotitleConfigurationWithUndo(configuration);
+        model->flowTextAndUpdateXrefs();
+        return model;
+    }
+    void TearDown() override
+    {
+        registration_.reset();
+        DocumentModelTest::TearDown();
+    }
+
+    std::unique_ptr<pagedtest::PagedTestLayoutRegistration> registration_;
+};
+
+TEST_F(TableOfContentsTest, HebrewAndEnglishHeadingsWithCaptionsListedSeparately)
+{
+    // Chapters count in Hebrew letters from 11, sections and subsections in
+    // decimal below them; figures restart in every chapter and have a list
+    // of their own; remarks are in no table.
+    auto configuration = configurationOf({
+        StreamSpec{.identification = "chapter", .level = 0, .numberType = 3, .firstIndex = 11,
+                   .tocFormat = tocFormatOf({Element::currentLevelNumberElement(), text(" ")})},
+        StreamSpec{.identification = "section", .level = 1,
+                   .tocFormat = tocFormatOf({Element::previousLevelNumberWithLevel(0), text("."),
+                                             Element::currentLevelNumberElement(), text(" ")})},
+        StreamSpec{.identification = "sub", .level = 2,
+                   .tocFormat = tocFormatOf({Element::previousLevelNumberWithLevel(0), text("."),
+                                             Element::previousLevelNumberWithLevel(1), text("."),
+                                             Element::currentLevelNumberElement(), text(" ")})},
+        StreamSpec{.identification = "figure", .level = 1, .structure = false, .listSeparately = true,
+                   .tocFormat = tocFormatOf({text("Figure "), Element::currentLevelNumberElement(), text(": ")})},
+        StreamSpec{.identification = "remark", .level = 1, .structure = false, .includeInTOC = false},
+    });
+    // Page 1 is "Contents" and a page break; chapter 11 is on page 2,
+    // chapter 12 on page 3.
+    auto model = tocModel({"Contents\f", autotitleOf("chapter", "מבוא"), "\rtext\r", autotitleOf("section", "Scope"),
+                           "\r", autotitleOf("figure", "מפה"), "\r", autotitleOf("remark", "aside"), "\r\f",
+                           autotitleOf("chapter", "Results"), "\r", autotitleOf("section", "תוצאות"), "\r",
+                           autotitleOf("sub", "Detail"), "\r", autotitleOf("figure", "Chart"), "\r"},
+                          configuration, 1000);
+    const uint64_t before = model->mainTextString()->length();
+    const int flowsBefore = owner_.flows;
+
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(8).get())) << "just before the page break";
+
+    const pf::MutableAttributedString* text = model->mainTextString();
+    const uint64_t inserted = text->length() - before;
+    EXPECT_EQ(shownTableOfContents(text, pf::makeRange(8, inserted)),
+              QStringLiteral("י\"א מבוא\t2\r"
+                             "י\"א.1 Scope\t2\r"
+                             "י\"ב Results\t3\r"
+                             "י\"ב.1 תוצאות\t3\r"
+                             "י\"ב.1.1 Detail\t3\r"
+                             "Figure 1: מפה\t2\r"
+                             "Figure 1: Chart\t3\r"));
+    EXPECT_EQ(text->characterAtIndex(8 + inserted).unicode(), kTOCTestPageBreak)
+        << "the page break that followed stays the only one";
+    EXPECT_EQ(owner_.flows, flowsBefore + 1) << "no heading moved: written once";
+}
+
+TEST_F(TableOfContentsTest, ATableAtTheEndOfTheTextEndsInAPageBreak)
+{
+    auto configuration = configurationOf({StreamSpec{
+        .identification = "chapter", .tocFormat = tocFormatOf({Element::currentLevelNumberElement(), text(" ")})}});
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rbody"}, configuration, 1000);
+    const uint64_t end = model->mainTextString()->length() - 1;
+
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(end).get()));
+    const pf::MutableAttributedString* text = model->mainTextString();
+    EXPECT_EQ(shownTableOfContents(text, pf::makeRange(end, text->length() - 1 - end)), QStringLiteral("1 One\t1\f"));
+    EXPECT_EQ(text->characterAtIndex(text->length() - 1).unicode(), u'\u0003');
+}
+
+TEST_F(TableOfContentsTest, ATableThatMovesHeadingsToLaterPagesIsWrittenOnceMore)
+{
+    // Twenty units a page: "One" and its paragraph fill page 1, "Two" starts
+    // page 2. The table and its page break take page 1 and push both on.
+    auto configuration =
+        configurationOf({StreamSpec{.identification = "chapter", .tocFormat = tocFormatOf({})}});
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rxxxxxxxxxxxxxx\r", autotitleOf("chapter", "Two"), "\ryyyyy"},
+                          configuration, 20);
+    const uint64_t before = model->mainTextString()->length();
+    const int flowsBefore = owner_.flows;
+
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(0).get()));
+
+    const pf::MutableAttributedString* text = model->mainTextString();
+    EXPECT_EQ(shownTableOfContents(text, pf::makeRange(0, text->length() - before)), QStringLiteral("One\t2\rTwo\t3\f"));
+    EXPECT_EQ(owner_.flows, flowsBefore + 2) << "the table and its second writing, each flowed once";
+    EXPECT_EQ(model->plannedPages()->count(), 3u);
+}
+
+TEST_F(TableOfContentsTest, RefusesOtherLocationsAndDocumentsWithoutHeadings)
+{
+    auto configuration = configurationOf({StreamSpec{.identification = "chapter"}});
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rbody"}, configuration, 1000);
+    const QString original = model->mainTextString()->string();
+
+    EXPECT_FALSE(model->insertTOCAtLocation(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                        pf::makeRange(4, 2))
+            .get()))
+        << "a range";
+    EXPECT_FALSE(model->insertTOCAtLocation(VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
+                                                VXDocumentPart::mainColumnPart(), VXTextLocationMakeAutotitle(0, 1))
+                                                .get()))
+        << "inside an autotitle";
+    EXPECT_FALSE(model->insertTOCAtLocation(tocTestLocation(model->mainTextString()->length()).get()))
+        << "past the end-of-text character";
+    EXPECT_EQ(model->mainTextString()->string(), original);
+
+    auto plain = tocModel({"no headings\r"}, configuration, 1000);
+    EXPECT_FALSE(plain->insertTOCAtLocation(tocTestLocation(0).get()));
+    EXPECT_EQ(plain->mainTextString()->string(), QStringLiteral("no headings\r\u0003"));
+}
