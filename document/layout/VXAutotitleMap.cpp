@@ -301,41 +301,41 @@ pf::Ref<VXAutotitleRenderingInfo> VXAutotitleMap::renderingInfoForEntry(const VX
         entry.autotitle ? entry.autotitle->uniqueIdentification() : QString(), entry.statesPath);
 }
 
-QString VXAutotitleMap::getOutlineCpationForMapLocation(uint64_t location, VXTextVariableProvider* variableProvider) const
+pf::Ref<pf::AttributedString> VXAutotitleMap::renderEntry(uint64_t location, EntryFormat format,
+                                                         const VXAutotitleRenderingOptions& options,
+                                                         bool applyTrackChanges, pf::Range* titleRange) const
 {
     if (location >= elementsArray_->count())
-        return {};
+        return nullptr;
     const VXAutotitleMapEntry& entry = elementsArray_->entries[location];
     const VXAutotitleStream* stream = streamInfoTable_->infos[entry.streamIndex].stream.get();
     if (!stream)
-        return {};
+        return nullptr;
+    return attributedStringWithRenderingInfo((stream->*format)(), renderingInfoForEntry(entry, applyTrackChanges).get(),
+                                             autotitleConfiguration_.get(), options, titleRange);
+}
+
+QString VXAutotitleMap::getOutlineCpationForMapLocation(uint64_t location, VXTextVariableProvider* variableProvider) const
+{
     VXAutotitleRenderingOptions options;
     options.variableProvider = variableProvider;
     options.expandVariablesInTitle = true;
     options.terminateWith = kAutotitleMapEndOfText;
-    return attributedStringWithRenderingInfo(stream->effectiveOutlineFormat(), renderingInfoForEntry(entry, true).get(),
-                                             autotitleConfiguration_.get(), options)
-        ->string();
+    pf::Ref<pf::AttributedString> caption =
+        renderEntry(location, &VXAutotitleStream::effectiveOutlineFormat, options, true, nullptr);
+    return caption ? caption->string() : QString();
 }
 
 pf::Ref<pf::AttributedString> VXAutotitleMap::stringForAutotitleAtMapLocationSurroundingAttributesVariableProviderTitleRange(
     uint64_t location, const pf::Dictionary* surroundingAttributes, const VXTextVariableProvider* variableProvider,
     pf::Range* titleRange) const
 {
-    if (location >= elementsArray_->count())
-        return nullptr;
-    const VXAutotitleMapEntry& entry = elementsArray_->entries[location];
-    const VXAutotitleStream* stream = streamInfoTable_->infos[entry.streamIndex].stream.get();
-    if (!stream)
-        return nullptr;
     VXAutotitleRenderingOptions options;
     options.surroundingAttributes = surroundingAttributes;
     options.allowInlineStrings = true;
     options.allowLineBreaks = true;
     options.variableProvider = variableProvider;
-    return attributedStringWithRenderingInfo(stream->effectiveOutlineEditFormat(),
-                                             renderingInfoForEntry(entry, false).get(), autotitleConfiguration_.get(),
-                                             options, titleRange);
+    return renderEntry(location, &VXAutotitleStream::effectiveOutlineEditFormat, options, false, titleRange);
 }
 
 pf::Ref<pf::AttributedString> VXAutotitleMap::getStringForExistingAutotitleAtOffsetSurroundingAttributesVariableProvider(
@@ -344,18 +344,13 @@ pf::Ref<pf::AttributedString> VXAutotitleMap::getStringForExistingAutotitleAtOff
     const uint64_t location = amea_location_from_text_offset(elementsArray_, offset);
     if (location == pf::NotFound)
         return nullptr;
-    const VXAutotitleMapEntry& entry = elementsArray_->entries[location];
-    const VXAutotitleStream* stream = streamInfoTable_->infos[entry.streamIndex].stream.get();
-    if (!stream)
-        return nullptr;
     VXAutotitleRenderingOptions options;
     options.surroundingAttributes = surroundingAttributes;
     options.allowInlineStrings = true;
     options.allowLineBreaks = true;
     options.variableProvider = variableProvider;
     options.terminateWith = kAutotitleMapEndOfText;
-    return attributedStringWithRenderingInfo(stream->mainFormat(), renderingInfoForEntry(entry, false).get(),
-                                             autotitleConfiguration_.get(), options);
+    return renderEntry(location, &VXAutotitleStream::mainFormat, options, false, nullptr);
 }
 
 uint64_t VXAutotitleMap::nextStructureIndex(uint64_t location) const

@@ -27,7 +27,9 @@ class VXAutotitle;
 class VXAutotitleConfiguration;
 class VXAutotitleFormat;
 class VXAutotitleRenderingInfo;
+class VXAutotitleStream;
 class VXPageInfoProvider;
+struct VXAutotitleRenderingOptions;
 class VXTextVariableProvider;
 class VXTrackChangesDisplayMode;
 
@@ -133,6 +135,11 @@ public:
     const char* className() const override { return "VXAutotitleMap"; }
 
 private:
+    using EntryFormat = VXAutotitleFormat* (VXAutotitleStream::*)() const;
+    // The entry at the location in its stream's format; none past the end.
+    pf::Ref<pf::AttributedString> renderEntry(uint64_t location, EntryFormat format,
+                                              const VXAutotitleRenderingOptions& options, bool applyTrackChanges,
+                                              pf::Range* titleRange) const;
     pf::Ref<VXAutotitleRenderingInfo> renderingInfoForEntry(const VXAutotitleMapEntry& entry, bool applyTrackChanges) const;
     pf::Ref<pf::AttributedString> referenceStringForAutotitle(VXAutotitle* autotitle,
                                                              const pf::Dictionary* surroundingAttributes,
