@@ -484,4 +484,13 @@ TEST(AutotitleFormatRenderingTest, InlineStringsLineBreaksAndVariablesInTitles)
     options.terminateWith = 0x000D;
     shown = attributedStringWithRenderingInfo(format.get(), info.get(), configuration.get(), options);
     EXPECT_EQ(shown->string(), QStringLiteral("5 A B var0var2\r"));
+
+    // Without a document the default values stand in; a variable number
+    // outside them (a damaged file) shows as unknown.
+    options = {};
+    EXPECT_EQ(attributedStringWithRenderingInfo(
+                  formatOf({Element::variableElementWithIndex(0), text("|"), Element::variableElementWithIndex(99)}).get(),
+                  info.get(), configuration.get(), options)
+                  ->string(),
+              QStringLiteral("<title>|#"));
 }
