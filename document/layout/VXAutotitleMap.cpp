@@ -58,11 +58,7 @@ void VXAutotitleMap::setAutotitleConfiguration(VXAutotitleConfiguration* configu
         slt_free(lookupTable);
     }
     sit_free(streamInfoTable_);
-    streamInfoTable_ = sit_new(0);
-    if (configuration) {
-        sit_free(streamInfoTable_);
-        streamInfoTable_ = VXStreamInfoTableWithConfiguration(configuration, streamLookupTable_);
-    }
+    streamInfoTable_ = configuration ? VXStreamInfoTableWithConfiguration(configuration, streamLookupTable_) : sit_new(0);
     const uint64_t streamCount = streamInfoTable_->count;
     amp_free(generationPointer_);
     amp_free(approvalPointer_);
