@@ -175,13 +175,19 @@ TEST_F(TableOfContentsTest, ATableThatMovesHeadingsToLaterPagesIsWrittenOnceMore
         configurationOf({StreamSpec{.identification = "chapter", .tocFormat = tocFormatOf({})}});
     auto model = tocModel({autotitleOf("chapter", "One"), "\rxxxxxxxxxxxxxx\r", autotitleOf("chapter", "Two"), "\ryyyyy"},
                           configuration, 20);
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
     const uint64_t before = model->mainTextString()->length();
     const int flowsBefore = owner_.flows;
 
     ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(0).get()));
 
     const pf::MutableAttributedString* text = model->mainTextString();
-    EXPECT_EQ(shownTableOfContents(text, pf::makeRange(0, text->length() - before)), QStringLiteral("One\t2\rTwo\t3\f"));
+    ASSERT_EQ(text->length() - before, 12u) << "the first table leaves no tracked deletion behind";
+    EXPECT_EQ(shownTableOfContents(text, pf::makeRange(0, 12)), QStringLiteral("One\t2\rTwo\t3\f"));
+    pf::Range tracked;
+    EXPECT_TRUE(text->attributeAtIndexLongestEffectiveRangeInRange(kCharacterInsertionKey, 0, &tracked,
+                                                                   pf::makeRange(0, text->length())));
+    EXPECT_EQ(tracked, pf::makeRange(0, 12)) << "the table written again is a tracked insertion";
     EXPECT_EQ(owner_.flows, flowsBefore + 2) << "the table and its second writing, each flowed once";
     EXPECT_EQ(model->plannedPages()->count(), 3u);
 }
