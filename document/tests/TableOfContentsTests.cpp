@@ -6,7 +6,7 @@
 
 #include "AutotitleNumberingTestSupport.h"
 #include "DocumentModelTestSupport.h"
-#include "PagedTestLayout.h"
+#include "PageRangeTestLayout.h"
 
 #include "VXDocumentTextRange.h"
 #include "VXEditableTextModel.h"
@@ -15,13 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace numberingtest;
 
 namespace {
 
-constexpr char16_t kTOCTestPageBreak = 0x000C;
+constexpr char16_t kTOCTestPageStyleBreak = 0xF501;
 
 struct TOCTestPiece {
     QString plain;
@@ -72,13 +70,24 @@ pf::Ref<VXAutotitleFormat> tocFormatOf(std::initializer_list<pf::Ref<VXAutotitle
 
 class TableOfContentsTest : public DocumentModelTest {
 protected:
+    void SetUp() override
+    {
+        DocumentModelTest::SetUp();
+        VXFlowLayout::registerShared(&layout_);
+    }
+    void TearDown() override
+    {
+        VXFlowLayout::registerShared(nullptr);
+        DocumentModelTest::TearDown();
+    }
+
     // A model over the pieces, its autotitles of the configuration's
-    // streams, laid out by a layout of the given page size.
+    // streams, laid out with the given number of characters a page.
     pf::Ref<VXTarsinDocumentModel> tocModel(std::initializer_list<TOCTestPiece> pieces,
                                             const pf::Ref<VXAutotitleConfiguration>& configuration,
-                                            uint64_t unitsPerPage)
+                                            uint64_t charactersPerPage)
     {
-        registration_ = std::make_unique<pagedtest::PagedTestLayoutRegistration>(unitsPerPage);
+        layout_.charactersPerPage = charactersPerPage;
         QString plain;
         std::vector<std::pair<pf::Range, pf::Ref<VXAutotitle>>> runs;
         for (const TOCTestPiece& piece : pieces) {
@@ -99,13 +108,8 @@ protected:
         model->flowTextAndUpdateXrefs();
         return model;
     }
-    void TearDown() override
-    {
-        registration_.reset();
-        DocumentModelTest::TearDown();
-    }
 
-    std::unique_ptr<pagedtest::PagedTestLayoutRegistration> registration_;
+    pagerangetest::TestLayout layout_;
 };
 
 TEST_F(TableOfContentsTest, HebrewAndEnglishHeadingsWithCaptionsListedSeparately)
@@ -127,17 +131,17 @@ TEST_F(TableOfContentsTest, HebrewAndEnglishHeadingsWithCaptionsListedSeparately
                    .tocFormat = tocFormatOf({text("Figure "), Element::currentLevelNumberElement(), text(": ")})},
         StreamSpec{.identification = "remark", .level = 1, .structure = false, .includeInTOC = false},
     });
-    // Page 1 is "Contents" and a page break; chapter 11 is on page 2,
+    // Page 1 is "Contents" and a page-style break; chapter 11 is on page 2,
     // chapter 12 on page 3.
-    auto model = tocModel({"Contents\f", autotitleOf("chapter", "מבוא"), "\rtext\r", autotitleOf("section", "Scope"),
-                           "\r", autotitleOf("figure", "מפה"), "\r", autotitleOf("remark", "aside"), "\r\f",
+    auto model = tocModel({"Contents\uF501", autotitleOf("chapter", "מבוא"), "\rtext\r", autotitleOf("section", "Scope"),
+                           "\r", autotitleOf("figure", "מפה"), "\r", autotitleOf("remark", "aside"), "\r\uF501",
                            autotitleOf("chapter", "Results"), "\r", autotitleOf("section", "תוצאות"), "\r",
                            autotitleOf("sub", "Detail"), "\r", autotitleOf("figure", "Chart"), "\r"},
                           configuration, 1000);
     const uint64_t before = model->mainTextString()->length();
     const int flowsBefore = owner_.flows;
 
-    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(8).get())) << "just before the page break";
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(8).get())) << "just before the page-style break";
 
     const pf::MutableAttributedString* text = model->mainTextString();
     const uint64_t inserted = text->length() - before;
@@ -149,8 +153,8 @@ TEST_F(TableOfContentsTest, HebrewAndEnglishHeadingsWithCaptionsListedSeparately
                              "י\"ב.1.1 Detail\t3\r"
                              "Figure 1: מפה\t2\r"
                              "Figure 1: Chart\t3\r"));
-    EXPECT_EQ(text->characterAtIndex(8 + inserted).unicode(), kTOCTestPageBreak)
-        << "the page break that followed stays the only one";
+    EXPECT_EQ(text->characterAtIndex(8 + inserted).unicode(), kTOCTestPageStyleBreak)
+        << "the break that followed stays the only one";
     EXPECT_EQ(owner_.flows, flowsBefore + 1) << "no heading moved: written once";
 }
 
@@ -169,12 +173,12 @@ TEST_F(TableOfContentsTest, ATableAtTheEndOfTheTextEndsInAPageBreak)
 
 TEST_F(TableOfContentsTest, ATableThatMovesHeadingsToLaterPagesIsWrittenOnceMore)
 {
-    // Twenty units a page: "One" and its paragraph fill page 1, "Two" starts
-    // page 2. The table and its page break take page 1 and push both on.
+    // Ten characters a page: "One" and its paragraph fill page 1, "Two"
+    // starts page 2. The twelve characters of the table push both a page on.
     auto configuration =
         configurationOf({StreamSpec{.identification = "chapter", .tocFormat = tocFormatOf({})}});
-    auto model = tocModel({autotitleOf("chapter", "One"), "\rxxxxxxxxxxxxxx\r", autotitleOf("chapter", "Two"), "\ryyyyy"},
-                          configuration, 20);
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rxxxx\r", autotitleOf("chapter", "Two"), "\ryyyyy"},
+                          configuration, 10);
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
     const uint64_t before = model->mainTextString()->length();
     const int flowsBefore = owner_.flows;
@@ -189,7 +193,7 @@ TEST_F(TableOfContentsTest, ATableThatMovesHeadingsToLaterPagesIsWrittenOnceMore
                                                                    pf::makeRange(0, text->length())));
     EXPECT_EQ(tracked, pf::makeRange(0, 12)) << "the table written again is a tracked insertion";
     EXPECT_EQ(owner_.flows, flowsBefore + 2) << "the table and its second writing, each flowed once";
-    EXPECT_EQ(model->plannedPages()->count(), 3u);
+    EXPECT_EQ(model->plannedPages()->count(), 4u);
 }
 
 TEST_F(TableOfContentsTest, RefusesOtherLocationsAndDocumentsWithoutHeadings)
