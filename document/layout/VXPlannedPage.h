@@ -31,6 +31,19 @@ public:
     virtual uint64_t logicalLength() const = 0;
     // The page's number as the page shows it.
     QString pageNumberString() const override = 0;
+    // What an index locator names of the page: the page's number in the
+    // numbering of its page range, that range's start offset and its
+    // page-number type. Layout's pages answer from their page model; a page
+    // that knows no numbering counts as page 0 of the range at offset 0.
+    virtual int64_t pageNumber() const { return 0; }
+    virtual uint64_t pageRangeStart() const { return 0; }
+    virtual int32_t pageNumberType() const { return 0; }
+    // Whether a frame of the note's text is laid out on the page.
+    virtual bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
+    {
+        (void)runtimeID;
+        return false;
+    }
 
     // Records what the page holds into the four maps, in reading order.
     virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(

@@ -919,6 +919,51 @@ public:
     // location and when nothing is listed.
     bool insertTOCAtLocation(const VXDocumentTextRange* location);
 
+    // ---- links, references, indexes and story points (VXTarsinDocumentModelLinksAndIndexes.cpp) ----
+    // (The object classes are declared where first named, to keep this block whole.)
+public:
+    // Each puts the object's placeholder run in place of the location's
+    // range, wherever the location stands (main text, note, cell), as a
+    // tracked replacement while changes are tracked.
+    void insertHyperlinkAtLocation(const class VXHyperlink* hyperlink, const VXDocumentTextRange* location);
+    // Answers the bookmark's placeholder: the location with range (start, 1).
+    pf::Ref<VXDocumentTextRange> insertBookmarkAtLocation(const VXBookmark* bookmark, const VXDocumentTextRange* location);
+    void insertReferenceAtLocation(const class VXReference* reference, const VXDocumentTextRange* location);
+    // The base when no target uses it, else the base, "-" and the smallest
+    // free counter from 1.
+    QString uniqueReferenceTargetIDWithBaseString(const QString& base) const;
+
+    // Record soup key to the page locators of the index's marks, from the
+    // pages of the last flow; none when the text holds no mark.
+    pf::Ref<pf::Dictionary> indexLocatorsMapForDocumentIndex(const class VXIndex* index);
+    // The index as text in the base attributes, optionally opened or closed
+    // by a section break.
+    pf::Ref<pf::MutableAttributedString> generateIndexStringWithDocumentIndexLocatorsMapBaseAttributesPrefixWithSectionBreakSuffixWithSectionBreak(
+        const VXIndex* index, const pf::Dictionary* locatorsMap, const pf::Dictionary* baseAttributes,
+        bool prefixWithSectionBreak, bool suffixWithSectionBreak);
+    // Only at a plain location of the main text; any other is ignored.
+    void insertIndexAtLocationForDocumentIndex(const VXDocumentTextRange* location, const VXIndex* index);
+    // Every index mark becomes a plain-text tag naming its index and record
+    // path, after the word it stood in.
+    void flattenIndexMarksInDocument();
+
+    // Story points stop naming the elements (VXStoryElement), untracked.
+    void clearReferencesForStoryElementsAreCharacters(const pf::Array* elements, bool areCharacters);
+    // The elements leave the story and the soup, and every story point.
+    void removeStoryElementsAreCharacters(const pf::Array* elements, bool areCharacters);
+    // The story point of the last flow's map entry, as an inline location in
+    // its part. The index must be below the map's record count.
+    pf::Ref<VXDocumentTextRange> locationForStoryPointMapIndex(uint64_t index);
+    void deleteStoryPointsAtIndexes(const std::vector<uint64_t>& indexes);
+    // None removes the point.
+    void replaceStoryPointAtIndexWithStoryPointMarker(uint64_t index, VXStoryPoint* storyPoint, VXMarkerType* marker);
+
+private:
+    using InlineModelStringBlock = std::function<pf::Ref<pf::AttributedString>(const pf::Dictionary* attributes)>;
+    void insertInlineModelStringAtLocation(const InlineModelStringBlock& modelString, const VXDocumentTextRange* location);
+    void insertIndexTextAtOffset(const pf::AttributedString* text, uint64_t offset,
+                                 VXElementLengthChangeNotificationClient* client);
+
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;

@@ -213,6 +213,12 @@ pf::Ref<VXHierarchicalTreeNode> VXIndex::treeRepresentation() const
 
 QString VXIndex::recordPathForRecordWithID(const QString& soupKey) const
 {
+    const QStringList names = recordNamesForRecordWithID(soupKey);
+    return names.isEmpty() ? QString() : names.join(QLatin1Char(':'));
+}
+
+QStringList VXIndex::recordNamesForRecordWithID(const QString& soupKey) const
+{
     auto chain = treeRepresentation()->filterWithBlock([&soupKey](VXHierarchicalTreeNode* node) -> int64_t {
         auto* record = pf::as<VXIndexRecord>(node->content());
         if (!record || record->soupKey() == soupKey)
@@ -220,13 +226,13 @@ QString VXIndex::recordPathForRecordWithID(const QString& soupKey) const
         return 1;
     });
     if (!chain || chain->childCount() == 0)
-        return QString();
+        return {};
     QStringList names;
     for (VXHierarchicalTreeNode* node = chain->childAtIndex(0); node;
          node = node->childCount() > 0 ? node->childAtIndex(0) : nullptr)
         if (auto* record = pf::as<VXIndexRecord>(node->content()))
             names << nameText(record->name().get());
-    return names.join(QLatin1Char(':'));
+    return names;
 }
 
 pf::Ref<VXIndexRecord> VXIndex::recordWithName(const QString& name) const

@@ -18,6 +18,8 @@
 
 #include "pf/AttributedString.h"
 
+#include <QStringList>
+
 inline const QString VXIndexChangedNotification = QStringLiteral("VXIndexChanged");
 inline const QString VXIndexRecordChangedNotification = QStringLiteral("VXIndexRecordChanged");
 
@@ -55,6 +57,9 @@ public:
     // its end-of-text character, joined by ":"; none when the index has no
     // such record.
     QString recordPathForRecordWithID(const QString& soupKey) const;
+    // The same names, one entry each (an empty name stays an entry); empty
+    // when the index has no such record.
+    QStringList recordNamesForRecordWithID(const QString& soupKey) const;
     // The first record in tree order whose name equals the string ignoring case.
     pf::Ref<VXIndexRecord> recordWithName(const QString& name) const;
 
