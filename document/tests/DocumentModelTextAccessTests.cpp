@@ -8,6 +8,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
+#include "UndoableTestNote.h"
 
 #include "../../model/structures/tests/ChangesTestSupport.h"
 #include "../../model/structures/tests/TableTestSupport.h"
@@ -44,32 +45,6 @@ using adaptortest::OverrideHooterResolver;
 using adaptortest::typeInto;
 
 namespace {
-
-// Notes of these tests edit their own text through a wrapper on the
-// document's undo manager, as the editing layer's notes do.
-class TextAccessNote : public VXNote {
-public:
-    TextAccessNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
-        : VXNote(text, stream, runtimeID)
-    {
-    }
-    static pf::Ref<VXNote> make(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
-    {
-        return pf::make<TextAccessNote>(text, stream, runtimeID);
-    }
-    VXString* vxStringWrapper() override
-    {
-        if (!wrapper_)
-            wrapper_ = VXString::initWithMutableAttributedStringNoCopyUndoManagerHasPageAndSectionInsideTable(
-                text(), nullptr, false, false);
-        wrapper_->setUndoManager(undoManagerForNotes);
-        return wrapper_.get();
-    }
-    static inline VXUndoManager* undoManagerForNotes = nullptr;
-
-private:
-    pf::Ref<VXString> wrapper_;
-};
 
 // A client that records what the model tells it.
 class TextAccessEditorClient : public VXDocumentEditorClient {
@@ -206,15 +181,15 @@ protected:
         DocumentModelTest::SetUp();
         VXHooterTextResolver::registerResolver(&resolver_);
         registeredNoteClass_ = VXNote::concreteSubclass();
-        VXNote::setConcreteSubclass(&TextAccessNote::make);
+        VXNote::setConcreteSubclass(&UndoableTestNote::make);
         model_ = newDocument();
-        TextAccessNote::undoManagerForNotes = model_->undoManager();
+        UndoableTestNote::undoManagerForNotes = model_->undoManager();
         model_->registerDocumentEditorClient(&client_);
     }
     void TearDown() override
     {
         model_->resignDocumentEditorClient(&client_);
-        TextAccessNote::undoManagerForNotes = nullptr;
+        UndoableTestNote::undoManagerForNotes = nullptr;
         VXNote::setConcreteSubclass(registeredNoteClass_);
         VXHooterTextResolver::registerResolver(nullptr);
         DocumentModelTest::TearDown();
@@ -658,7 +633,7 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
         for (uint32_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << (tracking ? " tracked" : " untracked"));
             model_ = newDocument();
-            TextAccessNote::undoManagerForNotes = model_->undoManager();
+            UndoableTestNote::undoManagerForNotes = model_->undoManager();
             const QByteArray savedBefore = textAccessPackageBytes(model_.get());
             ASSERT_FALSE(savedBefore.isEmpty());
             std::mt19937 random(seed);

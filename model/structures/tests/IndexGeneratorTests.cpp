@@ -3,6 +3,7 @@
 // display attributes (indented and run-in, grouped and not, with
 // cross-references), including attribute tables too short for the index.
 
+#include "IndexTestSupport.h"
 #include "StructuresTestSupport.h"
 
 #include "VXCharacterFont.h"
@@ -21,6 +22,7 @@
 #include "pf/String.h"
 
 using namespace structurestest;
+using indextest::indexShownText;
 
 namespace {
 
@@ -30,23 +32,6 @@ pf::Ref<VXIndexLocator> generatorLocator(int64_t page, int32_t markType = 0, uin
     return VXIndexLocator::indexLocatorWithPageRangeStartPageNumberPageCountPageNumberTypeMarkTypePrefixSuffixMarkIdentifier(
         pageRangeStart, page, pageCount, numbering, markType, QString(), QString(),
         QStringLiteral("mark-%1-%2").arg(page).arg(markType));
-}
-
-// The text as a reader sees it: live locators show their text.
-QString generatorShownText(const pf::AttributedString* text)
-{
-    QString shown;
-    for (uint64_t i = 0; i < text->length();) {
-        if (text->characterAtIndex(i) == QChar(VXLiveLocatorCharacter)) {
-            auto* locator = pf::as<VXLiveLocator>(text->attributeAtIndex(xml_live_locator, i, nullptr));
-            shown += locator ? locator->displayText() : QStringLiteral("?");
-            i += locator && locator->displayText().size() > 0 ? uint64_t(locator->displayText().size()) : 1;
-            continue;
-        }
-        shown += text->characterAtIndex(i) == QChar(0x000D) ? QChar('|') : text->characterAtIndex(i);
-        ++i;
-    }
-    return shown;
 }
 
 pf::Ref<pf::Object> generatorFlag(bool on)
@@ -141,7 +126,7 @@ TEST_F(IndexGeneratorTest, LocatorsJoinIntoRangesAndSeparateTypesComeByPriority)
             generatorLocator(21, 1), generatorLocator(8), generatorLocator(4), generatorLocator(20, 1)});
     // Roman numerals are never abbreviated; arabic ranges are, Chicago style.
     record("Roman", index_.get(), {generatorLocator(101, 0, 0, 7, 2), generatorLocator(121, 0, 0, 6)});
-    EXPECT_EQ(generatorShownText(generate().get()), "Apple 20-21, 3-5, 8, 10, 4|Roman ci-cviii, 121-27|");
+    EXPECT_EQ(indexShownText(generate().get()), "Apple 20-21, 3-5, 8, 10, 4|Roman ci-cviii, 121-27|");
 }
 
 TEST_F(IndexGeneratorTest, GroupKeysFollowTheNumbersAndSymbolsHandling)
@@ -189,7 +174,7 @@ TEST_F(IndexGeneratorTest, IndentedIndexWithGroupsAndCrossReferences)
     record("10 rules", index_.get(), {generatorLocator(2)});
 
     auto text = generate(VXParagraphDirection::rightToLeft());
-    EXPECT_EQ(generatorShownText(text.get()), "Names|A|Apple 3-5|Pie 12|B|banana 7. See also Apple|C|Cherry. See Apple. "
+    EXPECT_EQ(indexShownText(text.get()), "Names|A|Apple 3-5|Pie 12|B|banana 7. See also Apple|C|Cherry. See Apple. "
                                               "See stone fruits|F|Fruit|Kiwi 9|Numbers & Symbols|10 rules 2|");
     // The base direction and the column order lie over the whole text.
     for (uint64_t offset : {uint64_t(0), text->length() - 1}) {
@@ -217,7 +202,7 @@ TEST_F(IndexGeneratorTest, RunInSubrecordsFollowTheirSeparators)
     // "Tart" prints through its reference; without locators its successor
     // takes the no-locators separator.
     tart->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(zest->soupKey())}).get());
-    EXPECT_EQ(generatorShownText(generate().get()), "Apple 3; Pie 12; Tart (see Apple:Zest): Zest 4|Banana 5|");
+    EXPECT_EQ(indexShownText(generate().get()), "Apple 3; Pie 12; Tart (see Apple:Zest): Zest 4|Banana 5|");
 }
 
 TEST_F(IndexGeneratorTest, AnIndexWithNothingToPrintIsOneParagraphEnd)
@@ -248,7 +233,7 @@ TEST_F(IndexGeneratorTest, AttributeTablesShorterThanTheIndexAreRefused)
     LogCapture log;
     // The deeper levels and the passim type are not described: they print
     // plainly, as much as the tables allow, and each refusal is logged.
-    EXPECT_EQ(generatorShownText(generate().get()), "> Apple 3|Pie 12, 13|Crust 14|");
+    EXPECT_EQ(indexShownText(generate().get()), "> Apple 3|Pie 12, 13|Crust 14|");
     const QStringList lines = log.lines();
     EXPECT_TRUE(lines.filter("attributesForIndexLevel").size() >= 2) << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.filter("locatorTypeAttributesForType").isEmpty()) << lines.join('\n').toStdString();
@@ -269,7 +254,7 @@ TEST_F(IndexGeneratorTest, EachSortModeOrdersTheRecords)
         display({{"index-sorting-type", pf::Ref<pf::Object>(VXIndexSortingType::indexSortingTypeWithValue(mode))},
                  {"index-group-on", generatorFlag(false)},
                  {"index-heading-on", generatorFlag(false)}});
-        EXPECT_EQ(generatorShownText(generate().get()), expected);
+        EXPECT_EQ(indexShownText(generate().get()), expected);
     }
 }
 
