@@ -544,13 +544,15 @@ protected:
         characterTwo_ = VXStoryCharacter::storyCharacterWithSoup(soup_.get());
         story_->addCharacter(characterOne_.get());
         story_->addCharacter(characterTwo_.get());
+        harbour_ = VXStoryLocation::storyLocationWithSoup(soup_.get());
+        story_->addLocation(harbour_.get());
         const QString one = characterOne_->soupKey();
         const QString two = characterTwo_->soupKey();
         auto main = text(QStringLiteral("A # b #") + QChar(kLinksNote) + QStringLiteral(" # and # end"));
         auto noted = note(QStringLiteral("In #"));
         withPoints(noted->text(), {point(QStringLiteral("Ben"), {one, two})});
         withPoints(main.get(), {point(QStringLiteral("Ann"), {one}), point(QStringLiteral("Cy"), {two}),
-                                point(QStringLiteral("Di"), {}), point(QStringLiteral("Ed"), {}, {QStringLiteral("harbour")})});
+                                point(QStringLiteral("Di"), {}), point(QStringLiteral("Ed"), {}, {harbour_->soupKey()})});
         const qsizetype noteAt = main->string().indexOf(QChar(kLinksNote));
         attach(main.get(), kInlineNoteKey, noted, uint64_t(noteAt));
         auto model = document(main.get());
@@ -560,6 +562,7 @@ protected:
 
     pf::Ref<VXStoryCharacter> characterOne_;
     pf::Ref<VXStoryCharacter> characterTwo_;
+    pf::Ref<VXStoryLocation> harbour_;
 };
 
 TEST_F(StoryPointsTest, AMapEntryNamesItsPointInTheMainTextOrInItsNote)
@@ -629,6 +632,15 @@ TEST_F(StoryPointsTest, ARemovedCharacterLeavesEveryPointThatNamedIt)
     EXPECT_EQ(story_->characters()->count(), 1u);
     EXPECT_FALSE(soup_->storageObjectForKey(removedKey));
     EXPECT_TRUE(soup_->storageObjectForKey(keptKey));
+
+    // Locations the same way: "Ed" no longer names the harbour.
+    const QString harbourKey = harbour_->soupKey();
+    model->removeStoryElementsAreCharacters(pf::Array::withObjects({harbour_}).get(), false);
+    const std::vector<pf::Ref<VXStoryPoint>> last = pointsNow();
+    EXPECT_EQ(last[4]->storyLocations()->count(), 0u);
+    EXPECT_EQ(last[3].get(), after[3].get());
+    EXPECT_EQ(story_->locations()->count(), 0u);
+    EXPECT_FALSE(soup_->storageObjectForKey(harbourKey));
 }
 
 } // namespace
