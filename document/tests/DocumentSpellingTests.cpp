@@ -7,6 +7,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
+#include "UndoableTestNote.h"
 
 #include "../../model/structures/tests/ChangesTestSupport.h"
 #include "../../model/structures/tests/TableTestSupport.h"
@@ -34,28 +35,6 @@
 using adaptortest::OverrideHooterResolver;
 
 namespace {
-
-class SpellingTestNote : public VXNote {
-public:
-    SpellingTestNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
-        : VXNote(text, stream, runtimeID)
-    {
-    }
-    static pf::Ref<VXNote> make(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
-    {
-        return pf::make<SpellingTestNote>(text, stream, runtimeID);
-    }
-    VXString* vxStringWrapper() override
-    {
-        if (!wrapper_)
-            wrapper_ = VXString::initWithMutableAttributedStringNoCopyUndoManagerHasPageAndSectionInsideTable(
-                text(), nullptr, false, false);
-        return wrapper_.get();
-    }
-
-private:
-    pf::Ref<VXString> wrapper_;
-};
 
 constexpr int kSpellingOddPages = 1;
 constexpr uint64_t kSpellingCommentID = 4242;
@@ -106,7 +85,7 @@ protected:
         DocumentModelTest::SetUp();
         VXHooterTextResolver::registerResolver(&resolver_);
         registeredNoteClass_ = VXNote::concreteSubclass();
-        VXNote::setConcreteSubclass(&SpellingTestNote::make);
+        VXNote::setConcreteSubclass(&UndoableTestNote::make);
         owner_.spellChecker = &checker_;
         model_ = VXTarsinDocumentModel::initWithText(documentText().get());
         model_->setOwner(&owner_);
