@@ -34,6 +34,15 @@ const VXPlannedPage* indexMarkMapPageAt(const pf::Array* pages, uint64_t index)
     return static_cast<const VXPlannedPage*>(pages->objectAtIndex(index));
 }
 
+// Just after the first page-style break in [start, end), else `end`. Only a
+// break inside the stretch can split it, and looking no further keeps a text
+// of one long page range from being read to its end for every mark.
+uint64_t indexMarkPageRangeEndWithin(const VXTextView& text, uint64_t start, uint64_t end)
+{
+    const uint64_t found = text.firstBreakWhere(start, end, [](char16_t c) { return c == VXPageStyleBreakCharacter; });
+    return found < end ? found + 1 : end;
+}
+
 } // namespace
 
 pf::Dictionary* VXIndexDocumentMarkMap::locatorsMap()
@@ -146,14 +155,13 @@ std::vector<pf::Ref<VXIndexLocator>> VXIndexDocumentMarkMap::effectiveMarksForSc
     const uint64_t end = scoped.location + scoped.length;
     uint64_t start = scoped.location;
     for (;;) {
-        const uint64_t rangeEnd = findPageRangeEnd(view, start);
-        const uint64_t pieceEnd = std::min(rangeEnd, end);
+        const uint64_t pieceEnd = indexMarkPageRangeEndWithin(view, start, end);
         const uint64_t pieceLength = pieceEnd > start ? pieceEnd - start - 1 : 0;
         if (pieceLength > 0 || locators.empty())
             if (auto locator = indexLocatorForDocumentRangeMark(
                     range->locationBySettingFineRange(pf::makeRange(start, pieceLength)).get(), mark))
                 locators.push_back(locator);
-        if (end <= rangeEnd || pieceEnd <= start)
+        if (pieceEnd >= end || pieceEnd <= start)
             break;
         start = pieceEnd;
     }

@@ -7,6 +7,8 @@
 // range. The document model makes one map for one index request and drops
 // it once it has the locators.
 
+#include "VXAutotitleMap.h"
+
 #include "VXDocumentTextRange.h"
 
 #include "pf/Array.h"
@@ -17,7 +19,6 @@
 #include <cstdint>
 #include <vector>
 
-class VXAutotitleMap;
 class VXIndexLocator;
 class VXIndexMark;
 
