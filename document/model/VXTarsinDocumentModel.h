@@ -952,7 +952,8 @@ public:
     // The elements leave the story and the soup, and every story point.
     void removeStoryElementsAreCharacters(const pf::Array* elements, bool areCharacters);
     // The story point of the last flow's map entry, as an inline location in
-    // its part. The index must be below the map's record count.
+    // its part. The index must be below the map's record count (else
+    // std::out_of_range); entries stay valid until the next flow.
     pf::Ref<VXDocumentTextRange> locationForStoryPointMapIndex(uint64_t index);
     void deleteStoryPointsAtIndexes(const std::vector<uint64_t>& indexes);
     // None removes the point.
