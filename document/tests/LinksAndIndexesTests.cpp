@@ -56,7 +56,6 @@ protected:
     {
         DocumentModelTest::SetUp();
         VXFlowLayout::registerShared(&layout_);
-        VXDocumentPartNoteFinder::registerFinder(&noteFinder_);
         registeredNoteClass_ = VXNote::concreteSubclass();
         VXNote::setConcreteSubclass(&UndoableTestNote::make);
     }
@@ -64,7 +63,6 @@ protected:
     {
         UndoableTestNote::undoManagerForNotes = nullptr;
         VXNote::setConcreteSubclass(registeredNoteClass_);
-        VXDocumentPartNoteFinder::registerFinder(nullptr);
         VXFlowLayout::registerShared(nullptr);
         DocumentModelTest::TearDown();
     }
@@ -161,7 +159,6 @@ protected:
     }
 
     pagedtest::PagedTestLayout layout_;
-    pagedtest::PagedTestNoteFinder noteFinder_;
     VXNote::ConcreteSubclass registeredNoteClass_ = nullptr;
     pf::Ref<VXSoup> soup_ = VXSoup::create();
     pf::Ref<pf::MutableArray> indexes_ = pf::MutableArray::create();

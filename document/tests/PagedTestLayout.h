@@ -4,8 +4,7 @@
 // fixed size; a page-style break (U+F501) ends its page range, and the next
 // range numbers its pages from 1 again. A note's text is printed on the page
 // of its anchor, or a set number of pages later. The pass after the flow
-// records the story points of the main text and of the notes. Notes are
-// found by their parts as layout finds them (PagedTestNoteFinder).
+// records the story points of the main text and of the notes.
 
 #include "VXAutotitleMap.h"
 #include "VXFlowLayout.h"
@@ -14,13 +13,10 @@
 #include "VXPlannedPage.h"
 #include "VXStoryPointMap.h"
 
-#include "VXDocumentPart.h"
 #include "VXNote.h"
-#include "VXNoteTextLocation.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXStoryPoint.h"
 #include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
 #include "VXXRefMap.h"
 
 #include "pf/Array.h"
@@ -153,17 +149,6 @@ private:
     VXLayoutEngineParameters parameters_;
     uint64_t charactersPerPage_;
     uint64_t noteFramePageDelay_;
-};
-
-// Finds the note a part names at its placeholder's location in the main
-// text, the way layout answers for the walks over a document's texts.
-class PagedTestNoteFinder : public VXDocumentPartNoteFinder {
-public:
-    pf::Object* noteObjectWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part) override
-    {
-        const VXTextLocation anchor = findNoteTextLocationWithDocumentPart(mainText, part);
-        return VXTextLocationNotFound(anchor) ? nullptr : noteAtTextLocation(mainText, anchor);
-    }
 };
 
 class PagedTestLayout : public VXFlowLayout {
