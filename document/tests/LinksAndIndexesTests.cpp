@@ -8,7 +8,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
-#include "PagedTestLayout.h"
+#include "PageRangeTestLayout.h"
 #include "UndoableTestNote.h"
 
 #include "../../model/structures/tests/IndexTestSupport.h"
@@ -158,7 +158,7 @@ protected:
         return pf::dynamicCast<pf::AttributedString>(text->copy());
     }
 
-    pagedtest::PagedTestLayout layout_;
+    pagerangetest::TestLayout layout_;
     VXNote::ConcreteSubclass registeredNoteClass_ = nullptr;
     pf::Ref<VXSoup> soup_ = VXSoup::create();
     pf::Ref<pf::MutableArray> indexes_ = pf::MutableArray::create();

@@ -5,6 +5,10 @@
 // with the character of its row (rows of kPageRangeTestRowHeight points from
 // the page's top; above the page is its header). A row's U+FFFC is answered
 // as the inline object there, and a table's placeholder as its first cell.
+// Each range numbers its pages from 1; a note's text is printed on the page
+// of its anchor, or a set number of pages later; the pass after the flow
+// records the story points of the main text and its notes; the
+// cross-reference map takes the target identifiers it is told are taken.
 
 #include "VXFloatingElementOverride.h"
 #include "VXFloatingElementsContainer.h"
@@ -19,12 +23,18 @@
 
 #include "VXAutotitleMap.h"
 #include "VXDocumentPart.h"
+#include "VXNote.h"
+#include "VXStoryPointMap.h"
+#include "VXStoryPoint.h"
 #include "VXDocumentTextRange.h"
 #include "VXOffsetMappedArray.h"
 #include "VXPlaceholderCharacters.h"
 #include "VXTextAttributeKeys.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <vector>
 
 namespace pagerangetest {
 
@@ -95,13 +105,36 @@ public:
         : index_(index), offset_(offset), length_(length), rows_(rows)
     {
     }
+    // The page's number in its range, and where the range starts.
+    int64_t numberInRange = 1;
+    uint64_t rangeStart = 0;
+    // Notes whose text is printed on this page.
+    std::vector<uint64_t> noteFrames;
+    // The main text as the flow laid it out (not owned).
+    const pf::AttributedString* text = nullptr;
+
     uint64_t logicalOffset() const override { return offset_; }
     uint64_t logicalLength() const override { return length_; }
     QString pageNumberString() const override { return QString::number(index_ + 1); }
+    int64_t pageNumber() const override { return numberInRange; }
+    uint64_t pageRangeStart() const override { return rangeStart; }
+    bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const override
+    {
+        return std::find(noteFrames.begin(), noteFrames.end(), runtimeID) != noteFrames.end();
+    }
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*, VXLineNumberingState*,
                                                                                       VXCitationMap*,
-                                                                                      VXStoryPointMap*) override
+                                                                                      VXStoryPointMap* storyPointMap) override
     {
+        for (uint64_t offset = offset_; text && storyPointMap && offset < offset_ + length_; ++offset) {
+            addStoryPointAt(text, offset, storyPointMap);
+            if (auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, offset, nullptr))) {
+                storyPointMap->enterNoteAtTextLocation(VXTextLocationMakePlain(offset));
+                for (uint64_t inNote = 0; inNote < note->text()->length(); ++inNote)
+                    addStoryPointAt(note->text(), inNote, storyPointMap);
+                storyPointMap->exitNote();
+            }
+        }
     }
     double generateHooterUnadjustedHeight(bool, VXTextVariableProvider*, VXLayoutProcessOwner*, uint64_t,
                                           VXAutotitleMap*) override
@@ -114,10 +147,30 @@ public:
     }
 
 private:
+    // A story point is recorded at the start of its run.
+    static void addStoryPointAt(const pf::AttributedString* text, uint64_t offset, VXStoryPointMap* map)
+    {
+        auto* point = pf::as<VXStoryPoint>(text->attributeAtIndex(kInlineStoryPointKey, offset, nullptr));
+        if (!point || (offset > 0 && text->attributeAtIndex(kInlineStoryPointKey, offset - 1, nullptr) == point))
+            return;
+        auto* marker = pf::as<VXMarkerType>(text->attributeAtIndex(kMarkerKey, offset, nullptr));
+        map->addStoryPointMarkerAtOffset(point, marker ? marker->value() : 0, offset);
+    }
+
     uint64_t index_;
     uint64_t offset_;
     uint64_t length_;
     uint64_t rows_;
+};
+
+// Knows which target identifiers are taken.
+class TestXRefMap : public VXXRefMapImp {
+public:
+    explicit TestXRefMap(QSet<QString> taken) : taken_(std::move(taken)) {}
+    bool xRefItemIDIsUnique(const QString& identifier) const override { return !taken_.contains(identifier); }
+
+private:
+    QSet<QString> taken_;
 };
 
 class TestLineProvider : public VXLineProvider {
@@ -143,8 +196,10 @@ struct DraggedElementSeen {
 
 class TestEngine : public VXLayoutEngine {
 public:
-    TestEngine(const VXLayoutEngineParameters& parameters, uint64_t charactersPerPage, DraggedElementSeen* dragged)
-        : parameters_(parameters), charactersPerPage_(charactersPerPage), dragged_(dragged)
+    TestEngine(const VXLayoutEngineParameters& parameters, uint64_t charactersPerPage, DraggedElementSeen* dragged,
+               uint64_t noteFramePageDelay = 0)
+        : parameters_(parameters), charactersPerPage_(charactersPerPage), dragged_(dragged),
+          noteFramePageDelay_(noteFramePageDelay)
     {
     }
     void runLayout(VXOperationProgressNotifier*) override
@@ -164,10 +219,14 @@ public:
                 ++end;
             end = std::min(end + 1, text->length());
             const uint64_t first = columns->pages->count();
-            for (uint64_t offset = start; offset < end; offset += charactersPerPage_)
-                columns->pages->addObject(pf::make<TestPlannedPage>(columns->pages->count(), offset,
-                                                                    std::min(charactersPerPage_, end - offset),
-                                                                    charactersPerPage_));
+            for (uint64_t offset = start; offset < end; offset += charactersPerPage_) {
+                auto page = pf::make<TestPlannedPage>(columns->pages->count(), offset,
+                                                      std::min(charactersPerPage_, end - offset), charactersPerPage_);
+                page->numberInRange = int64_t(columns->pages->count() - first + 1);
+                page->rangeStart = start;
+                page->text = text;
+                columns->pages->addObject(page);
+            }
             map->ranges->setObjectForOffset(
                 pf::make<TestPageRange>(first, columns->pages->count() - first,
                                         pf::as<VXFloatingElementsContainer>(
@@ -176,6 +235,12 @@ public:
             start = end;
         }
         map->ranges->setEndOffset(text->length());
+        for (uint64_t offset = 0; offset < text->length(); ++offset)
+            if (auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, offset, nullptr))) {
+                const uint64_t page = planned_page_index_for_offset_with_array(offset, columns->pages.get()) + noteFramePageDelay_;
+                if (page < columns->pages->count())
+                    static_cast<TestPlannedPage*>(columns->pages->objectAtIndex(page))->noteFrames.push_back(note->runtimeID());
+            }
     }
     bool didProcessNotes() const override { return false; }
 
@@ -183,18 +248,22 @@ private:
     VXLayoutEngineParameters parameters_;
     uint64_t charactersPerPage_;
     DraggedElementSeen* dragged_;
+    uint64_t noteFramePageDelay_;
 };
 
 class TestLayout : public VXFlowLayout {
 public:
     uint64_t charactersPerPage = 10;
+    // How many pages after its anchor's page a note's text is printed.
+    uint64_t noteFramePageDelay = 0;
+    QSet<QString> takenTargetIDs;
     mutable DraggedElementSeen dragged;
 
     pf::Ref<VXPageMap> makePageMap() const override { return pf::make<TestPageMap>(); }
     pf::Ref<VXAutotitleMap> makeAutotitleMap() const override { return pf::make<VXAutotitleMap>(); }
     pf::Ref<VXXRefMap> makeXRefMap(const pf::Dictionary*, VXXRefMapOwner*, uint64_t) const override
     {
-        return pf::make<VXXRefMapImp>();
+        return pf::make<TestXRefMap>(takenTargetIDs);
     }
     pf::Ref<VXLineNumberingState> makeLineNumberingState() const override { return pf::make<VXLineNumberingState>(); }
     pf::Ref<VXLineCache> makeLineCache(const pf::Array*, VXTextModelDemage, VXRefreshRangeArray*) const override
@@ -211,7 +280,7 @@ public:
     }
     pf::Ref<VXLayoutEngine> makeLayoutEngine(const VXLayoutEngineParameters& parameters) const override
     {
-        return pf::make<TestEngine>(parameters, charactersPerPage, &dragged);
+        return pf::make<TestEngine>(parameters, charactersPerPage, &dragged, noteFramePageDelay);
     }
 };
 
