@@ -12,6 +12,7 @@
 #include "VXNote.h"
 #include "VXNoteStreamContainer.h"
 #include "VXParagraphRanges.h"
+#include "VXPlaceholderCharacters.h"
 #include "VXQuantizing.h"
 #include "VXStoryPoint.h"
 #include "VXTableFormula.h"
@@ -28,25 +29,8 @@
 namespace {
 
 // Placeholders whose run stands for an object.
-constexpr char16_t kPreTextNote = 0xF600;
 constexpr char16_t kPreTextStringGlyph = 0xF700;
-constexpr char16_t kPreTextAutotitle = 0xF6FD;
-constexpr char16_t kPreTextReference = 0xF6FA;
-constexpr char16_t kPreTextCitation = 0xF6FE;
-constexpr char16_t kPreTextHyperlink = 0xF702;
-constexpr char16_t kPreTextStoryPoint = 0xF704;
-constexpr char16_t kPreTextLiveLocator = 0xF705;
-constexpr char16_t kPreTextTableFormula = 0xF706;
-constexpr char16_t kPreTextTable = 0xF401;
 // Characters that stand for something else in plain text.
-constexpr char16_t kPreTextFirstVariable = 0xF7EC;
-constexpr char16_t kPreTextLastVariable = 0xF7FF;
-constexpr char16_t kPreTextDate = 0xF6FC;
-constexpr char16_t kPreTextBookmark = 0xF6FB;
-constexpr char16_t kPreTextIndexMark = 0xF703;
-constexpr char16_t kPreTextColumnBreak = 0xF503;
-constexpr char16_t kPreTextSpace = 0xF500;
-constexpr char16_t kPreTextPageStyleBreak = 0xF501;
 constexpr char16_t kPreTextNoBreakSpace = 0xF504;
 
 // The plain text of a stretch of a document text, written as the plain-text
@@ -122,26 +106,26 @@ private:
         const char16_t first = text->characterAtIndex(offset).unicode();
         auto object = [&](const QString& key) { return attributes ? attributes->objectForKey(key) : nullptr; };
         switch (first) {
-        case kPreTextNote:
+        case VXNoteCharacter:
             if (auto* note = pf::as<VXNote>(object(kInlineNoteKey))) {
                 addNote(note);
                 return 1;
             }
             return 0;
-        case kPreTextAutotitle:
+        case VXAutotitleCharacter:
             if (pf::Object* autotitle = object(kInlineAutotitleKey)) {
                 uint64_t end = offset + 1;
-                while (end < text->length() && text->characterAtIndex(end).unicode() == kPreTextAutotitle &&
+                while (end < text->length() && text->characterAtIndex(end).unicode() == VXAutotitleCharacter &&
                        text->attributeAtIndex(kInlineAutotitleKey, end, nullptr) == autotitle)
                     ++end;
                 return end - offset;
             }
             return 0;
-        case kPreTextReference:
+        case VXReferenceCharacter:
             if (object(kInlineReferenceKey))
                 return std::max<uint64_t>(pf::maxRange(getReferenceRangeAtOffset(text, offset)), offset + 1) - offset;
             return 0;
-        case kPreTextCitation:
+        case VXCitationCharacter:
             if (auto* citation = pf::as<VXExternalCitation>(object(kInlineExternalCitationKey))) {
                 pf::Ref<pf::AttributedString> rendered = citation->renderAsFinal() ? citation->renderedString() : nullptr;
                 if (rendered && rendered->length() >= 2)
@@ -152,25 +136,25 @@ private:
                 return std::max<uint64_t>(pf::maxRange(getCitationRangeAtOffset(text, offset)), offset + 1) - offset;
             }
             return 0;
-        case kPreTextHyperlink:
+        case VXHyperlinkCharacter:
             if (auto* link = pf::as<VXHyperlink>(object(kHyperlinkKey))) {
                 writeText(link->displayText(), nullptr, insideTable, false);
                 return run.length;
             }
             return 0;
-        case kPreTextStoryPoint: {
+        case VXStoryPointCharacter: {
             auto* pair = pf::as<VXStoryPointAndMarkerPair>(object(kInlineStoryPointKey));
             if (pair && pair->storyPoint() && expandStoryPointsInline_)
                 out_ += pair->storyPoint()->name();
             return std::max<uint64_t>(pf::maxRange(getStoryPointRangeAtOffset(text, offset)), offset + 1) - offset;
         }
-        case kPreTextLiveLocator:
+        case VXLiveLocatorCharacter:
             if (auto* locator = pf::as<VXLiveLocator>(object(xml_live_locator))) {
                 out_ += locator->displayText();
                 return std::max<uint64_t>(pf::maxRange(getLiveLocatorRangeAtOffset(text, offset)), offset + 1) - offset;
             }
             return 0;
-        case kPreTextTableFormula:
+        case VXTableFormulaCharacter:
             if (auto* formula = pf::as<VXTableFormula>(object(xml_table_formula))) {
                 out_ += formula->renderedValue();
                 return std::max<uint64_t>(pf::maxRange(rangeOfTableFormulaAtOffset(text, offset)), offset + 1) - offset;
@@ -180,7 +164,7 @@ private:
             if (auto* glyph = pf::as<pf::String>(object(kInlineStringGlyphKey)))
                 out_ += glyph->value();
             return run.length;
-        case kPreTextTable:
+        case VXTableRowGroupCharacter:
             if (object(kInlineTableRowGroupKey)) {
                 const std::vector<pf::Ref<pf::Object>> rowGroups = tableRowsAtOffset(text, offset);
                 for (const pf::Ref<pf::Object>& rowGroup : rowGroups)
@@ -197,30 +181,30 @@ private:
     void writeCharacter(char16_t c, pf::Dictionary* attributes, VXTextVariableProvider* provider, QChar tab,
                         const QString& paragraphBreak)
     {
-        if (c >= kPreTextFirstVariable && c <= kPreTextLastVariable) {
+        if (c >= VXLastCustomVariableCharacter && c <= VXFirstCustomVariableCharacter) {
             if (provider)
-                out_ += provider->getVariableStringWithIndex(kPreTextLastVariable - c);
+                out_ += provider->getVariableStringWithIndex(VXFirstCustomVariableCharacter - c);
             return;
         }
         switch (c) {
-        case kPreTextDate:
+        case VXDateCharacter:
             writeDate(attributes ? pf::as<VXInlineDate>(attributes->objectForKey(kInlineDateKey)) : nullptr, provider);
             return;
-        case kPreTextBookmark:
-        case kPreTextIndexMark:
-        case kPreTextStoryPoint:
+        case VXBookmarkCharacter:
+        case VXIndexMarkCharacter:
+        case VXStoryPointCharacter:
             return;
         case u'\t':
             out_ += tab;
             return;
         case u'\r':
-        case kPreTextColumnBreak:
+        case VXColumnBreakCharacter:
             out_ += paragraphBreak;
             return;
-        case kPreTextSpace:
+        case VXDirectionBreakingSpaceCharacter:
             out_ += u' ';
             return;
-        case kPreTextPageStyleBreak:
+        case VXPageStyleBreakCharacter:
             out_ += u'\f';
             return;
         case kPreTextNoBreakSpace:
