@@ -965,6 +965,32 @@ private:
     void insertIndexTextAtOffset(const pf::AttributedString* text, uint64_t offset,
                                  VXElementLengthChangeNotificationClient* client);
 
+    // ---- style replacement (VXTarsinDocumentModelStyleReplacement.cpp) ----
+public:
+    // Every character and every paragraph combination the document keeps
+    // (main text, autotitle configuration, note streams, indexes, style set,
+    // the document's own styles, bibliography setup), each under its area,
+    // as two new sorted arrays; either out may be none.
+    // (The classes are declared in place, so that this block is the only
+    // change to the header.)
+    void collectAttributeReplaceItemsForCharactersParagraphsProgressIndicator(
+        pf::Ref<class VXAttributeReplaceItemArray>* characterItems, pf::Ref<VXAttributeReplaceItemArray>* paragraphItems,
+        class VXOperationProgressNotifier* progress);
+    // Applies the replacements chosen in the arrays, area by area, as one
+    // undo step (styles changed in place included). Changes in the main
+    // text are tracked when track changes is on.
+    void replaceCharacterStylesParagraphStylesProgressIndicator(VXAttributeReplaceItemArray* characterItems,
+                                                                VXAttributeReplaceItemArray* paragraphItems,
+                                                                VXOperationProgressNotifier* progress);
+    // The document takes the style set, its styles matched by the method;
+    // the autotitle changes (stream identification to change description)
+    // are applied on the way. Undoable.
+    void setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VXStyleSet> styleSet, int32_t matchingMethod,
+                                                   const pf::Dictionary* autotitleChanges);
+    // Before the model's own edits: no edit is made while insertions are
+    // hidden.
+    void willPerformEdit();
+
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;

@@ -47,6 +47,10 @@ enum : uint32_t {
     VXAutotitleMenuItemsEnableCaptionStreams = 8,
 };
 
+class VXAttributeReplaceItemArray;
+class VXOperationProgressNotifier;
+class VXStyleSet;
+
 class VXAutotitleConfiguration : public pf::Object,
                                  public VXXMLCoding,
                                  public VXDeepEquality,
@@ -167,6 +171,16 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement ----
+    // The formats of the stream overrides, as the document's autotitle
+    // configuration (its own area, the style set's styles left out); the
+    // progress notifier is not told anything.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSetProgressIndicator(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, VXStyleSet* styleSet,
+        VXOperationProgressNotifier* progress) const;
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     void takeBaseFromStyle();

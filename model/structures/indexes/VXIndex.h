@@ -23,6 +23,9 @@
 inline const QString VXIndexChangedNotification = QStringLiteral("VXIndexChanged");
 inline const QString VXIndexRecordChangedNotification = QStringLiteral("VXIndexRecordChanged");
 
+class VXAttributeReplaceItemArray;
+class VXOperationProgressNotifier;
+class VXStyleSet;
 class VXIndexRecord;
 
 class VXIndex : public VXIndexRecordContainer {
@@ -62,6 +65,17 @@ public:
     QStringList recordNamesForRecordWithID(const QString& soupKey) const;
     // The first record in tree order whose name equals the string ignoring case.
     pf::Ref<VXIndexRecord> recordWithName(const QString& name) const;
+
+    // ---- style replacement ----
+    // The combinations of the index's display attributes, as an index of the
+    // document (its own area, the style set's styles left out); the progress
+    // notifier is not told anything. Replacement sets the display
+    // attributes anew when any changed.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSetProgressIndicator(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, VXStyleSet* styleSet,
+        VXOperationProgressNotifier* progress) const;
+    void replaceCharacterAttributesParagraphAttributes(VXAttributeReplaceItemArray* characterItems,
+                                                       VXAttributeReplaceItemArray* paragraphItems);
 
     QString description() const override;
 };

@@ -28,6 +28,7 @@ class VXNoteStream;
 class VXNoteStreamContainer;
 class VXNoteSymbolFormatAndSuffix;
 class VXParagraphDirection;
+class VXAttributeReplaceItemArray;
 class VXStyleSet;
 class VXTextLanguage;
 class VXUndoManager;
@@ -175,6 +176,16 @@ public:
     // Older binary documents: name, identification, attributes (older keys
     // converted), shortcut and starting index. Nothing writes this form.
     static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
+
+    // ---- style replacement ----
+    // The combinations of the stream's note settings, as a note stream of
+    // the document (its own area, the style set's styles left out); the
+    // replacement sets the changed settings, never an empty dictionary.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSet(VXAttributeReplaceItemArray* characterItems,
+                                                                           VXAttributeReplaceItemArray* paragraphItems,
+                                                                           VXStyleSet* styleSet) const;
+    void replaceCharacterAttributesParagraphAttributes(VXAttributeReplaceItemArray* characterItems,
+                                                       VXAttributeReplaceItemArray* paragraphItems);
 
 private:
     void _streamChanged();

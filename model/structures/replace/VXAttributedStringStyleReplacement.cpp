@@ -1,5 +1,7 @@
 #include "VXAttributedStringStyleReplacement.h"
 
+#include "VXAttributeReplacementAdditions.h"
+
 #include "VXAutotitle.h"
 #include "VXCharacterAttributeReplaceItem.h"
 #include "VXCharacterStyle.h"
@@ -72,12 +74,6 @@ void extendStyleReplacementRun(pf::Range* run, pf::Range element)
         run->length = pf::maxRange(element) - run->location;
 }
 
-bool isStyleReplacementSetStyle(const VXStyleSetStyleArray* styles, const pf::Object* style)
-{
-    auto* s = dynamic_cast<const VXStyle*>(style);
-    return s && styles && styles->containsStyle(s);
-}
-
 struct StyleCollection {
     VXAttributeReplaceItemArray* characterItems;
     VXAttributeReplaceItemArray* paragraphItems;
@@ -87,23 +83,11 @@ struct StyleCollection {
 
     void addCharacterCombination(const pf::Dictionary* combination) const
     {
-        if (!characterItems || !combination)
-            return;
-        if (onlyDocumentStyles && styleSet
-            && isStyleReplacementSetStyle(styleSet->characterStylesArray(), combination->objectForKey(kCharacterStyleKey)))
-            return;
-        characterItems->addAttributeReplaceItem(
-            VXCharacterAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(combination, area, styleSet).get());
+        VXAddCharacterReplaceCombination(characterItems, combination, area, styleSet, onlyDocumentStyles);
     }
     void addParagraphCombination(const pf::Dictionary* combination) const
     {
-        if (!paragraphItems || !combination)
-            return;
-        if (onlyDocumentStyles && styleSet
-            && isStyleReplacementSetStyle(styleSet->paragraphStylesArray(), combination->objectForKey(xml_paragraph_style)))
-            return;
-        paragraphItems->addAttributeReplaceItem(
-            VXParagraphAttributeReplaceItem::initWithSourceAttributesAreaStyleSet(combination, area, styleSet).get());
+        VXAddParagraphReplaceCombination(paragraphItems, combination, area, styleSet, onlyDocumentStyles);
     }
     void addNested(const pf::AttributedString* text, bool doParagraphs) const
     {
@@ -191,8 +175,7 @@ struct StyleReplacement {
     // The replacement chosen for a combination, when it has an entry.
     pf::Dictionary* replacementIn(VXAttributeReplaceItemArray* items, const pf::Dictionary* combination) const
     {
-        pf::Dictionary* found = items ? items->findReplacmentForSourceAttributesArea(combination, area) : nullptr;
-        return found && !found->isEmpty() ? found : nullptr;
+        return VXChosenReplacement(items, combination, area);
     }
     // A changed copy of a nested text; none when nothing in it changed.
     pf::Ref<pf::MutableAttributedString> replacedCopy(const pf::AttributedString* text) const

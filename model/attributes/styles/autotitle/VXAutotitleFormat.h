@@ -65,6 +65,9 @@ private:
     pf::Ref<pf::Dictionary> characterAttributes_;   // none when empty
 };
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXAutotitleFormat : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     // The paragraph attributes without the direction; none when empty.
@@ -115,6 +118,16 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds each element's character attributes that are not empty, then the
+    // paragraph attributes when not empty.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // A new format with the replacements chosen; none when nothing had one.
+    pf::Ref<VXAutotitleFormat> autotitleFormatByReplacingCharacterAttributesParagraphAttributesArea(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area) const;
 
 private:
     pf::Ref<pf::Array> formatElements_;

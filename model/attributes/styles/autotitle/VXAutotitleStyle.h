@@ -11,6 +11,9 @@
 
 inline const QString VXAutotitleStyleChangedNotification = QStringLiteral("VXAutotitleStyleChangedNotification");
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXAutotitleStyle : public VXStyle {
 public:
     // Keeps copies of the tree, the streams and the attributes.
@@ -70,6 +73,16 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character and paragraph combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     pf::Ref<pf::Array> streamTree_;

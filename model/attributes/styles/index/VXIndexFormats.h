@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class VXAttributeReplaceItemArray;
+
 // What the two element classes share: a type named by a table, character
 // attributes and a text.
 class VXIndexFormatElement : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
@@ -130,6 +132,11 @@ public:
     }
     // The group letter and the end of text, both in the character style.
     static pf::Ref<VXIndexGroupFormat> defaultFormatWithCharacterStyle(pf::Object* characterStyle);
+    // A new format whose elements take the replacements chosen for their
+    // character attributes (defined with the replace items); none when no
+    // element had one.
+    pf::Ref<VXIndexGroupFormat> indexGroupFormatByReplacingCharacterAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                                                  int32_t area) const;
     const char* className() const override { return "VXIndexGroupFormat"; }
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
@@ -145,6 +152,9 @@ public:
     }
     QString description() const override;
     const char* className() const override { return "VXIndexRecordReferenceFormat"; }
+    // The same for cross-reference formats.
+    pf::Ref<VXIndexRecordReferenceFormat> indexRecordReferenceFormatByReplacingCharacterAttributesArea(
+        VXAttributeReplaceItemArray* characterItems, int32_t area) const;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();

@@ -8,6 +8,9 @@
 #include "VXStyle.h"
 #include "VXXMLObjectBuilder.h"
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXIndexStyle : public VXStyle {
 public:
     VXIndexStyle(const QString& name, const QString& styleID, const pf::Dictionary* attributes);
@@ -51,6 +54,16 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character and paragraph combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     pf::Ref<pf::MutableDictionary> attributes_;

@@ -9,6 +9,9 @@
 
 class VXCharacterStyle;
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXListStyle : public VXBracketedStyle {
 public:
     VXListStyle(const QString& name, const QString& styleID, const pf::Array* levelAttributes);
@@ -58,6 +61,15 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayAreaStyleSetOnlyDocumentStyles(VXAttributeReplaceItemArray* characterItems,
+                                                                        int32_t area, VXStyleSet* styleSet,
+                                                                        bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesArea(VXAttributeReplaceItemArray* characterItems, int32_t area);
 
 private:
     bool equalLevels(const VXListStyle* other, bool ignoreStyleIDs) const;

@@ -16,6 +16,9 @@
 class VXCharacterStyle;
 class VXParagraphStyle;
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXNoteStyle : public VXBracketedStyle {
 public:
     struct Values {
@@ -109,6 +112,16 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character and paragraph combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     bool equalValues(const Values& other, bool deep) const;

@@ -15,6 +15,9 @@
 class VXCharacterStyle;
 class VXParagraphStyle;
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXPageStyle : public VXBracketedStyle {
 public:
     struct Values {
@@ -95,6 +98,16 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character and paragraph combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     template <class T> void storeIfNotSameObject(pf::Ref<T>& field, T* value);

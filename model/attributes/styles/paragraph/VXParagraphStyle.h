@@ -16,6 +16,9 @@
 
 inline constexpr uint32_t VXParagraphStyleNoCachedKeepOptions = 0xFF000000;
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXParagraphStyle : public VXBracketedStyle {
 public:
     VXParagraphStyle(const QString& name, const QString& styleID, const QString& shortcut, const pf::Dictionary* attributes);
@@ -94,6 +97,15 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayAreaStyleSetOnlyDocumentStyles(VXAttributeReplaceItemArray* characterItems,
+                                                                        int32_t area, VXStyleSet* styleSet,
+                                                                        bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesArea(VXAttributeReplaceItemArray* characterItems, int32_t area);
 
 private:
     void ensureAttributes();

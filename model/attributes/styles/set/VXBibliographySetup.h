@@ -15,6 +15,8 @@ class VXCharacterStyle;
 class VXParagraphStyle;
 class VXStyleSet;
 
+class VXAttributeReplaceItemArray;
+
 class VXBibliographySetup : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     // No bibliography table means eight empty entries; a citation table of
@@ -49,6 +51,17 @@ public:
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // The paragraph and character styles, then each mapping that names a
+    // character style.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // A new setup with the replacements chosen (a mapping is replaced
+    // whole); none when nothing had one.
+    pf::Ref<VXBibliographySetup> bibliographySetupByReplacingCharacterAttributesParagraphAttributesArea(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area) const;
 
 private:
     pf::Ref<VXParagraphStyle> paragraphStyle_;

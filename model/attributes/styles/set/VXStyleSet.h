@@ -27,6 +27,8 @@ enum VXStyleSetErrorCode : int32_t {
     VXStyleSetUnreadable = 2,         // the file holds no style set
 };
 
+class VXAttributeReplaceItemArray;
+
 class VXStyleSet : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     // Copies name and ID, keeps the locking state, makes the nine arrays
@@ -117,6 +119,15 @@ public:
     // The same from data: an older sequential archive of a style set, or of
     // a package read as above.
     static pf::Ref<VXStyleSet> makeUniqueFromDefaultData(const QByteArray& data);
+
+    // ---- style replacement (defined with the replace items) ----
+    // Every paragraph, list, page, note, index, table and autotitle style of
+    // the set, in that order, collects what it keeps that is not the set's
+    // own style; then replaces it in place.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArray(VXAttributeReplaceItemArray* characterItems,
+                                                                     VXAttributeReplaceItemArray* paragraphItems);
+    void replaceCharacterAttributesParagraphAttributes(VXAttributeReplaceItemArray* characterItems,
+                                                       VXAttributeReplaceItemArray* paragraphItems);
 
 private:
     QString name_;

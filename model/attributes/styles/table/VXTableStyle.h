@@ -13,6 +13,9 @@ class VXParagraphStyle;
 // The cell types whose cells a type's attributes also reach.
 const pf::Dictionary* cellTypeDependencyMap();
 
+class VXAttributeReplaceItemArray;
+class VXStyleSet;
+
 class VXTableStyle : public VXStyle {
 public:
     // Keeps a mutable copy of the attributes; no templates means the default one.
@@ -71,6 +74,16 @@ public:
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> pooledObjectXMLBuilder();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
+
+    // ---- style replacement (defined with the replace items) ----
+    // Adds the character and paragraph combinations the style keeps; with
+    // `onlyDocumentStyles` those of the style set's own styles are left out.
+    void addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
+        VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area,
+        VXStyleSet* styleSet, bool onlyDocumentStyles) const;
+    // Puts the replacements chosen for them in place.
+    void replaceCharacterAttributesParagraphAttributesArea(VXAttributeReplaceItemArray* characterItems,
+                                                           VXAttributeReplaceItemArray* paragraphItems, int32_t area);
 
 private:
     pf::Ref<pf::MutableDictionary> attributes_;
