@@ -149,9 +149,10 @@ void VXTarsinDocumentModel::replaceCharacterStylesParagraphStylesProgressIndicat
                 text.get(), characterItems, paragraphItems, VXAttributeReplaceAreaMainText, true, true, progress, changeAuthor(),
                 timeStamp);
 
+        pf::Ref<VXAutotitleConfiguration> configuration;
         if (hasItemsOfArea(VXAttributeReplaceAreaAutotitleConfiguration) && autotitleConfiguration()) {
             VXAutotitleConfiguration* old = autotitleConfiguration();
-            auto configuration = pf::dynamicCast<VXAutotitleConfiguration>(old->copy());
+            configuration = pf::dynamicCast<VXAutotitleConfiguration>(old->copy());
             configuration->replaceCharacterAttributesParagraphAttributesArea(characterItems, paragraphItems,
                                                                              VXAttributeReplaceAreaAutotitleConfiguration);
             pf::Ref<pf::MutableArray> used = collectUsedAutotitleStreams(text.get());
@@ -161,18 +162,24 @@ void VXTarsinDocumentModel::replaceCharacterStylesParagraphStylesProgressIndicat
                         old, configuration.get(), used.get(), nullptr);
                 applyAutotitleChangesLengthChangeClientXRefTargets(text.get(), changes.get(), nullptr, nullptr);
             }
-            setAutotitleConfigurationChanges(configuration.get(), nullptr);
         }
 
+        pf::Ref<VXStreamChangeSession> session;
         if (hasItemsOfArea(VXAttributeReplaceAreaNoteStreams)) {
-            pf::Ref<VXStreamChangeSession> session =
-                VXStreamChangeSession::initWithStreamContainerStyleEnvironment(noteStreamContainer(), styleEnvironment());
+            session = VXStreamChangeSession::initWithStreamContainerStyleEnvironment(noteStreamContainer(), styleEnvironment());
             for (const auto& entry : *session->streamList())
                 if (auto* proxy = pf::as<VXNoteStreamProxy>(entry); proxy && proxy->stream())
                     proxy->stream()->replaceCharacterAttributesParagraphAttributes(characterItems, paragraphItems);
             applyNoteStreamChangeSession(text.get(), session.get());
-            textModel_->applyStreamChangesFromSession(session.get());
         }
+
+        // The text is set before the note streams and the configuration are
+        // taken: taking them flows the live text afresh, which tidies its
+        // attributes without an undo of its own, so the text the undo puts
+        // back must be the one from before the pass.
+        mainTextWrapper()->setStringWithUndo(text.get());
+        if (session)
+            textModel_->applyStreamChangesFromSession(session.get());
 
         if (hasItemsOfArea(VXAttributeReplaceAreaDocumentIndexes))
             if (pf::Array* indexes = textModel_->documentIndexes())
@@ -207,7 +214,8 @@ void VXTarsinDocumentModel::replaceCharacterStylesParagraphStylesProgressIndicat
                         characterItems, paragraphItems, VXAttributeReplaceAreaBibliographySetup))
                 setBibliographySetup(setup);
 
-        mainTextWrapper()->setStringWithUndo(text.get());
+        if (configuration)
+            setAutotitleConfigurationChanges(configuration.get(), nullptr);
     });
 }
 

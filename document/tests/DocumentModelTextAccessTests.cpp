@@ -8,6 +8,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
+#include "DocumentPackageBytes.h"
 #include "UndoableTestNote.h"
 
 #include "../../model/structures/tests/ChangesTestSupport.h"
@@ -126,27 +127,6 @@ VXTextLocation inTextBox(uint64_t boxOffset, uint64_t offset)
 VXTextLocation inComment(uint64_t commentOffset, uint64_t offset)
 {
     return VXTextLocationMakeByMakingAnnotation(kTextAccessCommentID, offset, VXTextLocationMakePlain(commentOffset));
-}
-
-// Every file of the package the model saves, each under its path, in order.
-QByteArray textAccessPackageBytes(VXTarsinDocumentModel* model)
-{
-    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
-    document->removeObjectForKey(kDocumentAspectSelectionsKey);
-    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
-    QByteArray bytes;
-    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* wrapper,
-                                                                             const QString& path) {
-        if (wrapper->isRegularFile()) {
-            bytes += path.toUtf8() + '\n' + wrapper->regularFileContents() + '\n';
-            return;
-        }
-        for (const auto& [name, child] : wrapper->fileWrappers())
-            collect(child.get(), path + QLatin1Char('/') + name);
-    };
-    if (package)
-        collect(package.get(), QString());
-    return bytes;
 }
 
 // A page of the last flow: the stretch of main text it shows and its number.
@@ -634,7 +614,7 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
             SCOPED_TRACE(testing::Message() << "seed " << seed << (tracking ? " tracked" : " untracked"));
             model_ = newDocument();
             UndoableTestNote::undoManagerForNotes = model_->undoManager();
-            const QByteArray savedBefore = textAccessPackageBytes(model_.get());
+            const QByteArray savedBefore = documentPackageBytes(model_.get());
             ASSERT_FALSE(savedBefore.isEmpty());
             std::mt19937 random(seed);
             auto pick = [&random](uint64_t n) { return n ? uint64_t(random() % n) : 0; };
@@ -746,14 +726,14 @@ TEST_F(TextAccessTest, RandomEditsOfEveryPartUndoToTheOriginalDocument)
             const QString originalTexts = allTexts();
             model_ = editedModel;
             EXPECT_NE(edited, originalTexts);
-            EXPECT_NE(textAccessPackageBytes(model_.get()), savedBefore);
+            EXPECT_NE(documentPackageBytes(model_.get()), savedBefore);
 
             undoAll();
             EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), untouched->mainTextString()));
             EXPECT_EQ(allTexts(), originalTexts);
             // Saved, the undone document is what it saved before the edits
             // byte for byte.
-            EXPECT_EQ(textAccessPackageBytes(model_.get()), savedBefore);
+            EXPECT_EQ(documentPackageBytes(model_.get()), savedBefore);
             redoAll();
             EXPECT_EQ(allTexts(), edited);
         }
