@@ -237,9 +237,12 @@ TEST_F(StyleReplacementTest, AChoiceInOneAreaLeavesTheOthersAlone)
         std::map<int32_t, QStringList> characters = styleReplacementTitlesByArea(after.characters.get());
         std::map<int32_t, QStringList> paragraphs = styleReplacementTitlesByArea(after.paragraphs.get());
         for (VXAttributeReplaceItemArray* items : {after.characters.get(), after.paragraphs.get()})
-            for (uint64_t i = 0; i < items->count(); ++i)
-                if (items->objectAtIndex(i)->area() == area)
-                    EXPECT_TRUE(items->objectAtIndex(i)->isGlobalStyle()) << items->objectAtIndex(i)->title().toStdString();
+            for (uint64_t i = 0; i < items->count(); ++i) {
+                VXAttributeReplaceItem* item = items->objectAtIndex(i);
+                if (item->area() == area) {
+                    EXPECT_TRUE(item->isGlobalStyle()) << item->title().toStdString();
+                }
+            }
         characters.erase(area);
         paragraphs.erase(area);
         if (area == VXAttributeReplaceAreaNoteStreams) {
