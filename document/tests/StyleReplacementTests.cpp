@@ -98,7 +98,7 @@ protected:
     // Quote; Aside also in an autotitle format override, the note stream's
     // text settings, an index's character attributes and a bibliography
     // mapping; Quote registered as a document style. Nothing to undo.
-    pf::Ref<VXTarsinDocumentModel> newDocument()
+    pf::Ref<VXTarsinDocumentModel> newDocument(bool tidy = true)
     {
         const QString plain = QStringLiteral("One\rTwo") + QChar(0xF600) + QStringLiteral("\rThree");
         pf::Ref<pf::MutableAttributedString> text = structurestest::textModelMainText(plain, styles_.set.get())->mutableCopy();
@@ -120,7 +120,8 @@ protected:
         pf::MutableAttributedString* main = model->mainTextString();
         // A language of none on every run is tidied away whenever the text
         // is flowed afresh; the document starts tidy.
-        main->removeAttributeRange(kTextLanguageKey, pf::makeRange(0, main->length()));
+        if (tidy)
+            main->removeAttributeRange(kTextLanguageKey, pf::makeRange(0, main->length()));
         main->addAttributeValueRange(kCharacterStyleKey, styles_.aside, pf::makeRange(4, 3));
         main->addAttributeValueRange(kInlineNoteKey, note, pf::makeRange(7, 1));
         main->addAttributeValueRange(xml_paragraph_style, styles_.quote, pf::makeRange(9, main->length() - 9));
@@ -300,6 +301,21 @@ TEST_F(StyleReplacementTest, TheWholeReplacementIsOneUndoStep)
     const Collected redone = collect(model.get());
     EXPECT_EQ(styleReplacementTitlesByArea(redone.characters.get()), charactersAfter);
     EXPECT_EQ(styleReplacementTitlesByArea(redone.paragraphs.get()), paragraphsAfter);
+}
+
+// Giving the text model the note streams and the configuration flows the
+// live text afresh, which tidies it without an undo of its own: the undo
+// still puts back the text as it was before the pass.
+TEST_F(StyleReplacementTest, UndoPutsBackATextTheFlowWouldTidy)
+{
+    pf::Ref<VXTarsinDocumentModel> model = newDocument(false);
+    const QByteArray savedBefore = documentPackageBytes(model.get());
+    const Collected chosen = collect(model.get());
+    chooseSetStyles(chosen, -1);
+    model->replaceCharacterStylesParagraphStylesProgressIndicator(chosen.characters.get(), chosen.paragraphs.get(), nullptr);
+    model->undoManager()->closeAllOpenGroups();
+    model->undoManager()->undo();
+    EXPECT_EQ(documentPackageBytes(model.get()), savedBefore);
 }
 
 // With track changes on, the main text's replaced runs carry an attribute
