@@ -8,6 +8,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "DocumentModelTestSupport.h"
+#include "PageRangeTestLayout.h"
 #include "DocumentPackageBytes.h"
 #include "UndoableTestNote.h"
 
@@ -26,7 +27,6 @@
 #include "VXIndexMark.h"
 #include "VXIndexRecordReference.h"
 #include "VXPlaceholderCharacters.h"
-#include "VXPlannedPage.h"
 #include "VXSoupModelObject.h"
 #include "VXStringAttributeOperations.h"
 #include "VXTarsinXMLArchiver.h"
@@ -128,31 +128,6 @@ VXTextLocation inComment(uint64_t commentOffset, uint64_t offset)
 {
     return VXTextLocationMakeByMakingAnnotation(kTextAccessCommentID, offset, VXTextLocationMakePlain(commentOffset));
 }
-
-// A page of the last flow: the stretch of main text it shows and its number.
-class TextAccessPage : public VXPlannedPage {
-public:
-    TextAccessPage(uint64_t offset, uint64_t length, QString number) : offset_(offset), length_(length), number_(std::move(number)) {}
-    uint64_t logicalOffset() const override { return offset_; }
-    uint64_t logicalLength() const override { return length_; }
-    QString pageNumberString() const override { return number_; }
-    bool isFirstPageShowingHooter(bool) const override { return firstShowingHooter; }
-    void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(VXXRefMap*, VXLineNumberingState*,
-                                                                                     VXCitationMap*, VXStoryPointMap*) override
-    {
-    }
-    double generateHooterUnadjustedHeight(bool, VXTextVariableProvider*, VXLayoutProcessOwner*, uint64_t, VXAutotitleMap*) override
-    {
-        return 0;
-    }
-
-    bool firstShowingHooter = false;
-
-private:
-    uint64_t offset_;
-    uint64_t length_;
-    QString number_;
-};
 
 class TextAccessTest : public DocumentModelTest {
 protected:
@@ -966,14 +941,14 @@ TEST_F(TextAccessTest, IndexRecordReferencesListEveryMarkOfTheRecordWithItsPage)
     const TextAccessPlaces at = places();
     pf::MutableArray* pages = model_->plannedPages();
     ASSERT_TRUE(pages);
-    pages->addObject(pf::make<TextAccessPage>(0, at.table, QStringLiteral("i")));
-    pages->addObject(pf::make<TextAccessPage>(at.table, at.secondPage - at.table, QStringLiteral("ii")));
-    pages->addObject(pf::make<TextAccessPage>(at.secondPage, model_->mainTextString()->length() - at.secondPage, QStringLiteral("iii")));
+    pages->addObject(pf::make<pagerangetest::TestPlannedPage>(0, 0, at.table, 1));
+    pages->addObject(pf::make<pagerangetest::TestPlannedPage>(1, at.table, at.secondPage - at.table, 1));
+    pages->addObject(pf::make<pagerangetest::TestPlannedPage>(2, at.secondPage, model_->mainTextString()->length() - at.secondPage, 1));
 
     pf::Ref<pf::Array> references =
         model_->indexRecordReferencesForIndexRecord(VXSoupModelObject::initWithSoupIDSoupKey(1, QStringLiteral("r")).get());
     ASSERT_EQ(references->count(), 4u);
-    const std::vector<std::pair<uint64_t, QString>> expected{{0, "i"}, {0, "i"}, {1, "ii"}, {2, "iii"}};
+    const std::vector<std::pair<uint64_t, QString>> expected{{0, "1"}, {0, "1"}, {1, "2"}, {2, "3"}};
     for (uint64_t i = 0; i < references->count(); ++i) {
         auto* reference = pf::as<VXIndexRecordReference>(references->objectAtIndex(i));
         SCOPED_TRACE(testing::Message() << "reference " << i);
@@ -993,9 +968,9 @@ TEST_F(TextAccessTest, IndexRecordReferencesListEveryMarkOfTheRecordWithItsPage)
 TEST_F(TextAccessTest, ReplaceAllMovesAHeaderSelectionToTheStartOfItsPage)
 {
     const TextAccessPlaces at = places();
-    model_->plannedPages()->addObject(pf::make<TextAccessPage>(0, at.secondPage, QStringLiteral("1")));
+    model_->plannedPages()->addObject(pf::make<pagerangetest::TestPlannedPage>(0, 0, at.secondPage, 1));
     model_->plannedPages()->addObject(
-        pf::make<TextAccessPage>(at.secondPage, model_->mainTextString()->length() - at.secondPage, QStringLiteral("2")));
+        pf::make<pagerangetest::TestPlannedPage>(1, at.secondPage, model_->mainTextString()->length() - at.secondPage, 1));
     struct Case {
         pf::Ref<VXDocumentTextRange> selection;
         uint64_t expected;   // NotFound: left alone
@@ -1036,7 +1011,7 @@ TEST_F(TextAccessTest, HeaderRevisionsAreListedOnTheFirstPageShowingTheHeader)
     const auto wholeHeader = textAccessRange(textAccessHooterPart(true, 0), VXTextLocationMakePlain(0), 7);
     EXPECT_TRUE(model_->collectAnnotationLocationsForDocumentTextRange(wholeHeader.get()).empty()) << "no pages yet";
 
-    auto page = pf::make<TextAccessPage>(0, places().secondPage, QStringLiteral("1"));
+    auto page = pf::make<pagerangetest::TestPlannedPage>(0, 0, places().secondPage, 1);
     model_->plannedPages()->addObject(page);
     EXPECT_TRUE(model_->collectAnnotationLocationsForDocumentTextRange(wholeHeader.get()).empty()) << "not its first page";
     page->firstShowingHooter = true;

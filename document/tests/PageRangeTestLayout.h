@@ -110,6 +110,8 @@ public:
     uint64_t rangeStart = 0;
     // Notes whose text is printed on this page.
     std::vector<uint64_t> noteFrames;
+    // Whether the page is the first to show its header and footer texts.
+    bool firstShowingHooter = false;
     // The main text as the flow laid it out (not owned).
     const pf::AttributedString* text = nullptr;
 
@@ -118,6 +120,7 @@ public:
     QString pageNumberString() const override { return QString::number(index_ + 1); }
     int64_t pageNumber() const override { return numberInRange; }
     uint64_t pageRangeStart() const override { return rangeStart; }
+    bool isFirstPageShowingHooter(bool) const override { return firstShowingHooter; }
     bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const override
     {
         return std::find(noteFrames.begin(), noteFrames.end(), runtimeID) != noteFrames.end();
