@@ -446,6 +446,15 @@ public:
 private:
     // Sends the code to the owner, when there is one.
     void tellOwner(int32_t change);
+    // The parts of loading a document dictionary, in the order they run.
+    void adjustLoadedAutotitlesToTodaysStreams();
+    void loadBibliographySettings(const pf::Dictionary* dictionary);
+    void loadOutlineSettings(const pf::Dictionary* dictionary);
+    void loadViewOptions(const pf::Dictionary* dictionary);
+    void loadMiscSettings(const pf::Dictionary* dictionary);
+    void loadChangeAuthors(const pf::Dictionary* dictionary, VXChangeAuthorList* changeAuthorsList);
+    void loadTrackChangesState(const pf::Dictionary* dictionary);
+    void loadIndexAssociationsAndIgnoredWords(const pf::Dictionary* dictionary);
     // The default pane configuration, alone.
     void resetAspectConfigurations();
     void observeNotifications();
