@@ -100,6 +100,22 @@ private:
     int error_;
 };
 
+// Makes the folders of a relative path under the destination, those that
+// are not there yet. Many zip tools write no entries for folders, so a
+// file's folders are known only from its name. The name is safe (no "..",
+// not absolute) and nothing expanded is ever a link, so every folder made
+// stays inside the destination.
+bool makeFolders(const QString& destination, const QString& relativePath)
+{
+    QString path = destination;
+    for (const QString& component : relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + component;
+        if (!makeFolder(path))
+            return false;
+    }
+    return true;
+}
+
 bool existsAsRegularFile(const QString& path)
 {
     struct stat st;
@@ -108,7 +124,7 @@ bool existsAsRegularFile(const QString& path)
 
 // Expands the current entry under the destination. Of several entries with
 // one name the first is kept, as VXZipAccessor and extractFileFromZip keep it.
-void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destination, Failure& failure)
+void expandEntry(ReadingArchive& archive, const EntryInfo& entry, const QString& destination, Failure& failure)
 {
     const QString& name = entry.name;
     bool isFolder = name.endsWith(QLatin1Char('/'));
@@ -116,12 +132,17 @@ void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destinat
         failure.set(isFolder ? VXZipFailureCreateFolder : VXZipFailureCreateFile, name);
         return;
     }
-    const QString target = destination + QLatin1Char('/') + name;
     if (isFolder) {
-        if (!makeFolder(target.chopped(1)))
+        if (!makeFolders(destination, name))
             failure.set(VXZipFailureCreateFolder, name);
         return;
     }
+    const qsizetype lastSlash = name.lastIndexOf(QLatin1Char('/'));
+    if (lastSlash > 0 && !makeFolders(destination, name.left(lastSlash))) {
+        failure.set(VXZipFailureCreateFile, name);
+        return;
+    }
+    const QString target = destination + QLatin1Char('/') + name;
     OutputFile file(target);
     if (!file.isOpen()) {
         if (file.openError() != EEXIST || !existsAsRegularFile(target))
@@ -130,7 +151,7 @@ void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destinat
     }
     if (entry.size > 0) {
         bool writeFailed = false;
-        EntryRead read = vxzip::readCurrentEntry(handle, entry, [&](const char* bytes, size_t n) {
+        EntryRead read = vxzip::readCurrentEntry(archive, entry, [&](const char* bytes, size_t n) {
             writeFailed = !file.write(bytes, n);
             return !writeFailed;
         });
@@ -192,7 +213,7 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
 // the entries end; failures to open, list or close go into `failure`. An
 // empty archive (which minizip cannot open) has no entries.
 void forEachEntry(const QString& archivePath, Failure& failure,
-                  const std::function<bool(unzFile handle, const EntryInfo& entry)>& visit)
+                  const std::function<bool(ReadingArchive& archive, const EntryInfo& entry)>& visit)
 {
     ReadingArchive archive(archivePath);
     if (!archive) {
@@ -209,7 +230,7 @@ void forEachEntry(const QString& archivePath, Failure& failure,
             failure.set(VXZipFailureEntryInfo, QString::number(index));
             break;
         }
-        if (!visit(archive.handle(), *entry) || failure.failed())
+        if (!visit(archive, *entry) || failure.failed())
             break;
         result = unzGoToNextFile(archive.handle());
         if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
@@ -263,15 +284,15 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
         // Entries deliver exactly their declared sizes, so their sum bounds
         // what the expansion writes; it is checked before anything is.
         uint64_t total = 0;
-        forEachEntry(archivePath, failure, [&](unzFile, const EntryInfo& entry) {
+        forEachEntry(archivePath, failure, [&](ReadingArchive&, const EntryInfo& entry) {
             total += std::min(entry.size, VXZipMaximumExpandedSize + 1);
             if (total > VXZipMaximumExpandedSize)
                 failure.set(VXZipFailureReadEntry, entry.name);
             return !failure.failed();
         });
         if (!failure.failed()) {
-            forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
-                expandEntry(handle, entry, destinationPath, failure);
+            forEachEntry(archivePath, failure, [&](ReadingArchive& archive, const EntryInfo& entry) {
+                expandEntry(archive, entry, destinationPath, failure);
                 return true;
             });
         }
@@ -286,11 +307,11 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 {
     Failure failure;
     std::optional<QByteArray> found;
-    forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
+    forEachEntry(archivePath, failure, [&](ReadingArchive& archive, const EntryInfo& entry) {
         if (entry.name != entryName)
             return true;
         QByteArray bytes;
-        EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, entry, &bytes);
+        EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive, entry, &bytes);
         if (read == EntryRead::OpenFailed)
             failure.set(VXZipFailureOpenEntry, entryName);
         else if (read != EntryRead::Ok)

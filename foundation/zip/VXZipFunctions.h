@@ -61,7 +61,8 @@ zip_fileinfo defaultZipFileInfo();
 std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, uint64_t* size);
 
 // Expands the archive into a new folder at the destination (whatever was
-// there is removed first). On failure the destination is removed and the
+// there is removed first). The folders of an entry's path are made when no
+// folder entry came before it. On failure the destination is removed and the
 // exception "extractZipFromTo failed error = …, dest = …, more = …" raised.
 void extractZipFromTo(const QString& archivePath, const QString& destinationPath);
 
