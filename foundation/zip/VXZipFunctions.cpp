@@ -1,5 +1,6 @@
 #include "foundation/zip/VXZipFunctions.h"
 
+#include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/zip/VXZipSupport.h"
 
@@ -283,10 +284,11 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
     } else {
         // Entries deliver exactly their declared sizes, so their sum bounds
         // what the expansion writes; it is checked before anything is.
+        const uint64_t budget = VXPackageExpansionBudget();
         uint64_t total = 0;
         forEachEntry(archivePath, failure, [&](ReadingArchive&, const EntryInfo& entry) {
-            total += std::min(entry.size, VXZipMaximumExpandedSize + 1);
-            if (total > VXZipMaximumExpandedSize)
+            total += std::min(entry.size, budget + 1);
+            if (total > budget)
                 failure.set(VXZipFailureReadEntry, entry.name);
             return !failure.failed();
         });
