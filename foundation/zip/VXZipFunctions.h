@@ -11,7 +11,9 @@
 // do not add up to its declared size or CRC fails. Of several entries with one
 // name, every reader takes the first.
 // Failures raise pf::Exception named VXGenericExceptionName with the texts
-// below; the codes they carry are listed with VXZipFailure.
+// below; the codes they carry are listed with VXZipFailure. The folder
+// functions raise it as a VXZipException, which also says whether the
+// archive, its size or the writing failed.
 
 #include "pf/Error.h"
 
