@@ -1,4 +1,4 @@
-#include "VXPackageExpansionBudget.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "VXPrivateTemporaryFolder.h"
+#include "foundation/zip/VXPrivateTemporaryFolder.h"
 
-#include "VXZipException.h"
+#include "foundation/zip/VXZipException.h"
 
 #include "pf/Paths.h"
 

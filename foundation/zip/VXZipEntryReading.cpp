@@ -1,4 +1,4 @@
-#include "VXZipEntryReading.h"
+#include "foundation/zip/VXZipEntryReading.h"
 
 #include <QFile>
 

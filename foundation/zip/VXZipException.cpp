@@ -1,6 +1,6 @@
-#include "VXZipException.h"
+#include "foundation/zip/VXZipException.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include <cstring>
 

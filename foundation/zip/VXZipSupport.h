@@ -3,7 +3,7 @@
 // archives by path, naming entries, and reading an entry's bytes with the
 // checks that keep a hostile archive from doing harm.
 
-#include "VXZipEntryReading.h"
+#include "foundation/zip/VXZipEntryReading.h"
 
 #include <QByteArray>
 #include <QString>
