@@ -35,6 +35,7 @@
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "document/settings/VXViewOptions.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipWriter.h"
@@ -810,6 +811,37 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
               domain + QStringLiteral(" 3 \u201CFull.tarsin\u201D could not be saved because the temporary folder \u201C%1\u201D "
                                       "could not be written (File too large).").arg(tmp));
     EXPECT_TRUE(QDir(tmp).isEmpty()) << "the failed save left its temporary folder";
+}
+
+// A zipped package whose main document is "main.xml.gz": its other files and
+// the inflated document share one budget, to the byte.
+TEST_F(DocumentPackageTest, AZippedPackageAndItsGzippedMainDocumentShareOneBudget)
+{
+    auto document = packageDocument(set_);
+    pf::Ref<pf::FileWrapper> package = packageWrapper(document.get());
+    std::map<QString, pf::Ref<pf::FileWrapper>> children = package->fileWrappers();
+    const QByteArray xml = children.at(QStringLiteral("main.xml"))->regularFileContents();
+    children.erase(QStringLiteral("main.xml"));
+    children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(*gzip_compress(xml));
+    auto gzipped = pf::FileWrapper::directoryWithFileWrappers(children);
+    const QString target = path(QStringLiteral("Gzipped.tarsin"));
+    ASSERT_TRUE(packageWriteFile(target, fileWrapperByZipping(gzipped.get())->regularFileContents()));
+    uint64_t others = 0;
+    for (const auto& [name, bytes] : packageTree(gzipped.get()))
+        others += name == QStringLiteral("/main.xml.gz") ? 0 : uint64_t(bytes.size());
+    ASSERT_GT(others, 0u) << "the document has side files";
+
+    {
+        VXScopedPackageExpansionBudget exact(others + uint64_t(xml.size()));
+        PackageOpened opened = packageOpenPath(target, &sets_);
+        EXPECT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
+    }
+    VXScopedPackageExpansionBudget oneShort(others + uint64_t(xml.size()) - 1);
+    PackageOpened opened = packageOpenPath(target, &sets_);
+    EXPECT_FALSE(opened.dictionary);
+    ASSERT_TRUE(opened.error);
+    EXPECT_EQ(opened.error->domain(), VXXMLUnarchiverErrorDomain);
+    EXPECT_EQ(opened.error->code(), VXXMLUnarchiverDocumentTooLarge);
 }
 
 // A zipped save or open killed half-way leaves its temporary copy; the next
