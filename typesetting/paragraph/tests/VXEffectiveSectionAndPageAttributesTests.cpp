@@ -12,7 +12,7 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/values/VXFloat.h"
-#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/editing/VXStringBibliography.h"
 
 #include <functional>
 
