@@ -440,6 +440,17 @@ std::vector<pf::Point> VXFont::placeGlyphs(const VXFontDrawnGlyph* glyphs, uint6
     return positions;
 }
 
+void VXFont::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
+                        bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                        int32_t renderOptions, VXRenderingDelegate*)
+{
+    std::vector<VXFontDrawnGlyph> drawn(count);
+    for (uint64_t i = 0; i < count; ++i)
+        drawn[i] = {glyphs[i].glyphID, glyphs[i].x, glyphs[i].y, glyphs[i].trackingExtra, glyphs[i].insideCluster != 0};
+    drawGlyphs(drawn.data(), count, atPoint, context, rtl, scale, previousBaseWidth, kashidaExtension, glyphEffect,
+               renderOptions);
+}
+
 void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                         bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                         int32_t renderOptions)

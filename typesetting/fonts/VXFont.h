@@ -124,6 +124,10 @@ public:
     void drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions);
+    // The glypher drawing of a strike's glyphs: the run above.
+    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
+                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
     // The baseline positions drawGlyphs gives the glyphs, in the order it
     // draws them (reversed for right to left).
     static std::vector<pf::Point> placeGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint,

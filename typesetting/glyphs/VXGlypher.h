@@ -5,10 +5,17 @@
 #pragma once
 
 #include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/glyphs/VXStrikeGlyph.h"
 
+#include "pf/Geometry.h"
+#include "pf/GraphicsContext.h"
 #include "pf/Object.h"
 
+#include <QString>
+
 #include <cstdint>
+
+class VXRenderingDelegate;
 
 // Glypher flags.
 enum : uint32_t {
@@ -24,4 +31,32 @@ public:
     // VXGlypherFlag bits; a font gives its fixed OpenType script (0 for none)
     // through defaultScript when it is given, every other glypher 0.
     virtual uint32_t glypherFlags(uint32_t* defaultScript) = 0;
+
+    // Drawing of a strike's glyphs with the baseline origin at the point.
+    // The delegate is the view owner's (defined with the strikes, above this
+    // layer); glyphers that do not ask it ignore it. Inline elements that
+    // draw nothing keep the empty default.
+    virtual void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
+                            pf::GraphicsContext* context, bool rtl, double scale, double previousBaseWidth,
+                            double kashidaExtension, uint8_t glyphEffect, int32_t renderOptions, VXRenderingDelegate* delegate)
+    {
+        (void)glyphs, (void)count, (void)atPoint, (void)context, (void)rtl, (void)scale, (void)previousBaseWidth,
+            (void)kashidaExtension, (void)glyphEffect, (void)renderOptions, (void)delegate;
+    }
+    // Whether a point hits the glyph (glyphers that hit-test themselves).
+    virtual bool hitTestPoint(pf::Point point, pf::Point origin, double scale, bool rtl)
+    {
+        (void)point, (void)origin, (void)scale, (void)rtl;
+        return false;
+    }
+    // The height of an object above the baseline (objects with a vertical position).
+    virtual double verticalPosition() { return 0; }
+    // PDF destinations and links of the glyphs; the translation is the baseline point.
+    virtual void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                         VXRenderingDelegate* delegate)
+    {
+        (void)context, (void)scale, (void)translation, (void)delegate;
+    }
+    virtual QString firstPDFDestination() { return {}; }
+    virtual void clearSpellingMarksRendering() {}
 };

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pf {
@@ -45,20 +46,97 @@ GraphicsContext::~GraphicsContext()
     cairo_surface_destroy(surface_);
 }
 
-void GraphicsContext::saveGState() { cairo_save(cr_); }
-void GraphicsContext::restoreGState() { cairo_restore(cr_); }
+void GraphicsContext::saveGState()
+{
+    SavedState state;
+    std::copy(fill_, fill_ + 4, state.fill);
+    std::copy(stroke_, stroke_ + 4, state.stroke);
+    state.textMode = textMode_;
+    savedStates_.push_back(state);
+    cairo_save(cr_);
+}
+
+void GraphicsContext::restoreGState()
+{
+    if (savedStates_.empty())
+        return;
+    const SavedState state = savedStates_.back();
+    savedStates_.pop_back();
+    std::copy(state.fill, state.fill + 4, fill_);
+    std::copy(state.stroke, state.stroke + 4, stroke_);
+    textMode_ = state.textMode;
+    cairo_restore(cr_);
+}
 void GraphicsContext::translate(double x, double y) { cairo_translate(cr_, x, y); }
 void GraphicsContext::scale(double x, double y) { cairo_scale(cr_, x, y); }
 
 void GraphicsContext::setFillColor(double red, double green, double blue, double alpha)
 {
-    cairo_set_source_rgba(cr_, red, green, blue, alpha);
+    fill_[0] = red, fill_[1] = green, fill_[2] = blue, fill_[3] = alpha;
+    useFill();
 }
+
+void GraphicsContext::setStrokeColor(double red, double green, double blue, double alpha)
+{
+    stroke_[0] = red, stroke_[1] = green, stroke_[2] = blue, stroke_[3] = alpha;
+}
+
+void GraphicsContext::useFill() { cairo_set_source_rgba(cr_, fill_[0], fill_[1], fill_[2], fill_[3]); }
+void GraphicsContext::useStroke() { cairo_set_source_rgba(cr_, stroke_[0], stroke_[1], stroke_[2], stroke_[3]); }
 
 void GraphicsContext::fillRect(const Rect& rect)
 {
+    useFill();
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr_);
+}
+
+void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
+void GraphicsContext::setLineCapButt() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); }
+
+void GraphicsContext::setLineDash(const double* lengths, int count, double phase)
+{
+    // Cairo refuses a pattern whose lengths are all zero (the context would
+    // stay in error); such a pattern draws as a solid line instead.
+    bool anyLength = false;
+    for (int i = 0; i < count; ++i)
+        anyLength = anyLength || lengths[i] > 0;
+    cairo_set_dash(cr_, anyLength ? lengths : nullptr, anyLength ? count : 0, phase);
+}
+
+void GraphicsContext::strokeLineSegment(Point from, Point to)
+{
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, from.x, from.y);
+    cairo_line_to(cr_, to.x, to.y);
+    strokePath();
+}
+
+void GraphicsContext::moveTo(Point point) { cairo_move_to(cr_, point.x, point.y); }
+void GraphicsContext::lineTo(Point point) { cairo_line_to(cr_, point.x, point.y); }
+void GraphicsContext::closePath() { cairo_close_path(cr_); }
+
+void GraphicsContext::fillPath()
+{
+    useFill();
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
+}
+
+void GraphicsContext::strokePath()
+{
+    useStroke();
+    cairo_stroke(cr_);
+    useFill();
+}
+
+void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
+
+void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward)
+{
+    pendingText_ = utf8;
+    pendingClusters_ = std::move(clusters);
+    pendingBackward_ = backward;
 }
 
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
@@ -66,6 +144,12 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
 {
     cairo_font_face_t* cairoFace = face.cairoFontFace();
     if (!cairoFace || count == 0)
+        return;
+    const QByteArray text = std::move(pendingText_);
+    const std::vector<TextCluster> clusters = std::move(pendingClusters_);
+    pendingText_.clear();
+    pendingClusters_.clear();
+    if (!cairoFace || count == 0 || !(size > 0))
         return;
     std::vector<cairo_glyph_t> placed;
     placed.reserve(count);
@@ -81,7 +165,40 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, size, 0, 0, -size, 0, 0);
     cairo_set_font_matrix(cr_, &matrix);
-    cairo_show_glyphs(cr_, placed.data(), int(placed.size()));
+    // Outlines as designed: no hinting, grey antialiasing, so that drawing
+    // matches at every size and scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
+
+    if (textMode_ != TextMode::Fill) {
+        cairo_glyph_path(cr_, placed.data(), int(placed.size()));
+        if (textMode_ == TextMode::FillStroke) {
+            useFill();
+            cairo_fill_preserve(cr_);
+        }
+        useStroke();
+        cairo_stroke(cr_);
+    } else {
+        useFill();
+        int clusterGlyphs = 0;
+        for (const TextCluster& c : clusters)
+            clusterGlyphs += c.glyphs;
+        if (!clusters.empty() && clusterGlyphs == int(placed.size())) {
+            std::vector<cairo_text_cluster_t> cairoClusters;
+            cairoClusters.reserve(clusters.size());
+            for (const TextCluster& c : clusters)
+                cairoClusters.push_back({c.bytes, c.glyphs});
+            cairo_show_text_glyphs(cr_, text.constData(), int(text.size()), placed.data(), int(placed.size()),
+                                   cairoClusters.data(), int(cairoClusters.size()),
+                                   pendingBackward_ ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+        } else {
+            cairo_show_glyphs(cr_, placed.data(), int(placed.size()));
+        }
+    }
     cairo_restore(cr_);
 }
 

@@ -11,10 +11,12 @@
 #include "pf/FontFace.h"
 #include "pf/Geometry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -36,8 +38,42 @@ public:
     void translate(double x, double y);
     void scale(double x, double y);
 
+    // Fill and stroke colours are kept apart, as drawing code sets both and
+    // then fills or strokes.
     void setFillColor(double red, double green, double blue, double alpha);
+    void setStrokeColor(double red, double green, double blue, double alpha);
     void fillRect(const Rect& rect);
+
+    // Lines: width, butt caps and a dash pattern (no lengths: solid).
+    void setLineWidth(double width);
+    void setLineCapButt();
+    void setLineDash(const double* lengths, int count, double phase);
+    // Strokes one straight segment as a new path.
+    void strokeLineSegment(Point from, Point to);
+
+    // Paths: built with these, then filled (non-zero winding) or stroked;
+    // either consumes the path.
+    void moveTo(Point point);
+    void lineTo(Point point);
+    void closePath();
+    void fillPath();
+    void strokePath();
+
+    // How glyphs are painted: filled (the default), outlined with the stroke
+    // colour and line settings, or both.
+    enum class TextMode { Fill, Stroke, FillStroke };
+    void setTextMode(TextMode mode);
+
+    // The characters the next showGlyphs call shows, so that a PDF keeps the
+    // text (search, copy, pdftotext). Clusters pair UTF-8 byte counts of the
+    // text with glyph counts, in the text's order; backward when the glyphs
+    // come in the reverse order of the text (right to left). Used once: it
+    // is dropped when the glyph count of the next call does not match.
+    struct TextCluster {
+        int bytes = 0;
+        int glyphs = 0;
+    };
+    void setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward);
 
     // Draws count glyphs of the face at the size, each at its own position
     // (the baseline origin of the glyph). Glyphs the face lacks draw nothing.
@@ -59,10 +95,25 @@ public:
 private:
     GraphicsContext(cairo_surface_t* surface, double height);
 
+    void useFill();
+    void useStroke();
+
     cairo_surface_t* surface_;
     cairo_t* cr_;
     double height_;
     bool finished_ = false;
+    double fill_[4] = {0, 0, 0, 1};
+    double stroke_[4] = {0, 0, 0, 1};
+    TextMode textMode_ = TextMode::Fill;
+    struct SavedState {
+        double fill[4];
+        double stroke[4];
+        TextMode textMode;
+    };
+    std::vector<SavedState> savedStates_;
+    QByteArray pendingText_;
+    std::vector<TextCluster> pendingClusters_;
+    bool pendingBackward_ = false;
 };
 
 } // namespace pf

@@ -1,0 +1,492 @@
+#include "rendering/strikes/glyphruns/VXCGStrike.h"
+
+#include "rendering/strikes/base/VXRenderingDelegate.h"
+#include "rendering/strikes/colours/VXRenderingColors.h"
+#include "rendering/strikes/strokes/VXStrokeDashes.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+
+#include "pf/Dictionary.h"
+#include "pf/NotificationCenter.h"
+#include "pf/UserDefaults.h"
+#include "pf/Number.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kDideRadaKey = QStringLiteral("VXDideRadaOn");
+
+struct DideRadaState {
+    bool on = false;
+    int blockCount = 0;
+    DideRadaState()
+    {
+        pf::UserDefaults* defaults = pf::UserDefaults::standard();
+        auto registered = pf::MutableDictionary::create();
+        registered->setObjectForKey(pf::Number::withBool(false), kDideRadaKey);
+        defaults->registerDefaults(registered.get());
+        on = defaults->boolForKey(kDideRadaKey);
+    }
+};
+
+DideRadaState& dideRada()
+{
+    static DideRadaState state;
+    return state;
+}
+
+constexpr int64_t kSolid = 1;
+constexpr uint64_t kDeletion = 2;
+
+} // namespace
+
+VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
+                       double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel,
+                       uint8_t glyphEffect, pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit,
+                       VXCGStrikeParameters* strikeParameters)
+    : VXStrike(logicalRange),
+      glyphs_(std::move(glyphs)),
+      glypher_(std::move(glypher)),
+      fontSize_(fontSize),
+      kashidaExtension_(kashidaExtension),
+      baselineShift_(baselineShift),
+      split_(clusterSplit),
+      fontMetrics_(fontMetrics),
+      normalParameters_(VXCGSP_Retain(strikeParameters)),
+      dirLevel_(dirLevel),
+      glyphEffect_(glyphEffect),
+      glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
+{
+    if (!std::isfinite(fontSize_) || fontSize_ < 0) {
+        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
+        fontSize_ = 0;
+    }
+    if (!glypher_)
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphs_.size());
+    calculateMeasures();
+}
+
+VXCGStrike::~VXCGStrike()
+{
+    VXCGSP_Release(normalParameters_);
+    VXCGSP_Release(darkParameters_);
+}
+
+void VXCGStrike::calculateMeasures()
+{
+    double width = 0;
+    for (const VXStrikeGlyph& glyph : glyphs_) {
+        if (!glyph.insideCluster)
+            width += glyph.x;
+    }
+    mutableBounds().size = {width, 0};
+}
+
+// ---- clusters
+
+VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
+{
+    Cluster cluster;
+    cluster.firstGlyph = index;
+    const VXStrikeGlyph& base = glyphs_[index];
+    size_t next = index + 1;
+    if (base.isPartial) {
+        const size_t groupEnd = std::min(glyphs_.size(), index + std::max<size_t>(1, base.characterCount));
+        for (size_t i = index; i < groupEnd; ++i)
+            cluster.advance += glyphs_[i].x;
+        cluster.characters = 1;
+        next = groupEnd;
+    } else {
+        cluster.advance = base.x;
+        cluster.characters = base.characterCount;
+    }
+    // Attached marks add their characters, not their offsets.
+    while (next < glyphs_.size() && glyphs_[next].insideCluster) {
+        const VXStrikeGlyph& mark = glyphs_[next];
+        if (mark.isPartial) {
+            cluster.characters += 1;
+            next += std::max<size_t>(1, mark.characterCount);
+        } else {
+            cluster.characters += mark.characterCount;
+            next += 1;
+        }
+    }
+    next = std::min(next, glyphs_.size());
+    cluster.endGlyph = next;
+    if (next == glyphs_.size() && split_.nextClusterSize != 0)
+        cluster.characters = split_.nextClusterSize;
+    return cluster;
+}
+
+size_t VXCGStrike::firstBaseGlyph() const
+{
+    size_t index = 0;
+    while (index < glyphs_.size() && glyphs_[index].insideCluster)
+        ++index;
+    return index;
+}
+
+uint64_t VXCGStrike::leadingMarkCharacters() const
+{
+    uint64_t characters = 0;
+    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].insideCluster; ++i)
+        characters += glyphs_[i].isPartial ? 1 : glyphs_[i].characterCount;
+    return characters;
+}
+
+// The distance from the run's start edge to the caret after that many characters.
+double VXCGStrike::edgeDistance(uint64_t characters) const
+{
+    double distance = 0;
+    double perCharacter = 0;
+    uint64_t remaining = 0;
+    size_t index = 0;
+    if (split_.lastClusterSize != 0) {
+        perCharacter = split_.lastBaseAdvance / double(split_.lastClusterSize);
+        remaining = split_.lastClusterSize - std::min(split_.lastClusterSize, split_.lastClusterPosition);
+        distance = double(split_.lastClusterPosition) * perCharacter - split_.lastBaseAdvance;
+        index = firstBaseGlyph();
+    }
+    for (uint64_t k = 0; k < characters; ++k) {
+        while (remaining == 0 && index < glyphs_.size()) {
+            const Cluster cluster = clusterAt(index);
+            index = cluster.endGlyph;
+            if (cluster.characters == 0) {
+                // A glyph that stands for no character (an inserted hyphen) is passed over.
+                distance += cluster.advance;
+                continue;
+            }
+            remaining = cluster.characters;
+            perCharacter = cluster.advance / double(cluster.characters);
+        }
+        if (remaining == 0)
+            break;
+        distance += perCharacter;
+        --remaining;
+    }
+    if (index + 1 == glyphs_.size() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
+        distance += glyphs_[index].x;
+    return distance;
+}
+
+pf::Point VXCGStrike::getCharacterEdgePosition(VXCharacterEdge edge) const
+{
+    uint64_t k = edge.offset > logicalOffset() ? edge.offset - logicalOffset() : 0;
+    k = std::min(k, logicalLength());
+    const double distance = edgeDistance(k);
+    const pf::Rect& b = bounds();
+    const double x = isRTL() ? b.origin.x + b.size.width - distance : b.origin.x + distance;
+    return {x, b.origin.y};
+}
+
+std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range range, bool leadingEdge,
+                                                                   bool unifyHeight) const
+{
+    if (!rangeRelevantToStrike(range, leadingEdge))
+        return std::nullopt;
+    double x1 = 0;
+    double x2 = 0;
+    if (range.length != 0) {
+        x1 = getCharacterEdgePosition(VXCharacterEdgeMake(range.location, true)).x;
+        x2 = getCharacterEdgePosition(VXCharacterEdgeMake(pf::maxRange(range), false)).x;
+        if (isRTL())
+            std::swap(x1, x2);
+    } else {
+        if (logicalLength() == 0)
+            return std::nullopt;
+        x1 = x2 = getCharacterEdgePosition(VXCharacterEdgeMake(range.location, true)).x;
+    }
+    const double y = origin().y;
+    if (unifyHeight)
+        return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
+    if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
+        const double v = glypher_->verticalPosition();
+        return std::vector<pf::Rect>{{{x1, y + baselineShift_ + v}, {x2 - x1, fontMetrics_.ascent - v}}};
+    }
+    return std::vector<pf::Rect>{{{x1, y + baselineShift_}, {x2 - x1, fontMetrics_.ascent}}};
+}
+
+VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
+{
+    const double width = advance().width;
+    double d = point.x - origin().x;
+    if (isRTL())
+        d = width - d;
+    if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
+        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + baselineShift_}, fontSize_, isRTL());
+        return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
+    }
+    if (d < 0)
+        return VXCharacterEdgeMake(logicalOffset(), true);
+    if (d >= width)
+        return VXCharacterEdgeMake(logicalEnd(), false);
+
+    uint64_t before = leadingMarkCharacters();
+    double start = 0;
+    size_t index = firstBaseGlyph();
+    while (index < glyphs_.size()) {
+        const Cluster cluster = clusterAt(index);
+        const bool last = cluster.endGlyph >= glyphs_.size();
+        if ((start <= d && d < start + cluster.advance) || last) {
+            if (d < start + cluster.advance / 2)
+                return VXCharacterEdgeMake(logicalOffset() + before, true);
+            return VXCharacterEdgeMake(logicalOffset() + before + cluster.characters, false);
+        }
+        start += cluster.advance;
+        before += cluster.characters;
+        index = cluster.endGlyph;
+    }
+    VXLog_imp(1, "pixelToChar: Should Never get here");
+    return VXCharacterEdgeMake(logicalOffset() + before, false);
+}
+
+VXStrike* VXCGStrike::strikeAtOffset(uint64_t) { return this; }
+
+VXLineStrike* VXCGStrike::lineStrikeAtOffset(uint64_t)
+{
+    VXLog_imp(1, "VXCGStrike: lineStrikeAtOffset: should never get here");
+    return nullptr;
+}
+
+void VXCGStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
+                                         VXRenderingDelegate* delegate)
+{
+    if (glypher_)
+        glypher_->setupPDFAnchorsAndLinks(context, fontSize_,
+                                          {translation.x + origin().x, translation.y + origin().y}, delegate);
+}
+
+QString VXCGStrike::firstPDFDestination() const { return glypher_ ? glypher_->firstPDFDestination() : QString(); }
+
+void VXCGStrike::clearSpellingMarksRendering()
+{
+    if (glypher_)
+        glypher_->clearSpellingMarksRendering();
+}
+
+// ---- drawing
+
+double VXCGStrike::strokeWeight(const VXCGSPStrokePart& part, double relativeTo) const
+{
+    return part.weight > 0 ? part.weight : (-part.weight / 100.0) * relativeTo;
+}
+
+VXCGStrikeParameters* VXCGStrike::parametersFor(uint32_t renderOptions)
+{
+    if (!(renderOptions & VXRenderOptionDarkAppearance))
+        return normalParameters_;
+    if (!darkParameters_ && normalParameters_)
+        darkParameters_ = VXCGSP_CopyAsDark(normalParameters_);
+    return darkParameters_;
+}
+
+bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
+{
+    if (!context) {
+        VXLog_imp(1, "VXCGStrike: drawing without a context");
+        return false;
+    }
+    if (!context->ok()) {
+        VXLog_imp(1, "VXCGStrike: the drawing context has failed; the run is not drawn");
+        return false;
+    }
+    return true;
+}
+
+void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
+                                      VXRenderingDelegate* delegate)
+{
+    if ((glypherFlags_ & VXGlypherFlagBlank) || !drawableContext(context))
+        return;
+    VXCGStrikeParameters* parameters = parametersFor(renderOptions);
+    const pf::Rect& b = bounds();
+    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_.descent},
+                        {b.size.width + 1.0, fontMetrics_.descent + fontMetrics_.ascent}};
+    const std::optional<uint64_t> marker = VXCGSP_GetMarkerType(parameters);
+    const bool showMarkers = (renderOptions & VXRenderOptionOnScreen) || (delegate && (delegate->documentPrintOptions() & 0x1));
+    if (marker && showMarkers) {
+        VXFColorSetFillIn(context, VXMarkerType::fColorWithMarkerTypeValue(int32_t(*marker)));
+        context->fillRect(area);
+    } else if (const std::optional<VXFColor> background = VXCGSP_GetBackgroundColor(parameters)) {
+        VXFColorSetFillIn(context, *background);
+        context->fillRect(area);
+    }
+}
+
+void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
+                            VXRenderingDelegate* delegate)
+{
+    if (!drawableContext(context) || !glypher_)
+        return;
+    VXCGStrikeParameters* parameters = parametersFor(renderOptions);
+    const pf::Point at{origin().x, origin().y + baselineShift_};
+    const bool markup = (renderOptions & VXRenderOptionStrikeMarkup) != 0;
+
+    std::optional<VXFColor> revisionColor;
+    std::optional<VXFColor> hyperlinkColor;
+    if (markup) {
+        if (const std::optional<uint64_t> author = VXCGSP_GetInsertionDeletionAuthorID(parameters); author && delegate) {
+            if (const std::optional<int> value = delegate->authorColorForChangeAuthorID(*author))
+                revisionColor = VXFColor_AuthorColorWithValueAndType(*value, 1, renderOptions);
+        }
+        if (VXCGSP_GetFlags(parameters) & VXCGSPHyperlink)
+            hyperlinkColor = VXFColor_HyperlinkTextColor(renderOptions);
+        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (glyphEffect_ & VXGlyphEffectSubstituteFont)
+            && dideRada().blockCount == 0) {
+            context->setFillColor(1, 0, 1, 0.2);
+            context->fillRect({{origin().x, origin().y - fontMetrics_.descent},
+                               {advance().width, fontMetrics_.descent + fontMetrics_.ascent}});
+        }
+    }
+
+    const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters);
+    const std::optional<VXCGSPStrokePart> stroke = VXCGSP_GetStroke(parameters);
+    if (fill || stroke || revisionColor || hyperlinkColor) {
+        if (markup) {
+            context->saveGState();
+            const std::optional<VXFColor> textColor = revisionColor ? revisionColor : hyperlinkColor ? hyperlinkColor : fill;
+            if (textColor)
+                VXFColorSetFillIn(context, *textColor);
+            if (stroke) {
+                VXFColorSetStrokeIn(context, stroke->color);
+                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, fontSize_ / 72.0));
+            }
+            context->setTextMode(!stroke ? pf::GraphicsContext::TextMode::Fill
+                                 : textColor ? pf::GraphicsContext::TextMode::FillStroke
+                                             : pf::GraphicsContext::TextMode::Stroke);
+        }
+        passCharacters(context);
+        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, split_.lastBaseAdvance,
+                             kashidaExtension_, glyphEffect_, int32_t(renderOptions), delegate);
+        if (markup)
+            context->restoreGState();
+    }
+    if (!markup)
+        return;
+    if (VXCGSP_GetLine(parameters) && !(glypherFlags_ & VXGlypherFlagBlank) && !hyperlinkColor)
+        drawLine(context, at, parameters);
+    if (revisionColor && VXCGSP_GetInsertionDeletionType(parameters) == kDeletion)
+        drawCharacterChangeDeletionLine(context, at, *revisionColor);
+    if (hyperlinkColor)
+        drawHyperlinkLine(context, at, *hyperlinkColor);
+}
+
+// Hands the context the run's characters with its clusters, in the order the
+// glypher draws the glyphs (reversed right to left).
+void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
+{
+    if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
+        return;
+    std::vector<pf::GraphicsContext::TextCluster> clusters;
+    QByteArray utf8;
+    qsizetype used = 0;
+    size_t index = 0;
+    while (index < glyphs_.size()) {
+        const Cluster cluster = clusterAt(index);
+        if (used + qsizetype(cluster.characters) > characters_.size())
+            return;
+        const QByteArray bytes = characters_.mid(used, qsizetype(cluster.characters)).toUtf8();
+        if (bytes.isEmpty() && cluster.endGlyph == cluster.firstGlyph)
+            return;
+        utf8 += bytes;
+        clusters.push_back({int(bytes.size()), int(cluster.endGlyph - cluster.firstGlyph)});
+        used += qsizetype(cluster.characters);
+        index = cluster.endGlyph;
+    }
+    if (used != characters_.size())
+        return;
+    context->setTextOfNextGlyphs(utf8, std::move(clusters), isRTL());
+}
+
+void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeParameters* parameters) const
+{
+    const std::optional<uint64_t> lineType = VXCGSP_GetLine(parameters);
+    if (!lineType || *lineType == 0)
+        return;
+    int64_t type = kSolid;
+    double w = fontMetrics_.underlineThickness;
+    VXFColor color = VXFColorBlack();
+    if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(parameters)) {
+        type = int64_t(lineStroke->type);
+        w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
+        color = lineStroke->color;
+    } else if (const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters)) {
+        color = *fill;
+    } else if (const std::optional<VXCGSPStrokePart> stroke = VXCGSP_GetStroke(parameters)) {
+        color = stroke->color;
+    }
+    const double x1 = o.x;
+    const double x2 = o.x + advance().width;
+    const bool isDouble = (*lineType & VXLineTypeDouble) != 0;
+    const auto line = [&](double y) { VXDrawStroke(context, type, color, w, x1, y, x2, y); };
+    if (*lineType & VXLineTypeUnderline) {
+        const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+        line(y);
+        if (isDouble)
+            line(y - 2 * w);
+    }
+    if (*lineType & VXLineTypeStrikeThrough) {
+        const double y = o.y + fontMetrics_.xHeight / 2;
+        if (isDouble) {
+            line(y + w);
+            line(y - w);
+        } else {
+            line(y);
+        }
+    }
+    if (*lineType & VXLineTypeOverline)
+        line(o.y + fontMetrics_.ascent - w / 2);
+}
+
+void VXCGStrike::drawHyperlinkLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
+{
+    const double w = fontMetrics_.underlineThickness;
+    const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+    VXDrawStroke(context, kSolid, color, w, o.x, y, o.x + advance().width, y);
+}
+
+void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
+{
+    const double y = o.y + fontMetrics_.xHeight / 2;
+    VXDrawStroke(context, kSolid, color, fontMetrics_.underlineThickness, o.x, y, o.x + advance().width, y);
+}
+
+const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
+{
+    if (baselineShift)
+        *baselineShift = baselineShift_;
+    if (glypherFlags)
+        *glypherFlags = glypherFlags_;
+    if (drawnDescent) {
+        double descent = fontMetrics_.descent;
+        const std::optional<uint64_t> lineType = VXCGSP_GetLine(normalParameters_);
+        if (lineType && (*lineType & VXLineTypeUnderline)) {
+            double w = fontMetrics_.underlineThickness;
+            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(normalParameters_))
+                w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
+            const double depth = fontMetrics_.underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
+            descent = std::max(descent, depth);
+        }
+        *drawnDescent = descent;
+    }
+    return fontMetrics_;
+}
+
+// ---- the show-substitute-fonts setting
+
+bool VXCGStrike::dideRadaOn() { return dideRada().on; }
+
+void VXCGStrike::setDideRadaOn(bool on)
+{
+    DideRadaState& state = dideRada();
+    if (state.on == on)
+        return;
+    state.on = on;
+    pf::UserDefaults::standard()->setBoolForKey(on, kDideRadaKey);
+    pf::NotificationCenter::defaultCenter().postNotification(QStringLiteral("VXDideradaSettingsChanged"), nullptr);
+}
+
+void VXCGStrike::blockDideradaDrawing() { ++dideRada().blockCount; }
+void VXCGStrike::unblockDideradaDrawing() { --dideRada().blockCount; }
