@@ -1,0 +1,115 @@
+#include "pf/FontFace.h"
+#include "pf/GraphicsContext.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+namespace {
+
+// Red, green, blue and alpha of a pixel (top-down row), unpremultiplied
+// enough for opaque pixels.
+std::array<int, 4> pixel(pf::GraphicsContext& image, int x, int row)
+{
+    cairo_surface_t* surface = cairo_get_target(image.cairoContext());
+    cairo_surface_flush(surface);
+    const unsigned char* p = cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface) + x * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+TEST(GraphicsContext, FillAndStrokeColoursAreKeptApart)
+{
+    auto image = pf::GraphicsContext::createImage(20, 20);
+    image->setFillColor(1, 0, 0, 1);
+    image->setStrokeColor(0, 0, 1, 1);
+    image->setLineWidth(2);
+    image->strokeLineSegment({0, 15}, {20, 15});   // rows 4 and 5 from the top
+    image->fillRect({{0, 0}, {20, 5}});            // rows 15 to 19
+    EXPECT_EQ(pixel(*image, 10, 4), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(*image, 10, 17), (std::array<int, 4>{255, 0, 0, 255}));
+
+    image->saveGState();
+    image->setFillColor(0, 1, 0, 1);
+    image->restoreGState();
+    image->moveTo({0, 8});
+    image->lineTo({20, 8});
+    image->lineTo({20, 10});
+    image->lineTo({0, 10});
+    image->closePath();
+    image->fillPath();   // rows 10 and 11, in the red restored
+    EXPECT_EQ(pixel(*image, 3, 10), (std::array<int, 4>{255, 0, 0, 255}));
+    // A pattern of zero lengths strokes solid instead of failing.
+    const double zeros[2] = {0, 0};
+    image->setLineDash(zeros, 2, 0);
+    image->strokeLineSegment({0, 1}, {20, 1});
+    EXPECT_TRUE(image->ok());
+    EXPECT_EQ(pixel(*image, 12, 19)[2], 255);
+}
+
+TEST(GraphicsContext, GlyphsCarryTheirTextIntoAPdf)
+{
+    const pf::Ref<pf::FontFace> face = pf::FontFace::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    ASSERT_TRUE(face);
+    pf::FontFace::lockFreeType();
+    const uint16_t a = uint16_t(FT_Get_Char_Index(face->ftFace(), 'A'));
+    const uint16_t b = uint16_t(FT_Get_Char_Index(face->ftFace(), 'B'));
+    pf::FontFace::unlockFreeType();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.pdf");
+    auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+    // The text given differs from the glyphs' own characters, so that what
+    // comes back is the text given and not the font's character map.
+    const uint16_t glyphs[2] = {b, a};
+    const pf::Point positions[2] = {{20, 50}, {29, 50}};
+    // Right to left: the text "ab" in logical order, its glyphs drawn in reverse.
+    pdf->setTextOfNextGlyphs("ab", {{1, 1}, {1, 1}}, true);
+    pdf->showGlyphs(*face, 12, glyphs, positions, 2);
+    // Text whose clusters do not match the glyphs is dropped, the glyphs drawn.
+    pdf->setTextOfNextGlyphs("XYZ", {{3, 5}}, false);
+    const pf::Point lower[2] = {{20, 20}, {29, 20}};
+    pdf->showGlyphs(*face, 12, glyphs, lower, 2);
+    ASSERT_TRUE(pdf->finish());
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.startsWith("ba ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("XYZ"));
+}
+
+TEST(GraphicsContext, OutlinedGlyphsUseTheStrokeColour)
+{
+    const pf::Ref<pf::FontFace> face = pf::FontFace::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    ASSERT_TRUE(face);
+    pf::FontFace::lockFreeType();
+    const uint16_t o = uint16_t(FT_Get_Char_Index(face->ftFace(), 'O'));
+    pf::FontFace::unlockFreeType();
+    auto image = pf::GraphicsContext::createImage(60, 60);
+    image->setFillColor(1, 0, 0, 1);
+    image->setStrokeColor(0, 0, 1, 1);
+    image->setLineWidth(1);
+    image->setTextMode(pf::GraphicsContext::TextMode::Stroke);
+    const pf::Point at{5, 10};
+    image->showGlyphs(*face, 50, &o, &at, 1);
+    int blue = 0, red = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const auto p = pixel(*image, x, y);
+            blue += p[2] > 0 && p[0] == 0;
+            red += p[0] > 0;
+        }
+    }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(red, 0);
+    // Nothing is drawn at size 0.
+    auto blank = pf::GraphicsContext::createImage(10, 10);
+    blank->showGlyphs(*face, 0, &o, &at, 1);
+    EXPECT_TRUE(blank->ok());
+}
+
+} // namespace
