@@ -4,7 +4,7 @@
 // fail or finish after work in proportion to its length; the tests count the
 // values made or visited rather than time them.
 
-#include "ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/ArchivedObjects.h"
