@@ -1,0 +1,34 @@
+// tarsin-make-sample OUTPUT: makes the sample document again, as a zipped
+// package at OUTPUT. The sources hold the result as
+// extensions/sample/Sample.tarsin; run this after a change that should show
+// in the sample and commit the new file.
+
+#include "extensions/sample/SampleDocument.h"
+
+#include "pf/Error.h"
+
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.tarsin\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    pf::Ref<pf::Error> error;
+    bool written = false;
+    try {
+        written = sampleDocumentWriteToPath(path, &error);
+    } catch (const pf::Exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(failure.reason()));
+        return 1;
+    }
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error ? qPrintable(error->localizedDescription()) : "not written");
+        return 1;
+    }
+    return 0;
+}
