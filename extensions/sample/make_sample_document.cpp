@@ -11,6 +11,14 @@
 
 #include <cstdio>
 
+// In a build with the leak checker, the memory that fontconfig and Qt's
+// collator keep for the life of the process is theirs, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
