@@ -28,6 +28,7 @@
 #include "pf/Set.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -44,6 +45,18 @@ namespace {
 using Strings = std::vector<std::string>;
 
 std::string text(const QString& s) { return s.toStdString(); }
+
+// The committed sample, in the sources the test environment names.
+QString committedSample()
+{
+    return QString::fromLocal8Bit(qgetenv("TARSIN_SOURCE_DIR")) + QStringLiteral("/extensions/sample/Sample.tarsin");
+}
+
+// The program is built beside this test program.
+QString makeSampleProgram()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/tarsin-make-sample");
+}
 
 // The characters of a text part, without its end-of-text character.
 std::string partText(const pf::AttributedString* part)
@@ -207,7 +220,7 @@ protected:
 
 TEST_F(SampleDocumentTest, TheCommittedSampleOpensToEverythingItHolds)
 {
-    expectSampleContent(QStringLiteral(TARSIN_SAMPLE_DOCUMENT));
+    expectSampleContent(committedSample());
 }
 
 TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
@@ -216,7 +229,7 @@ TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
     ASSERT_TRUE(folder.isValid());
     const QString made = folder.filePath(QStringLiteral("Sample.tarsin"));
     QProcess program;
-    program.start(QStringLiteral(TARSIN_MAKE_SAMPLE), {made});
+    program.start(makeSampleProgram(), {made});
     ASSERT_TRUE(program.waitForFinished(120000));
     ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
@@ -224,7 +237,7 @@ TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
     expectSampleContent(made);
     // Not the same bytes: the headings get new unique identifiers and the
     // zip entries the time of the making. The text is the same.
-    pf::Ref<VXTarsinDocumentModel> committed = open(QStringLiteral(TARSIN_SAMPLE_DOCUMENT));
+    pf::Ref<VXTarsinDocumentModel> committed = open(committedSample());
     pf::Ref<VXTarsinDocumentModel> remade = open(made);
     ASSERT_TRUE(committed && remade);
     EXPECT_EQ(text(remade->mainTextString()->string()), text(committed->mainTextString()->string()));
@@ -236,7 +249,7 @@ TEST_F(SampleDocumentTest, TheProgramReportsAnOutputItCannotWrite)
     ASSERT_TRUE(folder.isValid());
     const QString unwritable = folder.filePath(QStringLiteral("missing-folder/Sample.tarsin"));
     QProcess program;
-    program.start(QStringLiteral(TARSIN_MAKE_SAMPLE), {unwritable});
+    program.start(makeSampleProgram(), {unwritable});
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_NE(program.exitCode(), 0);
     EXPECT_TRUE(program.readAllStandardError().contains("missing-folder/Sample.tarsin"));
