@@ -7,6 +7,7 @@
 
 #include "pf/Error.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
@@ -26,6 +27,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
+    // Saving replaces whatever stands at the path, a folder too (a document
+    // kept as a folder package); here a folder is a mistaken argument.
+    if (QFileInfo(path).isDir()) {
+        std::fprintf(stderr, "%s: is a folder, not the document to write\n", argv[1]);
+        return 1;
+    }
     pf::Ref<pf::Error> error;
     bool written = false;
     try {
@@ -35,7 +42,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!written) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error ? qPrintable(error->localizedDescription()) : "not written");
+        // The description names the file.
+        if (error)
+            std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
+        else
+            std::fprintf(stderr, "%s: not written\n", argv[1]);
         return 1;
     }
     return 0;

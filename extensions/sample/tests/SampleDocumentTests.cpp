@@ -243,17 +243,30 @@ TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
     EXPECT_EQ(text(remade->mainTextString()->string()), text(committed->mainTextString()->string()));
 }
 
-TEST_F(SampleDocumentTest, TheProgramReportsAnOutputItCannotWrite)
+TEST_F(SampleDocumentTest, TheProgramRefusesOutputsItCannotWriteAndKeepsFoldersWhole)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString unwritable = folder.filePath(QStringLiteral("missing-folder/Sample.tarsin"));
-    QProcess program;
-    program.start(makeSampleProgram(), {unwritable});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_NE(program.exitCode(), 0);
-    EXPECT_TRUE(program.readAllStandardError().contains("missing-folder/Sample.tarsin"));
-    EXPECT_FALSE(QFile::exists(unwritable));
+    const QString kept = folder.filePath(QStringLiteral("kept.txt"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly) && keptFile.write("mine") == 4);
+    keptFile.close();
+    struct Case {
+        QString output;
+        const char* why;
+    };
+    for (const Case& c : {Case{folder.filePath(QStringLiteral("missing-folder/Sample.tarsin")), "a folder that is not there"},
+                          Case{folder.path(), "an existing folder, which a save would replace"}}) {
+        QProcess program;
+        program.start(makeSampleProgram(), {c.output});
+        ASSERT_TRUE(program.waitForFinished(120000)) << c.why;
+        EXPECT_NE(program.exitCode(), 0) << c.why;
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(said.contains(c.output)) << c.why << ": " << text(said);
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing-folder"))));
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 } // namespace
