@@ -56,6 +56,12 @@ def files_to_type(folder, sample):
     add('sample-without-extension', TYPE)
     zip_with(os.path.join(folder, 'text-only-without-extension'), ['.vindar', 'main.xml'])
     add('text-only-without-extension', TYPE)
+    # A package kept as a folder is a folder to the desktop, whatever its
+    # name: the database has no way to type it.
+    os.makedirs(os.path.join(folder, 'Folder.tarsin'))
+    with open(os.path.join(folder, 'Folder.tarsin', 'main.xml'), 'w', encoding='utf-8') as main:
+        main.write('<archive/>')
+    add('Folder.tarsin', 'inode/directory')
     # Other zip archives stay zip archives.
     zip_with(os.path.join(folder, 'archive.zip'), ['readme.txt'])
     add('archive.zip', 'application/zip')
