@@ -3,7 +3,7 @@
 // Hebrew and Arabic with headings, a table of contents, footnotes, a table,
 // a picture, a comment and a tracked change, built through the document
 // model the way an editing session would build it. The program
-// tarsin-make-sample saves it; the preview and thumbnail are tried on it.
+// tarsin-make-sample saves it, so that it can be made again after a change.
 
 #include "pf/Error.h"
 

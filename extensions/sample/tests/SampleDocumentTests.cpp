@@ -235,8 +235,9 @@ TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
     ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 
     expectSampleContent(made);
-    // Not the same bytes: the headings get new unique identifiers and the
-    // zip entries the time of the making. The text is the same.
+    // Not the same bytes: the headings and built-in styles get new unique
+    // identifiers, the tracked change and the zip entries the time of the
+    // making. The text is the same.
     pf::Ref<VXTarsinDocumentModel> committed = open(committedSample());
     pf::Ref<VXTarsinDocumentModel> remade = open(made);
     ASSERT_TRUE(committed && remade);
