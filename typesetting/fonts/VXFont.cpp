@@ -1,5 +1,9 @@
 #include "typesetting/fonts/VXFont.h"
 
+#include "typesetting/fonts/VXInvisibleCharacterMarks.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
 #include "foundation/cache/VXBufferCache.h"
 #include "typesetting/fonts/VXFontTables.h"
 #include "foundation/logging/VXLog.h"
@@ -442,18 +446,18 @@ std::vector<pf::Point> VXFont::placeGlyphs(const VXFontDrawnGlyph* glyphs, uint6
 
 void VXFont::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                         bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                        int32_t renderOptions, VXRenderingDelegate*)
+                        int32_t renderOptions, VXRenderingDelegate* delegate)
 {
     std::vector<VXFontDrawnGlyph> drawn(count);
     for (uint64_t i = 0; i < count; ++i)
         drawn[i] = {glyphs[i].glyphID, glyphs[i].x, glyphs[i].y, glyphs[i].trackingExtra, glyphs[i].insideCluster != 0};
     drawGlyphs(drawn.data(), count, atPoint, context, rtl, scale, previousBaseWidth, kashidaExtension, glyphEffect,
-               renderOptions);
+               renderOptions, delegate ? delegate->documentViewOptions() : 0);
 }
 
 void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                         bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                        int32_t renderOptions)
+                        int32_t renderOptions, uint32_t viewOptions)
 {
     if (!(renderOptions & VXRenderOptionDrawGlyphs) || !context || !glyphs || count == 0)
         return;
@@ -515,5 +519,18 @@ void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Poin
         const uint16_t code = glyphIDs[i];
         if (isLeaderCode(code))
             drawTabLeader(code, positions[i].x, positions[i].y, glyphs[rtl ? count - 1 - i : i].x, scale, rtl, context);
+    }
+
+    // Marks of invisible characters: on screen only, never in print or PDF.
+    if ((renderOptions & VXRenderOptionOnScreen) && (viewOptions & VXShowInvisibleAny)) {
+        context->saveGState();
+        VXFColorSetFillIn(context, VXFColor_HiddenCharacters(uint32_t(renderOptions)));
+        const uint16_t space = spaceGlyph();
+        for (uint64_t i = 0; i < count; ++i) {
+            if (glyphIDs[i] > 0xFFE2 || glyphIDs[i] == space)
+                VXDrawInvisibleCharacterMark(context, glyphIDs[i], space, rtl, positions[i],
+                                             glyphs[rtl ? count - 1 - i : i].x, scale, viewOptions);
+        }
+        context->restoreGState();
     }
 }

@@ -138,7 +138,6 @@ VXFColor VXFColor_ResizeStroke(uint32_t opt)
     return pick(opt, rgb(0x2626, 0x7272, 0xF4F4, 0xFFFF), rgb(0x2121, 0x8484, 0xFFFF, 0xFFFF));
 }
 
-VXFColor VXFColor_HiddenCharacters(uint32_t) { return rgb(0x0000, 0x9999, 0xFFFF, 0xFFFF); }
 VXFColor VXFColor_GhostIndicator(uint32_t opt) { return pick(opt, gray(0x0000, 0x7FFF), gray(0xFFFF, 0x7FFF)); }
 VXFColor VXFColor_GhostIndicatorHilight(uint32_t opt) { return pick(opt, gray(0x0000, 0xFFFF), gray(0xFFFF, 0xFFFF)); }
 VXFColor VXFColor_DanglingMentionColor(uint32_t) { return rgb(0xBBBB, 0x3030, 0x3030, 0x7FFF); }

@@ -10,12 +10,13 @@
 // one process-wide lock; everything else runs on the drawing thread.
 
 #include "model/attributes/colors/VXFColor.h"
+// VXFColor_HiddenCharacters lives with the marks the fonts draw in it.
+#include "typesetting/fonts/VXInvisibleCharacterMarks.h"
 
 #include <cstdint>
 
 VXFColor VXFColor_ResizeHandleFill(uint32_t opt);
 VXFColor VXFColor_ResizeStroke(uint32_t opt);
-VXFColor VXFColor_HiddenCharacters(uint32_t opt);
 VXFColor VXFColor_GhostIndicator(uint32_t opt);
 VXFColor VXFColor_GhostIndicatorHilight(uint32_t opt);
 VXFColor VXFColor_DanglingMentionColor(uint32_t opt);

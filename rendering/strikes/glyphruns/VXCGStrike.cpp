@@ -1,6 +1,6 @@
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 
-#include "rendering/strikes/base/VXRenderingDelegate.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/strokes/VXStrokeDashes.h"
 

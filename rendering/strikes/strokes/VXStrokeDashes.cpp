@@ -25,25 +25,6 @@ constexpr DashPattern kPatterns[8] = {
 
 double dashBuffer[6];
 
-bool rgbaOf(VXFColor color, double rgba[4])
-{
-    const auto unit = [](uint16_t word) { return word / 65535.0; };
-    switch (color.colorSpace) {
-    case 0:
-        rgba[0] = rgba[1] = rgba[2] = unit(color.components[0]);
-        rgba[3] = unit(color.components[1]);
-        return true;
-    case 1:
-        for (int i = 0; i < 4; ++i)
-            rgba[i] = unit(color.components[i]);
-        return true;
-    case 2:
-        return rgbaOf(VXColorConvertCMYKToRGB(color), rgba);
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 const double* DashBufferForType(int64_t type, int* count, double width)
@@ -98,18 +79,4 @@ std::unique_ptr<pf::GraphicsContext> VXMenuImageForStrokeType(int64_t type, int 
     const double h = std::round(height / 2.0);   // halves away from zero
     VXDrawStroke(image.get(), type, darkAppearance ? VXFColorWhite() : VXFColorBlack(), 2, 2, h, width - 2, h);
     return image;
-}
-
-void VXFColorSetFillIn(pf::GraphicsContext* context, VXFColor color)
-{
-    double rgba[4];
-    if (context && rgbaOf(color, rgba))
-        context->setFillColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-}
-
-void VXFColorSetStrokeIn(pf::GraphicsContext* context, VXFColor color)
-{
-    double rgba[4];
-    if (context && rgbaOf(color, rgba))
-        context->setStrokeColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }

@@ -4,6 +4,7 @@
 // with a drawn stretch, have phase 0 and butt caps.
 
 #include "model/attributes/colors/VXFColor.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "pf/GraphicsContext.h"
 
@@ -23,8 +24,3 @@ void VXDrawStroke(pf::GraphicsContext* context, int64_t type, VXFColor color, do
 // A small image that shows the type: a line 2 wide across it at half its
 // height, in black (white under the dark appearance); none for type 0.
 std::unique_ptr<pf::GraphicsContext> VXMenuImageForStrokeType(int64_t type, int width, int height, bool darkAppearance);
-
-// Fill and stroke colours of a context from a colour record (gray, sRGB or
-// CMYK); the insertion-point placeholder and other marker types set nothing.
-void VXFColorSetFillIn(pf::GraphicsContext* context, VXFColor color);
-void VXFColorSetStrokeIn(pf::GraphicsContext* context, VXFColor color);

@@ -1,6 +1,6 @@
 #include "rendering/strikes/tests/StrikeTestSupport.h"
 
-#include "rendering/strikes/base/VXRenderingDelegate.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"

@@ -1,6 +1,6 @@
 #include "rendering/strikes/tests/StrikeOracleSupport.h"
 
-#include "rendering/strikes/base/VXRenderingDelegate.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "unicode/database/VXUDB.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // What drawing asks of the view's owner while it draws: the options of the
 // document view and of printing, and the colour of a change author. Drawing
-// goes on with neutral answers when there is no delegate.
+// goes on with neutral answers when there is no delegate. Fonts draw the
+// marks of invisible characters from the view options, so the interface
+// lives here, below the strikes that pass it down.
 
 #include <cstdint>
 #include <optional>
@@ -9,8 +11,8 @@
 class VXRenderingDelegate {
 public:
     virtual ~VXRenderingDelegate() = default;
-    // Bits of what the view shows (marks of invisible characters, reference
-    // backgrounds, …).
+    // Bits of what the view shows (VXShowInvisible… marks of invisible
+    // characters, reference backgrounds, …).
     virtual uint32_t documentViewOptions() { return 0; }
     // Bits of what printing shows; 0x1 prints markers.
     virtual uint32_t documentPrintOptions() { return 0; }
@@ -23,7 +25,21 @@ public:
     }
 };
 
-// Render option bits the strikes read.
+// Document view option bits: which marks of invisible characters are shown.
+enum : uint32_t {
+    VXShowInvisibleSpaces = 0x1,
+    VXShowInvisibleTabs = 0x2,
+    VXShowInvisibleParagraphEnds = 0x4,
+    VXShowInvisibleLineBreaks = 0x8,
+    VXShowInvisiblePageBreaks = 0x10,
+    VXShowInvisibleSoftHyphens = 0x20,
+    VXShowInvisibleColumnBreaks = 0x40,
+    VXShowInvisibleSectionBreaks = 0x80,
+    VXShowInvisiblePageStyleBreaks = 0x100,
+    VXShowInvisibleAny = 0x1FF,
+};
+
+// Render option bits the fonts and strikes read.
 enum : uint32_t {
     VXRenderOptionStrikeMarkup = 0x4,   // colours, lines and marks of the text, not only its glyphs
     VXRenderOptionOnScreen = 0x40,
