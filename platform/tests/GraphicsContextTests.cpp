@@ -112,4 +112,33 @@ TEST(GraphicsContext, OutlinedGlyphsUseTheStrokeColour)
     EXPECT_TRUE(blank->ok());
 }
 
+TEST(GraphicsContext, PixelsImagesClipsAndScale)
+{
+    // Two rows of two pixels (premultiplied ARGB, top row first): red green / blue clear.
+    const uint32_t pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0};
+    auto image = pf::GraphicsContext::createImage(4, 4);
+    EXPECT_EQ(image->deviceScale(), (pf::Size{1, 1}));
+    image->drawPixels(reinterpret_cast<const uint8_t*>(pixels), 2, 2, 8, {{0, 2}, {2, 2}});
+    EXPECT_EQ(pixel(*image, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));   // the top row at the top
+    EXPECT_EQ(pixel(*image, 1, 0), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(*image, 0, 1), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(*image, 1, 1)[3], 0);
+
+    // Source-atop turns what is painted white and leaves the rest clear.
+    image->setFillColor(1, 1, 1, 1);
+    image->fillRectAtop({{0, 0}, {4, 4}});
+    EXPECT_EQ(pixel(*image, 0, 0), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(*image, 1, 1)[3], 0);
+    EXPECT_EQ(pixel(*image, 3, 3)[3], 0);
+
+    // A picture drawn into a clipped, scaled context.
+    auto target = pf::GraphicsContext::createImage(8, 8);
+    target->scale(2, 2);
+    EXPECT_EQ(target->deviceScale(), (pf::Size{2, 2}));
+    target->clipToRect({{0, 0}, {2, 4}});
+    target->drawImageOf(*image, {{0, 0}, {4, 4}});
+    EXPECT_EQ(pixel(*target, 0, 0), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(*target, 4, 0)[3], 0);   // clipped away
+}
+
 } // namespace

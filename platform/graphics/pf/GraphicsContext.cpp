@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pf {
@@ -89,6 +90,14 @@ void GraphicsContext::fillRect(const Rect& rect)
     useFill();
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr_);
+}
+
+void GraphicsContext::fillRectAtop(const Rect& rect)
+{
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_ATOP);
+    fillRect(rect);
+    cairo_restore(cr_);
 }
 
 void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
@@ -200,6 +209,62 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
         }
     }
     cairo_restore(cr_);
+}
+
+void GraphicsContext::clipToRect(const Rect& rect)
+{
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr_);
+}
+
+Size GraphicsContext::deviceScale() const
+{
+    double xx = 1, xy = 0, yx = 0, yy = 1;
+    cairo_user_to_device_distance(cr_, &xx, &xy);
+    cairo_user_to_device_distance(cr_, &yx, &yy);
+    return {std::hypot(xx, xy), std::hypot(yx, yy)};
+}
+
+namespace {
+
+// Paints a surface of width × height pixels over the rectangle of a y-up space.
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const Rect& rect)
+{
+    if (width <= 0 || height <= 0 || !(rect.size.width > 0) || !(rect.size.height > 0))
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    // Rows run from the top: the image's y axis points down.
+    cairo_translate(cr, rect.origin.x, rect.origin.y + rect.size.height);
+    cairo_scale(cr, rect.size.width / width, -rect.size.height / height);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void GraphicsContext::drawPixels(const uint8_t* pixels, int width, int height, int bytesPerRow, const Rect& rect)
+{
+    if (!pixels || width <= 0 || height <= 0 || bytesPerRow < width * 4)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                                   width, height, bytesPerRow);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+        paintSurface(cr_, surface, width, height, rect);
+    cairo_surface_destroy(surface);
+}
+
+void GraphicsContext::drawImageOf(const GraphicsContext& image, const Rect& rect)
+{
+    if (cairo_surface_get_type(image.surface_) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    cairo_surface_flush(image.surface_);
+    paintSurface(cr_, image.surface_, cairo_image_surface_get_width(image.surface_),
+                 cairo_image_surface_get_height(image.surface_), rect);
 }
 
 void GraphicsContext::endPage()

@@ -43,6 +43,9 @@ public:
     void setFillColor(double red, double green, double blue, double alpha);
     void setStrokeColor(double red, double green, double blue, double alpha);
     void fillRect(const Rect& rect);
+    // Fills only over what is painted already, keeping its coverage
+    // (source-atop): a drawing turns into the fill colour, transparency kept.
+    void fillRectAtop(const Rect& rect);
 
     // Lines: width, butt caps and a dash pattern (no lengths: solid).
     void setLineWidth(double width);
@@ -78,6 +81,17 @@ public:
     // Draws count glyphs of the face at the size, each at its own position
     // (the baseline origin of the glyph). Glyphs the face lacks draw nothing.
     void showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions, size_t count);
+
+    // Clipping to a rectangle (until the state is restored).
+    void clipToRect(const Rect& rect);
+    // How many device pixels one unit of the current space covers, along x
+    // and along y (both positive; a flipped axis counts as its size).
+    Size deviceScale() const;
+    // Draws premultiplied ARGB pixels (native byte order, rows from the top)
+    // stretched over the rectangle, top row at the rectangle's top.
+    void drawPixels(const uint8_t* pixels, int width, int height, int bytesPerRow, const Rect& rect);
+    // Draws the picture of an image context stretched over the rectangle.
+    void drawImageOf(const GraphicsContext& image, const Rect& rect);
 
     // Ends the current page and starts the next one (PDF).
     void endPage();
