@@ -6,17 +6,17 @@
 // Counters: the changes handled per second and the peak resident memory the
 // operation adds above the text ("peak_KiB").
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
-#include "VXChangeAuthor.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXDocumentTextRange.h"
-#include "VXNote.h"
-#include "VXNoteStream.h"
-#include "VXRevisionAcceptance.h"
-#include "VXSettingsEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTrackChangesDisplayAdjustment.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/revisions/VXRevisionAcceptance.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"

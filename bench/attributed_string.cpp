@@ -8,7 +8,7 @@
 // attribute changes must stay logarithmic in the run count. How edits are
 // batched and how Qt's side is driven is said in TextAtScale.h.
 
-#include "TextAtScale.h"
+#include "bench/TextAtScale.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

@@ -5,15 +5,15 @@
 // contents of the same 10,000 entries. Counter: autotitles handled per
 // second.
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleMap.h"
-#include "VXAutotitleStreamTree.h"
-#include "VXAutotitleStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXOffsetMappedArray.h"
-#include "VXStringAdditions.h"
-#include "VXTOCMap.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "document/maps/VXTOCMap.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

@@ -2,9 +2,9 @@
 // and Latin: ours (classes from the character database, then the levels)
 // beside FriBidi on the same text (its classes, brackets and levels).
 
-#include "MixedParagraph.h"
-#include "VXBidiAlgorithm.h"
-#include "VXUDB.h"
+#include "bench/MixedParagraph.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
+#include "unicode/database/VXUDB.h"
 
 #include <benchmark/benchmark.h>
 #include <fribidi.h>

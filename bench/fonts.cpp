@@ -3,10 +3,10 @@
 // PostScript name (a new font object, and the manager's shared one), and the
 // fallback search for a character that no installed font has.
 
-#include "VXFont.h"
-#include "VXFontManager.h"
-#include "VXSystemFontCatalog.h"
-#include "VXUDB.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontManager.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+#include "unicode/database/VXUDB.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

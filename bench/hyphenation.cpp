@@ -4,10 +4,10 @@
 // answer every word's hyphenation points; libhyphen works on the file's
 // bytes (UTF-8 for English, ISO 8859-1 for German), ours on UTF-16.
 
-#include "VXHyphenationDictionary.h"
-#include "VXHyphenationManager.h"
-#include "VXLineBreakTable.h"
-#include "VXUDB.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
+#include "unicode/database/VXLineBreakTable.h"
+#include "unicode/database/VXUDB.h"
 
 #include <QFile>
 #include <QStringList>

@@ -8,20 +8,20 @@
 // length, and the peak resident memory the generation adds ("peak_KiB",
 // measured by resetting the process's high-water mark first).
 
-#include "VXCharacterStyle.h"
-#include "VXIndex.h"
-#include "VXIndexGenerator.h"
-#include "VXIndexRecordValues.h"
-#include "VXIndexStyle.h"
-#include "VXSoup.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXUDB.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/indexes/VXIndexRecordValues.h"
+#include "model/attributes/styles/index/VXIndexStyle.h"
+#include "model/structures/soup/VXSoup.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,20 +7,20 @@
 // iteration, as an index request does. Counters: marks, pages, and the peak
 // resident memory the build adds ("peak_KiB").
 
-#include "VXIndexDocumentMarkMap.h"
-#include "VXPlannedPage.h"
+#include "document/maps/VXIndexDocumentMarkMap.h"
+#include "document/flow/VXPlannedPage.h"
 
-#include "VXCharacterStyle.h"
-#include "VXIndexEnums.h"
-#include "VXIndexMark.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXUDB.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,12 +13,12 @@
 // unit in UTF-16), or damaged: ASCII with a byte that is not UTF-8 in every
 // word, which the reader salvages.
 
-#include "VXCRCAndGzip.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLUnarchiver.h"
-#include "VXZipAccessor.h"
-#include "VXZipWriter.h"
-#include "VXZippedFileWrappers.h"
+#include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
+#include "foundation/zip/VXZipAccessor.h"
+#include "foundation/zip/VXZipWriter.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/FileWrapper.h"
 #include "pf/String.h"

@@ -4,17 +4,17 @@
 // the walk digs into citations and comments; the check marks through the
 // Hunspell dictionary en_US.
 
-#include "VXAnnotation.h"
-#include "VXChangeAuthor.h"
-#include "VXExternalCitation.h"
-#include "VXSegmentTraversal.h"
-#include "VXSpellChecker.h"
-#include "VXSettingsEnums.h"
-#include "VXSpellingMarks.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLanguage.h"
-#include "VXUDB.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

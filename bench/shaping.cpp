@@ -4,13 +4,13 @@
 // beside HarfBuzz's hb_shape on the same paragraphs, font and features (the
 // ones our shaping applies for the script).
 
-#include "GG_OpenTypeRun.h"
-#include "GG_ResolveDirections.h"
-#include "VXFont.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXOTScript.h"
-#include "VXSystemFontCatalog.h"
-#include "VXUDB.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
+#include "typesetting/shaping/GG_ResolveDirections.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "unicode/database/VXOTScript.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+#include "unicode/database/VXUDB.h"
 
 #include <QString>
 #include <QStringList>

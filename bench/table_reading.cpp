@@ -7,20 +7,20 @@
 // hints and the scan for formulas. The peak memory counter is how far the
 // resident size rose while one archive was read (the tables read included).
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
-#include "VXCharacterFontConcrete.h"
-#include "VXNewTableRowGroup.h"
-#include "VXStringAdditions.h"
-#include "VXTableStyle.h"
-#include "VXTableValues.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLTableBuilder.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXUDB.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/tables/VXTableValues.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLTableBuilder.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "unicode/database/VXUDB.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/FileWrapper.h"
 

@@ -10,12 +10,12 @@
 // Edits come in batches (TextAtScale.h); between batches, with the clock
 // stopped, each side undoes the batch.
 
-#include "TextAtScale.h"
+#include "bench/TextAtScale.h"
 
-#include "VXStringAdditions.h"
-#include "VXString.h"
-#include "VXUDB.h"
-#include "VXUndoManager.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/text/editing/VXString.h"
+#include "unicode/database/VXUDB.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include <benchmark/benchmark.h>
 

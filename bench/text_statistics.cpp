@@ -8,13 +8,13 @@
 // count adds above the text it reads ("peak_KiB", measured by resetting the
 // process's high-water mark before the count).
 
-#include "VXTextStatistics.h"
-#include "VXUDB.h"
+#include "model/structures/statistics/VXTextStatistics.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

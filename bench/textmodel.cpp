@@ -5,26 +5,28 @@
 // on, one character at a time at the end of a paragraph, each an edit of its
 // own with its undo (one iteration is one typed character).
 
-#include "VXEditGlobalDelegate.h"
-#include "VXEditableTextModel.h"
-#include "VXNote.h"
-#include "VXStringEditing.h"
-#include "VXTextModelController.h"
-#include "VXUndoManager.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/textmodel/VXTextModelController.h"
+#include "foundation/undo/VXUndoManager.h"
 
-#include "VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthor.h"
 
-#include "VXCharacterStyle.h"
-#include "VXListStyle.h"
-#include "VXModelTextHelpers.h"
-#include "VXNoteStyle.h"
-#include "VXPageStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphStyle.h"
-#include "VXSectionStyle.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXTextLanguage.h"
-#include "VXUDB.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "unicode/database/VXUDB.h"
+
+#include "model/structures/testing/TextModelTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,38 +34,14 @@ namespace {
 
 constexpr uint64_t kTextModelBenchCharacters = 1'000'000;
 
-class BenchNote : public VXNote {
-public:
-    BenchNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) : VXNote(text, stream, runtimeID) {}
-    static pf::Ref<VXNote> make(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
-    {
-        return pf::make<BenchNote>(text, stream, runtimeID);
-    }
-    VXString* vxStringWrapper() override { return nullptr; }
-};
+// The benchmark shares the structures tests' note class, style set, edit
+// delegate and quiet controller, so both measure the same model.
+using structurestest::TestNote;
+using BenchTextModelController = structurestest::CountingTextModelController;
 
-pf::Ref<VXStyleSet> benchStyleSet(const QString& name)
-{
-    VXStyleLists lists;
-    auto one = [](VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); };
-    lists[size_t(VXStyleKind::Character)] = one(VXCharacterStyle::defaultCharacterStyle());
-    lists[size_t(VXStyleKind::Paragraph)] = one(VXParagraphStyle::defaultParagraphStyle());
-    lists[size_t(VXStyleKind::List)] = one(VXListStyle::defaultListStyle());
-    lists[size_t(VXStyleKind::Section)] = one(VXSectionStyle::defaultSectionStyle());
-    lists[size_t(VXStyleKind::Page)] = one(VXPageStyle::defaultPageStyle());
-    lists[size_t(VXStyleKind::Note)] = one(VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
-                                               QStringLiteral("Notes"), VXCharacterStyle::defaultCharacterStyle(),
-                                               VXParagraphStyle::defaultParagraphStyle())
-                                               .get());
-    return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
-        name, VXStyleSet::generateUniqueStyleSetID(), VXStyleSetLockingState::lockingStateWithValue(0), lists);
-}
-
-class BenchEditDelegate : public VXEditGlobalDelegate {
+class BenchEditDelegate : public structurestest::TextModelEditDelegate {
 public:
-    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return set; }
-    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
-    pf::Ref<VXStyleSet> set = benchStyleSet(QStringLiteral("Bench"));
+    pf::Ref<VXStyleSet> set = getDefaultStyleSet();
 };
 
 // Five-letter words and spaces, a paragraph break every 1,000 characters.
@@ -81,7 +59,7 @@ void BM_SetStyleSet(benchmark::State& state)
     static BenchEditDelegate delegate;
     VXUDB_Initialize();
     VXTarsinDocumentFormat::registerShared();
-    VXNote::setConcreteSubclass(&BenchNote::make);
+    VXNote::setConcreteSubclass(&TestNote::make);
     VXEditGlobalDelegateManager::setDelegate(&delegate);
     const pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
         benchPlainText(kTextModelBenchCharacters), delegate.set.get(), VXParagraphDirection::leftToRight(),
@@ -89,7 +67,7 @@ void BM_SetStyleSet(benchmark::State& state)
     auto model = VXEditableTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
             text.get(), nullptr, nullptr, delegate.set.get(), nullptr, nullptr, nullptr, nullptr, 0);
-    const pf::Ref<VXStyleSet> sets[2] = {benchStyleSet(QStringLiteral("Other")), delegate.set};
+    const pf::Ref<VXStyleSet> sets[2] = {structurestest::textModelStyleSet(QStringLiteral("Other")), delegate.set};
     uint64_t switches = 0;
     for (auto _ : state) {
         const bool done = model->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
@@ -100,22 +78,11 @@ void BM_SetStyleSet(benchmark::State& state)
 }
 BENCHMARK(BM_SetStyleSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Told about every change; asks nothing of layout.
-class BenchTextModelController : public VXTextModelController {
-public:
-    void noteStreamContainerChanged() override {}
-    void autotitleConfigurationChanged() override {}
-    void textNeedsReflow() override {}
-    void styleSetChanged() override {}
-    void documentIndexesChanged() override {}
-    void underlyingDocumentTextChanged() override {}
-};
-
 void BM_TrackedTypingAtParagraphEnd(benchmark::State& state)
 {
     static BenchEditDelegate delegate;
     VXUDB_Initialize();
-    VXNote::setConcreteSubclass(&BenchNote::make);
+    VXNote::setConcreteSubclass(&TestNote::make);
     VXEditGlobalDelegateManager::setDelegate(&delegate);
     const pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
         benchPlainText(kTextModelBenchCharacters), delegate.set.get(), VXParagraphDirection::leftToRight(),

@@ -2,8 +2,8 @@
 // paragraph, and over code points spread across the planes (each lookup
 // touches another page).
 
-#include "MixedParagraph.h"
-#include "VXUDB.h"
+#include "bench/MixedParagraph.h"
+#include "unicode/database/VXUDB.h"
 
 #include <benchmark/benchmark.h>
 

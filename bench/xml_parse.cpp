@@ -12,8 +12,8 @@
 // a busy machine slows both parsers alike; at the end the program prints the
 // ratio of the median throughputs, ours over libxml2's, for each kind.
 
-#include "VXXMLBuffer.h"
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLBuffer.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>

@@ -3,10 +3,10 @@
 // verification, and joining and splitting groups must end in an answer, never
 // a crash, and reading gives a document or an error, never both or neither.
 
-#include "VXCitationRecord.h"
-#include "VXExternalCitation.h"
+#include "model/structures/citations/VXCitationRecord.h"
+#include "model/structures/citations/VXExternalCitation.h"
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/AttributedString.h"
 

@@ -6,16 +6,16 @@
 // the zip's checksums. Every run gives a dictionary or an error, never both
 // or neither; a dictionary that reads is saved and must read again.
 
-#include "OutsideLeaks.h"
-#include "VXCharacterFontConcrete.h"
-#include "VXChangeAuthorList.h"
-#include "VXDocumentPackage.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXIndex.h"
-#include "VXNote.h"
-#include "VXStory.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXUDB.h"
+#include "fuzz/OutsideLeaks.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "document/package/VXDocumentPackage.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/story/VXStory.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/FileWrapper.h"
 

@@ -10,7 +10,7 @@
 // smaller the short buffer is, then the payload, read as UTF-16 units for
 // writing and as bytes for reading.
 
-#include "VXTextEncodings.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <cstdlib>
 #include <cstring>

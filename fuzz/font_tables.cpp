@@ -2,11 +2,11 @@
 // directory) and each of its tables, and as a bare table of every kind we
 // read, so the fuzzer reaches the parsers both with and without a valid
 // directory around them.
-#include "VXFont.h"
-#include "VXFontTables.h"
-#include "VXKern.h"
-#include "VXSFNTFile.h"
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "typesetting/fonts/VXKern.h"
+#include "typesetting/fonts/VXSFNTFile.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 // the stored table. Letters for the walks come from fixed words and from the
 // input itself.
 
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include <QByteArray>
 

@@ -7,8 +7,8 @@
 //
 // Input: one byte choosing the type, then the bytes.
 
-#include "VXImageCodecImp.h"
-#include "VXImageData.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/attributes/values/VXImageData.h"
 
 #include <cstdint>
 #include <cstdlib>

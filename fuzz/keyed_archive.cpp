@@ -3,7 +3,7 @@
 // asks for values by key and without one. A run answers an object, none
 // (a nil root), or an error; never an object and an error.
 
-#include "ArchiveFuzzClasses.h"
+#include "fuzz/ArchiveFuzzClasses.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/Array.h"

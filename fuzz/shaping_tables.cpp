@@ -2,13 +2,13 @@
 // GSUB, a GPOS and a GDEF table, which shape a mixed Arabic, Hebrew, Syriac
 // and Latin text set in an installed font (whose cmap and advances are real)
 // in both directions, with the scripts of the runs chosen by the input.
-#include "GG_OpenTypeRun.h"
-#include "GG_ResolveDirections.h"
-#include "VXFont.h"
-#include "VXFontOpenTypeTables.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXOTScript.h"
-#include "VXUDB.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
+#include "typesetting/shaping/GG_ResolveDirections.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/opentype/VXFontOpenTypeTables.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "unicode/database/VXOTScript.h"
+#include "unicode/database/VXUDB.h"
 
 #include <QString>
 

@@ -5,14 +5,14 @@
 // second save on saving and reading must change nothing: the first save may
 // still normalise what a damaged file held.
 
-#include "OutsideLeaks.h"
-#include "VXCharacterFontConcrete.h"
-#include "VXDocumentFormat.h"
-#include "VXNote.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXUDB.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "fuzz/OutsideLeaks.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "model/structures/notes/VXNote.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/format/VXTarsinXMLStringCoding.h"
+#include "unicode/database/VXUDB.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

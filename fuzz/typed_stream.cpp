@@ -3,7 +3,7 @@
 // values of each kind, versions, geometry and skipping. A run answers an
 // object, none (a stored nil), or an error; never an object and an error.
 
-#include "ArchiveFuzzClasses.h"
+#include "fuzz/ArchiveFuzzClasses.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/Array.h"

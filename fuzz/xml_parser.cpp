@@ -3,7 +3,7 @@
 // parser's delegate routing and attribute reuse part of what is explored.
 // Every run must end in success or in a failure that the parser can explain.
 
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // knows pooled types on three levels, arrays, dictionaries, data and side
 // files. Every run must give a document or an error, never both or neither.
 
-#include "XmlArchiveFixtures.h"
+#include "foundation/testing/XmlArchiveFixtures.h"
 
 #include <QByteArray>
 

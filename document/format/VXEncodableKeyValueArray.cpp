@@ -1,9 +1,9 @@
-#include "VXEncodableKeyValueArray.h"
+#include "document/format/VXEncodableKeyValueArray.h"
 
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
 
 pf::Ref<pf::Array> encodableKeyValueArray(const pf::Dictionary* dictionary)
 {

@@ -3,7 +3,7 @@
 // the document's association tables) are written as an array of key-value
 // dictionaries instead, and read back from one.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,11 +1,11 @@
-#include "VXSelectionSentinels.h"
+#include "document/format/VXSelectionSentinels.h"
 
-#include "VXCharacterSearch.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXLog.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/locations/VXCharacterSearch.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 namespace {
 

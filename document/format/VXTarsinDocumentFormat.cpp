@@ -1,13 +1,13 @@
-#include "VXTarsinDocumentFormat.h"
+#include "document/format/VXTarsinDocumentFormat.h"
 
-#include "VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "VXTableTemplateRendering.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXTarsinXMLOverrideCollection.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXTextCompatibility.h"
+#include "model/structures/tables/VXTableTemplateRendering.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLStringCoding.h"
+#include "document/format/VXTarsinXMLOverrideCollection.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "document/format/VXTextCompatibility.h"
 
 void VXTarsinDocumentFormat::registerShared()
 {

@@ -3,7 +3,7 @@
 // layer's archiver, reader and text coder behind the interface the styles
 // see. Every program calls registerShared() at start-up.
 
-#include "VXDocumentFormat.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
 
 class VXTarsinDocumentFormat : public VXDocumentFormat {
 public:

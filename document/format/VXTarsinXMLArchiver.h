@@ -8,9 +8,9 @@
 // Only the pooled types whose classes exist so far are registered; the rest
 // of the document model's types join the table as their classes come.
 
-#include "VXAutotitle.h"
-#include "VXDocumentFormat.h"
-#include "VXXMLArchiver.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/xml/VXXMLArchiver.h"
 
 #include <unordered_set>
 

@@ -1,13 +1,13 @@
-#include "VXTarsinXMLAttributedStringWrapper.h"
+#include "document/format/VXTarsinXMLAttributedStringWrapper.h"
 
-#include "VXLog.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextModelStyleAdditions.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXZippedFileWrappers.h"
+#include "foundation/logging/VXLog.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLStringCoding.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/MutableAttributedString.h"
 

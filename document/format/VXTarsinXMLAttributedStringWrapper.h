@@ -6,8 +6,8 @@
 // pasteboard's reader only ever reads our own XML out of it, never objects
 // of classes the data names.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,6 +1,6 @@
-#include "VXTarsinXMLCustomInlineBuilder.h"
+#include "document/format/VXTarsinXMLCustomInlineBuilder.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <QHash>
 

@@ -7,8 +7,8 @@
 //
 // The text decoder makes one builder per "custom-inline" element.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QString>
 

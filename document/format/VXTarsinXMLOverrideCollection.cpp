@@ -1,9 +1,9 @@
-#include "VXTarsinXMLOverrideCollection.h"
+#include "document/format/VXTarsinXMLOverrideCollection.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXTab.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCollectionClass& collectionClass,
                                                              const pf::Dictionary* attributes)

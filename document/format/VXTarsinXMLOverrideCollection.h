@@ -12,9 +12,9 @@
 // name tables and value builders, its pooled tag and prefix) as statics; the
 // base reaches them through the kind's VXOverrideCollectionClass.
 
-#include "VXXMLCoding.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

@@ -20,10 +20,10 @@
 // Hidden tracked insertions and deletions are written expanded into their
 // characters and packed again when read.
 
-#include "VXDocumentFormat.h"
-#include "VXStyleKind.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "model/attributes/styles/VXStyleKind.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -10,9 +10,9 @@
 // VXTarsinXMLEncodeTable writes the element's children; the text encoder
 // opens and closes the element around it.
 
-#include "VXNewTableRowGroup.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 
-#include "VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 // Cells never widen a table by repair beyond this many columns (a stored
 // list of widths may hold more): a span read from a file must not make the

@@ -4,8 +4,8 @@
 // version. Every archive the document archiver writes (documents, style-set
 // files, the small archives through which styles re-bind) is read with it.
 
-#include "VXTarsinXMLArchiver.h"
-#include "VXXMLUnarchiver.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;

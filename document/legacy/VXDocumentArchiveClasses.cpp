@@ -1,9 +1,9 @@
-#include "VXDocumentArchiveClasses.h"
+#include "document/legacy/VXDocumentArchiveClasses.h"
 
-#include "VXPageModel.h"
-#include "VXStructureArchiveClasses.h"
-#include "VXTarsinDocumentInfo.h"
-#include "VXTarsinDocumentSetup.h"
+#include "document/legacy/VXPageModel.h"
+#include "model/structures/shared/VXStructureArchiveClasses.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 
 pf::ArchiveClassList VXDocumentArchiveClasses()
 {

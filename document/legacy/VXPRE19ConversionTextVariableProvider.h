@@ -3,8 +3,8 @@
 // are converted: the dates given and the variables of the document info.
 // Nothing changes during the conversion, so the change count stays 1.
 
-#include "VXTarsinDocumentInfo.h"
-#include "VXTextVariableProvider.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/flow/VXTextVariableProvider.h"
 
 #include <QDateTime>
 

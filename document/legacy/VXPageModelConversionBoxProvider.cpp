@@ -1,4 +1,4 @@
-#include "VXPageModelConversionBoxProvider.h"
+#include "document/legacy/VXPageModelConversionBoxProvider.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // pages are set. The offsets then go to convertFromPre19FormatWithPageModelsOffsets.
 // The old layout engine drives it; its page information shows "##".
 
-#include "VXPageModel.h"
+#include "document/legacy/VXPageModel.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

@@ -1,12 +1,12 @@
-#include "VXDocumentSpellingCheck.h"
+#include "document/model/VXDocumentSpellingCheck.h"
 
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXNote.h"
-#include "VXSpellingMarks.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextBox.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include <functional>
 

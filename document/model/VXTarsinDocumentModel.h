@@ -10,20 +10,20 @@
 // bracket their changes with disableTriggers/enableTriggers, and a flow asked
 // for inside runs once, when the outermost bracket closes.
 
-#include "VXDocumentEditorClient.h"
-#include "VXDocumentSpellingCheck.h"
-#include "VXFloatingElementDocumentModel.h"
-#include "VXLayoutProcessOwner.h"
-#include "VXTarsinDocumentModelOwner.h"
-#include "VXTextVariableProvider.h"
-#include "VXXRefMapOwner.h"
+#include "document/model/VXDocumentEditorClient.h"
+#include "document/model/VXDocumentSpellingCheck.h"
+#include "document/model/VXFloatingElementDocumentModel.h"
+#include "document/flow/VXLayoutProcessOwner.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "document/flow/VXTextVariableProvider.h"
+#include "document/flow/VXXRefMapOwner.h"
 
-#include "VXEditableTextModel.h"
-#include "VXMutableNonRetainingArray.h"
-#include "VXSettingsEnums.h"
-#include "VXTextLocation.h"
-#include "VXTextModelController.h"
-#include "VXUndoManager.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "foundation/containers/VXMutableNonRetainingArray.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/structures/textmodel/VXTextModelController.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -81,9 +81,9 @@ class VXNewTableRowGroup;
 class VXAnnotationLocation;
 class VXRevisionMarkRange;
 class VXStreamChangeSession;
-#include "VXAnnotationAdapter.h"
-#include "VXHooterAdaptor.h"
-#include "VXTrackChangesInfoProvider.h"
+#include "document/adaptors/VXAnnotationAdapter.h"
+#include "document/adaptors/VXHooterAdaptor.h"
+#include "document/adaptors/VXTrackChangesInfoProvider.h"
 
 // Posted by the style code when styles of a document changed.
 inline const QString VXStylesHasBeenModifiedNotification = QStringLiteral("VXStylesHasBeenModifiedNotification");

@@ -3,19 +3,19 @@
 // bibliography choices (each undoable, since they decide what the next scan
 // inserts), and the application and removal of a reference manager's scan.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXBibliographyConfiguration.h"
-#include "VXBibliographySetup.h"
-#include "VXBibliographyStyling.h"
-#include "VXCitationMap.h"
-#include "VXCitationScanData.h"
-#include "VXDocumentPart.h"
-#include "VXNoteStreamTextChanges.h"
-#include "VXStreamChangeSession.h"
-#include "VXStringBibliography.h"
-#include "VXStringStructureMaintenance.h"
-#include "VXTarsinDocumentSetup.h"
+#include "model/structures/citations/VXBibliographyConfiguration.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/structures/citations/VXBibliographyStyling.h"
+#include "document/maps/VXCitationMap.h"
+#include "document/model/VXCitationScanData.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/maintenance/VXNoteStreamTextChanges.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
+#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/maintenance/VXStringStructureMaintenance.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 
 #include "pf/Null.h"
 #include "pf/Set.h"

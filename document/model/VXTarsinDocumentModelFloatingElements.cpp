@@ -5,27 +5,27 @@
 // and the text position that stands for an element (for deleting it and for
 // exporting it into the paragraph it lies over).
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXFloatingElementOverride.h"
-#include "VXPageMap.h"
-#include "VXPageRange.h"
-#include "VXPlannedPage.h"
-#include "VXXRefTargetFields.h"
+#include "document/flow/VXFloatingElementOverride.h"
+#include "document/flow/VXPageMap.h"
+#include "document/flow/VXPageRange.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/model/VXXRefTargetFields.h"
 
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXGeometryFunctions.h"
-#include "VXLog.h"
-#include "VXOffsetMappedArray.h"
-#include "VXParagraphRanges.h"
-#include "VXStringEditing.h"
-#include "VXStringAttributeOperations.h"
-#include "VXStringStructureMaintenance.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXRefTargetServices.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "foundation/records/VXGeometryFunctions.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/structures/maintenance/VXStringStructureMaintenance.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/crossrefs/VXXRefTargetServices.h"
 
 #include <algorithm>
 #include <vector>

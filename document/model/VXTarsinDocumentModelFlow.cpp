@@ -3,28 +3,28 @@
 // line-numbering, citation and story-point maps. Cross-references whose text
 // depends on where things landed are settled by flowing again.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXAutotitleMap.h"
-#include "VXCitationMap.h"
-#include "VXFlowLayout.h"
-#include "VXLineNumberingState.h"
-#include "VXOperationProgressNotifier.h"
-#include "VXPageMap.h"
-#include "VXPlannedPage.h"
-#include "VXStoryPointMap.h"
-#include "VXXRefMapImp.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXCitationMap.h"
+#include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXLineNumberingState.h"
+#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "document/flow/VXPageMap.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/maps/VXStoryPointMap.h"
+#include "document/model/VXXRefMapImp.h"
 
-#include "VXCharacterEnums.h"
-#include "VXLocalization.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
-#include "VXHooterAdaptor.h"
-#include "VXNoteStreamContainer.h"
-#include "VXRefreshRangeArray.h"
-#include "VXStory.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "document/adaptors/VXHooterAdaptor.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "foundation/containers/VXRefreshRangeArray.h"
+#include "model/structures/story/VXStory.h"
 
-#include "VXInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 // Where the marks of one index record stand, and on which page: what the
 // index pane lists under a record.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXDocumentTextRange.h"
-#include "VXExceptionNames.h"
-#include "VXIndexMark.h"
-#include "VXIndexRecordReference.h"
-#include "VXPlannedPage.h"
-#include "VXSegmentNavigation.h"
-#include "VXSoupModelObject.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/indexes/VXIndexRecordReference.h"
+#include "document/flow/VXPlannedPage.h"
+#include "model/structures/navigation/VXSegmentNavigation.h"
+#include "model/structures/soup/VXSoupModelObject.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
 

@@ -5,18 +5,18 @@
 // elements are added and removed as the page attribute of their page-style
 // range, and move between the page and the text.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXLog.h"
-#include "VXNewTableRowGroup.h"
-#include "VXGraphicObject.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringEditing.h"
-#include "VXStringAttributeOperations.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXRefTargetFields.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/objects/VXGraphicObject.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "document/model/VXXRefTargetFields.h"
 
 #include <map>
 #include <stdexcept>

@@ -4,13 +4,13 @@
 // configurations and stored selections, which the model keeps so that they
 // are saved with the document.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXAspectConfiguration.h"
-#include "VXChangeAuthor.h"
-#include "VXDocumentTextRange.h"
-#include "VXQuantizing.h"
-#include "VXTextLocationAccess.h"
+#include "document/settings/VXAspectConfiguration.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 // ---- the adaptors ----
 

@@ -3,17 +3,17 @@
 // The choices are window state: changing them is never an edit of the
 // document and never undoable; info and setup are.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXChangeAuthorList.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXPageMap.h"
-#include "VXPageMarginsAndOrientation.h"
-#include "VXPageStyle.h"
-#include "VXStringAttributeOperations.h"
-#include "VXTarsinDocumentInfo.h"
-#include "VXTarsinDocumentSetup.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "document/flow/VXPageMap.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 // ---- view choices ----
 

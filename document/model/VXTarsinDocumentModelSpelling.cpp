@@ -2,22 +2,22 @@
 // walk to the next misspelled word in reading order, suggestions for a word
 // and the removal of all marks.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentSpellingCheck.h"
-#include "VXDocumentTextRange.h"
-#include "VXNote.h"
-#include "VXNoteTextLocation.h"
-#include "VXPlannedPage.h"
-#include "VXSegmentTraversal.h"
-#include "VXSpellChecker.h"
-#include "VXSpellingMarks.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLanguage.h"
-#include "VXTextLocationAccess.h"
-#include "VXWordRanges.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "document/model/VXDocumentSpellingCheck.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteTextLocation.h"
+#include "document/flow/VXPlannedPage.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/text/locations/VXTextLocationAccess.h"
+#include "model/text/ranges/VXWordRanges.h"
 
 namespace {
 

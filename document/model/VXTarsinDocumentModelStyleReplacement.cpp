@@ -2,25 +2,25 @@
 // paragraph combination it keeps, area by area, applying the replacements the
 // user chose for them as one undo step, and swapping the whole style set.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXAttributedStringStyleReplacement.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStreamChanges.h"
-#include "VXAutotitleStringAdditions.h"
-#include "VXBibliographySetup.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXIndex.h"
-#include "VXLog.h"
-#include "VXNoteStream.h"
-#include "VXNoteStreamContainer.h"
-#include "VXNoteStreamProxy.h"
-#include "VXNoteStreamTextChanges.h"
-#include "VXStreamChangeSession.h"
-#include "VXStringEditing.h"
-#include "VXStyleSet.h"
-#include "VXTarsinDocumentSetup.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributedStringStyleReplacement.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
+#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
+#include "model/structures/maintenance/VXNoteStreamTextChanges.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 
 #include <utility>
 #include <vector>

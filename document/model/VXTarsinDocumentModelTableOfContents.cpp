@@ -1,15 +1,15 @@
 // Inserting a table of contents: the autotitles of the main text listed
 // with the pages the last flow put them on.
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXAutotitleStringAdditions.h"
-#include "VXDocumentTextRange.h"
-#include "VXEditableTextModel.h"
-#include "VXPlannedPage.h"
-#include "VXStringEditing.h"
-#include "VXTOCMap.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "document/flow/VXPlannedPage.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "document/maps/VXTOCMap.h"
 
 namespace {
 

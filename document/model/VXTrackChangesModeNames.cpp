@@ -1,6 +1,6 @@
-#include "VXTrackChangesModeNames.h"
+#include "document/model/VXTrackChangesModeNames.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 namespace {
 const QString kTrackChangesModeNames[] = {QStringLiteral("off"), QStringLiteral("on"), QStringLiteral("paused")};

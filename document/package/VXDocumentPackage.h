@@ -6,7 +6,7 @@
 // either form and turns it into the document dictionary that the document
 // model loads.
 
-#include "VXTarsinXMLUnarchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"

@@ -1,9 +1,9 @@
-#include "VXAspectConfiguration.h"
+#include "document/settings/VXAspectConfiguration.h"
 
-#include "VXSettingsEnums.h"
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLScalarText.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 namespace {
 const QString kAspectZoomMode = QStringLiteral("zoom-mode");

@@ -6,8 +6,8 @@
 // page"; the view size is the pane's extent along the split in points (0
 // when never measured).
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 

@@ -1,11 +1,11 @@
-#include "VXViewOptions.h"
+#include "document/settings/VXViewOptions.h"
 
-#include "VXCharacterEnums.h"
-#include "VXSmallRecords.h"
-#include "VXValueBuilders.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLScalarText.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "foundation/records/VXSmallRecords.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

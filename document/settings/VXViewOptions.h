@@ -4,7 +4,7 @@
 // outline pane. Options are bit sets in memory and dictionaries of boolean
 // numbers, one key per bit, in the document.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

@@ -1,4 +1,4 @@
-#include "VXDefaultPaperSize.h"
+#include "document/setup/VXDefaultPaperSize.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -1,11 +1,11 @@
-#include "VXDocumentSetupTables.h"
+#include "document/setup/VXDocumentSetupTables.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXParagraphEnums.h"
-#include "VXValueBuilders.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include "pf/String.h"
 

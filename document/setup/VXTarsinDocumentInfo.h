@@ -10,10 +10,10 @@
 // info put in place of another never looks unchanged to those that compare
 // counts.
 
-#include "VXDeepEquality.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/Array.h"

@@ -4,13 +4,13 @@
 // close by hand, a client that records what a text reports, and the deep
 // comparison of whole main texts (page and section attributes included).
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXCharacterEnums.h"
-#include "VXDocumentTextRangeAccess.h"
-#include "VXFloat.h"
-#include "VXTextKeyLists.h"
-#include "VXString.h"
-#include "VXUndoManager.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "model/text/editing/VXString.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/MutableAttributedString.h"
 

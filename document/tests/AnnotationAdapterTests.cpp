@@ -2,22 +2,22 @@
 // styles, written back without them as the same comment over the same
 // range, immediate and deferred mode, undo, and comments that are gone.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentTestSupport.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentTestSupport.h"
 
-#include "../../model/structures/tests/ChangesTestSupport.h"
-#include "../../model/structures/tests/StructuresTestSupport.h"
-#include "../../model/text/tests/TextTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXAnnotationAdapter.h"
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterStyle.h"
-#include "VXListStyle.h"
-#include "VXParagraphStyle.h"
-#include "VXStringAttributeOperations.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "document/adaptors/VXAnnotationAdapter.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
 

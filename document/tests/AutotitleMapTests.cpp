@@ -3,15 +3,15 @@
 // the configuration keeps, the lookups by map location, running heads, and
 // rendering a format for one autotitle.
 
-#include "AutotitleNumberingTestSupport.h"
+#include "document/tests/AutotitleNumberingTestSupport.h"
 
-#include "VXAutotitleFormatRendering.h"
-#include "VXAutotitleMap.h"
-#include "VXAutotitleRenderingInfo.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXExceptionNames.h"
-#include "VXPageInfoProvider.h"
-#include "VXTextVariableProvider.h"
+#include "document/maps/VXAutotitleFormatRendering.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleRenderingInfo.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "document/flow/VXPageInfoProvider.h"
+#include "document/flow/VXTextVariableProvider.h"
 
 #include "pf/Error.h"
 

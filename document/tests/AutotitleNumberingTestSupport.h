@@ -4,16 +4,16 @@
 // each with its level, kind, number system, numbering and formats, and
 // autotitles of those streams.
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStreamTree.h"
-#include "VXAutotitleStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXNumberSystems.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSettingsEnums.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

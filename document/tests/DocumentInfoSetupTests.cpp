@@ -2,19 +2,19 @@
 // names, and their round trip through a package, template side files
 // included.
 
-#include "DocumentTestSupport.h"
+#include "document/tests/DocumentTestSupport.h"
 
-#include "../../foundation/tests/LogCapture.h"
+#include "foundation/testing/LogCapture.h"
 
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXDefaultPaperSize.h"
-#include "VXDocumentSetupTables.h"
-#include "VXPageMarginsAndOrientation.h"
-#include "VXParagraphEnums.h"
-#include "VXTarsinDocumentInfo.h"
-#include "VXTarsinDocumentSetup.h"
-#include "VXValueBoxing.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "document/setup/VXDefaultPaperSize.h"
+#include "document/setup/VXDocumentSetupTables.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "foundation/records/VXValueBoxing.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

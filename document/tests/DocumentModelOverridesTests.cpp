@@ -2,15 +2,15 @@
 // split direction and stored selections; and the comment edited through an
 // adapter, with the notices the adaptors send through the model.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentModelTestSupport.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
 
-#include "../../model/structures/tests/ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXAspectConfiguration.h"
-#include "VXAttributeDictionaries.h"
-#include "VXStringAttributeOperations.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "document/settings/VXAspectConfiguration.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
 
 #include "pf/String.h"
 

@@ -2,10 +2,10 @@
 // A document model as a document window holds it: made over a text of the
 // test style set, with an owner that records what the model tells it.
 
-#include "../../model/attributes/tests/TestCharacterFont.h"
-#include "../../model/structures/tests/TextModelTestSupport.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 
-#include "VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
 #include <QStringList>
 #include <QTimeZone>

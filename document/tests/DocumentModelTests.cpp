@@ -2,20 +2,20 @@
 // that defers flows, undo and redo of its own undo manager, the change codes
 // its owner hears, and the editor clients it tells of edits.
 
-#include "DocumentModelTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
 
-#include "VXAspectConfiguration.h"
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStream.h"
-#include "VXAutotitleStyle.h"
-#include "VXChangeAuthorList.h"
-#include "VXColor.h"
-#include "VXDocumentTextRange.h"
-#include "VXPageMap.h"
-#include "VXStory.h"
-#include "VXTarsinDocumentInfo.h"
-#include "VXTarsinDocumentSetup.h"
+#include "document/settings/VXAspectConfiguration.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "document/flow/VXPageMap.h"
+#include "model/structures/story/VXStory.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 
 #include "pf/Number.h"
 

@@ -4,9 +4,9 @@
 // exactly when the documents saved the same thing. The panes' selections
 // are left out: they follow the editors, not the document.
 
-#include "VXDocumentDictionaryKeys.h"
-#include "VXTarsinDocumentModel.h"
-#include "VXTarsinXMLArchiver.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/format/VXTarsinXMLArchiver.h"
 
 #include "pf/FileWrapper.h"
 

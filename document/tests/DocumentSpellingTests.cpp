@@ -5,22 +5,22 @@
 // at their placeholders, comments, headers and footers) and offers the
 // dictionary's suggestions.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentModelTestSupport.h"
-#include "UndoableTestNote.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
+#include "document/tests/UndoableTestNote.h"
 
-#include "../../model/structures/tests/ChangesTestSupport.h"
-#include "../../model/structures/tests/TableTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXStringAttributeOperations.h"
-#include "VXDocumentPart.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSpellChecker.h"
-#include "VXTextBox.h"
-#include "VXTextLanguage.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/attributes/language/VXTextLanguage.h"
 
 #include "pf/SpellChecker.h"
 

@@ -1,14 +1,14 @@
 // What a program does at start-up before it reads a document: the character
 // database, the font and note classes and the document format.
 
-#include "../../model/attributes/tests/TestCharacterFont.h"
-#include "../../model/structures/tests/StructuresTestSupport.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXIndex.h"
-#include "VXMainTextNoteFinder.h"
-#include "VXStory.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXUDB.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/notes/VXMainTextNoteFinder.h"
+#include "model/structures/story/VXStory.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // hold them), and archives written and read with the document format's
 // archiver and reader, as packages or as main.xml text.
 
-#include "../../model/attributes/tests/TestCharacterFont.h"
+#include "model/attributes/testing/TestCharacterFont.h"
 
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

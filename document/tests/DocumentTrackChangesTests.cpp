@@ -5,23 +5,23 @@
 // one description (as tracked, as accepted, as rejected), so the expected
 // texts are made directly, not by the code under test.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentModelTestSupport.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
 
-#include "../../model/structures/tests/ChangesTestSupport.h"
-#include "../../model/structures/tests/StructuresTestSupport.h"
-#include "../../model/structures/tests/TableTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXAnnotationLocation.h"
-#include "VXRevisionMarkRange.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXChangeAuthor.h"
-#include "VXChangeAuthorList.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
-#include "VXNote.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextBox.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "model/structures/revisions/VXRevisionMarkRange.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include "pf/Error.h"
 

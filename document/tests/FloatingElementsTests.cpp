@@ -6,22 +6,22 @@
 // built on it, deleting an inline object, and the cross-references that
 // follow an image when it is replaced or added.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentModelTestSupport.h"
-#include "PageRangeTestLayout.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
+#include "document/tests/PageRangeTestLayout.h"
 
-#include "VXAutotitle.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXInlineImage.h"
-#include "VXOffsetMappedArray.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXReference.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextBox.h"
-#include "VXXRefTargetServices.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/crossrefs/VXXRefTargetServices.h"
 
 #include "pf/Array.h"
 

@@ -2,12 +2,12 @@
 // citations and story points (notes at their anchors, tables by cell), the
 // same object met twice, and the comparison a flow makes with the map before.
 
-#include "VXCitationMap.h"
-#include "VXPlannedPage.h"
-#include "VXStoryPointMap.h"
+#include "document/maps/VXCitationMap.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/maps/VXStoryPointMap.h"
 
-#include "VXExternalCitation.h"
-#include "VXStoryPoint.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/story/VXStoryPoint.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Error.h"

@@ -2,21 +2,21 @@
 // over the right page-style range under the right key, undo, immediate and
 // deferred mode, heights, and parts whose range is gone.
 
-#include "AdaptorTestSupport.h"
-#include "DocumentTestSupport.h"
+#include "document/tests/AdaptorTestSupport.h"
+#include "document/tests/DocumentTestSupport.h"
 
-#include "../../model/structures/tests/ChangesTestSupport.h"
-#include "../../model/structures/tests/StructuresTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAttributesChange.h"
-#include "VXCharacterEnums.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRangeAccess.h"
-#include "VXFloat.h"
-#include "VXHooterAdaptor.h"
-#include "VXPageStyle.h"
-#include "VXTextKeyLists.h"
-#include "VXTrackChangesInfoProvider.h"
+#include "model/structures/changes/VXAttributesChange.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
+#include "model/attributes/values/VXFloat.h"
+#include "document/adaptors/VXHooterAdaptor.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "document/adaptors/VXTrackChangesInfoProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -3,23 +3,23 @@
 // the dictionary written as a package that a document model opens. The
 // fixtures are written by the tests' archive writer.
 
-#include "DocumentModelTestSupport.h"
-#include "OldTextModelFixtures.h"
+#include "document/tests/DocumentModelTestSupport.h"
+#include "document/tests/OldTextModelFixtures.h"
 
-#include "../../foundation/tests/LogCapture.h"
+#include "foundation/testing/LogCapture.h"
 
-#include "VXCharacterEnums.h"
-#include "VXDocumentDictionaryKeys.h"
-#include "VXDocumentPackage.h"
-#include "VXOldBinaryDocument.h"
-#include "VXPageStyle.h"
-#include "VXTextAttributeKeys.h"
-#include "VXPrintSettings.h"
-#include "VXTarsinDocumentInfo.h"
-#include "VXTarsinDocumentSetup.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXViewOptions.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/package/VXDocumentPackage.h"
+#include "document/legacy/VXOldBinaryDocument.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXPrintSettings.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "document/settings/VXViewOptions.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

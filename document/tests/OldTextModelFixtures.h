@@ -3,9 +3,9 @@
 // archive writer: the text, page models, note streams, autotitle setup and
 // style set that each stored class version held, and boxed sizes.
 
-#include "../../platform/tests/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
 
-#include "VXTextModel.h"
+#include "model/structures/textmodel/VXTextModel.h"
 
 namespace oldtextmodelfixture {
 

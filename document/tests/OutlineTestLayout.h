@@ -4,19 +4,19 @@
 // autotitles, as a real layout does when it meets them. Autotitles marked
 // as deleted are skipped, as they are when deletions are hidden.
 
-#include "PageRangeTestLayout.h"
+#include "document/tests/PageRangeTestLayout.h"
 
-#include "VXAutotitleMap.h"
-#include "VXFlowLayout.h"
-#include "VXLineNumberingState.h"
-#include "VXPageMap.h"
-#include "VXXRefMapImp.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXLineNumberingState.h"
+#include "document/flow/VXPageMap.h"
+#include "document/model/VXXRefMapImp.h"
 
-#include "VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 

@@ -2,19 +2,19 @@
 // their column frames less headers and footers, and their attributes turned
 // into page attributes of the text.
 
-#include "../../platform/tests/ArchiveFixtureWriter.h"
-#include "../../platform/tests/ArchiveOracleSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
 
-#include "VXCharacterEnums.h"
-#include "VXDocumentArchiveClasses.h"
-#include "VXFloat.h"
-#include "VXPRE19ConversionTextVariableProvider.h"
-#include "VXPageModel.h"
-#include "VXPageModelConversionBoxProvider.h"
-#include "VXPageStyle.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSectionEnums.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "document/legacy/VXDocumentArchiveClasses.h"
+#include "model/attributes/values/VXFloat.h"
+#include "document/legacy/VXPRE19ConversionTextVariableProvider.h"
+#include "document/legacy/VXPageModel.h"
+#include "document/legacy/VXPageModelConversionBoxProvider.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/KeyedArchiveReader.h"
 #include "pf/Number.h"

@@ -3,19 +3,19 @@
 // selections (also from notes and table cells, and through the text's XML
 // form), and what damaged marks give.
 
-#include "DocumentTestSupport.h"
+#include "document/tests/DocumentTestSupport.h"
 
-#include "../../model/text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterStyle.h"
-#include "VXDocumentPart.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphStyle.h"
-#include "VXSelectionSentinels.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXTextLocationAccess.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "document/format/VXSelectionSentinels.h"
+#include "document/format/VXTarsinXMLStringCoding.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include <QRegularExpression>
 

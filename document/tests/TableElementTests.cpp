@@ -2,13 +2,13 @@
 // rendered and read back as they were, tables repaired on reading, and
 // tables whose formulas are worked out as they are read.
 
-#include "../../model/structures/tests/TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXBackgroundColor.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXStyleSet.h"
-#include "VXTarsinDocumentFormat.h"
-#include "VXTarsinXMLTableBuilder.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/format/VXTarsinXMLTableBuilder.h"
 
 using namespace tabletest;
 

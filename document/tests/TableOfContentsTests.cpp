@@ -4,14 +4,14 @@
 // the page break after the table, and the second writing when the table
 // itself moves headings to later pages.
 
-#include "AutotitleNumberingTestSupport.h"
-#include "DocumentModelTestSupport.h"
-#include "PageRangeTestLayout.h"
+#include "document/tests/AutotitleNumberingTestSupport.h"
+#include "document/tests/DocumentModelTestSupport.h"
+#include "document/tests/PageRangeTestLayout.h"
 
-#include "VXDocumentTextRange.h"
-#include "VXEditableTextModel.h"
-#include "VXInlineDate.h"
-#include "VXTOCMap.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "document/maps/VXTOCMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VXBufferCache.h"
+#include "foundation/cache/VXBufferCache.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <chrono>
 #include <condition_variable>

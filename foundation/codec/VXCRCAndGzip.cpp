@@ -1,4 +1,4 @@
-#include "VXCRCAndGzip.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "VXFlatGrid.h"
+#include "foundation/containers/VXFlatGrid.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "VXFloatRangeArray.h"
+#include "foundation/containers/VXFloatRangeArray.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Occupied horizontal intervals (the spans floating objects take out of a
 // line), merged as they are added, and the free gaps between them.
 
-#include "VXSmallRecords.h"
+#include "foundation/records/VXSmallRecords.h"
 
 #include "pf/Object.h"
 

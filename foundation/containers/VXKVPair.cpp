@@ -1,4 +1,4 @@
-#include "VXKVPair.h"
+#include "foundation/containers/VXKVPair.h"
 
 pf::Ref<VXKVPair> VXKVPair::pairWithKeyValue(const pf::Ref<pf::Object>& key, const pf::Ref<pf::Object>& value)
 {

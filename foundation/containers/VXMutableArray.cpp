@@ -1,4 +1,4 @@
-#include "VXMutableArray.h"
+#include "foundation/containers/VXMutableArray.h"
 
 #include <QString>
 

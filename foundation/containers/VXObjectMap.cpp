@@ -1,6 +1,6 @@
-#include "VXObjectMap.h"
+#include "foundation/containers/VXObjectMap.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "VXOffsetMappedArray.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "VXRefreshRangeArray.h"
+#include "foundation/containers/VXRefreshRangeArray.h"
 
-#include "VXExceptionNames.h"
-#include "VXLog.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Error.h"
 

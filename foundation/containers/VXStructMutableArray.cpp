@@ -1,4 +1,4 @@
-#include "VXStructMutableArray.h"
+#include "foundation/containers/VXStructMutableArray.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Descriptor.h"
 

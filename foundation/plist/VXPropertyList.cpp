@@ -1,6 +1,6 @@
-#include "VXPropertyList.h"
+#include "foundation/plist/VXPropertyList.h"
 
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

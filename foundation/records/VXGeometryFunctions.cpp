@@ -1,8 +1,8 @@
-#include "VXGeometryFunctions.h"
+#include "foundation/records/VXGeometryFunctions.h"
 
-#include "VXInterfaceServices.h"
-#include "VXLog.h"
-#include "VXPolygonLineSegment.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/records/VXPolygonLineSegment.h"
 
 #include "pf/Object.h"
 

@@ -1,9 +1,9 @@
-#include "VXGridRecords.h"
+#include "foundation/records/VXGridRecords.h"
 
 #include "pf/ArchiveDecoder.h"
 
-#include "VXLog.h"
-#include "VXStringAdditions.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include <QStringList>
 

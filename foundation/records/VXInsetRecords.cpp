@@ -1,4 +1,4 @@
-#include "VXInsetRecords.h"
+#include "foundation/records/VXInsetRecords.h"
 
 #include <cmath>
 

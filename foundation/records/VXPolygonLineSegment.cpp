@@ -1,4 +1,4 @@
-#include "VXPolygonLineSegment.h"
+#include "foundation/records/VXPolygonLineSegment.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "VXSmallRecords.h"
+#include "foundation/records/VXSmallRecords.h"
 
 #include "pf/Number.h"
 

@@ -1,4 +1,4 @@
-#include "VXTextRecords.h"
+#include "foundation/records/VXTextRecords.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "VXValueBoxing.h"
+#include "foundation/records/VXValueBoxing.h"
 
 pf::Ref<pf::Value> vx_valueWithCGPoint(pf::Point p) { return pf::Value::withPoint(p); }
 pf::Ref<pf::Value> vx_valueWithCGSize(pf::Size s) { return pf::Value::withSize(s); }

@@ -1,6 +1,6 @@
-#include "VXAttributedStringAdditions.h"
+#include "foundation/strings/VXAttributedStringAdditions.h"
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VXCollectionAdditions.h"
+#include "foundation/strings/VXCollectionAdditions.h"
 
 #include "pf/Value.h"
 

@@ -1,6 +1,6 @@
-#include "VXDataHexAdditions.h"
+#include "foundation/strings/VXDataHexAdditions.h"
 
-#include "VXUnicodeConversion.h"
+#include "foundation/codec/VXUnicodeConversion.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "VXLatinTransliteration.h"
+#include "foundation/strings/VXLatinTransliteration.h"
 
 #include <QChar>
 #include <QList>

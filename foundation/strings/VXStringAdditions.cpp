@@ -1,4 +1,4 @@
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

@@ -1,6 +1,6 @@
-#include "VXStringTransform.h"
+#include "foundation/strings/VXStringTransform.h"
 
-#include "VXLatinTransliteration.h"
+#include "foundation/strings/VXLatinTransliteration.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VXURLDetection.h"
+#include "foundation/strings/VXURLDetection.h"
 
 #include <QSet>
 

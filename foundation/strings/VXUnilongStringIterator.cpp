@@ -1,4 +1,4 @@
-#include "VXUnilongStringIterator.h"
+#include "foundation/strings/VXUnilongStringIterator.h"
 
 VXUnilongStringIterator::VXUnilongStringIterator(QString string)
     : string_(std::move(string)), stringLength_(static_cast<uint64_t>(string_.size()))

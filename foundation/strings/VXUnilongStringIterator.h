@@ -1,7 +1,7 @@
 #pragma once
 // Walks a text scalar by scalar, joining surrogate pairs.
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Object.h"
 

@@ -1,4 +1,4 @@
-#include "VXW3CDate.h"
+#include "foundation/strings/VXW3CDate.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

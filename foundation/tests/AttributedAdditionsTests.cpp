@@ -1,6 +1,6 @@
-#include "VXAttributedStringAdditions.h"
-#include "VXCollectionAdditions.h"
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXAttributedStringAdditions.h"
+#include "foundation/strings/VXCollectionAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "VXBufferCache.h"
+#include "foundation/testing/LogCapture.h"
+#include "foundation/cache/VXBufferCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VXUnicodeConversion.h"
+#include "foundation/codec/VXUnicodeConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LogCapture.h"
-#include "VXKVPair.h"
-#include "VXMutableArray.h"
-#include "VXMutableNonRetainingArray.h"
-#include "VXObjectMap.h"
+#include "foundation/testing/LogCapture.h"
+#include "foundation/containers/VXKVPair.h"
+#include "foundation/containers/VXMutableArray.h"
+#include "foundation/containers/VXMutableNonRetainingArray.h"
+#include "foundation/containers/VXObjectMap.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

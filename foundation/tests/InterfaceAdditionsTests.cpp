@@ -1,6 +1,6 @@
-#include "VXHeadlessInterfaceServices.h"
-#include "VXHeadlessScrollableView.h"
-#include "VXInterfaceAdditions.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXHeadlessScrollableView.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VXNumeralSystems.h"
+#include "foundation/numerals/VXNumeralSystems.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // table grid records, archive packages as pasteboard data (keyed) and as
 // the data of older versions (sequential).
 
-#include "../../platform/tests/ArchiveFixtureWriter.h"
-#include "XmlArchiveFixtures.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "foundation/testing/XmlArchiveFixtures.h"
 
-#include "VXGridRecords.h"
-#include "VXXMLArchiver.h"
-#include "VXXMLUnarchiver.h"
+#include "foundation/records/VXGridRecords.h"
+#include "foundation/xml/VXXMLArchiver.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/KeyedArchiveReader.h"

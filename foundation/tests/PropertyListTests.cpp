@@ -1,4 +1,4 @@
-#include "VXPropertyList.h"
+#include "foundation/plist/VXPropertyList.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "VXHierarchicalTreeNode.h"
+#include "foundation/testing/LogCapture.h"
+#include "foundation/trees/VXHierarchicalTreeNode.h"
 
 #include "pf/String.h"
 

@@ -1,7 +1,7 @@
-#include "VXExceptionNames.h"
-#include "VXIdleBeatManager.h"
-#include "VXTriggerManager.h"
-#include "VXUndoManager.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+#include "foundation/undo/VXTriggerManager.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Error.h"
 #include "pf/NotificationCenter.h"

@@ -1,10 +1,10 @@
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Paths.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 
-#include "../../platform/tests/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

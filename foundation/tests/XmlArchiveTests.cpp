@@ -1,6 +1,6 @@
-#include "XmlArchiveFixtures.h"
+#include "foundation/testing/XmlArchiveFixtures.h"
 
-#include "VXCRCAndGzip.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"

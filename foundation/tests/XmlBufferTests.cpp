@@ -1,9 +1,9 @@
-#include "VXXMLBuffer.h"
+#include "foundation/xml/VXXMLBuffer.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"
 
-#include "../../platform/tests/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // instruction, and the generator uses no DTD internal subset and no entities
 // beyond the five predefined ones.
 
-#include "XmlDocumentGenerator.h"
+#include "foundation/tests/XmlDocumentGenerator.h"
 
 #include <gtest/gtest.h>
 

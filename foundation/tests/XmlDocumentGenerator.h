@@ -3,7 +3,7 @@
 // parser reports for a document, in the same form as the events of our
 // reader (see XmlDifferentialTests.cpp for what the form masks).
 
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/String.h"
 

@@ -1,7 +1,7 @@
-#include "VXXMLGenericXMLExtractor.h"
-#include "VXXMLGenericXMLWriter.h"
-#include "VXXMLWriterElement.h"
-#include "XmlDocumentGenerator.h"
+#include "foundation/xml/VXXMLGenericXMLExtractor.h"
+#include "foundation/xml/VXXMLGenericXMLWriter.h"
+#include "foundation/xml/VXXMLWriterElement.h"
+#include "foundation/tests/XmlDocumentGenerator.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

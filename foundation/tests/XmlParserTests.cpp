@@ -1,4 +1,4 @@
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/String.h"
 

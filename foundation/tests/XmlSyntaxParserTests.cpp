@@ -1,9 +1,9 @@
-#include "VXXMLSyntaxParser.h"
-#include "XmlTestSupport.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
+#include "foundation/tests/XmlTestSupport.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
-#include "../../platform/tests/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the XML tests.
 
-#include "VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "XmlArchiveFixtures.h"
+#include "foundation/testing/XmlArchiveFixtures.h"
 
-#include "VXCRCAndGzip.h"
-#include "VXXMLDummyTagBuilder.h"
+#include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/xml/VXXMLDummyTagBuilder.h"
 
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"

@@ -1,11 +1,11 @@
-#include "ProcessRunner.h"
-#include "VXExceptionNames.h"
-#include "VXZipAccessor.h"
-#include "VXZipFunctions.h"
-#include "VXZipWriter.h"
-#include "VXZippedFileWrappers.h"
+#include "foundation/tests/ProcessRunner.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/zip/VXZipAccessor.h"
+#include "foundation/zip/VXZipFunctions.h"
+#include "foundation/zip/VXZipWriter.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
-#include "../../platform/tests/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include "pf/Error.h"
 

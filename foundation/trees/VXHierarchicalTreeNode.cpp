@@ -1,6 +1,6 @@
-#include "VXHierarchicalTreeNode.h"
+#include "foundation/trees/VXHierarchicalTreeNode.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <algorithm>
 

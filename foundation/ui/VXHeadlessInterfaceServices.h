@@ -3,7 +3,7 @@
 // name with a size, drawing is recorded, the keyboard layout is a table and
 // the appearance a flag. Tests and the command-line tools use it.
 
-#include "VXInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 
 #include <map>
 #include <utility>

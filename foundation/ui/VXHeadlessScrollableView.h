@@ -4,7 +4,7 @@
 // the document. The visible area is kept inside the document, as a clip view
 // keeps it.
 
-#include "VXInterfaceAdditions.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
 
 #include <algorithm>
 

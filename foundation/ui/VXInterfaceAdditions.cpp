@@ -1,6 +1,6 @@
-#include "VXInterfaceAdditions.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
 
-#include "VXUnicodeConversion.h"
+#include "foundation/codec/VXUnicodeConversion.h"
 
 #include <cmath>
 

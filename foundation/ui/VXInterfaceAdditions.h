@@ -5,7 +5,7 @@
 // keyboard layout. What needs the window system goes through
 // VXInterfaceServices and VXScrollableView.
 
-#include "VXInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 
 #include "pf/Geometry.h"
 

@@ -1,6 +1,6 @@
-#include "VXInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 
-#include "VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "VXIdleBeatManager.h"
+#include "foundation/undo/VXIdleBeatManager.h"
 
 #include "pf/RunLoop.h"
 

@@ -9,7 +9,7 @@
 // client that registers during a beat gets its first beat in the next pass,
 // and one that unregisters during a beat is not called by it any more.
 
-#include "VXMutableNonRetainingArray.h"
+#include "foundation/containers/VXMutableNonRetainingArray.h"
 
 #include "pf/Object.h"
 

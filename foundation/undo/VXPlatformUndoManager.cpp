@@ -1,6 +1,6 @@
-#include "VXPlatformUndoManager.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 #include "pf/NotificationCenter.h"

@@ -1,6 +1,6 @@
-#include "VXTriggerManager.h"
+#include "foundation/undo/VXTriggerManager.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 

@@ -1,4 +1,4 @@
-#include "VXUndoManager.h"
+#include "foundation/undo/VXUndoManager.h"
 
 void VXNSUndoManager::undo()
 {

@@ -6,8 +6,8 @@
 // that consecutive typing at the caret becomes one step. Each step starts
 // with a snapshot of the owner's selection, so undo restores it as well.
 
-#include "VXIdleBeatManager.h"
-#include "VXPlatformUndoManager.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
 
 #include "pf/Object.h"
 

@@ -1,7 +1,7 @@
-#include "VXPrintSettings.h"
+#include "foundation/xml/VXPrintSettings.h"
 
-#include "VXXMLNSDataBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLNSDataBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Data.h"
 #include "pf/KeyedArchiveReader.h"

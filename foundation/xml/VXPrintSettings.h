@@ -10,8 +10,8 @@
 // writer does not write) keep the bytes they were read with and write them
 // back unchanged, so nothing is lost.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

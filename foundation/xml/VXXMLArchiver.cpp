@@ -1,4 +1,4 @@
-#include "VXXMLArchiver.h"
+#include "foundation/xml/VXXMLArchiver.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

@@ -14,9 +14,9 @@
 // Format-specific archivers derive from this class and register their pooled
 // types, binary folders, versions and creator in their constructor.
 
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLBuffer.h"
-#include "VXXMLCoding.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLBuffer.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/FileWrapper.h"
 #include "pf/KeyedArchiveWriter.h"

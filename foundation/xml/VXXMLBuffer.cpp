@@ -1,4 +1,4 @@
-#include "VXXMLBuffer.h"
+#include "foundation/xml/VXXMLBuffer.h"
 
 #include "pf/CNumericLocale.h"
 

@@ -1,4 +1,4 @@
-#include "VXXMLCoding.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/String.h"
 

@@ -5,7 +5,7 @@
 // registered for its name; children without a builder are transparent. A
 // child that reads as none stops the read.
 
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Dictionary.h"
 

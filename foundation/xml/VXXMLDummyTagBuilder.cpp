@@ -1,4 +1,4 @@
-#include "VXXMLDummyTagBuilder.h"
+#include "foundation/xml/VXXMLDummyTagBuilder.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -4,7 +4,7 @@
 // null object, which the unarchiver does not store, so a pooled element of a
 // type nobody reads is skipped.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 class VXXMLDummyTagBuilder : public VXXMLObjectBuilding {
 public:

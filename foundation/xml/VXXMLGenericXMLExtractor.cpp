@@ -1,6 +1,6 @@
-#include "VXXMLGenericXMLExtractor.h"
+#include "foundation/xml/VXXMLGenericXMLExtractor.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/String.h"
 

@@ -7,7 +7,7 @@
 // CDATA sections and processing instructions are not kept; tabs, line feeds
 // and carriage returns in text are dropped by the reader.
 
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

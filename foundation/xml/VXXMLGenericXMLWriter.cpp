@@ -1,7 +1,7 @@
-#include "VXXMLGenericXMLWriter.h"
+#include "foundation/xml/VXXMLGenericXMLWriter.h"
 
-#include "VXLog.h"
-#include "VXXMLGenericXMLExtractor.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLGenericXMLExtractor.h"
 
 #include "pf/String.h"
 

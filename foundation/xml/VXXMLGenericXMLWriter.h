@@ -3,7 +3,7 @@
 // XML: the declaration, then the document's sub-elements (the document map's
 // own name is not written).
 
-#include "VXXMLBuffer.h"
+#include "foundation/xml/VXXMLBuffer.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

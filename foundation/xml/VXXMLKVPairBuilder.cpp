@@ -1,7 +1,7 @@
-#include "VXXMLKVPairBuilder.h"
+#include "foundation/xml/VXXMLKVPairBuilder.h"
 
-#include "VXKVPair.h"
-#include "VXXMLArchiveVocabulary.h"
+#include "foundation/containers/VXKVPair.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
 
 VXXMLObjectBuilding* VXXMLKVPairBuilder::builderFor(const QString& name) const
 {

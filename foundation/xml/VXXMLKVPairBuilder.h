@@ -2,7 +2,7 @@
 // Reads a key-value pair element: its "key" child with the key builder, its
 // "value" child with the value builder; either may be missing.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 class VXXMLKVPairBuilder : public VXXMLObjectBuilding {
 public:

@@ -2,8 +2,8 @@
 // Builders that collect the objects of an element's children of one name
 // into an array or a set. A member that reads as none stops the read.
 
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Set.h"

@@ -1,6 +1,6 @@
-#include "VXXMLNSDataBuilder.h"
+#include "foundation/xml/VXXMLNSDataBuilder.h"
 
-#include "VXUnicodeConversion.h"
+#include "foundation/codec/VXUnicodeConversion.h"
 
 #include "pf/Data.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads an element's text as pairs of hexadecimal digits, one byte each.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
 
 #include "pf/String.h"
 

@@ -3,7 +3,7 @@
 // binary reference that the archive context resolves. Nested elements are
 // transparent: their text joins the element's text.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 class VXXMLNSStringBuilder : public VXXMLObjectBuilding {
 public:

@@ -1,7 +1,7 @@
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
-#include "VXLog.h"
-#include "VXXMLScalarText.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXMLBuilderMap& subObjectsBuilders)
     : objectClass_(objectClass), subObjectsBuilders_(subObjectsBuilders)

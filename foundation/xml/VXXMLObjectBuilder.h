@@ -9,8 +9,8 @@
 // One builder reads one element at a time: attaching it again forgets what it
 // collected, so classes whose elements nest use a fresh builder per level.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QHash>
 

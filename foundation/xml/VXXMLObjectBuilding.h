@@ -3,7 +3,7 @@
 // over one object; the decoder is what a class sees when it makes itself from
 // its element; the parser context is what the unarchiver offers builders.
 
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

@@ -6,8 +6,8 @@
 // was the delegate when the element started. The builder-based unarchiver
 // and every other XML reader of the system rest on this.
 
-#include "VXXMLParserErrors.h"
-#include "VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLParserErrors.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"

@@ -1,6 +1,6 @@
-#include "VXXMLScalarText.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,8 +1,8 @@
-#include "VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
 
-#include "VXLog.h"
-#include "VXUnicodeConversion.h"
-#include "VXXMLParserErrors.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/codec/VXUnicodeConversion.h"
+#include "foundation/xml/VXXMLParserErrors.h"
 
 #include <cstring>
 #include <deque>

@@ -1,9 +1,9 @@
-#include "VXXMLTagAttributesRetainer.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
-#include "VXStringAdditions.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLScalarText.h"
-#include "VXValueBoxing.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLScalarText.h"
+#include "foundation/records/VXValueBoxing.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -2,8 +2,8 @@
 // Builders that read only an element's attributes: the attribute map itself,
 // and the number of a scalar element's "value" attribute.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 class VXXMLTagAttributesRetainer : public VXXMLObjectBuilding {
 public:

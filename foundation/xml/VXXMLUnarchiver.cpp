@@ -1,9 +1,9 @@
-#include "VXXMLUnarchiver.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 
-#include "VXCRCAndGzip.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLDummyTagBuilder.h"
-#include "VXXMLScalarText.h"
+#include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLDummyTagBuilder.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

@@ -9,9 +9,9 @@
 // Reading makes only what the registered builders make: an element without a
 // registered builder is skipped.
 
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLObjectBuilding.h"
-#include "VXXMLParserImp.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLParserImp.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/Error.h"

@@ -1,10 +1,10 @@
-#include "VXXMLValueCoding.h"
+#include "foundation/xml/VXXMLValueCoding.h"
 
 #include "pf/CNumericLocale.h"
 
-#include "VXKVPair.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLArchiver.h"
+#include "foundation/containers/VXKVPair.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLArchiver.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

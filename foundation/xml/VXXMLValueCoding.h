@@ -15,7 +15,7 @@
 // Numbers read back at single precision or as 32-bit integers: that is the
 // format's limit.
 
-#include "VXXMLCoding.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Number.h"
 

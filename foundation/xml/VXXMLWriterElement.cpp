@@ -1,4 +1,4 @@
-#include "VXXMLWriterElement.h"
+#include "foundation/xml/VXXMLWriterElement.h"
 
 #include "pf/String.h"
 

@@ -5,7 +5,7 @@
 // another element, a buffer of ready XML (copied byte for byte), or an array
 // of these.
 
-#include "VXXMLBuffer.h"
+#include "foundation/xml/VXXMLBuffer.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,7 +1,7 @@
-#include "VXZipAccessor.h"
+#include "foundation/zip/VXZipAccessor.h"
 
-#include "VXZipFunctions.h"
-#include "VXZipSupport.h"
+#include "foundation/zip/VXZipFunctions.h"
+#include "foundation/zip/VXZipSupport.h"
 
 #include "pf/String.h"
 

@@ -1,7 +1,7 @@
-#include "VXZipFunctions.h"
+#include "foundation/zip/VXZipFunctions.h"
 
-#include "VXExceptionNames.h"
-#include "VXZipSupport.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/zip/VXZipSupport.h"
 
 #include "pf/Format.h"
 

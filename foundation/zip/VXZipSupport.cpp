@@ -1,6 +1,6 @@
-#include "VXZipSupport.h"
+#include "foundation/zip/VXZipSupport.h"
 
-#include "VXZipFunctions.h"
+#include "foundation/zip/VXZipFunctions.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "VXZipWriter.h"
+#include "foundation/zip/VXZipWriter.h"
 
-#include "VXZipFunctions.h"
-#include "VXZipSupport.h"
+#include "foundation/zip/VXZipFunctions.h"
+#include "foundation/zip/VXZipSupport.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

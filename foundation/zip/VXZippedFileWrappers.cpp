@@ -1,7 +1,7 @@
-#include "VXZippedFileWrappers.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
-#include "VXExceptionNames.h"
-#include "VXZipFunctions.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/zip/VXZipFunctions.h"
 
 #include "pf/Paths.h"
 

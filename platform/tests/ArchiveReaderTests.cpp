@@ -3,9 +3,9 @@
 // against outside readers, then read by ours; hand-assembled corners; and
 // damaged input.
 
-#include "ArchiveFixtureWriter.h"
-#include "ArchiveOracleSupport.h"
-#include "TestSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/ArchivedObjects.h"

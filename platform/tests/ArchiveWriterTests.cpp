@@ -2,8 +2,8 @@
 // Python's plistlib and read back by our readers; file wrappers in both
 // archive forms; objects a class passes over.
 
-#include "ArchiveFixtureWriter.h"
-#include "ArchiveOracleSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/Array.h"

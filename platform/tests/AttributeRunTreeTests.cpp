@@ -7,7 +7,7 @@
 #include "pf/AttributeRunTree.h"
 #include "pf/Number.h"
 
-#include "TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
-#include "TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
 #include <gtest/gtest.h>
 

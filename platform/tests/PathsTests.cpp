@@ -2,7 +2,7 @@
 #include "pf/Paths.h"
 #include "pf/String.h"
 
-#include "TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "pf/TextBuffer.h"
 
-#include "TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
 #include <gtest/gtest.h>
 

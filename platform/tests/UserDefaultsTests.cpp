@@ -6,7 +6,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/Value.h"
 
-#include "TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

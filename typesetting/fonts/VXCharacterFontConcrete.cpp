@@ -1,7 +1,7 @@
-#include "VXCharacterFontConcrete.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
 
-#include "VXFontManager.h"
-#include "VXLog.h"
+#include "typesetting/fonts/VXFontManager.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -5,8 +5,8 @@
 // substitute when the document named a font this machine lacks); a generic
 // font resolves nothing.
 
-#include "VXCharacterFont.h"
-#include "VXFont.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "typesetting/fonts/VXFont.h"
 
 class VXCharacterFontConcrete : public VXCharacterFont {
 public:

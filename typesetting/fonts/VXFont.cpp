@@ -1,9 +1,9 @@
-#include "VXFont.h"
+#include "typesetting/fonts/VXFont.h"
 
-#include "VXBufferCache.h"
-#include "VXFontTables.h"
-#include "VXLog.h"
-#include "VXUDB.h"
+#include "foundation/cache/VXBufferCache.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "foundation/logging/VXLog.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Format.h"
 

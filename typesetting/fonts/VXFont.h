@@ -9,12 +9,12 @@
 // Every derived table is built on first use and kept for the font's life.
 // Fonts are used on one thread at a time (the main thread in the program).
 
-#include "VXFontMetrics.h"
-#include "VXFontTableSpan.h"
-#include "VXGlypher.h"
-#include "VXKern.h"
-#include "VXPlatformFont.h"
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "typesetting/fonts/VXKern.h"
+#include "typesetting/fonts/VXPlatformFont.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/Object.h"

@@ -1,4 +1,4 @@
-#include "VXFontDirectory.h"
+#include "typesetting/fonts/VXFontDirectory.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "VXFontManager.h"
+#include "typesetting/fonts/VXFontManager.h"
 
-#include "VXCharacterFont.h"
-#include "VXLog.h"
-#include "VXSystemFontCatalog.h"
-#include "VXUDB.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "foundation/logging/VXLog.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/NotificationCenter.h"
 

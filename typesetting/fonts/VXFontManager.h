@@ -9,9 +9,9 @@
 // The platform's font manager is fontconfig (VXSystemFontCatalog). Main
 // thread only.
 
-#include "VXFont.h"
-#include "VXFontDirectory.h"
-#include "VXSubstituteFontCache.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontDirectory.h"
+#include "typesetting/fonts/VXSubstituteFontCache.h"
 
 #include "pf/Object.h"
 

@@ -1,4 +1,4 @@
-#include "VXFontMetrics.h"
+#include "typesetting/fonts/VXFontMetrics.h"
 
 VXFontMetrics ScaleMetrics(const VXFontMetrics& m, double factor)
 {

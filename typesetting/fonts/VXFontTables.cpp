@@ -1,7 +1,7 @@
-#include "VXFontTables.h"
+#include "typesetting/fonts/VXFontTables.h"
 
-#include "VXPlatformFont.h"
-#include "VXTextEncodings.h"
+#include "typesetting/fonts/VXPlatformFont.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // them; a table that is missing or too short gives the documented neutral
 // answer.
 
-#include "VXFontMetrics.h"
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include <QByteArray>
 #include <QString>

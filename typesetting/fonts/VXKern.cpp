@@ -1,6 +1,6 @@
-#include "VXKern.h"
+#include "typesetting/fonts/VXKern.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Format.h"
 

@@ -11,7 +11,7 @@
 // the list there; a format-0 subtable whose pair count runs past its bytes
 // keeps the pairs that are there.
 
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include <QString>
 

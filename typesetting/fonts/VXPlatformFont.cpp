@@ -1,8 +1,8 @@
-#include "VXPlatformFont.h"
+#include "typesetting/fonts/VXPlatformFont.h"
 
-#include "VXFontTables.h"
-#include "VXSystemFontCatalog.h"
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <cstdlib>
 #include <cstring>

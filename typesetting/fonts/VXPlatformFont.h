@@ -5,8 +5,8 @@
 // come from outside the tables (advances of fonts without hmtx, glyph names
 // of CFF fonts, outline heights).
 
-#include "VXFontMetrics.h"
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include "pf/FontFace.h"
 #include "pf/Object.h"

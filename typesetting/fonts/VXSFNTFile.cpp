@@ -1,4 +1,4 @@
-#include "VXSFNTFile.h"
+#include "typesetting/fonts/VXSFNTFile.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // a loaded face are at hand. A directory record whose bytes do not lie inside
 // the file counts as absent.
 
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include "pf/Object.h"
 

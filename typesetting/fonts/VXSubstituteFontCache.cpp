@@ -1,4 +1,4 @@
-#include "VXSubstituteFontCache.h"
+#include "typesetting/fonts/VXSubstituteFontCache.h"
 
 VXFont* VXSubstituteFontRecord::lookupFontForCharacterScript(uint32_t character, int32_t script) const
 {

@@ -4,7 +4,7 @@
 // system's fallback search runs once per font, script and first character
 // that needed it. It only grows.
 
-#include "VXFont.h"
+#include "typesetting/fonts/VXFont.h"
 
 #include "pf/Object.h"
 

@@ -1,4 +1,4 @@
-#include "VXSystemFontCatalog.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,8 +1,8 @@
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
-#include "VXPlatformFont.h"
-#include "VXLog.h"
-#include "VXTextEncodings.h"
+#include "typesetting/fonts/VXPlatformFont.h"
+#include "foundation/logging/VXLog.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <algorithm>
 

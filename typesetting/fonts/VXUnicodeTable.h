@@ -10,7 +10,7 @@
 // the cmap's bytes when the table is built, so lookups never leave the data
 // they own. A subtable that cannot be read gives an empty table.
 
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include <cstdint>
 #include <vector>

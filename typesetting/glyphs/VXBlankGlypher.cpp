@@ -1,4 +1,4 @@
-#include "VXBlankGlypher.h"
+#include "typesetting/glyphs/VXBlankGlypher.h"
 
 VXBlankGlypher* VXBlankGlypher::sharedBlankGlypher()
 {

@@ -2,7 +2,7 @@
 // for no background or decoration lines.
 #pragma once
 
-#include "VXGlypher.h"
+#include "typesetting/glyphs/VXGlypher.h"
 
 enum : uint32_t {
     VXGlypherFlagBlank = 0x20,

@@ -1,8 +1,8 @@
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypherList.h"
-#include "VXLog.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypherList.h"
+#include "foundation/logging/VXLog.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 // allocate: a disposed generator's buffer is the next one handed out.
 #pragma once
 
-#include "VXGGGlyph.h"
+#include "typesetting/glyphs/VXGGGlyph.h"
 
 #include <cstddef>
 #include <cstdint>

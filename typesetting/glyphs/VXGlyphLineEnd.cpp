@@ -2,10 +2,10 @@
 // squeezed white space with the identifier that tells the drawing code what
 // stood there, tabs and stretched glyphs.
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
-#include "VXBlankGlypher.h"
-#include "VXUDB.h"
+#include "typesetting/glyphs/VXBlankGlypher.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // partial and together stand for one character, their count field then
 // holding the group's size.
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
-#include "VXExceptionNames.h"
-#include "VXLog.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Error.h"
 

@@ -3,7 +3,7 @@
 // glyph of the pass, which is done lazily: the shift is kept pending and added
 // to later glyphs only as far as the next glyph that is looked at.
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
 namespace {
 

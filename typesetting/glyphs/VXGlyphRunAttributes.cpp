@@ -1,6 +1,6 @@
-#include "VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 

@@ -5,8 +5,8 @@
 // index stays valid for the life of the array.
 #pragma once
 
-#include "VXFColor.h"
-#include "VXFontMetrics.h"
+#include "model/attributes/colors/VXFColor.h"
+#include "typesetting/fonts/VXFontMetrics.h"
 
 #include "pf/Dictionary.h"
 

@@ -2,12 +2,12 @@
 // where ligatures may form and strikes must break, glyphs asked of glyphers,
 // and packing a range into an array of its own.
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypher.h"
-#include "VXGlypherList.h"
-#include "VXUDB.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "typesetting/glyphs/VXGlypherList.h"
+#include "unicode/database/VXUDB.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // font whose tables shape its runs.
 #pragma once
 
-#include "VXFontMetrics.h"
+#include "typesetting/fonts/VXFontMetrics.h"
 
 #include "pf/Object.h"
 

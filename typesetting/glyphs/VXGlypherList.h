@@ -2,7 +2,7 @@
 // glypher without owning it, so the array retains each one it is given.
 #pragma once
 
-#include "VXGlypher.h"
+#include "typesetting/glyphs/VXGlypher.h"
 
 #include <vector>
 

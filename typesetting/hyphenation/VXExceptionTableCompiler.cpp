@@ -1,4 +1,4 @@
-#include "VXExceptionTableCompiler.h"
+#include "typesetting/hyphenation/VXExceptionTableCompiler.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Compiles exception words ("ta-ble") into a state table whose outputs hold
 // each word's hyphen positions. The user's exceptions go this way.
 
-#include "VXHyphenationException.h"
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXHyphenationException.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include <QStringList>
 

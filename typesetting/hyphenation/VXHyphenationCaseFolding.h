@@ -2,7 +2,7 @@
 // Words and dictionary letters meet case-folded: a unit whose case folding is
 // one code point of the basic plane becomes it, every other unit stays.
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 inline char16_t VXHyphenationFoldedUnit(char16_t unit)
 {

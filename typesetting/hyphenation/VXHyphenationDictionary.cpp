@@ -1,8 +1,8 @@
-#include "VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
 
-#include "VXLog.h"
-#include "VXPropertyList.h"
-#include "VXHyphenationCaseFolding.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/plist/VXPropertyList.h"
+#include "typesetting/hyphenation/VXHyphenationCaseFolding.h"
 
 #include "pf/Data.h"
 #include "pf/Dictionary.h"

@@ -13,7 +13,7 @@
 // One dictionary serves one caller at a time: the word and value buffers are
 // its own and reused by every call.
 
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

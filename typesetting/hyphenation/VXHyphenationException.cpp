@@ -1,4 +1,4 @@
-#include "VXHyphenationException.h"
+#include "typesetting/hyphenation/VXHyphenationException.h"
 
 bool VerifyExceptionString(const QString& word) { return word.size() >= 2 && word.size() <= 255; }
 

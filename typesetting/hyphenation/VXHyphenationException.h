@@ -2,7 +2,7 @@
 // One exception word: its letters and where it may be hyphenated, made from
 // the word written with "-" at each permitted break ("ta-ble").
 
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include "pf/Object.h"
 

@@ -1,6 +1,6 @@
-#include "VXHyphenationResult.h"
+#include "typesetting/hyphenation/VXHyphenationResult.h"
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
 pf::Ref<VXHyphenationResult> VXHyphenationResult::initWithParagraphGlyphsIsHebrew(VXGlyphGenerator* paragraphGlyphs,
                                                                                   bool isHebrew)

@@ -1,7 +1,7 @@
 #pragma once
 // What the line setter asks of a paragraph's hyphenator.
 
-#include "VXHyphenationResult.h"
+#include "typesetting/hyphenation/VXHyphenationResult.h"
 
 #include "pf/Object.h"
 

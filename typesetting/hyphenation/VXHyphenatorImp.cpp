@@ -1,7 +1,7 @@
-#include "VXHyphenatorImp.h"
+#include "typesetting/hyphenation/VXHyphenatorImp.h"
 
-#include "VXLineBreakTable.h"
-#include "VXUDB.h"
+#include "unicode/database/VXLineBreakTable.h"
+#include "unicode/database/VXUDB.h"
 
 #include <limits>
 #include <vector>

@@ -3,8 +3,8 @@
 // the paragraph. It cuts the text after a line break into words the way the
 // line breaker sees them and asks the dictionary about each.
 
-#include "VXHyphenationDictionary.h"
-#include "VXHyphenator.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXHyphenator.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "VXPatternTableCompiler.h"
+#include "typesetting/hyphenation/VXPatternTableCompiler.h"
 
-#include "VXHyphenationCaseFolding.h"
+#include "typesetting/hyphenation/VXHyphenationCaseFolding.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // itself and all its prefix patterns at every place, and the walk's single
 // answer equals what all of them together would give.
 
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include <QString>
 

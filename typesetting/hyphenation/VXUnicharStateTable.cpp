@@ -1,4 +1,4 @@
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "VXUserHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXUserHyphenationDictionary.h"
 
-#include "VXExceptionTableCompiler.h"
+#include "typesetting/hyphenation/VXExceptionTableCompiler.h"
 
 #include "pf/Array.h"
 #include "pf/NotificationCenter.h"

@@ -5,7 +5,7 @@
 // posts VXUserHyphenationDictionaryChanged so that the dictionaries take the
 // new table before their next word.
 
-#include "VXUnicharStateTable.h"
+#include "typesetting/hyphenation/VXUnicharStateTable.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

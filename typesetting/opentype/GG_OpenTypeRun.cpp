@@ -1,11 +1,11 @@
-#include "GG_OpenTypeRun.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
 
-#include "VXFont.h"
-#include "VXFontOpenTypeTables.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXOTLookupWalk.h"
-#include "VXOTScript.h"
-#include "VXUSUB.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/opentype/VXFontOpenTypeTables.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
+#include "unicode/database/VXOTScript.h"
+#include "typesetting/shaping/VXUSUB.h"
 
 #include <initializer_list>
 #include <span>

@@ -6,7 +6,7 @@
 // setting and drawing use.
 #pragma once
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
 #include <cstdint>
 

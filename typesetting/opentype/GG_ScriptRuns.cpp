@@ -1,12 +1,12 @@
 // Script tags for the glyphs of OpenType fonts, and the runs of one script
 // and language and of one colour that the substitution works in.
 
-#include "GG_OpenTypeRun.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
 
-#include "VXGSUB.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypher.h"
-#include "VXOTScript.h"
+#include "typesetting/opentype/VXGSUB.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "unicode/database/VXOTScript.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // GPOS lookup type 8: chained contextual positioning, by glyphs, classes or
 // coverages.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplyChainingContextFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {

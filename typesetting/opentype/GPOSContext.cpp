@@ -1,6 +1,6 @@
 // GPOS lookup type 7: contextual positioning, by glyphs, classes or coverages.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplyContextualFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {

@@ -1,7 +1,7 @@
 // GPOS lookup type 3: cursive attachment. The next glyph is moved so that its
 // entry anchor sits on this glyph's exit anchor; advances stay as they are.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // GPOS lookup type 4: mark-to-base attachment.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplyMarkToBaseFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {

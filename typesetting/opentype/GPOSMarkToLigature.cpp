@@ -2,7 +2,7 @@
 // component it followed before the ligature formed, which the base indices
 // given before substitution still tell.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplyMarkToLigatureFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {

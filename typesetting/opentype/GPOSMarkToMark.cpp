@@ -1,7 +1,7 @@
 // GPOS lookup type 6: mark-to-mark attachment. A mark attaches only to a mark
 // of the same base.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplyMarkToMarkFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {

@@ -1,6 +1,6 @@
 // GPOS lookup type 2: pair adjustment (kerning), by glyph pairs or by classes.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // GPOS lookup type 1: single adjustment.
 
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 bool VXGPOS_ApplySingleAdjustmentFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {

@@ -1,6 +1,6 @@
 // GSUB lookup type 3: alternate substitution. The first alternate is taken.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 bool VXGSUB_ApplyAlternateFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult*)
 {

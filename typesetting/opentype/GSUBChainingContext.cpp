@@ -1,7 +1,7 @@
 // GSUB lookup type 6: chained contextual substitution, by glyphs, classes or
 // coverages.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 bool VXGSUB_ApplyChainingContextFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {

@@ -1,6 +1,6 @@
 // GSUB lookup type 5: contextual substitution, by glyphs, classes or coverages.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 bool VXGSUB_ApplyContextualFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {

@@ -2,10 +2,10 @@
 // given every glyph its form; each form's feature is applied only to the
 // glyphs of that form, one glyph at a time.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
-#include "VXOTScript.h"
-#include "VXUDB.h"
+#include "unicode/database/VXOTScript.h"
+#include "unicode/database/VXUDB.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 // format wants them nearest glyph first. Such fonts are known by the version
 // string the toolchain wrote, and their backtracks are reversed once at load.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 // GSUB lookup type 4: ligature substitution.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // GSUB lookup type 2: multiple substitution, one glyph into a sequence.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 bool VXGSUB_ApplyMultipleFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p, VXOTApplyResult* result)
 {

@@ -1,7 +1,7 @@
 // GSUB lookup type 8: reverse chained single substitution. The lookup walk
 // goes backwards for this type (VXOTApplyLookup); the glyph count never changes.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 bool VXGSUB_ApplyReverseChainingContextFormat1(VXOTApplyContext& ctx, size_t subtable, uint64_t p,
                                                VXOTApplyResult*)

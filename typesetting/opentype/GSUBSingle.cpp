@@ -1,6 +1,6 @@
 // GSUB lookup type 1: single substitution.
 
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "VXFontOpenTypeTables.h"
+#include "typesetting/opentype/VXFontOpenTypeTables.h"
 
-#include "VXFont.h"
-#include "VXFontTables.h"
-#include "VXPlatformFont.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "typesetting/fonts/VXPlatformFont.h"
 
 #include <memory>
 #include <mutex>

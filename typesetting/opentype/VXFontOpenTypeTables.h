@@ -3,9 +3,9 @@
 // any of them, and kept for the font's life.
 #pragma once
 
-#include "VXGDEF.h"
-#include "VXGPOS.h"
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGDEF.h"
+#include "typesetting/opentype/VXGPOS.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 class VXFont;
 class VXPlatformFont;

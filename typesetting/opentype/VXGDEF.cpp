@@ -1,6 +1,6 @@
-#include "VXGDEF.h"
+#include "typesetting/opentype/VXGDEF.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 // lookups' flags skip glyphs.
 #pragma once
 
-#include "VXGGGlyph.h"
-#include "VXOTBytes.h"
-#include "VXOTCommon.h"
+#include "typesetting/glyphs/VXGGGlyph.h"
+#include "typesetting/opentype/VXOTBytes.h"
+#include "typesetting/opentype/VXOTCommon.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "VXGPOS.h"
+#include "typesetting/opentype/VXGPOS.h"
 
 namespace {
 

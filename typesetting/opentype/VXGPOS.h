@@ -6,10 +6,10 @@
 // per lookup type (GPOSSingle.cpp, GPOSPair.cpp, ...).
 #pragma once
 
-#include "VXGlyphGenerator.h"
-#include "VXOTContextRules.h"
-#include "VXOTLayoutTable.h"
-#include "VXOTLookupWalk.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/opentype/VXOTContextRules.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
 
 #include <cstddef>
 #include <cstdint>

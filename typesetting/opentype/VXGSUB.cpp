@@ -1,6 +1,6 @@
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGSUB.h"
 
-#include "VXGDEF.h"
+#include "typesetting/opentype/VXGDEF.h"
 
 namespace {
 

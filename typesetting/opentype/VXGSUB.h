@@ -4,10 +4,10 @@
 // one file per lookup type (GSUBSingle.cpp, GSUBMultiple.cpp, ...).
 #pragma once
 
-#include "VXGlyphGenerator.h"
-#include "VXOTContextRules.h"
-#include "VXOTLayoutTable.h"
-#include "VXOTLookupWalk.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/opentype/VXOTContextRules.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
 
 #include <QString>
 

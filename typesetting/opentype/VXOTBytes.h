@@ -4,7 +4,7 @@
 // as "nothing here" (an empty list, an unknown format, a null offset).
 #pragma once
 
-#include "VXFontTableSpan.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "VXOTCommon.h"
+#include "typesetting/opentype/VXOTCommon.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 // positions in the table (VXOTBytes); every read is bounds-checked there.
 #pragma once
 
-#include "VXGlyphGenerator.h"
-#include "VXOTBytes.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/opentype/VXOTBytes.h"
 
 #include <cstdint>
 

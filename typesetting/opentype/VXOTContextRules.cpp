@@ -1,4 +1,4 @@
-#include "VXOTContextRules.h"
+#include "typesetting/opentype/VXOTContextRules.h"
 
 #include <algorithm>
 #include <vector>

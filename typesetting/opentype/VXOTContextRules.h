@@ -3,7 +3,7 @@
 // the lookups its records name.
 #pragma once
 
-#include "VXOTLookupWalk.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
 
 struct VXOTRuleMatch {
     uint16_t inputLength;

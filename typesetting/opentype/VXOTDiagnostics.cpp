@@ -1,8 +1,8 @@
-#include "VXOTDiagnostics.h"
+#include "typesetting/opentype/VXOTDiagnostics.h"
 
-#include "VXLog.h"
-#include "VXOTCommon.h"
-#include "VXOTLayoutTable.h"
+#include "foundation/logging/VXLog.h"
+#include "typesetting/opentype/VXOTCommon.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
 
 int lookupIndexToFeatureIndex(const VXOTBytes& t, uint16_t lookupIndex)
 {

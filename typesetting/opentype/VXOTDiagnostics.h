@@ -3,7 +3,7 @@
 // shaping.
 #pragma once
 
-#include "VXOTBytes.h"
+#include "typesetting/opentype/VXOTBytes.h"
 
 #include <cstddef>
 #include <cstdint>

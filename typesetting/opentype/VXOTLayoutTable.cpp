@@ -1,4 +1,4 @@
-#include "VXOTLayoutTable.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
 
 
 #include <algorithm>

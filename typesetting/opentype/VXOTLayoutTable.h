@@ -3,9 +3,9 @@
 // and feature to lookups.
 #pragma once
 
-#include "VXOTBytes.h"
-#include "VXOTLists.h"
-#include "VXOTLookupAccelerator.h"
+#include "typesetting/opentype/VXOTBytes.h"
+#include "typesetting/opentype/VXOTLists.h"
+#include "typesetting/opentype/VXOTLookupAccelerator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "VXOTLists.h"
+#include "typesetting/opentype/VXOTLists.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "VXOTLookupAccelerator.h"
+#include "typesetting/opentype/VXOTLookupAccelerator.h"
 
-#include "VXLog.h"
-#include "VXOTCommon.h"
-#include "VXOTLayoutTable.h"
-#include "VXOTLookupWalk.h"
+#include "foundation/logging/VXLog.h"
+#include "typesetting/opentype/VXOTCommon.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
 
 #include <algorithm>
 

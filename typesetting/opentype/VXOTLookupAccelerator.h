@@ -10,7 +10,7 @@
 // time a lookup is applied and kept with the table.
 #pragma once
 
-#include "VXOTBytes.h"
+#include "typesetting/opentype/VXOTBytes.h"
 
 #include <array>
 #include <atomic>

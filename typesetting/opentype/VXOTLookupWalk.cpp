@@ -1,7 +1,7 @@
-#include "VXOTLookupWalk.h"
+#include "typesetting/opentype/VXOTLookupWalk.h"
 
-#include "VXLog.h"
-#include "VXOTScript.h"
+#include "foundation/logging/VXLog.h"
+#include "unicode/database/VXOTScript.h"
 
 #include <algorithm>
 

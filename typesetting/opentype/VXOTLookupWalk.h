@@ -3,8 +3,8 @@
 // which handlers step over the glyphs the lookup's flag skips.
 #pragma once
 
-#include "VXOTCommon.h"
-#include "VXOTLayoutTable.h"
+#include "typesetting/opentype/VXOTCommon.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
 
 #include <cstdint>
 #include <limits>

@@ -2,9 +2,9 @@
 // a hyphen of the right kind, and paired punctuation on right-to-left levels
 // is drawn with its mirror image's glyph.
 
-#include "VXUSUB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "GG_ResolveDirections.h"
+#include "typesetting/shaping/GG_ResolveDirections.h"
 
-#include "VXBidiAlgorithm.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Bidirectional levels for a glyph array.
 #pragma once
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // glyph range; functions that change the glyph count answer the change.
 #pragma once
 
-#include "VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // Arabic shaping for fonts without OpenType tables: lam-alef ligatures, then
 // the joining analysis, then the presentation forms of the characters.
 
-#include "VXUSUB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
-#include "VXUDB.h"
-#include "VXUSUBTables.h"
+#include "unicode/database/VXUDB.h"
+#include "typesetting/shaping/VXUSUBTables.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // capital, from the character database, where the font has it. A capital of
 // several letters (German sharp s) expands the glyph.
 
-#include "VXUSUB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypher.h"
-#include "VXUDB.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

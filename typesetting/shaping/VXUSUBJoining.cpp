@@ -2,9 +2,9 @@
 // neighbours call for. Transparent glyphs (marks) are stepped over and keep
 // their form; forms are only ever set, since glyphs are pushed isolated.
 
-#include "VXUSUB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

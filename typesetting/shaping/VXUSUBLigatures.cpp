@@ -2,12 +2,12 @@
 // marks and a few compatibility ligatures, formed where the run allows
 // ligatures and the font has the ligature's character.
 
-#include "VXUSUB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypher.h"
-#include "VXLog.h"
-#include "VXUSUBTables.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "foundation/logging/VXLog.h"
+#include "typesetting/shaping/VXUSUBTables.h"
 
 #include <algorithm>
 

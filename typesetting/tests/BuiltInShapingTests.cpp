@@ -2,11 +2,11 @@
 // Unicode data), presentation forms and lam-alef, character ligatures,
 // right-to-left hyphens and mirroring, and case mapping.
 
-#include "GlyphFixture.h"
+#include "typesetting/tests/GlyphFixture.h"
 
-#include "VXUDB.h"
-#include "VXUSUB.h"
-#include "VXUSUBTables.h"
+#include "unicode/database/VXUDB.h"
+#include "typesetting/shaping/VXUSUB.h"
+#include "typesetting/shaping/VXUSUBTables.h"
 
 #include <QFile>
 

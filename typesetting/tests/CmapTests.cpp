@@ -1,9 +1,9 @@
 // The character-to-glyph table: which subtable is chosen, the fixed answers
 // and fallbacks of the lookup, and the repairs of Hebrew tables, on cmaps
 // written byte by byte.
-#include "FontTestSupport.h"
+#include "typesetting/tests/FontTestSupport.h"
 
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <memory>
 #include <set>

@@ -2,13 +2,13 @@
 // against the bytes it was given, so damage gives an empty or repaired
 // answer, never a read outside the table (this suite runs under the address
 // sanitizer, which turns such a read into a failure).
-#include "FontTestSupport.h"
+#include "typesetting/tests/FontTestSupport.h"
 
-#include "VXFont.h"
-#include "VXFontTables.h"
-#include "VXKern.h"
-#include "VXSFNTFile.h"
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "typesetting/fonts/VXKern.h"
+#include "typesetting/fonts/VXSFNTFile.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <functional>
 

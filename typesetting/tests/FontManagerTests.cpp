@@ -2,10 +2,10 @@
 // lists, missing families are substituted by fontconfig's best match and
 // recorded, characters fall back to installed fonts that have them, and the
 // character-font conversions move between real faces.
-#include "FontTestSupport.h"
+#include "typesetting/tests/FontTestSupport.h"
 
-#include "VXCharacterFontConcrete.h"
-#include "VXFontManager.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "typesetting/fonts/VXFontManager.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

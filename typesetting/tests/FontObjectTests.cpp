@@ -2,10 +2,10 @@
 // tracking in both positioning paths, kashida and leader glyphs, glyph
 // placement for drawing, and a line of Latin, Hebrew and Arabic drawn into
 // a PDF that outside tools read back.
-#include "FontTestSupport.h"
+#include "typesetting/tests/FontTestSupport.h"
 
-#include "VXFont.h"
-#include "VXKern.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXKern.h"
 
 #include <QDir>
 #include <QFileInfo>

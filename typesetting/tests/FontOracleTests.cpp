@@ -1,12 +1,12 @@
 // Our readings of real fonts against outside readers: FreeType for the
 // character map and the advances, fontTools for kerning, names and the post
 // table. The fonts are Debian's, read where the packages install them.
-#include "FontTestSupport.h"
+#include "typesetting/tests/FontTestSupport.h"
 
-#include "VXFont.h"
-#include "VXFontTables.h"
-#include "VXKern.h"
-#include "VXUnicodeTable.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/fonts/VXFontTables.h"
+#include "typesetting/fonts/VXKern.h"
+#include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -3,12 +3,12 @@
 // read in place.
 #pragma once
 
-#include "VXFontTableSpan.h"
-#include "VXPlatformFont.h"
-#include "VXSystemFontCatalog.h"
-#include "VXUDB.h"
+#include "typesetting/fonts/VXFontTableSpan.h"
+#include "typesetting/fonts/VXPlatformFont.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+#include "unicode/database/VXUDB.h"
 
-#include "../../platform/tests/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include <QByteArray>
 #include <QJsonArray>

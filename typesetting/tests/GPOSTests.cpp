@@ -1,7 +1,7 @@
 // Glyph positioning on tables built for each behaviour, on pen positions of
 // glyphs 100 units wide.
 
-#include "OTFixture.h"
+#include "typesetting/tests/OTFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // skip rule, the font repair, and tables that try to make the engine loop,
 // recurse or read outside the table.
 
-#include "OTFixture.h"
+#include "typesetting/tests/OTFixture.h"
 
-#include "VXLog.h"
-#include "VXOTDiagnostics.h"
+#include "foundation/logging/VXLog.h"
+#include "typesetting/opentype/VXOTDiagnostics.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include "VXOTLists.h"
+#include "typesetting/opentype/VXOTLists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // and glyphs through one-to-many and many-to-one substitutions, and the
 // positioning primitives.
 
-#include "GlyphFixture.h"
+#include "typesetting/tests/GlyphFixture.h"
 
-#include "VXExceptionNames.h"
-#include "VXGlyphRunAttributes.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include "pf/Error.h"
 

@@ -1,9 +1,9 @@
 // Glyph arrays for tests: one glyph per character, glyph IDs given.
 #pragma once
 
-#include "VXGlyphGenerator.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXGlypher.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXGlypher.h"
 
 #include <map>
 

@@ -2,11 +2,11 @@
 // tests between glyphs, packed ranges, and the glyphs made and squeezed at
 // line ends.
 
-#include "GlyphFixture.h"
+#include "typesetting/tests/GlyphFixture.h"
 
-#include "VXBlankGlypher.h"
-#include "VXGlypherList.h"
-#include "VXUDB.h"
+#include "typesetting/glyphs/VXBlankGlypher.h"
+#include "typesetting/glyphs/VXGlypherList.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Dictionary.h"
 

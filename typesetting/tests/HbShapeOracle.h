@@ -2,7 +2,7 @@
 // answers, per line, the glyphs in logical order with absolute positions.
 #pragma once
 
-#include "ShapingHarness.h"
+#include "typesetting/tests/ShapingHarness.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

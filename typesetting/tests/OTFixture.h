@@ -2,12 +2,12 @@
 // lookup tests use.
 #pragma once
 
-#include "GlyphFixture.h"
-#include "OTTableBuilder.h"
+#include "typesetting/tests/GlyphFixture.h"
+#include "typesetting/tests/OTTableBuilder.h"
 
-#include "VXGDEF.h"
-#include "VXGPOS.h"
-#include "VXGSUB.h"
+#include "typesetting/opentype/VXGDEF.h"
+#include "typesetting/opentype/VXGPOS.h"
+#include "typesetting/opentype/VXGSUB.h"
 
 #include <memory>
 

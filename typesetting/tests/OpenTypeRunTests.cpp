@@ -1,11 +1,11 @@
 // Run shaping decisions that hb-shape cannot show: colour runs and optional
 // features per run, script tags, language runs and clusters.
 
-#include "OTFixture.h"
-#include "ShapingHarness.h"
+#include "typesetting/tests/OTFixture.h"
+#include "typesetting/tests/ShapingHarness.h"
 
-#include "GG_OpenTypeRun.h"
-#include "VXFontOpenTypeTables.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
+#include "typesetting/opentype/VXFontOpenTypeTables.h"
 
 #include <gtest/gtest.h>
 

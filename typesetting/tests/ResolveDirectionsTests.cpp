@@ -1,9 +1,9 @@
 // Levels written into the glyph array, and the embedding markers removed.
 
-#include "GlyphFixture.h"
+#include "typesetting/tests/GlyphFixture.h"
 
-#include "GG_ResolveDirections.h"
-#include "VXUDB.h"
+#include "typesetting/shaping/GG_ResolveDirections.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 // the page) to compare with other shapers.
 #pragma once
 
-#include "GlyphFixture.h"
+#include "typesetting/tests/GlyphFixture.h"
 
-#include "GG_OpenTypeRun.h"
-#include "GG_ResolveDirections.h"
-#include "VXFont.h"
-#include "VXGlyphRunAttributes.h"
-#include "VXOTScript.h"
-#include "VXUDB.h"
-#include "VXUSUB.h"
+#include "typesetting/opentype/GG_OpenTypeRun.h"
+#include "typesetting/shaping/GG_ResolveDirections.h"
+#include "typesetting/fonts/VXFont.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "unicode/database/VXOTScript.h"
+#include "unicode/database/VXUDB.h"
+#include "typesetting/shaping/VXUSUB.h"
 
 #include <QString>
 

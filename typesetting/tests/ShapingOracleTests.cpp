@@ -8,9 +8,9 @@
 // case names the rule, and the test checks that the difference is exactly
 // the one the rule makes.
 
-#include "HbShapeOracle.h"
+#include "typesetting/tests/HbShapeOracle.h"
 
-#include "VXSystemFontCatalog.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "StageX.h"
+#include "unicode/bidi/StageX.h"
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

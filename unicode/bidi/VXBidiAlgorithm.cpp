@@ -1,7 +1,7 @@
-#include "VXBidiAlgorithm.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
 
-#include "StageX.h"
-#include "VXUDB.h"
+#include "unicode/bidi/StageX.h"
+#include "unicode/database/VXUDB.h"
 
 #include <algorithm>
 #include <vector>

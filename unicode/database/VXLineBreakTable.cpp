@@ -1,4 +1,4 @@
-#include "VXLineBreakTable.h"
+#include "unicode/database/VXLineBreakTable.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "VXNormalizationFixup.h"
+#include "unicode/database/VXNormalizationFixup.h"
 
 #include <vector>
 

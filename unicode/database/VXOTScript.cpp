@@ -1,4 +1,4 @@
-#include "VXOTScript.h"
+#include "unicode/database/VXOTScript.h"
 
 #include <iterator>
 

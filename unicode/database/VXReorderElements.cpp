@@ -1,4 +1,4 @@
-#include "VXReorderElements.h"
+#include "unicode/database/VXReorderElements.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 #include <mutex>
 

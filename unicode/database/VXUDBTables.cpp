@@ -5,7 +5,7 @@
 // word-break role, justification type, case folding, decomposition,
 // uppercase, flags.
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 const uint32_t udb_character_range_count = 6766;
 const uint32_t udb_character_data_count = 5298;

@@ -1,6 +1,6 @@
 // Our encoding numbers beside Windows code pages and RTF character sets.
 
-#include "VXTextEncodings.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 uint32_t VXConvertANSICodepageToEncodingValue(uint32_t codepage)
 {

@@ -3,9 +3,9 @@
 // right-to-left runs, and stored numbers inside right-to-left text in visual
 // order.
 
-#include "VXTextEncodings.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
-#include "VXEncodingTables.h"
+#include "unicode/encodings/VXEncodingTables.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,9 +2,9 @@
 // (iconv). It has no Macintosh variants of them; those use the encoding they
 // extend (Shift JIS, Big Five, GB 2312, EUC-KR).
 
-#include "VXTextEncodings.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
-#include "VXConversionSink.h"
+#include "unicode/encodings/VXConversionSink.h"
 
 #include <iconv.h>
 

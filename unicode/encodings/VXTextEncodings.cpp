@@ -1,9 +1,9 @@
-#include "VXTextEncodings.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
-#include "VXUnicodeConversion.h"
+#include "foundation/codec/VXUnicodeConversion.h"
 
-#include "VXConversionSink.h"
-#include "VXEncodingTables.h"
+#include "unicode/encodings/VXConversionSink.h"
+#include "unicode/encodings/VXEncodingTables.h"
 
 #include <algorithm>
 #include <cstring>

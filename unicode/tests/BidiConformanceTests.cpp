@@ -28,10 +28,10 @@
 //    (Hebrew letter, hyphen-minus, opening and closing bracket) that no case
 //    here uses, so they cannot explain a failure (BidiTests.cpp covers them).
 
-#include "StageX.h"
-#include "VXBidiAlgorithm.h"
-#include "VXReorderElements.h"
-#include "VXUDB.h"
+#include "unicode/bidi/StageX.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
+#include "unicode/database/VXReorderElements.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // hyphen-minus, bracket pairs, the level limit), on text classified by the
 // character database.
 
-#include "StageX.h"
-#include "VXBidiAlgorithm.h"
-#include "VXUDB.h"
+#include "unicode/bidi/StageX.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

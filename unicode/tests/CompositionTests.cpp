@@ -2,7 +2,7 @@
 // words, typed in the order fonts expect, survive composition unchanged;
 // canonical order comes back to ours.
 
-#include "VXNormalizationFixup.h"
+#include "unicode/database/VXNormalizationFixup.h"
 
 #include <gtest/gtest.h>
 

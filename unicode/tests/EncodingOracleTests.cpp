@@ -3,8 +3,8 @@
 // right-to-left encodings) for all of them, and iconv as well for the ISO and
 // Windows encodings. Both run only here, as separate processes.
 
-#include "OracleProcess.h"
-#include "VXTextEncodings.h"
+#include "unicode/tests/OracleProcess.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <gtest/gtest.h>
 

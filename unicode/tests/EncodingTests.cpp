@@ -2,8 +2,8 @@
 // Macintosh text, the maps to code pages and character sets, and the
 // multi-byte encodings against Perl's Encode and Python's codecs.
 
-#include "OracleProcess.h"
-#include "VXTextEncodings.h"
+#include "unicode/tests/OracleProcess.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <gtest/gtest.h>
 

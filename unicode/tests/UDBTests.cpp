@@ -2,7 +2,7 @@
 // ranges, our own class assignments, and the Unicode 5.1 mappings against the
 // UCD files of the machine.
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Line-break opportunities, visual reordering and OpenType script tags.
 
-#include "VXLineBreakTable.h"
-#include "VXOTScript.h"
-#include "VXReorderElements.h"
-#include "VXUDB.h"
+#include "unicode/database/VXLineBreakTable.h"
+#include "unicode/database/VXOTScript.h"
+#include "unicode/database/VXReorderElements.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

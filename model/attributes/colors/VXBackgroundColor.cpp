@@ -1,11 +1,11 @@
-#include "VXBackgroundColor.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include <typeinfo>
 

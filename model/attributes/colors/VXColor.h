@@ -8,12 +8,12 @@
 // readers of older versions. On the pasteboard it travels under its own type
 // as the same dictionary, with its description as plain text.
 
-#include "VXColorSpace.h"
-#include "VXDeepEquality.h"
-#include "VXFColor.h"
-#include "VXPlatformColor.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/colors/VXColorSpace.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/colors/VXFColor.h"
+#include "model/attributes/colors/VXPlatformColor.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

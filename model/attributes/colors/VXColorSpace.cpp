@@ -1,4 +1,4 @@
-#include "VXColorSpace.h"
+#include "model/attributes/colors/VXColorSpace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "VXFColor.h"
+#include "model/attributes/colors/VXFColor.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // it counts two components, draws in sRGB and passes the alpha and dark-mode
 // conversions unchanged.
 
-#include "VXColorSpace.h"
+#include "model/attributes/colors/VXColorSpace.h"
 
 #include <QString>
 

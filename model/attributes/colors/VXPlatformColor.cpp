@@ -1,7 +1,7 @@
-#include "VXPlatformColor.h"
+#include "model/attributes/colors/VXPlatformColor.h"
 
-#include "VXColor.h"
-#include "VXValueHashing.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXValueHashing.h"
 
 #include <stdexcept>
 

@@ -4,10 +4,10 @@
 // interface layer wraps its own colour class in a subclass. Document colours
 // (VXColor) convert to and from it.
 
-#include "VXColorSpace.h"
-#include "VXFColor.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/colors/VXColorSpace.h"
+#include "model/attributes/colors/VXFColor.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

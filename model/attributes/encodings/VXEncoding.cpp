@@ -1,4 +1,4 @@
-#include "VXEncoding.h"
+#include "model/attributes/encodings/VXEncoding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

@@ -6,7 +6,7 @@
 // 16-bit units, 20 UTF-8, 33 to 46 the multi-byte East Asian encodings, 65535
 // asks the reader to detect the encoding; the rest are single-byte encodings.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "VXCharacterEnums.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 
-#include "VXLocalization.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 QString VXScript::caption() const
 {

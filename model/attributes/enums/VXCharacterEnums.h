@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated values of character attributes.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 #include "pf/Array.h"
 

@@ -1,7 +1,7 @@
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
-#include "VXLocalization.h"
-#include "VXXMLArchiveVocabulary.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
 
 #include "pf/Null.h"
 

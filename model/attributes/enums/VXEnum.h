@@ -10,11 +10,11 @@
 // table and its lookup; classes with behaviour of their own open with
 // VX_ENUM_CLASS_BEGIN and add their members by hand.
 
-#include "VXDeepEquality.h"
-#include "VXInterfaceServices.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

@@ -1,6 +1,6 @@
-#include "VXEnumBuilder.h"
+#include "model/attributes/enums/VXEnumBuilder.h"
 
-#include "VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
 
 #include "pf/String.h"
 

@@ -2,8 +2,8 @@
 // Reads an enumerated value's element: the attribute "value" names the
 // instance, resolved at once; anything nested in the element is ignored.
 
-#include "VXEnum.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/enums/VXEnum.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 class VXEnumBuilder : public VXXMLObjectBuilding {
 public:

@@ -4,10 +4,10 @@
 // checks that hold for every table). The legacy-only VXCellBorderType is not
 // among them: it has no XML names and reads as another class.
 
-#include "VXEncoding.h"
-#include "VXEnums.h"
-#include "VXMeasureUnit.h"
-#include "VXNumberSystems.h"
+#include "model/attributes/encodings/VXEncoding.h"
+#include "model/attributes/enums/VXEnums.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
 
 template <class... Classes> struct VXEnumClassList {};
 using VXAllEnumClasses = VXEnumClassList<

@@ -1,9 +1,9 @@
 #pragma once
 // Every enumerated attribute value of the attribute layer.
 
-#include "VXCharacterEnums.h"
-#include "VXIndexEnums.h"
-#include "VXNoteEnums.h"
-#include "VXParagraphEnums.h"
-#include "VXSectionEnums.h"
-#include "VXSettingsEnums.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/attributes/enums/VXNoteEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"

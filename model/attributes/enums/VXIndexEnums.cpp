@@ -1,4 +1,4 @@
-#include "VXIndexEnums.h"
+#include "model/attributes/enums/VXIndexEnums.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated values of indexes, citations, story elements and autotitles.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 VX_ENUM_CLASS(VXIndexSortingType, indexSortingTypeWithValue, Localized,
     {0, "simple", "Simple"},

@@ -1,4 +1,4 @@
-#include "VXNoteEnums.h"
+#include "model/attributes/enums/VXNoteEnums.h"
 
 VXNotePosition* VXNotePosition::notePositionByLimitingForOldValues() const
 {

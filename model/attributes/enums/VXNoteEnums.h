@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated values of notes and note streams.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 VX_ENUM_CLASS_BEGIN(VXNotePosition, notePositionWithValue, Localized,
     {0, "bottom-of-column", "Bottom of Page"},

@@ -1,7 +1,7 @@
-#include "VXParagraphEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 
-#include "VXInterfaceAdditions.h"
-#include "VXInterfaceCursors.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
+#include "model/attributes/interface/VXInterfaceCursors.h"
 
 VXParagraphDirection* VXParagraphDirection::paragraphDirectionWithEncodingValue(int32_t encodingValue)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated values of paragraphs, tab stops and list levels.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 #include "pf/Geometry.h"
 

@@ -1,7 +1,7 @@
-#include "VXSectionEnums.h"
+#include "model/attributes/enums/VXSectionEnums.h"
 
-#include "VXInterfaceAdditions.h"
-#include "VXLocalization.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 #include "pf/Format.h"
 

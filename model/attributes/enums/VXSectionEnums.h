@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated values of sections, pages and line numbering.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 VX_ENUM_CLASS_BEGIN(VXColumnOrder, columnOrderWithValue, Localized,
     {0, "ltr", "Left to Right"},

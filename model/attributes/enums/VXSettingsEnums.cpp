@@ -1,6 +1,6 @@
-#include "VXSettingsEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 
-#include "VXCharacterEnums.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 
 pf::Ref<pf::Object> VXCellBorderType::initWithCoder(VXSequentialArchiveReader& coder)
 {

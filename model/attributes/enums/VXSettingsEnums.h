@@ -3,7 +3,7 @@
 // border kind, and the enumerations of the table, object, change-tracking and
 // export code, which follow the same pattern.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 VX_ENUM_CLASS(VXStyleSetLockingState, lockingStateWithValue, None,
     {0, "unlocked", nullptr},

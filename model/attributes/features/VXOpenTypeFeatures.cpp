@@ -1,10 +1,10 @@
-#include "VXOpenTypeFeatures.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXXMLDummyTagBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLDummyTagBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include <QStringList>
 

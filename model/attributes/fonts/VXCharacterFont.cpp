@@ -1,10 +1,10 @@
-#include "VXCharacterFont.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXValueHashing.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/Null.h"

@@ -1,4 +1,4 @@
-#include "VXInterfaceCursors.h"
+#include "model/attributes/interface/VXInterfaceCursors.h"
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 // Mouse cursors made from interface images. The interface layer installs the
 // maker; without one (the headless tools, the tests) there are no cursors.
 
-#include "VXInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

@@ -1,4 +1,4 @@
-#include "VXLocalization.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 #include <mutex>
 

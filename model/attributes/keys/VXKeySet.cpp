@@ -1,4 +1,4 @@
-#include "VXKeySet.h"
+#include "model/attributes/keys/VXKeySet.h"
 
 #include "pf/String.h"
 

@@ -1,4 +1,4 @@
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <array>
 

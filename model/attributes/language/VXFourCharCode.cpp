@@ -1,6 +1,6 @@
-#include "VXFourCharCode.h"
+#include "model/attributes/language/VXFourCharCode.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 uint32_t vxxml_FourCharCodeValue(const QString& text)
 {

@@ -1,11 +1,11 @@
-#include "VXTextLanguage.h"
+#include "model/attributes/language/VXTextLanguage.h"
 
-#include "VXFourCharCode.h"
-#include "VXStringAdditions.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
+#include "model/attributes/language/VXFourCharCode.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/NotificationCenter.h"

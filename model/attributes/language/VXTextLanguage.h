@@ -10,9 +10,9 @@
 // identified by a language code, the user's own by "VXTL-" and a UUID.
 // Documents write each language once in their pooled objects.
 
-#include "VXInterfaceServices.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

@@ -1,6 +1,6 @@
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXColorSpace.h"
+#include "model/attributes/colors/VXColorSpace.h"
 
 int64_t VXArchivedClassVersion(VXSequentialArchiveReader& coder, const char* className, int64_t currentVersion)
 {

@@ -7,10 +7,10 @@
 // half-made object). A missing value (nil, or a key a keyed archive lacks)
 // takes the value the class gives a missing one.
 
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
-#include "VXColor.h"
-#include "VXPlatformColor.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/colors/VXPlatformColor.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/Null.h"

@@ -1,13 +1,13 @@
-#include "VXLineSpacing.h"
+#include "model/attributes/measures/VXLineSpacing.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXMeasureUnitFormatter.h"
-#include "VXValueHashing.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

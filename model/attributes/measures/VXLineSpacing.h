@@ -2,10 +2,10 @@
 // The distance between the lines of a paragraph: automatic, counted in lines
 // (method 0), or fixed, in points (method 1). Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,4 +1,4 @@
-#include "VXMeasureUnit.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
 
 #include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"

@@ -3,7 +3,7 @@
 // points; the unit applies only to display and entry, and to the size of one
 // step of the arrow buttons of measure fields.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 #include <QString>
 

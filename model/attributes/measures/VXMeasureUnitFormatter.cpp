@@ -1,12 +1,12 @@
-#include "VXMeasureUnitFormatter.h"
+#include "model/attributes/measures/VXMeasureUnitFormatter.h"
 
 #include "pf/CNumericLocale.h"
 
-#include "VXAbsorelativeFloat.h"
-#include "VXFloat.h"
-#include "VXLocalization.h"
-#include "VXMeasureUnit.h"
-#include "VXStringAdditions.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/measures/VXMeasureUnit.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Format.h"
 #include "pf/Null.h"

@@ -1,12 +1,12 @@
-#include "VXParagraphMargins.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXMeasureUnitFormatter.h"
-#include "VXValueHashing.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

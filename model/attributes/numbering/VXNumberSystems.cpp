@@ -1,8 +1,8 @@
-#include "VXNumberSystems.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
 
-#include "VXLocalization.h"
-#include "VXNumeralSystems.h"
-#include "VXStringAdditions.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/numerals/VXNumeralSystems.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Format.h"
 

@@ -3,7 +3,7 @@
 // and bullet symbols of list levels and autotitles, the page-number systems,
 // the note-symbol systems, and the decoration around a list symbol.
 
-#include "VXEnum.h"
+#include "model/attributes/enums/VXEnum.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // setters mark a rendering change, and the outermost endModification
 // reports it.
 
-#include "VXModificationBracket.h"
-#include "VXStyle.h"
+#include "model/attributes/styles/VXModificationBracket.h"
+#include "model/attributes/styles/VXStyle.h"
 
 class VXBracketedStyle : public VXStyle {
 public:

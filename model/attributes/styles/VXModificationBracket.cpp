@@ -1,6 +1,6 @@
-#include "VXModificationBracket.h"
+#include "model/attributes/styles/VXModificationBracket.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 void VXModificationBracket::start()
 {

@@ -1,6 +1,6 @@
-#include "VXStyle.h"
+#include "model/attributes/styles/VXStyle.h"
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/String.h"
 

@@ -14,12 +14,12 @@
 // installed style context (VXStyleContextOverride.h), which may hand back an
 // existing equal style in place of the decoded one.
 
-#include "VXDeepEquality.h"
-#include "VXRelatedStyles.h"
-#include "VXStyleContext.h"
-#include "VXStyleContextOverride.h"
-#include "VXStyleKind.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/VXStyleContextOverride.h"
+#include "model/attributes/styles/VXStyleKind.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -2,8 +2,8 @@
 // What a style class consults while styles are decoded, and the environment
 // through which a document resolves and matches its styles.
 
-#include "VXStyleKind.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/styles/VXStyleKind.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

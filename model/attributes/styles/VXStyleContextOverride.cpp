@@ -1,7 +1,7 @@
-#include "VXStyleContextOverride.h"
+#include "model/attributes/styles/VXStyleContextOverride.h"
 
-#include "VXLog.h"
-#include "VXStyle.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/styles/VXStyle.h"
 
 namespace {
 

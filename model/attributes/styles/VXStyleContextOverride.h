@@ -8,8 +8,8 @@
 // time, on the main thread. Installers use VXStyleContextOverrideScope so
 // that an exception cannot leave a context installed.
 
-#include "VXStyleContext.h"
-#include "VXStyleKind.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/VXStyleKind.h"
 
 #include "pf/Object.h"
 

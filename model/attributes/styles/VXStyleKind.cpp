@@ -1,4 +1,4 @@
-#include "VXStyleKind.h"
+#include "model/attributes/styles/VXStyleKind.h"
 
 namespace {
 

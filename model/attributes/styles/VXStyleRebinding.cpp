@@ -1,7 +1,7 @@
-#include "VXStyleRebinding.h"
+#include "model/attributes/styles/VXStyleRebinding.h"
 
-#include "VXDocumentFormat.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 pf::Ref<pf::Dictionary> VXStyleRebindPart(const pf::Dictionary* part, const VXXMLBuilderMap& elementBuilders,
                                           const pf::Dictionary* tagMappings, VXStyleEnvironment* environment)

@@ -5,8 +5,8 @@
 // environment installed as style context, so each referred style comes back
 // as the environment's matching style.
 
-#include "VXStyleContext.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Dictionary.h"
 

@@ -1,10 +1,10 @@
-#include "VXTextModelStyleAdditions.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
 
-#include "VXKeySet.h"
-#include "VXLog.h"
-#include "VXRelatedStyles.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXKeySet.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

@@ -1,7 +1,7 @@
-#include "VXMutableTabGroup.h"
+#include "model/attributes/tabs/VXMutableTabGroup.h"
 
-#include "VXLog.h"
-#include "VXTabPairing.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/tabs/VXTabPairing.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // list, and identifications only grow: a removed identification is never
 // handed out again by the same group.
 
-#include "VXTabGroup.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
 class VXMutableTabGroup : public VXTabGroup {
 public:

@@ -1,13 +1,13 @@
-#include "VXTab.h"
+#include "model/attributes/tabs/VXTab.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXValueHashing.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
-#include "VXXMLScalarText.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Format.h"

@@ -3,11 +3,11 @@
 // align on, its leader and an identification that stays fixed while the user
 // drags the stop on the ruler. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXParagraphEnums.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,12 +1,12 @@
-#include "VXTabGroup.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXLocalization.h"
-#include "VXLog.h"
-#include "VXTabPairing.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/tabs/VXTabPairing.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 

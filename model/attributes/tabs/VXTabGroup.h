@@ -6,11 +6,11 @@
 // which stop pairs with this one, how far may this stop move, may a new stop
 // be dropped here) and describes itself. Immutable; VXMutableTabGroup edits.
 
-#include "VXDeepEquality.h"
-#include "VXTab.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

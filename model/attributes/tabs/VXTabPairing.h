@@ -1,7 +1,7 @@
 #pragma once
 // What a stop is in the pairing of combo tabs.
 
-#include "VXTab.h"
+#include "model/attributes/tabs/VXTab.h"
 
 enum class VXTabHalf { Singular, Margin, Indent };
 

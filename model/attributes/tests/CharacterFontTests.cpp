@@ -1,5 +1,5 @@
-#include "TestCharacterFont.h"
-#include "TestSupport.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/attributes/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

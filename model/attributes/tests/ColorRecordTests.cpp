@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "VXFColor.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "model/attributes/colors/VXFColor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ConsoleCapture.h"
-#include "TestSupport.h"
-#include "VXBackgroundColor.h"
-#include "VXColor.h"
-#include "VXPasteboardTypes.h"
+#include "model/attributes/tests/ConsoleCapture.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/interface/VXPasteboardTypes.h"
 
 #include "pf/String.h"
 

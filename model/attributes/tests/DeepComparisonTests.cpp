@@ -2,13 +2,13 @@
 // they are cut; inline objects by content; tracked changes as records;
 // sections and pages only when asked; style identifiers ignored on request.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterStyle.h"
-#include "VXDeepEquality.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

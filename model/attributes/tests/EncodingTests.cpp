@@ -1,7 +1,7 @@
-#include "ConsoleCapture.h"
-#include "TestSupport.h"
-#include "VXEncoding.h"
-#include "VXParagraphEnums.h"
+#include "model/attributes/tests/ConsoleCapture.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "model/attributes/encodings/VXEncoding.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 
 #include "pf/UserDefaults.h"
 

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-#include "VXHeadlessInterfaceServices.h"
-#include "VXOpenTypeFeatures.h"
-#include "VXTextLanguage.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/language/VXTextLanguage.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

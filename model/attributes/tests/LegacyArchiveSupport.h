@@ -3,10 +3,10 @@
 // own classes written by the tests' writer and read with every class of
 // values and styles.
 
-#include "../../../platform/tests/ArchiveFixtureWriter.h"
-#include "../../../platform/tests/ArchiveOracleSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
 
-#include "VXAttributeArchiveClasses.h"
+#include "model/attributes/legacy/VXAttributeArchiveClasses.h"
 
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"

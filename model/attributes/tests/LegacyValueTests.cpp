@@ -2,19 +2,19 @@
 // forms, compared with the values made directly; wrong classes and missing
 // values.
 
-#include "EnumClassList.h"
-#include "LegacyArchiveSupport.h"
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/EnumClassList.h"
+#include "model/attributes/tests/LegacyArchiveSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXAttributeArchiveClasses.h"
-#include "VXBackgroundColor.h"
-#include "VXCellBorder.h"
-#include "VXFloat.h"
-#include "VXLineSpacing.h"
-#include "VXOpenTypeFeatures.h"
-#include "VXParagraphMargins.h"
-#include "VXSettingsEnums.h"
-#include "VXTabGroup.h"
+#include "model/attributes/legacy/VXAttributeArchiveClasses.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

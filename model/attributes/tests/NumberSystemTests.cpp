@@ -1,6 +1,6 @@
-#include "ConsoleCapture.h"
-#include "TestSupport.h"
-#include "VXNumberSystems.h"
+#include "model/attributes/tests/ConsoleCapture.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
 
 #include "pf/Null.h"
 

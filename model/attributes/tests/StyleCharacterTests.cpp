@@ -2,13 +2,13 @@
 // redundant overrides, variation matching, the summary, copying and equality,
 // and the round trip through an archive with the style context.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXAppliedCharacterAttributes.h"
-#include "VXCharacterStyle.h"
-#include "VXMappingStyleContext.h"
-#include "VXMarkerNames.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXAppliedCharacterAttributes.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/set/VXMappingStyleContext.h"
+#include "model/attributes/styles/markers/VXMarkerNames.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

@@ -2,20 +2,20 @@
 // form of texts held by styles (header and footer texts, template cells) and
 // the tables between internal attribute keys and XML names.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterStyle.h"
-#include "VXListStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphStyle.h"
-#include "VXTarsinXMLStringCoding.h"
-#include "VXTextAttributeKeys.h"
-#include "VXAttributedStringDeepComparator.h"
-#include "VXTextModelStyleAdditions.h"
-#include "VXValueBuilders.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "document/format/VXTarsinXMLStringCoding.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/attributes/xml/VXValueBuilders.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"

@@ -2,13 +2,13 @@
 // methods as one table, the private styles, look-ups, and the contexts that
 // the document reader and the style-set reader install.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXCharacterStyle.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXMappingStyleContext.h"
-#include "VXParagraphStyle.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXMappingStyleContext.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 #include "pf/UserDefaults.h"

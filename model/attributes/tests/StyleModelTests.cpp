@@ -1,11 +1,11 @@
 // The behaviour every style kind shares: the modification bracket, style
 // identifiers and the process-wide style contexts consulted while decoding.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXModificationBracket.h"
-#include "VXStyle.h"
-#include "VXStyleContextOverride.h"
+#include "model/attributes/styles/VXModificationBracket.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "model/attributes/styles/VXStyleContextOverride.h"
 
 #include <QRegularExpression>
 

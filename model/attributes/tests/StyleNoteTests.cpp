@@ -1,12 +1,12 @@
 // Note styles and note symbols: defaults, the forms older readers need,
 // symbol texts, symbol attributes and overrides.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXCharacterStyle.h"
-#include "VXNoteStyle.h"
-#include "VXParagraphStyle.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 

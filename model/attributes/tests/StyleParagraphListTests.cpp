@@ -2,17 +2,17 @@
 // with tab identifications, conversion from imported settings, the archive
 // form old and new, re-binding) and list styles with their level overrides.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXCharacterStyle.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXLineSpacing.h"
-#include "VXListStyle.h"
-#include "VXOptional.h"
-#include "VXParagraphMargins.h"
-#include "VXParagraphStyle.h"
-#include "VXTab.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/values/VXOptional.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 

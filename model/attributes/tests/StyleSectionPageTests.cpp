@@ -2,14 +2,14 @@
 // parts, background images, margins, overrides and the conversion of older
 // elements and overrides.
 
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
-#include "VXCharacterStyle.h"
-#include "VXPageStyle.h"
-#include "VXParagraphStyle.h"
-#include "VXSectionStyle.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

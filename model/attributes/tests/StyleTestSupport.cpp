@@ -1,4 +1,4 @@
-#include "StyleTestSupport.h"
+#include "model/attributes/tests/StyleTestSupport.h"
 
 QStringList childElementNames(const QString& elementXML)
 {

@@ -2,15 +2,15 @@
 // Helpers shared by the style tests: fonts that resolve, archives written and
 // read with the document format, and a few ready-made styles.
 
-#include "TestCharacterFont.h"
-#include "ConsoleCapture.h"
-#include "TestArchiving.h"
-#include "TestSupport.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/attributes/tests/ConsoleCapture.h"
+#include "model/attributes/tests/TestArchiving.h"
+#include "model/attributes/testing/TestSupport.h"
 
-#include "VXStyleContext.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXTarsinXMLUnarchiver.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

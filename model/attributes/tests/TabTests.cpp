@@ -1,6 +1,6 @@
-#include "ConsoleCapture.h"
-#include "TestSupport.h"
-#include "VXMutableTabGroup.h"
+#include "model/attributes/tests/ConsoleCapture.h"
+#include "model/attributes/testing/TestSupport.h"
+#include "model/attributes/tabs/VXMutableTabGroup.h"
 
 #include "pf/UserDefaults.h"
 

@@ -4,12 +4,12 @@
 // three pooled value types (level 1) the same way, so values can be written
 // and read back exactly as documents hold them.
 
-#include "VXMetadataComment.h"
-#include "VXTagSet.h"
-#include "VXTextLanguage.h"
-#include "VXXMLArchiver.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLUnarchiver.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "foundation/xml/VXXMLArchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

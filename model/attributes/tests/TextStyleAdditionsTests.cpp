@@ -2,9 +2,9 @@
 // list style and level overrides only inside a list, and the first inline
 // object of the run that uses styles of its own.
 
-#include "VXRelatedStyles.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextModelStyleAdditions.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -1,9 +1,9 @@
-#include "VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
 
-#include "VXValueHashing.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
 
 #include "pf/Format.h"
 

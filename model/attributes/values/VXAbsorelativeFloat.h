@@ -3,9 +3,9 @@
 // reference length that the user of the value supplies (relative; 100 is the
 // reference itself). Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

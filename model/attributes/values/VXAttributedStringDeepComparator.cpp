@@ -1,9 +1,9 @@
-#include "VXAttributedStringDeepComparator.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
 
-#include "VXCharacterEnums.h"
-#include "VXDeepEquality.h"
-#include "VXLog.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <algorithm>
 

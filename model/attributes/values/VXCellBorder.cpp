@@ -1,11 +1,11 @@
-#include "VXCellBorder.h"
+#include "model/attributes/values/VXCellBorder.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXCharacterEnums.h"
-#include "VXValueHashing.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include "pf/Format.h"
 

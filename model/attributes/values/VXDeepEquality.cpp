@@ -1,8 +1,8 @@
-#include "VXDeepEquality.h"
+#include "model/attributes/values/VXDeepEquality.h"
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXLog.h"
-#include "VXPrintSettings.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXPrintSettings.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

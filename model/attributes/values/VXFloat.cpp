@@ -1,12 +1,12 @@
-#include "VXFloat.h"
+#include "model/attributes/values/VXFloat.h"
 
-#include "VXLegacyDecoding.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
 
-#include "VXMeasureUnitFormatter.h"
-#include "VXValueHashing.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLReading.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "model/attributes/values/VXXMLReading.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A boxed number for attribute dictionaries and styles. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,11 +1,11 @@
-#include "VXImageData.h"
+#include "model/attributes/values/VXImageData.h"
 
-#include "VXDocumentFormat.h"
-#include "VXLegacyDecoding.h"
-#include "VXLog.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Data.h"
 #include "pf/FileError.h"

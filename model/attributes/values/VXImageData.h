@@ -10,12 +10,12 @@
 // class embed and read that trailer, and read the baselines that PDF and
 // older PICT equation data carry.
 
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "pf/ArchivedObjects.h"
-#include "VXDeepEquality.h"
-#include "VXImageDecoding.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXImageDecoding.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"

@@ -1,4 +1,4 @@
-#include "VXImageDecoding.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include <atomic>
 #include <cstring>

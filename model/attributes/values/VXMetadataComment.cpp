@@ -1,8 +1,8 @@
-#include "VXMetadataComment.h"
+#include "model/attributes/values/VXMetadataComment.h"
 
-#include "VXValueHashing.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

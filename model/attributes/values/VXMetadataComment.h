@@ -2,8 +2,8 @@
 // The comment text of a story element, bookmark or index record. Immutable;
 // archives keep one copy of equal comments.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,6 +1,6 @@
-#include "VXOptional.h"
+#include "model/attributes/values/VXOptional.h"
 
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 

@@ -2,10 +2,10 @@
 // A value that may be absent: an attribute whose "nothing" must itself be
 // stored and compared (an override that clears a value, for instance).
 
-#include "VXDeepEquality.h"
-#include "VXRelatedStyles.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,9 +1,9 @@
-#include "VXTag.h"
+#include "model/attributes/values/VXTag.h"
 
-#include "VXValueHashing.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLReading.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "model/attributes/values/VXXMLReading.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include <typeinfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 // One tag of a story element, bookmark or index record. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

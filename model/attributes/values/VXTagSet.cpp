@@ -1,7 +1,7 @@
-#include "VXTagSet.h"
+#include "model/attributes/values/VXTagSet.h"
 
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
 
 #include <QStringList>
 

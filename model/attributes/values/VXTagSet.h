@@ -2,10 +2,10 @@
 // The tags of a story element, bookmark or index record, in the order given.
 // Order matters for equality; a tag may occur more than once. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXTag.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXTag.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

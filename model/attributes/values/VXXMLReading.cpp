@@ -1,6 +1,6 @@
-#include "VXXMLReading.h"
+#include "model/attributes/values/VXXMLReading.h"
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/String.h"
 

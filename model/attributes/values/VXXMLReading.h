@@ -3,7 +3,7 @@
 // texts, and numbers read the way the archive format keeps them (floats at
 // single precision, integers in 32 bits).
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

@@ -1,6 +1,6 @@
-#include "VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
 
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 

@@ -1,7 +1,7 @@
-#include "VXDocumentFormat.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
 
-#include "VXXMLUnarchiver.h"
-#include "VXXMLValueCoding.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
+#include "foundation/xml/VXXMLValueCoding.h"
 
 #include "pf/Error.h"
 

@@ -7,8 +7,8 @@
 // registers its implementation at start-up (every program, and every test
 // program that stores styles, does so before it reads or writes one).
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/AttributedString.h"

@@ -3,9 +3,9 @@
 // place: every reader of the styles asks here, so a change in how a value
 // class offers its builder is made once.
 
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilding.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 // The builder of a value class: its own xmlBuilder.
 template <class T> pf::Ref<VXXMLObjectBuilding> VXXMLBuilderFor()

@@ -1,4 +1,4 @@
-#include "VXXMLStringValues.h"
+#include "model/attributes/xml/VXXMLStringValues.h"
 
 bool vxxml_boolValue(const QString& text)
 {

@@ -2,7 +2,7 @@
 // Values read from the text of XML attributes: yes/no flags, and (from the
 // text languages' reader) four-character codes.
 
-#include "VXFourCharCode.h"
+#include "model/attributes/language/VXFourCharCode.h"
 
 #include <QString>
 

@@ -10,17 +10,17 @@
 // Autotitles are immutable: a change makes a new autotitle, which keeps the
 // runtime identification of the one it replaces.
 
-#include "VXSequentialArchiveReader.h"
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXRelatedStyles.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/xml/VXXMLCoding.h"
 
-#include "VXAutotitleFormat.h"
-#include "VXCharacterEnums.h"
-#include "VXMetadataComment.h"
-#include "VXSmallRecords.h"
-#include "VXTagSet.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "foundation/records/VXSmallRecords.h"
+#include "model/attributes/values/VXTagSet.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Set.h"

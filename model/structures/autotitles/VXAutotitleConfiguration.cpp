@@ -1,13 +1,13 @@
-#include "VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "VXAutotitleStreamChanges.h"
-#include "VXContextualActionItem.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
-#include "VXCharacterEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Number.h"

@@ -6,14 +6,14 @@
 // layout, the editors, the outline, cross-references and the exports read.
 // Every change posts "VXAutotitleConfigurationChangedNotification".
 
-#include "VXAutotitleStream.h"
-#include "VXAutotitleStreamOverrides.h"
-#include "VXAutotitleStreamTree.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/structures/autotitles/VXAutotitleStreamOverrides.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
 
-#include "VXAutotitleStyle.h"
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,10 +1,10 @@
 // The document's autotitle configuration keeps combinations in the formats
 // of its stream overrides.
 
-#include "VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "VXAttributeReplaceItem.h"
-#include "VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
 
 void VXAutotitleConfiguration::addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSetProgressIndicator(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, VXStyleSet* styleSet,

@@ -1,11 +1,11 @@
-#include "VXAutotitleSetup_legacy.h"
+#include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
 
-#include "VXCharacterEnums.h"
-#include "VXLegacyDecoding.h"
-#include "VXLocalization.h"
-#include "VXValueBuilders.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/Null.h"

@@ -6,11 +6,11 @@
 // one; every document also writes a setup made from its configuration, so
 // that older readers keep their autotitles.
 
-#include "VXSequentialArchiveReader.h"
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "VXXMLCoding.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 

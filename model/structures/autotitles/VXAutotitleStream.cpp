@@ -1,9 +1,9 @@
-#include "VXAutotitleStream.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 
-#include "VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 
-#include "VXCharacterEnums.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -5,9 +5,9 @@
 // the configuration and never changed; a change of the configuration makes
 // new streams.
 
-#include "VXAutotitleFormat.h"
-#include "VXIndexEnums.h"
-#include "VXNumberSystems.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
 
 #include "pf/Dictionary.h"
 

@@ -1,13 +1,13 @@
-#include "VXAutotitleStreamChanges.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
 
-#include "VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/Null.h"

@@ -12,10 +12,10 @@
 //   its autotitles stay, move to a (possibly other) stream, or go, with the
 //   old formatting to replace.
 
-#include "VXAutotitleStream.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 
-#include "VXStyleContext.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -6,8 +6,8 @@
 // The four optional formats are stored in a VXOptional, so that an override
 // can also take away a format the style defines.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,9 +1,9 @@
-#include "VXAutotitleStreamTree.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
 
-#include "VXAutotitleStyle.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 
-#include "VXCharacterEnums.h"
-#include "VXExceptionNames.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 #include "pf/Number.h"

@@ -7,8 +7,8 @@
 // version (the override) is made at its first change and written with the
 // document. Indexes are indexes into the current tree.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

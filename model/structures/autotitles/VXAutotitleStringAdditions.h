@@ -10,7 +10,7 @@
 // cross-reference target identification to what a reference shows of the
 // autotitle carrying it (see VXXRefTargetServices).
 
-#include "VXOffsetMappedArray.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

@@ -12,10 +12,10 @@
 // the base's own record answers nothing, and asking it raises the
 // internal-inconsistency exception, as asking a kind that lacks an answer does.
 
-#include "VXChangeAuthor.h"
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Dictionary.h"
 

@@ -12,7 +12,7 @@
 //
 // The list level belongs to the paragraph record, not to the list record.
 
-#include "VXAttributesChange.h"
+#include "model/structures/changes/VXAttributesChange.h"
 
 class VXCharacterAttributesChange : public VXAttributesChangeOf<VXCharacterAttributesChange> {
 public:

@@ -1,12 +1,12 @@
-#include "VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthor.h"
 
-#include "VXChangeRecordXML.h"
-#include "VXXMLStringValues.h"
-#include "VXValueHashing.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
-#include "VXXMLReading.h"
-#include "VXXMLScalarText.h"
+#include "model/structures/changes/VXChangeRecordXML.h"
+#include "model/attributes/xml/VXXMLStringValues.h"
+#include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXXMLReading.h"
+#include "foundation/xml/VXXMLScalarText.h"
 
 #include "pf/String.h"
 

@@ -7,9 +7,9 @@
 // An author is written once among the archive's pooled objects ("change-author",
 // references "cnga-<n>") and referred to everywhere else.
 
-#include "VXSettingsEnums.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,4 +1,4 @@
-#include "VXChangeAuthorList.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
 
 #include "pf/String.h"
 

@@ -5,8 +5,8 @@
 // by name against it (and added when new); every record of the text then
 // refers to the list's author objects.
 
-#include "VXChangeAuthor.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 

@@ -9,10 +9,10 @@
 // `contents` and, when that text ended a paragraph, the ranging attributes
 // of the paragraph that followed it.
 
-#include "VXChangeAuthor.h"
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLCoding.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

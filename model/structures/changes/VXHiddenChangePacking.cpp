@@ -1,12 +1,12 @@
-#include "VXHiddenChangePacking.h"
+#include "model/structures/changes/VXHiddenChangePacking.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextView.h"
-#include "VXUDB.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "VXTrackChangesRecording.h"
+#include "model/structures/changes/VXTrackChangesRecording.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // originals, so that rejecting goes back to the attributes from before all
 // tracked changes. Without an author nothing is recorded.
 
-#include "VXAttributesChange.h"
+#include "model/structures/changes/VXAttributesChange.h"
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"

@@ -1,4 +1,4 @@
-#include "VXBibliographyConfiguration.h"
+#include "model/structures/citations/VXBibliographyConfiguration.h"
 
 QString VXBibliographyConfiguration::formatName() const
 {

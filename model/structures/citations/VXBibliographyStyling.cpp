@@ -1,19 +1,19 @@
-#include "VXBibliographyStyling.h"
+#include "model/structures/citations/VXBibliographyStyling.h"
 
-#include "VXHyperlink.h"
-#include "VXRTFTextImport.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/conversions/VXRTFTextImport.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXModelTextHelpers.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 
-#include "VXBibliographySetup.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterFont.h"
-#include "VXCharacterStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphMargins.h"
-#include "VXParagraphStyle.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/UserDefaults.h"
 

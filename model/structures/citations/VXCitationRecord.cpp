@@ -1,8 +1,8 @@
-#include "VXCitationRecord.h"
+#include "model/structures/citations/VXCitationRecord.h"
 
-#include "VXXMLGenericXMLExtractor.h"
-#include "VXXMLGenericXMLWriter.h"
-#include "VXXMLParserErrors.h"
+#include "foundation/xml/VXXMLGenericXMLExtractor.h"
+#include "foundation/xml/VXXMLGenericXMLWriter.h"
+#include "foundation/xml/VXXMLParserErrors.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

@@ -1,6 +1,6 @@
-#include "VXCitationScanning.h"
+#include "model/structures/citations/VXCitationScanning.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "VXCitationStrings.h"
+#include "model/structures/citations/VXCitationStrings.h"
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 // Citations are immutable values: every change makes a new citation that
 // keeps the old one's identification.
 
-#include "VXSequentialArchiveReader.h"
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXRelatedStyles.h"
-#include "VXTextRecords.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/records/VXTextRecords.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Error.h"

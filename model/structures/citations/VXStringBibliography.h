@@ -5,7 +5,7 @@
 // are inserted, replaced or removed. Each change is an edit of the wrapper,
 // with undo and damage, and every change of length is told to the client.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

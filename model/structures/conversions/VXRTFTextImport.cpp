@@ -1,8 +1,8 @@
-#include "VXRTFTextImport.h"
+#include "model/structures/conversions/VXRTFTextImport.h"
 
-#include "VXChangeAuthor.h"
-#include "VXLog.h"
-#include "VXSettingsEnums.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 
 #include <atomic>
 #include <exception>

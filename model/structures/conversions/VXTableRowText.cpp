@@ -1,12 +1,12 @@
-#include "VXTableRowText.h"
+#include "model/structures/conversions/VXTableRowText.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextModelStyleAdditions.h"
-#include "VXTextView.h"
-#include "VXUDB.h"
-#include "VXStringAdditions.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "unicode/database/VXUDB.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -1,8 +1,8 @@
-#include "VXTextConversions.h"
+#include "model/structures/conversions/VXTextConversions.h"
 
-#include "VXQuantizing.h"
-#include "VXTextView.h"
-#include "VXUDB.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "unicode/database/VXUDB.h"
 
 pf::Ref<pf::MutableAttributedString> attributedStringByConvertingReturnToSpaces(const pf::AttributedString* text)
 {

@@ -1,6 +1,6 @@
-#include "VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

@@ -4,7 +4,7 @@
 // cross-reference map owns it and keeps the bookmarks' rendering objects
 // alive, so the items do not hold them.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/Object.h"
 

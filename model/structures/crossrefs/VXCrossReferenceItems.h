@@ -10,10 +10,10 @@
 // place in reading order: after the text before the note's placeholder and
 // before the text after it. An item counts only with a non-empty identifier.
 
-#include "VXCharacterSet.h"
-#include "VXDocumentPart.h"
-#include "VXTextLocation.h"
-#include "VXXRefMap.h"
+#include "model/text/vocabulary/VXCharacterSet.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

@@ -6,9 +6,9 @@
 // paragraphs again until nothing changes. Layout's map derives from this
 // one, which knows no identifier: the map of a document no flow has filled.
 
-#include "VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 
-#include "VXRefreshRangeArray.h"
+#include "foundation/containers/VXRefreshRangeArray.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"

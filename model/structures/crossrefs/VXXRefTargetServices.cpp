@@ -1,6 +1,6 @@
-#include "VXXRefTargetServices.h"
+#include "model/structures/crossrefs/VXXRefTargetServices.h"
 
-#include "VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 
 #include <atomic>
 

@@ -2,21 +2,21 @@
 // paragraph, each step recorded as a tracked change first when an author is
 // given.
 
-#include "VXDeepAttributeApplication.h"
+#include "model/structures/deepattributes/VXDeepAttributeApplication.h"
 
-#include "VXRangingAttributeRepair.h"
+#include "model/structures/maintenance/VXRangingAttributeRepair.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterFont.h"
-#include "VXCharacterStyle.h"
-#include "VXEnum.h"
-#include "VXLog.h"
-#include "VXModelTextHelpers.h"
-#include "VXOpenTypeFeatures.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLanguage.h"
-#include "VXTextView.h"
-#include "VXTrackChangesRecording.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/enums/VXEnum.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "model/structures/changes/VXTrackChangesRecording.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 // the first parameter); they sit here because they need the change records
 // and the deep attribute operations above the text layer.
 
-#include "VXString.h"
+#include "model/text/editing/VXString.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

@@ -1,18 +1,18 @@
-#include "VXTextLocationAdapter.h"
+#include "model/structures/editing/VXTextLocationAdapter.h"
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXExternalCitation.h"
-#include "VXHyperlink.h"
-#include "VXStringAttributeOperations.h"
-#include "VXStringEditing.h"
-#include "VXTextBox.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/objects/VXTextBox.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
-#include "VXLog.h"
-#include "VXTextAttributeKeys.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

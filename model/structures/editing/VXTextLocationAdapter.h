@@ -6,7 +6,7 @@
 // object rebuilt over its run), so that undo and damage are recorded in the
 // part. A location inside an inline object in a cell goes through both.
 
-#include "VXString.h"
+#include "model/text/editing/VXString.h"
 
 class VXAutotitleConfiguration;
 

@@ -7,14 +7,14 @@
 // subrecords, may be an alias of another record, carry cross-references and
 // manual locators, and are found in the text by the marks that name them.
 
-#include "VXIndexRecordContainer.h"
-#include "VXIndexRecordValues.h"
+#include "model/structures/soup/VXIndexRecordContainer.h"
+#include "model/structures/indexes/VXIndexRecordValues.h"
 
-#include "VXCharacterEnums.h"
-#include "VXHierarchicalTreeNode.h"
-#include "VXMetadataComment.h"
-#include "VXSoup.h"
-#include "VXTagSet.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "foundation/trees/VXHierarchicalTreeNode.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/attributes/values/VXTagSet.h"
 
 #include "pf/AttributedString.h"
 

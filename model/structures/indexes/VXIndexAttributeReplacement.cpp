@@ -1,9 +1,9 @@
 // A document index keeps combinations in its display attributes.
 
-#include "VXIndex.h"
+#include "model/structures/indexes/VXIndex.h"
 
-#include "VXAttributeReplaceItem.h"
-#include "VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
 
 void VXIndex::addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSetProgressIndicator(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, VXStyleSet* styleSet,

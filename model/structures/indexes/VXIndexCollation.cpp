@@ -1,4 +1,4 @@
-#include "VXIndexCollation.h"
+#include "model/structures/indexes/VXIndexCollation.h"
 
 #include <QCollator>
 

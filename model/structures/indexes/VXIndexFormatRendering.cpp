@@ -1,7 +1,7 @@
-#include "VXIndexFormatRendering.h"
+#include "model/structures/indexes/VXIndexFormatRendering.h"
 
-#include "VXStringAdditions.h"
-#include "VXUDB.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"
 

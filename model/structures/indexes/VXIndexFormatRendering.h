@@ -4,7 +4,7 @@
 // referring record puts around a cross-reference. Also the capitalisation of
 // a cross-reference's first letter in the index's language.
 
-#include "VXIndexFormats.h"
+#include "model/attributes/styles/index/VXIndexFormats.h"
 
 #include "pf/AttributedString.h"
 

@@ -14,10 +14,10 @@
 // A generator serves one generation: make it, set the index, the locators
 // map and the base direction, ask for generateIndex once.
 
-#include "VXHierarchicalTreeNode.h"
-#include "VXIndex.h"
-#include "VXIndexLocator.h"
-#include "VXParagraphEnums.h"
+#include "foundation/trees/VXHierarchicalTreeNode.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/indexes/VXIndexLocator.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

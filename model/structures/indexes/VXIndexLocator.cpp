@@ -1,7 +1,7 @@
-#include "VXIndexLocator.h"
+#include "model/structures/indexes/VXIndexLocator.h"
 
-#include "VXIndexEnums.h"
-#include "VXNumberSystems.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
 
 #include "pf/Format.h"
 

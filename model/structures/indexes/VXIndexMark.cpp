@@ -1,10 +1,10 @@
-#include "VXIndexMark.h"
+#include "model/structures/indexes/VXIndexMark.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

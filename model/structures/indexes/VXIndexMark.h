@@ -5,10 +5,10 @@
 // pasted into a document get a fresh unique identification, so the locators
 // layout makes from each mark stay apart.
 
-#include "VXDeepEquality.h"
-#include "VXIndexEnums.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,4 +1,4 @@
-#include "VXIndexRecordReference.h"
+#include "model/structures/indexes/VXIndexRecordReference.h"
 
 #include "pf/Format.h"
 

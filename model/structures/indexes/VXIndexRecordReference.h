@@ -3,8 +3,8 @@
 // stands, the page it was laid out on and how it locates. The document model
 // makes one for every mark of a record and fills in the page.
 
-#include "VXDocumentTextRange.h"
-#include "VXIndexEnums.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/attributes/enums/VXIndexEnums.h"
 
 #include "pf/Object.h"
 

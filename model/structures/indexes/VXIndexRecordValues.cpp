@@ -1,9 +1,9 @@
-#include "VXIndexRecordValues.h"
+#include "model/structures/indexes/VXIndexRecordValues.h"
 
-#include "VXDeepEquality.h"
-#include "VXDocumentFormat.h"
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

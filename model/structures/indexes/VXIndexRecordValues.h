@@ -3,8 +3,8 @@
 // "see also") to another record or to a free text, and locators the user
 // typed. Immutable.
 
-#include "VXIndexEnums.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,8 +1,8 @@
-#include "VXIndexStringComperator.h"
+#include "model/structures/indexes/VXIndexStringComperator.h"
 
-#include "VXExceptionNames.h"
-#include "VXUnilongStringIterator.h"
-#include "VXUDB.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/strings/VXUnilongStringIterator.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Error.h"
 

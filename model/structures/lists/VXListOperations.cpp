@@ -1,16 +1,16 @@
 // List bounds, resolved list levels and the list commands.
 
-#include "VXListOperations.h"
+#include "model/structures/lists/VXListOperations.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXListLevelAttributesOverride.h"
-#include "VXListStyle.h"
-#include "VXModelTextHelpers.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphRanges.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextView.h"
-#include "VXTrackChangesRecording.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "model/structures/changes/VXTrackChangesRecording.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,9 +1,9 @@
-#include "VXAnnotationBottleneck.h"
+#include "model/structures/maintenance/VXAnnotationBottleneck.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXLog.h"
-#include "VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Set.h"
 

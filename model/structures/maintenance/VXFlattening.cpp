@@ -1,18 +1,18 @@
-#include "VXFlattening.h"
+#include "model/structures/maintenance/VXFlattening.h"
 
-#include "VXSegmentTraversal.h"
-#include "VXTableRowText.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/structures/conversions/VXTableRowText.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXInlineDate.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXModelTextHelpers.h"
-#include "VXNote.h"
-#include "VXParagraphRanges.h"
-#include "VXStoryPoint.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextModelStyleAdditions.h"
-#include "VXTextView.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include <QDateTime>
 

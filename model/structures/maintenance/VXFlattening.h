@@ -3,7 +3,7 @@
 // they show, markers, comments and paragraph structure removed as asked.
 // Exports and the copy of plain text use it.
 
-#include "VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -1,15 +1,15 @@
-#include "VXNoteStreamTextChanges.h"
+#include "model/structures/maintenance/VXNoteStreamTextChanges.h"
 
-#include "VXNewNoteEnumerator.h"
-#include "VXNoteStreamProxy.h"
-#include "VXSegmentTraversal.h"
-#include "VXStreamChangeSession.h"
+#include "model/structures/noteediting/VXNewNoteEnumerator.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
 
-#include "VXAttributedStringAdditions.h"
-#include "VXNote.h"
-#include "VXNoteStream.h"
-#include "VXStringEnclosing.h"
-#include "VXTextAttributeKeys.h"
+#include "foundation/strings/VXAttributedStringAdditions.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/text/editing/VXStringEnclosing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 pf::Ref<pf::AttributedString> noteTextByApplyingNewAttributesOldAttributes(const pf::AttributedString* noteText,
                                                                           const pf::Dictionary* newAttributes,

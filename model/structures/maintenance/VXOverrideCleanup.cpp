@@ -1,23 +1,23 @@
-#include "VXOverrideCleanup.h"
+#include "model/structures/maintenance/VXOverrideCleanup.h"
 
-#include "VXOperationProgressNotifier.h"
+#include "model/structures/maintenance/VXOperationProgressNotifier.h"
 
-#include "VXCharacterFont.h"
-#include "VXCharacterStyle.h"
-#include "VXColor.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXModelTextHelpers.h"
-#include "VXNote.h"
-#include "VXStyle.h"
-#include "VXStyleContext.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextView.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 
-#include "VXLocalization.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "VXRangingAttributeRepair.h"
+#include "model/structures/maintenance/VXRangingAttributeRepair.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextView.h"
-#include "VXUDB.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

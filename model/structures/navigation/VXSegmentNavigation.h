@@ -20,7 +20,7 @@
 // first position inside it, and a step that moves from the end of a nested
 // text to where the walk goes on outside it.
 
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 

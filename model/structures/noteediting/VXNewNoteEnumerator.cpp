@@ -1,9 +1,9 @@
-#include "VXNewNoteEnumerator.h"
+#include "model/structures/noteediting/VXNewNoteEnumerator.h"
 
-#include "VXNote.h"
-#include "VXSegmentTraversal.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Dictionary.h"
 

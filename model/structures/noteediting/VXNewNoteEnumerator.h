@@ -4,7 +4,7 @@
 // The note-stream operations of a text use it to find whether notes of some
 // streams are left and to move or delete them.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"

@@ -1,6 +1,6 @@
-#include "VXNoteStreamProxy.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
 
-#include "VXNoteStream.h"
+#include "model/structures/notes/VXNoteStream.h"
 
 VXNoteStreamProxy::VXNoteStreamProxy(VXNoteStream* originalStream)
     : originalStream_(originalStream), stream_(VXNoteStream::initWithNoteStream(originalStream))

@@ -1,11 +1,11 @@
-#include "VXStreamChangeSession.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
 
-#include "VXNoteStream.h"
-#include "VXNoteStreamContainer.h"
-#include "VXNoteStreamProxy.h"
-#include "VXStyleContext.h"
-#include "VXStyleSet.h"
-#include "VXStyleSetStyleArray.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 
 VXStreamChangeSession::VXStreamChangeSession(VXNoteStreamContainer* streamContainer, pf::Object* styleEnvironment)
     : streamContainer_(streamContainer),

@@ -5,8 +5,8 @@
 // it. The session records intentions only; it changes nothing of the
 // document.
 
-#include "VXCharacterEnums.h"
-#include "VXFloat.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXFloat.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

@@ -1,7 +1,7 @@
-#include "VXMainTextNoteFinder.h"
+#include "model/structures/notes/VXMainTextNoteFinder.h"
 
-#include "VXNoteTextLocation.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 pf::Object* VXMainTextNoteFinder::noteObjectWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part)
 {

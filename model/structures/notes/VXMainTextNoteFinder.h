@@ -4,7 +4,7 @@
 // the text for the note's runtime identifier. Programs register it at
 // start-up, so that walks over the document's texts enter the notes.
 
-#include "VXDocumentPart.h"
+#include "model/text/parts/VXDocumentPart.h"
 
 class VXMainTextNoteFinder : public VXDocumentPartNoteFinder {
 public:

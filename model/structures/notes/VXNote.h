@@ -10,17 +10,17 @@
 // that adds what it needs (editing through a VXString, layout caches), and
 // every note is made through it.
 
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXRelatedStyles.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/MutableAttributedString.h"
 
 #include <mutex>
 
-#include "VXNoteStream.h"
+#include "model/structures/notes/VXNoteStream.h"
 
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;

@@ -10,13 +10,13 @@
 // may-separate flag are cached against a change count that every change of
 // the stream advances (a change of the style object itself does not).
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
-#include "VXColor.h"
-#include "VXNoteStyle.h"
-#include "VXNoteSymbolAttributes.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

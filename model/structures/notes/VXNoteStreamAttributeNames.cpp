@@ -1,11 +1,11 @@
-#include "VXNoteStreamAttributeNames.h"
+#include "model/structures/notes/VXNoteStreamAttributeNames.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXNoteEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextKeyLists.h"
-#include "VXAttributeDictionaries.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/enums/VXNoteEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/String.h"
 

@@ -1,9 +1,9 @@
 // A note stream of the document keeps combinations in its note settings.
 
-#include "VXNoteStream.h"
+#include "model/structures/notes/VXNoteStream.h"
 
-#include "VXAttributeReplaceItem.h"
-#include "VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
 
 void VXNoteStream::addCharacterAttributeItemsToArrayParagraphAttributesToArrayStyleSet(VXAttributeReplaceItemArray* characterItems,
                                                                                      VXAttributeReplaceItemArray* paragraphItems,

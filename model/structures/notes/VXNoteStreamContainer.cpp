@@ -1,14 +1,14 @@
-#include "VXNoteStreamContainer.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 
-#include "VXContextualActionItem.h"
-#include "VXNote.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/notes/VXNote.h"
 
-#include "VXLegacyDecoding.h"
-#include "VXLocalization.h"
-#include "VXUndoManager.h"
-#include "VXValueBuilders.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

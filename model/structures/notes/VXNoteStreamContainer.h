@@ -6,13 +6,13 @@
 // is also the context that ties streams read from pasted text to the
 // document's own.
 
-#include "VXSequentialArchiveReader.h"
-#include "VXNoteStream.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/structures/notes/VXNoteStream.h"
 
-#include "VXCharacterEnums.h"
-#include "VXDeepEquality.h"
-#include "VXFloat.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXFloat.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 

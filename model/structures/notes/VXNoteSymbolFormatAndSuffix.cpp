@@ -1,4 +1,4 @@
-#include "VXNoteSymbolFormatAndSuffix.h"
+#include "model/structures/notes/VXNoteSymbolFormatAndSuffix.h"
 
 #include "pf/Null.h"
 

@@ -2,7 +2,7 @@
 // The decoration of a note symbol and what follows it, offered to the user
 // as one choice ("Round Brackets (#) + Tab").
 
-#include "VXNoteEnums.h"
+#include "model/attributes/enums/VXNoteEnums.h"
 
 #include "pf/Array.h"
 

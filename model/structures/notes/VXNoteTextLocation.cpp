@@ -1,8 +1,8 @@
-#include "VXNoteTextLocation.h"
+#include "model/structures/notes/VXNoteTextLocation.h"
 
-#include "VXNote.h"
-#include "VXSegmentTraversal.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 VXTextLocation findNoteTextLocationWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part)
 {

@@ -4,8 +4,8 @@
 // that place is tried first, and the text is searched (its table cells
 // included) only when the note has moved.
 
-#include "VXDocumentPart.h"
-#include "VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,7 +1,7 @@
-#include "VXAnnotation.h"
+#include "model/structures/objects/VXAnnotation.h"
 
-#include "VXDocumentFormat.h"
-#include "VXXMLNSStringBuilder.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
 
 #include "pf/String.h"
 

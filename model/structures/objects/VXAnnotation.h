@@ -5,11 +5,11 @@
 // that cover it. Written once per document among the pooled objects
 // ("annotation", references "an-<n>"); the identifier lives in memory only.
 
-#include "VXChangeAuthor.h"
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,10 +1,10 @@
-#include "VXBookmark.h"
+#include "model/structures/objects/VXBookmark.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

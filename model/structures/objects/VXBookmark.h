@@ -3,12 +3,12 @@
 // cross-references and the outline find by its target identifier, with a
 // comment and tags for the outline's filters.
 
-#include "VXCharacterEnums.h"
-#include "VXDeepEquality.h"
-#include "VXMetadataComment.h"
-#include "VXTagSet.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Set.h"

@@ -1,9 +1,9 @@
-#include "VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElement.h"
 
-#include "VXInlineImage.h"
-#include "VXLog.h"
-#include "VXStringAdditions.h"
-#include "VXTextBox.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

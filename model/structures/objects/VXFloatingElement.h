@@ -4,7 +4,7 @@
 // element is a value: every change answers a new element with the same
 // identification, which the document model puts in place of the old one.
 
-#include "VXGraphicObject.h"
+#include "model/structures/objects/VXGraphicObject.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
 
-#include "VXLog.h"
-#include "VXTextBox.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // page range; like the elements it is a value, and every change answers a
 // new container (or the receiver, when nothing changes).
 
-#include "VXFloatingElement.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/Array.h"
 

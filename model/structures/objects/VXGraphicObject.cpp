@@ -1,9 +1,9 @@
-#include "VXGraphicObject.h"
+#include "model/structures/objects/VXGraphicObject.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include <limits>
 #include <typeinfo>

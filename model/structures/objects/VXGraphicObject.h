@@ -8,12 +8,12 @@
 // Graphic objects are values: an object in a text is never changed. Editors
 // take a copy, change it with the setters, and put it in place of the old.
 
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXDeepEquality.h"
-#include "VXSettingsEnums.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

@@ -3,10 +3,10 @@
 // as a run of U+F702, one per character of the text it shows, each carrying
 // the link under "hyperlinkKey". A value: changes answer new links.
 
-#include "VXDeepEquality.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

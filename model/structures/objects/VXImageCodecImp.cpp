@@ -1,4 +1,4 @@
-#include "VXImageCodecImp.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 
 #include <QBuffer>
 #include <QImage>

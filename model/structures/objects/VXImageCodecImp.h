@@ -9,7 +9,7 @@
 // Every decoded raster is bounded by VXImageMaximumPixelCount before any
 // pixel memory is taken: a file's declared size is checked first.
 
-#include "VXImageDecoding.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 class VXImageCodecImp : public VXImageCodec {
 public:

@@ -1,4 +1,4 @@
-#include "VXImageRenderer.h"
+#include "model/structures/objects/VXImageRenderer.h"
 
 #include <atomic>
 

@@ -4,8 +4,8 @@
 // until then (and in programs that draw nothing) the base renderer is made,
 // and it draws nothing.
 
-#include "VXSettingsEnums.h"
-#include "VXImageDecoding.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

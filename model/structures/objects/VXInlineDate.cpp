@@ -1,9 +1,9 @@
-#include "VXInlineDate.h"
+#include "model/structures/objects/VXInlineDate.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

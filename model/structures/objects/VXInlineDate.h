@@ -5,9 +5,9 @@
 // stored documents hold them; older documents held percent-style formats,
 // which are replaced by the user's locale patterns when read.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 

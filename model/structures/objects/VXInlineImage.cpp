@@ -1,11 +1,11 @@
-#include "VXInlineImage.h"
+#include "model/structures/objects/VXInlineImage.h"
 
-#include "VXGeometryFunctions.h"
-#include "VXLegacyDecoding.h"
-#include "VXModelTextHelpers.h"
-#include "VXObjectPasteboard.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "foundation/records/VXGeometryFunctions.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/objects/VXObjectPasteboard.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include "pf/String.h"
 

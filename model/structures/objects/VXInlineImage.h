@@ -4,10 +4,10 @@
 // are inline images whose image data is an equation PDF. It stands in the
 // text on U+FFFC under "inlineElementObjectKey", or floats on a page.
 
-#include "VXSequentialArchiveReader.h"
-#include "VXGraphicObject.h"
-#include "VXImageData.h"
-#include "VXImageRenderer.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/structures/objects/VXGraphicObject.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXImageRenderer.h"
 
 #include "pf/Set.h"
 

@@ -1,9 +1,9 @@
-#include "VXObjectPasteboard.h"
+#include "model/structures/objects/VXObjectPasteboard.h"
 
-#include "VXDocumentFormat.h"
-#include "VXLog.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXZippedFileWrappers.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

@@ -4,8 +4,8 @@
 // as a zipped package, like a zipped document, so that an image's bytes
 // (a side file in "Images") come along.
 
-#include "VXImageData.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXImageData.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 

@@ -1,11 +1,11 @@
-#include "VXReference.h"
+#include "model/structures/objects/VXReference.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLNSStringBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

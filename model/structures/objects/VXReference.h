@@ -4,7 +4,7 @@
 // image), presented by a shared reference format. Layout renders the text
 // and keeps the run's length equal to it.
 
-#include "VXReferenceFormat.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;

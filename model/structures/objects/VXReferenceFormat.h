@@ -5,9 +5,9 @@
 // written once per document among the pooled objects ("reference-format",
 // references "rf-<n>").
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

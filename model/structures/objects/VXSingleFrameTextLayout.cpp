@@ -1,4 +1,4 @@
-#include "VXSingleFrameTextLayout.h"
+#include "model/structures/objects/VXSingleFrameTextLayout.h"
 
 #include <atomic>
 

@@ -1,12 +1,12 @@
-#include "VXTextBox.h"
+#include "model/structures/objects/VXTextBox.h"
 
-#include "VXDocumentFormat.h"
-#include "VXLog.h"
-#include "VXObjectPasteboard.h"
-#include "VXParagraphEnums.h"
-#include "VXSingleFrameTextLayout.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLTagAttributesRetainer.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/objects/VXObjectPasteboard.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/objects/VXSingleFrameTextLayout.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include <cmath>
 #include <limits>

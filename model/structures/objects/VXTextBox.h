@@ -4,9 +4,9 @@
 // text. It stands in the text on U+FFFC under "inlineElementObjectKey", or
 // floats on a page.
 
-#include "VXGraphicObject.h"
-#include "VXImageData.h"
-#include "VXInlineObjectInterfaces.h"
+#include "model/structures/objects/VXGraphicObject.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -1,14 +1,14 @@
-#include "VXDocumentTextRangeAccess.h"
+#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXGraphicObject.h"
-#include "VXModelTextHelpers.h"
-#include "VXNote.h"
-#include "VXQuantizing.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXGraphicObject.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include <atomic>
 

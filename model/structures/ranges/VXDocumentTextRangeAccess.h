@@ -3,7 +3,7 @@
 // the innermost text, its attributes, the inline object and its run, the
 // floating element of a floating-element part.
 
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

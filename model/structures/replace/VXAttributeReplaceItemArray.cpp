@@ -1,4 +1,4 @@
-#include "VXAttributeReplaceItemArray.h"
+#include "model/structures/replace/VXAttributeReplaceItemArray.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 // sorted for display. During replacement it answers, for any attributes met,
 // the replacement chosen for them.
 
-#include "VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
 
 #include "pf/Array.h"
 

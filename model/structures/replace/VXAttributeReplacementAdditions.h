@@ -9,7 +9,7 @@
 // had a replacement) and never changes the value it was given, so a holder
 // can put the answer in place of the old value, or keep it.
 
-#include "VXAttributeReplaceItemArray.h"
+#include "model/structures/replace/VXAttributeReplaceItemArray.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

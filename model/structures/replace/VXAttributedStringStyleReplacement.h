@@ -15,7 +15,7 @@
 // whoever kept the old text (undo) keeps it whole. With a change author,
 // tracked deletions keep their attributes and every change is recorded.
 
-#include "VXAttributeReplaceItemArray.h"
+#include "model/structures/replace/VXAttributeReplaceItemArray.h"
 
 #include "pf/MutableAttributedString.h"
 

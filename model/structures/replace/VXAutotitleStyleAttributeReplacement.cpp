@@ -1,10 +1,10 @@
 // An autotitle style keeps combinations in the formats of its streams; a
 // format rebuilds itself around replaced elements.
 
-#include "VXAutotitleStyle.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXAutotitleFormat.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
 
 void VXAutotitleFormat::addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area, VXStyleSet* styleSet,

@@ -1,12 +1,12 @@
 // The bibliography setup keeps its paragraph and character styles and the
 // character attributes of its style mappings.
 
-#include "VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXCharacterStyle.h"
-#include "VXParagraphStyle.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

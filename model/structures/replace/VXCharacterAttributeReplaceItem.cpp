@@ -1,13 +1,13 @@
-#include "VXCharacterAttributeReplaceItem.h"
+#include "model/structures/replace/VXCharacterAttributeReplaceItem.h"
 
-#include "VXAbsorelativeFloat.h"
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterFont.h"
-#include "VXCharacterStyle.h"
-#include "VXLocalization.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
 

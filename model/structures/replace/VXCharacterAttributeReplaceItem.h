@@ -3,7 +3,7 @@
 // and the overrides a run holds. A combination that names no variation is
 // the one with the base variation, so both make one item.
 
-#include "VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
 
 class VXCharacterStyle;
 class VXCharacterStyleVariation;

@@ -1,10 +1,10 @@
 // An index style keeps combinations in its index settings; the group and
 // cross-reference formats rebuild themselves around replaced elements.
 
-#include "VXIndexStyle.h"
+#include "model/attributes/styles/index/VXIndexStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXIndexFormats.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/attributes/styles/index/VXIndexFormats.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // A list style keeps the symbol attributes of its levels that name a
 // character style.
 
-#include "VXListStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXListLevelAttributes.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 void VXListStyle::addCharacterAttributeItemsToArrayAreaStyleSetOnlyDocumentStyles(VXAttributeReplaceItemArray* characterItems,
                                                                                   int32_t area, VXStyleSet* styleSet,

@@ -1,8 +1,8 @@
 // A note style keeps combinations in its note settings.
 
-#include "VXNoteStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
 
 void VXNoteStyle::addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area, VXStyleSet* styleSet,

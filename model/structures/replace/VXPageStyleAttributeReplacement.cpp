@@ -1,10 +1,10 @@
 // A page style keeps combinations inside its header and footer texts.
 
-#include "VXPageStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXAttributedStringStyleReplacement.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributedStringStyleReplacement.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 void VXPageStyle::addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area, VXStyleSet* styleSet,

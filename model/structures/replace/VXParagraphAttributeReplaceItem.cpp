@@ -1,13 +1,13 @@
-#include "VXParagraphAttributeReplaceItem.h"
+#include "model/structures/replace/VXParagraphAttributeReplaceItem.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterEnums.h"
-#include "VXLocalization.h"
-#include "VXMeasureUnitFormatter.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphStyle.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <QStringList>
 

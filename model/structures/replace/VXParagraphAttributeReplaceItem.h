@@ -2,7 +2,7 @@
 // A combination of paragraph attributes: a paragraph style, the direction
 // and the overrides a paragraph holds.
 
-#include "VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
 
 class VXParagraphDirection;
 class VXParagraphStyle;

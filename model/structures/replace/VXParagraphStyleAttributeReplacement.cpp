@@ -1,11 +1,11 @@
 // A paragraph style keeps one character combination: its associated
 // character style.
 
-#include "VXParagraphStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXOptional.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/attributes/values/VXOptional.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The styles of a style set that keep combinations, kind by kind.
 
-#include "VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 
-#include "VXAttributeReplacementAdditions.h"
-#include "VXAttributeReplaceItem.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplaceItem.h"
 
 namespace {
 

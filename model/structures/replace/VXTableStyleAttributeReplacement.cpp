@@ -1,8 +1,8 @@
 // A table style keeps the character and paragraph style of each cell type.
 
-#include "VXTableStyle.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 
-#include "VXAttributeReplacementAdditions.h"
+#include "model/structures/replace/VXAttributeReplacementAdditions.h"
 
 void VXTableStyle::addCharacterAttributeItemsToArrayParagraphAttributesToArrayAreaStyleSetOnlyDocumentStyles(
     VXAttributeReplaceItemArray* characterItems, VXAttributeReplaceItemArray* paragraphItems, int32_t area, VXStyleSet* styleSet,

@@ -8,10 +8,10 @@
 // not listed. A replacement (a replacing deletion followed by a replacing
 // insertion of the same author) is one entry, made by its deletion half.
 
-#include "VXAnnotationLocation.h"
-#include "VXAttributesChange.h"
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "model/structures/changes/VXAttributesChange.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,6 +1,6 @@
-#include "VXAnnotationLocation.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
 
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 int32_t VXRevisionTypeValueForChangeAttributeKey(const QString& key)
 {

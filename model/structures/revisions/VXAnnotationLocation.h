@@ -4,8 +4,8 @@
 // revision a short description (for a comment its text and identifier). The
 // accept and reject commands work on the same entries. Values.
 
-#include "VXChangeAuthor.h"
-#include "VXDocumentTextRange.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 

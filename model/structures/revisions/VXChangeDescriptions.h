@@ -7,7 +7,7 @@
 // Names and formats are interface texts (VXLocalizedString), looked up once
 // per program run.
 
-#include "VXAttributesChange.h"
+#include "model/structures/changes/VXAttributesChange.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

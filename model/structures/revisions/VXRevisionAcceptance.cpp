@@ -1,9 +1,9 @@
-#include "VXRevisionAcceptance.h"
+#include "model/structures/revisions/VXRevisionAcceptance.h"
 
-#include "VXCharacterInsertionDeletion.h"
-#include "VXNestedTextRewriting.h"
-#include "VXRevisionRunOperations.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/revisions/VXNestedTextRewriting.h"
+#include "model/structures/revisions/VXRevisionRunOperations.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // no change, else a new text. Every change of length is told to the client
 // with its place: the base range with its fine range set to the change.
 
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 

@@ -2,7 +2,7 @@
 // The stretch of text beside which a revision bar stands in the margin:
 // strong for insertions and deletions, weak for attribute changes.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/Object.h"
 

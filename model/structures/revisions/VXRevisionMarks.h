@@ -7,9 +7,9 @@
 // comment after a place in the document and the most relevant comment at an
 // offset.
 
-#include "VXAnnotation.h"
-#include "VXDocumentTextRange.h"
-#include "VXRevisionMarkRange.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/revisions/VXRevisionMarkRange.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,12 +1,12 @@
-#include "VXRevisionRunOperations.h"
+#include "model/structures/revisions/VXRevisionRunOperations.h"
 
-#include "VXCharacterInsertionDeletion.h"
-#include "VXHiddenChangePacking.h"
-#include "VXListOperations.h"
-#include "VXListStyle.h"
-#include "VXModelTextHelpers.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXHiddenChangePacking.h"
+#include "model/structures/lists/VXListOperations.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <algorithm>
 

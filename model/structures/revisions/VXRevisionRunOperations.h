@@ -6,7 +6,7 @@
 // working copy. Keeping one form of each means that accepting a revision one
 // by one and accepting everything at once give the same text.
 
-#include "VXAttributesChange.h"
+#include "model/structures/changes/VXAttributesChange.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

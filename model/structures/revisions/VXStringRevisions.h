@@ -13,8 +13,8 @@
 //   insertion), 3 character, 4 paragraph, 5 list, 6 section and 7 page
 //   attribute change; any other type changes nothing.
 
-#include "VXDocumentTextRange.h"
-#include "VXString.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/editing/VXString.h"
 
 #include "pf/Geometry.h"
 

@@ -1,9 +1,9 @@
-#include "VXTrackChangesDisplayAdjustment.h"
+#include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
 
-#include "VXCharacterInsertionDeletion.h"
-#include "VXHiddenChangePacking.h"
-#include "VXNestedTextRewriting.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXHiddenChangePacking.h"
+#include "model/structures/revisions/VXNestedTextRewriting.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 // location with the change's offset, in the document part), so that held
 // ranges follow.
 
-#include "VXDocumentPart.h"
-#include "VXDocumentTextRange.h"
-#include "VXSettingsEnums.h"
-#include "VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 

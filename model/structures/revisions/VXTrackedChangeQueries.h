@@ -5,7 +5,7 @@
 // and where a selection goes when the insertions (or deletions) under it are
 // about to disappear. Nothing here changes the text.
 
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
 

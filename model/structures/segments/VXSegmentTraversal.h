@@ -18,8 +18,8 @@
 // inline other than a comment one higher. An offset or cell index of all bits
 // set stands for the end of that text, or the last cell.
 
-#include "VXCharacterSet.h"
-#include "VXTextLocation.h"
+#include "model/text/vocabulary/VXCharacterSet.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

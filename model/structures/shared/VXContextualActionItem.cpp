@@ -1,4 +1,4 @@
-#include "VXContextualActionItem.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetAction(const QString& title,
                                                                                                  pf::Object* target,

@@ -5,7 +5,7 @@
 // menu items; the model makes them (the note streams to insert, the
 // autotitle streams to choose).
 
-#include "VXInterfaceAdditions.h"
+#include "foundation/ui/VXInterfaceAdditions.h"
 
 #include "pf/Object.h"
 

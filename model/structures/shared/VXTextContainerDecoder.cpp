@@ -1,6 +1,6 @@
-#include "VXTextContainerDecoder.h"
+#include "model/structures/shared/VXTextContainerDecoder.h"
 
-#include "VXDocumentFormat.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
 
 VXTextContainerDecoder::VXTextContainerDecoder(const VXXMLClass* containerClass, int32_t flags)
     : containerClass_(containerClass), flags_(flags)

@@ -5,8 +5,8 @@
 // format's text decoder; the object makes itself from the decoded element
 // through its class, with this builder as its decoder.
 
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

@@ -1,4 +1,4 @@
-#include "VXIndexRecordContainer.h"
+#include "model/structures/soup/VXIndexRecordContainer.h"
 
 #include "pf/String.h"
 

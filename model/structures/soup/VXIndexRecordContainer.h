@@ -4,7 +4,7 @@
 // indexes and index records. The list is an ID array, so a record whose
 // entry is gone simply drops out of it.
 
-#include "VXSoupModelObject.h"
+#include "model/structures/soup/VXSoupModelObject.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "VXSoup.h"
+#include "model/structures/soup/VXSoup.h"
 
-#include "VXSoupRegistry.h"
+#include "model/structures/soup/VXSoupRegistry.h"
 
-#include "VXStringAdditions.h"
-#include "VXUndoManager.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

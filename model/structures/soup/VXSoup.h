@@ -7,10 +7,10 @@
 //
 // The text model owns one soup per document and writes it under "soup".
 
-#include "VXSoupModelObject.h"
-#include "VXSoupStorageObject.h"
+#include "model/structures/soup/VXSoupModelObject.h"
+#include "model/structures/soup/VXSoupStorageObject.h"
 
-#include "VXXMLCoding.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

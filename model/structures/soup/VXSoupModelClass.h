@@ -6,7 +6,7 @@
 // handle of the class is made. The soup and its storage objects hold classes
 // as these descriptors; the model-class registry maps names to them.
 
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Object.h"
 

@@ -1,10 +1,10 @@
-#include "VXSoupModelObject.h"
+#include "model/structures/soup/VXSoupModelObject.h"
 
-#include "VXSoup.h"
-#include "VXSoupRegistry.h"
-#include "VXSoupStorageObject.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/soup/VXSoupRegistry.h"
+#include "model/structures/soup/VXSoupStorageObject.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

@@ -10,9 +10,9 @@
 // ("ID arrays"); each change replaces the array as a whole, so it is one
 // undo step and one notification.
 
-#include "VXSoupModelClass.h"
+#include "model/structures/soup/VXSoupModelClass.h"
 
-#include "VXDeepEquality.h"
+#include "model/attributes/values/VXDeepEquality.h"
 
 #include "pf/Array.h"
 #include "pf/Set.h"

@@ -1,6 +1,6 @@
-#include "VXSoupRegistry.h"
+#include "model/structures/soup/VXSoupRegistry.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <mutex>
 #include <vector>

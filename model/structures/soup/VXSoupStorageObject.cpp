@@ -1,10 +1,10 @@
-#include "VXSoupStorageObject.h"
+#include "model/structures/soup/VXSoupStorageObject.h"
 
-#include "VXSoupModelObject.h"
+#include "model/structures/soup/VXSoupModelObject.h"
 
-#include "VXLog.h"
-#include "VXUndoManager.h"
-#include "VXXMLGenericXMLExtractor.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLGenericXMLExtractor.h"
 
 #include "pf/Format.h"
 #include "pf/NotificationCenter.h"

@@ -8,10 +8,10 @@
 // name and its data elements as they were read, so writing the document
 // again loses nothing of it; no handle is ever made for it.
 
-#include "VXSoupModelClass.h"
+#include "model/structures/soup/VXSoupModelClass.h"
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

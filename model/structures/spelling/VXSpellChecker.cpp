@@ -1,8 +1,8 @@
-#include "VXSpellChecker.h"
+#include "model/structures/spelling/VXSpellChecker.h"
 
-#include "VXLog.h"
-#include "VXParagraphRanges.h"
-#include "VXTextView.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/SpellChecker.h"
 

@@ -6,7 +6,7 @@
 // without undo or damage; a check clears the marks of what it checks before
 // marking anew.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

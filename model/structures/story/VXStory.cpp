@@ -1,8 +1,8 @@
-#include "VXStory.h"
+#include "model/structures/story/VXStory.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXValueBuilders.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

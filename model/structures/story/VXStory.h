@@ -5,13 +5,13 @@
 // data change posts the class's notification ("VXStoryChanged",
 // "VXStoryCharacterChanged", "VXStoryLocationChanged").
 
-#include "VXSoup.h"
+#include "model/structures/soup/VXSoup.h"
 
-#include "VXCharacterEnums.h"
-#include "VXIndexEnums.h"
-#include "VXImageData.h"
-#include "VXMetadataComment.h"
-#include "VXTagSet.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/attributes/values/VXTagSet.h"
 
 inline const QString VXStoryChangedNotification = QStringLiteral("VXStoryChanged");
 inline const QString VXStoryCharacterChangedNotification = QStringLiteral("VXStoryCharacterChanged");

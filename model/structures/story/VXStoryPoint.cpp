@@ -1,13 +1,13 @@
-#include "VXStoryPoint.h"
+#include "model/structures/story/VXStoryPoint.h"
 
-#include "VXRuntimeIdentifierCounter.h"
+#include "model/structures/shared/VXRuntimeIdentifierCounter.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -5,11 +5,11 @@
 // keys. A change makes a new point, which keeps the runtime identification
 // of the point it replaces when the caller passes it on.
 
-#include "VXCharacterEnums.h"
-#include "VXDeepEquality.h"
-#include "VXMetadataComment.h"
-#include "VXTagSet.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXMetadataComment.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

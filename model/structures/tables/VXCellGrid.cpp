@@ -1,7 +1,7 @@
-#include "VXCellGrid.h"
+#include "model/structures/tables/VXCellGrid.h"
 
-#include "VXLog.h"
-#include "VXNewTableCell.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/tables/VXNewTableCell.h"
 
 #include "pf/Format.h"
 

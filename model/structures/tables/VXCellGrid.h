@@ -13,7 +13,7 @@
 // from files, and one cell claiming a huge span must not exhaust memory. A
 // growth past the bound is logged and refused.
 
-#include "VXGridRecords.h"
+#include "foundation/records/VXGridRecords.h"
 
 #include "pf/Array.h"
 

@@ -1,9 +1,9 @@
-#include "VXCellSpec.h"
+#include "model/structures/tables/VXCellSpec.h"
 
-#include "VXNewTableRowGroup.h"
-#include "VXQuantizing.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Format.h"
 

@@ -3,8 +3,8 @@
 // U+F401 placeholder and a rectangle in that row group's grid; and the two
 // questions text asks with cell specs and cell locations.
 
-#include "VXGridRecords.h"
-#include "VXTextLocation.h"
+#include "foundation/records/VXGridRecords.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 

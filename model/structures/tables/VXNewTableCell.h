@@ -8,11 +8,11 @@
 // unrendering, padding hints, solving formulas on copies); a row group in the
 // text is otherwise a value that is replaced as a whole.
 
-#include "VXDeepEquality.h"
-#include "VXGridRecords.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/records/VXGridRecords.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

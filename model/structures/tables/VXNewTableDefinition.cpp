@@ -1,10 +1,10 @@
-#include "VXNewTableDefinition.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
 
-#include "VXBackgroundColor.h"
-#include "VXLog.h"
-#include "VXTableStyle.h"
-#include "VXTextKeyLists.h"
-#include "VXValueBuilders.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "model/attributes/xml/VXValueBuilders.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

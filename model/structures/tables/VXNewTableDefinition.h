@@ -13,12 +13,12 @@
 // Layout and rendering may attach named values to a definition (its cache);
 // they are never copied, compared or written.
 
-#include "VXTableCellType.h"
+#include "model/structures/tables/VXTableCellType.h"
 
-#include "VXDeepEquality.h"
-#include "VXNewTableRepeatingHeaderMode.h"
-#include "VXParagraphEnums.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Dictionary.h"
 

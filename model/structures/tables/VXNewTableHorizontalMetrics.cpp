@@ -1,6 +1,6 @@
-#include "VXNewTableHorizontalMetrics.h"
+#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 
-#include "VXTableValues.h"
+#include "model/structures/tables/VXTableValues.h"
 
 #include "pf/Format.h"
 

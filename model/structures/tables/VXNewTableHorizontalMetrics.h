@@ -6,7 +6,7 @@
 // own bleeds). A value like the definition: changed only by whoever has just
 // made or copied it.
 
-#include "VXDeepEquality.h"
+#include "model/attributes/values/VXDeepEquality.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

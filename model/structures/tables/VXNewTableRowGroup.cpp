@@ -1,11 +1,11 @@
-#include "VXNewTableRowGroup.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 
-#include "VXExceptionNames.h"
-#include "VXLog.h"
-#include "VXQuantizing.h"
-#include "VXTableValues.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextKeyLists.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "model/structures/tables/VXTableValues.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Format.h"
 

@@ -10,15 +10,15 @@
 // row heights); a cell's index in `cells` is its cell index in text
 // locations. Row groups are values: an edit makes changed copies.
 
-#include "VXCellGrid.h"
-#include "VXNewTableCell.h"
-#include "VXNewTableDefinition.h"
-#include "VXNewTableHorizontalMetrics.h"
-#include "VXResolvedTableCellAttributes.h"
-#include "VXTableCellResolutionCache.h"
+#include "model/structures/tables/VXCellGrid.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXTableCellResolutionCache.h"
 
-#include "VXRelatedStyles.h"
-#include "VXTextLocation.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 // the formulas above and before it; no formula can read one that is not yet
 // solved, and none can read itself, so there are no cycles to guard against.
 
-#include "VXNewTableRowGroup.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 
-#include "VXTableFormula.h"
+#include "model/structures/tables/VXTableFormula.h"
 
 #include "pf/Number.h"
 

@@ -7,11 +7,11 @@
 // cell text (filling in what the style gives) and unrender it again, which
 // is how cell texts are written whole and kept lean in memory.
 
-#include "VXTableCellType.h"
+#include "model/structures/tables/VXTableCellType.h"
 
-#include "VXBackgroundColor.h"
-#include "VXCellBorder.h"
-#include "VXInsetRecords.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "foundation/records/VXInsetRecords.h"
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"

@@ -7,18 +7,18 @@
 // VXTableRowGroupInterface (cells and their contents). Neither class writes
 // the older archive.
 
-#include "VXDeepEquality.h"
-#include "VXGridRecords.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXRelatedStyles.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXTableGrid.h"
-#include "VXTextLocation.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/records/VXGridRecords.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/structures/tables/VXTableGrid.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "foundation/xml/VXXMLCoding.h"
 
-#include "VXBackgroundColor.h"
-#include "VXCellBorder.h"
-#include "VXSettingsEnums.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

@@ -1,7 +1,7 @@
-#include "VXTableCellResolutionCache.h"
+#include "model/structures/tables/VXTableCellResolutionCache.h"
 
-#include "VXNewTableDefinition.h"
-#include "VXTableValues.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXTableValues.h"
 
 VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition) : definition_(definition)
 {

@@ -14,7 +14,7 @@
 // span of one table's reading. It is never kept on a table in memory, so no
 // later edit of the style or definition can meet a stale entry.
 
-#include "VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "VXTableCellType.h"
+#include "model/structures/tables/VXTableCellType.h"
 
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <algorithm>
 

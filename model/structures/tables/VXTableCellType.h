@@ -7,7 +7,7 @@
 // Grid columns count from the table's leading edge, whatever its direction;
 // rows count from the top of the whole table.
 
-#include "VXGridRecords.h"
+#include "foundation/records/VXGridRecords.h"
 
 #include <QString>
 

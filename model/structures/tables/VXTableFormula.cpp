@@ -1,10 +1,10 @@
-#include "VXTableFormula.h"
+#include "model/structures/tables/VXTableFormula.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXTableFormulaEvaluator.h"
-#include "VXTableValues.h"
-#include "VXTextAttributeKeys.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/tables/VXTableFormulaEvaluator.h"
+#include "model/structures/tables/VXTableValues.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

@@ -9,10 +9,10 @@
 // formulas are evaluated together whenever the table is read or changed.
 // A failed formula shows "!" and counts as 0.
 
-#include "VXDeepEquality.h"
-#include "VXTableFormulaNumberFormatter.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/structures/tables/VXTableFormulaNumberFormatter.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

@@ -1,4 +1,4 @@
-#include "VXTableFormulaEvaluator.h"
+#include "model/structures/tables/VXTableFormulaEvaluator.h"
 
 #include "pf/Format.h"
 

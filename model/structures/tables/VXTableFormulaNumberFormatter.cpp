@@ -1,4 +1,4 @@
-#include "VXTableFormulaNumberFormatter.h"
+#include "model/structures/tables/VXTableFormulaNumberFormatter.h"
 
 #include <charconv>
 #include <cmath>

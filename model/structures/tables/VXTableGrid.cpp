@@ -1,6 +1,6 @@
-#include "VXTableGrid.h"
+#include "model/structures/tables/VXTableGrid.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Format.h"
 

@@ -12,7 +12,7 @@
 // splitting and fitting operations produce are at least 2 points (split
 // columns at least 1).
 
-#include "VXGridRecords.h"
+#include "foundation/records/VXGridRecords.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

@@ -1,8 +1,8 @@
-#include "VXTableTemplateRendering.h"
+#include "model/structures/tables/VXTableTemplateRendering.h"
 
-#include "VXNewTableDefinition.h"
-#include "VXResolvedTableCellAttributes.h"
-#include "VXTableStyle.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 
 #include "pf/String.h"
 

@@ -5,7 +5,7 @@
 // below the table model, so the model installs the operation; the document
 // format does so when it is registered.
 
-#include "VXTableTemplate.h"
+#include "model/attributes/styles/table/VXTableTemplate.h"
 
 // The texts of the template rendered (or unrendered) for the style, by key:
 // each as a cell of a table made from the template (left to right, the

@@ -1,8 +1,8 @@
-#include "VXTableValues.h"
+#include "model/structures/tables/VXTableValues.h"
 
-#include "VXAbsorelativeFloat.h"
-#include "VXFloat.h"
-#include "VXStringAdditions.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXFloat.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,16 +1,16 @@
 // The entries of the annotations pane, revision bars, comment underlays and
 // the walk from comment to comment, over main texts with tables and notes.
 
-#include "ChangesTestSupport.h"
-#include "StructuresTestSupport.h"
-#include "TableTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXAnnotationCollection.h"
-#include "VXAttributesChangeClasses.h"
-#include "VXNoteStream.h"
-#include "VXParagraphEnums.h"
-#include "VXRevisionMarks.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/revisions/VXAnnotationCollection.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/revisions/VXRevisionMarks.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"

@@ -1,20 +1,20 @@
 // Which styles and values a range uses: the runs of the range, then the
 // texts its inline objects show and, when asked, its table cells.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
-#include "../../../foundation/tests/LogCapture.h"
+#include "model/text/testing/TextTestSupport.h"
+#include "foundation/testing/LogCapture.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXAutotitle.h"
-#include "VXCharacterEnums.h"
-#include "VXDeepAttributeCollection.h"
-#include "VXExternalCitation.h"
-#include "VXHyperlink.h"
-#include "VXParagraphEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextBox.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/deepattributes/VXDeepAttributeCollection.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -2,18 +2,18 @@
 // identification aside), titled, described and sorted for the replace
 // sheet, and reduced to those the user chose a replacement for.
 
-#include "AttributeReplaceTestSupport.h"
+#include "model/structures/testing/AttributeReplaceTestSupport.h"
 
-#include "VXAttributeReplaceItemArray.h"
-#include "VXCharacterAttributeReplaceItem.h"
-#include "VXParagraphAttributeReplaceItem.h"
-#include "VXStyleSet.h"
-#include "VXTab.h"
-#include "VXTabGroup.h"
+#include "model/structures/replace/VXAttributeReplaceItemArray.h"
+#include "model/structures/replace/VXCharacterAttributeReplaceItem.h"
+#include "model/structures/replace/VXParagraphAttributeReplaceItem.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
 #include "pf/Number.h"
 
-#include "VXFloat.h"
+#include "model/attributes/values/VXFloat.h"
 
 using namespace replacetest;
 

@@ -1,14 +1,14 @@
 // Formatting snapshots of autotitle streams and the change descriptions the
 // text follows after the configuration or its style changed.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStreamChanges.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
 
-#include "VXDocumentStyleEnvironment.h"
-#include "VXFloat.h"
-#include "VXStyleSet.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

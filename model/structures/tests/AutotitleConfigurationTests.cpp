@@ -2,14 +2,14 @@
 // trees, the streams a configuration resolves from its style, its overrides
 // and the defaults, and every edit of streams, formats and attributes.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStreamChanges.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
 
-#include "VXContextualActionItem.h"
-#include "VXDocumentStyleEnvironment.h"
-#include "VXOptional.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/values/VXOptional.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -2,13 +2,13 @@
 // a range holds, and the new text of a paragraph raised, lowered, reset,
 // converted or made a heading.
 
-#include "AutotitleTextTestSupport.h"
+#include "model/structures/tests/AutotitleTextTestSupport.h"
 
-#include "TextModelTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 
-#include "VXAutotitleParagraphLevels.h"
+#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
 
-#include "VXTextKeyLists.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/String.h"
 

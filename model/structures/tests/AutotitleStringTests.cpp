@@ -3,15 +3,15 @@
 // new lengths, the break before a heading, mention formats, continuation
 // marks, header texts and cross-reference targets.
 
-#include "AutotitleTextTestSupport.h"
+#include "model/structures/tests/AutotitleTextTestSupport.h"
 
-#include "VXAutotitleStreamChanges.h"
-#include "VXAutotitleStringAdditions.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
+#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
 
-#include "VXCharacterStyle.h"
-#include "VXFloat.h"
-#include "VXParagraphStyle.h"
-#include "VXTextKeyLists.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -2,12 +2,12 @@
 // validation, titles of new autotitles, and the XML forms (older children
 // and what is written for older readers included).
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXAutotitleSetup_legacy.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
 
-#include "VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/String.h"
 

@@ -4,18 +4,18 @@
 // a child), autotitle runs in the default styles, a length-change client that
 // records what it is told, and a deep comparison of texts.
 
-#include "ChangesTestSupport.h"
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStream.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXDocumentTextRange.h"
-#include "VXIndexEnums.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXStringAdditions.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/attributes/enums/VXIndexEnums.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include <vector>
 

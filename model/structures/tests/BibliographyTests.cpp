@@ -4,21 +4,21 @@
 // inserted, replaced and removed, and formatted bibliographies styled by
 // the document's mappings.
 
-#include "AutotitleTextTestSupport.h"
+#include "model/structures/tests/AutotitleTextTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXBibliographyConfiguration.h"
-#include "VXBibliographyStyling.h"
-#include "VXCitationScanning.h"
-#include "VXExternalCitation.h"
-#include "VXStringBibliography.h"
-#include "VXUndoManager.h"
+#include "model/structures/citations/VXBibliographyConfiguration.h"
+#include "model/structures/citations/VXBibliographyStyling.h"
+#include "model/structures/citations/VXCitationScanning.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/citations/VXStringBibliography.h"
+#include "foundation/undo/VXUndoManager.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXBibliographySetup.h"
-#include "VXCharacterFont.h"
-#include "VXParagraphRanges.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/text/ranges/VXParagraphRanges.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -2,7 +2,7 @@
 // bookmarks in notes at their notes' anchors, equal positions in the order
 // they came, and a clear refusal past the end.
 
-#include "VXBookmarksMap.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

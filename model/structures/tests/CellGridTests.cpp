@@ -1,9 +1,9 @@
 // The cell grid: which cell covers each position, restructuring rows and
 // columns, holes, and the two visiting orders.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXCellGrid.h"
+#include "model/structures/tables/VXCellGrid.h"
 
 using namespace tabletest;
 

@@ -1,11 +1,11 @@
 // Change authors, their colours and the display modes of tracked changes;
 // the document's author list, and how authors are read against it.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXChangeAuthor.h"
-#include "VXChangeAuthorList.h"
-#include "VXSettingsEnums.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 
 #include "pf/String.h"
 

@@ -2,14 +2,14 @@
 // names and formats of their kind, and the shown text of inserted or deleted
 // ranges with objects, breaks and white space by name.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXChangeDescriptions.h"
-#include "VXCharacterFont.h"
-#include "VXInlineImage.h"
-#include "VXParagraphEnums.h"
-#include "VXTextBox.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/structures/revisions/VXChangeDescriptions.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -1,18 +1,18 @@
 // The records of tracked changes: insertions and deletions, and the five
 // kinds of attribute change, as values and in the document archive.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXColor.h"
-#include "VXFloat.h"
-#include "VXPageStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXSectionEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
 
 #include "pf/Error.h"
 #include "pf/Number.h"

@@ -2,13 +2,13 @@
 // canonical form of their components, their XML form, and reference records
 // that are damaged, hostile or too large.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXCitationRecord.h"
-#include "VXCitationStrings.h"
-#include "VXExternalCitation.h"
+#include "model/structures/citations/VXCitationRecord.h"
+#include "model/structures/citations/VXCitationStrings.h"
+#include "model/structures/citations/VXExternalCitation.h"
 
-#include "VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/String.h"
 

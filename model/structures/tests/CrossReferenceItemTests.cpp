@@ -1,17 +1,17 @@
 // Cross-reference items: finding them through the main text and its notes in
 // reading order, collecting and uniquing their identifiers, bookmark names.
 
-#include "StructuresTestSupport.h"
-#include "../../text/tests/TextTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXBookmark.h"
-#include "VXCrossReferenceItems.h"
-#include "VXInlineImage.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXReference.h"
-#include "VXTextBox.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/crossrefs/VXCrossReferenceItems.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include <QMap>
 

@@ -1,23 +1,23 @@
 // Applying character and paragraph attributes over a range, tracked by a
 // change author, and into the texts of inline objects and table cells.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
-#include "../../../foundation/tests/LogCapture.h"
+#include "model/text/testing/TextTestSupport.h"
+#include "foundation/testing/LogCapture.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleFormat.h"
-#include "VXAutotitleStream.h"
-#include "VXAutotitleStyle.h"
-#include "VXCharacterFont.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXCharacterStyle.h"
-#include "VXDeepAttributeApplication.h"
-#include "VXExternalCitation.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/deepattributes/VXDeepAttributeApplication.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -2,13 +2,13 @@
 // containment across parts, following length changes, the dictionary form,
 // relays and client arrays, and reading what a range addresses.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXDocumentTextRange.h"
-#include "VXDocumentTextRangeAccess.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
 
-#include "VXExceptionNames.h"
-#include "VXPlaceholderCharacters.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
 #include "pf/Error.h"

@@ -6,21 +6,21 @@
 // showing every change in place must give it too.
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "../../../platform/tests/TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXHiddenChangePacking.h"
-#include "VXModelTextHelpers.h"
-#include "VXParagraphEnums.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSettingsEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextView.h"
-#include "VXUDB.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXHiddenChangePacking.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

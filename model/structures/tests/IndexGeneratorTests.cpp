@@ -3,18 +3,18 @@
 // display attributes (indented and run-in, grouped and not, with
 // cross-references), including attribute tables too short for the index.
 
-#include "IndexTestSupport.h"
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/IndexTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXCharacterFont.h"
-#include "VXCharacterStyle.h"
-#include "VXColor.h"
-#include "VXIndexGenerator.h"
-#include "VXIndexRecordValues.h"
-#include "VXIndexStyle.h"
-#include "VXInlineDate.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSectionEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/indexes/VXIndexRecordValues.h"
+#include "model/attributes/styles/index/VXIndexStyle.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/enums/VXSectionEnums.h"
 
 #include "pf/Array.h"
 #include "pf/Null.h"

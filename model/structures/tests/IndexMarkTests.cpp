@@ -1,12 +1,12 @@
 // Index marks (their normalised fields, equality, model text and XML) and
 // the page locators layout makes from them.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXIndexFormats.h"
-#include "VXIndexLocator.h"
-#include "VXIndexMark.h"
-#include "VXPlaceholderCharacters.h"
+#include "model/attributes/styles/index/VXIndexFormats.h"
+#include "model/structures/indexes/VXIndexLocator.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/String.h"
 

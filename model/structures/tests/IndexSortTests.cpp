@@ -2,8 +2,8 @@
 // under the letter-by-letter and word-by-word rules, and the simple mode
 // against the system's sort(1).
 
-#include "VXIndexCollation.h"
-#include "VXIndexStringComperator.h"
+#include "model/structures/indexes/VXIndexCollation.h"
+#include "model/structures/indexes/VXIndexStringComperator.h"
 
 #include "pf/Error.h"
 

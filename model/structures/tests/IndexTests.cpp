@@ -1,14 +1,14 @@
 // Indexes and index records: record data, paths and names, references, the
 // display attributes an index takes from its style, and their XML forms.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXIndex.h"
+#include "model/structures/indexes/VXIndex.h"
 
-#include "VXIndexStyle.h"
-#include "VXStyleSet.h"
-#include "VXUndoManager.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "model/attributes/styles/index/VXIndexStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/String.h"
 

@@ -2,23 +2,23 @@
 // and inline images, read from both forms of the older archives written by
 // the tests' writer; hand-assembled bytes for the corners that must fail.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../../platform/tests/ArchiveFixtureWriter.h"
-#include "../../../platform/tests/ArchiveOracleSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleFormat.h"
-#include "VXAutotitleSetup_legacy.h"
-#include "VXExternalCitation.h"
-#include "VXImageData.h"
-#include "VXInlineImage.h"
-#include "VXLegacyDecoding.h"
-#include "VXNoteEnums.h"
-#include "VXNoteStreamContainer.h"
-#include "VXSettingsEnums.h"
-#include "VXStructureArchiveClasses.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "model/attributes/enums/VXNoteEnums.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/shared/VXStructureArchiveClasses.h"
 
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"

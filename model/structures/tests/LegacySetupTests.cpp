@@ -2,9 +2,9 @@
 // stream, the setup written for them, and the conversion of a setup into a
 // configuration.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitleSetup_legacy.h"
+#include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -2,15 +2,15 @@
 // cells, grids and cell texts; searched, copied, compared; their cells'
 // texts reached by the conversions that reach row groups.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../../platform/tests/ArchiveFixtureWriter.h"
-#include "../../../platform/tests/ArchiveOracleSupport.h"
+#include "platform/testing/ArchiveFixtureWriter.h"
+#include "platform/testing/ArchiveOracleSupport.h"
 
-#include "VXCharacterEnums.h"
-#include "VXStructureArchiveClasses.h"
-#include "VXTable.h"
-#include "VXTextCompatibility.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/shared/VXStructureArchiveClasses.h"
+#include "model/structures/tables/VXTable.h"
+#include "document/format/VXTextCompatibility.h"
 
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"

@@ -1,17 +1,17 @@
 // List bounds, resolved list levels and the list commands, tracked and not.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXCharacterStyle.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXListLevelAttributesOverride.h"
-#include "VXListOperations.h"
-#include "VXListStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXTextAttributeKeys.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/structures/lists/VXListOperations.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -2,22 +2,22 @@
 // insertion, redundant overrides, consolidation into styles, flattening and
 // note-stream changes carried into notes.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXDocumentStyleEnvironment.h"
-#include "VXFlattening.h"
-#include "VXNoteStream.h"
-#include "VXNoteStreamContainer.h"
-#include "VXNoteStreamProxy.h"
-#include "VXNoteStreamTextChanges.h"
-#include "VXOperationProgressNotifier.h"
-#include "VXOverrideCleanup.h"
-#include "VXRangingAttributeRepair.h"
-#include "VXStoryPoint.h"
-#include "VXStreamChangeSession.h"
-#include "VXStyleSet.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/maintenance/VXFlattening.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
+#include "model/structures/maintenance/VXNoteStreamTextChanges.h"
+#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/maintenance/VXOverrideCleanup.h"
+#include "model/structures/maintenance/VXRangingAttributeRepair.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Number.h"
 

@@ -1,19 +1,19 @@
 // Walking the notes of a text, and the session that edits a document's note
 // streams on working copies.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXDocumentStyleEnvironment.h"
-#include "VXNewNoteEnumerator.h"
-#include "VXNoteStream.h"
-#include "VXNoteStreamContainer.h"
-#include "VXNoteStreamProxy.h"
-#include "VXNoteStyle.h"
-#include "VXStreamChangeSession.h"
-#include "VXStyleSet.h"
-#include "VXStyleSetStyleArray.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/noteediting/VXNewNoteEnumerator.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/noteediting/VXNoteStreamProxy.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/structures/noteediting/VXStreamChangeSession.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 
 using texttest::TestRowGroup;
 using texttest::u;

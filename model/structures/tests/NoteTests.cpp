@@ -3,15 +3,15 @@
 // consistent, matching streams of pasted text, and the XML forms, including
 // what is written for older readers.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXContextualActionItem.h"
-#include "VXNoteStreamContainer.h"
-#include "VXNoteSymbolFormatAndSuffix.h"
+#include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/notes/VXNoteSymbolFormatAndSuffix.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXUndoManager.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

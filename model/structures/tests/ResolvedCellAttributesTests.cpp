@@ -2,10 +2,10 @@
 // borders chosen where cells of two types meet or are set apart by outer
 // padding, text attributes along the fallback chain, and rendering text.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXBackgroundColor.h"
-#include "VXResolvedTableCellAttributes.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 using namespace tabletest;
 

@@ -2,12 +2,12 @@
 // unique when documents are read on several threads at once (the preview
 // and thumbnail tools read off the main thread), and never become 0.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXExternalCitation.h"
-#include "VXRuntimeIdentifierCounter.h"
-#include "VXStoryPoint.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/shared/VXRuntimeIdentifierCounter.h"
+#include "model/structures/story/VXStoryPoint.h"
 
 #include <functional>
 #include <set>

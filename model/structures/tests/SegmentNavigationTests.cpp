@@ -2,18 +2,18 @@
 // boxes, the main text, notes (also in table cells), element segments, and
 // the refusals of locations the walk cannot step from.
 
-#include "StructuresTestSupport.h"
-#include "../../text/tests/TextTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXDocumentTextRangeAccess.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXIndexMark.h"
-#include "VXNoteTextLocation.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXSegmentNavigation.h"
-#include "VXTextBox.h"
-#include "VXTextLocationAccess.h"
+#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/navigation/VXSegmentNavigation.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Number.h"
 

@@ -2,20 +2,20 @@
 // forwards and backwards, what is entered under which flags, and the searches
 // and comment operations built on it.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXAnnotationBottleneck.h"
-#include "VXAttributeDictionaries.h"
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleFormat.h"
-#include "VXAutotitleStream.h"
-#include "VXAutotitleStyle.h"
-#include "VXNoteStream.h"
-#include "VXSegmentTraversal.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/maintenance/VXAnnotationBottleneck.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

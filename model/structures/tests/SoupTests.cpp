@@ -2,15 +2,15 @@
 // arrays, record containers and its XML form, including entries of types
 // this program does not know.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXIndex.h"
-#include "VXSoup.h"
-#include "VXSoupRegistry.h"
-#include "VXStory.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/soup/VXSoupRegistry.h"
+#include "model/structures/story/VXStory.h"
 
-#include "VXExceptionNames.h"
-#include "VXUndoManager.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

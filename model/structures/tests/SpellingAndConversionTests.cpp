@@ -2,20 +2,20 @@
 // hunspell program on real dictionaries), table rows as text and back, the
 // RTF import seam and the small conversions.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXChangeAuthor.h"
-#include "VXHyperlink.h"
-#include "VXRTFTextImport.h"
-#include "VXSettingsEnums.h"
-#include "VXSpellChecker.h"
-#include "VXSpellingMarks.h"
-#include "VXTableRowText.h"
-#include "VXTextConversions.h"
-#include "VXTextLanguage.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/conversions/VXRTFTextImport.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
+#include "model/structures/conversions/VXTableRowText.h"
+#include "model/structures/conversions/VXTextConversions.h"
+#include "model/attributes/language/VXTextLanguage.h"
 
 #include "pf/Array.h"
 #include "pf/SpellChecker.h"

@@ -4,19 +4,19 @@
 // Hebrew the quotation mark of acronyms) join, marks are passed over,
 // separators inside numbers belong to the number.
 
-#include "StructuresTestSupport.h"
-#include "../../text/tests/TextTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAutotitle.h"
-#include "VXAutotitleConfiguration.h"
-#include "VXAutotitleStream.h"
-#include "VXAutotitleStyle.h"
-#include "VXFloatingElement.h"
-#include "VXFloatingElementsContainer.h"
-#include "VXHyperlink.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextBox.h"
-#include "VXTextStatistics.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

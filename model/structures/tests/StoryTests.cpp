@@ -1,15 +1,15 @@
 // The story, its characters and locations, and story points in the text.
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "VXStory.h"
-#include "VXStoryPoint.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/story/VXStoryPoint.h"
 
-#include "VXTag.h"
+#include "model/attributes/values/VXTag.h"
 
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXUndoManager.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/String.h"
 

@@ -9,18 +9,18 @@
 // with its change records must be deeply equal to it.
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
-#include "ChangesTestSupport.h"
-#include "TextModelTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 
-#include "../../../platform/tests/TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
-#include "VXStringEditing.h"
+#include "model/structures/editing/VXStringEditing.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXDeepAttributeApplication.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXUndoManager.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/structures/deepattributes/VXDeepAttributeApplication.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Number.h"
 

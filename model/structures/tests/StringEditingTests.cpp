@@ -3,15 +3,15 @@
 // of the text, the marks of tracked insertions and deletions and their
 // merging, hidden deletions, and what a length-change client is told.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXStringEditing.h"
+#include "model/structures/editing/VXStringEditing.h"
 
-#include "VXDocumentTextRange.h"
-#include "VXParagraphEnums.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXString.h"
-#include "VXUndoManager.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/editing/VXString.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

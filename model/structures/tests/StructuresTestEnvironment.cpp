@@ -2,13 +2,13 @@
 // character database, the font and note classes, the soup models. (The
 // document format is registered by RegisterDocumentFormat.cpp.)
 
-#include "StructuresTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 
-#include "../../attributes/tests/TestCharacterFont.h"
+#include "model/attributes/testing/TestCharacterFont.h"
 
-#include "VXIndex.h"
-#include "VXStory.h"
-#include "VXUDB.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/story/VXStory.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

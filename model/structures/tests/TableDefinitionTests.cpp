@@ -2,9 +2,9 @@
 // parts of a table each type covers; the repeating-header mode; the styling
 // and configuration attributes.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXBackgroundColor.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
 
 using namespace tabletest;
 

@@ -3,9 +3,9 @@
 // deviations, ranges of rows and columns, subtotals, header rows, right to
 // left, the user's locale and the C locale).
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXTableFormulaEvaluator.h"
+#include "model/structures/tables/VXTableFormulaEvaluator.h"
 
 #include <cmath>
 

@@ -3,12 +3,12 @@
 // of restructuring a table's cells and geometry together.
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "../../../platform/tests/TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
-#include "VXCellGrid.h"
-#include "VXTableGrid.h"
+#include "model/structures/tables/VXCellGrid.h"
+#include "model/structures/tables/VXTableGrid.h"
 
 #include <cmath>
 #include <map>

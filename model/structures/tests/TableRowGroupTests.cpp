@@ -2,10 +2,10 @@
 // groups of a table, padding hints, overrides, rendering for files and the
 // cell edits the text model makes through a row group.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXCellSpec.h"
-#include "VXTextLocation.h"
+#include "model/structures/tables/VXCellSpec.h"
+#include "model/text/locations/VXTextLocation.h"
 
 using namespace tabletest;
 

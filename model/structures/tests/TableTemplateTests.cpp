@@ -1,10 +1,10 @@
 // Table templates: the invariants the style editor's mutable template keeps,
 // and cell texts stored rendered for their style and read back lean.
 
-#include "TableTestSupport.h"
+#include "model/structures/testing/TableTestSupport.h"
 
-#include "VXTableTemplate.h"
-#include "VXTableTemplateRendering.h"
+#include "model/attributes/styles/table/VXTableTemplate.h"
+#include "model/structures/tables/VXTableTemplateRendering.h"
 
 using namespace tabletest;
 

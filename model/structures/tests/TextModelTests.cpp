@@ -2,22 +2,22 @@
 // modification bracket and damage, its undoable setters, and its XML form
 // written by the document archiver and read back.
 
-#include "TextModelTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 
-#include "VXAutotitleSetup_legacy.h"
-#include "VXAutotitleStyle.h"
-#include "VXIndex.h"
-#include "VXModelTextHelpers.h"
-#include "VXUndoManager.h"
-#include "VXSpellChecker.h"
-#include "VXSpellingMarks.h"
+#include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+#include "model/structures/spelling/VXSpellingMarks.h"
 
 #include "pf/Set.h"
 
-#include "VXAttributedStringDeepComparator.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
 
-#include "VXExceptionNames.h"
-#include "VXLocalization.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "model/attributes/interface/VXLocalization.h"
 
 #include "pf/Error.h"
 

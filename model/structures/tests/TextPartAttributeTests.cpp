@@ -2,23 +2,23 @@
 // each undoes to a deeply equal text, tracked ones record their author, and
 // the end-of-text character follows the last paragraph.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
-#include "../../../foundation/tests/LogCapture.h"
+#include "model/text/testing/TextTestSupport.h"
+#include "foundation/testing/LogCapture.h"
 
-#include "VXAnnotation.h"
-#include "VXAttributeDictionaries.h"
-#include "VXAttributedStringDeepComparator.h"
-#include "VXAttributesChangeClasses.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXListStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXString.h"
-#include "VXStringAttributeOperations.h"
-#include "VXTextAttributeKeys.h"
-#include "VXUndoManager.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/text/editing/VXString.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Null.h"
 #include "pf/Set.h"

@@ -4,20 +4,20 @@
 // stream, and outline levels of a heading's paragraph. Each edit undoes to
 // a deeply equal text; tracked insertions carry their author.
 
-#include "AutotitleTextTestSupport.h"
-#include "TextModelTestSupport.h"
+#include "model/structures/tests/AutotitleTextTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
 
-#include "../../text/tests/TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAutotitleParagraphLevels.h"
-#include "VXAutotitleStreamChanges.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXNoteStyle.h"
-#include "VXReference.h"
-#include "VXString.h"
-#include "VXStringStructureMaintenance.h"
-#include "VXUndoManager.h"
-#include "VXXRefTargetServices.h"
+#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/text/editing/VXString.h"
+#include "model/structures/maintenance/VXStringStructureMaintenance.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/structures/crossrefs/VXXRefTargetServices.h"
 
 #include "pf/String.h"
 

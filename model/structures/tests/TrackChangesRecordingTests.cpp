@@ -1,13 +1,13 @@
 // Recording tracked attribute changes: what the attribute operations of the
 // text ask before they change a run, a paragraph or a list stretch.
 
-#include "ChangesTestSupport.h"
+#include "model/structures/testing/ChangesTestSupport.h"
 
-#include "VXAttributesChangeClasses.h"
-#include "VXCharacterInsertionDeletion.h"
-#include "VXParagraphEnums.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTrackChangesRecording.h"
+#include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXTrackChangesRecording.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,6 +1,6 @@
-#include "VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 

@@ -5,14 +5,14 @@
 // (the document model) what changed. Every change runs inside one
 // modification bracket, so a reflow is asked for once per outermost change.
 
-#include "VXTextModel.h"
-#include "VXTextModelController.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/structures/textmodel/VXTextModelController.h"
 
-#include "VXString.h"
-#include "VXTextDemage.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/editing/VXTextDemage.h"
 
-#include "VXDocumentStyleEnvironment.h"
-#include "VXPageMarginsAndOrientation.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 
 class VXChangeAuthorList;
 class VXSpellChecker;

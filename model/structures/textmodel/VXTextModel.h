@@ -6,17 +6,17 @@
 // the document's XML element. The live form of an open document is
 // VXEditableTextModel.
 
-#include "VXAutotitleConfiguration.h"
-#include "VXNoteStreamContainer.h"
-#include "VXSoup.h"
-#include "VXStory.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/story/VXStory.h"
 
-#include "VXBibliographySetup.h"
-#include "VXDeepEquality.h"
-#include "VXStyleSet.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

@@ -9,8 +9,8 @@
 // attributes. Section and page attributes go range by range through their
 // own primitives, with their own tracked records.
 
-#include "VXTextLocation.h"
-#include "VXTextStatistics.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

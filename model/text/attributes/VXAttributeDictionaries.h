@@ -9,9 +9,9 @@
 // "None" answers are null Refs; a missing style makes a resolution answer
 // none, and a missing key is ignored.
 
-#include "VXInlineObjectInterfaces.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextModelStyleAdditions.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Set.h"

@@ -11,12 +11,12 @@
 // (paragraph, list, section, page) are uniform over the unit they govern.
 // Offsets and ranges are the caller's to keep inside the text.
 
-#include "VXInlineObjectInterfaces.h"
-#include "VXMutableNonRetainingArray.h"
-#include "VXTextDemage.h"
-#include "VXTextLocation.h"
-#include "VXTextRecords.h"
-#include "VXTextView.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/containers/VXMutableNonRetainingArray.h"
+#include "model/text/editing/VXTextDemage.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "foundation/records/VXTextRecords.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

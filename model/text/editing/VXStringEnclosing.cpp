@@ -3,12 +3,12 @@
 // the one-off wrapper over a copy of a cell's shown text that writes itself
 // back.
 
-#include "VXDocumentPart.h"
-#include "VXLog.h"
-#include "VXString.h"
-#include "VXStringEnclosing.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/editing/VXStringEnclosing.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 namespace {
 

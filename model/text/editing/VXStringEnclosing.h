@@ -2,7 +2,7 @@
 // The text of a table cell that a location points into, made private to one
 // editing pass (its row group replaced by a copy, once per pass and table).
 
-#include "VXString.h"
+#include "model/text/editing/VXString.h"
 
 // The receiver for a location outside cells; otherwise the contents of the
 // location's cell in a copy of its row group, installed directly (no undo,

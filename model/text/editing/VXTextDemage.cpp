@@ -1,4 +1,4 @@
-#include "VXTextDemage.h"
+#include "model/text/editing/VXTextDemage.h"
 
 #include <algorithm>
 

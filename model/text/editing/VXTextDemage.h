@@ -7,7 +7,7 @@
 // separate (cosmetic) while nothing else happens, so clients can redraw
 // without reflowing.
 
-#include "VXTextRecords.h"
+#include "foundation/records/VXTextRecords.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

@@ -6,13 +6,13 @@
 // edit; floating elements; the filters of the browser panes; the XML form of
 // grid records.
 
-#include "VXInlineObjectInterfaces.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextView.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextView.h"
 
-#include "VXGridRecords.h"
-#include "VXXMLCoding.h"
-#include "VXXMLObjectBuilding.h"
+#include "foundation/records/VXGridRecords.h"
+#include "foundation/xml/VXXMLCoding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

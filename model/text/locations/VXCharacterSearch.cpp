@@ -1,7 +1,7 @@
-#include "VXCharacterSearch.h"
+#include "model/text/locations/VXCharacterSearch.h"
 
-#include "VXInlineObjectInterfaces.h"
-#include "VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

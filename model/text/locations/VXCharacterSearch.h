@@ -3,8 +3,8 @@
 // table cells (each table's cells in order, where its placeholder stands)
 // but not into inline objects.
 
-#include "VXCharacterSet.h"
-#include "VXTextLocation.h"
+#include "model/text/vocabulary/VXCharacterSet.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 

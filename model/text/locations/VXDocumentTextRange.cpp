@@ -1,8 +1,8 @@
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
-#include "VXExceptionNames.h"
-#include "VXLog.h"
-#include "VXTextLocationAccess.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

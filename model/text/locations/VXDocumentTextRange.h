@@ -17,8 +17,8 @@
 // Derivations that make a new range answer the leading edge, unless they take
 // an edge; a derivation that answers the receiver keeps its flag.
 
-#include "VXDocumentPart.h"
-#include "VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,7 +1,7 @@
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
-#include "VXExceptionNames.h"
-#include "VXGeometryFunctions.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

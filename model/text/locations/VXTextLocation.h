@@ -9,8 +9,8 @@
 // A function whose precondition is broken raises the internal-inconsistency
 // exception with the message given in its comment.
 
-#include "VXPlaceholderCharacters.h"
-#include "VXTextRecords.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/records/VXTextRecords.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

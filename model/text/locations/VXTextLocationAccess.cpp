@@ -1,10 +1,10 @@
-#include "VXTextLocationAccess.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXLog.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextView.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -7,7 +7,7 @@
 // These accessors never raise: a location of the wrong kind, or one that
 // points past its text, is logged at error level and answers none.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -1,7 +1,7 @@
-#include "VXDocumentPart.h"
+#include "model/text/parts/VXDocumentPart.h"
 
-#include "VXLog.h"
-#include "VXTextLocationAccess.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"

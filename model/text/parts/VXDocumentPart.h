@@ -6,7 +6,7 @@
 // cached location of a note's placeholder, which every holder of the part
 // sees change.
 
-#include "VXTextLocation.h"
+#include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -1,10 +1,10 @@
-#include "VXParagraphRanges.h"
+#include "model/text/ranges/VXParagraphRanges.h"
 
-#include "VXLog.h"
-#include "VXModelTextHelpers.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTextAttributeKeys.h"
-#include "VXUDB.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "unicode/database/VXUDB.h"
 
 namespace {
 

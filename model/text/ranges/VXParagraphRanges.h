@@ -4,7 +4,7 @@
 // at U+F501 and U+F502; page-style ranges at U+F501. A missing range is
 // {pf::NotFound, 0}.
 
-#include "VXTextView.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

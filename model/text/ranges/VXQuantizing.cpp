@@ -1,12 +1,12 @@
-#include "VXQuantizing.h"
+#include "model/text/ranges/VXQuantizing.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXInlineObjectInterfaces.h"
-#include "VXLog.h"
-#include "VXModelTextHelpers.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextLocationAccess.h"
-#include "VXUDB.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/locations/VXTextLocationAccess.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Set.h"
 

@@ -4,8 +4,8 @@
 // definition), the run of one inline object, an annotation, a tracked change;
 // and the runs of tables, inline objects and annotations themselves.
 
-#include "VXTextLocation.h"
-#include "VXTextRecords.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "foundation/records/VXTextRecords.h"
 
 #include "pf/AttributedString.h"
 

@@ -1,8 +1,8 @@
-#include "VXWordRanges.h"
+#include "model/text/ranges/VXWordRanges.h"
 
-#include "VXLog.h"
-#include "VXModelTextHelpers.h"
-#include "VXUDB.h"
+#include "foundation/logging/VXLog.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "unicode/database/VXUDB.h"
 
 #include <QChar>
 

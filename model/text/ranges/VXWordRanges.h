@@ -7,7 +7,7 @@
 // punctuation and symbols are words of one character. A surrogate pair is
 // looked up as its code point and never split.
 
-#include "VXTextView.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/AttributedString.h"
 

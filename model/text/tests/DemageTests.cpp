@@ -1,7 +1,7 @@
 // The damage log: recording, cosmetic changes, translation of later edits
 // back to the text before the first, and the folded record.
 
-#include "VXTextDemage.h"
+#include "model/text/editing/VXTextDemage.h"
 
 #include <gtest/gtest.h>
 

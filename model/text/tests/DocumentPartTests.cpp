@@ -1,10 +1,10 @@
 // Document parts: construction, equality by kind, string and dictionary
 // forms, and the note location hint that holders share.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXDocumentPart.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include <gtest/gtest.h>
 

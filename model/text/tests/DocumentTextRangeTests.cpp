@@ -2,9 +2,9 @@
 // changes of the texts they are in (and of the main text around a header's
 // page range or a note's placeholder).
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXDocumentTextRange.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 
 #include <gtest/gtest.h>
 

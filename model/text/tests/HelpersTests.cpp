@@ -2,15 +2,15 @@
 // changes, list runs, autotitle model lengths, ranging attributes after an
 // edit, floating elements, pane filters and grid records in XML.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXModelTextHelpers.h"
-#include "VXTagSet.h"
-#include "VXTag.h"
-#include "VXTextKeyLists.h"
-#include "VXXMLArchiver.h"
-#include "VXXMLUnarchiver.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/attributes/values/VXTag.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "foundation/xml/VXXMLArchiver.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/FileWrapper.h"
 #include "pf/Set.h"

@@ -2,13 +2,13 @@
 // Syriac and Latin sentences, and the units that ranges and carets never
 // split (surrogate pairs, tables, inline runs, annotations).
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXParagraphRanges.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXQuantizing.h"
-#include "VXUDB.h"
-#include "VXWordRanges.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "unicode/database/VXUDB.h"
+#include "model/text/ranges/VXWordRanges.h"
 
 #include "pf/Set.h"
 

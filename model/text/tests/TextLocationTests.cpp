@@ -2,10 +2,10 @@
 // changes (also across nested texts), described, stored as dictionaries,
 // and resolved against a text with a table, an annotation and inline objects.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXTextLocation.h"
-#include "VXTextLocationAccess.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
 #include "pf/Set.h"

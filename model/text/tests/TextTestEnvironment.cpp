@@ -1,7 +1,7 @@
 // The character database is made ready at program start, as the products do
 // before any text is touched.
 
-#include "VXUDB.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,17 @@
 // end undoing everything gives back the first text and redoing the last.
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "../../../platform/tests/TestSeed.h"
+#include "platform/testing/TestSeed.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXAttributedStringDeepComparator.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXString.h"
-#include "VXTextKeyLists.h"
-#include "VXUDB.h"
-#include "VXUndoManager.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "unicode/database/VXUDB.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Null.h"
 

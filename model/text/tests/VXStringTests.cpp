@@ -2,14 +2,14 @@
 // their undo and damage, the end-of-text upkeep, ranging repairs, copy and
 // replace, and the wrappers of the texts that enclose a location.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAttributedStringDeepComparator.h"
-#include "VXDocumentPart.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXString.h"
-#include "VXStringEnclosing.h"
-#include "VXUndoManager.h"
+#include "model/attributes/values/VXAttributedStringDeepComparator.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/editing/VXStringEnclosing.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Null.h"
 

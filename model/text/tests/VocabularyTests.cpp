@@ -2,13 +2,13 @@
 // types, digging bits, key lists and key operations. Documents, layout and
 // editors depend on every entry, so each is checked as stored text.
 
-#include "TextTestSupport.h"
+#include "model/text/testing/TextTestSupport.h"
 
-#include "VXAttributeDictionaries.h"
-#include "VXCharacterSet.h"
-#include "VXPlaceholderCharacters.h"
-#include "VXTableStyle.h"
-#include "VXTextKeyLists.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXCharacterSet.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Array.h"
 

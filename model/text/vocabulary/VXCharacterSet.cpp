@@ -1,6 +1,6 @@
-#include "VXCharacterSet.h"
+#include "model/text/vocabulary/VXCharacterSet.h"
 
-#include "VXLog.h"
+#include "foundation/logging/VXLog.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // Small sets of UTF-16 units that text searches look for (breaks, index
 // marks, the placeholders a search enters), and the shared sets of them.
 
-#include "VXPlaceholderCharacters.h"
-#include "VXTextView.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextView.h"
 
 #include "pf/Geometry.h"
 

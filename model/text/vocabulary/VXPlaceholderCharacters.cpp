@@ -1,7 +1,7 @@
-#include "VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
-#include "VXLog.h"
-#include "VXTextAttributeKeys.h"
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // digging bit belongs to each kind. Layout, editing, search and the document
 // format all address the text through these numbers, so they are fixed.
 
-#include "VXStringAdditions.h"
+#include "foundation/strings/VXStringAdditions.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "VXTextKeyLists.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
-#include "VXExceptionNames.h"
+#include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

@@ -4,7 +4,7 @@
 // convert keys. The keys and lists the styles share stand in
 // VXTextAttributeKeys.h.
 
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "VXHyphenationManager.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 
-#include "VXLocalization.h"
-#include "VXLog.h"
-#include "VXPropertyList.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/plist/VXPropertyList.h"
 
 #include "pf/Data.h"
 #include "pf/Dictionary.h"

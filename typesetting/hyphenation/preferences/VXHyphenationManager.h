@@ -10,8 +10,8 @@
 // needs; installing the factory files into the user's folder, cloud folders
 // and the preferences pane come with the preferences.
 
-#include "VXHyphenationDictionary.h"
-#include "VXUserHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXUserHyphenationDictionary.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"

@@ -12,10 +12,10 @@
 //
 //   make_hyphenation_dictionary <patterns.dic> <output.mhyphen> <title> <version> <description>
 
-#include "VXHyphenationDictionary.h"
-#include "VXPatternTableCompiler.h"
-#include "VXPropertyList.h"
-#include "VXUDB.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXPatternTableCompiler.h"
+#include "foundation/plist/VXPropertyList.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Data.h"
 #include "pf/Dictionary.h"

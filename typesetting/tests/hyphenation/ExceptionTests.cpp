@@ -2,10 +2,10 @@
 // take precedence over the patterns; they match whole words only, after case
 // folding; the user's list recompiles after each change and says so.
 
-#include "HyphenationTestSupport.h"
+#include "typesetting/tests/hyphenation/HyphenationTestSupport.h"
 
-#include "VXExceptionTableCompiler.h"
-#include "VXUserHyphenationDictionary.h"
+#include "typesetting/hyphenation/VXExceptionTableCompiler.h"
+#include "typesetting/hyphenation/VXUserHyphenationDictionary.h"
 
 #include "pf/Array.h"
 #include "pf/NotificationCenter.h"

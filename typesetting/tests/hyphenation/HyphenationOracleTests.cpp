@@ -16,10 +16,10 @@
 // rule over the raw letters and over the case-folded letters differ (the
 // Greek final sigma folds to sigma). Any other difference fails.
 
-#include "HyphenationTestSupport.h"
+#include "typesetting/tests/hyphenation/HyphenationTestSupport.h"
 
-#include "VXHyphenationCaseFolding.h"
-#include "VXHyphenationManager.h"
+#include "typesetting/hyphenation/VXHyphenationCaseFolding.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 
 #include <QFile>
 

@@ -2,13 +2,13 @@
 // Shared helpers of the hyphenation tests: start-up of the character tables,
 // dictionary files made on the fly, and the built dictionaries by name.
 
-#include "../../../model/attributes/tests/TestSupport.h"
+#include "model/attributes/testing/TestSupport.h"
 
-#include "VXHyphenationDictionary.h"
-#include "VXLineBreakTable.h"
-#include "VXPatternTableCompiler.h"
-#include "VXPropertyList.h"
-#include "VXUDB.h"
+#include "typesetting/hyphenation/VXHyphenationDictionary.h"
+#include "unicode/database/VXLineBreakTable.h"
+#include "typesetting/hyphenation/VXPatternTableCompiler.h"
+#include "foundation/plist/VXPropertyList.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Data.h"
 #include "pf/Dictionary.h"

@@ -2,11 +2,11 @@
 // (the paragraph's last word has its own), and the offsets it hands out; and
 // the dictionary manager that finds dictionaries by name.
 
-#include "HyphenationTestSupport.h"
+#include "typesetting/tests/hyphenation/HyphenationTestSupport.h"
 
-#include "GlyphFixture.h"
-#include "VXHyphenationManager.h"
-#include "VXHyphenatorImp.h"
+#include "typesetting/tests/GlyphFixture.h"
+#include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
+#include "typesetting/hyphenation/VXHyphenatorImp.h"
 
 #include "pf/NotificationCenter.h"
 

@@ -3,7 +3,7 @@
 // same in either byte order, and damaged files must give no dictionary or no
 // hyphenation, with a line in the log, never a crash.
 
-#include "HyphenationTestSupport.h"
+#include "typesetting/tests/hyphenation/HyphenationTestSupport.h"
 
 #include "pf/Array.h"
 

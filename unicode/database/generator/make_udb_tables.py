@@ -237,7 +237,7 @@ def render(default_record, records, ranges, pool):
            "// word-break role, justification type, case folding, decomposition,",
            "// uppercase, flags.",
            "",
-           '#include "VXUDB.h"',
+           '#include "unicode/database/VXUDB.h"',
            "",
            "const uint32_t udb_character_range_count = %d;" % len(ranges),
            "const uint32_t udb_character_data_count = %d;" % len(records),

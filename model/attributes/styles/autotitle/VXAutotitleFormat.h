@@ -6,10 +6,10 @@
 // (model/structures/autotitles) validates them for a stream's level and
 // predicts the length of the runs they render.
 
-#include "VXDeepEquality.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXRelatedStyles.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

@@ -6,8 +6,8 @@
 // keep no modification bracket; they announce their changes with a
 // notification instead.
 
-#include "VXStyle.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 inline const QString VXAutotitleStyleChangedNotification = QStringLiteral("VXAutotitleStyleChangedNotification");
 

@@ -1,6 +1,6 @@
-#include "VXAppliedCharacterAttributes.h"
+#include "model/attributes/styles/character/VXAppliedCharacterAttributes.h"
 
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 namespace {
 

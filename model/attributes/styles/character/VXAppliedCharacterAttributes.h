@@ -5,7 +5,7 @@
 // Palettes and editors compare one snapshot with the previous one to decide
 // whether to refresh. Immutable.
 
-#include "VXCharacterStyle.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 
 class VXAppliedCharacterAttributes : public pf::Object {
 public:

@@ -9,15 +9,15 @@
 // in variation v is the variation's own entry, else the base's. The base
 // always holds every key but the old language, so every other key resolves.
 
-#include "VXAbsorelativeFloat.h"
-#include "VXBracketedStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterFont.h"
-#include "VXColor.h"
-#include "VXFloat.h"
-#include "VXOpenTypeFeatures.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXTextLanguage.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/language/VXTextLanguage.h"
 
 #include "pf/Number.h"
 

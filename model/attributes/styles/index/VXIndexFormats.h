@@ -6,9 +6,9 @@
 // live here as far as index styles need them (default formats, comparison,
 // archiving, the styles they name).
 
-#include "VXDeepEquality.h"
-#include "VXRelatedStyles.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -5,8 +5,8 @@
 // and formats of cross-references, and the form of locators by mark type.
 // Index styles keep no modification bracket.
 
-#include "VXStyle.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 class VXAttributeReplaceItemArray;
 class VXStyleSet;

@@ -4,10 +4,10 @@
 // symbol uses, how the number is decorated, and the character attributes of
 // the symbol. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXRelatedStyles.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -3,8 +3,8 @@
 // level: only the fields whose bit is set mean anything. Immutable: each
 // change makes a new override.
 
-#include "VXListLevelAttributes.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 class VXListStyle;
 

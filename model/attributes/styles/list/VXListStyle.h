@@ -3,9 +3,9 @@
 // "listStyle", names its level under "listLevel", and may override fields of
 // each level under "ListAttributeOverride_1" … "_9".
 
-#include "VXBracketedStyle.h"
-#include "VXListLevelAttributesOverride.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 class VXCharacterStyle;
 

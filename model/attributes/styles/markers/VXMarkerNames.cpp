@@ -1,7 +1,7 @@
-#include "VXMarkerNames.h"
+#include "model/attributes/styles/markers/VXMarkerNames.h"
 
-#include "VXLocalization.h"
-#include "VXLog.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

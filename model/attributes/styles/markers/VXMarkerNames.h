@@ -4,9 +4,9 @@
 // variations are members of their enumerated classes (VXCharacterEnums.h),
 // defined in VXMarkerNames.cpp.
 
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXFColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/colors/VXFColor.h"
 
 #include "pf/Array.h"
 

@@ -6,12 +6,12 @@
 // stream refers to it under "noteStyle" and may override each value under
 // the note override keys.
 
-#include "VXBracketedStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXFloat.h"
-#include "VXNoteSymbolAttributes.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 class VXCharacterStyle;
 class VXParagraphStyle;

@@ -1,13 +1,13 @@
-#include "VXNoteSymbolAttributes.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXLegacyDecoding.h"
-#include "VXNumeralSystems.h"
-#include "VXTextAttributeKeys.h"
-#include "VXTextModelStyleAdditions.h"
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "foundation/numerals/VXNumeralSystems.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 

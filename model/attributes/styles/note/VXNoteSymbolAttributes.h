@@ -4,12 +4,12 @@
 // ones, its numeral system and its decoration. Makes the symbol's text from a
 // note number. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXNoteEnums.h"
-#include "VXNumberSystems.h"
-#include "VXRelatedStyles.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/enums/VXNoteEnums.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

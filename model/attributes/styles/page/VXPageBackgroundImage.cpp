@@ -1,7 +1,7 @@
-#include "VXPageBackgroundImage.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
 
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

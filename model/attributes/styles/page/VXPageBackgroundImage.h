@@ -3,8 +3,8 @@
 // means no image: the shared null image stands for a page without one.
 // Immutable.
 
-#include "VXImageData.h"
-#include "VXSectionEnums.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/attributes/enums/VXSectionEnums.h"
 
 class VXPageBackgroundImage : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

@@ -1,7 +1,7 @@
-#include "VXPageMarginsAndOrientation.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // The four margins of a page, facing pages and landscape orientation.
 // Immutable: each "BySetting" operation answers a new record.
 
-#include "VXDeepEquality.h"
-#include "VXSmallRecords.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/records/VXSmallRecords.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 class VXPageMarginsAndOrientation : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

@@ -5,12 +5,12 @@
 // refers to it under "pageStyleKey" and may override each value under the
 // page override keys.
 
-#include "VXBracketedStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXNumberSystems.h"
-#include "VXPageMarginsAndOrientation.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXSpreadPartAttributes.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 
 class VXCharacterStyle;
 class VXParagraphStyle;

@@ -4,13 +4,13 @@
 // height of the header and of the footer. It answers to the spread-part
 // override keys of all three families alike. Immutable.
 
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXFloat.h"
-#include "VXPageBackgroundImage.h"
-#include "VXRelatedStyles.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "model/attributes/values/VXRelatedStyles.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/AttributedString.h"
 

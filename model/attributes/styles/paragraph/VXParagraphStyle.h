@@ -9,10 +9,10 @@
 // Layout keeps two caches here (a hyphenator and packed keep options); every
 // change of a value drops them.
 
-#include "VXBracketedStyle.h"
-#include "VXPlatformParagraphStyle.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXTabGroup.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/styles/paragraph/VXPlatformParagraphStyle.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
 inline constexpr uint32_t VXParagraphStyleNoCachedKeepOptions = 0xFF000000;
 

@@ -1,6 +1,6 @@
-#include "VXLineNumbering.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
 
-#include "VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 namespace {
 const QString kLineNumberingAttributes = QStringLiteral("attributes");

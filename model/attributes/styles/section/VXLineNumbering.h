@@ -3,7 +3,7 @@
 // section styles and section overrides store. No attributes means no
 // numbering. Immutable.
 
-#include "VXLineNumberingAttributes.h"
+#include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 
 class VXLineNumbering : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

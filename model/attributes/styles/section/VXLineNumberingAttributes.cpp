@@ -1,12 +1,12 @@
-#include "VXLineNumberingAttributes.h"
+#include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXCharacterStyle.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
-#include "VXXMLDictionaryBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 namespace {
 

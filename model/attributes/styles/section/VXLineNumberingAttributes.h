@@ -4,13 +4,13 @@
 // where and how the numbers stand, and the separator line. Immutable: each
 // "BySetting" operation answers a new value.
 
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXDeepEquality.h"
-#include "VXFloat.h"
-#include "VXNumberSystems.h"
-#include "VXSectionEnums.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

@@ -1,10 +1,10 @@
-#include "VXSectionStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
 
-#include "VXLegacyDecoding.h"
-#include "VXLocalization.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

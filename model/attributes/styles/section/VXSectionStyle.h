@@ -4,13 +4,13 @@
 // the line numbering. A section refers to it under "sectionStyleKey" and may
 // override each value under the keys of allSectionOverrideKeys.
 
-#include "VXBackgroundColor.h"
-#include "VXBracketedStyle.h"
-#include "VXCharacterEnums.h"
-#include "VXColor.h"
-#include "VXFloat.h"
-#include "VXLineNumbering.h"
-#include "VXSequentialArchiveReader.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/styles/VXBracketedStyle.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "pf/Number.h"
 

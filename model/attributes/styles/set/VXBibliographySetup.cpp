@@ -1,15 +1,15 @@
-#include "VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXCharacterEnums.h"
-#include "VXCharacterStyle.h"
-#include "VXParagraphStyle.h"
-#include "VXStyleSet.h"
-#include "VXTextAttributeKeys.h"
-#include "VXValueBuilders.h"
-#include "VXXMLNSArrayBuilder.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 namespace {
 

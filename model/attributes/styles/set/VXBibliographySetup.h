@@ -6,8 +6,8 @@
 // superscript, subscript, small caps) to a character style and a variation,
 // the citation table behind a switch. Immutable.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Array.h"
 

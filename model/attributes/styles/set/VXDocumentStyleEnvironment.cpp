@@ -1,6 +1,6 @@
-#include "VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 
-#include "VXStyleList.h"
+#include "model/attributes/styles/set/VXStyleList.h"
 
 namespace {
 

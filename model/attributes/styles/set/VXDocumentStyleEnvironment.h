@@ -15,9 +15,9 @@
 //   6  equal in attributes (ID ignored; for other names the name ignored too)
 //   7  as 6, and an unmatched style becomes a private copy with a new ID
 
-#include "VXStyleContext.h"
-#include "VXStyleContextOverride.h"
-#include "VXStyleSet.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/VXStyleContextOverride.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "VXMappingStyleContext.h"
+#include "model/attributes/styles/set/VXMappingStyleContext.h"
 
 pf::Ref<VXStyle> VXMappingStyleContext::matchStyleAndRegisterInContextMethod(pf::Object* object, int32_t)
 {

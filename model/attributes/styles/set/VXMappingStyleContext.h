@@ -5,8 +5,8 @@
 // new ID, made once per group of styles equal in name and attributes, and
 // the copies are listed as recent styles for the caller to adopt.
 
-#include "VXStyleContext.h"
-#include "VXStyleList.h"
+#include "model/attributes/styles/VXStyleContext.h"
+#include "model/attributes/styles/set/VXStyleList.h"
 
 class VXMappingStyleContext : public pf::Object, public VXStyleContext {
 public:

@@ -1,6 +1,6 @@
-#include "VXStyleList.h"
+#include "model/attributes/styles/set/VXStyleList.h"
 
-#include "VXRelatedStyles.h"
+#include "model/attributes/values/VXRelatedStyles.h"
 
 VXStyle* matchStyleIgnoringNameIgnoringID(const pf::Array* styles, const VXStyle* style, bool ignoreName, bool ignoreID)
 {

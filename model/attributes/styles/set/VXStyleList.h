@@ -3,7 +3,7 @@
 // environments use, and the same look-ups over any array of styles.
 // Membership is by identity; "matching" compares values.
 
-#include "VXStyle.h"
+#include "model/attributes/styles/VXStyle.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

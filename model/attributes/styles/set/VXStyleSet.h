@@ -7,12 +7,12 @@
 // an outermost startModification/endModification pair each changed kind
 // posts its containment notification once, with the set as object.
 
-#include "VXDeepEquality.h"
-#include "VXSequentialArchiveReader.h"
-#include "VXSettingsEnums.h"
-#include "VXStyleKind.h"
-#include "VXStyleSetStyleArray.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/styles/VXStyleKind.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"

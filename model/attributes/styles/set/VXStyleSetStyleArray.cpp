@@ -1,4 +1,4 @@
-#include "VXStyleSetStyleArray.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // the kind's default style), with a flag that records changes of membership
 // or order so that the set can announce them once per batch.
 
-#include "VXStyle.h"
+#include "model/attributes/styles/VXStyle.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

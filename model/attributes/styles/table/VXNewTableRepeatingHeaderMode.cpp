@@ -1,8 +1,8 @@
-#include "VXNewTableRepeatingHeaderMode.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 
-#include "VXLocalization.h"
-#include "VXXMLArchiveVocabulary.h"
-#include "VXXMLObjectBuilder.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLArchiveVocabulary.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

@@ -3,8 +3,8 @@
 // 0 none, -1 all, n >= 1 header row n (counted from 1). Table definitions
 // and table templates both hold one, so it lives beside the templates.
 
-#include "VXDeepEquality.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Geometry.h"
 

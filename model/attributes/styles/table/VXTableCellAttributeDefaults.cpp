@@ -1,12 +1,12 @@
-#include "VXTableCellAttributeDefaults.h"
+#include "model/attributes/styles/table/VXTableCellAttributeDefaults.h"
 
-#include "VXAttributeNameTables.h"
-#include "VXAttributeValueBuilders.h"
-#include "VXBackgroundColor.h"
-#include "VXCellBorder.h"
-#include "VXSettingsEnums.h"
-#include "VXValueBuilders.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/xml/VXValueBuilders.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Number.h"
 

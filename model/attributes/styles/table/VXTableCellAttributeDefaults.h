@@ -4,7 +4,7 @@
 // cells themselves (VXNewTableCell) stand in the table model above the
 // styles and answer the same two class operations from here.
 
-#include "VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

@@ -4,8 +4,8 @@
 // corners), alternating row colouring, and the table templates offered when a
 // table is inserted with the style. Table styles keep no modification bracket.
 
-#include "VXStyle.h"
-#include "VXTableTemplate.h"
+#include "model/attributes/styles/VXStyle.h"
+#include "model/attributes/styles/table/VXTableTemplate.h"
 
 class VXCharacterStyle;
 class VXParagraphStyle;

@@ -12,11 +12,11 @@
 // the styles; it installs that operation (setCellTextsRenderer) when the
 // program starts, and until then texts are kept as they are.
 
-#include "VXAbsorelativeFloat.h"
-#include "VXDeepEquality.h"
-#include "VXGridRecords.h"
-#include "VXNewTableRepeatingHeaderMode.h"
-#include "VXXMLCoding.h"
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXDeepEquality.h"
+#include "foundation/records/VXGridRecords.h"
+#include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/AttributedString.h"
 

@@ -2,11 +2,11 @@
 // order, replacing, removing and rearranging, frame changes of cropped
 // images, and reading the grouped elements back.
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXFloatingElementsContainer.h"
-#include "VXInlineImage.h"
-#include "VXTextBox.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 
 namespace {
 

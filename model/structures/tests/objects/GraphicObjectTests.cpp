@@ -2,10 +2,10 @@
 // identities of copies, wrap modes per placement, and reading the frame from
 // documents of every age.
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXInlineImage.h"
-#include "VXTextBox.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include <QRegularExpression>
 

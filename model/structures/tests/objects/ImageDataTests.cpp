@@ -2,10 +2,10 @@
 // and baselines, the "Images" side files of a package, and real image files
 // decoded by the product's codec (or refused with a clear reason).
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXImageData.h"
-#include "VXXMLNSArrayBuilder.h"
+#include "model/attributes/values/VXImageData.h"
+#include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/Array.h"
 

@@ -2,13 +2,13 @@
 // replacing an image's data, model strings, the target filter, sizing a text
 // box to its text, and copying through the private pasteboard types.
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXInlineImage.h"
-#include "VXObjectPasteboard.h"
-#include "VXSingleFrameTextLayout.h"
-#include "VXTagSet.h"
-#include "VXTextBox.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXObjectPasteboard.h"
+#include "model/structures/objects/VXSingleFrameTextLayout.h"
+#include "model/attributes/values/VXTagSet.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"

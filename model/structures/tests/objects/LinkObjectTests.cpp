@@ -2,13 +2,13 @@
 // stand for in the text, their XML, and the operations of the commands that
 // make them.
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXAnnotation.h"
-#include "VXBookmark.h"
-#include "VXHyperlink.h"
-#include "VXInlineDate.h"
-#include "VXTag.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/attributes/values/VXTag.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"

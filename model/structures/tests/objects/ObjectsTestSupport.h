@@ -4,9 +4,9 @@
 // format's archiver (with its "Images" folder), the package is written to
 // disk and read back, and the value read with the builder under test.
 
-#include "VXDocumentFormat.h"
-#include "VXTarsinXMLArchiver.h"
-#include "VXXMLDictionaryBuilder.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"
@@ -104,11 +104,11 @@ inline pf::Ref<pf::Object> objectsReadXML(const QString& rootContent, const pf::
     return read ? pf::Ref<pf::Object>(read->objectForKey("v")) : nullptr;
 }
 
-#include "VXCharacterStyle.h"
-#include "VXParagraphEnums.h"
-#include "VXParagraphStyle.h"
-#include "VXStringAdditions.h"
-#include "VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/MutableAttributedString.h"
 

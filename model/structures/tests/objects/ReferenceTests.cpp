@@ -1,9 +1,9 @@
 // Cross-references and their pooled formats: model strings, the stored
 // forms, relative page-number texts and the element type names.
 
-#include "ObjectsTestSupport.h"
+#include "model/structures/tests/objects/ObjectsTestSupport.h"
 
-#include "VXReference.h"
+#include "model/structures/objects/VXReference.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

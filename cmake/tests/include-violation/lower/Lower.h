@@ -1,0 +1,3 @@
+#pragma once
+// A lower library reaching up: what the include check refuses.
+#include "upper/Upper.h"

@@ -1,0 +1,86 @@
+#pragma once
+// One page as the last flow planned it: the stretch of the main text it
+// shows, and the pass after layout that records what stands on it
+// (cross-reference targets and references, line numbers, citations, story
+// points) into the maps the document keeps until the next flow. Layout makes
+// the pages; the document model keeps them in page order.
+
+#include "document/flow/VXPageInfoProvider.h"
+#include "document/flow/VXRenderedPage.h"
+
+#include "pf/Array.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class VXAutotitleMap;
+class VXCitationMap;
+class VXLayoutProcessOwner;
+class VXLineNumberingState;
+class VXStoryPointMap;
+class VXTarsinDocumentModel;
+class VXTextVariableProvider;
+class VXXRefMap;
+
+class VXPlannedPage : public pf::Object, public VXPageInfoProvider {
+public:
+    // The main-text range the page shows.
+    virtual uint64_t logicalOffset() const = 0;
+    virtual uint64_t logicalLength() const = 0;
+    // The page's number as the page shows it.
+    QString pageNumberString() const override = 0;
+    // What an index locator names of the page: the page's number in the
+    // numbering of its page range, that range's start offset and its
+    // page-number type. Layout's pages answer from their page model; a page
+    // that knows no numbering counts as page 0 of the range at offset 0.
+    virtual int64_t pageNumber() const { return 0; }
+    virtual uint64_t pageRangeStart() const { return 0; }
+    virtual int32_t pageNumberType() const { return 0; }
+    // Whether a frame of the note's text is laid out on the page.
+    virtual bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
+    {
+        (void)runtimeID;
+        return false;
+    }
+
+    // Records what the page holds into the four maps, in reading order.
+    virtual void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+        VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
+        VXStoryPointMap* storyPointMap) = 0;
+
+    // The height in points that the page's header (or footer) text needs,
+    // laid out afresh for the page: what the page model's generated header
+    // or footer gives as its unadjusted height.
+    virtual double generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,
+                                                  VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
+                                                  VXAutotitleMap* autotitleMap) = 0;
+
+    // Whether this is the first page that shows its header (or footer)
+    // text; a text shown on many pages is listed once, on its first.
+    virtual bool isFirstPageShowingHooter(bool isHeader) const
+    {
+        (void)isHeader;
+        return false;
+    }
+
+    // Drops the spelling marks drawn on the page.
+    virtual void clearSpellingMarksRendering() {}
+
+    // The page as rendering draws it for the document; none where nothing
+    // renders pages.
+    virtual pf::Ref<VXRenderedPage> makeRenderedPage(VXTarsinDocumentModel* documentModel) const
+    {
+        (void)documentModel;
+        return nullptr;
+    }
+
+    const char* className() const override { return "VXPlannedPage"; }
+};
+
+// The index of the page (of an array of VXPlannedPage in page order) that
+// holds the offset. Among pages starting at that very offset the first one
+// that shows some text holds it; past the last page, the last page; 0 for no
+// pages.
+uint64_t planned_page_index_for_offset_with_array(uint64_t offset, const pf::Array* plannedPages);

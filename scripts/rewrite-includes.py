@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Rewrites every quoted include of the tree to name its header's path from
+the source root ("model/text/editing/VXString.h"); "pf/..." includes stay.
+
+An include is resolved, in this order: relative to the including file's
+folder (as "../" paths were written), as a path from the source root, through
+the table of headers that moved (so a branch written before a move still
+finds them), and finally by file name when exactly one header of the tree
+has that name (a header beside the including file wins a tie). Includes that
+resolve to nothing (system or generated headers) are left alone and listed.
+
+Run it from anywhere; with file arguments only those files are rewritten.
+It is idempotent: a tree already written this way is left as it is.
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
+SKIPPED_TOP = {'build', '.git'}
+
+# Old path -> new path of headers that moved when the tree was reshaped.
+MOVED = {}
+
+
+def _moved(old_folder, new_folder, names):
+    for name in names:
+        MOVED[f'{old_folder}/{name}'] = f'{new_folder}/{name}'
+
+
+_moved('platform/tests', 'platform/testing',
+       ['TestSupport.h', 'TestSeed.h', 'ArchiveFixtureWriter.h', 'ArchiveOracleSupport.h'])
+_moved('foundation/tests', 'foundation/testing', ['LogCapture.h', 'XmlArchiveFixtures.h'])
+_moved('model/attributes/tests', 'model/attributes/testing', ['TestCharacterFont.h', 'TestSupport.h'])
+_moved('model/text/tests', 'model/text/testing', ['TextTestSupport.h'])
+_moved('model/structures/tests', 'model/structures/testing',
+       ['AttributeReplaceTestSupport.h', 'ChangesTestSupport.h', 'IndexTestSupport.h',
+        'StructuresTestSupport.h', 'TableTestSupport.h', 'TextModelTestSupport.h'])
+_moved('document/layout', 'document/flow',
+       ['VXFlowLayout.h', 'VXPageMap.h', 'VXPageRange.h', 'VXPlannedPage.h',
+        'VXLayoutProcessOwner.h', 'VXXRefMapOwner.h', 'VXPageInfoProvider.h',
+        'VXRenderedPage.h', 'VXPageThumbnailRenderer.h', 'VXLineNumberingState.h',
+        'VXFloatingElementOverride.h'])
+_moved('document/model', 'document/flow', ['VXTextVariableProvider.h'])
+_moved('document/layout', 'document/maps',
+       ['VXAutotitleFormatRendering.h', 'VXAutotitleMap.h', 'VXAutotitleMapElementArray.h',
+        'VXAutotitleMapPointer.h', 'VXAutotitleRenderingInfo.h', 'VXAutotitleStatesPath.h',
+        'VXAutotitleStreamTables.h', 'VXCitationMap.h', 'VXIndexDocumentMarkMap.h',
+        'VXLayoutTextAdditions.h', 'VXPassLocationContext.h', 'VXStoryPointMap.h', 'VXTOCMap.h'])
+
+INCLUDE = re.compile(r'^(\s*#\s*include\s+)"([^"]+)"', re.M)
+
+
+def tree_sources():
+    for folder, subfolders, files in os.walk(ROOT):
+        rel = os.path.relpath(folder, ROOT)
+        if rel.split(os.sep)[0] in SKIPPED_TOP:
+            subfolders[:] = []
+            continue
+        for name in files:
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.normpath(os.path.join(rel, name))
+
+
+def headers_by_name(sources):
+    table = defaultdict(list)
+    for path in sources:
+        if path.endswith(('.h', '.hpp')):
+            table[os.path.basename(path)].append(path)
+    return table
+
+
+def exists(path):
+    return os.path.isfile(os.path.join(ROOT, path))
+
+
+def resolve(including, written, by_name):
+    if written.startswith('pf/'):
+        return written
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), written))
+    for candidate in (beside, os.path.normpath(written)):
+        if candidate in MOVED and exists(MOVED[candidate]):
+            return MOVED[candidate]
+        if not candidate.startswith('..') and exists(candidate):
+            return candidate
+    named = by_name.get(os.path.basename(written), [])
+    if len(named) == 1:
+        return named[0]
+    beside_named = [p for p in named if os.path.dirname(p) == os.path.dirname(including)]
+    if len(beside_named) == 1:
+        return beside_named[0]
+    return None
+
+
+def rewrite(path, by_name, unresolved):
+    full = os.path.join(ROOT, path)
+    with open(full, encoding='utf-8', errors='surrogateescape') as f:
+        text = f.read()
+
+    def replace(match):
+        target = resolve(path, match.group(2), by_name)
+        if target is None:
+            unresolved.append(f'{path}: "{match.group(2)}"')
+            return match.group(0)
+        return f'{match.group(1)}"{target}"'
+
+    new_text = INCLUDE.sub(replace, text)
+    if new_text != text:
+        with open(full, 'w', encoding='utf-8', errors='surrogateescape') as f:
+            f.write(new_text)
+        return True
+    return False
+
+
+def main(argv):
+    sources = list(tree_sources())
+    by_name = headers_by_name(sources)
+    chosen = [os.path.relpath(os.path.abspath(a), ROOT) for a in argv] if argv else sources
+    unresolved = []
+    changed = sum(rewrite(p, by_name, unresolved) for p in chosen)
+    print(f'{changed} files rewritten')
+    for line in unresolved:
+        print('left alone:', line)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
