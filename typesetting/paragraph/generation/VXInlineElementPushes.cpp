@@ -5,8 +5,8 @@
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
 #include "typesetting/paragraph/generation/VXReferenceRendering.h"
 
-#include "document/layout/VXAutotitleMap.h"
-#include "document/layout/VXAutotitleRenderingInfo.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleRenderingInfo.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"

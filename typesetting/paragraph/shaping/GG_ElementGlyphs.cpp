@@ -7,7 +7,7 @@
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 
-#include "document/model/VXTextVariableProvider.h"
+#include "document/flow/VXTextVariableProvider.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/crossrefs/VXXRefMap.h"

@@ -70,7 +70,7 @@ inline pf::Ref<pf::MutableAttributedString> styledText(
 
 struct GeneratedParagraph {
     ParagraphGlyphArray glyphs{GG_Alloc()};
-    VXInlineAccessString access;
+    pf::Ref<VXInlineAccessString> access;
     uint64_t end = 0;
 };
 
@@ -81,7 +81,8 @@ inline std::unique_ptr<GeneratedParagraph> generateParagraph(const pf::Attribute
                                                              VXXRefMap* xrefs = nullptr)
 {
     auto p = std::make_unique<GeneratedParagraph>();
+    p->access = VXInlineAccessString::initWithMainString(text->string());
     p->end = NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        text, offset, direction, p->glyphs.get(), &p->access, variables, autotitles, xrefs, 500, expandStoryPoints);
+        text, offset, direction, p->glyphs.get(), p->access.get(), variables, autotitles, xrefs, 500, expandStoryPoints);
     return p;
 }
