@@ -47,6 +47,7 @@ struct ParagraphWalk {
     bool expandStoryPoints;
     int32_t scriptState = 0;
     bool hasAnnotations = false;
+    uint64_t withoutGlyph = 0;   // letters and digits no font could draw
 };
 
 uint64_t pushElement(ParagraphWalk& walk, uint64_t offset, QChar c, pf::Object* object,
@@ -96,6 +97,8 @@ uint64_t pushRunCharacters(ParagraphWalk& walk, uint64_t offset, uint64_t end,
         const int32_t script = VXUDBResolveCharacterScript(c, &walk.scriptState);
         attributes->fillGlyphGlyphForCharacterScriptOffsetUsedCharactersGlyphRunIndex(c, script, offset + i, units,
                                                                                       &glyph, runIndex);
+        if ((glyph.fGlyphGID == 0 || glyph.fGlyphGID == VXGGNoGlyph) && (VXUDBIsLetter(c) || VXUDBIsDigit(c)))
+            ++walk.withoutGlyph;
         GG_PushCharacter(walk.gg, glyph, attributes);
         i += units;
         if (VXUDBCharacterIsParagraphBreak(c)) {
@@ -129,6 +132,7 @@ uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariable
                   static_cast<unsigned long long>(offset), static_cast<unsigned long long>(length));
         return length;
     }
+    const uint64_t start = offset;
     ParagraphWalk walk{string, glyphs, inlineAccessString, variableProvider, autotitleResolver, xrefResolver,
                        expandStoryPointsInline};
     bool ended = false;
@@ -154,6 +158,9 @@ uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariable
     }
     if (walk.hasAnnotations)
         GG_SetHasAnnotations(glyphs, true);
+    if (walk.withoutGlyph > 0)
+        VXLog_imp(1, "Paragraph glyphs: %llu letters or digits of the paragraph at %llu have no glyph in any font",
+                  static_cast<unsigned long long>(walk.withoutGlyph), static_cast<unsigned long long>(start));
     GG_ShapeGlyphs(glyphs, string, variableProvider, xrefResolver);
     return offset;
 }
