@@ -5,8 +5,8 @@
 // proves that the difference is exactly the rule's and that everything else
 // (glyphs, clusters, positions, advance) is equal.
 
-#include "ParagraphHbShape.h"
-#include "ParagraphTestSupport.h"
+#include "typesetting/paragraph/tests/ParagraphHbShape.h"
+#include "typesetting/paragraph/tests/ParagraphTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // they show, glyphs that always cover the model's characters exactly,
 // embedding markers, forced breaks, and input that must not break it.
 
-#include "InlineTestGlyphers.h"
-#include "ParagraphTestSupport.h"
+#include "typesetting/paragraph/tests/InlineTestGlyphers.h"
+#include "typesetting/paragraph/tests/ParagraphTestSupport.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
