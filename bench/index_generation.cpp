@@ -10,7 +10,7 @@
 
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/structures/indexes/VXIndex.h"
-#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/conversions/VXIndexGenerator.h"
 #include "model/structures/indexes/VXIndexRecordValues.h"
 #include "model/attributes/styles/index/VXIndexStyle.h"
 #include "model/structures/soup/VXSoup.h"

@@ -65,17 +65,29 @@ function(tarsin_apply_common target)
   endif()
 endfunction()
 
-# tarsin_add_library(<name> DEPENDS <libs...> [INCLUDE_DIRS <dirs...>] [EXCLUDE <regex...>])
+# tarsin_add_library(<name> DEPENDS <libs...> [INCLUDE_DIRS <dirs...>] [EXCLUDE <regex...>]
+#                    [FOLDERS <subfolders...>])
 # Sources: every .cpp below the calling folder except tests/ and testing/.
 # Includes name their path from the source root, so the root is the one
 # public include folder; INCLUDE_DIRS (relative to the calling folder) adds
 # folders whose headers are named another way (the platform's "pf/...").
+# FOLDERS takes only the files of those subfolders: one folder can then hold
+# two libraries, one above the other.
 # Which library a header belongs to is checked by build.includes_name_linked_libraries.
 function(tarsin_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE;INCLUDE_DIRS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE;INCLUDE_DIRS;FOLDERS" ${ARGN})
+  set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+  endif()
+  set(sources)
+  set(headers)
+  foreach(root IN LISTS roots)
+    file(GLOB_RECURSE root_sources CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.c)
+    file(GLOB_RECURSE root_headers CONFIGURE_DEPENDS ${root}/*.h)
+    list(APPEND sources ${root_sources})
+    list(APPEND headers ${root_headers})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/(tests|testing|generator|tools)/")
   list(FILTER headers EXCLUDE REGEX "/(tests|testing|generator|tools)/")
   foreach(pattern IN LISTS ARG_EXCLUDE)
@@ -93,7 +105,9 @@ function(tarsin_add_library name)
   add_library(${name} STATIC ${compiled} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${include_dirs})
   set_property(GLOBAL APPEND PROPERTY TARSIN_ALL_LIBRARIES ${name})
-  tarsin_record_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(root IN LISTS roots)
+    tarsin_record_folder(${name} ${root})
+  endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   tarsin_apply_common(${name})
   if(TARSIN_SANITIZE)

@@ -5,7 +5,8 @@ that the header belongs to a library the including file's target links.
 Since every library sees the whole source root, the compiler no longer keeps
 a lower layer from including a higher one; this check does. Each target's
 folder and the targets it links come from the file the configuration writes
-(tarsin-targets.txt: one line "target|folder|linked;linked;..."). A file
+(tarsin-targets.txt: one line "target|folder|linked;linked;..." for each
+folder of a target). A file
 belongs to the target whose folder is the longest prefix of its path; a header
 it includes must belong to the same target or to one it links, directly or
 through others. Benchmarks and fuzz targets link every library.
@@ -29,7 +30,7 @@ def read_targets(path):
             if not line:
                 continue
             name, folder, linked = line.split('|')
-            folders[name] = folder.strip('/')
+            folders[folder.strip('/')] = name
             links[name] = [l for l in linked.split(';') if l]
     return folders, links
 
@@ -51,7 +52,7 @@ def closure(links):
 
 def owner(path, folders):
     best, best_length = None, -1
-    for name, folder in folders.items():
+    for folder, name in folders.items():
         prefix = folder + '/'
         if path.startswith(prefix) and len(prefix) > best_length:
             best, best_length = name, len(prefix)

@@ -20,6 +20,7 @@ from collections import defaultdict
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 SKIPPED_TOP = {'build', '.git'}
+SKIPPED_FOLDERS = ('cmake/tests',)  # fixtures of the include check, wrong on purpose
 
 # Old path -> new path of headers that moved when the tree was reshaped.
 MOVED = {}
@@ -50,13 +51,24 @@ _moved('document/layout', 'document/maps',
         'VXAutotitleStreamTables.h', 'VXCitationMap.h', 'VXIndexDocumentMarkMap.h',
         'VXLayoutTextAdditions.h', 'VXPassLocationContext.h', 'VXStoryPointMap.h', 'VXTOCMap.h'])
 
+_moved('model/structures/autotitles', 'model/structures/maintenance',
+       ['VXAutotitleParagraphLevels.h', 'VXAutotitleStringAdditions.h'])
+_moved('model/structures/citations', 'model/structures/conversions', ['VXBibliographyStyling.h'])
+_moved('model/structures/citations', 'model/structures/editing', ['VXStringBibliography.h'])
+_moved('model/structures/indexes', 'model/structures/conversions', ['VXIndexGenerator.h'])
+_moved('model/structures/notes', 'model/structures/navigation', ['VXNoteTextLocation.h', 'VXMainTextNoteFinder.h'])
+_moved('model/structures/maintenance', 'model/structures/objects', ['VXAnnotationBottleneck.h'])
+_moved('model/structures/maintenance', 'model/structures/shared', ['VXOperationProgressNotifier.h'])
+_moved('model/structures/maintenance', 'model/structures/textmodel', ['VXOverrideCleanup.h'])
+_moved('model/structures/crossrefs', 'model/structures/navigation', ['VXCrossReferenceItems.h'])
+
 INCLUDE = re.compile(r'^(\s*#\s*include\s+)"([^"]+)"', re.M)
 
 
 def tree_sources():
     for folder, subfolders, files in os.walk(ROOT):
         rel = os.path.relpath(folder, ROOT)
-        if rel.split(os.sep)[0] in SKIPPED_TOP:
+        if rel.split(os.sep)[0] in SKIPPED_TOP or rel.startswith(SKIPPED_FOLDERS):
             subfolders[:] = []
             continue
         for name in files:

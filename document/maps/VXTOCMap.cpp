@@ -4,7 +4,7 @@
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "document/maps/VXAutotitleFormatRendering.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "document/flow/VXPlannedPage.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"

@@ -14,7 +14,7 @@
 
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/attributes/colors/VXColor.h"

@@ -5,10 +5,10 @@
 #include "document/model/VXTarsinDocumentModel.h"
 
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"

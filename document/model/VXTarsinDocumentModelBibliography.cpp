@@ -7,13 +7,13 @@
 
 #include "model/structures/citations/VXBibliographyConfiguration.h"
 #include "model/attributes/styles/set/VXBibliographySetup.h"
-#include "model/structures/citations/VXBibliographyStyling.h"
+#include "model/structures/conversions/VXBibliographyStyling.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/model/VXCitationScanData.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/maintenance/VXNoteStreamTextChanges.h"
 #include "model/structures/noteediting/VXStreamChangeSession.h"
-#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/editing/VXStringBibliography.h"
 #include "model/structures/maintenance/VXStringStructureMaintenance.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 

@@ -16,7 +16,7 @@
 
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/attributes/enums/VXCharacterEnums.h"

@@ -9,7 +9,7 @@
 #include "document/maps/VXCitationMap.h"
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXLineNumberingState.h"
-#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "document/flow/VXPageMap.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/maps/VXStoryPointMap.h"

@@ -17,7 +17,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/indexes/VXIndex.h"
-#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/conversions/VXIndexGenerator.h"
 #include "model/structures/indexes/VXIndexMark.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"

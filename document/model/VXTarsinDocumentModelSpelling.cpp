@@ -9,7 +9,7 @@
 #include "document/model/VXDocumentSpellingCheck.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "document/flow/VXPlannedPage.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
 #include "model/structures/spelling/VXSpellChecker.h"

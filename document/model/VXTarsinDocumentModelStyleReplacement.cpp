@@ -8,7 +8,7 @@
 #include "model/structures/replace/VXAttributedStringStyleReplacement.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/attributes/styles/set/VXBibliographySetup.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/structures/indexes/VXIndex.h"

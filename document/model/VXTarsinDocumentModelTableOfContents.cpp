@@ -4,7 +4,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "document/flow/VXPlannedPage.h"

@@ -13,7 +13,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/ranges/VXQuantizing.h"

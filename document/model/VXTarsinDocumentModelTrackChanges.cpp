@@ -25,7 +25,7 @@
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "document/flow/VXPlannedPage.h"
 #include "model/structures/revisions/VXRevisionAcceptance.h"
 #include "model/structures/revisions/VXRevisionMarks.h"

@@ -14,7 +14,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/attributes/enums/VXCharacterEnums.h"

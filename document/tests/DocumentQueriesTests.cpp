@@ -36,7 +36,7 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/soup/VXSoup.h"
 #include "model/text/locations/VXTextLocationAccess.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"

@@ -5,7 +5,7 @@
 #include "model/structures/testing/StructuresTestSupport.h"
 
 #include "model/structures/indexes/VXIndex.h"
-#include "model/structures/notes/VXMainTextNoteFinder.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
 #include "model/structures/story/VXStory.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "unicode/database/VXUDB.h"

@@ -2,10 +2,10 @@
 
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
-#include "model/structures/crossrefs/VXCrossReferenceItems.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
+#include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/noteediting/VXNewNoteEnumerator.h"
 #include "model/structures/notes/VXNote.h"

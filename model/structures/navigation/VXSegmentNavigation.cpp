@@ -10,7 +10,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"

@@ -14,7 +14,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/structures/replace/VXParagraphAttributeReplaceItem.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/structures/objects/VXReference.h"

@@ -6,7 +6,7 @@
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 #include "foundation/logging/VXLog.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/structures/segments/VXSegmentTraversal.h"

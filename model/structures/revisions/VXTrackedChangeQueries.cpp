@@ -8,7 +8,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXTextBox.h"

@@ -1,6 +1,6 @@
 #include "model/structures/segments/VXSegmentTraversal.h"
 
-#include "model/structures/maintenance/VXAnnotationBottleneck.h"
+#include "model/structures/objects/VXAnnotationBottleneck.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/attributes/styles/autotitle/VXAutotitleFormat.h"

@@ -1,6 +1,6 @@
 #include "model/structures/spelling/VXSpellingMarks.h"
 
-#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 

@@ -15,7 +15,7 @@
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
-#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/attributes/values/VXOptional.h"
 #include "model/structures/replace/VXParagraphAttributeReplaceItem.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"

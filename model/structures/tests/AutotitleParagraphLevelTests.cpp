@@ -6,7 +6,7 @@
 
 #include "model/structures/testing/TextModelTestSupport.h"
 
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 
 #include "model/text/vocabulary/VXTextKeyLists.h"
 

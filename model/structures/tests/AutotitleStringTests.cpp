@@ -6,7 +6,7 @@
 #include "model/structures/tests/AutotitleTextTestSupport.h"
 
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/values/VXFloat.h"

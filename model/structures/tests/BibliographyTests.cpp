@@ -9,10 +9,10 @@
 #include "model/text/testing/TextTestSupport.h"
 
 #include "model/structures/citations/VXBibliographyConfiguration.h"
-#include "model/structures/citations/VXBibliographyStyling.h"
+#include "model/structures/conversions/VXBibliographyStyling.h"
 #include "model/structures/citations/VXCitationScanning.h"
 #include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/editing/VXStringBibliography.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"

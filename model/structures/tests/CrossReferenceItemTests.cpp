@@ -6,7 +6,7 @@
 
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/objects/VXBookmark.h"
-#include "model/structures/crossrefs/VXCrossReferenceItems.h"
+#include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/structures/objects/VXReference.h"

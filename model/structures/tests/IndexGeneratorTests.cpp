@@ -9,7 +9,7 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/colors/VXColor.h"
-#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/conversions/VXIndexGenerator.h"
 #include "model/structures/indexes/VXIndexRecordValues.h"
 #include "model/attributes/styles/index/VXIndexStyle.h"
 #include "model/structures/objects/VXInlineDate.h"

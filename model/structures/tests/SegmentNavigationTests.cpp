@@ -9,7 +9,7 @@
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/indexes/VXIndexMark.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/structures/navigation/VXSegmentNavigation.h"
 #include "model/structures/objects/VXTextBox.h"

@@ -7,7 +7,7 @@
 #include "model/text/testing/TextTestSupport.h"
 
 #include "model/structures/objects/VXAnnotation.h"
-#include "model/structures/maintenance/VXAnnotationBottleneck.h"
+#include "model/structures/objects/VXAnnotationBottleneck.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"

@@ -9,7 +9,7 @@
 
 #include "model/text/testing/TextTestSupport.h"
 
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/attributes/styles/note/VXNoteStyle.h"

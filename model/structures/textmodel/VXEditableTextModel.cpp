@@ -5,8 +5,7 @@
 #include "model/structures/noteediting/VXNewNoteEnumerator.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/noteediting/VXNoteStreamProxy.h"
-#include "model/structures/maintenance/VXOverrideCleanup.h"
-#include "model/structures/spelling/VXSpellingMarks.h"
+#include "model/structures/textmodel/VXOverrideCleanup.h"
 #include "model/structures/noteediting/VXStreamChangeSession.h"
 
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
@@ -291,26 +290,6 @@ void VXEditableTextModel::clearNotesCache()
     const pf::Ref<VXNewNoteEnumerator> notes = VXNewNoteEnumerator::noteEmumeratorWithString(text_.get());
     while (VXNote* note = notes->nextNote())
         note->flushCaches();
-}
-
-// ---- spelling ----
-
-void VXEditableTextModel::checkSpellingInEntireDocument(VXSpellChecker* checker)
-{
-    inModificationBracket([&] {
-        const uint64_t length = textWrapper_->length();
-        // The end of the text is no word.
-        checkSpellingInRangeSpellCheckerDigInNotesDigInFloatingTextBoxesDigInTablesDigInInlinesProgressNotifier(
-            textWrapper_->attributedString(), pf::Range{0, length > 0 ? length - 1 : 0}, checker, true, true, true, true,
-            nullptr);
-        damageWholeText();
-    });
-}
-
-void VXEditableTextModel::removeSpellingMarks()
-{
-    removeSpellingAttributesDigInTablesDigInInlinesDigInFloatingTextBoxes(textWrapper_->attributedString(), true, true,
-                                                                          true, true);
 }
 
 // ---- notes ----

@@ -2,7 +2,7 @@
 
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 
-#include "model/structures/maintenance/VXAnnotationBottleneck.h"
+#include "model/structures/objects/VXAnnotationBottleneck.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/changes/VXAttributesChangeClasses.h"
 #include "model/attributes/fonts/VXCharacterFont.h"

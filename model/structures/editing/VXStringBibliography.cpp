@@ -1,4 +1,4 @@
-#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/editing/VXStringBibliography.h"
 
 #include "model/structures/citations/VXCitationScanning.h"
 #include "model/structures/citations/VXExternalCitation.h"

@@ -1,4 +1,4 @@
-#include "model/structures/citations/VXBibliographyStyling.h"
+#include "model/structures/conversions/VXBibliographyStyling.h"
 
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/conversions/VXRTFTextImport.h"

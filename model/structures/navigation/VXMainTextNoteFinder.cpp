@@ -1,6 +1,6 @@
-#include "model/structures/notes/VXMainTextNoteFinder.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
 
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/text/locations/VXTextLocationAccess.h"
 
 pf::Object* VXMainTextNoteFinder::noteObjectWithDocumentPart(const pf::AttributedString* mainText, VXDocumentPart* part)

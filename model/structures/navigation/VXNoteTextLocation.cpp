@@ -1,4 +1,4 @@
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/segments/VXSegmentTraversal.h"

@@ -1,8 +1,8 @@
-#include "model/structures/autotitles/VXAutotitleParagraphLevels.h"
+#include "model/structures/maintenance/VXAutotitleParagraphLevels.h"
 
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 #include "model/structures/navigation/VXSegmentNavigation.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"

@@ -1,6 +1,6 @@
-#include "model/structures/maintenance/VXOverrideCleanup.h"
+#include "model/structures/textmodel/VXOverrideCleanup.h"
 
-#include "model/structures/maintenance/VXOperationProgressNotifier.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
 
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"

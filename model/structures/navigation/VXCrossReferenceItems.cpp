@@ -1,11 +1,11 @@
-#include "model/structures/crossrefs/VXCrossReferenceItems.h"
+#include "model/structures/navigation/VXCrossReferenceItems.h"
 
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
-#include "model/structures/notes/VXNoteTextLocation.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/structures/objects/VXReference.h"

@@ -1,4 +1,4 @@
-#include "model/structures/maintenance/VXAnnotationBottleneck.h"
+#include "model/structures/objects/VXAnnotationBottleneck.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"

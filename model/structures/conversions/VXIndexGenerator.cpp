@@ -1,4 +1,4 @@
-#include "model/structures/indexes/VXIndexGenerator.h"
+#include "model/structures/conversions/VXIndexGenerator.h"
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "foundation/strings/VXAttributedStringAdditions.h"

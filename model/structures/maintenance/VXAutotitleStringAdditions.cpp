@@ -1,4 +1,4 @@
-#include "model/structures/autotitles/VXAutotitleStringAdditions.h"
+#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
 
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleStreamChanges.h"
