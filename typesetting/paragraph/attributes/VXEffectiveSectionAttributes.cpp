@@ -2,7 +2,7 @@
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/structures/citations/VXStringBibliography.h"
+#include "model/structures/editing/VXStringBibliography.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
 #include "foundation/logging/VXLog.h"
