@@ -78,10 +78,10 @@ public:
     // The text an inline string placeholder shows, or none.
     pf::String* inlineStringGlyphString() const { return inlineStringGlyphString_.get(); }
 
-    // The font that draws the character (`script` a VXScript value), with the
-    // point size to draw it at and its glyph. Without any font that has the
-    // character it answers glyph 0 of the main (or secondary) font; without
-    // fonts at all, no font and glyph 0xFFFF.
+    // The font that draws the character (`script` is its VXUDBScript, which
+    // is numbered as VXScript), with the point size to draw it at and its
+    // glyph. When no font has the character, glyph 0 of the main (or
+    // secondary) font; without fonts at all, no font and glyph 0xFFFF.
     VXFont* glypherForCharScriptSizeGlyphIDWasSubStituted(uint32_t character, int32_t script, double* size,
                                                          uint16_t* glyphID, bool* wasSubstituted) const;
     // One glyph record for the character, as the generator pushes it before
