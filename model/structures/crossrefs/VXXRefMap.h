@@ -35,6 +35,13 @@ public:
     // Opens and closes the recording of a pass over the planned pages.
     virtual void startKimboa() {}
     virtual void finishKimboa() {}
+    // Records where a wrapped object (an image in a chunk of lines) that is a
+    // cross-reference target ended up; `target` is its target rendering.
+    virtual void kambeaWrappableInlineAtOffset(pf::Object* target, uint64_t offset)
+    {
+        (void)target;
+        (void)offset;
+    }
     // The bookmarks met by the pass; none in a map no pass filled.
     virtual VXBookmarksMap* bookmarksMap() const { return nullptr; }
     // Whether some reference shows another text than in the flow before.
