@@ -326,6 +326,18 @@ TEST_F(EffectiveCharacterAttributes, WithoutAnyFontACharacterHasNoGlyphAndZeroMe
     EXPECT_FALSE(e->glypherForCharScriptSizeGlyphIDWasSubStituted('A', 2, &size, &glyph, &substituted));
     EXPECT_EQ(glyph, VXNoGlyph);
     EXPECT_FALSE(substituted);
+
+    // A secondary font that is missing leaves its script to the main font.
+    auto style = paratest::dejaVuStyle(10);
+    style->setSecondaryFontScriptInVariation(VXScript::scriptWithValue(1), 0);
+    auto halfMissing = resolve(dict({{kCharacterStyleKey, obj(style)}, {kCharacterSecondaryFontKey, obj(missing)}}));
+    for (uint32_t character : {0x05D0u, 0x0378u}) {
+        VXFont* font = halfMissing->glypherForCharScriptSizeGlyphIDWasSubStituted(character, 1, &size, &glyph, &substituted);
+        ASSERT_TRUE(font) << character;
+        EXPECT_EQ(font, halfMissing->mainFont());
+        EXPECT_EQ(size, 10);
+        EXPECT_EQ(glyph, character == 0x0378u ? 0 : font->getGlyphID(character));
+    }
 }
 
 TEST_F(EffectiveCharacterAttributes, AGlyphRecordHoldsTheCharacterItsFontAndTheDatabaseClassesAndNothingElse)
