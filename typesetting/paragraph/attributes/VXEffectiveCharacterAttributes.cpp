@@ -210,6 +210,16 @@ VXFont* VXEffectiveCharacterAttributes::glypherForCharScriptSizeGlyphIDWasSubSti
         *glyphID = glyph;
         return font;
     };
+    // Glyph 0 (the font's missing glyph) of the font in charge; of the other
+    // font when that one is missing, so that a glyph never lacks its font
+    // while the run has one.
+    const auto lastResort = [&](VXFont* font, double fontSize, VXFont* other, double otherSize) {
+        if (font)
+            return answer(font, fontSize, 0);
+        if (other)
+            return answer(other, otherSize, 0);
+        return answer(nullptr, fontSize, VXNoGlyph);
+    };
     uint16_t glyph = VXNoGlyph;
 
     if (secondaryFontScript_ != 0 && script == secondaryFontScript_) {
@@ -221,7 +231,7 @@ VXFont* VXEffectiveCharacterAttributes::glypherForCharScriptSizeGlyphIDWasSubSti
             *size = secondarySize;
             return substitute;
         }
-        return answer(secondary, secondarySize, secondary ? 0 : VXNoGlyph);
+        return lastResort(secondary, secondarySize, main, mainSize);
     }
     if ((glyph = glyphIn(main, character)) != VXNoGlyph)
         return answer(main, mainSize, glyph);
@@ -231,7 +241,7 @@ VXFont* VXEffectiveCharacterAttributes::glypherForCharScriptSizeGlyphIDWasSubSti
         *size = mainSize;
         return substitute;
     }
-    return answer(main, mainSize, main ? 0 : VXNoGlyph);
+    return lastResort(main, mainSize, secondary, secondarySize);
 }
 
 void VXEffectiveCharacterAttributes::fillGlyphGlyphForCharacterScriptOffsetUsedCharactersGlyphRunIndex(

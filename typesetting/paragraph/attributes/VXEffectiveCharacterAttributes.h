@@ -81,7 +81,8 @@ public:
     // The font that draws the character (`script` is its VXUDBScript, which
     // is numbered as VXScript), with the point size to draw it at and its
     // glyph. When no font has the character, glyph 0 of the main (or
-    // secondary) font; without fonts at all, no font and glyph 0xFFFF.
+    // secondary) font, of the other one when that font is missing; without
+    // fonts at all, no font and glyph 0xFFFF.
     VXFont* glypherForCharScriptSizeGlyphIDWasSubStituted(uint32_t character, int32_t script, double* size,
                                                          uint16_t* glyphID, bool* wasSubstituted) const;
     // One glyph record for the character, as the generator pushes it before

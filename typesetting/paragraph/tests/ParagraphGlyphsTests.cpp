@@ -330,8 +330,9 @@ TEST_F(ParagraphGlyphs, BadInputGivesANeutralResultAndALogLine)
     {
         // No font at all: glyphs without a glypher take no room.
         LogCapture log;
+        const pf::Ref<pf::Object> none(VXCharacterFont::nullFont());
         const auto text = styledText(
-            {{"ab", withEntry(base.get(), kCharacterMainFontKey, pf::Ref<pf::Object>(VXCharacterFont::nullFont()))}});
+            {{"ab", withEntry(withEntry(base.get(), kCharacterMainFontKey, none).get(), kCharacterSecondaryFontKey, none)}});
         const auto p = generateParagraph(text.get(), 0, 0);
         ASSERT_EQ(p->glyphs->count, 2u);
         for (uint64_t i = 0; i < 2; ++i) {
