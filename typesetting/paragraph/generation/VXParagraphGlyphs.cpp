@@ -84,7 +84,9 @@ uint64_t pushElement(ParagraphWalk& walk, uint64_t offset, QChar c, pf::Object* 
 uint64_t pushRunCharacters(ParagraphWalk& walk, uint64_t offset, uint64_t end,
                            const VXEffectiveCharacterAttributes* attributes, uint64_t runIndex, bool* ended)
 {
-    std::vector<QChar> text(end - offset);
+    // One buffer for the characters of every run the thread pushes.
+    thread_local std::vector<QChar> text;
+    text.resize(end - offset);
     walk.string->getCharactersRange(text.data(), pf::Range{offset, end - offset});
     VXGGGlyph glyph{};
     for (uint64_t i = 0; i < text.size();) {
