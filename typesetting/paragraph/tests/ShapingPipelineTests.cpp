@@ -11,7 +11,15 @@
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
 
+#include "foundation/testing/LogCapture.h"
+#include "typesetting/fonts/VXPlatformFont.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
+
+#include "pf/FontFace.h"
 #include "pf/MutableAttributedString.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -211,4 +219,64 @@ TEST_F(ShapingPipeline, BreakOpportunitiesAndInvisibleJoiners)
         breaks += h.gg->glyphs[i].fGlyphCanBreakLineBefore ? '|' : '.';
     EXPECT_EQ(breaks, "...|....|");   // before "cd" and after the hyphen
     EXPECT_EQ(h.gg->glyphs[5].fGlyphGID, VXGGInvisibleJoinerGlyph);
+}
+
+namespace {
+
+// A copy of an installed font whose layout tables are overwritten with
+// noise: offsets, counts and formats point anywhere.
+pf::Ref<VXFont> fontWithNoisyLayoutTables(const QString& postscriptName, const QString& path)
+{
+    const VXSystemFontEntry* entry = VXSystemFontCatalog::shared().entryForPostscriptName(postscriptName);
+    if (!entry)
+        return nullptr;
+    QFile in(QString::fromUtf8(entry->file));
+    if (!in.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = in.readAll();
+    const auto u16 = [&](int at) { return (uint8_t(bytes[at]) << 8) | uint8_t(bytes[at + 1]); };
+    const auto u32 = [&](int at) { return (uint32_t(u16(at)) << 16) | u16(at + 2); };
+    uint32_t noise = 0x9E3779B9;
+    for (int i = 0, n = u16(4); i < n; ++i) {
+        const int record = 12 + 16 * i;
+        const QByteArray tag = bytes.mid(record, 4);
+        if (tag != "GSUB" && tag != "GPOS" && tag != "GDEF")
+            continue;
+        // Keep each table's header so that its lists are followed into the noise.
+        for (uint32_t k = u32(record + 8) + 10; k < u32(record + 8) + u32(record + 12); ++k) {
+            noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+            bytes[int(k)] = char(noise);
+        }
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return nullptr;
+    out.close();
+    pf::Ref<VXPlatformFont> platform = VXPlatformFont::initWithFace(pf::FontFace::open(path.toUtf8(), 0), "Noisy");
+    return platform ? VXFont::initWithPlatformFont(platform, "Noisy") : nullptr;
+}
+
+}   // namespace
+
+TEST_F(ShapingPipeline, DamagedLayoutTablesKeepEveryCharacter)
+{
+    QTemporaryDir dir;
+    LogCapture log;
+    for (const char* name : {"NotoNaskhArabic-Regular", "NotoSerif-Regular"}) {
+        const pf::Ref<VXFont> font = fontWithNoisyLayoutTables(name, dir.filePath(QString(name) + ".ttf"));
+        ASSERT_TRUE(font) << name;
+        HandGlyphs h;
+        VXGlyphRunAttributes run = plainRun();
+        run.opentypeFeatures = 0x7FFFFF;   // every optional feature too
+        const uint64_t index = h.run(run);
+        for (char32_t c : std::u32string(U"office \u0645\u064E\u0631\u0652\u062D\u064E\u0628 fi"))
+            h.add(c, font.get(), index, 12, font->getGlyphID(c));
+        h.gg->baseDirection = 3;
+        GG_ShapeGlyphs(h.gg.get(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(GG_CharacterCount(h.gg.get()), 17u) << name;
+        for (uint64_t i = 0; i < h.gg->count; ++i)
+            EXPECT_TRUE(std::isfinite(h.gg->glyphs[i].fGlyphX.fFloat)) << name << " glyph " << i;
+    }
+    // The damage was met and reported, not passed over in silence.
+    EXPECT_FALSE(log.lines().isEmpty());
 }
