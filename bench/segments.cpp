@@ -60,7 +60,9 @@ void BM_SegmentWalkForwards(benchmark::State& state)
         pf::Range range{};
         while (auto inner =
                    nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-                       text.get(), &location, &range, false, true, true, true, true, true, nullptr, false)) {
+                       text.get(), &location, &range, VXSegmentWalkOptions{.digInCitations = true,
+                           .digInHyperlinks = true, .digInAutotitles = true, .digInAnnotations = true,
+                           .digInTextBoxes = true})) {
             ++segments;
             location = VXTextLocationStepCharacters(int64_t(range.length), location);
         }

@@ -1,19 +1,17 @@
 #include "document/flow/VXFlowLayout.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<const VXFlowLayout*> registeredFlowLayout{nullptr};
-
-} // namespace
+VXFlowLayout::Slot& VXFlowLayout::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
+}
 
 const VXFlowLayout* VXFlowLayout::shared()
 {
-    return registeredFlowLayout.load(std::memory_order_acquire);
+    return slot().current();
 }
 
 void VXFlowLayout::registerShared(const VXFlowLayout* layout)
 {
-    registeredFlowLayout.store(layout, std::memory_order_release);
+    slot().install(layout);
 }

@@ -6,6 +6,7 @@
 // does); until one is registered a document has no page, autotitle or
 // cross-reference map of layout's making and a flow plans no page.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "foundation/records/VXTextRecords.h"
 
@@ -125,4 +126,8 @@ public:
     static const VXFlowLayout* shared();
     // Installs the layout (not owned); none removes it.
     static void registerShared(const VXFlowLayout* layout);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<const VXFlowLayout*, VXFlowLayout>;
+    static Slot& slot();
 };

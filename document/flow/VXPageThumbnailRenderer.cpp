@@ -1,19 +1,17 @@
 #include "document/flow/VXPageThumbnailRenderer.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<const VXPageThumbnailRenderer*> registeredPageThumbnailRenderer{nullptr};
-
-} // namespace
+VXPageThumbnailRenderer::Slot& VXPageThumbnailRenderer::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
+}
 
 const VXPageThumbnailRenderer* VXPageThumbnailRenderer::shared()
 {
-    return registeredPageThumbnailRenderer.load(std::memory_order_acquire);
+    return slot().current();
 }
 
 void VXPageThumbnailRenderer::registerShared(const VXPageThumbnailRenderer* renderer)
 {
-    registeredPageThumbnailRenderer.store(renderer, std::memory_order_release);
+    slot().install(renderer);
 }

@@ -4,6 +4,7 @@
 // work, which stands above the document layer: rendering registers its
 // renderer at start-up; until then no thumbnail is made.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "pf/Object.h"
 
 class VXImage;
@@ -19,4 +20,8 @@ public:
     static const VXPageThumbnailRenderer* shared();
     // Not owned; it must outlive every use. None unregisters.
     static void registerShared(const VXPageThumbnailRenderer* renderer);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<const VXPageThumbnailRenderer*, VXPageThumbnailRenderer>;
+    static Slot& slot();
 };

@@ -27,10 +27,14 @@
 
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 
-pf::Ref<VXTarsinDocumentModel> VXTarsinDocumentModel::initWithText(const pf::AttributedString* text)
+pf::Ref<VXTarsinDocumentModel> VXTarsinDocumentModel::initWithText(const pf::AttributedString* text,
+                                                                   const VXDocumentServices& services)
 {
     auto model = pf::make<VXTarsinDocumentModel>();
     VXTarsinDocumentModel* self = model.get();
+    // Active before anything is made: the maps come from the document's layout.
+    self->services_ = services;
+    self->servicesActivation_ = std::make_unique<VXDocumentServicesActivation>(services);
 
     self->undoManager_ = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(self, true);
     auto noIndexes = pf::Array::create();

@@ -11,6 +11,7 @@
 // for inside runs once, when the outermost bracket closes.
 
 #include "document/model/VXDocumentEditorClient.h"
+#include "document/model/VXDocumentServices.h"
 #include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
 #include "document/flow/VXLayoutProcessOwner.h"
@@ -108,9 +109,13 @@ public:
     static constexpr int64_t kDefaultOutlineViewWidth = 150;
 
     // A new model around the main text, with an empty setup, info, maps and
-    // author list; nothing to undo.
-    static pf::Ref<VXTarsinDocumentModel> initWithText(const pf::AttributedString* text);
+    // author list; nothing to undo. The services are what the model asks of
+    // the layers above it; they are active on this thread while it lives.
+    static pf::Ref<VXTarsinDocumentModel> initWithText(
+        const pf::AttributedString* text, const VXDocumentServices& services = VXDocumentServices::current());
     ~VXTarsinDocumentModel() override;
+
+    const VXDocumentServices& services() const { return services_; }
 
     // Not retained. Until it is set, nothing goes to an owner.
     void setOwner(VXTarsinDocumentModelOwner* owner) { owner_ = owner; }
@@ -441,6 +446,15 @@ public:
 private:
     // Sends the code to the owner, when there is one.
     void tellOwner(int32_t change);
+    // The parts of loading a document dictionary, in the order they run.
+    void adjustLoadedAutotitlesToTodaysStreams();
+    void loadBibliographySettings(const pf::Dictionary* dictionary);
+    void loadOutlineSettings(const pf::Dictionary* dictionary);
+    void loadViewOptions(const pf::Dictionary* dictionary);
+    void loadMiscSettings(const pf::Dictionary* dictionary);
+    void loadChangeAuthors(const pf::Dictionary* dictionary, VXChangeAuthorList* changeAuthorsList);
+    void loadTrackChangesState(const pf::Dictionary* dictionary);
+    void loadIndexAssociationsAndIgnoredWords(const pf::Dictionary* dictionary);
     // The default pane configuration, alone.
     void resetAspectConfigurations();
     void observeNotifications();
@@ -994,4 +1008,6 @@ public:
 private:
     // ---- whole-document spelling ----
     std::unique_ptr<VXDocumentSpellingCheck> spellingCheck_;
+    VXDocumentServices services_;
+    std::unique_ptr<VXDocumentServicesActivation> servicesActivation_;
 };

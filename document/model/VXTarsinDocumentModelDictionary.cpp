@@ -225,29 +225,10 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTem
     return dictionary;
 }
 
-bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
-    const pf::Dictionary* dictionary, VXDocumentStyleEnvironment* styleEnvironment, VXChangeAuthorList* changeAuthorsList)
+// Autotitles formatted with streams that changed since the document was
+// saved (their style set's styles, say) take today's formatting.
+void VXTarsinDocumentModel::adjustLoadedAutotitlesToTodaysStreams()
 {
-    auto* storedTextModel = documentDictionaryObject<VXTextModel>(dictionary, kDocumentTextModelKey);
-    if (!storedTextModel)
-        return false;
-    if (owner_)
-        owner_->willLoadDocumentDictionaryForDocumentModel(this);
-
-    textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
-    if (styleEnvironment)
-        textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(styleEnvironment));
-    textModel_->setControllerUndoManager(this, undoManager_.get());
-
-    if (auto* setup = documentDictionaryObject<VXTarsinDocumentSetup>(dictionary, kDocumentSetupKey))
-        documentSetup_ = setup;
-    if (auto* info = documentDictionaryObject<VXTarsinDocumentInfo>(dictionary, kDocumentInfoKey))
-        documentInfo_ = info;
-    epubSetup_ = dictionary->objectForKey(kDocumentEPUBSetupKey);
-    aspectSelections_ = documentDictionaryObject<pf::Array>(dictionary, kDocumentAspectSelectionsKey);
-
-    // Autotitles formatted with streams that changed since the document was
-    // saved (their style set's styles, say) take today's formatting.
     VXAutotitleConfiguration* loadedConfiguration = textModel_->autotitleConfiguration();
     if (loadedConfiguration && loadedConfiguration->wantsModelStringsAdjustment() &&
         collectUsedAutotitleStreams(textModel_->text())->count() > 0) {
@@ -258,7 +239,11 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
             applyAutotitleChangesAutotitleConfigurationLengthChangeClient(textModel_->textWrapper(), changes.get(),
                                                                         loadedConfiguration, &selections);
     }
+}
 
+// The bibliography settings; what is missing takes its default.
+void VXTarsinDocumentModel::loadBibliographySettings(const pf::Dictionary* dictionary)
+{
     bib_shouldGenerteBibliography_ = documentDictionaryBool(dictionary, kDocumentBibliographyShouldGenerateKey, true);
     bib_multibibOn_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibOnKey, true);
     bib_multibibContinuous_ = documentDictionaryBool(dictionary, kDocumentBibliographyMultibibContinuousKey, true);
@@ -267,7 +252,11 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
     bib_formatName_ = QString();
     documentDictionaryString(dictionary, kDocumentBibliographyFormatIdentifierKey, &bib_formatName_);
     bib_liveBibliographyOn_ = documentDictionaryBool(dictionary, kDocumentLiveBibliographyOnKey, false);
+}
 
+// The outline pane: its state, width, auxiliary pane and selections.
+void VXTarsinDocumentModel::loadOutlineSettings(const pf::Dictionary* dictionary)
+{
     storedOutlineStateDictionary_ = nullptr;
     auxPaneName_ = QString();
     selectedStorySubpane_ = QString();
@@ -279,7 +268,12 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
         documentDictionaryString(outline, kOutlineSelectedIndexIDKey, &selectedDocumentIndexID_);
         documentDictionaryString(outline, kOutlineStoryPaneSubpaneKey, &selectedStorySubpane_);
     }
+}
 
+// View options, pane configurations and the window; defaults first, so a
+// document that stored none opens as a new one does.
+void VXTarsinDocumentModel::loadViewOptions(const pf::Dictionary* dictionary)
+{
     fullscreenWindowViewOptions_ = 0;
     compactViewMode_ = false;
     wantsFullScreen_ = false;
@@ -320,7 +314,11 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
         if (documentDictionaryString(view, kViewWindowPositionKey, &frame) && !frame.isEmpty())
             storedWindowFrameString_ = frame;
     }
+}
 
+// Export and print choices and the default table options.
+void VXTarsinDocumentModel::loadMiscSettings(const pf::Dictionary* dictionary)
+{
     const VXParagraphDirection* binding = documentSetup_->bindingDirection();
     autotitleSheetRTL_ = binding && binding->value() == 1;
     rtfExportMarkings_ = false;
@@ -348,14 +346,22 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
             *field = documentDictionaryBool(misc, key, *field);
         defaultTableOptions_ = documentDictionaryObject<pf::Dictionary>(misc, kMiscDefaultTableOptionsKey);
     }
+}
 
+// The change authors: the stored list, else the one given (validated).
+void VXTarsinDocumentModel::loadChangeAuthors(const pf::Dictionary* dictionary, VXChangeAuthorList* changeAuthorsList)
+{
     pf::Ref<pf::Array> authors = documentDictionaryObject<pf::Array>(dictionary, kDocumentAuthorsListKey);
     if (!authors && changeAuthorsList) {
         changeAuthorsList->validateAuthorsList();
         authors = changeAuthorsList->authorsList();
     }
     setChangeAuthorsList(VXChangeAuthorList::changeAuthorsListWithList(authors.get()));
+}
 
+// Track-changes mode and display mode.
+void VXTarsinDocumentModel::loadTrackChangesState(const pf::Dictionary* dictionary)
+{
     trackChangesMode_ = kTrackChangesOff;
     trackChangesDisplayMode_ = VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1);
     if (auto* tracking = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentTrackChangesKey)) {
@@ -365,7 +371,12 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
         if (auto* display = documentDictionaryObject<VXTrackChangesDisplayMode>(tracking, kTrackChangesDisplayModeKey))
             trackChangesDisplayMode_ = display;
     }
+}
 
+// The pane of annotations, index record associations, and the ignored
+// words handed to the owner's spell checker.
+void VXTarsinDocumentModel::loadIndexAssociationsAndIgnoredWords(const pf::Dictionary* dictionary)
+{
     annotationsPaneVisible_ = documentDictionaryBool(dictionary, kDocumentAnnotationsPaneVisibleKey, false);
 
     stringToIndexRecordAssociationDictionary_ = pf::MutableDictionary::create();
@@ -382,6 +393,37 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
             checker->setIgnoredWordsList(list);
         }
     }
+}
+
+bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+    const pf::Dictionary* dictionary, VXDocumentStyleEnvironment* styleEnvironment, VXChangeAuthorList* changeAuthorsList)
+{
+    auto* storedTextModel = documentDictionaryObject<VXTextModel>(dictionary, kDocumentTextModelKey);
+    if (!storedTextModel)
+        return false;
+    if (owner_)
+        owner_->willLoadDocumentDictionaryForDocumentModel(this);
+
+    textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
+    if (styleEnvironment)
+        textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(styleEnvironment));
+    textModel_->setControllerUndoManager(this, undoManager_.get());
+
+    if (auto* setup = documentDictionaryObject<VXTarsinDocumentSetup>(dictionary, kDocumentSetupKey))
+        documentSetup_ = setup;
+    if (auto* info = documentDictionaryObject<VXTarsinDocumentInfo>(dictionary, kDocumentInfoKey))
+        documentInfo_ = info;
+    epubSetup_ = dictionary->objectForKey(kDocumentEPUBSetupKey);
+    aspectSelections_ = documentDictionaryObject<pf::Array>(dictionary, kDocumentAspectSelectionsKey);
+
+    adjustLoadedAutotitlesToTodaysStreams();
+    loadBibliographySettings(dictionary);
+    loadOutlineSettings(dictionary);
+    loadViewOptions(dictionary);
+    loadMiscSettings(dictionary);
+    loadChangeAuthors(dictionary, changeAuthorsList);
+    loadTrackChangesState(dictionary);
+    loadIndexAssociationsAndIgnoredWords(dictionary);
 
     if (textModel_->encodedVersion() <= 3) {
         DocumentSetupMarginsSource margins(documentSetup_.get());

@@ -104,7 +104,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
                                                           VXRefreshRangeArray* refreshRanges,
                                                           VXTextFlowProgressNotifier* progress)
 {
-    const VXFlowLayout* layout = VXFlowLayout::shared();
+    const VXFlowLayout* layout = services_.flowLayout;
     if (!layout || !textModel_) {
         lastFlowPageCount_ = 0;
         hasNotes_ = false;
@@ -161,7 +161,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
 
 bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages)
 {
-    const VXFlowLayout* layout = VXFlowLayout::shared();
+    const VXFlowLayout* layout = services_.flowLayout;
     const uint64_t lastBookmarkCount = xrefMap_ && xrefMap_->bookmarksMap() ? xrefMap_->bookmarksMap()->count() : 0;
     pf::Ref<VXXRefMap> xrefMap = layout ? layout->makeXRefMap(pf::Dictionary::create().get(), this, lastBookmarkCount)
                                         : pf::Ref<VXXRefMap>(pf::make<VXXRefMapImp>());

@@ -270,6 +270,6 @@ QString VXTarsinDocumentModel::outlineCaptionForAutotitleMapIndex(uint64_t index
 
 pf::Ref<VXImage> VXTarsinDocumentModel::generate1024x1024Thumbnail()
 {
-    const VXPageThumbnailRenderer* renderer = VXPageThumbnailRenderer::shared();
+    const VXPageThumbnailRenderer* renderer = services_.thumbnailRenderer;
     return renderer ? renderer->thumbnailOfFirstPageFittingSide(this, kQueriesThumbnailSide) : nullptr;
 }

@@ -95,7 +95,7 @@ pf::Ref<pf::AttributedString> VXTarsinDocumentModel::stringForDocumentPart(const
         VXHooterAdaptor* adaptor = hooterAdaptor();
         if (adaptor && adaptor->documentPart()->isEqualToDocumentPart(part))
             return pf::Ref<pf::AttributedString>(adaptor->textWrapper()->attributedString());
-        VXHooterTextResolver* resolver = VXHooterTextResolver::registeredResolver();
+        VXHooterTextResolver* resolver = services_.hooterTextResolver;
         return resolver ? resolver->resolveHooterStringForHooterDocumentPartHeightAutoHeight(mainTextString(), part,
                                                                                             nullptr, nullptr)
                         : nullptr;

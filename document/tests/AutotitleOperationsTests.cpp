@@ -8,6 +8,7 @@
 //   *        a bookmark "b1"
 //   \f       a page break (the break level-1 headings ask for here)
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/OutlineTestLayout.h"
 
@@ -40,6 +41,7 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <optional>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,14 +145,16 @@ std::map<QString, QByteArray> outlinePackageFiles(const QString& path)
 
 class AutotitleOperationsTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXFlowLayout>> layoutScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
+        layoutScope_.emplace(&layout_);
     }
     void TearDown() override
     {
-        VXFlowLayout::registerShared(nullptr);
+        layoutScope_.reset();
         DocumentModelTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 // text; story points (U+F704) and citations (U+F6FE) are recorded by the
 // pass over the pages.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/DocumentModelTestSupport.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -31,6 +32,7 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 
+#include <optional>
 #include <functional>
 
 namespace {
@@ -306,14 +308,16 @@ public:
 
 class DocumentFlowTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXFlowLayout>> layoutScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
+        layoutScope_.emplace(&layout_);
     }
     void TearDown() override
     {
-        VXFlowLayout::registerShared(nullptr);
+        layoutScope_.reset();
         DocumentModelTest::TearDown();
     }
     pf::Ref<VXTarsinDocumentModel> flowModel(const QString& plain)
@@ -541,7 +545,7 @@ TEST_F(DocumentFlowTest, EachFlowReportsItsProgressAndTheDiagnosticsRepeatFlows)
 
 TEST_F(DocumentFlowTest, WithoutALayoutAFlowPlansNoPageButStillTakesTheDamage)
 {
-    VXFlowLayout::registerShared(nullptr);
+    layoutScope_.reset();
     auto model = flowModel(QStringLiteral("abc"));
     insertCharactersAtOffset(model->textWrapper(), QStringLiteral("x"), 0);
     EXPECT_EQ(flowOwner_.flows, 1);

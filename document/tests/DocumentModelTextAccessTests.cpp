@@ -6,6 +6,7 @@
 // through one wrapper for any location, and floating elements moving
 // between the page and the text.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
@@ -36,6 +37,7 @@
 #include "pf/Error.h"
 #include "pf/String.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,10 +133,12 @@ VXTextLocation inComment(uint64_t commentOffset, uint64_t offset)
 
 class TextAccessTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXHooterTextResolver>> resolverScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXHooterTextResolver::registerResolver(&resolver_);
+        resolverScope_.emplace(&resolver_);
         registeredNoteClass_ = VXNote::concreteSubclass();
         VXNote::setConcreteSubclass(&UndoableTestNote::make);
         model_ = newDocument();
@@ -146,7 +150,7 @@ protected:
         model_->resignDocumentEditorClient(&client_);
         UndoableTestNote::undoManagerForNotes = nullptr;
         VXNote::setConcreteSubclass(registeredNoteClass_);
-        VXHooterTextResolver::registerResolver(nullptr);
+        resolverScope_.reset();
         DocumentModelTest::TearDown();
     }
 

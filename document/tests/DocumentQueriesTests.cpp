@@ -251,13 +251,6 @@ public:
 
 } // namespace
 
-// The layout serves the test's models while it lives.
-class QueriesLayoutRegistration {
-public:
-    explicit QueriesLayoutRegistration(const VXFlowLayout* layout) { VXFlowLayout::registerShared(layout); }
-    ~QueriesLayoutRegistration() { VXFlowLayout::registerShared(nullptr); }
-};
-
 class DocumentQueriesTest : public DocumentModelTest {
 protected:
 
@@ -280,7 +273,8 @@ protected:
     }
 
     QueriesTestLayout layout_;
-    QueriesLayoutRegistration layoutRegistration_{&layout_};
+    // The layout serves the test's models while it lives.
+    VXServiceScope<VXFlowLayout> layoutScope_{&layout_};
 };
 
 // ---- index records nothing refers to ----
@@ -612,7 +606,7 @@ TEST_F(DocumentQueriesTest, OutlineCaptionsComeFromTheAutotitleMapWithTheModelPr
     EXPECT_EQ(map->lastVariableProvider, static_cast<VXTextVariableProvider*>(model.get()));
 }
 
-TEST_F(DocumentQueriesTest, TheThumbnailComesOnlyFromARegisteredRenderer)
+TEST_F(DocumentQueriesTest, TheThumbnailComesOnlyFromTheDocumentsRenderer)
 {
     auto model = newModel();
     model->flowText(nullptr);
@@ -628,9 +622,15 @@ TEST_F(DocumentQueriesTest, TheThumbnailComesOnlyFromARegisteredRenderer)
         mutable VXTarsinDocumentModel* asked = nullptr;
         mutable int askedSide = 0;
     } renderer;
-    VXPageThumbnailRenderer::registerShared(&renderer);
-    EXPECT_TRUE(model->generate1024x1024Thumbnail());
-    VXPageThumbnailRenderer::registerShared(nullptr);
-    EXPECT_EQ(renderer.asked, model.get());
+    // A model keeps the services it was made with: one made where the
+    // renderer serves gets a thumbnail, the older one still none.
+    VXServiceScope<VXPageThumbnailRenderer> rendererScope(&renderer);
+    auto served = newModel();
+    served->flowText(nullptr);
+    EXPECT_TRUE(served->generate1024x1024Thumbnail());
+    EXPECT_EQ(renderer.asked, served.get());
     EXPECT_EQ(renderer.askedSide, 1024);
+    renderer.asked = nullptr;
+    EXPECT_FALSE(model->generate1024x1024Thumbnail());
+    EXPECT_EQ(renderer.asked, nullptr);
 }

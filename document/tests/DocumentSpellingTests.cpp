@@ -5,6 +5,7 @@
 // at their placeholders, comments, headers and footers) and offers the
 // dictionary's suggestions.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/UndoableTestNote.h"
@@ -24,6 +25,7 @@
 
 #include "pf/SpellChecker.h"
 
+#include <optional>
 #include <QProcess>
 #include <QThread>
 #include <QRegularExpression>
@@ -80,10 +82,12 @@ QStringList spellingMarkedWords(const pf::AttributedString* text)
 
 class DocumentSpellingTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXHooterTextResolver>> resolverScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXHooterTextResolver::registerResolver(&resolver_);
+        resolverScope_.emplace(&resolver_);
         registeredNoteClass_ = VXNote::concreteSubclass();
         VXNote::setConcreteSubclass(&UndoableTestNote::make);
         owner_.spellChecker = &checker_;
@@ -94,7 +98,7 @@ protected:
     {
         model_ = nullptr;
         VXNote::setConcreteSubclass(registeredNoteClass_);
-        VXHooterTextResolver::registerResolver(nullptr);
+        resolverScope_.reset();
         DocumentModelTest::TearDown();
     }
 

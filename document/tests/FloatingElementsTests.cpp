@@ -6,6 +6,7 @@
 // built on it, deleting an inline object, and the cross-references that
 // follow an image when it is replaced or added.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
@@ -25,6 +26,7 @@
 
 #include "pf/Array.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,16 +133,18 @@ public:
 
 class FloatingElementsTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXFlowLayout>> layoutScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
+        layoutScope_.emplace(&layout_);
         model_ = newDocument();
     }
     void TearDown() override
     {
         model_ = nullptr;
-        VXFlowLayout::registerShared(nullptr);
+        layoutScope_.reset();
         DocumentModelTest::TearDown();
     }
 
@@ -496,14 +500,16 @@ namespace {
 // image "img" titled "Fig" on the second page; a second page range after.
 class FloatingXRefTest : public FloatingElementsTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXXRefTargetServices>> referenceServicesScope_;
     void SetUp() override
     {
         FloatingElementsTest::SetUp();
-        VXXRefTargetServices::registerServices(&services_);
+        referenceServicesScope_.emplace(&services_);
     }
     void TearDown() override
     {
-        VXXRefTargetServices::registerServices(nullptr);
+        referenceServicesScope_.reset();
         FloatingElementsTest::TearDown();
     }
 

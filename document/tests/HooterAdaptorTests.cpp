@@ -2,6 +2,7 @@
 // over the right page-style range under the right key, undo, immediate and
 // deferred mode, heights, and parts whose range is gone.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 using adaptortest::AdaptorUndo;
@@ -89,8 +91,10 @@ QString hooterOverrideAt(const VXString* mainText, const QString& key, uint64_t 
 
 class HooterAdaptorTest : public DocumentTest {
 protected:
-    void SetUp() override { VXHooterTextResolver::registerResolver(&resolver_); }
-    void TearDown() override { VXHooterTextResolver::registerResolver(nullptr); }
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXHooterTextResolver>> resolverScope_;
+    void SetUp() override { resolverScope_.emplace(&resolver_); }
+    void TearDown() override { resolverScope_.reset(); }
 
     pf::Ref<VXHooterAdaptor> adaptorFor(pf::Ref<VXDocumentPart> part, VXHooterAdaptorOwner* owner = nullptr)
     {
@@ -293,9 +297,9 @@ TEST_F(HooterAdaptorTest, PartsWithoutAHeaderOrFooterInTheTextFailCleanly)
     EXPECT_FALSE(adaptorFor(VXDocumentPart::mainColumnPart()));
     EXPECT_FALSE(adaptorFor(hooterPart(true, kHooterOdd, main_->length())));
     EXPECT_FALSE(adaptorFor(hooterPart(true, kHooterFirstPage, 0)));
-    VXHooterTextResolver::registerResolver(nullptr);
+    resolverScope_.reset();
     EXPECT_FALSE(adaptorFor(hooterPart(true, kHooterOdd, 0)));
-    VXHooterTextResolver::registerResolver(&resolver_);
+    resolverScope_.emplace(&resolver_);
 
     // The text shrinks under an adaptor of the second range: the write-back
     // answers NO and changes nothing.

@@ -6,6 +6,7 @@
 // deleted and replaced by their place in the story-point map, and story
 // elements removed from the points that name them.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
@@ -33,6 +34,7 @@
 
 #include "pf/String.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,10 +54,12 @@ using LinksLocatorPages = std::tuple<uint64_t, int64_t, uint64_t>;
 
 class LinksAndIndexesTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXFlowLayout>> layoutScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
+        layoutScope_.emplace(&layout_);
         registeredNoteClass_ = VXNote::concreteSubclass();
         VXNote::setConcreteSubclass(&UndoableTestNote::make);
     }
@@ -63,7 +67,7 @@ protected:
     {
         UndoableTestNote::undoManagerForNotes = nullptr;
         VXNote::setConcreteSubclass(registeredNoteClass_);
-        VXFlowLayout::registerShared(nullptr);
+        layoutScope_.reset();
         DocumentModelTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // selections (also from notes and table cells, and through the text's XML
 // form), and what damaged marks give.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/DocumentTestSupport.h"
 
 #include "model/text/testing/TextTestSupport.h"
@@ -55,11 +56,6 @@ private:
 
 class SentinelTestNoteFinder : public VXDocumentPartNoteFinder {
 public:
-    SentinelTestNoteFinder() : previous_(VXDocumentPartNoteFinder::registeredFinder())
-    {
-        VXDocumentPartNoteFinder::registerFinder(this);
-    }
-    ~SentinelTestNoteFinder() override { VXDocumentPartNoteFinder::registerFinder(previous_); }
     pf::Object* noteObjectWithDocumentPart(const pf::AttributedString*, VXDocumentPart* part) override
     {
         for (const auto& note : notes)
@@ -70,7 +66,8 @@ public:
     std::vector<pf::Ref<SentinelTestNote>> notes;
 
 private:
-    VXDocumentPartNoteFinder* previous_;
+    // It finds the notes of the test while it lives.
+    VXServiceScope<VXDocumentPartNoteFinder> scope_{this};
 };
 
 // Plain characters in runs of their own attributes, ending in U+0003.

@@ -4,6 +4,7 @@
 // the page break after the table, and the second writing when the table
 // itself moves headings to later pages.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "document/tests/AutotitleNumberingTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
@@ -13,6 +14,7 @@
 #include "model/structures/objects/VXInlineDate.h"
 #include "document/maps/VXTOCMap.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace numberingtest;
@@ -70,14 +72,16 @@ pf::Ref<VXAutotitleFormat> tocFormatOf(std::initializer_list<pf::Ref<VXAutotitle
 
 class TableOfContentsTest : public DocumentModelTest {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXFlowLayout>> layoutScope_;
     void SetUp() override
     {
         DocumentModelTest::SetUp();
-        VXFlowLayout::registerShared(&layout_);
+        layoutScope_.emplace(&layout_);
     }
     void TearDown() override
     {
-        VXFlowLayout::registerShared(nullptr);
+        layoutScope_.reset();
         DocumentModelTest::TearDown();
     }
 

@@ -4,11 +4,7 @@
 
 #include <QStringList>
 
-#include <atomic>
-
 namespace {
-
-std::atomic<VXResolvedCitationRTFBuilder::Builder> registeredCitationRTFBuilder{nullptr};
 
 // Strips the leading run of one mark; answers whether there was one.
 bool stripLeadingCitationMark(QString* text, QChar mark)
@@ -64,12 +60,18 @@ QString stringByValidatingVerifiedTempCitaionsWithOriginalTempCitation(const QSt
 
 void VXResolvedCitationRTFBuilder::registerBuilder(Builder builder)
 {
-    registeredCitationRTFBuilder.store(builder);
+    slot().install(builder);
+}
+
+VXResolvedCitationRTFBuilder::Slot& VXResolvedCitationRTFBuilder::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
 }
 
 VXResolvedCitationRTFBuilder::Builder VXResolvedCitationRTFBuilder::registeredBuilder()
 {
-    return registeredCitationRTFBuilder.load();
+    return slot().current();
 }
 
 pf::Ref<pf::AttributedString> VXResolvedCitationRTFBuilder::buildResult(const VXResolvedCitationRequest& request,

@@ -6,6 +6,7 @@
 // RTF reader of the exchange layer registers. Until it does, no final
 // citation can be built and the scan says so.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
@@ -65,6 +66,10 @@ public:
     // read.
     using Builder = pf::Ref<pf::AttributedString> (*)(const VXResolvedCitationRequest& request, QString* reason);
     static void registerBuilder(Builder builder);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<VXResolvedCitationRTFBuilder::Builder, VXResolvedCitationRTFBuilder>;
+    static Slot& slot();
     static Builder registeredBuilder();
     // Through the registered builder; without one, none and "not available".
     static pf::Ref<pf::AttributedString> buildResult(const VXResolvedCitationRequest& request, QString* reason);

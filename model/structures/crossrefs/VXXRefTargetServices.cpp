@@ -2,22 +2,20 @@
 
 #include "model/structures/autotitles/VXAutotitle.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<VXXRefTargetServices*> registeredXRefTargetServices{nullptr};
-
-} // namespace
+VXXRefTargetServices::Slot& VXXRefTargetServices::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
+}
 
 VXXRefTargetServices* VXXRefTargetServices::registeredServices()
 {
-    return registeredXRefTargetServices.load();
+    return slot().current();
 }
 
 void VXXRefTargetServices::registerServices(VXXRefTargetServices* services)
 {
-    registeredXRefTargetServices.store(services);
+    slot().install(services);
 }
 
 pf::Ref<pf::Object> VXXRefKimboaInfoWithAutotitle(const VXAutotitle* autotitle)

@@ -9,6 +9,7 @@
 // itself and no length can be computed, so references keep the length they
 // have.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "pf/Object.h"
 
 #include <optional>
@@ -35,6 +36,10 @@ public:
     static VXXRefTargetServices* registeredServices();
     // Not owned; it must outlive every use.
     static void registerServices(VXXRefTargetServices* services);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<VXXRefTargetServices*, VXXRefTargetServices>;
+    static Slot& slot();
 };
 
 // Through the registered services, or the autotitle itself.

@@ -22,6 +22,8 @@
 
 #include "pf/String.h"
 
+#include <optional>
+
 namespace {
 
 VXAutotitleStream* levelStreamOf(const VXAutotitleConfiguration* configuration, const QString& identification)
@@ -167,220 +169,290 @@ pf::Ref<pf::AttributedString> attributedStringByConvertingToAutotitleFormatSurro
     return pf::dynamicCast<pf::AttributedString>(title->copy());
 }
 
+namespace {
+
+// The paragraph as the manipulation finds it: its structure autotitle (and
+// that autotitle's run) and the stream it continues.
+struct LevelParagraph {
+    const pf::AttributedString* text;
+    VXAutotitle* heading = nullptr;
+    pf::Range headingRun{pf::NotFound, 0};
+    QString continuation;
+
+    bool hasLongTitle() const
+    {
+        return heading && heading->attributedTitle() && heading->attributedTitle()->length() > 1;
+    }
+};
+
+QString relativeStream(const VXAutotitleConfiguration* configuration, const QString& identification, bool child)
+{
+    VXAutotitleStream* stream = levelStreamOf(configuration, identification);
+    return stream ? (child ? stream->childStreamIdentification() : stream->parentStreamIdentification()) : QString();
+}
+
+// What the manipulation does with the paragraph, or none when it does
+// nothing. A decrease past the top of the stream tree is a reset.
+std::optional<LevelManipulationPlan> planLevelManipulation(const LevelParagraph& paragraph, int32_t type,
+                                                           const QString& given,
+                                                           const VXAutotitleConfiguration* configuration)
+{
+    LevelManipulationPlan plan;
+    VXAutotitle* heading = paragraph.heading;
+    const QString& continuation = paragraph.continuation;
+    const QString headingOrContinuation = heading ? heading->streamIdentification() : continuation;
+    switch (type) {
+    case VXAutotitleLevelBreakInsideHeading:
+    case VXAutotitleLevelBreakAfterHeading:
+        return LevelManipulationPlan{type, given, false};
+    case VXAutotitleLevelIncrease:
+        if (!heading && continuation.isNull())
+            return LevelManipulationPlan{VXAutotitleLevelIncrease, configuration->defaultAutoIndentPathRoot(), false};
+        plan.stream = relativeStream(configuration, headingOrContinuation, true);
+        if (plan.stream.isEmpty())
+            return std::nullopt;
+        plan.type = heading ? VXAutotitleLevelIncrease : VXAutotitleLevelConvert;
+        return plan;
+    case VXAutotitleLevelDecrease:
+        if (!heading && continuation.isNull())
+            return std::nullopt;
+        plan.stream = relativeStream(configuration, headingOrContinuation, false);
+        if (plan.stream.isEmpty())
+            return LevelManipulationPlan{VXAutotitleLevelReset, QString(), paragraph.hasLongTitle()};
+        plan.type = heading ? VXAutotitleLevelDecrease : VXAutotitleLevelConvert;
+        return plan;
+    case VXAutotitleLevelReset:
+        return LevelManipulationPlan{VXAutotitleLevelReset, QString(), paragraph.hasLongTitle()};
+    case VXAutotitleLevelConvert:
+        if (!heading)
+            return std::nullopt;
+        return LevelManipulationPlan{VXAutotitleLevelConvert, heading->streamIdentification(), paragraph.hasLongTitle()};
+    case VXAutotitleLevelMakeHeading:
+        if (heading)
+            return std::nullopt;
+        plan.stream = !given.isNull()          ? given
+                      : !continuation.isNull() ? continuation
+                                               : configuration->defaultAutoIndentPathRoot();
+        plan.type = VXAutotitleLevelMakeHeading;
+        return plan;
+    case VXAutotitleLevelInsert:
+        plan.stream = given;
+        plan.type = !heading && !continuation.isNull() ? VXAutotitleLevelConvert : VXAutotitleLevelInsert;
+        return plan;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool planMakesHeading(const LevelManipulationPlan& plan)
+{
+    return plan.type == VXAutotitleLevelIncrease || plan.type == VXAutotitleLevelDecrease ||
+           plan.type == VXAutotitleLevelMakeHeading || plan.type == VXAutotitleLevelInsert ||
+           plan.type == VXAutotitleLevelBreakAfterHeading;
+}
+
+// The new paragraph as it is built: its text so far, where the rest of the
+// old paragraph starts, the paragraph attributes it gets, and the selection
+// and autotitle offset it answers.
+struct LevelResult {
+    pf::Ref<pf::MutableAttributedString> text = pf::MutableAttributedString::create();
+    uint64_t restStart = 0;
+    pf::Ref<pf::Dictionary> paragraphAttributes;
+    pf::Ref<VXDocumentTextRange> selection;
+    uint64_t autotitleOffset = pf::NotFound;
+    bool skipAssociatedStyle = false;
+    bool hasTitleElement = false;
+};
+
+// The title of the new autotitle: the old heading's, else the text that
+// leads the paragraph (which then leaves the rest), else an empty one.
+pf::Ref<pf::AttributedString> newHeadingTitle(const LevelParagraph& paragraph, VXAutotitleFormat* format,
+                                              const pf::Dictionary* surrounding, LevelResult& result)
+{
+    pf::Ref<pf::AttributedString> source;
+    if (result.hasTitleElement) {
+        if (paragraph.hasLongTitle()) {
+            source = paragraph.heading->attributedTitle();
+        } else {
+            const pf::Range leading = leadingTitleTextRange(paragraph.text, result.restStart);
+            if (leading.length > 0) {
+                source = paragraph.text->attributedSubstringFromRange(leading);
+                result.restStart = leading.location + leading.length;
+            }
+        }
+    }
+    if (source)
+        if (auto title = attributedStringByConvertingToAutotitleFormatSurroundingAttributes(source.get(), format, surrounding))
+            return title;
+    const QString empty;
+    return VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&empty, format, surrounding);
+}
+
+// A heading of the plan's stream: a new autotitle (keeping the old one's
+// identity) with its format's paragraph attributes.
+void appendHeadingAutotitle(const LevelParagraph& paragraph, LevelManipulationPlan& plan,
+                            const VXAutotitleConfiguration* configuration, LevelResult& result)
+{
+    VXAutotitleStream* stream = levelStreamOf(configuration, plan.stream);
+    VXAutotitleFormat* format = stream ? stream->mainFormat() : nullptr;
+    VXAutotitle* heading = paragraph.heading;
+    result.hasTitleElement = format && format->containsTitleElement();
+    pf::Ref<pf::Dictionary> surrounding(paragraph.text->attributesAtIndex(heading ? paragraph.headingRun.location : 0, nullptr));
+    pf::Ref<pf::AttributedString> title = newHeadingTitle(paragraph, format, surrounding.get(), result);
+    if (!result.hasTitleElement && paragraph.hasLongTitle())
+        plan.reinsertTitle = true;
+
+    VXAutotitle::Values values;
+    values.streamIdentification = plan.stream;
+    values.attributedTitle = title;
+    if (heading) {
+        values.xRefTargetID = heading->xRefTargetID();
+        values.comment = pf::Ref<VXMetadataComment>(heading->comment());
+        values.tags = pf::Ref<VXTagSet>(heading->tags());
+        values.identification = heading->identification();
+        values.uniqueIdentification = heading->uniqueIdentification();
+    }
+    values.modelStringLength = format ? format->modelStringLengthWithTitle(title.get()) : VXAutotitle::defaultModelStringLength();
+    auto autotitle = VXAutotitle::initWithValues(std::move(values));
+    result.autotitleOffset = result.text->length();
+    result.text->appendAttributedString(autotitle->modelString(surrounding.get()).get());
+    result.selection = result.hasTitleElement
+                           ? VXDocumentTextRange::range(VXTextLocationRangeMake(
+                                 VXTextLocationMakeAutotitle(result.autotitleOffset, 0), title->length() - 1))
+                           : VXDocumentTextRange::plainRange({result.text->length(), 0});
+
+    pf::Dictionary* firstAttributes = paragraph.text->attributesAtIndex(0, nullptr);
+    if (format && format->paragraphAttributes() && format->paragraphAttributes()->count() > 0) {
+        auto withDirection = format->paragraphAttributes()->mutableCopy();
+        if (pf::Object* direction = firstAttributes->objectForKey(xml_direction))
+            withDirection->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
+        result.paragraphAttributes = pf::dynamicCast<pf::Dictionary>(withDirection->copy());
+    } else {
+        result.paragraphAttributes = dictionaryByExtractingParagraphAttributes(firstAttributes);
+        result.skipAssociatedStyle = true;
+    }
+}
+
+// No heading: a plain paragraph in the default style (reset), or a
+// continuation paragraph of the plan's stream in the style after its own.
+void setPlainParagraphAttributes(const LevelParagraph& paragraph, const LevelManipulationPlan& plan,
+                                 const VXAutotitleConfiguration* configuration, const VXStyleSet* styleSet,
+                                 LevelResult& result)
+{
+    pf::Dictionary* firstAttributes = paragraph.text->attributesAtIndex(0, nullptr);
+    auto attributes = pf::MutableDictionary::create();
+    pf::Object* style = nullptr;
+    if (plan.type == VXAutotitleLevelReset) {
+        VXStyleSetStyleArray* styles = styleSet ? styleSet->paragraphStylesArray() : nullptr;
+        style = styles ? styles->defaultStyle() : nullptr;
+    } else {
+        VXAutotitleStream* stream = levelStreamOf(configuration, plan.stream);
+        VXAutotitleFormat* format = stream ? stream->mainFormat() : nullptr;
+        pf::Object* current =
+            format && format->paragraphAttributes() ? format->paragraphAttributes()->objectForKey(xml_paragraph_style) : nullptr;
+        style = nextParagraphStyleOf(current ? current : firstAttributes->objectForKey(xml_paragraph_style), styleSet);
+        attributes->setObjectForKey(pf::str(plan.stream), xml_continuation_stream);
+    }
+    if (style)
+        attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
+    if (pf::Object* direction = firstAttributes->objectForKey(xml_direction))
+        attributes->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
+    result.paragraphAttributes = pf::dynamicCast<pf::Dictionary>(attributes->copy());
+    result.selection = VXDocumentTextRange::plainLocation(0);
+}
+
+// The old heading's title put back as plain text after the new start, in
+// the character attributes that follow the heading, each run keeping its
+// style variation.
+void appendOldTitleAsText(const LevelParagraph& paragraph, bool madeHeading, LevelResult& result)
+{
+    const uint64_t after = std::min(paragraph.headingRun.location + paragraph.headingRun.length, paragraph.text->length() - 1);
+    pf::Ref<pf::Dictionary> characters = dictionaryByExtractingCharacterAttributes(paragraph.text->attributesAtIndex(after, nullptr));
+    pf::Ref<pf::AttributedString> title = paragraph.heading->attributedTitle();
+    auto plain = title->attributedSubstringFromRange({0, title->length() - 1})->mutableCopy();
+    for (uint64_t offset = 0; offset < plain->length();) {
+        pf::Range run;
+        pf::Object* variation = plain->attributeAtIndex(kCharacterStyleVariationKey, offset, &run);
+        auto attributes = characters->mutableCopy();
+        if (variation)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(variation), kCharacterStyleVariationKey);
+        plain->setAttributesRange(pf::dynamicCast<pf::Dictionary>(attributes->copy()), run);
+        offset = run.location + run.length;
+    }
+    if (madeHeading && !result.hasTitleElement)
+        result.selection = VXDocumentTextRange::plainRange({result.text->length(), plain->length()});
+    result.text->appendAttributedString(plain.get());
+}
+
+// The rest of the old paragraph, then the new paragraph attributes over the
+// whole (with the paragraph style's associated character style), keeping
+// the first character's attributes that belong to no family replaced here.
+void finishLevelParagraph(const LevelParagraph& paragraph, LevelResult& result)
+{
+    const pf::AttributedString* old = paragraph.text;
+    pf::MutableAttributedString* text = result.text.get();
+    if (result.restStart < old->length())
+        text->appendAttributedString(old->attributedSubstringFromRange({result.restStart, old->length() - result.restStart}).get());
+    const pf::Range all{0, text->length()};
+    removeParagraphAttributesInRange(text, all);
+    removeContinuationAttributesInRange(text, all);
+    if (!result.skipAssociatedStyle && result.paragraphAttributes)
+        if (pf::Object* characterStyle =
+                associatedCharacterStyleOfParagraphStyle(result.paragraphAttributes->objectForKey(xml_paragraph_style))) {
+            removeCharacterOverridesInRange(text, all);
+            text->addAttributeValueRange(kCharacterStyleKey, pf::Ref<pf::Object>(characterStyle), all);
+        }
+    if (result.paragraphAttributes)
+        text->addAttributesRange(result.paragraphAttributes.get(), all);
+    auto kept = old->attributesAtIndex(0, nullptr)->mutableCopy();
+    removeInlineAttributes(kept.get(), true);
+    removeCharacterAttributes(kept.get());
+    removeParagraphAttributes(kept.get());
+    removeContinuationAttributes(kept.get());
+    text->addAttributesRange(kept.get(), all);
+}
+
+} // namespace
+
 pf::Ref<pf::AttributedString> attributedStringByApplyingAutotitleLevelManipulationTypeStreamIdentificationAutotitleConfigurationStyleSetNewSelectionAutotitleOffset(
-    const pf::AttributedString* paragraph, int32_t type, const QString& given, const VXAutotitleConfiguration* configuration,
+    const pf::AttributedString* text, int32_t type, const QString& given, const VXAutotitleConfiguration* configuration,
     const VXStyleSet* styleSet, pf::Ref<VXDocumentTextRange>* newSelection, uint64_t* autotitleOffset)
 {
     if (newSelection)
         *newSelection = nullptr;
     if (autotitleOffset)
         *autotitleOffset = pf::NotFound;
-    if (type == VXAutotitleLevelNone || !paragraph || paragraph->length() == 0 || !configuration)
+    if (type == VXAutotitleLevelNone || !text || text->length() == 0 || !configuration)
         return nullptr;
-    auto again = [&](int32_t otherType) {
-        return attributedStringByApplyingAutotitleLevelManipulationTypeStreamIdentificationAutotitleConfigurationStyleSetNewSelectionAutotitleOffset(
-            paragraph, otherType, given, configuration, styleSet, newSelection, autotitleOffset);
-    };
 
-    // ---- the working type and stream ----
-    LevelManipulationPlan plan;
-    VXAutotitle* heading = nullptr;
-    pf::Range headingRun{pf::NotFound, 0};
-    if (type == VXAutotitleLevelBreakInsideHeading || type == VXAutotitleLevelBreakAfterHeading) {
-        plan.type = type;
-        plan.stream = given;
-    } else {
-        heading = firstStructureAutotitleInRangeAutotitleRangeAutotitleConfiguration(paragraph, {0, paragraph->length()},
-                                                                                   &headingRun, configuration);
-        const QString continuation = continuationStreamAt(paragraph, 0);
-        const bool longTitle = heading && heading->attributedTitle() && heading->attributedTitle()->length() > 1;
-        auto relative = [&](const QString& identification, bool child) {
-            VXAutotitleStream* stream = levelStreamOf(configuration, identification);
-            return stream ? (child ? stream->childStreamIdentification() : stream->parentStreamIdentification()) : QString();
-        };
-        switch (type) {
-        case VXAutotitleLevelIncrease:
-            if (heading || !continuation.isNull()) {
-                plan.stream = relative(heading ? heading->streamIdentification() : continuation, true);
-                if (plan.stream.isEmpty())
-                    return nullptr;
-                plan.type = heading ? VXAutotitleLevelIncrease : VXAutotitleLevelConvert;
-            } else {
-                plan.stream = configuration->defaultAutoIndentPathRoot();
-                plan.type = VXAutotitleLevelIncrease;
-            }
-            break;
-        case VXAutotitleLevelDecrease:
-            if (!heading && continuation.isNull())
-                return nullptr;
-            plan.stream = relative(heading ? heading->streamIdentification() : continuation, false);
-            if (plan.stream.isEmpty())
-                return again(VXAutotitleLevelReset);
-            plan.type = heading ? VXAutotitleLevelDecrease : VXAutotitleLevelConvert;
-            break;
-        case VXAutotitleLevelReset:
-            plan.type = VXAutotitleLevelReset;
-            plan.reinsertTitle = longTitle;
-            break;
-        case VXAutotitleLevelConvert:
-            if (!heading)
-                return nullptr;
-            plan.stream = heading->streamIdentification();
-            plan.type = VXAutotitleLevelConvert;
-            plan.reinsertTitle = longTitle;
-            break;
-        case VXAutotitleLevelMakeHeading:
-            if (heading)
-                return nullptr;
-            plan.stream = !given.isNull() ? given
-                          : !continuation.isNull() ? continuation
-                                                   : configuration->defaultAutoIndentPathRoot();
-            plan.type = VXAutotitleLevelMakeHeading;
-            break;
-        case VXAutotitleLevelInsert:
-            plan.stream = given;
-            plan.type = !heading && !continuation.isNull() ? VXAutotitleLevelConvert : VXAutotitleLevelInsert;
-            break;
-        default:
-            return nullptr;
-        }
+    // A break keeps the paragraph's start as it is; every other change
+    // replaces its structure autotitle.
+    LevelParagraph paragraph{text};
+    if (type != VXAutotitleLevelBreakInsideHeading && type != VXAutotitleLevelBreakAfterHeading) {
+        paragraph.heading = firstStructureAutotitleInRangeAutotitleRangeAutotitleConfiguration(
+            text, {0, text->length()}, &paragraph.headingRun, configuration);
+        paragraph.continuation = continuationStreamAt(text, 0);
     }
+    std::optional<LevelManipulationPlan> plan = planLevelManipulation(paragraph, type, given, configuration);
+    if (!plan)
+        return nullptr;
 
-    // ---- the new text ----
-    auto result = pf::MutableAttributedString::create();
-    if (heading && headingRun.location > 0)
-        result->appendAttributedString(paragraph->attributedSubstringFromRange({0, headingRun.location}).get());
-    uint64_t restStart = heading ? headingRun.location + headingRun.length : 0;
-    pf::Dictionary* firstAttributes = paragraph->attributesAtIndex(0, nullptr);
-    pf::Ref<pf::Dictionary> paragraphAttributes;
-    pf::Ref<VXDocumentTextRange> selection;
-    uint64_t newOffset = pf::NotFound;
-    bool skipAssociatedStyle = false;
-    const bool headingType = plan.type == VXAutotitleLevelIncrease || plan.type == VXAutotitleLevelDecrease ||
-                             plan.type == VXAutotitleLevelMakeHeading || plan.type == VXAutotitleLevelInsert ||
-                             plan.type == VXAutotitleLevelBreakAfterHeading;
-    bool hasTitleElement = false;
-
-    if (headingType) {
-        VXAutotitleStream* stream = levelStreamOf(configuration, plan.stream);
-        VXAutotitleFormat* format = stream ? stream->mainFormat() : nullptr;
-        hasTitleElement = format && format->containsTitleElement();
-        pf::Ref<pf::Dictionary> surrounding(paragraph->attributesAtIndex(heading ? headingRun.location : 0, nullptr));
-        pf::Ref<pf::AttributedString> source;
-        if (hasTitleElement) {
-            if (heading && heading->attributedTitle() && heading->attributedTitle()->length() > 1) {
-                source = heading->attributedTitle();
-            } else {
-                const pf::Range leading = leadingTitleTextRange(paragraph, restStart);
-                if (leading.length > 0) {
-                    source = paragraph->attributedSubstringFromRange(leading);
-                    restStart = leading.location + leading.length;
-                }
-            }
-        }
-        pf::Ref<pf::AttributedString> title =
-            source ? attributedStringByConvertingToAutotitleFormatSurroundingAttributes(source.get(), format, surrounding.get())
-                   : nullptr;
-        if (!title) {
-            const QString empty;
-            title = VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(&empty, format,
-                                                                                                      surrounding.get());
-        }
-        if (heading && !hasTitleElement && heading->attributedTitle() && heading->attributedTitle()->length() > 1)
-            plan.reinsertTitle = true;
-        VXAutotitle::Values values;
-        values.streamIdentification = plan.stream;
-        values.attributedTitle = title;
-        if (heading) {
-            values.xRefTargetID = heading->xRefTargetID();
-            values.comment = pf::Ref<VXMetadataComment>(heading->comment());
-            values.tags = pf::Ref<VXTagSet>(heading->tags());
-            values.identification = heading->identification();
-            values.uniqueIdentification = heading->uniqueIdentification();
-        }
-        values.modelStringLength = format ? format->modelStringLengthWithTitle(title.get()) : VXAutotitle::defaultModelStringLength();
-        auto autotitle = VXAutotitle::initWithValues(std::move(values));
-        newOffset = result->length();
-        result->appendAttributedString(autotitle->modelString(surrounding.get()).get());
-        selection = hasTitleElement
-                        ? VXDocumentTextRange::range(VXTextLocationRangeMake(VXTextLocationMakeAutotitle(newOffset, 0),
-                                                                              title->length() - 1))
-                        : VXDocumentTextRange::plainRange({result->length(), 0});
-        if (format && format->paragraphAttributes() && format->paragraphAttributes()->count() > 0) {
-            auto withDirection = format->paragraphAttributes()->mutableCopy();
-            if (pf::Object* direction = firstAttributes->objectForKey(xml_direction))
-                withDirection->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
-            paragraphAttributes = pf::dynamicCast<pf::Dictionary>(withDirection->copy());
-        } else {
-            paragraphAttributes = dictionaryByExtractingParagraphAttributes(firstAttributes);
-            skipAssociatedStyle = true;
-        }
-    } else {
-        auto attributes = pf::MutableDictionary::create();
-        pf::Object* style = nullptr;
-        if (plan.type == VXAutotitleLevelReset) {
-            VXStyleSetStyleArray* styles = styleSet ? styleSet->paragraphStylesArray() : nullptr;
-            style = styles ? styles->defaultStyle() : nullptr;
-        } else {
-            VXAutotitleStream* stream = levelStreamOf(configuration, plan.stream);
-            VXAutotitleFormat* format = stream ? stream->mainFormat() : nullptr;
-            pf::Object* current = format && format->paragraphAttributes()
-                                      ? format->paragraphAttributes()->objectForKey(xml_paragraph_style)
-                                      : nullptr;
-            style = nextParagraphStyleOf(current ? current : firstAttributes->objectForKey(xml_paragraph_style), styleSet);
-            attributes->setObjectForKey(pf::str(plan.stream), xml_continuation_stream);
-        }
-        if (style)
-            attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
-        if (pf::Object* direction = firstAttributes->objectForKey(xml_direction))
-            attributes->setObjectForKey(pf::Ref<pf::Object>(direction), xml_direction);
-        paragraphAttributes = pf::dynamicCast<pf::Dictionary>(attributes->copy());
-        selection = VXDocumentTextRange::plainLocation(0);
-    }
-
-    if (plan.reinsertTitle && heading) {
-        const uint64_t after = std::min(headingRun.location + headingRun.length, paragraph->length() - 1);
-        pf::Ref<pf::Dictionary> characters = dictionaryByExtractingCharacterAttributes(paragraph->attributesAtIndex(after, nullptr));
-        pf::Ref<pf::AttributedString> title = heading->attributedTitle();
-        auto plain = title->attributedSubstringFromRange({0, title->length() - 1})->mutableCopy();
-        for (uint64_t offset = 0; offset < plain->length();) {
-            pf::Range run;
-            pf::Object* variation = plain->attributeAtIndex(kCharacterStyleVariationKey, offset, &run);
-            auto attributes = characters->mutableCopy();
-            if (variation)
-                attributes->setObjectForKey(pf::Ref<pf::Object>(variation), kCharacterStyleVariationKey);
-            plain->setAttributesRange(pf::dynamicCast<pf::Dictionary>(attributes->copy()), run);
-            offset = run.location + run.length;
-        }
-        if (headingType && !hasTitleElement)
-            selection = VXDocumentTextRange::plainRange({result->length(), plain->length()});
-        result->appendAttributedString(plain.get());
-    }
-
-    if (restStart < paragraph->length())
-        result->appendAttributedString(
-            paragraph->attributedSubstringFromRange({restStart, paragraph->length() - restStart}).get());
-    const pf::Range all{0, result->length()};
-    removeParagraphAttributesInRange(result.get(), all);
-    removeContinuationAttributesInRange(result.get(), all);
-    if (!skipAssociatedStyle && paragraphAttributes)
-        if (pf::Object* characterStyle =
-                associatedCharacterStyleOfParagraphStyle(paragraphAttributes->objectForKey(xml_paragraph_style))) {
-            removeCharacterOverridesInRange(result.get(), all);
-            result->addAttributeValueRange(kCharacterStyleKey, pf::Ref<pf::Object>(characterStyle), all);
-        }
-    if (paragraphAttributes)
-        result->addAttributesRange(paragraphAttributes.get(), all);
-    auto kept = firstAttributes->mutableCopy();
-    removeInlineAttributes(kept.get(), true);
-    removeCharacterAttributes(kept.get());
-    removeParagraphAttributes(kept.get());
-    removeContinuationAttributes(kept.get());
-    result->addAttributesRange(kept.get(), all);
+    LevelResult result;
+    if (paragraph.heading && paragraph.headingRun.location > 0)
+        result.text->appendAttributedString(text->attributedSubstringFromRange({0, paragraph.headingRun.location}).get());
+    result.restStart = paragraph.heading ? paragraph.headingRun.location + paragraph.headingRun.length : 0;
+    const bool madeHeading = planMakesHeading(*plan);
+    if (madeHeading)
+        appendHeadingAutotitle(paragraph, *plan, configuration, result);
+    else
+        setPlainParagraphAttributes(paragraph, *plan, configuration, styleSet, result);
+    if (plan->reinsertTitle && paragraph.heading)
+        appendOldTitleAsText(paragraph, madeHeading, result);
+    finishLevelParagraph(paragraph, result);
 
     if (newSelection)
-        *newSelection = selection;
+        *newSelection = result.selection;
     if (autotitleOffset)
-        *autotitleOffset = newOffset;
-    return pf::dynamicCast<pf::AttributedString>(result->copy());
+        *autotitleOffset = result.autotitleOffset;
+    return pf::dynamicCast<pf::AttributedString>(result.text->copy());
 }

@@ -1,17 +1,20 @@
 #include "model/structures/objects/VXSingleFrameTextLayout.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<const VXSingleFrameTextLayout*> registeredSingleFrameLayout{nullptr};
+}
+
+VXSingleFrameTextLayout::Slot& VXSingleFrameTextLayout::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
 }
 
 const VXSingleFrameTextLayout* VXSingleFrameTextLayout::shared()
 {
-    return registeredSingleFrameLayout.load();
+    return slot().current();
 }
 
 void VXSingleFrameTextLayout::registerShared(const VXSingleFrameTextLayout* layout)
 {
-    registeredSingleFrameLayout.store(layout);
+    slot().install(layout);
 }

@@ -3,6 +3,7 @@
 // frame of a given width. The layout layer registers the implementation at
 // start-up; until then a text box cannot measure its text.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "pf/AttributedString.h"
 
 #include <vector>
@@ -23,4 +24,8 @@ public:
     static const VXSingleFrameTextLayout* shared();
     // Installs the layout (not owned); none removes it.
     static void registerShared(const VXSingleFrameTextLayout* layout);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<const VXSingleFrameTextLayout*, VXSingleFrameTextLayout>;
+    static Slot& slot();
 };

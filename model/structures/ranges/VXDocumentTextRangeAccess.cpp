@@ -10,11 +10,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXTextLocationAccess.h"
 
-#include <atomic>
-
 namespace {
-
-std::atomic<VXHooterTextResolver*> hooterTextResolver{nullptr};
 
 bool isFloatingTextBox(const VXDocumentTextRange* range)
 {
@@ -43,14 +39,20 @@ pf::Ref<pf::AttributedString> textOfDocumentPart(const pf::AttributedString* mai
 
 } // namespace
 
+VXHooterTextResolver::Slot& VXHooterTextResolver::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
+}
+
 VXHooterTextResolver* VXHooterTextResolver::registeredResolver()
 {
-    return hooterTextResolver.load();
+    return slot().current();
 }
 
 void VXHooterTextResolver::registerResolver(VXHooterTextResolver* resolver)
 {
-    hooterTextResolver.store(resolver);
+    slot().install(resolver);
 }
 
 pf::Ref<pf::AttributedString> attributedStringAtDocumentTextRange(const pf::AttributedString* mainText,

@@ -3,6 +3,7 @@
 // the innermost text, its attributes, the inline object and its run, the
 // floating element of a floating-element part.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
@@ -24,6 +25,10 @@ public:
 
     static VXHooterTextResolver* registeredResolver();
     static void registerResolver(VXHooterTextResolver* resolver);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<VXHooterTextResolver*, VXHooterTextResolver>;
+    static Slot& slot();
 };
 
 // The innermost text the range addresses (a cell's text, an inline's text, a

@@ -211,7 +211,8 @@ void walkAnnotationPiecesInRangeAutotitleConfiguration(
         pf::Range segment;
         const VXTextLocation asked = location;
         auto text = nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-            s, &location, &segment, false, true, true, true, false, true, configuration, false);
+            s, &location, &segment, VXSegmentWalkOptions{.digInCitations = true, .digInHyperlinks = true,
+                .digInAutotitles = true, .digInTextBoxes = true, .autotitleConfiguration = configuration});
         if (!text || !VXTextLocationInRootRange(wanted, location))
             return;
         if (VXTextLocationIsPlainLocation(location)) {

@@ -181,230 +181,312 @@ uint64_t scanForNextAnnotationFromOffsetLimitBackwardsAnnotationID(const pf::Att
     return pf::NotFound;
 }
 
-pf::Ref<pf::AttributedString> nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-    const pf::AttributedString* root, VXTextLocation* location, pf::Range* segmentRange, bool backwards,
-    bool digInCitations, bool digInHyperlinks, bool digInAutotitles, bool digInAnnotations, bool digInTextBoxes,
-    const VXAutotitleConfiguration* autotitleConfiguration, bool includeModelSegments)
-{
-    VXDiggingPlaceType mask = 0;
-    if (digInCitations)
-        mask |= VXDiggingPlaceCitation;
-    if (digInHyperlinks)
-        mask |= VXDiggingPlaceHyperlink;
-    if (digInAutotitles)
-        mask |= VXDiggingPlaceAutotitle;
-    if (digInTextBoxes)
-        mask |= VXDiggingPlaceInlineElement;
-    const int64_t step = backwards ? -1 : 0;
-    bool modelSegments = includeModelSegments;
-    bool leftAnnotations = false;
-    auto* rootText = const_cast<pf::AttributedString*>(root);
+namespace {
 
-    for (;;) {
-        pf::AttributedString* text = rootText;
+// One walk of nextSegment…: the options, the two states that carry from one
+// step to the next, and a step per kind of location. A step either answers a
+// segment (Found) or moves the location and lets the walk go on.
+class SegmentWalk {
+public:
+    enum class Step { Found, GoOn };
 
-        // 1. In a table cell: the cell's text, or on to the next cell or out
-        // of the table.
-        if (location->inTableCell) {
-            const uint64_t tableOffset = location->rootOffset;
-            const uint64_t placeholder = backwards ? tableOffset - 1 : tableOffset;
-            VXTableRowGroupInterface* rowGroup = nullptr;
-            if (placeholder < root->length())
-                rowGroup = pf::as<VXTableRowGroupInterface>(root->attributeAtIndex(kInlineTableRowGroupKey, placeholder, nullptr));
-            const uint64_t count = rowGroup ? rowGroup->cellCount() : 0;
-            uint64_t& cellIndex = location->locationInTable.cellIndex;
-            if (cellIndex == VXSegmentEndOffset || (backwards && cellIndex > count))
-                cellIndex = count;
-            if (!backwards ? cellIndex >= count : cellIndex == 0) {
-                *location = VXTextLocationMakePlain(backwards ? tableOffset - 1 : tableOffset + 1);
+    SegmentWalk(const pf::AttributedString* root, VXTextLocation* location, pf::Range* segmentRange,
+                const VXSegmentWalkOptions& options)
+        : root_(const_cast<pf::AttributedString*>(root)), location_(location), segmentRange_(segmentRange),
+          options_(options), backwards_(options.backwards), modelSegments_(options.includeModelSegments)
+    {
+    }
+
+    pf::Ref<pf::AttributedString> next()
+    {
+        for (;;) {
+            found_ = nullptr;
+            pf::AttributedString* text = root_;
+            if (location_->inTableCell && stepInTableCell(&text) == Step::GoOn)
                 continue;
-            }
-            VXTableCellInterface* cell = rowGroup->cellAtIndex(backwards ? cellIndex - 1 : cellIndex);
-            pf::MutableAttributedString* contents = cell ? cell->contents() : nullptr;
-            const uint64_t cellLength = contents ? contents->length() : 0;
-            uint64_t& offsetInCell = location->locationInTable.offsetInCell;
-            if (offsetInCell == VXSegmentEndOffset)
-                offsetInCell = cellLength;
-            if (!backwards && offsetInCell >= cellLength) {
-                *location = VXTextLocationMakeTableCell(tableOffset, cellIndex + 1, 0);
-                continue;
-            }
-            if (backwards && offsetInCell == 0) {
-                *location = VXTextLocationMakeTableCell(tableOffset, cellIndex - 1, VXSegmentEndOffset);
-                continue;
-            }
-            text = contents;
+            const Step step = location_->inlineLocationType != kILT_None ? stepInInline(text) : stepAtPlainLocation(text);
+            if (step == Step::Found)
+                return found_;
         }
-        const uint64_t length = text->length();
+    }
 
-        // 2. Inside an inline.
-        const VXInlineLocationType type = location->inlineLocationType;
-        if (type != kILT_None) {
-            const uint64_t inlineOffset = segmentEnclosingOffset(*location);
-            if (type == kILT_Annotation) {
-                pf::Set* set = inlineOffset < length ? annotationSetAt(text, inlineOffset, nullptr, {}) : nullptr;
-                pf::Object* annotation = annotationWithID(set, location->annotationID);
-                if (annotationContentLength(annotation) > 1 &&
-                    segmentOfInnerText(annotationInterface(annotation)->content(), location, segmentRange, backwards))
-                    return annotationInterface(annotation)->content();
-                uint64_t previousID = location->annotationID;
-                while (pf::Object* next = nextAnnotationAtOffsetPrevAnnotationIDBackwardsAttributeRange(
-                           text, inlineOffset, previousID, backwards, nullptr)) {
-                    previousID = annotationInterface(next)->annotationID();
-                    const uint64_t contentLength = annotationContentLength(next);
-                    if (contentLength > 1) {
-                        location->annotationID = previousID;
-                        location->offsetInInline = backwards ? contentLength : 0;
-                        *segmentRange = pf::makeRange(0, contentLength);
-                        return annotationInterface(next)->content();
-                    }
-                }
-                *location = VXTextLocationStepOutOfInline(*location);
-                leftAnnotations = true;
-                continue;
-            }
-            const uint64_t placeholder = inlineOffset + uint64_t(step);
-            const bool placeholderInText = placeholder < length;
-            if (type == kILT_Autotitle || type == kILT_Citation || type == kILT_Hyperlink) {
-                pf::Range run = pf::makeRange(placeholder, 1);
-                pf::Ref<pf::AttributedString> inner;
-                if (placeholderInText) {
-                    const VXVariableLengthInlineType kind = VXVariableLengthInlineTypeWithCharacter(text->characterAtIndex(placeholder).unicode());
-                    const pf::Range found = kind ? rangeOfVariableLengthInlineOfTypeAtOffset(text, kind, placeholder)
-                                                 : pf::makeRange(pf::NotFound, 0);
-                    if (found.location != pf::NotFound && found.length > 0) {
-                        run = found;
-                        pf::Object* object = text->attributeAtIndex(*VXVariableLengthInlineTypeKey(kind), run.location, nullptr);
-                        inner = segmentInlineText(object, kind, autotitleConfiguration);
-                    }
-                }
-                if (inner && inner->length() > 0 && segmentOfInnerText(inner.get(), location, segmentRange, backwards))
-                    return inner;
-                if (!backwards && modelSegments && placeholderInText) {
-                    *location = steppedOutOfInline(*location, run.location);
-                    *segmentRange = run;
-                    return text;
-                }
-                *location = steppedOutOfInline(*location, backwards ? run.location : run.location + run.length);
-                modelSegments = false;
-                continue;
-            }
-            if (type == kILT_TextBox) {
-                auto* box = placeholderInText
-                                ? pf::as<VXTextBoxInterface>(text->attributeAtIndex(kInlineElementObjectKey, placeholder, nullptr))
-                                : nullptr;
-                pf::AttributedString* boxText = box ? box->text() : nullptr;
-                if (boxText && boxText->length() > 1 && segmentOfInnerText(boxText, location, segmentRange, backwards))
-                    return boxText;
-                *location = steppedOutOfInline(*location, backwards ? placeholder : inlineOffset + 1);
-                continue;
-            }
+private:
+    VXDiggingPlaceType diggingMask() const
+    {
+        VXDiggingPlaceType mask = 0;
+        if (options_.digInCitations)
+            mask |= VXDiggingPlaceCitation;
+        if (options_.digInHyperlinks)
+            mask |= VXDiggingPlaceHyperlink;
+        if (options_.digInAutotitles)
+            mask |= VXDiggingPlaceAutotitle;
+        if (options_.digInTextBoxes)
+            mask |= VXDiggingPlaceInlineElement;
+        return mask;
+    }
+
+    Step found(pf::Ref<pf::AttributedString> text)
+    {
+        found_ = std::move(text);
+        return Step::Found;
+    }
+    Step foundPlain(pf::AttributedString* text, pf::Range range)
+    {
+        *segmentRange_ = range;
+        return found(pf::Ref<pf::AttributedString>(text));
+    }
+    Step moveTo(VXTextLocation location)
+    {
+        *location_ = location;
+        return Step::GoOn;
+    }
+
+    // In a table cell: *text becomes the cell's text (Found means "walk on
+    // in it"), or the location moves to the next cell or out of the table.
+    Step stepInTableCell(pf::AttributedString** text)
+    {
+        const uint64_t tableOffset = location_->rootOffset;
+        const uint64_t placeholder = backwards_ ? tableOffset - 1 : tableOffset;
+        VXTableRowGroupInterface* rowGroup = nullptr;
+        if (placeholder < root_->length())
+            rowGroup = pf::as<VXTableRowGroupInterface>(root_->attributeAtIndex(kInlineTableRowGroupKey, placeholder, nullptr));
+        const uint64_t count = rowGroup ? rowGroup->cellCount() : 0;
+        uint64_t& cellIndex = location_->locationInTable.cellIndex;
+        if (cellIndex == VXSegmentEndOffset || (backwards_ && cellIndex > count))
+            cellIndex = count;
+        if (!backwards_ ? cellIndex >= count : cellIndex == 0)
+            return moveTo(VXTextLocationMakePlain(backwards_ ? tableOffset - 1 : tableOffset + 1));
+        VXTableCellInterface* cell = rowGroup->cellAtIndex(backwards_ ? cellIndex - 1 : cellIndex);
+        pf::MutableAttributedString* contents = cell ? cell->contents() : nullptr;
+        const uint64_t cellLength = contents ? contents->length() : 0;
+        uint64_t& offsetInCell = location_->locationInTable.offsetInCell;
+        if (offsetInCell == VXSegmentEndOffset)
+            offsetInCell = cellLength;
+        if (!backwards_ && offsetInCell >= cellLength)
+            return moveTo(VXTextLocationMakeTableCell(tableOffset, cellIndex + 1, 0));
+        if (backwards_ && offsetInCell == 0)
+            return moveTo(VXTextLocationMakeTableCell(tableOffset, cellIndex - 1, VXSegmentEndOffset));
+        *text = contents;
+        return Step::Found;
+    }
+
+    Step stepInInline(pf::AttributedString* text)
+    {
+        switch (location_->inlineLocationType) {
+        case kILT_Annotation:
+            return stepInAnnotation(text);
+        case kILT_Autotitle:
+        case kILT_Citation:
+        case kILT_Hyperlink:
+            return stepInVariableLengthInline(text);
+        case kILT_TextBox:
+            return stepInTextBox(text);
+        default:
             // Inlines without a text of their own (and types no walk makes):
             // past the placeholder.
-            *location = steppedOutOfInline(*location, backwards ? placeholder : inlineOffset + 1);
-            continue;
+            return moveTo(steppedOutOfInline(*location_, backwards_ ? placeholderOffset() : inlineOffset() + 1));
         }
+    }
 
-        // 3. A plain location at n.
-        uint64_t& offsetField = segmentEnclosingOffset(*location);
+    uint64_t inlineOffset() const { return segmentEnclosingOffset(*location_); }
+    uint64_t placeholderOffset() const { return inlineOffset() + uint64_t(backwards_ ? -1 : 0); }
+
+    // Inside a comment: its content, else the next comment anchored at the
+    // same offset, else out of the comments there.
+    Step stepInAnnotation(pf::AttributedString* text)
+    {
+        const uint64_t offset = inlineOffset();
+        pf::Set* set = offset < text->length() ? annotationSetAt(text, offset, nullptr, {}) : nullptr;
+        pf::Object* annotation = annotationWithID(set, location_->annotationID);
+        if (annotationContentLength(annotation) > 1 &&
+            segmentOfInnerText(annotationInterface(annotation)->content(), location_, segmentRange_, backwards_))
+            return found(annotationInterface(annotation)->content());
+        uint64_t previousID = location_->annotationID;
+        while (pf::Object* next =
+                   nextAnnotationAtOffsetPrevAnnotationIDBackwardsAttributeRange(text, offset, previousID, backwards_, nullptr)) {
+            previousID = annotationInterface(next)->annotationID();
+            const uint64_t contentLength = annotationContentLength(next);
+            if (contentLength > 1) {
+                location_->annotationID = previousID;
+                location_->offsetInInline = backwards_ ? contentLength : 0;
+                *segmentRange_ = pf::makeRange(0, contentLength);
+                return found(annotationInterface(next)->content());
+            }
+        }
+        leftAnnotations_ = true;
+        return moveTo(VXTextLocationStepOutOfInline(*location_));
+    }
+
+    // Inside an autotitle, citation or hyperlink: its shown text, then (with
+    // model segments, forwards) its placeholder run, then past the run.
+    Step stepInVariableLengthInline(pf::AttributedString* text)
+    {
+        const uint64_t placeholder = placeholderOffset();
+        const bool placeholderInText = placeholder < text->length();
+        pf::Range run = pf::makeRange(placeholder, 1);
+        pf::Ref<pf::AttributedString> inner;
+        if (placeholderInText) {
+            const VXVariableLengthInlineType kind = VXVariableLengthInlineTypeWithCharacter(text->characterAtIndex(placeholder).unicode());
+            const pf::Range foundRun = kind ? rangeOfVariableLengthInlineOfTypeAtOffset(text, kind, placeholder)
+                                            : pf::makeRange(pf::NotFound, 0);
+            if (foundRun.location != pf::NotFound && foundRun.length > 0) {
+                run = foundRun;
+                pf::Object* object = text->attributeAtIndex(*VXVariableLengthInlineTypeKey(kind), run.location, nullptr);
+                inner = segmentInlineText(object, kind, options_.autotitleConfiguration);
+            }
+        }
+        if (inner && inner->length() > 0 && segmentOfInnerText(inner.get(), location_, segmentRange_, backwards_))
+            return found(inner);
+        if (!backwards_ && modelSegments_ && placeholderInText) {
+            *location_ = steppedOutOfInline(*location_, run.location);
+            return foundPlain(text, run);
+        }
+        modelSegments_ = false;
+        return moveTo(steppedOutOfInline(*location_, backwards_ ? run.location : run.location + run.length));
+    }
+
+    Step stepInTextBox(pf::AttributedString* text)
+    {
+        const uint64_t placeholder = placeholderOffset();
+        auto* box = placeholder < text->length()
+                        ? pf::as<VXTextBoxInterface>(text->attributeAtIndex(kInlineElementObjectKey, placeholder, nullptr))
+                        : nullptr;
+        pf::AttributedString* boxText = box ? box->text() : nullptr;
+        if (boxText && boxText->length() > 1 && segmentOfInnerText(boxText, location_, segmentRange_, backwards_))
+            return found(pf::Ref<pf::AttributedString>(boxText));
+        return moveTo(steppedOutOfInline(*location_, backwards_ ? placeholder : inlineOffset() + 1));
+    }
+
+    // A plain location at n: the stretch up to the next place to dig into or
+    // the next comment anchor, or a step into what stands at n.
+    Step stepAtPlainLocation(pf::AttributedString* text)
+    {
+        const uint64_t length = text->length();
+        uint64_t& offsetField = segmentEnclosingOffset(*location_);
         if (offsetField == VXSegmentEndOffset || offsetField > length)
             offsetField = length;
         const uint64_t n = offsetField;
 
-        if (backwards && modelSegments && n < length && !leftAnnotations) {
-            const char16_t c = text->characterAtIndex(n).unicode();
-            if (segmentIsShowingInline(c)) {
-                const VXVariableLengthInlineType kind = VXVariableLengthInlineTypeWithCharacter(c);
-                const pf::Range run = rangeOfVariableLengthInlineOfTypeAtOffset(text, kind, n);
-                const uint64_t runEnd = run.location == pf::NotFound ? n + 1 : run.location + run.length;
-                *location = VXTextLocationMakeByMakingInline(VXVariableLengthInlineTypeToInlineLocationType(kind),
-                                                             VXSegmentEndOffset, *location);
-                segmentEnclosingOffset(*location) = runEnd;
-                continue;
-            }
-        }
-        if (!backwards && n >= length)
-            return nullptr;
-        if (backwards && n == 0) {
-            if (digInAnnotations && !leftAnnotations && length > 0 && text->attributeAtIndex(kAnnotationsKey, 0, nullptr)) {
-                pf::Object* last = nextAnnotationAtOffsetPrevAnnotationIDBackwardsAttributeRange(
-                    text, 0, std::numeric_limits<uint64_t>::max(), true, nullptr);
-                if (last) {
-                    *location = VXTextLocationMakeByMakingAnnotation(annotationInterface(last)->annotationID(),
-                                                                     VXSegmentEndOffset, *location);
-                    continue;
-                }
-            }
-            return nullptr;
-        }
-        const uint64_t farEnd = backwards ? 0 : length;
-        const VXDiggingPlaceType placeMask = location->inTableCell ? mask : (mask | VXDiggingPlaceTableRowGroup);
-        const uint64_t d = searchForNextDigginingPlaceOffsetBackwards(text, placeMask, n, backwards);
+        if (backwards_ && modelSegments_ && n < length && !leftAnnotations_ &&
+            segmentIsShowingInline(text->characterAtIndex(n).unicode()))
+            return enterShowingInlineEndingAt(text, n);
+        if (!backwards_ && n >= length)
+            return found(nullptr);
+        if (backwards_ && n == 0)
+            return stepAtStartBackwards(text);
 
-        if (digInAnnotations) {
-            bool scan = true;
-            uint64_t scanStart = n;
-            if (leftAnnotations) {
-                if (d == n)
-                    scan = false;
-                else if (!backwards && n + 1 >= length)
-                    scan = false;
-                else if (backwards && n < 2)
-                    scan = false;
-                else
-                    scanStart = backwards ? n - 1 : n + 1;
-            }
-            if (scan) {
-                uint64_t annotationID = 0;
-                const uint64_t a =
-                    scanForNextAnnotationFromOffsetLimitBackwardsAnnotationID(text, scanStart, d, backwards, &annotationID);
-                if (a == n) {
-                    *location = VXTextLocationMakeByMakingAnnotation(annotationID, backwards ? VXSegmentEndOffset : 0,
-                                                                     *location);
-                    leftAnnotations = false;
-                    continue;
-                }
-                if (a != pf::NotFound && (d == pf::NotFound || (backwards ? a >= d : a <= d))) {
-                    *segmentRange = backwards ? pf::makeRange(a, n - a) : pf::makeRange(n, a - n);
-                    return text;
-                }
-            }
-            leftAnnotations = false;
+        const VXDiggingPlaceType mask = diggingMask();
+        const VXDiggingPlaceType placeMask = location_->inTableCell ? mask : (mask | VXDiggingPlaceTableRowGroup);
+        const uint64_t d = searchForNextDigginingPlaceOffsetBackwards(text, placeMask, n, backwards_);
+        if (options_.digInAnnotations) {
+            const std::optional<Step> step = stepToAnnotationBefore(text, n, d);
+            if (step)
+                return *step;
         }
-
         if (d == pf::NotFound || d != n) {
-            const uint64_t end = d == pf::NotFound ? farEnd : d;
-            *segmentRange = backwards ? pf::makeRange(end, n - end) : pf::makeRange(n, end - n);
-            return text;
+            const uint64_t end = d == pf::NotFound ? (backwards_ ? 0 : length) : d;
+            return foundPlain(text, backwards_ ? pf::makeRange(end, n - end) : pf::makeRange(n, end - n));
         }
+        return stepIntoDiggingPlaceAt(text, n);
+    }
 
-        // A digging place right at n.
-        const uint64_t at = backwards ? n - 1 : n;
+    // Backwards with model segments, the inline shown at n is entered from
+    // its end.
+    Step enterShowingInlineEndingAt(pf::AttributedString* text, uint64_t n)
+    {
+        const VXVariableLengthInlineType kind = VXVariableLengthInlineTypeWithCharacter(text->characterAtIndex(n).unicode());
+        const pf::Range run = rangeOfVariableLengthInlineOfTypeAtOffset(text, kind, n);
+        const uint64_t runEnd = run.location == pf::NotFound ? n + 1 : run.location + run.length;
+        *location_ = VXTextLocationMakeByMakingInline(VXVariableLengthInlineTypeToInlineLocationType(kind),
+                                                      VXSegmentEndOffset, *location_);
+        segmentEnclosingOffset(*location_) = runEnd;
+        return Step::GoOn;
+    }
+
+    // Backwards at the start of a text: into the last comment anchored
+    // there, or the end of the walk.
+    Step stepAtStartBackwards(pf::AttributedString* text)
+    {
+        if (options_.digInAnnotations && !leftAnnotations_ && text->length() > 0 &&
+            text->attributeAtIndex(kAnnotationsKey, 0, nullptr)) {
+            pf::Object* last = nextAnnotationAtOffsetPrevAnnotationIDBackwardsAttributeRange(
+                text, 0, std::numeric_limits<uint64_t>::max(), true, nullptr);
+            if (last)
+                return moveTo(VXTextLocationMakeByMakingAnnotation(annotationInterface(last)->annotationID(),
+                                                                   VXSegmentEndOffset, *location_));
+        }
+        return found(nullptr);
+    }
+
+    // Comments anchored between n and the digging place d: enter the one at
+    // n, or answer the stretch up to the next anchor. None when the walk goes
+    // on to the digging place.
+    std::optional<Step> stepToAnnotationBefore(pf::AttributedString* text, uint64_t n, uint64_t d)
+    {
+        const uint64_t length = text->length();
+        bool scan = true;
+        uint64_t scanStart = n;
+        if (leftAnnotations_) {
+            if (d == n || (!backwards_ && n + 1 >= length) || (backwards_ && n < 2))
+                scan = false;
+            else
+                scanStart = backwards_ ? n - 1 : n + 1;
+        }
+        if (scan) {
+            uint64_t annotationID = 0;
+            const uint64_t a = scanForNextAnnotationFromOffsetLimitBackwardsAnnotationID(text, scanStart, d, backwards_, &annotationID);
+            if (a == n) {
+                leftAnnotations_ = false;
+                return moveTo(VXTextLocationMakeByMakingAnnotation(annotationID, backwards_ ? VXSegmentEndOffset : 0, *location_));
+            }
+            if (a != pf::NotFound && (d == pf::NotFound || (backwards_ ? a >= d : a <= d)))
+                return foundPlain(text, backwards_ ? pf::makeRange(a, n - a) : pf::makeRange(n, a - n));
+        }
+        leftAnnotations_ = false;
+        return std::nullopt;
+    }
+
+    // A place to dig into right at n: a shown inline, a table, a text box;
+    // anything else is a segment of its one character.
+    Step stepIntoDiggingPlaceAt(pf::AttributedString* text, uint64_t n)
+    {
+        const uint64_t at = backwards_ ? n - 1 : n;
         const char16_t c = text->characterAtIndex(at).unicode();
+        const uint64_t entry = backwards_ ? VXSegmentEndOffset : 0;
         if (segmentIsShowingInline(c)) {
             const VXVariableLengthInlineType kind = VXVariableLengthInlineTypeWithCharacter(c);
-            if (backwards && modelSegments) {
+            if (backwards_ && modelSegments_) {
                 const pf::Range run = rangeOfVariableLengthInlineOfTypeAtOffset(text, kind, at);
-                *segmentRange = run.location == pf::NotFound ? pf::makeRange(at, 1) : run;
-                return text;
+                return foundPlain(text, run.location == pf::NotFound ? pf::makeRange(at, 1) : run);
             }
-            *location = VXTextLocationMakeByMakingInline(VXVariableLengthInlineTypeToInlineLocationType(kind),
-                                                         backwards ? VXSegmentEndOffset : 0, *location);
-            continue;
+            return moveTo(VXTextLocationMakeByMakingInline(VXVariableLengthInlineTypeToInlineLocationType(kind), entry, *location_));
         }
-        if (c == VXTableRowGroupCharacter && !location->inTableCell) {
-            const uint64_t start = backwards ? VXSegmentEndOffset : 0;
-            *location = VXTextLocationMakeTableCell(n, start, start);
-            continue;
-        }
+        if (c == VXTableRowGroupCharacter && !location_->inTableCell)
+            return moveTo(VXTextLocationMakeTableCell(n, entry, entry));
         if (c == VXInlineElementCharacter &&
-            pf::as<VXTextBoxInterface>(text->attributeAtIndex(kInlineElementObjectKey, at, nullptr))) {
-            *location = VXTextLocationMakeByMakingInline(kILT_TextBox, backwards ? VXSegmentEndOffset : 0, *location);
-            continue;
-        }
-        *segmentRange = pf::makeRange(at, 1);
-        return text;
+            pf::as<VXTextBoxInterface>(text->attributeAtIndex(kInlineElementObjectKey, at, nullptr)))
+            return moveTo(VXTextLocationMakeByMakingInline(kILT_TextBox, entry, *location_));
+        return foundPlain(text, pf::makeRange(at, 1));
     }
+
+    pf::AttributedString* root_;
+    VXTextLocation* location_;
+    pf::Range* segmentRange_;
+    const VXSegmentWalkOptions& options_;
+    const bool backwards_;
+    // Model segments are answered until the walk leaves an inline's text
+    // without one; comments just left are not entered again at once.
+    bool modelSegments_;
+    bool leftAnnotations_ = false;
+    pf::Ref<pf::AttributedString> found_;
+};
+
+} // namespace
+
+pf::Ref<pf::AttributedString> nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
+    const pf::AttributedString* root, VXTextLocation* location, pf::Range* segmentRange, const VXSegmentWalkOptions& options)
+{
+    return SegmentWalk(root, location, segmentRange, options).next();
 }
 
 namespace {
@@ -418,7 +500,7 @@ VXTextLocation searchSegmentsForHit(const pf::AttributedString* root, VXTextLoca
     pf::Range segment{};
     while (pf::Ref<pf::AttributedString> text =
                nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-                   root, &location, &segment, backwards, false, false, false, false, false, nullptr, false)) {
+                   root, &location, &segment, VXSegmentWalkOptions{.backwards = backwards})) {
         if (!VXTextLocationIsInlineLocation(location)) {
             const uint64_t hit = find(text.get(), segment);
             if (hit != pf::NotFound)

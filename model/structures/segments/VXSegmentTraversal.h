@@ -40,10 +40,18 @@ inline constexpr uint64_t VXSegmentEndOffset = UINT64_MAX;
 // hyperlink is answered as a segment of its own after its text (forwards) or
 // before it (backwards). An autotitle is entered only when the main format
 // of its stream in the configuration shows its title.
+struct VXSegmentWalkOptions {
+    bool backwards = false;
+    bool digInCitations = false;
+    bool digInHyperlinks = false;
+    bool digInAutotitles = false;
+    bool digInAnnotations = false;
+    bool digInTextBoxes = false;
+    const VXAutotitleConfiguration* autotitleConfiguration = nullptr;
+    bool includeModelSegments = false;
+};
 pf::Ref<pf::AttributedString> nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-    const pf::AttributedString* text, VXTextLocation* location, pf::Range* segmentRange, bool backwards,
-    bool digInCitations, bool digInHyperlinks, bool digInAutotitles, bool digInAnnotations, bool digInTextBoxes,
-    const VXAutotitleConfiguration* autotitleConfiguration, bool includeModelSegments);
+    const pf::AttributedString* text, VXTextLocation* location, pf::Range* segmentRange, const VXSegmentWalkOptions& options);
 
 // Forwards: the offset of the first placeholder of the mask at or after the
 // offset. Backwards: one more than the offset of the last one before it.

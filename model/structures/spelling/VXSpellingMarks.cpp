@@ -323,7 +323,9 @@ VXTextLocationRange checkSpellingStartingAtTextLocationSpellCheckerAutotitleConf
     pf::Range segment{};
     while (pf::Ref<pf::AttributedString> text =
                nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-                   root, &location, &segment, false, true, true, true, true, true, autotitleConfiguration, false)) {
+                   root, &location, &segment, VXSegmentWalkOptions{.digInCitations = true,
+                       .digInHyperlinks = true, .digInAutotitles = true, .digInAnnotations = true,
+                       .digInTextBoxes = true, .autotitleConfiguration = autotitleConfiguration})) {
         const uint64_t end = segment.location + segment.length;
         VXTextView view(*text);
         for (uint64_t position = segment.location; position < end && checker;) {

@@ -4,6 +4,7 @@
 // inserted, replaced and removed, and formatted bibliographies styled by
 // the document's mappings.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/structures/tests/AutotitleTextTestSupport.h"
 
 #include "model/text/testing/TextTestSupport.h"
@@ -23,6 +24,7 @@
 #include "pf/Null.h"
 #include "pf/String.h"
 
+#include <optional>
 #include <functional>
 
 using autotitletexttest::deeplyEqualTexts;
@@ -166,7 +168,7 @@ TEST_F(Bibliography, UnscanningRevertsEveryCitationToItsTemporaryText)
 
 TEST_F(Bibliography, ItemsAreTakenInReadingOrderThroughNotes)
 {
-    VXResolvedCitationRTFBuilder::registerBuilder(&plainRTFCitation);
+    std::optional<VXServiceScope<VXResolvedCitationRTFBuilder>> builderScope(std::in_place, &plainRTFCitation);
     auto noteText = piecesOf({citationRun(citationOf("InNote").get())});
     auto note = pf::make<BibliographyWrappedNote>(noteText.get(), nullptr);
     auto text = piecesOf({citationRun(citationOf("First").get()), note->modelString(plainCharacters().get()),
@@ -180,12 +182,12 @@ TEST_F(Bibliography, ItemsAreTakenInReadingOrderThroughNotes)
     const uint64_t last = string->length() - 2;
     EXPECT_EQ(citationAt(string->attributedString(), last)->tempCitation()->string(), "Three");
     EXPECT_EQ(citationAt(string->attributedString(), last)->xmlRecord(), "<r/>");
-    VXResolvedCitationRTFBuilder::registerBuilder(nullptr);
+    builderScope.reset();
 }
 
 TEST_F(Bibliography, FinalCitationsFollowTheOptionsAsTheyStood)
 {
-    VXResolvedCitationRTFBuilder::registerBuilder(&plainRTFCitation);
+    std::optional<VXServiceScope<VXResolvedCitationRTFBuilder>> builderScope(std::in_place, &plainRTFCitation);
     auto string = wrap(piecesOf({citationRun(citationOf("Smith").get())}));
     EXPECT_TRUE(scan(string.get(), itemsOf({"!Smith"}).get(), true, true));
     VXExternalCitation* scanned = citationAt(string->attributedString(), 0);
@@ -193,7 +195,7 @@ TEST_F(Bibliography, FinalCitationsFollowTheOptionsAsTheyStood)
     EXPECT_TRUE(scanned->renderAsFinal());
     // Excluded only from now on: this pass still made the final citation.
     EXPECT_EQ(scanned->finalCitation()->string(), "[{\\rtf1 x}]");
-    VXResolvedCitationRTFBuilder::registerBuilder(nullptr);
+    builderScope.reset();
 
     // Without a registered builder the final citation is a placeholder text.
     LogCapture log;

@@ -2,6 +2,7 @@
 // containment across parts, following length changes, the dictionary form,
 // relays and client arrays, and reading what a range addresses.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/structures/testing/StructuresTestSupport.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -16,6 +17,7 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -370,7 +372,7 @@ TEST(DocumentTextRange, ReadsWhatItAddresses)
     const DocumentRangeRef inHeader = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(documentRangeHeaderAt(0), {1, 2});
     EXPECT_FALSE(attributedStringAtDocumentTextRange(text.get(), inHeader.get()));
     DocumentRangeHooterResolver resolver;
-    VXHooterTextResolver::registerResolver(&resolver);
+    std::optional<VXServiceScope<VXHooterTextResolver>> resolverScope(std::in_place, &resolver);
     EXPECT_EQ(attributedSubstringFromDocumentTextRange(text.get(), inHeader.get())->string(), QStringLiteral("ea"));
-    VXHooterTextResolver::registerResolver(nullptr);
+    resolverScope.reset();
 }

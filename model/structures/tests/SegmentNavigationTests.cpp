@@ -2,6 +2,8 @@
 // boxes, the main text, notes (also in table cells), element segments, and
 // the refusals of locations the walk cannot step from.
 
+#include <optional>
+#include "foundation/services/VXServiceSlot.h"
 #include "model/structures/testing/StructuresTestSupport.h"
 #include "model/text/testing/TextTestSupport.h"
 
@@ -92,15 +94,19 @@ public:
 // Registers the resolver and finder for one test.
 class SegmentNavigationTest : public ::testing::Test {
 protected:
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXDocumentPartNoteFinder>> notesScope_;
+    // Active for this test only; models made in it take it as theirs.
+    std::optional<VXServiceScope<VXHooterTextResolver>> hootersScope_;
     void SetUp() override
     {
-        VXHooterTextResolver::registerResolver(&hooters_);
-        VXDocumentPartNoteFinder::registerFinder(&notes_);
+        hootersScope_.emplace(&hooters_);
+        notesScope_.emplace(&notes_);
     }
     void TearDown() override
     {
-        VXHooterTextResolver::registerResolver(nullptr);
-        VXDocumentPartNoteFinder::registerFinder(nullptr);
+        hootersScope_.reset();
+        notesScope_.reset();
     }
 
 private:

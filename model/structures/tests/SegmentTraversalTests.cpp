@@ -50,8 +50,11 @@ QStringList walkSegments(const pf::AttributedString* root, bool backwards, Segme
     pf::Range range{};
     while (auto text =
                nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-                   root, &location, &range, backwards, flags.citations, flags.hyperlinks, flags.autotitles,
-                   flags.annotations, flags.textBoxes, flags.configuration, flags.modelSegments)) {
+                   root, &location, &range, VXSegmentWalkOptions{.backwards = backwards,
+                       .digInCitations = flags.citations, .digInHyperlinks = flags.hyperlinks,
+                       .digInAutotitles = flags.autotitles, .digInAnnotations = flags.annotations,
+                       .digInTextBoxes = flags.textBoxes, .autotitleConfiguration = flags.configuration,
+                       .includeModelSegments = flags.modelSegments})) {
         segments << text->substringWithRange(range);
         location = VXTextLocationStepCharacters(backwards ? -int64_t(range.length) : int64_t(range.length), location);
         if (segments.size() > 100) {
@@ -92,7 +95,7 @@ TEST(SegmentTraversal, TableCellsAreWalkedInOrderAndMirroredBackwards)
     pf::Range range{};
     auto cellText =
         nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-            root.get(), &location, &range, false, false, false, false, false, false, nullptr, false);
+            root.get(), &location, &range, VXSegmentWalkOptions{});
     ASSERT_TRUE(cellText);
     EXPECT_TRUE(location.inTableCell);
     EXPECT_EQ(location.rootOffset, 2u);
@@ -219,7 +222,9 @@ TEST(SegmentTraversal, LocationsOfUnknownInlineTypesStillEnd)
             pf::Range range{};
             int calls = 0;
             while (nextSegmentWithTextLocationSegmentRangeBackwardsDigInCitationsDigInHyperlinksDigInAutotitlesDigInAnnotationsDigInTextBoxesAutotitleConfigurationIncludeModelSegments(
-                       root.get(), &location, &range, backwards, true, true, true, true, true, nullptr, true) &&
+                root.get(), &location, &range, VXSegmentWalkOptions{.backwards = backwards,
+                    .digInCitations = true, .digInHyperlinks = true, .digInAutotitles = true,
+                    .digInAnnotations = true, .digInTextBoxes = true, .includeModelSegments = true}) &&
                    ++calls < 10)
                 location = VXTextLocationStepCharacters(backwards ? -int64_t(range.length) : int64_t(range.length), location);
             EXPECT_LT(calls, 10) << type;

@@ -4,6 +4,7 @@
 // stream, and outline levels of a heading's paragraph. Each edit undoes to
 // a deeply equal text; tracked insertions carry their author.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/structures/tests/AutotitleTextTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include "pf/String.h"
 
+#include <optional>
 #include <functional>
 
 using namespace autotitletexttest;
@@ -104,7 +106,7 @@ protected:
 TEST_F(TextPartMaintenance, EachEditUndoesToADeeplyEqualText)
 {
     TitleLengthXRefServices services;
-    VXXRefTargetServices::registerServices(&services);
+    std::optional<VXServiceScope<VXXRefTargetServices>> servicesScope(std::in_place, &services);
     auto stream = VXNoteStream::initWithNameNoteStyle("F", VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
                                                                 "F", VXCharacterStyle::defaultCharacterStyle(),
                                                                 VXParagraphStyle::defaultParagraphStyle())
@@ -163,7 +165,7 @@ TEST_F(TextPartMaintenance, EachEditUndoesToADeeplyEqualText)
         EXPECT_TRUE(deeplyEqualTexts(string->attributedString(), before.get()))
             << c.name << ": " << string->getString().toStdString();
     }
-    VXXRefTargetServices::registerServices(nullptr);
+    servicesScope.reset();
 }
 
 TEST_F(TextPartMaintenance, InsertedTitlesStandAfterTheBreakTheirStreamAsksFor)
@@ -223,7 +225,7 @@ TEST_F(TextPartMaintenance, ATrackedInsertionCarriesItsAuthorAndNotifiesOnce)
 TEST_F(TextPartMaintenance, ReferencesFollowTheirTargets)
 {
     TitleLengthXRefServices services;
-    VXXRefTargetServices::registerServices(&services);
+    std::optional<VXServiceScope<VXXRefTargetServices>> servicesScope(std::in_place, &services);
     // Two references right behind each other: the first one shrinks, and
     // the second must still be found.
     auto string = wrap(maintenanceText({referenceRun("x1", 6), referenceRun("x1", 6), textOf({"z"})}));
@@ -245,7 +247,7 @@ TEST_F(TextPartMaintenance, ReferencesFollowTheirTargets)
     auto* moved = pf::as<VXReference>(string->attributedString()->attributeAtIndex(kInlineReferenceKey, 3, nullptr));
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->xRefTargetID(), "x9");
-    VXXRefTargetServices::registerServices(nullptr);
+    servicesScope.reset();
 }
 
 TEST_F(TextPartMaintenance, NotesOfAStreamAreDeletedOrMoved)

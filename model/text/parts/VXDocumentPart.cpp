@@ -8,7 +8,6 @@
 #include "pf/String.h"
 
 #include <array>
-#include <atomic>
 
 VXNotePointer VXNotePointerMake(uint64_t runtimeID, VXTextLocation location)
 {
@@ -273,18 +272,18 @@ QString VXDocumentPart::description() const
     }
 }
 
-namespace {
-
-std::atomic<VXDocumentPartNoteFinder*> noteFinder{nullptr};
-
-} // namespace
+VXDocumentPartNoteFinder::Slot& VXDocumentPartNoteFinder::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
+}
 
 VXDocumentPartNoteFinder* VXDocumentPartNoteFinder::registeredFinder()
 {
-    return noteFinder.load();
+    return slot().current();
 }
 
 void VXDocumentPartNoteFinder::registerFinder(VXDocumentPartNoteFinder* finder)
 {
-    noteFinder.store(finder);
+    slot().install(finder);
 }

@@ -6,6 +6,7 @@
 // cached location of a note's placeholder, which every holder of the part
 // sees change.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
@@ -117,4 +118,8 @@ public:
 
     static VXDocumentPartNoteFinder* registeredFinder();
     static void registerFinder(VXDocumentPartNoteFinder* finder);
+    // What programs install, and what a document activates for its own work on
+    // this thread (the document's services; see VXServiceSlot).
+    using Slot = VXServiceSlot<VXDocumentPartNoteFinder*, VXDocumentPartNoteFinder>;
+    static Slot& slot();
 };

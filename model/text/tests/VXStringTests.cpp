@@ -2,6 +2,7 @@
 // their undo and damage, the end-of-text upkeep, ranging repairs, copy and
 // replace, and the wrappers of the texts that enclose a location.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/text/testing/TextTestSupport.h"
 
 #include "model/attributes/values/VXAttributedStringDeepComparator.h"
@@ -13,6 +14,7 @@
 
 #include "pf/Null.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace texttest;
@@ -413,13 +415,13 @@ TEST_F(EnclosingText, DocumentPartsChooseTheWrapper)
         text({{S("note\x03"), nullptr}}).get(), nullptr, false, false);
     TestNoteFinder finder;
     finder.note = pf::make<TestNote>(noteText);
-    VXDocumentPartNoteFinder::registerFinder(&finder);
+    std::optional<VXServiceScope<VXDocumentPartNoteFinder>> finderScope(std::in_place, &finder);
     auto note = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(7, VXTextLocationMakePlain(1)));
     EXPECT_EQ(s_->editableVXStringEnclosingDocumentPartTextLocationAccessCache(note.get(), VXTextLocationMakePlain(0), nullptr).get(),
               noteText.get());
     auto unknown = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(8, VXTextLocationMakePlain(1)));
     EXPECT_FALSE(s_->editableVXStringEnclosingDocumentPartTextLocationAccessCache(unknown.get(), VXTextLocationMakePlain(0), nullptr));
-    VXDocumentPartNoteFinder::registerFinder(nullptr);
+    finderScope.reset();
 
     EXPECT_EQ(s_->editableVXStringEnclosingDocumentPartTextLocationAccessCache(VXDocumentPart::mainColumnPart().get(),
                                                                                VXTextLocationMakePlain(0), nullptr)

@@ -2,6 +2,7 @@
 // replacing an image's data, model strings, the target filter, sizing a text
 // box to its text, and copying through the private pasteboard types.
 
+#include "foundation/services/VXServiceSlot.h"
 #include "model/structures/tests/objects/ObjectsTestSupport.h"
 
 #include "model/structures/objects/VXInlineImage.h"
@@ -14,6 +15,7 @@
 #include "pf/Set.h"
 #include "pf/String.h"
 
+#include <optional>
 #include <cairo-pdf.h>
 
 namespace {
@@ -226,7 +228,7 @@ TEST(TextBox, FittingSizeComesFromTheLaidOutText)
 
     InlineTestLayout layout;
     layout.widths = {100.2};
-    VXSingleFrameTextLayout::registerShared(&layout);
+    std::optional<VXServiceScope<VXSingleFrameTextLayout>> layoutScope(std::in_place, &layout);
     // Padding 2 and half of the 1-point line on each side: 2 × 2.5 + 101.
     EXPECT_EQ(box->fittingSizeForWidthLimit(0, {500, 0}), (pf::Size{106, 16}));
     EXPECT_EQ(layout.framesAsked.back(), 101);
@@ -234,7 +236,7 @@ TEST(TextBox, FittingSizeComesFromTheLaidOutText)
     EXPECT_EQ(box->fittingSizeForWidthLimit(80, {500, 500}), (pf::Size{80, 16}));
     box->setFrameStrokeType(VXStrokeType::strokeTypeWithValue(0));
     EXPECT_EQ(box->fittingSizeForWidthLimit(0, {500, 0}), (pf::Size{105, 15}));
-    VXSingleFrameTextLayout::registerShared(nullptr);
+    layoutScope.reset();
 }
 
 TEST(InlineObjects, CopiedThroughThePrivatePasteboardTypes)
