@@ -9,8 +9,9 @@
 // difference is exactly the one the rule makes. The rules themselves are
 // shown to refuse results that differ in anything else.
 
-#include "typesetting/tests/HbShapeOracle.h"
-#include "typesetting/tests/ShapingDifferenceRules.h"
+#include "typesetting/testing/HbShapeOracle.h"
+#include "typesetting/testing/ShapingDifferenceRules.h"
+#include "typesetting/tests/ShapingHarness.h"
 
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 

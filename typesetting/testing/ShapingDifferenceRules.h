@@ -8,11 +8,16 @@
 //   if (!shapingDifferenceExplained(ShapingDifference::Composition,
 //                                   {font, text, rtl, ours, theirs}, &why)) ...
 //
-// Results are ShapedText (ShapingHarness.h): glyphs in logical order at
+// Results are ShapedText (ShapedText.h): glyphs in logical order at
 // absolute positions in font units, clusters as UTF-16 offsets.
 #pragma once
 
-#include "typesetting/tests/ShapingHarness.h"
+#include "typesetting/testing/ShapedText.h"
+
+#include "typesetting/fonts/VXFont.h"
+#include "unicode/database/VXUDB.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <map>
