@@ -322,7 +322,13 @@ TEST(ShapingOracleRules, RefuseWhatTheyDoNotExplain)
         std::function<void(ShapedText&)> explainedGlyphMoved;
     };
     auto clusterGlyph = [](ShapedText& t, uint64_t cluster) -> ShapedGlyph& {
-        return *std::find_if(t.glyphs.begin(), t.glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster == cluster; });
+        const auto found =
+            std::find_if(t.glyphs.begin(), t.glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster == cluster; });
+        if (found != t.glyphs.end())
+            return *found;
+        ADD_FAILURE() << "no glyph of character " << cluster;
+        static ShapedGlyph nowhere{};
+        return nowhere;
     };
     const Case cases[] = {
         {ShapingDifference::MarkOrder, "שָׁלוֹם עוֹלָם", [&](ShapedText& t) { clusterGlyph(t, 2).y += 3; }},
