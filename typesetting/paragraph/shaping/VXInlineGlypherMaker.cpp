@@ -2,15 +2,15 @@
 
 #include "model/structures/crossrefs/VXXRefMap.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<VXInlineGlypherMaker*> gInlineGlypherMaker{nullptr};
+VXInlineGlypherMaker::Slot& VXInlineGlypherMaker::slot()
+{
+    static Slot installedAndActive;
+    return installedAndActive;
 }
 
-VXInlineGlypherMaker* VXInlineGlypherMaker::registeredMaker() { return gInlineGlypherMaker.load(); }
+VXInlineGlypherMaker* VXInlineGlypherMaker::registeredMaker() { return slot().current(); }
 
-void VXInlineGlypherMaker::registerMaker(VXInlineGlypherMaker* maker) { gInlineGlypherMaker.store(maker); }
+void VXInlineGlypherMaker::registerMaker(VXInlineGlypherMaker* maker) { slot().install(maker); }
 
 pf::Object* VXKimboaInfoForTarget(VXXRefMap* resolver, const QString& targetID)
 {

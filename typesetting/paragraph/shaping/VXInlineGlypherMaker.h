@@ -1,11 +1,12 @@
 // Where the shaping pipeline gets the glyphers of inline elements that draw
 // themselves (a variable's or date's text, hidden text, bookmarks, index
 // marks, inline images, text boxes, wrapped graphics). The glyphers live in
-// the layer that draws; it registers its maker at start-up. Until one is
-// registered (or where it answers none) such glyphs keep the glyph they
-// were pushed with.
+// the layer that draws; it installs its maker at start-up. Until there is
+// one (or where it answers none) such glyphs keep the glyph they were
+// pushed with.
 #pragma once
 
+#include "foundation/services/VXServiceSlot.h"
 #include "typesetting/fonts/VXFontMetrics.h"
 #include "typesetting/glyphs/VXGlypher.h"
 
@@ -41,9 +42,14 @@ public:
     virtual pf::Ref<VXGlypher> inlineImageGlypher(VXInlineImage* image, pf::Object* kimboaInfo) = 0;
     virtual pf::Ref<VXGlypher> textBoxGlypher(VXTextBox* textBox) = 0;
 
-    // The registered maker, or none. Not owned; it must outlive every use.
+    // The maker active on this thread, else the installed one, or none.
     static VXInlineGlypherMaker* registeredMaker();
+    // Installs the program's maker. Not owned; it must outlive every use.
     static void registerMaker(VXInlineGlypherMaker* maker);
+    // What programs install, and what a document (or a test) activates for
+    // its own work on this thread (see VXServiceSlot).
+    using Slot = VXServiceSlot<VXInlineGlypherMaker*, VXInlineGlypherMaker>;
+    static Slot& slot();
 };
 
 // A custom inline element (the object under "custom-inline") gives a new

@@ -75,11 +75,10 @@ private:
     }
 };
 
-// Registers a recording maker for the life of the scope.
+// A recording maker active on this thread for the life of the scope.
 struct ScopedGlypherMaker {
     RecordingGlypherMaker maker;
-    ScopedGlypherMaker() { VXInlineGlypherMaker::registerMaker(&maker); }
-    ~ScopedGlypherMaker() { VXInlineGlypherMaker::registerMaker(nullptr); }
+    VXServiceScope<VXInlineGlypherMaker> active{&maker};
 };
 
 inline QString whatOf(const VXGGGlyph& g)

@@ -7,6 +7,7 @@
 
 #include "typesetting/paragraph/tests/ParagraphHbShape.h"
 #include "typesetting/paragraph/tests/ParagraphTestSupport.h"
+#include "typesetting/testing/ShapingDifferenceRules.h"
 
 #include <gtest/gtest.h>
 
@@ -15,47 +16,6 @@
 #include <tuple>
 
 namespace {
-
-enum class OracleRule {
-    // Marks stay in the order of the text, where HarfBuzz sorts them by
-    // combining class: the same glyphs stand at the same places, only their
-    // order (and the cluster a mark is credited to) differs.
-    MarkOrder,
-    // A Syriac alaph at the end of a word after a letter that does not join
-    // takes its second final form.
-    SyriacAlaphFinal2,
-};
-
-const char* ruleName(OracleRule rule)
-{
-    return rule == OracleRule::MarkOrder ? "mark order" : "Syriac alaph";
-}
-
-std::vector<RunGlyph> byPlace(std::vector<RunGlyph> glyphs)
-{
-    for (RunGlyph& g : glyphs)
-        g.cluster = 0;
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const RunGlyph& a, const RunGlyph& b) { return std::tie(a.x, a.y, a.gid) < std::tie(b.x, b.y, b.gid); });
-    return glyphs;
-}
-
-bool explainedBy(OracleRule rule, const QString& text, const RunShape& ours, const RunShape& theirs)
-{
-    if (ours.advance != theirs.advance || ours.glyphs.size() != theirs.glyphs.size())
-        return false;
-    if (rule == OracleRule::MarkOrder)
-        return byPlace(ours.glyphs) == byPlace(theirs.glyphs);
-    for (size_t k = 0; k < ours.glyphs.size(); ++k) {
-        RunGlyph a = ours.glyphs[k];
-        const RunGlyph& b = theirs.glyphs[k];
-        if (a.gid != b.gid && a.cluster < uint64_t(text.size()) && text.at(qsizetype(a.cluster)) == QChar(0x0710))
-            a.gid = b.gid;
-        if (!(a == b))
-            return false;
-    }
-    return true;
-}
 
 struct OracleRunSpec {
     const char* text;
@@ -66,7 +26,7 @@ struct OracleParagraph {
     const char* what;
     int32_t direction;   // 0 or 3
     std::vector<OracleRunSpec> runs;
-    std::vector<OracleRule> rules = {};   // the rules a stretch of this paragraph may differ by
+    std::vector<ShapingDifference> rules = {};   // the rules a stretch of this paragraph may differ by
 };
 
 const std::vector<OracleParagraph>& oracleParagraphs()
@@ -85,11 +45,11 @@ const std::vector<OracleParagraph>& oracleParagraphs()
          {{"Vacation office ", dejaVu}, {"AVA Tokyo ", serifLarge}, {"To Yes.", serif}}},
         {"Hebrew with niqqud", 3, {{"אֲנִי אוֹהֵב לִקְרֹא סְפָרִים", hebrew}}},
         {"Hebrew with niqqud and cantillation", 3,
-         {{"וַיֵּ֣לֶךְ הָאִ֔ישׁ אֶל־הָעִ֖יר׃ שָׁלוֹם", hebrewSerif}}, {OracleRule::MarkOrder}},
+         {{"וַיֵּ֣לֶךְ הָאִ֔ישׁ אֶל־הָעִ֖יר׃ שָׁלוֹם", hebrewSerif}}, {ShapingDifference::MarkOrder}},
         {"Arabic with harakat and lam-alef", 3,
          {{"مَرْحَبًا بِكُمْ فِي الْمَدِينَةِ لا إله إلا لأ لإ لآ", naskh}}},
-        {"Arabic with shadda", 3, {{"السَّلَامُ عَلَيْكُمْ", naskh}}, {OracleRule::MarkOrder}},
-        {"Syriac", 3, {{"ܫܠܡܐ ܥܠܡܐ ܡܫܺܝܚܳܐ ܟܬܒܐ ܐܰܒ݂ܳܐ ܠܐ ܐ ܒܝܬܐ", syriac}}, {OracleRule::SyriacAlaphFinal2}},
+        {"Arabic with shadda", 3, {{"السَّلَامُ عَلَيْكُمْ", naskh}}, {ShapingDifference::MarkOrder}},
+        {"Syriac", 3, {{"ܫܠܡܐ ܥܠܡܐ ܡܫܺܝܚܳܐ ܟܬܒܐ ܐܰܒ݂ܳܐ ܠܐ ܐ ܒܝܬܐ", syriac}}, {ShapingDifference::SyriacAlaphFinal2}},
         {"mixed directions with numbers, right to left", 3,
          {{"הספר עולה 120 שקלים ", hebrew}, {"and the office has 42 pages", serif}, {" בשנת 2024.", hebrew}}},
         {"mixed directions with numbers, left to right", 0,
@@ -104,7 +64,7 @@ TEST(ParagraphGlyphsOracle, EveryRunAgreesWithHbShape)
 {
     prepareParagraphTests();
     int equal = 0, unexplained = 0;
-    std::map<OracleRule, int> explained;
+    std::map<ShapingDifference, int> explained;
     for (const OracleParagraph& paragraph : oracleParagraphs()) {
         std::vector<std::pair<QString, pf::Ref<pf::Dictionary>>> runs;
         for (const OracleRunSpec& spec : paragraph.runs)
@@ -117,17 +77,18 @@ TEST(ParagraphGlyphsOracle, EveryRunAgreesWithHbShape)
         for (const OracleRun& run : oracleRuns(gg)) {
             ASSERT_TRUE(run.font) << paragraph.what << ": a stretch without a font";
             const QString runText = text->string().mid(qsizetype(run.textStart), qsizetype(run.textEnd - run.textStart));
-            const std::optional<RunShape> theirs = hbShapeRun(run, runText);
+            const std::optional<ShapedText> theirs = hbShapeRun(run, runText);
             ASSERT_TRUE(theirs) << "hb-shape did not run";
             const std::string what = std::string(paragraph.what) + " [" + runText.toStdString() + "] in "
-                + run.font->postscriptName().toStdString() + "\n ours: " + describeRun(run.ours)
-                + "\n hb:   " + describeRun(*theirs);
+                + run.font->postscriptName().toStdString() + "\n ours: " + describe(run.ours)
+                + "\n hb:   " + describe(*theirs);
             if (run.ours.glyphs == theirs->glyphs && run.ours.advance == theirs->advance) {
                 ++equal;
                 continue;
             }
-            const auto rule = std::find_if(paragraph.rules.begin(), paragraph.rules.end(),
-                                           [&](OracleRule r) { return explainedBy(r, runText, run.ours, *theirs); });
+            const auto rule = std::find_if(paragraph.rules.begin(), paragraph.rules.end(), [&](ShapingDifference r) {
+                return shapingDifferenceExplained(r, {run.font, runText, run.rtl, run.ours, *theirs});
+            });
             if (rule != paragraph.rules.end()) {
                 ++explained[*rule];
                 continue;
@@ -140,7 +101,7 @@ TEST(ParagraphGlyphsOracle, EveryRunAgreesWithHbShape)
     std::string byRule;
     for (auto [rule, n] : explained) {
         explainedTotal += n;
-        byRule += std::string(byRule.empty() ? "" : ", ") + ruleName(rule) + " " + std::to_string(n);
+        byRule += std::string(byRule.empty() ? "" : ", ") + shapingDifferenceName(rule) + " " + std::to_string(n);
     }
     std::cout << "hb-shape paragraph runs: " << equal << " equal, " << explainedTotal << " explained (" << byRule
               << "), " << unexplained << " unexplained\n";

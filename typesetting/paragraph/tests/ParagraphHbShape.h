@@ -1,9 +1,12 @@
-// hb-shape (a separate program, a test oracle only) on the runs of a
-// generated paragraph: each stretch of glyphs of one font, size, level and
+// hb-shape (a separate program, a test oracle only, run through the
+// typesetting testing library) on the runs of a generated paragraph: each stretch of glyphs of one font, size, level and
 // feature set is compared with what hb-shape makes of that stretch's text in
 // that font, direction and features. Positions are compared absolutely, in
 // the font's design units.
 #pragma once
+
+#include "typesetting/testing/HbShapeOracle.h"
+#include "typesetting/testing/ShapedText.h"
 
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"
@@ -11,10 +14,6 @@
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "unicode/database/VXOTScript.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QString>
 
 #include <algorithm>
@@ -22,18 +21,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct RunGlyph {
-    uint16_t gid;
-    uint64_t cluster;   // first character, from the run's text start
-    int64_t x, y;       // absolute origin, design units, left to right on the page
-    bool operator==(const RunGlyph&) const = default;
-};
-
-struct RunShape {
-    std::vector<RunGlyph> glyphs;   // logical order
-    int64_t advance = 0;
-};
 
 // One stretch of a generated paragraph that hb-shape can shape as a whole.
 struct OracleRun {
@@ -43,7 +30,7 @@ struct OracleRun {
     uint32_t script = 0;           // OpenType tag of its first glyph
     uint32_t features = 0;
     uint64_t textStart = 0, textEnd = 0;
-    RunShape ours;
+    ShapedText ours;
 };
 
 inline QString isoScriptOf(uint32_t tag)
@@ -88,10 +75,10 @@ inline uint32_t runFeaturesOf(const VXGlyphGenerator* gg, const VXGGGlyph& g)
 
 // Absolute positions of the glyphs [first, end) (advances and mark offsets
 // in points) in design units.
-inline RunShape absoluteShape(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t textStart,
+inline ShapedText absoluteShape(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t textStart,
                               double unitsPerPoint, bool rtl)
 {
-    RunShape out;
+    ShapedText out;
     double width = 0;
     for (uint64_t i = first; i < end; ++i)
         if (gg->glyphs[i].fOffsetInsideCluster == 0)
@@ -148,38 +135,15 @@ inline std::vector<OracleRun> oracleRuns(const VXGlyphGenerator* gg)
 }
 
 // hb-shape's answer for a text in the run's font, direction, script and features.
-inline std::optional<RunShape> hbShapeRun(const OracleRun& run, const QString& text)
+inline std::optional<ShapedText> hbShapeRun(const OracleRun& run, const QString& text)
 {
     const VXSystemFontEntry* entry = VXSystemFontCatalog::shared().entryForPostscriptName(run.font->postscriptName());
     if (!entry)
         return std::nullopt;
     const QString script = isoScriptOf(run.script);
-    QProcess process;
-    process.start("hb-shape", {QString::fromUtf8(entry->file), "--output-format=json", "--no-glyph-names",
-                               "--cluster-level=2", "--language=und", "--script=" + script,
-                               QString("--direction=") + (run.rtl ? "rtl" : "ltr"),
-                               "--features=" + hbFeaturesForRun(script, run.features), "--text=" + text});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    const auto answers = hbShape({QString::fromUtf8(entry->file), script, run.rtl, hbFeaturesForRun(script, run.features)},
+                                 QStringList{text});
+    if (!answers || answers->size() != 1)
         return std::nullopt;
-    RunShape shape;
-    int64_t pen = 0;
-    for (const QJsonValue& v : QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).array()) {
-        const QJsonObject g = v.toObject();
-        shape.glyphs.push_back({uint16_t(g["g"].toInt()), uint64_t(g["cl"].toInt()), pen + g["dx"].toInt(),
-                                g["dy"].toInt()});
-        pen += g["ax"].toInt();
-    }
-    shape.advance = pen;
-    if (run.rtl)
-        std::reverse(shape.glyphs.begin(), shape.glyphs.end());
-    return shape;
-}
-
-inline std::string describeRun(const RunShape& t)
-{
-    std::string out;
-    for (const RunGlyph& g : t.glyphs)
-        out += std::to_string(g.gid) + "@" + std::to_string(g.cluster) + "(" + std::to_string(g.x) + ","
-            + std::to_string(g.y) + ") ";
-    return out + "| " + std::to_string(t.advance);
+    return answers->front();
 }
