@@ -15,7 +15,7 @@
 
 #include "pf/Array.h"
 
-#include <vector>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -84,16 +84,18 @@ uint64_t pushElement(ParagraphWalk& walk, uint64_t offset, QChar c, pf::Object* 
 uint64_t pushRunCharacters(ParagraphWalk& walk, uint64_t offset, uint64_t end,
                            const VXEffectiveCharacterAttributes* attributes, uint64_t runIndex, bool* ended)
 {
-    // One buffer for the characters of every run the thread pushes.
-    thread_local std::vector<QChar> text;
-    text.resize(end - offset);
+    // On the stack for the usual run; a glypher made while pushing may
+    // generate glyphs of its own text, so no buffer is shared between calls.
+    QVarLengthArray<QChar, 512> text(qsizetype(end - offset));
     walk.string->getCharactersRange(text.data(), pf::Range{offset, end - offset});
     VXGGGlyph glyph{};
-    for (uint64_t i = 0; i < text.size();) {
-        uint32_t c = text[i].unicode();
+    for (uint64_t i = 0; i < uint64_t(text.size());) {
+        const QChar unit = text[qsizetype(i)];
+        const QChar next = i + 1 < uint64_t(text.size()) ? text[qsizetype(i + 1)] : QChar();
+        uint32_t c = unit.unicode();
         uint64_t units = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (unit.isHighSurrogate() && next.isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, next);
             units = 2;
         }
         const int32_t script = VXUDBResolveCharacterScript(c, &walk.scriptState);
