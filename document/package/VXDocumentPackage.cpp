@@ -12,9 +12,15 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/Number.h"
+#include "pf/Paths.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -57,6 +63,60 @@ void applyDefaultZoom(pf::MutableDictionary* dictionary, double nominalZoomPerce
 pf::Ref<pf::Error> packageError(int64_t code, const QString& reason)
 {
     return pf::Error::make(VXDocumentPackageErrorDomain, code, reason);
+}
+
+QString quotedFileName(const QString& path)
+{
+    return QStringLiteral("“%1”").arg(QFileInfo(path).fileName());
+}
+
+// "the temporary folder “/tmp” could not be written (No space left on device)"
+QString unwritableTemporaryFolder(const VXZipException* failure)
+{
+    QString text = QStringLiteral("the temporary folder “%1” could not be written").arg(pf::temporaryDirectory());
+    if (failure && !failure->systemReason().isEmpty())
+        text += QStringLiteral(" (%1)").arg(failure->systemReason());
+    return text;
+}
+
+// The user reads what is wrong with which file; the text of the zip layer,
+// with its codes and temporary paths, goes to the log.
+pf::Ref<pf::Error> openingError(const QString& subject, const pf::Exception& failure)
+{
+    VXLog_imp(1, "Opening %@ failed: %@", subject, failure.reason());
+    const auto* zip = dynamic_cast<const VXZipException*>(&failure);
+    const VXZipException::Cause cause = zip ? zip->cause() : VXZipException::Cause::Archive;
+    switch (cause) {
+    case VXZipException::Cause::TooLarge:
+        return packageError(VXDocumentPackageTooLarge,
+                            QStringLiteral("%1 could not be opened because its contents expand to more than %2.")
+                                .arg(subject, VXPackageExpansionBudgetDescription()));
+    case VXZipException::Cause::Writing:
+        return packageError(VXDocumentPackageTemporaryFolderUnwritable,
+                            QStringLiteral("%1 could not be opened because %2.").arg(subject, unwritableTemporaryFolder(zip)));
+    case VXZipException::Cause::Archive: break;
+    }
+    return packageError(VXDocumentPackageUnreadableZip,
+                        QStringLiteral("%1 could not be opened because it is damaged or is not a document.").arg(subject));
+}
+
+pf::Ref<pf::Error> savingError(const QString& subject, const pf::Exception& failure)
+{
+    VXLog_imp(1, "Saving %@ failed: %@", subject, failure.reason());
+    const auto* zip = dynamic_cast<const VXZipException*>(&failure);
+    return packageError(VXDocumentPackageTemporaryFolderUnwritable,
+                        QStringLiteral("%1 could not be saved because %2.").arg(subject, unwritableTemporaryFolder(zip)));
+}
+
+pf::Ref<pf::FileWrapper> unzippedPackage(const QByteArray& zipped, const QString& subject, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    try {
+        return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get());
+    } catch (const pf::Exception& failure) {
+        pf::setError(outError, openingError(subject, failure));
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -102,7 +162,7 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
         try {
             package = fileWrapperByZipping(package.get());
         } catch (const pf::Exception& failure) {
-            pf::setError(outError, packageError(VXDocumentPackageUnreadableZip, failure.reason()));
+            pf::setError(outError, savingError(quotedFileName(path), failure));
             return false;
         }
     }
@@ -111,13 +171,7 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError)
 {
-    pf::setError(outError, nullptr);
-    try {
-        return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get());
-    } catch (const pf::Exception& failure) {
-        pf::setError(outError, packageError(VXDocumentPackageUnreadableZip, failure.reason()));
-        return nullptr;
-    }
+    return unzippedPackage(zipped, QStringLiteral("The zipped document"), outError);
 }
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path, pf::Ref<pf::Error>* outError)
@@ -126,5 +180,5 @@ pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path,
     pf::Ref<pf::FileWrapper> item = pf::FileWrapper::readFromPath(path, outError);
     if (!item || item->isDirectory())
         return item;
-    return VXDocumentPackageFileWrapperWithZippedData(item->regularFileContents(), outError);
+    return unzippedPackage(item->regularFileContents(), quotedFileName(path), outError);
 }

@@ -17,10 +17,17 @@ class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXTextLanguage;
 
-// The error domain of package files that are not packages at all (a zip
-// that cannot be expanded, a file that is neither folder nor zip).
+// The error domain of zipped packages that cannot be opened or saved. The
+// description is a sentence for the user that names the file; the zip
+// layer's own text (codes, temporary paths) goes to the log.
 inline const QString VXDocumentPackageErrorDomain = QStringLiteral("VXDocumentPackageErrorDomain");
+// Damaged, or no zip archive at all (a file that is neither folder nor zip).
 inline constexpr int64_t VXDocumentPackageUnreadableZip = 1;
+// Expands past the package's budget (VXPackageExpansionBudget.h).
+inline constexpr int64_t VXDocumentPackageTooLarge = 2;
+// The temporary folder that zipping and unzipping go through cannot be
+// written (full, read-only, missing).
+inline constexpr int64_t VXDocumentPackageTemporaryFolderUnwritable = 3;
 
 // What the owner shows when a document comes from a newer writer: reading
 // goes on, and some of what it holds may be dropped.

@@ -35,9 +35,14 @@
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "document/settings/VXViewOptions.h"
+#include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipWriter.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/Array.h"
+#include "pf/FileWrapperTesting.h"
 #include "pf/Number.h"
 #include "pf/Set.h"
 #include "pf/String.h"
@@ -50,7 +55,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -700,6 +707,191 @@ TEST_F(DocumentPackageTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewDocument)
                       .filter(QStringLiteral(".tarsin-")).size(), 0);
         RecordProperty(zipped ? "zipped_new" : "folder_new", sawNew);
     }
+}
+
+namespace {
+
+QByteArray packageFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool packageWriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString packageErrorText(const pf::Ref<pf::Error>& error)
+{
+    return error ? QStringLiteral("%1 %2 %3").arg(error->domain()).arg(error->code()).arg(error->localizedDescription())
+                 : QStringLiteral("no error");
+}
+
+} // namespace
+
+// What the user reads names the file and says what is wrong with it; the
+// zip layer's own text (codes, temporary paths) is in the log.
+TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWrongWithWhichFile)
+{
+    LogCapture log;
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString good = path(QStringLiteral("Good.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), good, true));
+    const QByteArray zipped = packageFileBytes(good);
+    ASSERT_TRUE(packageWriteFile(path(QStringLiteral("Junk.tarsin")), "this is no zip archive"));
+    QByteArray damaged = zipped;
+    damaged[damaged.size() / 3] = char(~damaged[damaged.size() / 3]);
+    ASSERT_TRUE(packageWriteFile(path(QStringLiteral("Damaged.tarsin")), damaged));
+    const QString domain = VXDocumentPackageErrorDomain;
+    const QString notADocument = QStringLiteral(" could not be opened because it is damaged or is not a document.");
+    auto opening = [&](const QString& name) {
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(VXDocumentPackageFileWrapperAtPath(path(name), &error));
+        return packageErrorText(error);
+    };
+    auto logged = [&](const QString& detail) {
+        const QStringList lines = log.lines();
+        return !lines.isEmpty() && lines.last().contains(detail);
+    };
+
+    EXPECT_EQ(opening(QStringLiteral("Junk.tarsin")), domain + " 1 \u201CJunk.tarsin\u201D" + notADocument);
+    EXPECT_TRUE(logged(QStringLiteral("extractZipFromTo failed error = 2")));
+    EXPECT_EQ(opening(QStringLiteral("Damaged.tarsin")), domain + " 1 \u201CDamaged.tarsin\u201D" + notADocument);
+    {
+        VXScopedPackageExpansionBudget small(1024);
+        EXPECT_EQ(opening(QStringLiteral("Good.tarsin")),
+                  domain + " 2 \u201CGood.tarsin\u201D could not be opened because its contents expand to more than 1 KB.");
+        EXPECT_TRUE(logged(QStringLiteral("extractZipFromTo failed error = 11")));
+    }
+
+    // A temporary folder that cannot be written: a file stands where it should be.
+    const QString notAFolder = path(QStringLiteral("not-a-folder"));
+    ASSERT_TRUE(packageWriteFile(notAFolder, "x"));
+    const QString unwritable = QStringLiteral(" because the temporary folder \u201C%1\u201D could not be written (Not a directory).")
+                                   .arg(notAFolder);
+    {
+        pftest::ScopedEnvironment tmp("TMPDIR", notAFolder);
+        EXPECT_EQ(opening(QStringLiteral("Good.tarsin")), domain + " 3 \u201CGood.tarsin\u201D could not be opened" + unwritable);
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("New.tarsin")), true, &error));
+        EXPECT_EQ(packageErrorText(error), domain + " 3 \u201CNew.tarsin\u201D could not be saved" + unwritable);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("New.tarsin"))));
+    }
+    // A full one: a child whose files may not grow past 4 KB saves.
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setenv("TMPDIR", QFile::encodeName(tmp).constData(), 1);
+        pf::Ref<pf::Error> error;
+        VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("Full.tarsin")), true, &error);
+        const QByteArray text = packageErrorText(error).toUtf8();
+        [[maybe_unused]] ssize_t written = ::write(channel[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray reported;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        reported.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(QString::fromUtf8(reported),
+              domain + QStringLiteral(" 3 \u201CFull.tarsin\u201D could not be saved because the temporary folder \u201C%1\u201D "
+                                      "could not be written (File too large).").arg(tmp));
+    EXPECT_TRUE(QDir(tmp).isEmpty()) << "the failed save left its temporary folder";
+}
+
+// A zipped package whose main document is "main.xml.gz": its other files and
+// the inflated document share one budget, to the byte.
+TEST_F(DocumentPackageTest, AZippedPackageAndItsGzippedMainDocumentShareOneBudget)
+{
+    auto document = packageDocument(set_);
+    pf::Ref<pf::FileWrapper> package = packageWrapper(document.get());
+    std::map<QString, pf::Ref<pf::FileWrapper>> children = package->fileWrappers();
+    const QByteArray xml = children.at(QStringLiteral("main.xml"))->regularFileContents();
+    children.erase(QStringLiteral("main.xml"));
+    children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(*gzip_compress(xml));
+    auto gzipped = pf::FileWrapper::directoryWithFileWrappers(children);
+    const QString target = path(QStringLiteral("Gzipped.tarsin"));
+    ASSERT_TRUE(packageWriteFile(target, fileWrapperByZipping(gzipped.get())->regularFileContents()));
+    uint64_t others = 0;
+    for (const auto& [name, bytes] : packageTree(gzipped.get()))
+        others += name == QStringLiteral("/main.xml.gz") ? 0 : uint64_t(bytes.size());
+    ASSERT_GT(others, 0u) << "the document has side files";
+
+    {
+        VXScopedPackageExpansionBudget exact(others + uint64_t(xml.size()));
+        PackageOpened opened = packageOpenPath(target, &sets_);
+        EXPECT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
+    }
+    VXScopedPackageExpansionBudget oneShort(others + uint64_t(xml.size()) - 1);
+    PackageOpened opened = packageOpenPath(target, &sets_);
+    EXPECT_FALSE(opened.dictionary);
+    ASSERT_TRUE(opened.error);
+    EXPECT_EQ(opened.error->domain(), VXXMLUnarchiverErrorDomain);
+    EXPECT_EQ(opened.error->code(), VXXMLUnarchiverDocumentTooLarge);
+}
+
+// A zipped save or open killed half-way leaves its temporary copy; the next
+// open or save removes it, and never a folder of a live process.
+TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNextOpenOrSave)
+{
+    const QString tmp = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    pftest::ScopedEnvironment scoped("TMPDIR", tmp);
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString target = path(QStringLiteral("Kept.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), target, true));
+
+    // What stays: the folder of a live process (this one) and a folder made
+    // for a caller that removes it itself.
+    ASSERT_TRUE(QDir().mkpath(tmp + QLatin1Char('/') + VXPrivateTemporaryFolder::prefixForProcess(::getpid()) + "alive"));
+    ASSERT_FALSE(generateUniqueTempFileNameWithExtension(QStringLiteral("zip")).isEmpty());
+    auto items = [&] { return QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList kept = items();
+    ASSERT_EQ(kept.size(), 2);
+
+    // Killed when its temporary copy is written in full.
+    auto killedWhileWriting = [&](const std::function<void()>& work) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            pf::fileWrapperTesting::setSaveStepHook([](const char* step) {
+                if (std::strcmp(step, "written") == 0)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            work();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList now = items();
+        ASSERT_EQ(now.size(), kept.size() + 1) << now.join(QLatin1Char(' ')).toStdString();
+        const QString leftover = *std::find_if(now.begin(), now.end(), [&](const QString& n) { return !kept.contains(n); });
+        EXPECT_TRUE(leftover.startsWith(VXPrivateTemporaryFolder::prefixForProcess(child))) << leftover.toStdString();
+    };
+
+    killedWhileWriting([&] { VXWriteDocumentPackageToPath(document.get(), target, true, nullptr); });
+    EXPECT_TRUE(packageOpenPath(target, &sets_).dictionary);
+    EXPECT_EQ(items(), kept) << "the next open leaves the copy of the killed save";
+
+    killedWhileWriting([&] { VXDocumentPackageFileWrapperAtPath(target, nullptr); });
+    EXPECT_TRUE(packageSave(document.get(), target, true));
+    EXPECT_EQ(items(), kept) << "the next save leaves the copy of the killed open";
 }
 
 // The whole road of a document: a model saves its dictionary as a package,

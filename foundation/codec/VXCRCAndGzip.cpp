@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -129,8 +130,11 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data)
     return gzip_expand(data, VXGzipMaximumExpandedSize);
 }
 
-std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize)
+std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
+    maximumSize = std::clamp<qsizetype>(maximumSize, 0, std::numeric_limits<qsizetype>::max() - 1);
     if (data.isEmpty())
         return data;
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
@@ -143,7 +147,10 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumS
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return std::nullopt;
     QByteArray out;
-    out.resize(std::min(std::max<qsizetype>(size + size / 2, 1024), maximumSize));
+    // One byte more than the bound is room enough to see that the contents
+    // pass it.
+    const qsizetype capacity = maximumSize + 1;
+    out.resize(std::min(std::max<qsizetype>(size + size / 2, 1024), capacity));
     qsizetype produced = 0;
     qsizetype consumed = start;
     int status = Z_OK;
@@ -154,13 +161,15 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumS
             z.avail_in = uInt(n);
             consumed += n;
         }
+        if (produced > maximumSize) {
+            inflateEnd(&z);
+            if (tooLarge)
+                *tooLarge = true;
+            return std::nullopt;
+        }
         if (produced == out.size()) {
-            if (out.size() >= maximumSize) {
-                inflateEnd(&z);
-                return std::nullopt;
-            }
             // Doubling keeps large expansions linear.
-            out.resize(std::min(out.size() * 2, maximumSize));
+            out.resize(std::min(out.size() * 2, capacity));
         }
         const qsizetype room = std::min(kSlice, out.size() - produced);
         z.next_out = reinterpret_cast<unsigned char*>(out.data()) + produced;
@@ -178,6 +187,11 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumS
     }
     const qsizetype trailer = consumed - qsizetype(z.avail_in);
     inflateEnd(&z);
+    if (produced > maximumSize) {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    }
     if (size - trailer != 8)
         return std::nullopt;   // a cut trailer, or bytes after it
     out.resize(produced);

@@ -31,5 +31,7 @@ std::optional<QByteArray> gzip_expand(const QByteArray& data);
 // The bound of gzip_expand's contents (1 GiB, as for one zip entry): a small hostile
 // member must not make a read allocate without bound.
 inline constexpr qsizetype VXGzipMaximumExpandedSize = qsizetype(1) << 30;
-// The same with a bound of the caller's; contents that reach it give none.
-std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize);
+// The same with a bound of the caller's: contents longer than it give none,
+// and inflating stops at the first byte past it; *tooLarge (when given)
+// says whether that was the reason.
+std::optional<QByteArray> gzip_expand(const QByteArray& data, qsizetype maximumSize, bool* tooLarge = nullptr);

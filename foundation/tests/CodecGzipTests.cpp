@@ -147,8 +147,17 @@ TEST(CodecGzip, RoundTripsAnyDataAndLeavesEmptyDataAlone)
     EXPECT_LT(packed.size(), 100000);
     EXPECT_EQ(gzip_expand(packed), zeros);
     // A caller's bound (and the 1 GiB default) stops a bomb before it fills memory.
-    EXPECT_EQ(gzip_expand(packed, 1024 * 1024), std::nullopt);
-    EXPECT_EQ(gzip_expand(packed, zeros.size() + 1), zeros);
+    bool tooLarge = false;
+    EXPECT_EQ(gzip_expand(packed, 1024 * 1024, &tooLarge), std::nullopt);
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(gzip_expand(packed, zeros.size() - 1, &tooLarge), std::nullopt);
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(gzip_expand(packed, zeros.size(), &tooLarge), zeros) << "contents exactly at the bound fit";
+    EXPECT_FALSE(tooLarge);
+    QByteArray damaged = packed;
+    damaged[damaged.size() - 5] = char(~damaged[damaged.size() - 5]);
+    EXPECT_EQ(gzip_expand(damaged, zeros.size(), &tooLarge), std::nullopt);
+    EXPECT_FALSE(tooLarge) << "damage is no size";
 
     EXPECT_EQ(gzip_compress(QByteArray()), QByteArray());
     EXPECT_EQ(gzip_expand(QByteArray()), QByteArray());

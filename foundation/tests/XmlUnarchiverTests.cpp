@@ -1,6 +1,7 @@
 #include "foundation/testing/XmlArchiveFixtures.h"
 
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 
 #include "pf/Error.h"
@@ -111,6 +112,39 @@ TEST(XmlUnarchiver, ReadsTheGzipFormOfTheMainDocument)
     Outcome damaged = read(pf::FileWrapper::directoryWithFileWrappers(children).get());
     EXPECT_FALSE(damaged.document);
     EXPECT_EQ(damaged.errorText(), "VXXMLUnarchiverErrorDomain 0 Bad document structure");
+}
+
+// "main.xml.gz" and the package's other files share one budget: the
+// document that fits alone does not fit beside a file that takes most of it,
+// and one past the budget is reported as too large, not as damaged.
+TEST(XmlUnarchiver, TheGzipFormSharesThePackageBudgetAndIsReportedTooLarge)
+{
+    auto document = sampleDocument();
+    auto package = VXXMLArchiver::archivedFileWrapperWithRootObject<Archiver>(document.get());
+    std::map<QString, pf::Ref<pf::FileWrapper>> children = package->fileWrappers();
+    const QByteArray xml = children.at("main.xml")->regularFileContents();
+    children.erase("main.xml");
+    children["main.xml.gz"] = pf::FileWrapper::regularFileWithContents(*gzip_compress(xml));
+    const auto budget = uint64_t(xml.size()) + 4096;
+    VXScopedPackageExpansionBudget scoped(budget);
+    const std::string tooLarge = "VXXMLUnarchiverErrorDomain 4 The document is too large to open: "
+                                 + QStringLiteral("its contents expand to more than %1 KB.").arg(budget / 1024).toStdString();
+
+    EXPECT_TRUE(documentsEqual(document.get(), read(pf::FileWrapper::directoryWithFileWrappers(children).get()).document.get()));
+
+    auto images = pf::FileWrapper::directoryWithFileWrappers(
+        {{"pic-0.png", pf::FileWrapper::regularFileWithContents(QByteArray(8192, 'p'))}});
+    children["images"] = images;
+    Outcome besideAnImage = read(pf::FileWrapper::directoryWithFileWrappers(children).get());
+    EXPECT_FALSE(besideAnImage.document);
+    EXPECT_EQ(besideAnImage.errorText(), tooLarge);
+    children.erase("images");
+
+    // Zeros that inflate far past the budget (a bomb): stopped at it.
+    children["main.xml.gz"] = pf::FileWrapper::regularFileWithContents(*gzip_compress(QByteArray(4 << 20, '\0')));
+    Outcome bomb = read(pf::FileWrapper::directoryWithFileWrappers(children).get());
+    EXPECT_FALSE(bomb.document);
+    EXPECT_EQ(bomb.errorText(), tooLarge);
 }
 
 TEST(XmlUnarchiver, VersionChecks)
@@ -245,7 +279,7 @@ TEST(XmlUnarchiver, EnvironmentsAreCalledAroundTheRead)
 TEST(XmlUnarchiver, ErrorTextsAndTheParserErrorRule)
 {
     EXPECT_EQ(VXXMLUnarchiver::stringFromErrorCode(2).toStdString(), "Missing id for pooled object");
-    EXPECT_TRUE(VXXMLUnarchiver::stringFromErrorCode(4).isNull());
+    EXPECT_TRUE(VXXMLUnarchiver::stringFromErrorCode(5).isNull());
     auto unarchiver = VXXMLUnarchiver::initWithFileWrapper(packageWithMainXML("<x/>").get());
     unarchiver->setErrorCode(3);
     unarchiver->setError(VXXMLParserImp::errorWithCode(VXXMLParserDelegateAborted));

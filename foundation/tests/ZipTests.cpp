@@ -280,7 +280,7 @@ TEST_F(ZipTest, EntriesThatLeaveTheFolderAreRefused)
         {"ok/../../evil.txt", "error = 12"},
         {"/tmp/evil-absolute.txt", "error = 12"},
         {"../evil-folder/", "error = 9"},
-        {"a/b.txt", "error = 12"},   // no folder entry a/ before it
+        {"fine.txt/evil.txt", "error = 12"},   // below a file an earlier entry made
     };
     for (const Case& c : cases) {
         const QString archive = path("hostile.zip");
@@ -483,6 +483,89 @@ TEST_F(ZipTest, Zip64ArchivesOfInfoZipAndPythonAreRead)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(extractFileFromZip(QStringLiteral("69999"), path("many.zip")), QByteArray("entry 69999"));
+}
+
+namespace {
+
+// Moves every central record's sizes and local-header offset into its Zip64
+// extra field, each 32-bit field holding the marker, as writers that force
+// Zip64 on every field do; the entries' data stays where it is.
+const char* const MoveEverythingIntoZip64 = R"(
+import struct, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+b = open(src, 'rb').read()
+infos = zipfile.ZipFile(src).infolist()
+locator = b.rfind(b'PK\x06\x07')
+start = struct.unpack('<Q', b[locator + 8:locator + 16])[0] if locator >= 0 else None
+start = struct.unpack('<Q', b[start + 48:start + 56])[0] if start is not None else struct.unpack('<I', b[b.rfind(b'PK\x05\x06') + 16:][:4])[0]
+out, p, directory = bytearray(b[:start]), start, bytearray()
+for info in infos:
+    h = list(struct.unpack('<IHHHHHHIIIHHHHHII', b[p:p + 46]))
+    name, extra, comment = b[p + 46:p + 46 + h[10]], b[p + 46 + h[10]:p + 46 + h[10] + h[11]], b[p + 46 + h[10] + h[11]:p + 46 + h[10] + h[11] + h[12]]
+    kept, q = bytearray(), 0
+    while q + 4 <= len(extra):
+        tag, length = struct.unpack('<HH', extra[q:q + 4])
+        if tag != 1: kept += extra[q:q + 4 + length]
+        q += 4 + length
+    kept += struct.pack('<HHQQQ', 1, 24, info.file_size, info.compress_size, info.header_offset)
+    p += 46 + h[10] + h[11] + h[12]
+    h[8] = h[9] = h[16] = 0xFFFFFFFF
+    h[11] = len(kept)
+    directory += struct.pack('<IHHHHHHIIIHHHHHII', *h) + name + kept + comment
+n, record = len(infos), len(out) + len(directory)
+out += directory + struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, n, n, len(directory), start)
+out += struct.pack('<IIQI', 0x07064b50, 0, record, 1) + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, n, n, len(directory), 0xFFFFFFFF, 0)
+open(dst, 'wb').write(out)
+)";
+
+} // namespace
+
+// Archives that zip tools write and "unzip -t" accepts: without folder
+// entries ("zip -D"), with every Zip64 field in use, and behind a stub.
+TEST_F(ZipTest, ArchivesOfEveryFormUnzipAcceptsAreExpanded)
+{
+    const QString source = path("source");
+    writeFile(source + "/main.xml", QByteArray("<archive/>\n").repeated(4000));
+    writeFile(source + "/images/deeper/pic-0.png", QByteArray(70000, 'p'));
+    writeFile(source + "/tiny", "TINY-CONTENT");
+    const QString tiny = QStringLiteral("tiny");
+    struct Form { const char* name; QStringList zipOptions; bool everythingInZip64; };
+    const Form forms[] = {
+        {"no folder entries", {QStringLiteral("-D")}, false},
+        {"forced Zip64, no folder entries", {QStringLiteral("-fz"), QStringLiteral("-D")}, false},
+        {"Zip64 offsets and sizes", {QStringLiteral("-fz")}, true},
+        {"stored, Zip64 offsets and sizes", {QStringLiteral("-fz"), QStringLiteral("-0")}, true},
+    };
+    for (const Form& form : forms) {
+        const QString made = path("made.zip"), archive = path("form.zip"), destination = path("form");
+        QFile::remove(made);
+        ProcessResult zipped = runProcess(QStringLiteral("zip"), QStringList{QStringLiteral("-qr")} + form.zipOptions
+                                                                     + QStringList{made, QStringLiteral(".")}, {}, source);
+        ASSERT_EQ(zipped.exitCode, 0) << zipped.err.constData();
+        if (form.everythingInZip64) {
+            ProcessResult moved = python(QString::fromLatin1(MoveEverythingIntoZip64), {made, archive});
+            ASSERT_EQ(moved.exitCode, 0) << moved.err.constData();
+        } else {
+            QFile::remove(archive);
+            ASSERT_TRUE(QFile::copy(made, archive));
+        }
+        ProcessResult tested = runProcess(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+        ASSERT_EQ(tested.exitCode, 0) << form.name << tested.out.constData();
+
+        EXPECT_EQ(exceptionText([&] { extractZipFromTo(archive, destination); }), QStringLiteral("no exception")) << form.name;
+        EXPECT_EQ(tree(destination), tree(source)) << form.name;
+        pf::Ref<pf::Error> error;
+        auto accessor = VXZipAccessor::initWithZipArchivePath(archive);
+        EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("images/deeper/pic-0.png"), &error), QByteArray(70000, 'p'))
+            << form.name;
+        EXPECT_EQ(extractFileFromZip(tiny, archive), QByteArray("TINY-CONTENT")) << form.name;
+    }
+
+    // Bytes before the archive (a self-extracting stub) move every offset.
+    ASSERT_EQ(runProcess(QStringLiteral("zip"), {QStringLiteral("-qr"), path("plain.zip"), QStringLiteral(".")}, {}, source).exitCode, 0);
+    writeFile(path("stub.zip"), QByteArray(1000, 's') + readFile(path("plain.zip")));
+    extractZipFromTo(path("stub.zip"), path("stub"));
+    EXPECT_EQ(tree(path("stub")), tree(source));
 }
 
 TEST_F(ZipTest, NamesWithNULAreRefusedAndDuplicatesReadTheFirstEverywhere)

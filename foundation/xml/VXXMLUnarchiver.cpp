@@ -1,6 +1,7 @@
 #include "foundation/xml/VXXMLUnarchiver.h"
 
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"
@@ -23,8 +24,26 @@ enum State : int32_t {
     AfterRoot = 6,
 };
 
-QByteArray mainDocumentBytes(const pf::FileWrapper* wrapper)
+// The bytes of every regular file below the wrapper but the one skipped.
+uint64_t bytesBelow(const pf::FileWrapper* wrapper, const pf::FileWrapper* skipped)
 {
+    if (wrapper == skipped)
+        return 0;
+    if (wrapper->isRegularFile())
+        return uint64_t(wrapper->regularFileContents().size());
+    uint64_t total = 0;
+    for (const auto& [name, child] : wrapper->fileWrappers())
+        total += bytesBelow(child.get(), skipped);
+    return total;
+}
+
+// The main document's bytes: main.xml, or what main.xml.gz inflates to.
+// The inflated document shares the package's expansion budget with the
+// package's other files (which a zipped package has already spent), and
+// inflating stops as soon as it passes what is left.
+QByteArray mainDocumentBytes(const pf::FileWrapper* wrapper, bool* tooLarge)
+{
+    *tooLarge = false;
     if (!wrapper)
         return QByteArray();
     if (wrapper->isRegularFile())
@@ -34,9 +53,12 @@ QByteArray mainDocumentBytes(const pf::FileWrapper* wrapper)
     if (plain != children.end() && plain->second->isRegularFile())
         return plain->second->regularFileContents();
     auto packed = children.find(QStringLiteral("main.xml.gz"));
-    if (packed != children.end() && packed->second->isRegularFile())
-        return gzip_expand(packed->second->regularFileContents()).value_or(QByteArray());
-    return QByteArray();
+    if (packed == children.end() || !packed->second->isRegularFile())
+        return QByteArray();
+    const uint64_t budget = VXPackageExpansionBudget();
+    const uint64_t spent = bytesBelow(wrapper, packed->second.get());
+    const auto left = qsizetype(std::min<uint64_t>(budget - std::min(budget, spent), uint64_t(VXGzipMaximumExpandedSize)));
+    return gzip_expand(packed->second->regularFileContents(), left, tooLarge).value_or(QByteArray());
 }
 
 } // namespace
@@ -47,7 +69,7 @@ VXXMLUnarchiver::~VXXMLUnarchiver() = default;
 void VXXMLUnarchiver::openFileWrapper(const pf::FileWrapper* fileWrapper)
 {
     fileWrapper_ = fileWrapper;
-    parser_ = VXXMLParserImp::initWithData(mainDocumentBytes(fileWrapper));
+    parser_ = VXXMLParserImp::initWithData(mainDocumentBytes(fileWrapper, &mainDocumentTooLarge_));
     parser_->setContext(this);
     registerBuildersAndFolders();
 }
@@ -83,6 +105,10 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
     pooledObjects_.clear();
     binaryObjects_.clear();
     didLoadBinaries_ = false;
+    if (mainDocumentTooLarge_) {
+        setErrorCode(VXXMLUnarchiverDocumentTooLarge);
+        return nullptr;
+    }
     parser_->setDelegate(this);
     const bool parsed = parser_->parse();
     pooledObjects_.clear();
@@ -256,6 +282,9 @@ QString VXXMLUnarchiver::stringFromErrorCode(int32_t code)
     case VXXMLUnarchiverIncompatibleFormatVersion: return QStringLiteral("Incompatible format version");
     case VXXMLUnarchiverMissingPooledObjectID: return QStringLiteral("Missing id for pooled object");
     case VXXMLUnarchiverPooledObjectNotFound: return QStringLiteral("Pooled object not found");
+    case VXXMLUnarchiverDocumentTooLarge:
+        return QStringLiteral("The document is too large to open: its contents expand to more than %1.")
+            .arg(VXPackageExpansionBudgetDescription());
     default: return QString();
     }
 }

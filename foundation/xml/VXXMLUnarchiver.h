@@ -28,6 +28,9 @@ enum VXXMLUnarchiverErrorCode : int32_t {
     VXXMLUnarchiverIncompatibleFormatVersion = 1,
     VXXMLUnarchiverMissingPooledObjectID = 2,
     VXXMLUnarchiverPooledObjectNotFound = 3,
+    // "main.xml.gz" inflates past what is left of the package's expansion
+    // budget (VXPackageExpansionBudget.h).
+    VXXMLUnarchiverDocumentTooLarge = 4,
 };
 
 class VXXMLUnarchiver : public pf::Object, public VXEXMParserDelegate, public VXTarsinObjectBuildingParserContext {
@@ -127,7 +130,7 @@ public:
     // "Delegate aborted", which a refusal of ours always causes.
     void setError(const pf::Ref<pf::Error>& error);
     void setErrorCode(int32_t code);
-    // The text of a code; a null QString above 3.
+    // The text of a code; a null QString above 4.
     static QString stringFromErrorCode(int32_t code);
     void loadBinaries();
 
@@ -169,6 +172,7 @@ private:
     QString currentPooledObjectID_;
     QHash<QString, pf::Ref<pf::Dictionary>> binaryObjects_;
     bool didLoadBinaries_ = false;
+    bool mainDocumentTooLarge_ = false;
     uint64_t archiveFormatVersion_ = 0;
     bool wantsUniqueObjects_ = false;
     int64_t formatVersionDelta_ = 0;

@@ -45,10 +45,10 @@ template <class Visit> int32_t walkEntries(unzFile handle, Visit visit)
 }
 
 // Reads the current entry into memory: the bytes, or none with the code.
-std::optional<QByteArray> readEntry(unzFile handle, const EntryInfo& entry, int32_t* code)
+std::optional<QByteArray> readEntry(ReadingArchive& archive, const EntryInfo& entry, int32_t* code)
 {
     QByteArray bytes;
-    EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, entry, &bytes);
+    EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive, entry, &bytes);
     switch (read) {
     case EntryRead::Ok: return bytes;
     case EntryRead::OpenFailed: setCode(code, VXZipAccessor::CantOpenCurrentItem); break;
@@ -129,7 +129,7 @@ std::optional<QByteArray> VXZipAccessor::extractListedEntry(const QString& name,
         return std::nullopt;
     }
     setCode(code, NoError);
-    return readEntry(handle, *entry, code);
+    return readEntry(*archive_, *entry, code);
 }
 
 std::optional<QStringList> VXZipAccessor::fileList(pf::Ref<pf::Error>* outError)
@@ -204,7 +204,7 @@ std::optional<QByteArray> VXZipAccessor::extractFileAtPathFromArchiveError(const
     int32_t result = walkEntries(archive.handle(), [&](const EntryInfo& entry) {
         if (entry.name != name)
             return true;
-        found = readEntry(archive.handle(), entry, &readFailure);
+        found = readEntry(archive, entry, &readFailure);
         return false;
     });
     if (result == NoError)

@@ -1,6 +1,8 @@
 #include "foundation/zip/VXZipFunctions.h"
 
 #include "foundation/containers/VXExceptionNames.h"
+#include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZipSupport.h"
 
 #include "pf/Format.h"
@@ -23,24 +25,52 @@ using vxzip::ReadingArchive;
 
 namespace {
 
-// A failure on the way: its code and the detail the exception text shows.
+using Cause = VXZipException::Cause;
+
+// Whether a failed call of the file system says that the destination cannot
+// be written (full, read-only, no permission), as opposed to a name or an
+// order of entries that the archive got wrong.
+bool isWritingError(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: case EDQUOT: case EFBIG: case EROFS: case EACCES: case EPERM:
+    case EIO: case EMFILE: case ENFILE: case ENOMEM: case ENOTDIR: case ENOENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A failure on the way: its code and the detail the exception text shows,
+// and its cause in the caller's terms.
 struct Failure {
     int code = VXZipFailureNone;
     QString detail;
+    Cause cause = Cause::Archive;
+    int errorNumber = 0;
     bool failed() const { return code != VXZipFailureNone; }
-    void set(int c, const QString& d = {})
+    void set(int c, const QString& d = {}, Cause why = Cause::Archive)
     {
         if (!failed()) {
             code = c;
             detail = d;
+            cause = why;
         }
+    }
+    // A failure of a call that writes, with the error number it left.
+    void setWriting(int c, const QString& d, int number)
+    {
+        if (!failed())
+            errorNumber = number;
+        set(c, d, isWritingError(number) ? Cause::Writing : Cause::Archive);
     }
 };
 
 [[noreturn]] void raise(const char* format, const Failure& f, const QString& path)
 {
     QString more = f.detail.isEmpty() ? QStringLiteral("-") : f.detail;
-    throw pf::Exception(VXGenericExceptionName, pf::stringWithFormat(format, f.code, path, more));
+    throw VXZipException(pf::stringWithFormat(format, f.code, path, more), f.cause,
+                         f.errorNumber ? VXSystemErrorText(f.errorNumber) : QString());
 }
 
 bool removeItem(const QString& path)
@@ -53,12 +83,19 @@ bool removeItem(const QString& path)
     return QFile::remove(path);
 }
 
+// Makes the folder; a folder already there (a folder entry that came twice,
+// or one an earlier path implied) will do. On failure errno tells why.
 bool makeFolder(const QString& path)
 {
-    if (QDir().mkdir(path))
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0755) == 0)
         return true;
-    QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();   // a folder entry that came twice
+    const int reason = errno;
+    struct stat st;
+    if (reason == EEXIST && ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    errno = reason;
+    return false;
 }
 
 // Writes one expanded file; the file is new in a folder we made, and links
@@ -78,12 +115,17 @@ public:
     }
     bool isOpen() const { return fd_ >= 0; }
     int openError() const { return error_; }
+    // On failure the error number is kept (writeError()).
     bool write(const char* bytes, size_t n)
     {
         while (n > 0) {
             ssize_t done = ::write(fd_, bytes, n);
-            if (done <= 0)
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                error_ = done < 0 ? errno : ENOSPC;
                 return false;
+            }
             bytes += done;
             n -= static_cast<size_t>(done);
         }
@@ -92,13 +134,33 @@ public:
     bool close()
     {
         int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
+        if (::close(fd) == 0)
+            return true;
+        error_ = errno;
+        return false;
     }
+    int writeError() const { return error_; }
 
 private:
     int fd_;
     int error_;
 };
+
+// Makes the folders of a relative path under the destination, those that
+// are not there yet. Many zip tools write no entries for folders, so a
+// file's folders are known only from its name. The name is safe (no "..",
+// not absolute) and nothing expanded is ever a link, so every folder made
+// stays inside the destination.
+bool makeFolders(const QString& destination, const QString& relativePath)
+{
+    QString path = destination;
+    for (const QString& component : relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + component;
+        if (!makeFolder(path))
+            return false;
+    }
+    return true;
+}
 
 bool existsAsRegularFile(const QString& path)
 {
@@ -108,7 +170,7 @@ bool existsAsRegularFile(const QString& path)
 
 // Expands the current entry under the destination. Of several entries with
 // one name the first is kept, as VXZipAccessor and extractFileFromZip keep it.
-void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destination, Failure& failure)
+void expandEntry(ReadingArchive& archive, const EntryInfo& entry, const QString& destination, Failure& failure)
 {
     const QString& name = entry.name;
     bool isFolder = name.endsWith(QLatin1Char('/'));
@@ -116,33 +178,38 @@ void expandEntry(unzFile handle, const EntryInfo& entry, const QString& destinat
         failure.set(isFolder ? VXZipFailureCreateFolder : VXZipFailureCreateFile, name);
         return;
     }
-    const QString target = destination + QLatin1Char('/') + name;
     if (isFolder) {
-        if (!makeFolder(target.chopped(1)))
-            failure.set(VXZipFailureCreateFolder, name);
+        if (!makeFolders(destination, name))
+            failure.setWriting(VXZipFailureCreateFolder, name, errno);
         return;
     }
+    const qsizetype lastSlash = name.lastIndexOf(QLatin1Char('/'));
+    if (lastSlash > 0 && !makeFolders(destination, name.left(lastSlash))) {
+        failure.setWriting(VXZipFailureCreateFile, name, errno);
+        return;
+    }
+    const QString target = destination + QLatin1Char('/') + name;
     OutputFile file(target);
     if (!file.isOpen()) {
         if (file.openError() != EEXIST || !existsAsRegularFile(target))
-            failure.set(VXZipFailureCreateFile, name);
+            failure.setWriting(VXZipFailureCreateFile, name, file.openError());
         return;   // else a later entry of a name already expanded
     }
     if (entry.size > 0) {
         bool writeFailed = false;
-        EntryRead read = vxzip::readCurrentEntry(handle, entry, [&](const char* bytes, size_t n) {
+        EntryRead read = vxzip::readCurrentEntry(archive, entry, [&](const char* bytes, size_t n) {
             writeFailed = !file.write(bytes, n);
             return !writeFailed;
         });
         if (writeFailed)
-            failure.set(VXZipFailureCreateFile, name);
+            failure.setWriting(VXZipFailureCreateFile, name, file.writeError());
         else if (read == EntryRead::OpenFailed)
             failure.set(VXZipFailureOpenEntry, name);
         else if (read != EntryRead::Ok)
             failure.set(VXZipFailureReadEntry, name);
     }
     if (!file.close())
-        failure.set(VXZipFailureCreateFile, name);
+        failure.setWriting(VXZipFailureCreateFile, name, file.writeError());
 }
 
 // Walks the folder depth first in name order (hidden items included) and adds
@@ -169,16 +236,16 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
         bool isFolder = S_ISDIR(st.st_mode);
         QString entryName = isFolder ? name + QLatin1Char('/') : name;
         if (vxzip::openNewEntry(handle, entryName, info, true) != ZIP_OK) {
-            failure.set(VXZipFailureOpenEntry, entryName);
+            failure.setWriting(VXZipFailureOpenEntry, entryName, errno);
             return;
         }
         if (!isFolder) {
             int code = writeFileToZip(item.filePath(), handle);
             if (code != VXZipFailureNone)
-                failure.set(code, entryName);
+                failure.setWriting(code, entryName, errno);
         }
         if (zipCloseFileInZip(handle) != ZIP_OK)
-            failure.set(VXZipFailureCloseEntry, entryName);
+            failure.setWriting(VXZipFailureCloseEntry, entryName, errno);
         if (failure.failed())
             return;
         if (isFolder)
@@ -192,7 +259,7 @@ void zipFolder(zipFile handle, const QString& root, const QString& relative, con
 // the entries end; failures to open, list or close go into `failure`. An
 // empty archive (which minizip cannot open) has no entries.
 void forEachEntry(const QString& archivePath, Failure& failure,
-                  const std::function<bool(unzFile handle, const EntryInfo& entry)>& visit)
+                  const std::function<bool(ReadingArchive& archive, const EntryInfo& entry)>& visit)
 {
     ReadingArchive archive(archivePath);
     if (!archive) {
@@ -209,7 +276,7 @@ void forEachEntry(const QString& archivePath, Failure& failure,
             failure.set(VXZipFailureEntryInfo, QString::number(index));
             break;
         }
-        if (!visit(archive.handle(), *entry) || failure.failed())
+        if (!visit(archive, *entry) || failure.failed())
             break;
         result = unzGoToNextFile(archive.handle());
         if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
@@ -256,22 +323,23 @@ void extractZipFromTo(const QString& archivePath, const QString& destinationPath
 {
     Failure failure;
     if (!removeItem(destinationPath)) {
-        failure.set(VXZipFailureRemoveDestination);
-    } else if (!QDir().mkdir(destinationPath)) {
-        failure.set(VXZipFailureCreateDestination, QStringLiteral("could not create folder %1").arg(destinationPath));
+        failure.setWriting(VXZipFailureRemoveDestination, {}, errno);
+    } else if (::mkdir(QFile::encodeName(destinationPath).constData(), 0755) != 0) {
+        failure.setWriting(VXZipFailureCreateDestination, QStringLiteral("could not create folder %1").arg(destinationPath), errno);
     } else {
         // Entries deliver exactly their declared sizes, so their sum bounds
         // what the expansion writes; it is checked before anything is.
+        const uint64_t budget = VXPackageExpansionBudget();
         uint64_t total = 0;
-        forEachEntry(archivePath, failure, [&](unzFile, const EntryInfo& entry) {
-            total += std::min(entry.size, VXZipMaximumExpandedSize + 1);
-            if (total > VXZipMaximumExpandedSize)
-                failure.set(VXZipFailureReadEntry, entry.name);
+        forEachEntry(archivePath, failure, [&](ReadingArchive&, const EntryInfo& entry) {
+            total += std::min(entry.size, budget + 1);
+            if (total > budget)
+                failure.set(VXZipFailureReadEntry, entry.name, Cause::TooLarge);
             return !failure.failed();
         });
         if (!failure.failed()) {
-            forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
-                expandEntry(handle, entry, destinationPath, failure);
+            forEachEntry(archivePath, failure, [&](ReadingArchive& archive, const EntryInfo& entry) {
+                expandEntry(archive, entry, destinationPath, failure);
                 return true;
             });
         }
@@ -286,11 +354,11 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 {
     Failure failure;
     std::optional<QByteArray> found;
-    forEachEntry(archivePath, failure, [&](unzFile handle, const EntryInfo& entry) {
+    forEachEntry(archivePath, failure, [&](ReadingArchive& archive, const EntryInfo& entry) {
         if (entry.name != entryName)
             return true;
         QByteArray bytes;
-        EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(handle, entry, &bytes);
+        EntryRead read = entry.size == 0 ? EntryRead::Ok : vxzip::readCurrentEntry(archive, entry, &bytes);
         if (read == EntryRead::OpenFailed)
             failure.set(VXZipFailureOpenEntry, entryName);
         else if (read != EntryRead::Ok)
@@ -312,14 +380,14 @@ void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath
 {
     Failure failure;
     if (!removeItem(archivePath)) {
-        failure.set(VXZipFailureRemoveDestination);
+        failure.setWriting(VXZipFailureRemoveDestination, {}, errno);
     } else if (zipFile handle = vxzip::createArchive(archivePath); !handle) {
-        failure.set(VXZipFailureCreateZip);
+        failure.setWriting(VXZipFailureCreateZip, {}, errno);
     } else {
         const zip_fileinfo info = defaultZipFileInfo();
         zipFolder(handle, sourceFolderPath, QString(), info, failure);
         if (zipClose(handle, nullptr) != ZIP_OK)
-            failure.set(VXZipFailureCloseArchive);
+            failure.setWriting(VXZipFailureCloseArchive, {}, errno);
     }
     if (failure.failed()) {
         removeItem(archivePath);

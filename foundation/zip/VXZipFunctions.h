@@ -6,12 +6,14 @@
 // Reading is guarded against hostile archives: an entry whose name is
 // absolute, climbs out with ".." or holds NUL is never written, an entry that
 // claims more than VXZipMaximumEntrySize bytes is refused before anything is
-// allocated, an archive whose entries claim more than VXZipMaximumExpandedSize
-// together is refused before anything is expanded, and an entry whose bytes
+// allocated, an archive whose entries claim more than its bound together is
+// refused before anything is expanded, and an entry whose bytes
 // do not add up to its declared size or CRC fails. Of several entries with one
 // name, every reader takes the first.
 // Failures raise pf::Exception named VXGenericExceptionName with the texts
-// below; the codes they carry are listed with VXZipFailure.
+// below; the codes they carry are listed with VXZipFailure. The folder
+// functions raise it as a VXZipException, which also says whether the
+// archive, its size or the writing failed.
 
 #include "pf/Error.h"
 
@@ -26,9 +28,11 @@
 
 // No entry of an archive we read may expand to more than this,
 inline constexpr uint64_t VXZipMaximumEntrySize = uint64_t(1) << 30;
-// nor all the entries of one archive together: what expanding it writes, or
-// what one VXZipAccessor holds. A small hostile archive must not fill the
-// disk or the memory with many entries that are each within the first bound.
+// nor all the entries of one archive together: what one VXZipAccessor holds.
+// A small hostile archive must not fill the disk or the memory with many
+// entries that are each within the first bound. What extractZipFromTo
+// expands (a package) is bounded by the package's expansion budget instead
+// (VXPackageExpansionBudget.h), which its main document shares.
 inline constexpr uint64_t VXZipMaximumExpandedSize = uint64_t(1) << 30;
 
 // The codes of the folder and archive functions, reported in their exception
@@ -61,7 +65,8 @@ zip_fileinfo defaultZipFileInfo();
 std::optional<QString> getCurrentZipFileNameAndUncompressedSize(unzFile handle, uint64_t* size);
 
 // Expands the archive into a new folder at the destination (whatever was
-// there is removed first). On failure the destination is removed and the
+// there is removed first). The folders of an entry's path are made when no
+// folder entry came before it. On failure the destination is removed and the
 // exception "extractZipFromTo failed error = …, dest = …, more = …" raised.
 void extractZipFromTo(const QString& archivePath, const QString& destinationPath);
 

@@ -13,39 +13,10 @@ namespace vxzip {
 
 namespace {
 constexpr uLong UTF8NamesFlag = 1 << 11;   // general purpose bit 11
-constexpr unsigned ReadChunk = 64 * 1024;
-constexpr uint64_t Zip64Marker32 = 0xFFFFFFFF;
-constexpr uint16_t Zip64ExtraTag = 0x0001;
 
-uint64_t littleEndian(const uint8_t* p, int bytes)
-{
-    uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
 }
 
-// The uncompressed size from the Zip64 extra field, when the 32-bit field
-// holds the marker. The field's values stand in a fixed order (uncompressed,
-// compressed size, offset, disk), each present only when its 32-bit field
-// holds the marker.
-std::optional<uint64_t> zip64UncompressedSize(const QByteArray& extra)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(extra.constData());
-    for (qsizetype at = 0; at + 4 <= extra.size();) {
-        const auto tag = static_cast<uint16_t>(littleEndian(p + at, 2));
-        const auto length = static_cast<qsizetype>(littleEndian(p + at + 2, 2));
-        if (at + 4 + length > extra.size())
-            return std::nullopt;
-        if (tag == Zip64ExtraTag && length >= 8)
-            return littleEndian(p + at + 4, 8);
-        at += 4 + length;
-    }
-    return std::nullopt;
-}
-}
-
-ReadingArchive::ReadingArchive(const QString& path) : handle_(unzOpen64(QFile::encodeName(path).constData())) {}
+ReadingArchive::ReadingArchive(const QString& path) : handle_(unzOpen64(QFile::encodeName(path).constData())), file_(path) {}
 
 ReadingArchive::~ReadingArchive()
 {
@@ -113,46 +84,38 @@ std::optional<EntryInfo> currentEntryInfo(unzFile handle)
     name.truncate(static_cast<qsizetype>(info.size_filename));
     EntryInfo entry;
     entry.name = decodeEntryName(name);
-    entry.size = info.uncompressed_size;
     entry.crc = static_cast<uint32_t>(info.crc);
-    if (entry.size == Zip64Marker32) {
-        if (std::optional<uint64_t> size = zip64UncompressedSize(extra))
-            entry.size = *size;
-    }
+    entry.size = resolveZip64(extra, {info.uncompressed_size, info.compressed_size, 0}).uncompressed;
     return entry;
 }
 
-EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, const std::function<bool(const char*, size_t)>& sink)
+EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry,
+                           const std::function<bool(const char*, size_t)>& sink)
 {
     if (entry.size > VXZipMaximumEntrySize)
         return EntryRead::TooLarge;
-    if (unzOpenCurrentFile(handle) != UNZ_OK)
+    unz64_file_pos position{};
+    if (unzGetFilePos64(archive.handle(), &position) != UNZ_OK)
         return EntryRead::OpenFailed;
-    QByteArray buffer(static_cast<qsizetype>(std::min<uint64_t>(entry.size, ReadChunk)), Qt::Uninitialized);
-    uint64_t total = 0;
-    uLong crc = ::crc32(0, nullptr, 0);
-    while (total < entry.size) {
-        auto want = static_cast<unsigned>(std::min<uint64_t>(entry.size - total, ReadChunk));
-        int got = unzReadCurrentFile(handle, buffer.data(), want);
-        if (got <= 0 || !sink(buffer.constData(), static_cast<size_t>(got))) {
-            unzCloseCurrentFile(handle);
-            return EntryRead::ReadFailed;
-        }
-        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(got));
-        total += static_cast<uint64_t>(got);
+    std::optional<CentralRecord> record = readCentralRecord(archive.file(), position.pos_in_zip_directory);
+    if (!record || decodeEntryName(record->name) != entry.name || record->uncompressedSize != entry.size)
+        return EntryRead::OpenFailed;
+    switch (readEntryData(archive.file(), *record, sink)) {
+    case DataRead::Ok: return EntryRead::Ok;
+    case DataRead::OpenFailed: return EntryRead::OpenFailed;
+    case DataRead::ReadFailed: return EntryRead::ReadFailed;
+    case DataRead::CheckFailed: return EntryRead::CloseFailed;
     }
-    if (unzCloseCurrentFile(handle) != UNZ_OK || crc != entry.crc)
-        return EntryRead::CloseFailed;
-    return EntryRead::Ok;
+    return EntryRead::ReadFailed;
 }
 
-EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, QByteArray* out)
+EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out)
 {
     out->clear();
     // The declared size is only a claim: reserve no more than a modest amount
     // up front and let real bytes grow the buffer.
     out->reserve(static_cast<qsizetype>(std::min<uint64_t>(entry.size, 16 * 1024 * 1024)));
-    return readCurrentEntry(handle, entry, [out](const char* bytes, size_t n) {
+    return readCurrentEntry(archive, entry, [out](const char* bytes, size_t n) {
         out->append(bytes, static_cast<qsizetype>(n));
         return true;
     });

@@ -3,6 +3,8 @@
 // archives by path, naming entries, and reading an entry's bytes with the
 // checks that keep a hostile archive from doing harm.
 
+#include "foundation/zip/VXZipEntryReading.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +17,8 @@
 
 namespace vxzip {
 
-// Closes a reading handle when it goes.
+// Closes a reading handle when it goes. minizip walks the entries; their
+// bytes are read from the file beside it (see VXZipEntryReading.h).
 class ReadingArchive {
 public:
     explicit ReadingArchive(const QString& path);
@@ -26,9 +29,11 @@ public:
     explicit operator bool() const { return handle_ != nullptr; }
     // The close result; the destructor does nothing more afterwards.
     int close();
+    ArchiveFile& file() { return file_; }
 
 private:
     unzFile handle_;
+    ArchiveFile file_;
 };
 
 zipFile createArchive(const QString& path);
@@ -63,15 +68,13 @@ std::optional<EntryInfo> currentEntryInfo(unzFile handle);
 
 enum class EntryRead { Ok, OpenFailed, TooLarge, ReadFailed, CloseFailed };
 
-// Reads the current entry, handing its bytes to the sink in pieces. An entry
-// larger than VXZipMaximumEntrySize is refused before anything is read;
-// fewer bytes than declared, a sink that refuses, or a CRC-32 that does not
-// match the entry's fail (the CRC is checked here: minizip skips the check
-// when its own idea of the size is the 32-bit Zip64 marker). The entry is
-// closed in every case.
-EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry,
+// Reads the archive's current entry, handing its bytes to the sink in pieces.
+// An entry larger than VXZipMaximumEntrySize is refused before anything is
+// read; fewer or more bytes than declared or a sink that refuses are
+// ReadFailed, a CRC-32 that does not match the entry's CloseFailed.
+EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry,
                            const std::function<bool(const char*, size_t)>& sink);
 // The same into memory.
-EntryRead readCurrentEntry(unzFile handle, const EntryInfo& entry, QByteArray* out);
+EntryRead readCurrentEntry(ReadingArchive& archive, const EntryInfo& entry, QByteArray* out);
 
 } // namespace vxzip

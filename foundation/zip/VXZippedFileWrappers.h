@@ -3,7 +3,10 @@
 // and back, through private temporary folders.
 //
 // Temporary items are made inside a new folder with an unguessable name and
-// owner-only access, and removed again whether or not the operation succeeds.
+// owner-only access (VXPrivateTemporaryFolder), and removed again whether or
+// not the operation succeeds; those of a process that died on the way are
+// removed by the next zipping or unzipping. Failures raise VXZipException:
+// the text names the step for the log, the cause says what went wrong.
 
 #include "pf/FileWrapper.h"
 
