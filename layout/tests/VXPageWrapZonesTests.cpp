@@ -102,6 +102,14 @@ TEST(VXPageWrapZones, linesBesideFloatingObjectsOnBothSides)
     }
 }
 
+TEST(VXPageWrapZones, objectsOffThePageLeaveTheColumnsAlone)
+{
+    auto offPage = floating(wraptest::image(100, 80, VXWrapTypeSkipCenter, 6), 700, -300);
+    const VXWrapZone page = zoneOfFloatingElement(offPage.get());
+    auto zones = VXPageWrapZones::initWithZonesZoneCount(&page, 1);
+    EXPECT_FALSE(zones->columnWrapZoneForFlippedColumnRect(pf::makeRect(72, 72, 451, 698)));
+}
+
 TEST(VXPageWrapZones, damagedZonesAreDropped)
 {
     const std::vector<VXWrapZone> page = {zone(std::numeric_limits<double>::infinity(), 0, 10, 10, VXWrapTypeSkipCenter),
