@@ -44,9 +44,9 @@ struct FontSetup {
     hb_font_t* hbFont = nullptr;
 };
 
-FontSetup fonts[3] = {{"NotoSans-Regular", "Noto Sans"},
-                      {"NotoSansHebrew-Regular", "Noto Sans Hebrew"},
-                      {"NotoNaskhArabic-Regular", "Noto Naskh Arabic"}};
+FontSetup fonts[3] = {{"NotoSans-Regular", "Noto Sans", nullptr, nullptr},
+                      {"NotoSansHebrew-Regular", "Noto Sans Hebrew", nullptr, nullptr},
+                      {"NotoNaskhArabic-Regular", "Noto Naskh Arabic", nullptr, nullptr}};
 
 Script scriptOf(QChar c)
 {
@@ -232,6 +232,7 @@ void report(benchmark::State& state)
 
 void BM_StrikesImage(benchmark::State& state)
 {
+    book();   // made before the timing
     auto image = pf::GraphicsContext::createImage(int(kWidth), int(kHeight));
     for (auto _ : state)
         drawOurs(*image, false);
@@ -240,6 +241,7 @@ void BM_StrikesImage(benchmark::State& state)
 
 void BM_PangoImage(benchmark::State& state)
 {
+    book();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth), int(kHeight));
     cairo_t* cr = cairo_create(surface);
     for (auto _ : state)
@@ -251,6 +253,7 @@ void BM_PangoImage(benchmark::State& state)
 
 void BM_StrikesPDF(benchmark::State& state)
 {
+    book();
     QTemporaryDir dir;
     const QString path = dir.filePath("ours.pdf");
     for (auto _ : state) {
@@ -264,6 +267,7 @@ void BM_StrikesPDF(benchmark::State& state)
 
 void BM_PangoPDF(benchmark::State& state)
 {
+    book();
     QTemporaryDir dir;
     const QString path = dir.filePath("pango.pdf");
     for (auto _ : state) {

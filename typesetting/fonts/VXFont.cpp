@@ -448,7 +448,9 @@ void VXFont::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point a
                         bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                         int32_t renderOptions, VXRenderingDelegate* delegate)
 {
-    std::vector<VXFontDrawnGlyph> drawn(count);
+    // Drawing runs on one thread at a time; the copy reuses one buffer.
+    static std::vector<VXFontDrawnGlyph> drawn;
+    drawn.resize(count);
     for (uint64_t i = 0; i < count; ++i)
         drawn[i] = {glyphs[i].glyphID, glyphs[i].x, glyphs[i].y, glyphs[i].trackingExtra, glyphs[i].insideCluster != 0};
     drawGlyphs(drawn.data(), count, atPoint, context, rtl, scale, previousBaseWidth, kashidaExtension, glyphEffect,

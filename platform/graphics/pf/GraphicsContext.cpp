@@ -37,6 +37,14 @@ GraphicsContext::GraphicsContext(cairo_surface_t* surface, double height)
     // Origin at the bottom left, y growing upwards.
     cairo_translate(cr_, 0, height);
     cairo_scale(cr_, 1, -1);
+    // Glyph outlines as designed: no hinting, grey antialiasing, so that a
+    // line looks the same at every size and scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
 }
 
 GraphicsContext::~GraphicsContext()
@@ -174,14 +182,6 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, size, 0, 0, -size, 0, 0);
     cairo_set_font_matrix(cr_, &matrix);
-    // Outlines as designed: no hinting, grey antialiasing, so that drawing
-    // matches at every size and scale.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr_, options);
-    cairo_font_options_destroy(options);
 
     if (textMode_ != TextMode::Fill) {
         cairo_glyph_path(cr_, placed.data(), int(placed.size()));
