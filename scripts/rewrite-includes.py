@@ -36,6 +36,7 @@ _moved('platform/tests', 'platform/testing',
 _moved('foundation/tests', 'foundation/testing', ['LogCapture.h', 'XmlArchiveFixtures.h'])
 _moved('model/attributes/tests', 'model/attributes/testing', ['TestCharacterFont.h', 'TestSupport.h'])
 _moved('model/text/tests', 'model/text/testing', ['TextTestSupport.h'])
+_moved('typesetting/tests', 'typesetting/testing', ['HbShapeOracle.h', 'ShapingDifferenceRules.h'])
 _moved('model/structures/tests', 'model/structures/testing',
        ['AttributeReplaceTestSupport.h', 'ChangesTestSupport.h', 'IndexTestSupport.h',
         'StructuresTestSupport.h', 'TableTestSupport.h', 'TextModelTestSupport.h'])

@@ -96,16 +96,27 @@ VXSystemFontCatalog::VXSystemFontCatalog()
         entry.slant = patternInteger(font, FC_SLANT, FC_SLANT_ROMAN);
         entry.width = patternInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
         entry.monospace = patternInteger(font, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
-        if (entry.postscriptName.isEmpty() || entry.family.isEmpty() || entry.file.isEmpty())
-            continue;
-        if (byPostscriptName_.count(entry.postscriptName))
-            continue;   // the same font installed twice: the first one counts
-        byPostscriptName_.emplace(entry.postscriptName, entries_.size());
-        if (!byFamily_.count(entry.family))
-            families_.append(entry.family);
-        byFamily_[entry.family].push_back(entries_.size());
-        entries_.push_back(std::move(entry));
+        addEntry(std::move(entry));
     }
+}
+
+VXSystemFontCatalog::VXSystemFontCatalog(std::vector<VXSystemFontEntry> entries)
+{
+    for (VXSystemFontEntry& entry : entries)
+        addEntry(std::move(entry));
+}
+
+void VXSystemFontCatalog::addEntry(VXSystemFontEntry entry)
+{
+    if (entry.postscriptName.isEmpty() || entry.family.isEmpty() || entry.file.isEmpty())
+        return;
+    if (byPostscriptName_.count(entry.postscriptName))
+        return;   // the same font installed twice: the first one counts
+    byPostscriptName_.emplace(entry.postscriptName, entries_.size());
+    if (!byFamily_.count(entry.family))
+        families_.append(entry.family);
+    byFamily_[entry.family].push_back(entries_.size());
+    entries_.push_back(std::move(entry));
 }
 
 const VXSystemFontEntry* VXSystemFontCatalog::entryForPostscriptName(const QString& postscriptName) const
@@ -139,17 +150,24 @@ uint32_t VXSystemFontCatalog::traitsOfFont(const QString& postscriptName) const
 }
 
 QString VXSystemFontCatalog::nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant,
-                                           const QString& otherwise) const
+                                           int width, const QString& otherwise) const
 {
+    // Slant matters most, then width, then weight: a family may hold condensed
+    // and expanded faces of every weight (listed in no useful order), and a
+    // change of weight or slant must not make the text narrower or wider.
+    // Width steps are 12 or more on fontconfig's scale and weights differ by
+    // at most 215, so any change of width weighs more than any of weight.
+    const auto distance = [&](const VXSystemFontEntry* member) {
+        return (member->isItalic() != (slant != 0) ? 1000000 : 0) + std::abs(member->width - width) * 1000
+            + std::abs(member->weight - weight) + std::abs(member->slant - slant) / 10;
+    };
     const VXSystemFontEntry* best = nullptr;
     int bestDistance = 0;
     for (const VXSystemFontEntry* member : members) {
-        // A difference in slant weighs more than any difference in weight.
-        const int distance = std::abs(member->weight - weight) + (member->isItalic() != (slant != 0) ? 1000 : 0) +
-                             std::abs(member->slant - slant) / 10;
-        if (!best || distance < bestDistance) {
+        const int d = distance(member);
+        if (!best || d < bestDistance) {
             best = member;
-            bestDistance = distance;
+            bestDistance = d;
         }
     }
     return best ? best->postscriptName : otherwise;
@@ -160,7 +178,7 @@ QString VXSystemFontCatalog::convertFontToFamily(const QString& postscriptName, 
     const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
     if (!entry)
         return postscriptName;
-    return nearestMember(membersOfFamily(family), entry->weight, entry->slant, postscriptName);
+    return nearestMember(membersOfFamily(family), entry->weight, entry->slant, entry->width, postscriptName);
 }
 
 QString VXSystemFontCatalog::convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const
@@ -184,7 +202,7 @@ QString VXSystemFontCatalog::convertFontTrait(const QString& postscriptName, uin
         weight = have ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
     if (trait & VXFontTraitItalic)
         slant = have ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
-    return nearestMember(candidates, weight, slant, postscriptName);
+    return nearestMember(candidates, weight, slant, entry->width, postscriptName);
 }
 
 QString VXSystemFontCatalog::convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const

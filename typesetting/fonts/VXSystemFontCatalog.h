@@ -40,6 +40,9 @@ inline constexpr uint32_t VXFontTraitBold = 2;
 class VXSystemFontCatalog {
 public:
     static VXSystemFontCatalog& shared();
+    // A catalog of the given fonts only, in that order (the shared one lists
+    // what fontconfig finds); the font tests use it to fix the set of faces.
+    explicit VXSystemFontCatalog(std::vector<VXSystemFontEntry> entries);
 
     const VXSystemFontEntry* entryForPostscriptName(const QString& postscriptName) const;
     // Family names in fontconfig's order, each once.
@@ -48,11 +51,13 @@ public:
     std::vector<const VXSystemFontEntry*> membersOfFamily(const QString& family) const;
 
     uint32_t traitsOfFont(const QString& postscriptName) const;
-    // The member of family nearest in weight and slant to the font; the
-    // font's own name when the family is unknown or the font is.
+    // The member of family nearest to the font: in slant first, then width,
+    // then weight; the font's own name when the family is unknown or the font is.
     QString convertFontToFamily(const QString& postscriptName, const QString& family) const;
     // The member of the font's family that has (or lacks) the trait and is
-    // otherwise nearest; the font's own name when the family has none.
+    // otherwise nearest: of the font's width, then of its weight (or slant)
+    // where the trait does not change it; the font's own name when the
+    // family has none.
     QString convertFontToHaveTrait(const QString& postscriptName, uint32_t trait) const;
     QString convertFontToNotHaveTrait(const QString& postscriptName, uint32_t trait) const;
 
@@ -68,8 +73,10 @@ public:
 
 private:
     VXSystemFontCatalog();
+    void addEntry(VXSystemFontEntry entry);
     QString convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const;
-    QString nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant,
+    // The member nearest to a style: slant, width and weight as fontconfig scales them.
+    QString nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant, int width,
                           const QString& otherwise) const;
 
     std::vector<VXSystemFontEntry> entries_;

@@ -93,6 +93,13 @@ void GG_AdjustPositionAndAdvance(VXGlyphGenerator* gg, uint64_t i, const VXGGVal
 void GG_AlignAnchorPoints(VXGlyphGenerator* gg, uint64_t baseIndex, uint64_t markIndex, VXGGAnchor baseAnchor,
                           VXGGAnchor markAnchor);
 void GG_AdjustToPosition(VXGlyphGenerator* gg, uint64_t index);
+// Cursive attachment: moves glyph `next` so that its entry anchor sits on the
+// exit anchor of glyph `glyph`. The horizontal move is carried to every later
+// glyph, like a change of advance, so that what follows a joined chain keeps
+// its distance to the chain's last glyph; the vertical move is next's alone.
+// Answers the vertical move.
+int64_t GG_AttachCursive(VXGlyphGenerator* gg, uint64_t glyph, uint64_t next, VXGGAnchor exitAnchor,
+                         VXGGAnchor entryAnchor);
 
 // Widths, in points: the sum of the advances of the glyphs that are not
 // inside a cluster; hasContent tells whether any glyph is other than slop or

@@ -78,3 +78,25 @@ void GG_AlignAnchorPoints(VXGlyphGenerator* gg, uint64_t baseIndex, uint64_t mar
     mark.fGlyphX.fInt = base.fGlyphX.fInt + baseAnchor.x - markAnchor.x;
     mark.fGlyphY.fInt = base.fGlyphY.fInt + baseAnchor.y - markAnchor.y;
 }
+
+int64_t GG_AttachCursive(VXGlyphGenerator* gg, uint64_t glyph, uint64_t next, VXGGAnchor exitAnchor,
+                         VXGGAnchor entryAnchor)
+{
+    if (glyph >= gg->count || next >= gg->count)
+        return 0;
+    if (shiftPending(gg))
+        GG_AdjustToPosition(gg, glyph > next ? glyph : next);
+    const VXGGGlyph& from = gg->glyphs[glyph];
+    VXGGGlyph& to = gg->glyphs[next];
+    const int64_t dx = from.fGlyphX.fInt + exitAnchor.x - entryAnchor.x - to.fGlyphX.fInt;
+    const int64_t dy = from.fGlyphY.fInt + exitAnchor.y - entryAnchor.y - to.fGlyphY.fInt;
+    to.fGlyphX.fInt += dx;
+    to.fGlyphY.fInt += dy;
+    // The later glyphs follow as far as a pending shift can carry them: it
+    // must start right after this glyph and stay inside the pass.
+    if (next < gg->rangeEnd && (!shiftPending(gg) || gg->pendingIndex == next)) {
+        gg->pendingDX += dx;
+        gg->pendingIndex = next;
+    }
+    return dy;
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,17 +30,62 @@ size_t classDefAt(const VXGDEF& gdef, size_t headerOffset, VXOTClassDefProc* pro
     return offset;
 }
 
+// One past the highest glyph a class definition names (0 when absent);
+// reads outside the table answer 0 and so name nothing.
+uint32_t classDefLimit(const VXGDEF& gdef, size_t classDef)
+{
+    if (classDef == 0)
+        return 0;
+    const VXOTBytes t = gdef.view();
+    if (t.u16(classDef) == 1) {
+        const uint32_t end = uint32_t(t.u16(classDef + 2)) + t.u16(classDef + 4);
+        return end > 0x10000 ? 0x10000 : end;
+    }
+    uint32_t limit = 0;
+    const uint16_t ranges = t.u16(classDef + 2);
+    for (uint32_t i = 0; i < ranges; ++i)
+        limit = std::max(limit, uint32_t(t.u16(classDef + 4 + 6 * size_t(i) + 2)) + 1);
+    return limit;
+}
+
+uint16_t glyphDefinitionFromTables(const VXGDEF* gdef, uint16_t glyph)
+{
+    const VXOTBytes t = gdef->view();
+    switch (gdef->glyphClassOf(t, gdef->glyphClassDef, glyph)) {
+    case 1:
+        return VXGlyphClassBase;
+    case 2:
+        return VXGlyphClassLigature;
+    case 3: {
+        uint16_t attachClass = gdef->markAttachClassDef
+            ? gdef->markAttachClassOf(t, gdef->markAttachClassDef, glyph) : 0;
+        return uint16_t(VXGlyphClassMark | ((attachClass & 0xFF) << 8));
+    }
+    case 4:
+        return VXGlyphClassComponent;
+    default:
+        return 0;
+    }
+}
+
 }   // namespace
 
 namespace {
 
 VXGDEF* makeGDEF(VXFontTableSpan table, uint8_t* owned)
 {
-    auto* gdef = new VXGDEF{table, owned, 0, 0, 0, GenericClassDefProc, GenericClassDefProc};
+    auto* gdef = new VXGDEF{table, owned, 0, 0, 0, GenericClassDefProc, GenericClassDefProc, {}};
     gdef->glyphClassDef = classDefAt(*gdef, 4, &gdef->glyphClassOf, VXOTFaultGDEFClassDef,
                                      "Unknown GDEF class def table format");
     gdef->markAttachClassDef = classDefAt(*gdef, 10, &gdef->markAttachClassOf, VXOTFaultGDEFMarkAttachClassDef,
                                           "Unknown GDEF mark attchment def table %d:");
+    // A glyph past every glyph the glyph classes name has no class, whatever
+    // its attachment class says.
+    if (gdef->glyphClassDef != 0) {
+        gdef->definitions.resize(classDefLimit(*gdef, gdef->glyphClassDef));
+        for (uint32_t g = 0; g < gdef->definitions.size(); ++g)
+            gdef->definitions[g] = glyphDefinitionFromTables(gdef, uint16_t(g));
+    }
     return gdef;
 }
 
@@ -65,24 +111,9 @@ void VXGDEF_Dispose(VXGDEF* gdef)
 
 uint16_t VXGDEF_GlyphDefinition(const VXGDEF* gdef, uint16_t glyph)
 {
-    if (!gdef || gdef->glyphClassDef == 0)
+    if (!gdef || glyph >= gdef->definitions.size())
         return 0;
-    const VXOTBytes t = gdef->view();
-    switch (gdef->glyphClassOf(t, gdef->glyphClassDef, glyph)) {
-    case 1:
-        return VXGlyphClassBase;
-    case 2:
-        return VXGlyphClassLigature;
-    case 3: {
-        uint16_t attachClass = gdef->markAttachClassDef
-            ? gdef->markAttachClassOf(t, gdef->markAttachClassDef, glyph) : 0;
-        return uint16_t(VXGlyphClassMark | ((attachClass & 0xFF) << 8));
-    }
-    case 4:
-        return VXGlyphClassComponent;
-    default:
-        return 0;
-    }
+    return gdef->definitions[glyph];
 }
 
 void VXGDEF_ProcessGlyphs(const VXGDEF* gdef, VXGGGlyph* glyphs, uint64_t count, bool setBaseIndex)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class VXFont;
 
@@ -21,6 +22,9 @@ struct VXGDEF {
     size_t markAttachClassDef;    // 0 when absent
     VXOTClassDefProc glyphClassOf;
     VXOTClassDefProc markAttachClassOf;
+    // The class bits of every glyph the class tables name, worked out once:
+    // every shaping run asks for the class of each of its glyphs.
+    std::vector<uint16_t> definitions;
 
     VXOTBytes view() const { return {bytes, const_cast<uint32_t*>(&loggedFaults)}; }
 };

@@ -39,7 +39,7 @@ VXOTSubtableHandler gposHandlerFor(uint16_t type, uint16_t format)
 }   // namespace
 
 const VXOTTableKind VXGPOSKind = {gposHandlerFor, 9, 0, "VXGPOS: Unknown lookup type or subtable format",
-                                  VXOTFaultGPOSLookup};
+                                  VXOTFaultGPOSLookup, VXGPOS_FinishCursiveChain};
 
 VXGPOS* VXGPOS_AllocWithBufferNoCopy(uint8_t* table, size_t size, VXGDEF* gdef)
 {

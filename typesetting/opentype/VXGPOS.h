@@ -54,6 +54,10 @@ bool VXGPOS_ApplyChainingContextFormat3(VXOTApplyContext& ctx, size_t subtable, 
 
 // What the handlers share.
 extern const VXOTTableKind VXGPOSKind;
+// Ends the cursive chain a lookup with the right-to-left flag was building:
+// the whole chain moves up or down so that its last glyph is back where it
+// stood before it was joined.
+void VXGPOS_FinishCursiveChain(VXOTApplyContext& ctx);
 // Applies a matched rule's lookups.
 void DoPosRule(VXOTApplyContext& ctx, uint64_t p, const VXOTRuleMatch& match, VXOTApplyResult* result);
 // The class and anchor of entry `index` of a MarkArray, or false.

@@ -142,6 +142,7 @@ int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContex
     }
     VXOTApplyContext ctx = parent;
     ctx.lookupFlag = lookup.flag;
+    ctx.cursive = {};
 
     if (kind.reverseType && effectiveType(kind, ctx.t, lookup) == kind.reverseType) {
         // Reverse chaining substitution: backwards, one glyph per step, and
@@ -193,6 +194,8 @@ int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContex
             ++p;
         }
     }
+    if (kind.finishLookup)
+        kind.finishLookup(ctx);
     return total;
 }
 

@@ -42,6 +42,16 @@ private:
     uint64_t previous_;
 };
 
+constexpr uint64_t VXOTNoGlyph = std::numeric_limits<uint64_t>::max();
+
+// The chain of glyphs a cursive lookup (GPOS type 3) has joined so far: its
+// first and last glyph and how far its last glyph moved up or down on joining.
+struct VXOTCursiveChain {
+    uint64_t first = VXOTNoGlyph;
+    uint64_t last = VXOTNoGlyph;
+    int64_t lastMoveY = 0;
+};
+
 struct VXOTApplyContext {
     VXOTBytes t;                  // the GSUB or GPOS table
     VXOTLayoutTable* layout;      // its handle's table (for the lookup accelerators); may be none
@@ -54,6 +64,7 @@ struct VXOTApplyContext {
     uint32_t firstCoverageIndex;  // of glyph p in the subtable's first coverage, when the walk knows it
     int depth;                    // nesting of contextual lookups
     VXOTApplyBudget* budget;
+    VXOTCursiveChain cursive{};   // of the lookup being applied
 };
 
 struct VXOTApplyResult {
@@ -70,9 +81,10 @@ struct VXOTTableKind {
     uint16_t reverseType;     // 8 for GSUB (walked backwards), 0 for GPOS
     const char* unknownMessage;
     VXOTFault unknownFault;
+    // Runs when a lookup's walk is over (none for GSUB; GPOS settles the
+    // cursive chain the lookup was building).
+    void (*finishLookup)(VXOTApplyContext& ctx) = nullptr;
 };
-
-constexpr uint64_t VXOTNoGlyph = std::numeric_limits<uint64_t>::max();
 
 // The subtable an extension subtable points to and its lookup type (any
 // other subtable and type as they are); 0 for a damaged extension.

@@ -16,9 +16,13 @@ bool takesParagraphDirection(uint32_t c)
 void removeMarkers(VXGlyphGenerator* gg)
 {
     uint64_t kept = 0;
-    for (uint64_t i = 0; i < gg->count; ++i)
-        if (!gg->glyphs[i].fGlyphIsMarker)
-            gg->glyphs[kept++] = gg->glyphs[i];
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        if (gg->glyphs[i].fGlyphIsMarker)
+            continue;
+        if (kept != i)   // most paragraphs have no markers: nothing moves
+            gg->glyphs[kept] = gg->glyphs[i];
+        ++kept;
+    }
     gg->count = kept;
 }
 

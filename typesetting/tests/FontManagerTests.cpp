@@ -6,6 +6,7 @@
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/fonts/VXFontManager.h"
+#include "typesetting/fonts/VXSystemFontCatalog.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
@@ -162,20 +163,49 @@ TEST_F(FontManager, CharactersFallBackToAFontThatHasThem)
     EXPECT_FALSE(manager->substituteFontToFontWithCharacter(nullptr, 'A'));
 }
 
+// Noto Serif comes in one width with the core fonts and in four with the
+// extra ones (SemiCondensed, Condensed and ExtraCondensed faces of every
+// weight, all in the family "Noto Serif"); each width that is installed must
+// keep its width through the trait changes, and its weight where only the
+// slant changes.
 TEST_F(FontManager, TraitConversionsMoveBetweenRealFaces)
 {
     auto regular = VXCharacterFont::characterFontWithFamilyFace("Noto Serif", "Regular");
     ASSERT_TRUE(pf::as<VXFont>(regular->effectiveFont()));
     EXPECT_EQ(pf::as<VXFont>(regular->effectiveFont())->postscriptName(), "NotoSerif-Regular");
-    auto bold = regular->convertMakeBold(true);
-    EXPECT_EQ(bold->faceName(), "Bold");
-    EXPECT_EQ(bold->fontTraits(), VXCharacterFontBoldTrait);
-    auto boldItalic = bold->convertMakeItalic(true);
-    EXPECT_EQ(boldItalic->faceName(), "Bold Italic");
-    auto italic = boldItalic->convertMakeBold(false);
-    EXPECT_EQ(italic->faceName(), "Italic");
-    EXPECT_EQ(italic->convertMakeItalic(true).get(), italic.get());   // already italic
+    const QStringList faces = manager->allFacesInFamily("Noto Serif");
+    int widths = 0;
+    for (const QString width : {"", "SemiCondensed", "Condensed", "ExtraCondensed"}) {
+        const QString prefix = width.isEmpty() ? QString() : width + " ";
+        const QString plainFace = width.isEmpty() ? QString("Regular") : width;
+        if (!faces.contains(plainFace))
+            continue;
+        SCOPED_TRACE(plainFace.toStdString());
+        ++widths;
+        auto plain = VXCharacterFont::characterFontWithFamilyFace("Noto Serif", plainFace);
+        auto bold = plain->convertMakeBold(true);
+        EXPECT_EQ(bold->faceName(), prefix + "Bold");
+        EXPECT_EQ(bold->fontTraits(), VXCharacterFontBoldTrait);
+        auto boldItalic = bold->convertMakeItalic(true);
+        EXPECT_EQ(boldItalic->faceName(), prefix + "Bold Italic");
+        EXPECT_EQ(plain->convertMakeItalic(true)->convertMakeBold(true)->faceName(), prefix + "Bold Italic");
+        auto italic = boldItalic->convertMakeBold(false);
+        EXPECT_EQ(italic->faceName(), prefix + "Italic");
+        EXPECT_EQ(plain->convertMakeItalic(true)->faceName(), prefix + "Italic");
+        EXPECT_EQ(italic->convertMakeItalic(true).get(), italic.get());   // already italic
+        EXPECT_EQ(italic->convertMakeItalic(false)->faceName(), plainFace);
+        EXPECT_EQ(bold->convertMakeBold(false)->faceName(), plainFace);
+        // Only the slant changes: a light or semibold face keeps its weight.
+        for (const QString weight : {"Light", "SemiBold"}) {
+            if (!faces.contains(prefix + weight) || !faces.contains(prefix + weight + " Italic"))
+                continue;
+            auto upright = VXCharacterFont::characterFontWithFamilyFace("Noto Serif", prefix + weight);
+            EXPECT_EQ(upright->convertMakeItalic(true)->faceName(), prefix + weight + " Italic");
+        }
+    }
+    EXPECT_GE(widths, 1);
 
+    auto bold = regular->convertMakeBold(true);
     auto sans = VXCharacterFont::convertCharacterFontToFamily(bold.get(), "Noto Sans");
     EXPECT_EQ(sans->familyName(), "Noto Sans");
     EXPECT_EQ(sans->faceName(), "Bold");
@@ -183,6 +213,73 @@ TEST_F(FontManager, TraitConversionsMoveBetweenRealFaces)
     EXPECT_EQ(applied->familyName(), "Noto Serif");
     EXPECT_EQ(applied->faceName(), "Italic");
     EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Noto Serif")->faceName(), "Regular");
+}
+
+// The same rules on a fixed family whose faces fontconfig might list in any
+// order: here the narrow faces come first, as they did for Noto Serif.
+TEST(SystemFontCatalog, TraitChangesKeepWidthAndTheUnchangedStyle)
+{
+    struct Face {
+        const char* name;
+        int width, weight, slant;
+    };
+    const Face family[] = {
+        {"ExtraCondensed Bold", 63, 200, 0}, {"Condensed Bold Italic", 75, 200, 100}, {"SemiCondensed Italic", 87, 80, 100},
+        {"Condensed", 75, 80, 0},            {"SemiCondensed", 87, 80, 0},            {"Condensed Italic", 75, 80, 100},
+        {"Black Italic", 100, 210, 100},     {"Light Italic", 100, 50, 100},          {"Regular", 100, 80, 0},
+        {"Light", 100, 50, 0},               {"Bold", 100, 200, 0},                   {"Italic", 100, 80, 100},
+        {"Bold Italic", 100, 200, 100},      {"Condensed Bold", 75, 200, 0},
+    };
+    std::vector<VXSystemFontEntry> entries;
+    for (const Face& f : family) {
+        VXSystemFontEntry e;
+        e.postscriptName = QString("Test-") + QString(f.name).remove(' ');
+        e.family = "Tarsin Test Serif";
+        e.face = f.name;
+        e.file = "/nonexistent/" + e.postscriptName.toUtf8();
+        e.width = f.width;
+        e.weight = f.weight;
+        e.slant = f.slant;
+        entries.push_back(e);
+    }
+    VXSystemFontEntry sans;
+    sans.postscriptName = "TestSans-Italic";
+    sans.family = "Tarsin Test Sans";
+    sans.face = "Italic";
+    sans.file = "/nonexistent/sans";
+    sans.slant = 100;
+    entries.push_back(sans);
+    const VXSystemFontCatalog catalog(entries);
+
+    struct Case {
+        const char* from;
+        uint32_t trait;
+        bool have;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Test-Regular", VXFontTraitBold, true, "Test-Bold"},
+        {"Test-Regular", VXFontTraitItalic, true, "Test-Italic"},
+        {"Test-Regular", VXFontTraitBold | VXFontTraitItalic, true, "Test-BoldItalic"},
+        {"Test-BoldItalic", VXFontTraitBold, false, "Test-Italic"},
+        {"Test-Light", VXFontTraitItalic, true, "Test-LightItalic"},
+        {"Test-LightItalic", VXFontTraitItalic, false, "Test-Light"},
+        {"Test-Condensed", VXFontTraitBold, true, "Test-CondensedBold"},
+        {"Test-Condensed", VXFontTraitItalic, true, "Test-CondensedItalic"},
+        {"Test-CondensedBold", VXFontTraitItalic, true, "Test-CondensedBoldItalic"},
+        {"Test-CondensedBoldItalic", VXFontTraitItalic, false, "Test-CondensedBold"},
+        {"Test-SemiCondensed", VXFontTraitItalic, true, "Test-SemiCondensedItalic"},
+        // No semicondensed bold: the nearest width that has one.
+        {"Test-SemiCondensed", VXFontTraitBold, true, "Test-CondensedBold"},
+        {"Test-Bold", VXFontTraitItalic, false, "Test-Bold"},   // lacks it already
+    };
+    for (const Case& c : cases) {
+        const QString converted = c.have ? catalog.convertFontToHaveTrait(c.from, c.trait)
+                                         : catalog.convertFontToNotHaveTrait(c.from, c.trait);
+        EXPECT_EQ(converted, c.expected) << c.from << " trait " << c.trait << (c.have ? " added" : " removed");
+    }
+    EXPECT_EQ(catalog.convertFontToFamily("TestSans-Italic", "Tarsin Test Serif"), "Test-Italic");
+    EXPECT_EQ(catalog.convertFontToFamily("Test-CondensedItalic", "Tarsin Test Sans"), "TestSans-Italic");
 }
 
 TEST_F(FontManager, GenericFacesConvertByTheirTables)

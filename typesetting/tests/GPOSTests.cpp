@@ -170,6 +170,59 @@ TEST(GPOS, CursiveChains)
               (std::vector<Placed>{{0, 0}, {100, 40}, {200, 80}, {300, 120}, {400, 160}}));
 }
 
+// Nastaliq joins each letter's exit anchor (low, at its left) to the next
+// letter's entry anchor (higher, at its right); the right-to-left flag makes
+// a chain hang from its last glyph, which keeps its place on the baseline.
+// A glyph the lookup does not cover ends a chain.
+TEST(GPOS, CursiveChainWithTheRightToLeftFlagHangsFromItsLastGlyph)
+{
+    Node cursive;
+    cursive.u16(1).off(ot::coverage({1})).u16(1).off(anchor(100, 40)).off(anchor(0, 0));
+    const Glyphs word = {1, 1, 1, 2, 1, 1};
+    struct Case {
+        uint16_t flag;
+        std::vector<int64_t> heights;
+    };
+    const Case cases[] = {
+        {0, {0, -40, -80, 0, 0, -40}},   // from the first glyph: the word drops
+        {1, {80, 40, 0, 0, 40, 0}},
+        {1 | 8, {80, 40, 0, 0, 40, 0}},  // marks skipped: the same chains
+    };
+    for (const Case& c : cases) {
+        GPOSHandle gpos = makeGPOS(oneFeatureTable({lookup(3, c.flag, {cursive})}));
+        const std::vector<Placed> placed = position(gpos.get(), word, true);
+        for (size_t i = 0; i < word.size(); ++i) {
+            EXPECT_EQ(placed[i].x, -100 * int64_t(i + 1)) << "flag " << c.flag << " glyph " << i;
+            EXPECT_EQ(placed[i].y, c.heights[i]) << "flag " << c.flag << " glyph " << i;
+        }
+    }
+    // A mark inside the chain is passed over and left where it is.
+    GDEFHandle gdef = makeGDEF(ot::gdef({{1, 9, 1}, {50, 59, 3}}));
+    GPOSHandle skippingMarks = makeGPOS(oneFeatureTable({lookup(3, 1 | 8, {cursive})}), gdef.get());
+    EXPECT_EQ(position(skippingMarks.get(), {1, 50, 1}, true, gdef.get()),
+              (std::vector<Placed>{{-100, 40}, {-200, 0}, {-200, 0}}));
+}
+
+// Anchors inside the glyphs pull each joined glyph closer; what follows the
+// chain keeps its distance to the chain's last glyph, in both directions.
+TEST(GPOS, CursiveAttachmentCarriesItsHorizontalMoveToLaterGlyphs)
+{
+    Node ltr;
+    ltr.u16(1).off(ot::coverage({1})).u16(1).off(anchor(10, 0)).off(anchor(90, 0));
+    GPOSHandle ltrTable = makeGPOS(oneFeatureTable({lookup(3, 0, {ltr})}));
+    int64_t pen = 0;
+    EXPECT_EQ(position(ltrTable.get(), {1, 1, 1, 2}, false, nullptr, &pen),
+              (std::vector<Placed>{{0, 0}, {80, 0}, {160, 0}, {260, 0}}));
+    EXPECT_EQ(pen, 360);
+
+    Node rtl;
+    rtl.u16(1).off(ot::coverage({1})).u16(1).off(anchor(90, 0)).off(anchor(10, 0));
+    GPOSHandle rtlTable = makeGPOS(oneFeatureTable({lookup(3, 1, {rtl})}));
+    EXPECT_EQ(position(rtlTable.get(), {1, 1, 1, 2}, true, nullptr, &pen),
+              (std::vector<Placed>{{-100, 0}, {-180, 0}, {-260, 0}, {-360, 0}}));
+    EXPECT_EQ(pen, -360);
+}
+
 TEST(GPOS, SingleAdjustmentAndContext)
 {
     Node single1;

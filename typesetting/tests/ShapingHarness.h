@@ -7,6 +7,7 @@
 #pragma once
 
 #include "typesetting/tests/GlyphFixture.h"
+#include "typesetting/testing/ShapedText.h"
 
 #include "typesetting/opentype/GG_OpenTypeRun.h"
 #include "typesetting/shaping/GG_ResolveDirections.h"
@@ -19,20 +20,6 @@
 #include <QString>
 
 #include <vector>
-
-struct ShapedGlyph {
-    uint16_t gid;
-    uint64_t cluster;   // first character (UTF-16 offset)
-    int64_t x, y;       // absolute position of the glyph's origin
-    bool operator==(const ShapedGlyph&) const = default;
-};
-
-struct ShapedText {
-    std::vector<ShapedGlyph> glyphs;   // in logical order
-    int64_t advance = 0;
-    bool oneLevel = true;
-    int level = 0;
-};
 
 inline GlyphArray pushText(VXFont* font, const QString& text, uint32_t featureBits, uint32_t language)
 {

@@ -2,7 +2,7 @@
 // answers, per line, the glyphs in logical order with absolute positions.
 #pragma once
 
-#include "typesetting/tests/ShapingHarness.h"
+#include "typesetting/testing/ShapedText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 struct HbShapeRequest {
@@ -55,13 +56,4 @@ inline std::optional<std::vector<ShapedText>> hbShape(const HbShapeRequest& requ
     if (answers.size() != size_t(lines.size()))
         return std::nullopt;
     return answers;
-}
-
-inline std::string describe(const ShapedText& t)
-{
-    std::string out;
-    for (const ShapedGlyph& g : t.glyphs)
-        out += std::to_string(g.gid) + "@" + std::to_string(g.cluster) + "(" + std::to_string(g.x) + ","
-            + std::to_string(g.y) + ") ";
-    return out + "| " + std::to_string(t.advance);
 }

@@ -1,0 +1,88 @@
+// Paragraphs for the glyph generation tests: styled text built as the text
+// model holds it (a character style per run, overrides in the run's
+// attributes), and the glyph array generated from it.
+#pragma once
+
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatures.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
+#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/MutableAttributedString.h"
+#include "pf/Number.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct ParagraphGlyphsDeleter {
+    void operator()(VXGlyphGenerator* gg) const { GG_Dispose(gg); }
+};
+using ParagraphGlyphArray = std::unique_ptr<VXGlyphGenerator, ParagraphGlyphsDeleter>;
+
+inline void prepareParagraphTests()
+{
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+}
+
+struct StyleSpec {
+    const char* family;
+    const char* face = "Regular";
+    double size = 12;
+    bool ligatures = true;
+    uint32_t features = 0;   // VXOpenTypeFeatures bits beyond the standard ligatures
+};
+
+inline pf::Ref<VXCharacterStyle> makeStyle(const StyleSpec& spec)
+{
+    pf::Ref<VXCharacterStyle> style =
+        VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(spec.family, spec.face, spec.size,
+                                                            VXColor::colorWithWhite(0).get());
+    style->setAttributeForKeyInVariation(spec.ligatures ? VXBool::yes() : VXBool::no(), kCharacterLigaturesKey, 0);
+    style->setAttributeForKeyInVariation(VXOpenTypeFeatures::featuresWithValue(spec.features).get(),
+                                         kCharacterOpenTypeFeatureKey, 0);
+    return style;
+}
+
+inline pf::Ref<pf::Dictionary> styleAttributes(const VXCharacterStyle* style)
+{
+    pf::Ref<pf::MutableDictionary> d = pf::MutableDictionary::create();
+    d->setObjectForKey(pf::Ref<pf::Object>(const_cast<VXCharacterStyle*>(style)), kCharacterStyleKey);
+    return d;
+}
+
+// A text of runs, each in its own attributes.
+inline pf::Ref<pf::MutableAttributedString> styledText(
+    const std::vector<std::pair<QString, pf::Ref<pf::Dictionary>>>& runs)
+{
+    pf::Ref<pf::MutableAttributedString> text = pf::MutableAttributedString::create();
+    for (const auto& [string, attributes] : runs)
+        text->appendAttributedString(pf::AttributedString::create(string, attributes).get());
+    return text;
+}
+
+struct GeneratedParagraph {
+    ParagraphGlyphArray glyphs{GG_Alloc()};
+    pf::Ref<VXInlineAccessString> access;
+    uint64_t end = 0;
+};
+
+inline std::unique_ptr<GeneratedParagraph> generateParagraph(const pf::AttributedString* text, uint64_t offset,
+                                                             int32_t direction, bool expandStoryPoints = false,
+                                                             VXTextVariableProvider* variables = nullptr,
+                                                             VXAutotitleMap* autotitles = nullptr,
+                                                             VXXRefMap* xrefs = nullptr)
+{
+    auto p = std::make_unique<GeneratedParagraph>();
+    p->access = VXInlineAccessString::initWithMainString(text->string());
+    p->end = NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+        text, offset, direction, p->glyphs.get(), p->access.get(), variables, autotitles, xrefs, 500, expandStoryPoints);
+    return p;
+}
