@@ -111,7 +111,7 @@ private:
     void pushTab(VXGGGlyph& glyph, bool* skipFitTest);
     void rememberSoftHyphen(const VXGGGlyph& marker);
     bool pushTableRowGroup(const VXGGGlyph& glyph);
-    double decimalTabTextWidth() const;
+    double decimalTabTextWidth(uint64_t tabIndex) const;
     double tabFrameWidth() const;
     double segmentEnd() const { return s_.segmentRange.location + s_.segmentRange.length; }
     bool isBoundedFrame() const { return frameWidth_ < VXUnboundedFrameWidth; }

@@ -72,7 +72,7 @@ void VXLineSetter::terminateLastNonDeterminedTab()
         break;
     }
     case VXTabTypeDecimal:
-        width = std::min(horizontalLimit(), stop - decimalTabTextWidth());
+        width = std::min(horizontalLimit(), stop - decimalTabTextWidth(index));
         break;
     default:
         break;
@@ -89,9 +89,9 @@ void VXLineSetter::terminateLastNonDeterminedTab()
 // character. Text running against the paragraph (a number in a right-to-left
 // paragraph) meets the stop at its other end: there the alignment character
 // and what follows it in the text stand between the tab and the stop.
-double VXLineSetter::decimalTabTextWidth() const
+double VXLineSetter::decimalTabTextWidth(uint64_t tabIndex) const
 {
-    const uint64_t first = s_.lastNonDeterminedTabIndex + 1;
+    const uint64_t first = tabIndex + 1;
     const uint64_t count = lineGlyphs_->count;
     if (first >= count)
         return 0;

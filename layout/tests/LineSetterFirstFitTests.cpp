@@ -20,7 +20,7 @@
 
 #include <random>
 
-namespace {
+namespace first_fit_tests {
 
 using namespace linetest;
 

@@ -12,7 +12,7 @@
 
 #include <set>
 
-namespace {
+namespace hyphenation_tests {
 
 using namespace linetest;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace list_numbering_tests {
 
 class ListNumberingTest : public ::testing::Test {
 protected:
