@@ -93,8 +93,10 @@ void VXLineSetter::tryToHyphenateFromLineStartLineStartGlyphOffset(VXHyphenation
     VXGGGlyph bestHyphen{};
     for (uint64_t point = hyphenation->nextHyphenGlyphOffset(); point != VXHyphenationNoMoreOffsets;
          point = hyphenation->nextHyphenGlyphOffset()) {
-        if (point <= lineStartGlyphOffset || point >= lineStartGlyphOffset + count)
+        if (point <= lineStartGlyphOffset)
             continue;
+        if (point >= lineStartGlyphOffset + count)
+            break;   // points come in order: none further is inside the line
         const uint64_t cut = point - lineStartGlyphOffset;
         const VXGGGlyph hyphen = makeAutohyphenGlyphWithOriginalGlyphIndexIsHebrew(cut - 1, hyphenation->isHebrew());
         // The hyphen takes the room of the glyphs it sends to the next line.

@@ -53,9 +53,9 @@ void VXLineSetter::finalizeSegment(uint64_t offset)
     const double lineEnd = frameWidth_ - s_.endMargin;
     if (s_.segmentRange.location < lineEnd) {
         terminateLastNonDeterminedTab();
-        // A glyph forced onto a too narrow segment may reach past its end;
-        // the slop then takes no room rather than pulling the line back.
-        const double slopWidth = std::max(0.0, std::min(lineEnd, segmentEnd()) - (s_.startMargin + s_.lineAdvance));
+        // Spaces hanging past the segment's end make the slop negative: it
+        // takes them back, so that the next segment starts where it should.
+        const double slopWidth = std::min(lineEnd, segmentEnd()) - (s_.startMargin + s_.lineAdvance);
         VXGGGlyph slop{};
         VXGGMakeSlop(&slop, offset, s_.paragraphLevel, slopWidth);
         GG_AppendGlyph(lineGlyphs_, slop);
