@@ -113,6 +113,10 @@ private:
     bool pushTableRowGroup(const VXGGGlyph& glyph);
     double decimalTabTextWidth(uint64_t tabIndex) const;
     double tabFrameWidth() const;
+    double finishSegment(uint64_t first, uint64_t* end, bool closedBySlop, double used, double available,
+                         bool endsParagraph);
+    double justifySegment(uint64_t first, uint64_t end, bool closedBySlop, double used, double available,
+                          bool endsParagraph);
     double segmentEnd() const { return s_.segmentRange.location + s_.segmentRange.length; }
     bool isBoundedFrame() const { return frameWidth_ < VXUnboundedFrameWidth; }
 

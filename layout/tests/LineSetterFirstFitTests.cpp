@@ -11,14 +11,8 @@
 
 #include "layout/tests/LineSettingTestSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace first_fit_tests {
 
@@ -89,76 +83,6 @@ std::vector<ModelLine> firstFit(const VXGlyphGenerator* gg, double frameWidth, d
         i = end;
     }
     return lines;
-}
-
-int32_t isRightToLeft(const QString& text)
-{
-    for (QChar c : text) {
-        const int32_t d = VXUDBGetCharacaterDirection(c.unicode());
-        if (d == 0)
-            return false;
-        if (d == 3 || d == 4 || d == 19)
-            return true;
-    }
-    return false;
-}
-
-// Paragraphs like the book's when its tool is not at hand: phrases of 4 to
-// 14 words in one of the three languages, 60 to 140 words.
-std::vector<QString> madeParagraphs(size_t count)
-{
-    const QStringList en = QStringLiteral("the of and to in is that for it as with was on be by this are or his from "
-                                          "document chapter manuscript footnote reference translation commentary edition")
-                               .split(' ');
-    const QStringList he = QStringLiteral("בראשית ברא אלהים את השמים ואת הארץ והארץ היתה תהו ובהו וחשך על פני תהום ספר "
-                                          "פרק מאמר הערה תרגום פירוש מהדורה כרך שלום עולם")
-                               .split(' ');
-    const QStringList ar = QStringLiteral("في البدء خلق الله السماوات والأرض وكانت الأرض خربة وخالية كتاب فصل "
-                                          "مقالة حاشية ترجمة شرح طبعة مجلد سلام")
-                               .split(' ');
-    std::mt19937 random(17);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    std::vector<QString> paragraphs;
-    while (paragraphs.size() < count) {
-        QStringList phrases;
-        for (int words = 0, target = pick(60, 140); words < target;) {
-            const int r = pick(0, 99), n = pick(4, 14);
-            const QStringList& from = r < 35 ? he : r < 60 ? ar : en;
-            QStringList phrase;
-            for (int k = 0; k < n; ++k)
-                phrase << from[pick(0, int(from.size()) - 1)];
-            phrases << phrase.join(' ');
-            words += n;
-        }
-        paragraphs.push_back(phrases.join(QStringLiteral(". ")) + '.');
-    }
-    return paragraphs;
-}
-
-std::vector<QString> bookParagraphs(size_t count, bool* fromTool)
-{
-    const QByteArray tool = qEnvironmentVariableIsEmpty("TARSIN_MAKE_BOOK") ? QByteArray("/work/shared/tools/make_book.py")
-                                                                            : qgetenv("TARSIN_MAKE_BOOK");
-    std::vector<QString> paragraphs;
-    QProcess process;
-    process.start(QStringLiteral("python3"), {QString::fromUtf8(tool), QStringLiteral("600"), QStringLiteral("--json")});
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
-        const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-        for (const QJsonValue& chapter : root[QStringLiteral("chapters")].toArray()) {
-            paragraphs.push_back(chapter[QStringLiteral("title")].toString());
-            for (const QJsonValue& block : chapter[QStringLiteral("blocks")].toArray()) {
-                if (block[QStringLiteral("p")].isString())
-                    paragraphs.push_back(block[QStringLiteral("p")].toString());
-                if (block[QStringLiteral("note")].isString())
-                    paragraphs.push_back(block[QStringLiteral("note")].toString());
-            }
-        }
-    }
-    *fromTool = paragraphs.size() >= count;
-    if (!*fromTool)
-        return madeParagraphs(count);
-    paragraphs.resize(count);
-    return paragraphs;
 }
 
 class LineSetterFirstFit : public ::testing::Test {
