@@ -195,6 +195,10 @@ TEST_F(FontManager, TraitConversionsMoveBetweenRealFaces)
         EXPECT_EQ(italic->convertMakeItalic(true).get(), italic.get());   // already italic
         EXPECT_EQ(italic->convertMakeItalic(false)->faceName(), plainFace);
         EXPECT_EQ(bold->convertMakeBold(false)->faceName(), plainFace);
+        // Another family: the same width where it has one.
+        const QString sansBold = manager->allFacesInFamily("Noto Sans").contains(prefix + "Bold") ? prefix + "Bold"
+                                                                                                   : QString("Bold");
+        EXPECT_EQ(VXCharacterFont::convertCharacterFontToFamily(bold.get(), "Noto Sans")->faceName(), sansBold);
         // Only the slant changes: a light or semibold face keeps its weight.
         for (const QString weight : {"Light", "SemiBold"}) {
             if (!faces.contains(prefix + weight) || !faces.contains(prefix + weight + " Italic"))

@@ -11,27 +11,15 @@
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace {
 
 const QString kNoneIdentifier = QStringLiteral("none");
 const QString kCustomPrefix = QStringLiteral("VXTL-");
-
-struct Registry {
-    std::mutex lock;
-    std::vector<pf::Ref<VXTextLanguage>> languages;
-
-    VXTextLanguage* findLocked(const QString& identifier)
-    {
-        for (const auto& language : languages) {
-            if (language->identifier() == identifier)
-                return language.get();
-        }
-        return nullptr;
-    }
-};
 
 pf::Ref<VXTextLanguage> makeNoneLanguage()
 {
@@ -39,14 +27,73 @@ pf::Ref<VXTextLanguage> makeNoneLanguage()
         QStringLiteral("None"), kNoneIdentifier, VXNoOpenTypeLanguageTag, QStringLiteral("any"), QString());
 }
 
-// Made with the none language in it; languages live for the whole run.
+// The registered languages by identifier. Documents bring their own
+// languages, thousands of them at times, and each is looked up as it is
+// read, so the registry is indexed. A language that only the registry still
+// holds (its document was closed) is let go when the registry has doubled
+// since it was last tidied, unless it was answered by a lookup since then:
+// a caller holding the answer by a plain pointer has that long to take a
+// reference. The none language always stays.
+class Registry {
+public:
+    Registry()
+    {
+        pf::Ref<VXTextLanguage> none = makeNoneLanguage();
+        none_ = none.get();
+        entries_.insert(kNoneIdentifier, {none, false});
+    }
+
+    std::mutex lock;
+
+    VXTextLanguage* answerLocked(const QString& identifier)
+    {
+        auto it = entries_.find(identifier);
+        if (it == entries_.end())
+            return nullptr;
+        it->answeredSinceTidying = true;
+        return it->language.get();
+    }
+
+    void addLocked(const pf::Ref<VXTextLanguage>& language, bool answered)
+    {
+        if (size_t(entries_.size()) >= tidyAtSize_)
+            tidyLocked();
+        entries_.insert(language->identifier(), {language, answered});
+    }
+
+    VXTextLanguage* none() const { return none_; }
+
+private:
+    struct Entry {
+        pf::Ref<VXTextLanguage> language;
+        bool answeredSinceTidying;
+    };
+
+    // Tidying at each doubling keeps registering linear overall.
+    static constexpr size_t kFirstTidyingSize = 1024;
+
+    void tidyLocked()
+    {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const bool onlyHere = it->language->retainCount() == 1;
+            if (onlyHere && !it->answeredSinceTidying && it->language.get() != none_) {
+                it = entries_.erase(it);
+                continue;
+            }
+            it->answeredSinceTidying = false;
+            ++it;
+        }
+        tidyAtSize_ = std::max(kFirstTidyingSize, 2 * size_t(entries_.size()));
+    }
+
+    QHash<QString, Entry> entries_;
+    VXTextLanguage* none_ = nullptr;
+    size_t tidyAtSize_ = kFirstTidyingSize;
+};
+
 Registry& registry()
 {
-    static Registry& shared = *[] {
-        auto made = new Registry;
-        made->languages.push_back(makeNoneLanguage());
-        return made;
-    }();
+    static Registry& shared = *new Registry;
     return shared;
 }
 
@@ -109,9 +156,9 @@ VXTextLanguage* VXTextLanguage::matchAndRegisterInContext(const pf::Ref<VXTextLa
         return nullptr;
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (VXTextLanguage* known = r.findLocked(language->identifier()))
+    if (VXTextLanguage* known = r.answerLocked(language->identifier()))
         return known;
-    r.languages.push_back(language);
+    r.addLocked(language, false);
     return nullptr;
 }
 
@@ -119,11 +166,11 @@ VXTextLanguage* VXTextLanguage::registeredTextLanguageWithID(const QString& iden
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (VXTextLanguage* known = r.findLocked(identifier))
+    if (VXTextLanguage* known = r.answerLocked(identifier))
         return known;
     auto placeholder = initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
         QString(QLatin1String("")), identifier, VXNoOpenTypeLanguageTag, QString(QLatin1String("")), QString());
-    r.languages.push_back(placeholder);
+    r.addLocked(placeholder, true);
     return placeholder.get();
 }
 
@@ -131,7 +178,7 @@ VXTextLanguage* VXTextLanguage::noneLanguage()
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    return r.findLocked(kNoneIdentifier);
+    return r.none();
 }
 
 QString VXTextLanguage::spellingLanguage() const

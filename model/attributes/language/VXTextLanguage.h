@@ -6,7 +6,10 @@
 //
 // Languages are shared: a process-wide registry holds at most one language
 // per identifier, and texts, styles and documents that name a language point
-// at the registered object, so equality is identity. Built-in languages are
+// at the registered object, so equality is identity. The registry keeps a
+// language while anything else holds it (a closed document's languages
+// leave it as it grows); whoever keeps a language it was answered holds a
+// reference to it. Built-in languages are
 // identified by a language code, the user's own by "VXTL-" and a UUID.
 // Documents write each language once in their pooled objects.
 

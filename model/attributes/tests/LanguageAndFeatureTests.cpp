@@ -57,6 +57,44 @@ TEST(TextLanguage, RegistryKeepsOneLanguagePerIdentifier)
     EXPECT_FALSE(pf::isEqual(first.get(), second.get()));   // equality is identity
 }
 
+namespace {
+
+int textLanguagesEnded = 0;
+
+// A language that counts its ends, to see the registry let go of it.
+class CountedTextLanguage final : public VXTextLanguage {
+public:
+    CountedTextLanguage()
+        : VXTextLanguage(QStringLiteral("Counted"), VXTextLanguage::generateUniqueIdentifier(), VXNoOpenTypeLanguageTag,
+                         QString(), QString(), nullptr)
+    {
+    }
+    ~CountedTextLanguage() override { ++textLanguagesEnded; }
+};
+
+} // namespace
+
+TEST(TextLanguage, RegistryLetsGoOfLanguagesNobodyHolds)
+{
+    // An open document's languages, which it holds.
+    std::vector<pf::Ref<VXTextLanguage>> open;
+    for (int i = 0; i < 10; ++i) {
+        open.push_back(pf::make<CountedTextLanguage>());
+        EXPECT_EQ(VXTextLanguage::matchAndRegisterInContext(open.back()), nullptr);
+    }
+    // Languages of documents opened and closed since: registered, then let go.
+    textLanguagesEnded = 0;
+    const int closed = 5000;
+    for (int i = 0; i < closed; ++i)
+        VXTextLanguage::matchAndRegisterInContext(pf::make<CountedTextLanguage>());
+    // The registry tidies itself whenever it has doubled, from 1024 entries
+    // on, so no more than about that many can wait for the next tidying.
+    EXPECT_GE(textLanguagesEnded, closed - 2 * 1024);
+    for (const auto& language : open)
+        EXPECT_EQ(VXTextLanguage::registeredTextLanguageWithID(language->identifier()), language.get());
+    EXPECT_TRUE(VXTextLanguage::noneLanguage()->isNone());
+}
+
 TEST(TextLanguage, IdentifiersAndLocales)
 {
     const QString custom = VXTextLanguage::generateUniqueIdentifier();

@@ -48,6 +48,7 @@ private:
     uint64_t referenceAt(size_t at) const;
     Ref<Object> object(uint64_t index);
     Ref<Object> makeObject(size_t at);
+    Ref<Object> hashedObject(uint64_t index, const char* role);
 
     const uint8_t* data_;
     size_t size_;
@@ -133,6 +134,18 @@ Ref<Object> BinaryPlistParser::object(uint64_t index)
     return made_[index];
 }
 
+// Set members and dictionary keys are hashed, and a container hashes all
+// it holds; one list held twice by another, again and again, would then
+// take work that doubles with every few bytes. Keys are strings in what
+// this system reads, so containers are refused there.
+Ref<Object> BinaryPlistParser::hashedObject(uint64_t index, const char* role)
+{
+    Ref<Object> made = object(index);
+    if (dynamic_cast<Array*>(made.get()) || dynamic_cast<Dictionary*>(made.get()) || dynamic_cast<Set*>(made.get()))
+        fail(ArchiveErrorCode::Malformed, QStringLiteral("%1 that is a container (object %2)").arg(QLatin1String(role)).arg(index));
+    return made;
+}
+
 Ref<Object> BinaryPlistParser::makeObject(size_t at)
 {
     const uint8_t marker = data_[at++];
@@ -208,9 +221,12 @@ Ref<Object> BinaryPlistParser::makeObject(size_t at)
         requireItems(at, count, referenceSize_, "a container");
         std::vector<Ref<Object>> items;
         items.reserve(size_t(count));
-        for (uint64_t i = 0; i < count; ++i)
-            items.push_back(object(referenceAt(at + size_t(i) * referenceSize_)));
-        if ((marker >> 4) == 0xA)
+        const bool isArray = (marker >> 4) == 0xA;
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint64_t index = referenceAt(at + size_t(i) * referenceSize_);
+            items.push_back(isArray ? object(index) : hashedObject(index, "a set member"));
+        }
+        if (isArray)
             return Array::withVector(std::move(items));
         auto set = MutableSet::create();
         for (const auto& item : items)
@@ -223,7 +239,7 @@ Ref<Object> BinaryPlistParser::makeObject(size_t at)
         auto dictionary = MutableDictionary::create();
         const size_t valuesAt = at + size_t(count) * referenceSize_;
         for (uint64_t i = 0; i < count; ++i) {
-            Ref<Object> key = object(referenceAt(at + size_t(i) * referenceSize_));
+            Ref<Object> key = hashedObject(referenceAt(at + size_t(i) * referenceSize_), "a dictionary key");
             Ref<Object> value = object(referenceAt(valuesAt + size_t(i) * referenceSize_));
             dictionary->setObjectForKey(value, key);
         }

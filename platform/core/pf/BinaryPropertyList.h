@@ -11,6 +11,9 @@
 // may be 64-bit, so they are compared before anything is reserved), each
 // object is made once however often it is referred to, a container that
 // contains itself fails, and nesting is bounded by ArchiveMaximumDepth.
+// Set members and dictionary keys may not be containers: hashing one that
+// holds the same list many times over would take work that doubles with
+// every few bytes.
 //
 // Kinds read: null, booleans, integers up to 64 bits (signed, as written),
 // reals, dates (as the double of seconds since 2001 they store), data,

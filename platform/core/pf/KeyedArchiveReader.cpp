@@ -61,7 +61,15 @@ private:
 
     Object* valueForKey(const QString& key) const;
     std::vector<double> geometryNumbers(int count);
-    void collectBytes(const Object* value, std::vector<QByteArray>& out, QSet<uint64_t>& visited, int depth);
+    // What a walk of stored values has entered: objects by reference number,
+    // containers by identity (a property list may hold one list in many
+    // places, and walking it once per path would grow with the paths).
+    struct Visited {
+        QSet<uint64_t> references;
+        QSet<const Object*> containers;
+    };
+    void collectBytes(const Object* value, std::vector<QByteArray>& out, Visited& visited, int depth);
+    static bool enterContainer(const Object* container, Visited& visited);
     Number* numberForKey(const QString& key);
     QString nextUnkeyedKey();
     QString chooseClass(const Dictionary* object, uint64_t index);
@@ -273,35 +281,49 @@ Rect KeyedArchiveDecoder::decodeRect()
 }
 
 // The data found under the current object's keys, following references into
-// the objects it holds without making them (each stored object is visited once).
+// the objects it holds without making them (each stored object and each
+// container is visited once).
 std::vector<QByteArray> KeyedArchiveDecoder::collectRemainingBytes()
 {
     std::vector<QByteArray> out;
-    QSet<uint64_t> visited;
+    Visited visited;
     if (!frames_.empty())
         collectBytes(frames_.back().values, out, visited, 0);
     return out;
 }
 
-void KeyedArchiveDecoder::collectBytes(const Object* value, std::vector<QByteArray>& out, QSet<uint64_t>& visited, int depth)
+void KeyedArchiveDecoder::collectBytes(const Object* value, std::vector<QByteArray>& out, Visited& visited, int depth)
 {
     if (depth > ArchiveMaximumDepth)
         fail(ArchiveErrorCode::TooDeep, QStringLiteral("objects nest more than %1 levels deep").arg(ArchiveMaximumDepth));
     if (auto* uid = dynamic_cast<const PropertyListUID*>(value)) {
-        if (uid->value() >= objects_->count() || visited.contains(uid->value()))
+        if (uid->value() >= objects_->count() || visited.references.contains(uid->value()))
             return;
-        visited.insert(uid->value());
+        visited.references.insert(uid->value());
         collectBytes(objects_->objectAtIndex(size_t(uid->value())), out, visited, depth + 1);
     } else if (auto* data = dynamic_cast<const Data*>(value)) {
         out.push_back(data->bytes());
     } else if (auto* array = dynamic_cast<const Array*>(value)) {
+        if (!enterContainer(array, visited))
+            return;
         for (size_t i = 0; i < array->count(); ++i)
             collectBytes(array->objectAtIndex(i), out, visited, depth + 1);
     } else if (auto* dictionary = dynamic_cast<const Dictionary*>(value)) {
+        if (!enterContainer(dictionary, visited))
+            return;
         for (const auto& entry : *dictionary)
             if (stringValue(entry.key.get()) != QLatin1String("$class"))
                 collectBytes(entry.value.get(), out, visited, depth + 1);
     }
+}
+
+// False when the walk has been inside the container already.
+bool KeyedArchiveDecoder::enterContainer(const Object* container, Visited& visited)
+{
+    if (visited.containers.contains(container))
+        return false;
+    visited.containers.insert(container);
+    return true;
 }
 
 std::vector<ArchivedValue> KeyedArchiveDecoder::decodeValuesOfObjCTypes(const QByteArray& types)

@@ -3,6 +3,7 @@
 #include "pf/Geometry.h"
 
 #include <cstring>
+#include <limits>
 
 namespace pf {
 
@@ -29,13 +30,53 @@ struct TypedStreamType {
     char code = 0;                        // scalar code, '[' or '{'
     uint64_t count = 0;                   // array length
     std::vector<TypedStreamType> fields;  // struct fields, or the array's one element type
+    // The fewest bytes a value of the type takes (an empty array takes none,
+    // so neither does an array of them), and how many values reading one
+    // makes (itself and every field and element below it); both saturate.
+    uint64_t minimumBytes = 1;
+    uint64_t valueCount = 1;
 };
+
+constexpr uint64_t kMaximumMeasure = std::numeric_limits<uint64_t>::max();
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b)
+{
+    return a > kMaximumMeasure - b ? kMaximumMeasure : a + b;
+}
+
+uint64_t saturatingMultiply(uint64_t a, uint64_t b)
+{
+    return b != 0 && a > kMaximumMeasure / b ? kMaximumMeasure : a * b;
+}
+
+bool isByteCode(char code)
+{
+    return code == 'c' || code == 'C';
+}
+
+// A byte array is read as one block; other arrays and structures make a
+// value per element and field.
+void measureType(TypedStreamType& t)
+{
+    if (t.code == '[') {
+        const TypedStreamType& element = t.fields.front();
+        t.minimumBytes = saturatingMultiply(t.count, element.minimumBytes);
+        t.valueCount = isByteCode(element.code) ? 1 : saturatingAdd(1, saturatingMultiply(t.count, element.valueCount));
+    } else if (t.code == '{') {
+        t.minimumBytes = 0;
+        t.valueCount = 1;
+        for (const TypedStreamType& field : t.fields) {
+            t.minimumBytes = saturatingAdd(t.minimumBytes, field.minimumBytes);
+            t.valueCount = saturatingAdd(t.valueCount, field.valueCount);
+        }
+    }
+}
 
 class TypedStreamReader final : public ArchiveDecoder {
 public:
     TypedStreamReader(const QByteArray& bytes, const ArchiveClassList& classes)
         : bytes_(bytes), data_(reinterpret_cast<const uint8_t*>(bytes_.constData())), size_(size_t(bytes_.size())),
-          classes_(classes)
+          classes_(classes), bytelessValueBudget_(size_)
     {
     }
 
@@ -116,6 +157,8 @@ private:
     const std::vector<TypedStreamType>& parsedTypes(const QByteArray& encoding);
     TypedStreamType parseType(const QByteArray& encoding, int& at, int depth);
     ArchivedValue readValue(const TypedStreamType& type);
+    void readArray(const TypedStreamType& type, ArchivedValue& v);
+    void chargeBytelessValues(uint64_t count);
     QByteArray readGroupEncoding();
     bool sameShape(const TypedStreamType& a, const TypedStreamType& b) const;
 
@@ -133,6 +176,11 @@ private:
     int depth_ = 0;
     int skipping_ = 0;
     std::vector<QByteArray>* collectedBytes_ = nullptr;
+    // Values that take no bytes (elements of arrays of empty arrays) are
+    // not bounded by the input's length, so arrays of them could nest into
+    // billions of values; together they may number no more than the input
+    // has bytes.
+    uint64_t bytelessValueBudget_;
 };
 
 uint8_t TypedStreamReader::readByte()
@@ -407,6 +455,7 @@ TypedStreamType TypedStreamReader::parseType(const QByteArray& encoding, int& at
         if (at >= encoding.size() || encoding[at] != ']')
             bad();
         ++at;
+        measureType(t);
         return t;
     }
     case '{': {
@@ -421,6 +470,7 @@ TypedStreamType TypedStreamReader::parseType(const QByteArray& encoding, int& at
         if (at >= encoding.size() || t.fields.empty())
             bad();
         ++at;
+        measureType(t);
         return t;
     }
     default:
@@ -484,33 +534,60 @@ ArchivedValue TypedStreamReader::readValue(const TypedStreamType& type)
         break;
     case '[': {
         DepthGuard guard(*this);
-        const TypedStreamType& element = type.fields.front();
-        if (element.code == 'c' || element.code == 'C') {
-            if (type.count > remaining())
-                failAt(ArchiveErrorCode::Truncated, QStringLiteral("%1 bytes where %2 remain").arg(type.count).arg(remaining()));
-            v.bytes = readBytes(size_t(type.count));
-            if (skipping_ && collectedBytes_)
-                collectedBytes_->push_back(v.bytes);
-            break;
-        }
-        // Every element takes at least one byte.
-        if (type.count > remaining())
-            failAt(ArchiveErrorCode::Truncated, QStringLiteral("an array of %1 elements where %2 bytes remain").arg(type.count).arg(remaining()));
-        v.elements.reserve(size_t(type.count));
-        for (uint64_t i = 0; i < type.count; ++i)
-            v.elements.push_back(readValue(element));
+        readArray(type, v);
         break;
     }
     case '{': {
         DepthGuard guard(*this);
-        for (const TypedStreamType& field : type.fields)
-            v.elements.push_back(readValue(field));
+        // A value only passed over builds no tree.
+        for (const TypedStreamType& field : type.fields) {
+            ArchivedValue fieldValue = readValue(field);
+            if (!skipping_)
+                v.elements.push_back(std::move(fieldValue));
+        }
         break;
     }
     default:
         failAt(ArchiveErrorCode::Malformed, QStringLiteral("a value of unknown type"));
     }
     return v;
+}
+
+void TypedStreamReader::readArray(const TypedStreamType& type, ArchivedValue& v)
+{
+    const TypedStreamType& element = type.fields.front();
+    if (isByteCode(element.code)) {
+        if (type.count > remaining())
+            failAt(ArchiveErrorCode::Truncated, QStringLiteral("%1 bytes where %2 remain").arg(type.count).arg(remaining()));
+        if (skipping_ && !collectedBytes_) {
+            pos_ += size_t(type.count);
+            return;
+        }
+        v.bytes = readBytes(size_t(type.count));
+        if (skipping_)
+            collectedBytes_->push_back(v.bytes);
+        return;
+    }
+    if (element.minimumBytes == 0)
+        chargeBytelessValues(saturatingMultiply(type.count, element.valueCount));
+    else if (type.minimumBytes > remaining())
+        failAt(ArchiveErrorCode::Truncated, QStringLiteral("an array of %1 elements where %2 bytes remain").arg(type.count).arg(remaining()));
+    // A value only passed over builds no tree.
+    if (!skipping_)
+        v.elements.reserve(size_t(type.count));
+    for (uint64_t i = 0; i < type.count; ++i) {
+        ArchivedValue elementValue = readValue(element);
+        if (!skipping_)
+            v.elements.push_back(std::move(elementValue));
+    }
+}
+
+void TypedStreamReader::chargeBytelessValues(uint64_t count)
+{
+    if (count > bytelessValueBudget_)
+        failAt(ArchiveErrorCode::Malformed, QStringLiteral("arrays of %1 values that take no bytes in an archive of %2 bytes")
+                                                .arg(count).arg(size_));
+    bytelessValueBudget_ -= count;
 }
 
 // Types agree when their codes and shapes agree; structure names may differ

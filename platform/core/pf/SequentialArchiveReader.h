@@ -14,7 +14,9 @@
 // Every count and length is checked against the bytes that remain, every
 // reference against what was read before it, and nesting against
 // ArchiveMaximumDepth; an object that refers to itself while it is read
-// fails as cyclic.
+// fails as cyclic. Values that take no bytes (the elements of an array of
+// empty arrays) may together be no more than the archive has bytes, and
+// values that are only passed over are read without keeping them.
 
 #include "pf/ArchiveDecoder.h"
 

@@ -18,10 +18,10 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
 #include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
 
 #include "pf/AttributedString.h"
-#include "pf/Number.h"
 
 namespace {
 
@@ -81,8 +81,9 @@ void generateBookmarkGlyph(VXGlyphGenerator* gg, uint64_t i, const pf::Attribute
     VXInlineGlypherMaker* maker = VXInlineGlypherMaker::registeredMaker();
     if (!bookmark || !maker)
         return;
-    auto* marker = pf::as<pf::Number>(modelAttribute(text, kMarkerKey, offset));
-    attachGlypher(gg, i, maker->bookmarkGlypher(bookmark, currentMetrics(gg->glyphs[i]), marker ? marker->intValue() : 0,
+    // The marker is stored as an enumerated value (a number in older texts).
+    const int32_t marker = VXAttributeEnumValue(modelAttribute(text, kMarkerKey, offset));
+    attachGlypher(gg, i, maker->bookmarkGlypher(bookmark, currentMetrics(gg->glyphs[i]), marker,
                                                 VXKimboaInfoForTarget(resolver, bookmark->xRefTargetID())));
 }
 

@@ -17,21 +17,21 @@
 
 namespace {
 
-struct OracleRunSpec {
+struct OracleRunText {
     const char* text;
-    StyleSpec style;
+    StyleChoice style;
 };
 
 struct OracleParagraph {
     const char* what;
     int32_t direction;   // 0 or 3
-    std::vector<OracleRunSpec> runs;
+    std::vector<OracleRunText> runs;
     std::vector<ShapingDifference> rules = {};   // the rules a stretch of this paragraph may differ by
 };
 
 const std::vector<OracleParagraph>& oracleParagraphs()
 {
-    static const StyleSpec serif{"Noto Serif"}, serifNoLigatures{"Noto Serif", "Regular", 12, false},
+    static const StyleChoice serif{"Noto Serif"}, serifNoLigatures{"Noto Serif", "Regular", 12, false},
         serifSmallCaps{"Noto Serif", "Regular", 12, true, 0x80}, dejaVu{"DejaVu Sans", "Book", 10.5},
         hebrew{"Noto Sans Hebrew", "Regular", 14}, hebrewSerif{"Noto Serif Hebrew", "Regular", 13},
         naskh{"Noto Naskh Arabic", "Regular", 16}, syriac{"Noto Sans Syriac", "Regular", 15},
@@ -43,7 +43,11 @@ const std::vector<OracleParagraph>& oracleParagraphs()
          {{"office affluent ", serif}, {"office affluent ", serifNoLigatures}, {"Small Capitals fit", serifSmallCaps}}},
         {"several fonts and sizes", 0,
          {{"Vacation office ", dejaVu}, {"AVA Tokyo ", serifLarge}, {"To Yes.", serif}}},
+        {"Latin with combining marks", 0,
+         {{"x\u0302 q\u0323\u0307 y\u0308\u0301 e\u0301a\u0308\u0304 n\u0303", serif}},
+         {ShapingDifference::Composition}},
         {"Hebrew with niqqud", 3, {{"אֲנִי אוֹהֵב לִקְרֹא סְפָרִים", hebrew}}},
+        {"Hebrew with shin dots and dagesh", 3, {{"שָׁלוֹם הַיְּלָדִים", hebrew}}, {ShapingDifference::MarkOrder}},
         {"Hebrew with niqqud and cantillation", 3,
          {{"וַיֵּ֣לֶךְ הָאִ֔ישׁ אֶל־הָעִ֖יר׃ שָׁלוֹם", hebrewSerif}}, {ShapingDifference::MarkOrder}},
         {"Arabic with harakat and lam-alef", 3,
@@ -67,8 +71,8 @@ TEST(ParagraphGlyphsOracle, EveryRunAgreesWithHbShape)
     std::map<ShapingDifference, int> explained;
     for (const OracleParagraph& paragraph : oracleParagraphs()) {
         std::vector<std::pair<QString, pf::Ref<pf::Dictionary>>> runs;
-        for (const OracleRunSpec& spec : paragraph.runs)
-            runs.push_back({QString::fromUtf8(spec.text), styleAttributes(makeStyle(spec.style).get())});
+        for (const OracleRunText& part : paragraph.runs)
+            runs.push_back({QString::fromUtf8(part.text), styleAttributes(makeStyle(part.style).get())});
         const pf::Ref<pf::MutableAttributedString> text = styledText(runs);
         const auto generated = generateParagraph(text.get(), 0, paragraph.direction);
         const VXGlyphGenerator* gg = generated->glyphs.get();

@@ -359,3 +359,38 @@ TEST_F(ParagraphGlyphs, BadInputGivesANeutralResultAndALogLine)
         EXPECT_EQ(log.lines().filter("no glyph in any font").size(), 1);
     }
 }
+
+TEST_F(ParagraphGlyphs, InlineEndFollowsOneObjectByIdentity)
+{
+    const pf::Ref<pf::Dictionary> base = serifAttributes();
+    const auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create("ab").get(), "https://example.org", false, 0);
+    const auto sameLookingLink = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create("ab").get(), "https://example.org", false, 0);
+    const pf::Ref<pf::Dictionary> linked = withEntry(base.get(), kHyperlinkKey, link);
+    const auto text = styledText({
+        {"xx", linked},
+        // The same object under other attributes still belongs to the element.
+        {"xx", withEntry(linked.get(), kCharacterSpellingKey, pf::Number::withBool(true))},
+        {"yy", withEntry(base.get(), kHyperlinkKey, sameLookingLink)},
+    });
+    EXPECT_EQ(find_inline_end(text.get(), 0, kHyperlinkKey), 4u);
+    EXPECT_EQ(find_inline_end(text.get(), 4, kHyperlinkKey), 6u);
+    EXPECT_EQ(find_inline_end(text.get(), 9, kHyperlinkKey), 6u);
+}
+
+TEST_F(ParagraphGlyphs, StringGlyphShowsAStringInPlaceOfAGlyph)
+{
+    const auto text = styledText({{"ab", serifAttributes()}});
+    VXGGGlyph glyph{};
+    glyph.fGlyphOffset = 1;
+    glyph.fGlyphDirLevel = 1;
+    pf::Ref<VXGlypher> kept;
+    // Without a maker the glyph stays as it was.
+    EXPECT_EQ(stringGlyphFromGlyphGGString(text.get(), glyph, "<missing note>", &kept).fGlyphGlypher, nullptr);
+    ScopedGlypherMaker glyphers;
+    const VXGGGlyph shown = stringGlyphFromGlyphGGString(text.get(), glyph, "<missing note>", &kept);
+    EXPECT_EQ(shown.fGlyphGlypher, kept.get());
+    EXPECT_EQ(whatOf(shown), "string:<missing note>:rtl");
+    EXPECT_DOUBLE_EQ(shown.fGlyphX.fFloat, 10);
+}

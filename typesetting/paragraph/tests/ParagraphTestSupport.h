@@ -32,7 +32,7 @@ inline void prepareParagraphTests()
     VXRegisterCharacterFontConcrete();
 }
 
-struct StyleSpec {
+struct StyleChoice {
     const char* family;
     const char* face = "Regular";
     double size = 12;
@@ -40,13 +40,13 @@ struct StyleSpec {
     uint32_t features = 0;   // VXOpenTypeFeatures bits beyond the standard ligatures
 };
 
-inline pf::Ref<VXCharacterStyle> makeStyle(const StyleSpec& spec)
+inline pf::Ref<VXCharacterStyle> makeStyle(const StyleChoice& choice)
 {
     pf::Ref<VXCharacterStyle> style =
-        VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(spec.family, spec.face, spec.size,
+        VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(choice.family, choice.face, choice.size,
                                                             VXColor::colorWithWhite(0).get());
-    style->setAttributeForKeyInVariation(spec.ligatures ? VXBool::yes() : VXBool::no(), kCharacterLigaturesKey, 0);
-    style->setAttributeForKeyInVariation(VXOpenTypeFeatures::featuresWithValue(spec.features).get(),
+    style->setAttributeForKeyInVariation(choice.ligatures ? VXBool::yes() : VXBool::no(), kCharacterLigaturesKey, 0);
+    style->setAttributeForKeyInVariation(VXOpenTypeFeatures::featuresWithValue(choice.features).get(),
                                          kCharacterOpenTypeFeatureKey, 0);
     return style;
 }

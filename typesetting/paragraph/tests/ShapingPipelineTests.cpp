@@ -7,6 +7,8 @@
 #include "typesetting/paragraph/tests/ParagraphTestSupport.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
@@ -131,14 +133,18 @@ TEST_F(ShapingPipeline, ElementGlyphersComeFromTheMakerOrTheGlyphStays)
     VXInlineImage::ImageValues image;
     const auto picture =
         VXInlineImage::initWithImageValuesFrameValuesRuntimeID(image, VXInlineImage::defaultFrameValues({30, 20}, 0), 0);
-    const auto text = pf::MutableAttributedString::create(QString::fromUtf16(u"\uF7FE\uF7FF\uFFFC"));
+    const auto text = pf::MutableAttributedString::create(QString::fromUtf16(u"\uF7FE\uF7FF\uFFFC\uF6FB"));
     text->addAttributeValueRange(kInlineElementObjectKey, picture, pf::Range{2, 1});
+    text->addAttributeValueRange(kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID("b"), pf::Range{3, 1});
+    text->addAttributeValueRange(kMarkerKey, pf::Ref<pf::Object>(VXMarkerType::markerTypeWithValue(3)), pf::Range{3, 1});
     HandGlyphs h;
     const uint64_t index = h.run(plainRun());
     h.add(0xF7FE, nullptr, index);
     h.add(0xF7FF, nullptr, index);
     h.add(0xFFFC, nullptr, index, 12, 9);
+    h.add(0xF6FB, nullptr, index);
     GG_ShapeGlyphs(h.gg.get(), text.get(), &variables, nullptr);
+    EXPECT_EQ(whatOf(h.gg->glyphs[3]), "bookmark:3");
     EXPECT_EQ(h.gg->glyphs[0].fGlyphGlypher, nullptr);
     EXPECT_EQ(whatOf(h.gg->glyphs[1]), "string:Title");
     const VXGGGlyph& object = h.gg->glyphs[2];
