@@ -78,7 +78,14 @@ public:
     uint64_t lineOffset() const override { return lineOffset_; }
     void setLineOffset(uint64_t offset) override { lineOffset_ = offset; }
     uint64_t offsetInLine() const override { return offsetInLine_; }
+    int32_t wrapAroundTypeValue() const override { return 0; }
+    void setFlippedOrigin(pf::Point origin) override { frame_.origin = origin; }
+    pf::Point flippedOrigin() const override { return frame_.origin; }
     pf::Rect flippedFrame() const override { return frame_; }
+    pf::Size effectiveSize() const override { return frame_.size; }
+    pf::Size calculateAndSetEffectiveSizeWithColumnWidth(double) override { return frame_.size; }
+    pf::Ref<pf::Object> newRenderingWithContainerHeight(double) override { return nullptr; }
+    double wrapAroundExtraSpace() const override { return 0; }
     pf::Ref<pf::Object> newRenderingWithOrigin(pf::Point origin) override
     {
         origins.push_back(origin);

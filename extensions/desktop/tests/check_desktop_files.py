@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Installs the desktop files with `cmake --install` into a temporary prefix
+and asks the desktop's own tools what they make of our documents, the way a
+file manager asks: update-mime-database builds the MIME database of the
+prefix, then `xdg-mime query filetype` and GIO (what GNOME's file manager and
+thumbnail factory use) name the type of each file, with XDG_DATA_DIRS
+pointing at the prefix. The thumbnailer file must name that same type.
+
+Usage: check_desktop_files.py <cmake> <build dir> <sample document>
+"""
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+TYPE = 'application/x-tarsin-document'
+
+
+def run(command, env=None):
+    done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise SystemExit(f'{" ".join(command)} failed ({done.returncode}): {done.stderr.strip()}')
+    return done.stdout
+
+
+def install(cmake, build, prefix):
+    run([cmake, '--install', build, '--prefix', prefix, '--component', 'desktop'])
+    for path in ('share/mime/packages/tarsin-mime.xml', 'share/thumbnailers/tarsin.thumbnailer'):
+        if not os.path.isfile(os.path.join(prefix, path)):
+            raise SystemExit(f'cmake --install did not install {path}')
+
+
+def zip_with(path, names):
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as archive:
+        for name in names:
+            archive.writestr(name, '' if name.endswith('/') else 'x')
+
+
+def files_to_type(folder, sample):
+    """Each file a file manager may meet, and the type it must be given."""
+    cases = {}
+
+    def add(name, expected):
+        cases[os.path.join(folder, name)] = expected
+
+    shutil.copy(sample, os.path.join(folder, 'Sample.tarsin'))
+    add('Sample.tarsin', TYPE)
+    shutil.copy(sample, os.path.join(folder, 'UPPER.TARSIN'))
+    add('UPPER.TARSIN', TYPE)
+    # Without the extension the content decides: the sample starts with its
+    # pictures' folder; a package of main.xml alone gets ".vindar" first.
+    shutil.copy(sample, os.path.join(folder, 'sample-without-extension'))
+    add('sample-without-extension', TYPE)
+    zip_with(os.path.join(folder, 'text-only-without-extension'), ['.vindar', 'main.xml'])
+    add('text-only-without-extension', TYPE)
+    # A package kept as a folder is a folder to the desktop, whatever its
+    # name: the database has no way to type it.
+    os.makedirs(os.path.join(folder, 'Folder.tarsin'))
+    with open(os.path.join(folder, 'Folder.tarsin', 'main.xml'), 'w', encoding='utf-8') as main:
+        main.write('<archive/>')
+    add('Folder.tarsin', 'inode/directory')
+    # Other zip archives stay zip archives.
+    zip_with(os.path.join(folder, 'archive.zip'), ['readme.txt'])
+    add('archive.zip', 'application/zip')
+    zip_with(os.path.join(folder, 'archive-without-extension'), ['readme.txt', 'main.xml'])
+    add('archive-without-extension', 'application/zip')
+    return cases
+
+
+def desktop_environment(prefix, home):
+    # No desktop session: xdg-mime takes its generic path (the shared MIME
+    # database through `mimetype`), as under any file manager that reads it.
+    return {'PATH': os.environ.get('PATH', '/usr/bin:/bin'), 'HOME': home,
+            'XDG_DATA_HOME': os.path.join(home, 'data'),
+            'XDG_DATA_DIRS': os.path.join(prefix, 'share') + ':/usr/share'}
+
+
+def named_types(path, env):
+    xdg = run(['xdg-mime', 'query', 'filetype', path], env).strip()
+    gio = ''
+    for line in run(['gio', 'info', '-a', 'standard::content-type', path], env).splitlines():
+        if 'standard::content-type:' in line:
+            gio = line.split(':', 3)[-1].strip()
+    return {'xdg-mime': xdg, 'gio': gio}
+
+
+def check_thumbnailer(prefix):
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(prefix, 'share/thumbnailers/tarsin.thumbnailer'), encoding='utf-8')
+    section = entry['Thumbnailer Entry']
+    problems = []
+    if section.get('TryExec') != 'tarsin-thumbnail':
+        problems.append(f'TryExec is {section.get("TryExec")!r}')
+    if section.get('Exec', '').split() != ['tarsin-thumbnail', '-s', '%s', '%i', '%o']:
+        problems.append(f'Exec is {section.get("Exec")!r}')
+    if TYPE not in section.get('MimeType', '').split(';'):
+        problems.append(f'MimeType {section.get("MimeType")!r} does not name {TYPE}')
+    return problems
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    cmake, build, sample = argv[1:]
+    problems = []
+    with tempfile.TemporaryDirectory(prefix='tarsin-desktop-') as folder:
+        prefix = os.path.join(folder, 'prefix')
+        home = os.path.join(folder, 'home')
+        files = os.path.join(folder, 'files')
+        os.makedirs(home)
+        os.makedirs(files)
+        install(cmake, build, prefix)
+        run(['update-mime-database', os.path.join(prefix, 'share/mime')])
+        env = desktop_environment(prefix, home)
+        for path, expected in files_to_type(files, sample).items():
+            for tool, named in named_types(path, env).items():
+                if named != expected:
+                    problems.append(f'{tool} names {os.path.basename(path)} {named!r}, not {expected!r}')
+        problems += check_thumbnailer(prefix)
+    for problem in problems:
+        print(problem)
+    print(f'{len(problems)} problems' if problems else 'the desktop names our documents')
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,186 @@
+#include "extensions/sample/SampleDocument.h"
+
+#include "extensions/sample/SampleDocumentOwner.h"
+#include "extensions/sample/SampleMainText.h"
+#include "extensions/sample/SampleStyles.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/Array.h"
+#include "pf/MutableAttributedString.h"
+#include "pf/Set.h"
+
+namespace {
+
+// A note of the sample: its text is only read and written, never edited in
+// a note view, so it needs no string wrapper.
+class SampleNote : public VXNote {
+public:
+    SampleNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) : VXNote(text, stream, runtimeID)
+    {
+    }
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+// New texts take the sample's style set.
+class SampleEditDelegate : public VXEditGlobalDelegate {
+public:
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override
+    {
+        if (!set_)
+            set_ = sampleStyleSet();
+        return set_;
+    }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
+
+private:
+    pf::Ref<VXStyleSet> set_;
+};
+
+// The text model as a saved document holds it: the main text with its note
+// stream, headings, styles and empty indexes and story.
+pf::Ref<VXTextModel> sampleTextModel()
+{
+    pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+    auto* noteStyle = dynamic_cast<VXNoteStyle*>(styleSet->noteStylesArray()->styleAtIndex(0));
+    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), noteStyle);
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::initWithNumber(200).get(),
+        VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+    auto soup = VXSoup::create();
+    return VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            sampleMainText(styleSet.get(), footnotes.get()).get(), streams, sampleHeadings(), styleSet,
+            VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup, pf::Array::create().get(),
+            VXStory::storyWithSoup(soup.get()), 0);
+}
+
+pf::Ref<VXDocumentTextRange> mainTextLocation(uint64_t offset, uint64_t length = 0)
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                          pf::makeRange(offset, length));
+}
+
+uint64_t offsetAfter(VXTarsinDocumentModel* model, const QString& words)
+{
+    return uint64_t(model->mainTextString()->string().indexOf(words) + words.size());
+}
+
+// Written by the sample's author with changes tracked, as a user types it.
+void insertTrackedSentence(VXTarsinDocumentModel* model)
+{
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    const uint64_t offset = offsetAfter(model, QStringLiteral(" and a tracked change."));
+    pf::Ref<pf::Dictionary> attributes =
+        dictionaryByRemovingInlineAttributes(model->mainTextString()->attributesAtIndex(offset - 1, nullptr), true);
+    auto sentence = pf::AttributedString::create(sample::kTrackedInsertion, attributes);
+    model->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
+        VXString* wrapper = model->mainTextWrapper();
+        wrapper->startModification();
+        insertAttributedCharactersOffsetRespectRangingAttributesVirtualBreakSpecChangeAuthorIsReplaceAutotitleConfiguration(
+            wrapper, sentence.get(), offset, true, 0, model->changeAuthor(), false,
+            model->textModel()->autotitleConfiguration());
+        wrapper->endModification();
+    });
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOff);
+}
+
+// The sample's author comments on a few words of the English page.
+void addComment(VXTarsinDocumentModel* model)
+{
+    VXChangeAuthor* author = model->currentChangeAuthor();
+    const auto commentAttributes = pf::Dictionary::withStringKeys(
+        {{xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::leftToRight())},
+         {kCharacterStyleVariationKey, pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(0))}});
+    // A fixed time (2026-01-01, in seconds since 2001) keeps the sample the
+    // same from one making to the next.
+    auto comment = VXAnnotation::initWithAuthorTimeStampContent(
+        pf::Ref<VXChangeAuthor>(author), 788918400.0, sampleParagraphs(sample::kCommentText, commentAttributes.get()).get());
+    const uint64_t end = offsetAfter(model, sample::kCommentedWords);
+    const pf::Range words = pf::makeRange(end - uint64_t(sample::kCommentedWords.size()), uint64_t(sample::kCommentedWords.size()));
+    model->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
+        VXString* wrapper = model->mainTextWrapper();
+        wrapper->startModification();
+        model->mainTextString()->addAttributeValueRange(kAnnotationsKey, pf::Set::withObjects({comment}), words);
+        wrapper->endModification();
+    });
+}
+
+} // namespace
+
+void sampleDocumentPrepareProgram()
+{
+    static const bool prepared = [] {
+        VXUDB_Initialize();
+        VXRegisterCharacterFontConcrete();
+        VXTarsinDocumentFormat::registerShared();
+        VXStory::registerSoupModels();
+        VXIndex::registerSoupModels();
+        VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
+            return pf::Ref<VXNote>(pf::make<SampleNote>(text, stream, runtimeID));
+        });
+        VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+        static SampleEditDelegate delegate;
+        VXEditGlobalDelegateManager::setDelegate(&delegate);
+        return true;
+    }();
+    (void)prepared;
+}
+
+bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    sampleDocumentPrepareProgram();
+    SampleDocumentOwner owner;
+    // The model starts empty and loads the sample as it loads a saved
+    // document.
+    auto model = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet().get(),
+            VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            .get());
+    model->setOwner(&owner);
+    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel()}});
+    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
+        pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 1, QStringLiteral("the sample text did not load")));
+        return false;
+    }
+    // The table of contents opens the document, on a page of its own after
+    // the title.
+    if (!model->insertTOCAtLocation(mainTextLocation(offsetAfter(model.get(), QStringLiteral("Tarsin sample document\r"))).get())) {
+        pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 2, QStringLiteral("no table of contents was made")));
+        return false;
+    }
+    insertTrackedSentence(model.get());
+    addComment(model.get());
+    pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
+    return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
+}

@@ -1,0 +1,154 @@
+#include "extensions/sample/SampleMainText.h"
+
+#include "extensions/sample/SampleDocument.h"
+#include "extensions/sample/SamplePicture.h"
+
+#include "foundation/records/VXGridRecords.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableValues.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+
+#include "pf/Array.h"
+#include "pf/Error.h"
+
+#include <functional>
+
+pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Dictionary* attributes)
+{
+    pf::Ref<pf::Dictionary> copied = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+    return pf::AttributedString::create(text + eotString(), copied);
+}
+
+namespace {
+
+pf::Ref<VXAutotitle> heading(const QString& stream, const QString& title, const pf::Dictionary* characters)
+{
+    VXAutotitle::Values values;
+    values.streamIdentification = stream;
+    values.attributedTitle = sampleParagraphs(title, characters);
+    values.modelStringLength = uint64_t(title.size());
+    return VXAutotitle::initWithValues(std::move(values));
+}
+
+// One row group a row, two columns: the language and its greeting.
+VXTableRowGroupArray greetingsTable(const pf::Dictionary* characters)
+{
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QStringLiteral("English"), QStringLiteral("Hello")},
+        {QStringLiteral("עברית"), QStringLiteral("שלום")},
+        {QStringLiteral("العربية"), QStringLiteral("مرحبا")},
+    };
+    auto definition =
+        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+            pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
+            VXParagraphDirection::leftToRight(), 0, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray({120, 120}).get(), 0, 0, 0);
+    VXTableRowGroupArray table;
+    for (uint64_t row = 0; row < rows.size(); ++row) {
+        auto cells = pf::Array::withObjects(
+            {VXNewTableCell::initWithGridRectContentsOverrides(VXGridRectMake(0, 0, 1, 1),
+                                                               sampleParagraphs(rows[row].first, characters).get(), nullptr),
+             VXNewTableCell::initWithGridRectContentsOverrides(VXGridRectMake(1, 0, 1, 1),
+                                                               sampleParagraphs(rows[row].second, characters).get(), nullptr)});
+        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), row, rows.size()));
+    }
+    return table;
+}
+
+using ModelString = std::function<pf::Ref<pf::AttributedString>(const pf::Dictionary* attributes)>;
+
+// Puts the run an object makes in the place of the token, with the
+// attributes of the text around it.
+void replaceToken(pf::MutableAttributedString* text, const QString& token, const ModelString& run)
+{
+    const qsizetype at = text->string().indexOf(token);
+    if (at < 0)
+        throw pf::Exception(QStringLiteral("SampleDocument"), QStringLiteral("no token %1").arg(token));
+    const uint64_t offset = uint64_t(at);
+    pf::Ref<pf::Dictionary> around = dictionaryByRemovingInlineAttributes(text->attributesAtIndex(offset, nullptr), true);
+    text->deleteCharactersInRange(pf::makeRange(offset, uint64_t(token.size())));
+    text->insertAttributedStringAtIndex(run(around.get()).get(), offset);
+}
+
+void setRightToLeft(pf::MutableAttributedString* text, const QString& from, const QString& to)
+{
+    const QString plain = text->string();
+    const qsizetype start = plain.indexOf(from);
+    const qsizetype end = plain.indexOf(to, start) + to.size();
+    text->addAttributeValueRange(xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft()),
+                                 pf::makeRange(uint64_t(start), uint64_t(end - start)));
+}
+
+} // namespace
+
+// Objects stand in the plain text as tokens first.
+pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes)
+{
+    using namespace sample;
+    const QString plain = QStringLiteral("Tarsin sample document\r") + QStringLiteral("{chapter-en}\r") + kEnglishSentence
+                          + QStringLiteral(" It holds a footnote{note-en}, a comment on ") + kCommentedWords
+                          + QStringLiteral(" and a tracked change.\r") + QStringLiteral("{section-table}\r")
+                          + QStringLiteral("{table}\r") + QStringLiteral("{section-picture}\r")
+                          + QStringLiteral("{picture}\f") + QStringLiteral("{chapter-he}\r") + kHebrewSentence
+                          + QStringLiteral("{note-he}\r") + QStringLiteral("{section-he}\r")
+                          + QStringLiteral("בטבלה שבעמוד הקודם יש ברכה בכל אחת משלוש השפות.\f")
+                          + QStringLiteral("{chapter-ar}\r") + kArabicSentence + QStringLiteral("{note-ar}\r")
+                          + QStringLiteral("يُكتب النص العربي من اليمين إلى اليسار، مثل العبرية.");
+    auto text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+                    plain, styleSet, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true,
+                    true)
+                    ->mutableCopy();
+    setRightToLeft(text.get(), QStringLiteral("{chapter-he}"), QStringLiteral("مثل العبرية."));
+
+    auto headingRun = [&](const QString& stream, const QString& title) {
+        return [=](const pf::Dictionary* around) {
+            return heading(stream, title, dictionaryByExtractingCharacterAttributes(around).get())->modelString(around);
+        };
+    };
+    auto noteRun = [&](const QString& note) {
+        return [=](const pf::Dictionary* around) {
+            auto noteText = sampleParagraphs(note, around);
+            return VXNote::initWithTextStreamRuntimeID(noteText.get(), footnotes, 0)->modelString(around);
+        };
+    };
+    replaceToken(text.get(), QStringLiteral("{chapter-en}"), headingRun(QStringLiteral("chapter"), QStringLiteral("English")));
+    replaceToken(text.get(), QStringLiteral("{section-table}"), headingRun(QStringLiteral("section"), QStringLiteral("A table")));
+    replaceToken(text.get(), QStringLiteral("{section-picture}"),
+                 headingRun(QStringLiteral("section"), QStringLiteral("A picture")));
+    replaceToken(text.get(), QStringLiteral("{chapter-he}"), headingRun(QStringLiteral("chapter"), QStringLiteral("עברית")));
+    replaceToken(text.get(), QStringLiteral("{section-he}"), headingRun(QStringLiteral("section"), QStringLiteral("טבלה")));
+    replaceToken(text.get(), QStringLiteral("{chapter-ar}"), headingRun(QStringLiteral("chapter"), QStringLiteral("العربية")));
+    replaceToken(text.get(), QStringLiteral("{note-en}"), noteRun(QStringLiteral("A footnote in English.")));
+    replaceToken(text.get(), QStringLiteral("{note-he}"), noteRun(QStringLiteral("הערת שוליים בעברית.")));
+    replaceToken(text.get(), QStringLiteral("{note-ar}"), noteRun(QStringLiteral("حاشية باللغة العربية.")));
+    replaceToken(text.get(), QStringLiteral("{table}"), [](const pf::Dictionary* around) {
+        return VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+            greetingsTable(dictionaryByExtractingCharacterAttributes(around).get()), around);
+    });
+    replaceToken(text.get(), QStringLiteral("{picture}"), [](const pf::Dictionary* around) {
+        const SamplePicture picture = samplePicture();
+        if (picture.png.isEmpty())
+            throw pf::Exception(QStringLiteral("SampleDocument"), QStringLiteral("the picture could not be drawn"));
+        auto data = VXImageData::initWithDataExtensionOriginalFileName(picture.png, QStringLiteral("png"),
+                                                                       QStringLiteral("sample-picture"));
+        return VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+                   data.get(), {double(picture.width), double(picture.height)}, 0)
+            ->modelString(around);
+    });
+    return text;
+}

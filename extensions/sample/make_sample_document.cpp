@@ -1,0 +1,53 @@
+// tarsin-make-sample OUTPUT: makes the sample document again, as a zipped
+// package at OUTPUT. The sources hold the result as
+// extensions/sample/Sample.tarsin; run this after a change that should show
+// in the sample and commit the new file.
+
+#include "extensions/sample/SampleDocument.h"
+
+#include "pf/Error.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+
+// In a build with the leak checker, the memory that fontconfig and Qt's
+// collator keep for the life of the process is theirs, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.tarsin\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    // Saving replaces whatever stands at the path, a folder too (a document
+    // kept as a folder package); here a folder is a mistaken argument.
+    if (QFileInfo(path).isDir()) {
+        std::fprintf(stderr, "%s: is a folder, not the document to write\n", argv[1]);
+        return 1;
+    }
+    pf::Ref<pf::Error> error;
+    bool written = false;
+    try {
+        written = sampleDocumentWriteToPath(path, &error);
+    } catch (const pf::Exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(failure.reason()));
+        return 1;
+    }
+    if (!written) {
+        // The description names the file.
+        if (error)
+            std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
+        else
+            std::fprintf(stderr, "%s: not written\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,273 @@
+// The sample document in the sources opens, on every run, to everything it
+// was made with: so a change that stops documents saved today from opening
+// fails here. The program that makes it is run too, and its new package must
+// open to the same content.
+
+#include "extensions/sample/SampleDocument.h"
+#include "extensions/sample/SampleDocumentOwner.h"
+
+#include "document/package/VXDocumentPackage.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+
+#include "pf/Set.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+// The committed sample, in the sources the test environment names.
+QString committedSample()
+{
+    return QString::fromLocal8Bit(qgetenv("TARSIN_SOURCE_DIR")) + QStringLiteral("/extensions/sample/Sample.tarsin");
+}
+
+// The program is built beside this test program.
+QString makeSampleProgram()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/tarsin-make-sample");
+}
+
+// The characters of a text part, without its end-of-text character.
+std::string partText(const pf::AttributedString* part)
+{
+    QString s = part ? part->string() : QString();
+    if (s.endsWith(QChar(0x0003)))
+        s.chop(1);
+    return text(s);
+}
+
+// Each distinct object the text holds under the key, in text order, with
+// the range of its run.
+template <class T>
+std::vector<std::pair<T*, pf::Range>> objectsUnder(const pf::AttributedString* s, const QString& key)
+{
+    std::vector<std::pair<T*, pf::Range>> found;
+    for (uint64_t offset = 0; offset < s->length();) {
+        pf::Range run;
+        auto* object = dynamic_cast<T*>(s->attributeAtIndex(key, offset, &run));
+        if (object && (found.empty() || found.back().first != object))
+            found.push_back({object, run});
+        offset = run.location + std::max<uint64_t>(run.length, 1);
+    }
+    return found;
+}
+
+class SampleDocumentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sampleDocumentPrepareProgram(); }
+
+    // Opens the package as a document window does: the package's dictionary
+    // loaded into a document model.
+    pf::Ref<VXTarsinDocumentModel> open(const QString& path)
+    {
+        pf::Ref<pf::Error> error;
+        pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
+        EXPECT_TRUE(package) << (error ? text(error->localizedDescription()) : "no package");
+        if (!package)
+            return nullptr;
+        pf::Ref<VXDocumentStyleEnvironment> environment;
+        pf::Ref<VXChangeAuthorList> authors;
+        int64_t versionDelta = -1;
+        pf::Ref<pf::MutableDictionary> dictionary =
+            documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+                package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+        EXPECT_TRUE(dictionary) << (error ? text(error->localizedDescription()) : "no dictionary");
+        EXPECT_EQ(versionDelta, 0) << "written by this version of the format";
+        if (!dictionary)
+            return nullptr;
+        auto model = VXTarsinDocumentModel::initWithText(
+            tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+                QString(), nullptr, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+                .get());
+        model->setOwner(&owner_);
+        EXPECT_TRUE(model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(),
+                                                                                   authors.get()));
+        return model;
+    }
+
+    // Everything the sample was made with, as a reader of the saved
+    // document finds it.
+    void expectSampleContent(const QString& path)
+    {
+        pf::Ref<VXTarsinDocumentModel> model = open(path);
+        ASSERT_TRUE(model);
+        const pf::AttributedString* main = model->mainTextString();
+        const QString plain = main->string();
+        for (const QString& sentence : {sample::kEnglishSentence, sample::kHebrewSentence, sample::kArabicSentence})
+            EXPECT_TRUE(plain.contains(sentence)) << text(sentence);
+        EXPECT_GE(plain.count(QChar(0x000C)), 3) << "the contents, English, Hebrew and Arabic pages";
+        expectHeadingsListedInContents(main);
+        expectFootnotes(main);
+        expectGreetingsTable(main);
+        expectPicture(main);
+        expectCommentAndTrackedChange(main);
+    }
+
+    void expectHeadingsListedInContents(const pf::AttributedString* main)
+    {
+        Strings headings;
+        std::map<QString, uint64_t> headingOffsets;
+        for (const auto& [autotitle, run] : objectsUnder<VXAutotitle>(main, kInlineAutotitleKey)) {
+            headings.push_back(text(autotitle->streamIdentification()) + ": " + partText(autotitle->attributedTitle().get()));
+            headingOffsets[autotitle->uniqueIdentification()] = run.location;
+        }
+        EXPECT_EQ(headings, Strings({"chapter: English", "section: A table", "section: A picture", "chapter: עברית",
+                                     "section: טבלה", "chapter: العربية"}));
+        // The table of contents comes first and points at each heading.
+        const auto locators = objectsUnder<VXLiveLocator>(main, xml_live_locator);
+        ASSERT_EQ(locators.size(), headings.size());
+        for (const auto& [locator, run] : locators) {
+            ASSERT_TRUE(headingOffsets.count(locator->targetIdentifier())) << text(locator->targetIdentifier());
+            EXPECT_LT(run.location, headingOffsets[locator->targetIdentifier()]);
+        }
+        const QString plain = main->string();
+        for (const char* entry : {"1 English\t", "1.1 A table\t", "1.2 A picture\t", "2 עברית\t", "2.1 טבלה\t", "3 العربية\t"})
+            EXPECT_TRUE(plain.contains(QString::fromUtf8(entry))) << entry;
+    }
+
+    void expectFootnotes(const pf::AttributedString* main)
+    {
+        Strings notes;
+        for (const auto& [note, run] : objectsUnder<VXNote>(main, kInlineNoteKey))
+            notes.push_back(text(note->stream()->name()) + ": " + partText(note->text()));
+        EXPECT_EQ(notes, Strings({"Footnotes: A footnote in English.", "Footnotes: הערת שוליים בעברית.",
+                                  "Footnotes: حاشية باللغة العربية."}));
+    }
+
+    void expectGreetingsTable(const pf::AttributedString* main)
+    {
+        const auto runs = objectsUnder<pf::Object>(main, kInlineTableRowGroupKey);
+        ASSERT_FALSE(runs.empty()) << "no table";
+        const VXTableRowGroupArray table = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(main, runs.front().second.location);
+        Strings rows;
+        for (const auto& group : table) {
+            std::string row;
+            for (uint64_t cell = 0; cell < group->cellCount(); ++cell)
+                row += (cell ? " | " : "") + partText(group->cellAtIndex(cell)->contents());
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, Strings({"English | Hello", "עברית | שלום", "العربية | مرحبا"}));
+    }
+
+    void expectPicture(const pf::AttributedString* main)
+    {
+        const auto images = objectsUnder<VXInlineImage>(main, kInlineElementObjectKey);
+        ASSERT_EQ(images.size(), 1u);
+        const VXImageData* data = images.front().first->imageData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(text(data->fileExtension()), "png");
+        const QByteArray png = data->originalData();
+        ASSERT_GE(png.size(), 24);
+        EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+        // The header chunk's size: the picture was kept whole.
+        EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + 16), 120u);
+        EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + 20), 60u);
+    }
+
+    void expectCommentAndTrackedChange(const pf::AttributedString* main)
+    {
+        const QString plain = main->string();
+        const auto comments = objectsUnder<pf::Set>(main, kAnnotationsKey);
+        ASSERT_EQ(comments.size(), 1u);
+        EXPECT_EQ(text(plain.mid(qsizetype(comments.front().second.location), qsizetype(comments.front().second.length))),
+                  text(sample::kCommentedWords));
+        ASSERT_EQ(comments.front().first->count(), 1u);
+        auto* comment = dynamic_cast<VXAnnotation*>(comments.front().first->anyObject());
+        ASSERT_TRUE(comment);
+        EXPECT_EQ(partText(comment->content()), text(sample::kCommentText));
+        EXPECT_EQ(text(comment->author()->name()), text(sample::kAuthorName));
+
+        const auto insertions = objectsUnder<VXCharacterInsertionDeletion>(main, kCharacterInsertionKey);
+        ASSERT_EQ(insertions.size(), 1u);
+        EXPECT_EQ(text(plain.mid(qsizetype(insertions.front().second.location), qsizetype(insertions.front().second.length))),
+                  text(sample::kTrackedInsertion));
+        EXPECT_EQ(text(insertions.front().first->author()->name()), text(sample::kAuthorName));
+    }
+
+    SampleDocumentOwner owner_;
+};
+
+TEST_F(SampleDocumentTest, TheCommittedSampleOpensToEverythingItHolds)
+{
+    expectSampleContent(committedSample());
+}
+
+TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString made = folder.filePath(QStringLiteral("Sample.tarsin"));
+    QProcess program;
+    program.start(makeSampleProgram(), {made});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    expectSampleContent(made);
+    // Not the same bytes: the headings and built-in styles get new unique
+    // identifiers, the tracked change and the zip entries the time of the
+    // making. The text is the same.
+    pf::Ref<VXTarsinDocumentModel> committed = open(committedSample());
+    pf::Ref<VXTarsinDocumentModel> remade = open(made);
+    ASSERT_TRUE(committed && remade);
+    EXPECT_EQ(text(remade->mainTextString()->string()), text(committed->mainTextString()->string()));
+}
+
+TEST_F(SampleDocumentTest, TheProgramRefusesOutputsItCannotWriteAndKeepsFoldersWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath(QStringLiteral("kept.txt"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly) && keptFile.write("mine") == 4);
+    keptFile.close();
+    struct Case {
+        QString output;
+        const char* why;
+    };
+    for (const Case& c : {Case{folder.filePath(QStringLiteral("missing-folder/Sample.tarsin")), "a folder that is not there"},
+                          Case{folder.path(), "an existing folder, which a save would replace"}}) {
+        QProcess program;
+        program.start(makeSampleProgram(), {c.output});
+        ASSERT_TRUE(program.waitForFinished(120000)) << c.why;
+        EXPECT_NE(program.exitCode(), 0) << c.why;
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError()).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(said.contains(c.output)) << c.why << ": " << text(said);
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing-folder"))));
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
+} // namespace

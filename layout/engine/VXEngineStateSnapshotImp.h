@@ -1,0 +1,34 @@
+#pragma once
+// What the layout engine needs to lay text out again from a given point:
+// the note counters, the list numbers and the previous line. The counters
+// and numbers are copies, so later changes of the engine's own state do not
+// reach the snapshot; the engine adopts the snapshot's objects themselves
+// when it returns to it (at most once).
+
+#include "layout/notes/VXNoteState.h"
+#include "layout/pages/VXEngineStateSnapshot.h"
+
+#include "pf/Object.h"
+
+class VXEngineStateSnapshotImp : public pf::Object, public VXEngineStateSnapshot {
+public:
+    // Copies the note state and the list status, keeps the line. Any of
+    // them may be none.
+    static pf::Ref<VXEngineStateSnapshotImp> initWithNoteStateListStatusLastLine(const VXNoteState* noteState,
+                                                                                const pf::Object* listStatus,
+                                                                                pf::Object* lastLine);
+
+    VXNoteState* noteState() const override { return noteState_.get(); }
+    pf::Object* listStatus() const override { return listStatus_.get(); }
+    pf::Object* lastLine() const override { return lastLine_.get(); }
+    void didCrossPages() override;
+
+    const char* className() const override { return "VXEngineStateSnapshotImp"; }
+
+    VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<pf::Object> listStatus, pf::Ref<pf::Object> lastLine);
+
+private:
+    pf::Ref<VXNoteState> noteState_;
+    pf::Ref<pf::Object> listStatus_;
+    pf::Ref<pf::Object> lastLine_;
+};

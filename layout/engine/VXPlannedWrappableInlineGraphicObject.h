@@ -1,0 +1,58 @@
+#pragma once
+// A graphic object (image or text box) that stands in the text like a
+// character but is lifted out of its line and placed at the column's edge
+// or centre, with text flowing beside it. The line that carries it sets its
+// line offset; the column's inlines container sizes and places it.
+
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+
+#include "model/structures/objects/VXGraphicObject.h"
+
+#include "pf/Geometry.h"
+#include "pf/Object.h"
+
+#include <cstdint>
+
+class VXPlannedWrappableInlineGraphicObject : public pf::Object, public VXWrapableInlineElement {
+public:
+    static pf::Ref<VXPlannedWrappableInlineGraphicObject> initWithGraphicObjectOffsetInLine(
+        const pf::Ref<VXGraphicObject>& graphicObject, uint64_t offsetInLine);
+
+    VXGraphicObject* graphicObject() const { return graphicObject_.get(); }
+
+    uint64_t lineOffset() const override { return lineOffset_; }
+    void setLineOffset(uint64_t lineOffset) override { lineOffset_ = lineOffset; }
+    uint64_t offsetInLine() const override { return offsetInLine_; }
+    int32_t wrapAroundTypeValue() const override;
+    void setFlippedOrigin(pf::Point origin) override { flippedOrigin_ = origin; }
+    pf::Point flippedOrigin() const override { return flippedOrigin_; }
+    pf::Rect flippedFrame() const override { return {flippedOrigin_, effectiveSize_}; }
+    pf::Size effectiveSize() const override { return effectiveSize_; }
+    // The object's size with bleed, scaled down in proportion when it is
+    // wider than the column.
+    pf::Size calculateAndSetEffectiveSizeWithColumnWidth(double columnWidth) override;
+    pf::Ref<pf::Object> newRenderingWithContainerHeight(double containerHeight) override;
+    // Subclasses make the rendering; the base raises.
+    pf::Ref<pf::Object> newRenderingWithOrigin(pf::Point origin) override;
+    double wrapAroundExtraSpace() const override;
+    VXXRefTargetRendering* xrefTarget() override { return nullptr; }
+
+    virtual pf::Ref<pf::Object> copyRenderingWithFrameSize(pf::Size frameSize) const;
+
+    const char* className() const override { return "VXPlannedWrappableInlineGraphicObject"; }
+
+    VXPlannedWrappableInlineGraphicObject(const pf::Ref<VXGraphicObject>& graphicObject, uint64_t offsetInLine);
+
+protected:
+    // Wraps an object's rendering at the placed frame, for the subclasses.
+    pf::Ref<pf::Object> placedRendering(pf::Object* rendering, pf::Point origin) const;
+    // The effective size less the frame line, the size the content is drawn at.
+    pf::Size contentFrameSize() const;
+
+private:
+    pf::Ref<VXGraphicObject> graphicObject_;
+    uint64_t lineOffset_ = 0;
+    uint64_t offsetInLine_;
+    pf::Point flippedOrigin_;
+    pf::Size effectiveSize_;
+};
