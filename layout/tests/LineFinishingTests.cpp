@@ -3,7 +3,7 @@
 // squeezed, a tab keeps the text before it in place, and only the glyphs
 // that justification may stretch change width.
 
-#include "layout/tests/LineSettingTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
 

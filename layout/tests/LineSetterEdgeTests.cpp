@@ -4,7 +4,7 @@
 // objects, and wrap segments. Every paragraph still becomes lines that hold
 // all of its characters, and setting always ends.
 
-#include "layout/tests/LineSettingTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // TARSIN_MAKE_BOOK, by default /work/shared/tools/make_book.py); where the
 // tool is missing, paragraphs of the same kind are made here.
 
-#include "layout/tests/LineSettingTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
 

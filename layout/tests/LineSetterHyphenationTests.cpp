@@ -3,7 +3,7 @@
 // and the word minimums), soft hyphens that show their hyphen (a maqaf after
 // Hebrew), and hyphens the provider asks for in a right-to-left word.
 
-#include "layout/tests/LineSettingTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include "layout/lines/VXGlypherMeasures.h"
 #include "typesetting/hyphenation/VXHyphenationResult.h"

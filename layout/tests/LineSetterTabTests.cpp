@@ -3,7 +3,7 @@
 // and a stop past the frame. Positions are along the line from the frame's
 // start edge (the right edge of a right-to-left paragraph).
 
-#include "layout/tests/LineSettingTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
 
