@@ -70,6 +70,7 @@ struct ParagraphSpec {
     int64_t hyphenationLimit = 0;                   // 0: as the dictionary says
     int64_t minWordLength = 0, minBefore = 0, minAfter = 0;   // all 0: as the dictionary says
     double fontSize = 12;
+    bool kashida = false;   // Arabic and Syriac words may be stretched by justification
 };
 
 inline pf::Ref<VXTabGroup> tabGroup(const std::vector<TabStop>& stops)
@@ -108,6 +109,8 @@ inline pf::Ref<pf::Dictionary> paragraphAttributes(const ParagraphSpec& spec)
     d->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
     auto character = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
                                                                          spec.fontSize, VXColor::colorWithWhite(0).get());
+    if (spec.kashida)
+        character->setAttributeForKeyInVariation(VXBool::yes(), kCharacterKashidaKey, 0);
     d->setObjectForKey(pf::Ref<pf::Object>(character), kCharacterStyleKey);
     return d;
 }

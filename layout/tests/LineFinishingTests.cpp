@@ -191,4 +191,46 @@ TEST_F(LineFinishing, ACentredSegmentGetsEqualSlopBeforeAndAfterItsText)
         EXPECT_EQ(line->glyphs[i].fGlyphRunIndex, letter.fGlyphRunIndex);
 }
 
+TEST_F(LineFinishing, JustifiedArabicWithKashidaOnStretchesOnlyItsKashidas)
+{
+    auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
+    ParagraphSpec spec;
+    spec.rtl = true;
+    spec.alignment = VXParagraphAlignmentJustify;
+    spec.kashida = true;
+    auto p = makeParagraph(QStringLiteral("في البدء خلق الله السماوات والأرض وكانت الأرض خربة وخالية وعلى وجه الغمر ظلمة "
+                                          "وروح يرف على وجه المياه وقال ليكن نور فكان ورأى النور أنه حسن"),
+                           spec);
+    const VXGlyphGenerator* gg = p->glyphs.get();
+    const auto lines = setParagraph(setter.get(), *p, 200, finish);
+    ASSERT_GT(lines.size(), 2u);
+    uint64_t kashidas = 0;
+    for (size_t l = 0; l + 1 < lines.size(); ++l) {
+        SCOPED_TRACE(l);
+        const SetLine& line = lines[l];
+        EXPECT_NEAR(line.advance, 200, 0.01);
+        const uint64_t first = GG_CharacterToGlyphOffset(const_cast<VXGlyphGenerator*>(gg), line.start);
+        double extension = -1;
+        for (size_t i = 0; i < line.glyphs.size(); ++i) {
+            const VXGGGlyph& g = line.glyphs[i];
+            const VXGGGlyph& original = gg->glyphs[first + i];
+            if (g.fGlyphMarkedForKashida) {
+                ++kashidas;
+                EXPECT_EQ(VXUDBGetJustificationType(g.fGlyphUnicode), VXJustificationKashida);
+                EXPECT_LT(g.fGlyphContextualFormType, VXContextualFormFinal) << "only initial and medial forms stretch";
+                EXPECT_GT(g.fGlyphKashidaExtension, 0);
+                if (extension < 0)
+                    extension = g.fGlyphKashidaExtension;
+                EXPECT_NEAR(g.fGlyphKashidaExtension, extension, 1e-9) << "every kashida takes the same share";
+                if (g.fOffsetInsideCluster == 0)
+                    EXPECT_NEAR(g.fGlyphX.fFloat, original.fGlyphX.fFloat + g.fGlyphKashidaExtension, 1e-9);
+            } else if (g.fGlyphUnicode == ' ' && g.fGlyphGID != VXGGSqueezedSpaceGlyph && g.fGlyphX.fFloat != 0) {
+                EXPECT_DOUBLE_EQ(g.fGlyphX.fFloat, original.fGlyphX.fFloat) << "spaces keep their width";
+            }
+            EXPECT_FALSE(g.fGlyphMarkedForStretch);
+        }
+    }
+    EXPECT_GT(kashidas, 0u);
+}
+
 } // namespace finishing_tests
