@@ -71,6 +71,7 @@ struct ParagraphSpec {
     int64_t minWordLength = 0, minBefore = 0, minAfter = 0;   // all 0: as the dictionary says
     double fontSize = 12;
     bool kashida = false;   // Arabic and Syriac words may be stretched by justification
+    double whitespaceCompressionLimit = -1;   // percent; -1: as the style says
 };
 
 inline pf::Ref<VXTabGroup> tabGroup(const std::vector<TabStop>& stops)
@@ -91,6 +92,9 @@ inline pf::Ref<pf::Dictionary> paragraphAttributes(const ParagraphSpec& spec)
                               xml_margins);
     style->setAttributeForKey(tabGroup(spec.tabs).get(), xml_tab_stops);
     auto d = pf::MutableDictionary::create();
+    if (spec.whitespaceCompressionLimit >= 0)
+        d->setObjectForKey(pf::Ref<pf::Object>(VXFloat::floatWithNumber(spec.whitespaceCompressionLimit)),
+                           xml_whitespace_compression_limit);
     if (spec.hyphenationDictionary) {
         style->setAttributeForKey(VXBool::yes(), xml_hyphenate);
         style->setAttributeForKey(pf::str(spec.hyphenationDictionary).get(), xml_hyphenation_dictionary_name);

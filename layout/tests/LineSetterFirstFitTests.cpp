@@ -1,7 +1,7 @@
 // The line setter against a plain first-fit breaker written here from the
 // paragraph's own advances and break opportunities: on every paragraph of a
 // long mixed Hebrew, Arabic and English book, at three column widths, in
-// both paragraph directions, every line must hold the same glyphs. The
+// both paragraph directions, ragged and justified, every line must hold the same glyphs. The
 // breaker knows the setter's rules only where they are named below; any
 // other difference is a failure.
 //
@@ -32,6 +32,9 @@ constexpr uint64_t None = ~uint64_t(0);
 //   character is never split; when the group does not fit even on an empty
 //   line it stays whole there.
 // Rule "line separator ends the line".
+// Rule "white space may shrink in justified paragraphs": a glyph also fits
+//   when the spaces since the last tab could give up the fraction of their
+//   width that the paragraph's white-space compression limit allows.
 bool hangs(uint32_t c)
 {
     return c == 0x20 || c == 0xF500 || VXUDBCharacterIsParagraphBreak(c);
@@ -50,13 +53,13 @@ struct ModelLine {
 };
 
 std::vector<ModelLine> firstFit(const VXGlyphGenerator* gg, double frameWidth, double endMargin, double firstStart,
-                                double nextStart)
+                                double nextStart, double compression)
 {
     std::vector<ModelLine> lines;
     for (uint64_t i = 0; i < gg->count;) {
         const double start = lines.empty() ? firstStart : nextStart;
         const double room = frameWidth - endMargin;
-        double advance = 0;
+        double advance = 0, shrinkable = 0;
         uint64_t lastBreak = None, end = gg->count;
         for (uint64_t j = i; j < gg->count; ++j) {
             const VXGGGlyph& g = gg->glyphs[j];
@@ -65,7 +68,7 @@ std::vector<ModelLine> firstFit(const VXGlyphGenerator* gg, double frameWidth, d
                 break;
             }
             const bool tested = !hangs(g.fGlyphUnicode) && g.fOffsetInsideCluster == 0 && j > i;
-            if (tested && !(g.fGlyphX.fFloat - g.fGlyphTrackingExtra.fFloat <= room - (start + advance))) {
+            if (tested && !(g.fGlyphX.fFloat - g.fGlyphTrackingExtra.fFloat <= room - (start + advance) + shrinkable)) {
                 if (!g.fGlyphCanBreakLineBefore && lastBreak != None)
                     end = lastBreak;
                 else if (g.fGlyphIsPartial && groupStart(gg, j) < j)
@@ -76,8 +79,11 @@ std::vector<ModelLine> firstFit(const VXGlyphGenerator* gg, double frameWidth, d
             }
             if (j > i && g.fGlyphCanBreakLineBefore)
                 lastBreak = j;
-            if (g.fOffsetInsideCluster == 0)
+            if (g.fOffsetInsideCluster == 0) {
                 advance += g.fGlyphX.fFloat;
+                if (compression > 0 && VXUDBGetJustificationType(g.fGlyphUnicode) == VXJustificationInterWord)
+                    shrinkable += g.fGlyphX.fFloat * compression;
+            }
         }
         lines.push_back({i, end});
         i = end;
@@ -106,12 +112,17 @@ TEST_F(LineSetterFirstFit, EveryLineOfTheBookMatchesAPlainFirstFitBreakerAtThree
         spec.endMargin = 6;
         spec.indent = n % 3 == 0 ? 30 : 12;   // some first lines indented
         rtlParagraphs += spec.rtl;
+        // Every other paragraph justified, with white space that may shrink by a fifth.
+        const bool justified = n % 2 == 1;
+        spec.alignment = justified ? VXParagraphAlignmentJustify : VXParagraphAlignmentStart;
+        spec.whitespaceCompressionLimit = 80;
         auto p = makeParagraph(texts[n], spec);
         const VXGlyphGenerator* gg = p->glyphs.get();
+        const double compression = justified ? 1 - 80.0 / 100 : 0;
         for (double width : widths) {
             const auto set = setParagraph(setter.get(), *p, width);
             const auto model = firstFit(gg, width, p->attributes->endMargin(), p->attributes->realIndent(),
-                                        p->attributes->realStartMargin());
+                                        p->attributes->realStartMargin(), compression);
             ASSERT_EQ(set.size(), model.size()) << "paragraph " << n << " at " << width;
             for (size_t l = 0; l < set.size(); ++l) {
                 const ModelLine& m = model[l];
