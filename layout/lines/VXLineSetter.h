@@ -90,6 +90,10 @@ public:
     void treatWhitespace(bool endsParagraph);
     void straightenSlopAndSpacerGlyphs();
 
+    // The line flags (VXLineFlags.h) the set line carries of itself, and the
+    // space after it (only where it ends its paragraph with room after).
+    uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
+
     // A packed copy of the line's glyphs with their runs; the line is emptied.
     VXGlyphGenerator* packLineGlyphs();
 

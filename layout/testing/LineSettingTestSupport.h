@@ -72,6 +72,7 @@ struct ParagraphSpec {
     double fontSize = 12;
     bool kashida = false;   // Arabic and Syriac words may be stretched by justification
     double whitespaceCompressionLimit = -1;   // percent; -1: as the style says
+    double spaceAfter = 0;
 };
 
 inline pf::Ref<VXTabGroup> tabGroup(const std::vector<TabStop>& stops)
@@ -91,6 +92,7 @@ inline pf::Ref<pf::Dictionary> paragraphAttributes(const ParagraphSpec& spec)
     style->setAttributeForKey(VXParagraphMargins::marginsWithStartEndIndent(spec.startMargin, spec.endMargin, spec.indent).get(),
                               xml_margins);
     style->setAttributeForKey(tabGroup(spec.tabs).get(), xml_tab_stops);
+    style->setAttributeForKey(VXFloat::floatWithNumber(spec.spaceAfter).get(), xml_space_below);
     auto d = pf::MutableDictionary::create();
     if (spec.whitespaceCompressionLimit >= 0)
         d->setObjectForKey(pf::Ref<pf::Object>(VXFloat::floatWithNumber(spec.whitespaceCompressionLimit)),

@@ -4,6 +4,7 @@
 // objects, and wrap segments. Every paragraph still becomes lines that hold
 // all of its characters, and setting always ends.
 
+#include "layout/lines/VXLineFlags.h"
 #include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +150,9 @@ VXGGGlyph partial(uint64_t offset, double x, uint32_t groupSize, bool breakBefor
 
 class HandMadeLine {
 public:
-    explicit HandMadeLine(double width)
+    explicit HandMadeLine(double width, const ParagraphSpec& spec = {})
     {
-        auto p = makeParagraph(QStringLiteral("x"));
+        auto p = makeParagraph(QStringLiteral("x"), spec);
         attributes_ = p->attributes;
         setter_->setFrameWidth(width);
         setter_->startNewParagraphGlyphAttributesMayContainAnnotations(attributes_.get(), nullptr, false);
@@ -261,6 +262,50 @@ TEST_F(LineSetterEdges, MisuseIsLoggedAndChangesNothing)
     EXPECT_FALSE(line->pushHyphenationPoint());
     EXPECT_EQ(line->glyphCount(), 1u);
     EXPECT_DOUBLE_EQ(line->lineAdvance(), 10);
+}
+
+struct FlagsCase {
+    const char* name;
+    std::vector<uint32_t> characters;
+    bool paragraphStart;
+    uint64_t secondaryOffset;
+    uint32_t flags;
+    double spaceAfter;
+};
+
+TEST_F(LineSetterEdges, ALineCarriesTheFlagsOfItsBreaksAndWhatItHolds)
+{
+    const std::vector<FlagsCase> cases = {
+        {"a line inside a paragraph", {'a', ' '}, false, 0, 0, 0},
+        {"the first line of a paragraph", {'a', ' '}, true, 0, 0x1, 0},
+        {"a first line at a secondary offset is not first", {'a'}, true, 1, 0, 0},
+        {"a paragraph end with room after", {'a', '\r'}, false, 0, 0x2 | 0x400, 6},
+        {"a page break", {'a', 0x000C}, true, 0, 0x1 | 0x6 | 0x400, 6},
+        {"a page-style break: no room after", {'a', 0xF501}, false, 0, 0x1E, 0},
+        {"a page-style break on a first line", {0xF501}, true, 0, 0x1F, 0},
+        {"a section break: no room after", {'a', 0xF502}, false, 0, 0x12, 0},
+        {"a column break", {'a', 0xF503}, false, 0, 0x22 | 0x400, 6},
+        {"slop after the break does not hide it", {'a', '\r', 0xF40F}, false, 0, 0x2 | 0x400, 6},
+        {"a reference and a bookmark", {0xF6FA, 'a', 0xF6FB}, false, 0, 0x800, 0},
+        {"an inline text container", {0xF6FE}, false, 0, 0x1000, 0},
+        {"a hyperlink and a live locator", {0xF702, 0xF705}, false, 0, 0x10000, 0},
+        {"an index mark and a story point", {0xF703, 0xF704}, false, 0, 0x40000 | 0x80000, 0},
+    };
+    ParagraphSpec spec;
+    spec.spaceAfter = 6;
+    for (const FlagsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandMadeLine line(300, spec);
+        if (!c.paragraphStart)
+            line->startNewLinePreviousHyphenationLimitIndex(0, 0);
+        std::vector<VXGGGlyph> glyphs;
+        for (size_t i = 0; i < c.characters.size(); ++i)
+            glyphs.push_back(glyph(c.characters[i], i, 5, false));
+        line.push(glyphs);
+        double after = -1;
+        EXPECT_EQ(line->lineFlagsWithSecondaryOffsetSpaceAfter(c.secondaryOffset, &after), c.flags);
+        EXPECT_EQ(after, c.spaceAfter);
+    }
 }
 
 } // namespace edge_tests
