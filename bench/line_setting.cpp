@@ -1,0 +1,132 @@
+// Setting 2,000 paragraphs of the mixed Hebrew, Arabic and English book into
+// lines at a 15 cm column, ours beside Pango's in the same run: ours from the
+// text (paragraph glyphs, then the line setter), and the setter alone from
+// glyphs made beforehand; Pango's pango_layout_set_text, pango_layout_set_width
+// and pango_layout_get_lines on the same paragraphs, font family and size.
+// Lines per second. Also: one paragraph of about 1,000 words set again after
+// a one-character edit (its glyphs made again and all its lines set).
+//
+// The book comes from the tool named by TARSIN_MAKE_BOOK (default
+// /work/shared/tools/make_book.py); without it, paragraphs of the same kind
+// are made by the layout testing library.
+
+#include "layout/testing/LineSettingTestSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <vector>
+
+namespace {
+
+constexpr double Column = 15 / 2.54 * 72;   // 15 cm in points
+
+struct BenchParagraph {
+    QString text;
+    std::unique_ptr<linetest::Paragraph> shaped;
+    QByteArray utf8;
+};
+
+std::vector<BenchParagraph>& paragraphs()
+{
+    static std::vector<BenchParagraph> all = [] {
+        linetest::startUp();
+        bool fromTool = false;
+        std::vector<BenchParagraph> list;
+        for (const QString& text : linetest::bookParagraphs(2000, &fromTool)) {
+            linetest::ParagraphSpec spec;
+            spec.rtl = linetest::isRightToLeft(text);
+            list.push_back({text, linetest::makeParagraph(text, spec), text.toUtf8()});
+        }
+        return list;
+    }();
+    return all;
+}
+
+void BM_LineSettingFromText(benchmark::State& state)
+{
+    auto& all = paragraphs();
+    auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
+    uint64_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        for (BenchParagraph& p : all) {
+            NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+                p.shaped->text.get(), 0, p.shaped->attributes->direction() == 1 ? 3 : 0, p.shaped->glyphs.get(), nullptr,
+                nullptr, nullptr, nullptr, Column, false);
+            GG_ResetCharacterToGlyphOffsetCache(p.shaped->glyphs.get());
+            lines += linetest::setParagraph(setter.get(), *p.shaped, Column).size();
+        }
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_LineSettingFromText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LineSettingFromGlyphs(benchmark::State& state)
+{
+    auto& all = paragraphs();
+    auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
+    uint64_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        for (BenchParagraph& p : all)
+            lines += linetest::setParagraph(setter.get(), *p.shaped, Column).size();
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_LineSettingFromGlyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PangoLayoutLines(benchmark::State& state)
+{
+    auto& all = paragraphs();
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_resolution(context, 72);   // one Pango unit per point, as ours
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 12");
+    pango_context_set_font_description(context, font);
+    uint64_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        for (const BenchParagraph& p : all) {
+            PangoLayout* layout = pango_layout_new(context);
+            pango_layout_set_auto_dir(layout, TRUE);
+            pango_layout_set_text(layout, p.utf8.constData(), int(p.utf8.size()));
+            pango_layout_set_width(layout, int(Column * PANGO_SCALE));
+            lines += uint64_t(g_slist_length(pango_layout_get_lines(layout)));
+            g_object_unref(layout);
+        }
+    }
+    pango_font_description_free(font);
+    g_object_unref(context);
+    g_object_unref(map);
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_PangoLayoutLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ParagraphSetAgainAfterAnEdit(benchmark::State& state)
+{
+    linetest::startUp();
+    QString text;
+    for (int word = 0; word < 1000; ++word)
+        text += QStringLiteral("word%1 ").arg(word % 97);
+    auto p = linetest::makeParagraph(text);
+    auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString edited = text;
+        edited[100 + (edit++ % 50)] = QChar(u'x');
+        p = linetest::makeParagraph(edited);   // the edited text and its attributes, made outside the timing
+        state.ResumeTiming();
+        NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+            p->text.get(), 0, 0, p->glyphs.get(), nullptr, nullptr, nullptr, nullptr, Column, false);
+        GG_ResetCharacterToGlyphOffsetCache(p->glyphs.get());
+        benchmark::DoNotOptimize(linetest::setParagraph(setter.get(), *p, Column).size());
+    }
+}
+BENCHMARK(BM_ParagraphSetAgainAfterAnEdit)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+} // namespace

@@ -1,0 +1,134 @@
+#pragma once
+// Sets one line of a paragraph's shaped glyphs at a time. The line provider
+// starts the paragraph and each line, pushes the paragraph's glyphs one by
+// one and drives hyphenation and wrap segments; the setter decides glyph by
+// glyph whether the glyph still fits, where the line must end (at the last
+// break opportunity, at a soft hyphen, at a hyphenation point or inside an
+// overlong word), how wide each tab is, and how the line is cut into
+// segments beside wrapped objects.
+//
+// Positions are points along the line direction from the frame's start edge
+// (its right edge in a right-to-left paragraph). The setter knows nothing of
+// pages or vertical placement. The glyph array of the line is reused from
+// line to line; glyph records are copied by value.
+
+#include "layout/lines/VXLineSetterState.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
+
+#include "pf/Object.h"
+
+#include <cstdint>
+
+class VXEffectiveParagraphAttributes;
+class VXHyphenationResult;
+class VXLayoutProcessOwner;
+
+class VXLineSetter : public pf::Object {
+public:
+    static pf::Ref<VXLineSetter> initWithLayoutOwner(VXLayoutProcessOwner* layoutOwner);
+    ~VXLineSetter() override;
+
+    void setFrameWidth(double width);
+    double frameWidth() const { return frameWidth_; }
+
+    void startNewParagraphGlyphAttributesMayContainAnnotations(const VXEffectiveParagraphAttributes* paragraph,
+                                                               VXGlyphRunAttributesArray* glyphAttributes,
+                                                               bool mayContainAnnotations);
+    void startNewLinePreviousHyphenationLimitIndex(double startMargin, uint8_t previousHyphenationLimitIndex);
+
+    // Whether the glyph was taken; NO when the line (or segment) ends before it.
+    bool pushGlyph(const VXGGGlyph& glyph);
+    // Room left between the pen and the end of the line (or segment).
+    double horizontalLimit();
+
+    void recalcEffectiveMaxPosition();
+    void adaptMarginsToFrameWidth();
+    void terminateLastNonDeterminedTab();
+
+    // Hyphenation.
+    void enterHyphenationMode(bool isHebrew);
+    bool pushHyphenationPoint();
+    void hyphenationFallback();
+    void realiseLastHyphen() { hyphenationFallback(); }
+    VXGGGlyph makeAutohyphenGlyphWithOriginalGlyphIndexIsHebrew(uint64_t index, bool isHebrew) const;
+    void tryToHyphenateFromLineStartLineStartGlyphOffset(VXHyphenationResult* hyphenation, uint64_t lineStartGlyphOffset);
+    uint8_t hyphenationLimitIndex() const { return s_.inHyphenMode ? uint8_t(s_.lastLineHyphenationLimit + 1) : 0; }
+
+    // Wrap segments.
+    void setIsSegmented(bool segmented);
+    void startSegmentWithRangeOffset(VXFloatRange range, uint64_t offset);
+    void finalizeSegment(uint64_t offset);
+    uint64_t segmentCharacterCount() const;
+    bool segmentDone() const { return s_.segmentDone; }
+
+    // Story points shown inline are set on narrow lines of their own layout.
+    void setStoryPointLineMode(bool on);
+
+    // Queries.
+    bool lineDone() const { return s_.lineDone; }
+    bool isEmpty() const { return !s_.containsRealGlyphs; }
+    bool isTerminatedBySoftHyphen() const { return s_.isTerminatedBySoftHyphen; }
+    bool lessThenOneWordFitted() const { return s_.lessThenOneWordFitted; }
+    double nextStartMargin() const { return s_.nextStartMargin; }
+    uint64_t characterCount() const { return GG_CharacterCount(lineGlyphs_); }
+    uint64_t glyphCount() const { return lineGlyphs_->count; }
+
+    // What line finishing reads: the glyphs set so far and the measures.
+    const VXGlyphGenerator* lineGlyphs() const { return lineGlyphs_; }
+    double lineAdvance() const { return s_.lineAdvance; }
+    double startMargin() const { return s_.startMargin; }
+    double endMargin() const { return s_.endMargin; }
+    const VXLineSetterState& state() const { return s_; }
+    VXListLevelAttributes* listLevelAttributes() const { return listLevelAttributes_.get(); }
+    VXEffectiveTabs* effectiveTabs() const { return effectiveTabs_.get(); }
+
+    // Finishing: trailing white space squeezed and the remaining width
+    // distributed by the paragraph's alignment; slop and spacer glyphs given
+    // the runs of their neighbours.
+    void treatWhitespace(bool endsParagraph);
+    void straightenSlopAndSpacerGlyphs();
+
+    // The line flags (VXLineFlags.h) the set line carries of itself, and the
+    // space after it (only where it ends its paragraph with room after).
+    uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
+
+    // A packed copy of the line's glyphs with their runs; the line is emptied.
+    VXGlyphGenerator* packLineGlyphs();
+
+    const char* className() const override { return "VXLineSetter"; }
+
+    // Use initWithLayoutOwner; public only for pf::make.
+    VXLineSetter();
+
+private:
+    void prepareLimits();
+    void resetLineState();
+    bool appendGlyph(VXGGGlyph glyph);
+    void appendUnconditionally(const VXGGGlyph& glyph);
+    void endLineOrSegment();
+    bool fits(const VXGGGlyph& glyph);
+    bool refuseGlyph(const VXGGGlyph& glyph);
+    bool takeGroupMember(const VXGGGlyph& glyph);
+    void cutBackTo(uint64_t length);
+    void pushTab(VXGGGlyph& glyph, bool* skipFitTest);
+    void rememberSoftHyphen(const VXGGGlyph& marker);
+    bool pushTableRowGroup(const VXGGGlyph& glyph);
+    double decimalTabTextWidth(uint64_t tabIndex) const;
+    double tabFrameWidth() const;
+    double finishSegment(uint64_t first, uint64_t* end, bool closedBySlop, double used, double available,
+                         bool endsParagraph);
+    double justifySegment(uint64_t first, uint64_t end, bool closedBySlop, double used, double available,
+                          bool endsParagraph);
+    double segmentEnd() const { return s_.segmentRange.location + s_.segmentRange.length; }
+    bool isBoundedFrame() const { return frameWidth_ < VXUnboundedFrameWidth; }
+
+    VXLayoutProcessOwner* layoutOwner_ = nullptr;   // not retained
+    double frameWidth_ = VXUnboundedFrameWidth;
+    VXGlyphGenerator* lineGlyphs_ = nullptr;
+    pf::Ref<VXEffectiveTabs> effectiveTabs_;
+    pf::Ref<VXListLevelAttributes> listLevelAttributes_;
+    VXLineSetterState s_;
+    VXStoryModeSettings storyModeSettingsStash_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The number (or bullet) that the first line of a list paragraph carries.
+// Items are numbered while they are laid out, not when they are edited: the
+// layout engine steps each symbol it places through its VXListStatus, which
+// gives the symbol its index within its level; the symbol turns that index
+// into the item's text through its level's attributes.
+
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Object.h"
+
+#include <array>
+#include <cstdint>
+
+// The running item counters of list levels 1 to 9 (index 0 is unused).
+using VXListCounters = std::array<int64_t, 10>;
+
+class VXListSymbol : public pf::Object {
+public:
+    static pf::Ref<VXListSymbol> initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
+        double position, bool isRTL, VXListLevelAttributes* levelAttributes, int32_t level, int64_t startAtIndex);
+
+    double position() const { return position_; }
+    bool isRTL() const { return isRTL_; }
+    VXListLevelAttributes* levelAttributes() const { return levelAttributes_.get(); }
+    int32_t level() const { return level_; }
+    int64_t startAtIndex() const { return startAtIndex_; }
+
+    int64_t index() const { return index_; }
+    // A different index makes the symbol's drawn form stale.
+    void setIndex(int64_t index);
+
+    // The item's text: the number index + start-at in the level's notation
+    // and format, ended with the end-of-text character. None without level
+    // attributes.
+    pf::Ref<pf::AttributedString> resolvedString() const;
+
+    // Whether the drawn form must be made again (after a change of index).
+    // Drawing the symbol belongs to the line strikes; until it is drawn the
+    // symbol needs a refresh.
+    bool needsRefresh() const { return needsRefresh_; }
+    void setRefreshed() { needsRefresh_ = false; }
+
+    // The counters of the status just before this symbol was stepped, so that
+    // numbering can start again from here.
+    const VXListCounters& cache_listStatus() const { return cacheListStatus_; }
+    void setCache_listStatus(const VXListCounters& counters) { cacheListStatus_ = counters; }
+
+    const char* className() const override { return "VXListSymbol"; }
+
+    // Use initWithPositionIsRTLLevelAttributesLevelStartAtIndex; public only for pf::make.
+    VXListSymbol() = default;
+
+private:
+    double position_ = 0;
+    bool isRTL_ = false;
+    pf::Ref<VXListLevelAttributes> levelAttributes_;
+    int32_t level_ = 1;
+    int64_t startAtIndex_ = 0;
+    int64_t index_ = 0;
+    bool needsRefresh_ = true;
+    VXListCounters cacheListStatus_{};
+};
