@@ -132,7 +132,7 @@ void MutableAttributedString::addAttributeValueRange(const QString& name, const 
             return Ref<Dictionary>(attributes);
         auto updated = attributes->mutableCopy();
         updated->setObjectForKey(value, name);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 
@@ -151,7 +151,7 @@ void MutableAttributedString::addAttributesRange(const Dictionary* attributes, R
             return Ref<Dictionary>(current);
         auto updated = current->mutableCopy();
         updated->addEntriesFromDictionary(attributes);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 
@@ -162,7 +162,7 @@ void MutableAttributedString::removeAttributeRange(const QString& name, Range r)
             return Ref<Dictionary>(attributes);
         auto updated = attributes->mutableCopy();
         updated->removeObjectForKey(name);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 
