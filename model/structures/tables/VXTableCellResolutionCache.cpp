@@ -3,6 +3,8 @@
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableValues.h"
 
+#include "VXAttributedStringAdditions.h"
+
 VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition) : definition_(definition)
 {
 }
@@ -33,5 +35,19 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
+    entry.renderedOverrides = entry.attributes->mutableCopy();
     return entries_.emplace(key, std::move(entry)).first->second;
+}
+
+void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)
+{
+    if (!text)
+        return;
+    mapAttributesInRangeWithBlock(text, pf::makeRange(0, text->length()), [&](pf::Dictionary* attributes) {
+        if (!attributes)
+            return pf::Ref<pf::Dictionary>();
+        auto [known, added] = runAttributes_.insert(pf::Ref<pf::Object>(attributes));
+        return added || known->get() == attributes ? pf::Ref<pf::Dictionary>()
+                                                   : pf::Ref<pf::Dictionary>(static_cast<pf::Dictionary*>(known->get()));
+    });
 }
