@@ -188,6 +188,7 @@ private:
     uint64_t paragraphStart_ = 0;
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
+    pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;

@@ -228,6 +228,7 @@ void VXTarsinXMLStringDecoder::reset()
     listAttributes_ = pf::MutableDictionary::create();
     paragraphAttributes_ = pf::MutableDictionary::create();
     spanAttributes_ = pf::MutableDictionary::create();
+    frozenSpanAttributes_ = nullptr;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
@@ -258,8 +259,11 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
 {
     if (text.isEmpty())
         return;
-    string_->appendAttributedString(
-        pf::AttributedString::create(text, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy())).get());
+    // A span's characters arrive in pieces (text, tabs, breaks, objects):
+    // they share one frozen copy of its attributes while those stay alike.
+    if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
+        frozenSpanAttributes_ = pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
+    string_->appendAttributedString(pf::AttributedString::create(text, frozenSpanAttributes_).get());
 }
 
 bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
