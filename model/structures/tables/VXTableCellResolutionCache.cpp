@@ -1,9 +1,8 @@
 #include "model/structures/tables/VXTableCellResolutionCache.h"
 
+#include "foundation/strings/VXAttributedStringAdditions.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableValues.h"
-
-#include "VXAttributedStringAdditions.h"
 
 VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition) : definition_(definition)
 {
