@@ -250,9 +250,8 @@ pf::Ref<pf::Object> openBenchPackage(const QString& path)
     return opened ? pf::Ref<pf::Object>(opened) : nullptr;
 }
 
-// "peak_MB": how far the resident size rose while opening; "kept_MB": what
-// the opened document holds once the reading is over (freed memory given
-// back first).
+// "peak_MB": how far the resident size rose while opening; "kept_MB": the
+// heap the opened document holds once the reading is over.
 void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
@@ -268,10 +267,15 @@ void BM_OpenPackage(benchmark::State& state)
     packageOpenSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
     packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
     reportPeak(state, startKB);
-    const long beforeKB = benchStartPeakMeasurement();
+    // The heap in use, not the resident size, which keeps pages that the
+    // reading's freed memory left partly used.
+    auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    const double before = heapInUse();
     pf::Ref<pf::Object> kept = openBenchPackage(fixture.path);
-    malloc_trim(0);
-    packageKeptMiB = double(benchMemoryStatusKB("VmRSS:") - beforeKB) / 1024;
+    packageKeptMiB = (heapInUse() - before) / (1024 * 1024);
     state.counters["kept_MB"] = packageKeptMiB;
 }
 

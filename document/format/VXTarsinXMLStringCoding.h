@@ -23,6 +23,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "model/attributes/styles/VXStyleKind.h"
 #include "foundation/xml/VXXMLCoding.h"
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
@@ -189,6 +190,7 @@ private:
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
     pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
+    VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;

@@ -229,6 +229,7 @@ void VXTarsinXMLStringDecoder::reset()
     paragraphAttributes_ = pf::MutableDictionary::create();
     spanAttributes_ = pf::MutableDictionary::create();
     frozenSpanAttributes_ = nullptr;
+    runAttributes_.clear();
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
@@ -580,7 +581,9 @@ void VXTarsinXMLStringDecoder::finishParagraph()
         supplyDefaultCharacterStyle(spanAttributes_.get());
     appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
     const uint64_t end = string_->length();
-    string_->addAttributesRange(paragraphAttributes_.get(), pf::makeRange(paragraphStart_, end - paragraphStart_));
+    const pf::Range paragraph = pf::makeRange(paragraphStart_, end - paragraphStart_);
+    string_->addAttributesRange(paragraphAttributes_.get(), paragraph);
+    runAttributes_.shareInRange(string_.get(), paragraph);
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
 }
 

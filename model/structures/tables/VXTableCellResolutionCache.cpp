@@ -1,6 +1,5 @@
 #include "model/structures/tables/VXTableCellResolutionCache.h"
 
-#include "foundation/strings/VXAttributedStringAdditions.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXTableValues.h"
 
@@ -40,13 +39,5 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
 
 void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)
 {
-    if (!text)
-        return;
-    mapAttributesInRangeWithBlock(text, pf::makeRange(0, text->length()), [&](pf::Dictionary* attributes) {
-        if (!attributes)
-            return pf::Ref<pf::Dictionary>();
-        auto [known, added] = runAttributes_.insert(pf::Ref<pf::Object>(attributes));
-        return added || known->get() == attributes ? pf::Ref<pf::Dictionary>()
-                                                   : pf::Ref<pf::Dictionary>(static_cast<pf::Dictionary*>(known->get()));
-    });
+    runAttributes_.share(text);
 }

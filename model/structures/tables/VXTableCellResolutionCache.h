@@ -14,12 +14,12 @@
 // span of one table's reading or writing. It is never kept on a table in memory, so no
 // later edit of the style or definition can meet a stale entry.
 
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include <map>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 
 class VXTableCellResolutionCache {
 public:
@@ -53,5 +53,5 @@ private:
 
     std::optional<double> alternateRowCount_;
     std::map<Key, Entry> entries_;
-    std::unordered_set<pf::Ref<pf::Object>, pf::RefValueHash, pf::RefValueEqual> runAttributes_;
+    VXRunAttributeSharing runAttributes_;
 };
