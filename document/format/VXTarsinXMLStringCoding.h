@@ -191,6 +191,8 @@ private:
     pf::Ref<pf::MutableDictionary> spanAttributes_;
     pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
+    uint64_t paragraphsRead_ = 0;
+    uint64_t unsharedFrom_ = 0;                        // where the runs not yet shared start
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;

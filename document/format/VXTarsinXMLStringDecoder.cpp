@@ -230,6 +230,8 @@ void VXTarsinXMLStringDecoder::reset()
     spanAttributes_ = pf::MutableDictionary::create();
     frozenSpanAttributes_ = nullptr;
     runAttributes_.clear();
+    paragraphsRead_ = 0;
+    unsharedFrom_ = 0;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
@@ -583,7 +585,12 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     const uint64_t end = string_->length();
     const pf::Range paragraph = pf::makeRange(paragraphStart_, end - paragraphStart_);
     string_->addAttributesRange(paragraphAttributes_.get(), paragraph);
-    runAttributes_.shareInRange(string_.get(), paragraph);
+    // From the second paragraph on (a table cell or a note mostly holds one,
+    // and sharing would only cost it time).
+    if (paragraphsRead_++ > 0) {
+        runAttributes_.shareInRange(string_.get(), pf::makeRange(unsharedFrom_, end - unsharedFrom_));
+        unsharedFrom_ = end;
+    }
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
 }
 

@@ -262,6 +262,9 @@ Ref<Dictionary> MutableDictionary::moveToDictionary()
     auto d = make<Dictionary>();
     d->entries_ = std::move(entries_);
     d->hashes_ = std::move(hashes_);
+    // A frozen set is kept long (a document holds many): no spare room.
+    d->entries_.shrink_to_fit();
+    d->hashes_.shrink_to_fit();
     d->index_ = std::move(index_);
     d->removed_ = removed_;
     removeAllObjects();
