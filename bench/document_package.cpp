@@ -212,6 +212,9 @@ PackageBenchFixture& packageBenchFixture()
 
 double packageOpenSeconds = 0;
 double packageFloorSeconds = 0;
+double packageSaveSeconds[2] = {0, 0};   // folder, zipped
+double packageOpenPeakMiB = 0;
+double packageKeptMiB = 0;
 
 void reportPeak(benchmark::State& state, long startKB)
 {
@@ -223,14 +226,32 @@ void BM_SavePackage(benchmark::State& state)
     PackageBenchFixture& fixture = packageBenchFixture();
     const QString target = fixture.directory.filePath(QStringLiteral("saved.tarsin"));
     const long startKB = benchStartPeakMeasurement();
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         if (!VXWriteDocumentPackageToPath(fixture.document.get(), target, state.range(0) != 0, nullptr))
             state.SkipWithError("saving failed");
+    packageSaveSeconds[state.range(0) != 0] = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
     reportPeak(state, startKB);
     state.counters["chars"] = double(fixture.characters);
     state.counters["main_xml_MB"] = double(fixture.mainXML.size()) / 1e6;
 }
 
+// Opens the fixture's package as the program does; none when it fails.
+pf::Ref<pf::Object> openBenchPackage(const QString& path)
+{
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t delta = 0;
+    auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+        package.get(), &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+    return opened ? pf::Ref<pf::Object>(opened) : nullptr;
+}
+
+// "peak_MB": how far the resident size rose while opening; "kept_MB": the
+// heap the opened document holds once the reading is over.
 void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
@@ -238,19 +259,24 @@ void BM_OpenPackage(benchmark::State& state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        pf::Ref<pf::Error> error;
-        pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(fixture.path, &error);
-        pf::Ref<VXDocumentStyleEnvironment> environment;
-        pf::Ref<VXChangeAuthorList> authors;
-        int64_t delta = 0;
-        auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+        pf::Ref<pf::Object> opened = openBenchPackage(fixture.path);
         if (!opened)
             state.SkipWithError("opening failed");
         benchmark::DoNotOptimize(opened.get());
     }
     packageOpenSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
     reportPeak(state, startKB);
+    // The heap in use, not the resident size, which keeps pages that the
+    // reading's freed memory left partly used.
+    auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    const double before = heapInUse();
+    pf::Ref<pf::Object> kept = openBenchPackage(fixture.path);
+    packageKeptMiB = (heapInUse() - before) / (1024 * 1024);
+    state.counters["kept_MB"] = packageKeptMiB;
 }
 
 // libxml2 with its limits for large input lifted, doing nothing per event.
@@ -303,8 +329,16 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (packageFloorSeconds > 0 && packageOpenSeconds > 0)
-        std::printf("\nopen %.3f s, libxml2 SAX floor %.3f s: open / floor = %.1f\n", packageOpenSeconds, packageFloorSeconds,
-                    packageOpenSeconds / packageFloorSeconds);
+    const double floor = packageFloorSeconds;
+    const double xmlMiB = double(packageBenchFixture().mainXML.size()) / (1024 * 1024);
+    if (floor > 0 && packageOpenSeconds > 0)
+        std::printf("\nopen %.3f s, libxml2 SAX floor %.3f s: open / floor = %.1f\n", packageOpenSeconds, floor,
+                    packageOpenSeconds / floor);
+    if (floor > 0 && packageSaveSeconds[0] > 0 && packageSaveSeconds[1] > 0)
+        std::printf("save folder %.3f s, zipped %.3f s: save / floor = %.1f, %.1f\n", packageSaveSeconds[0],
+                    packageSaveSeconds[1], packageSaveSeconds[0] / floor, packageSaveSeconds[1] / floor);
+    if (packageOpenPeakMiB > 0)
+        std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB), document kept %.0f MiB\n", packageOpenPeakMiB,
+                    packageOpenPeakMiB / xmlMiB, xmlMiB, packageKeptMiB);
     return 0;
 }

@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace {
@@ -82,14 +84,24 @@ private:
     std::vector<VXTableRowGroupArray> tables_;
 };
 
-QByteArray archiveOfReadingTables(int64_t count)
+std::vector<VXTableRowGroupArray> readingTables(int64_t count)
 {
     const pf::Ref<VXTableStyle> style = VXTableStyle::defaultTableStyle();
     std::vector<VXTableRowGroupArray> tables;
     for (int64_t i = 0; i < count; ++i)
         tables.push_back(readingTable(style));
+    return tables;
+}
+
+QByteArray archiveOfTables(std::vector<VXTableRowGroupArray> tables)
+{
     auto root = pf::Dictionary::withStringKeys({{QStringLiteral("tables"), pf::make<ReadingTablesWriter>(std::move(tables))}});
     return VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<VXTarsinXMLArchiver>(root.get())->regularFileContents();
+}
+
+QByteArray archiveOfReadingTables(int64_t count)
+{
+    return archiveOfTables(readingTables(count));
 }
 
 pf::Ref<pf::Array> readTablesOfArchive(const QByteArray& xml)
@@ -112,12 +124,16 @@ void ReadTables(benchmark::State& state)
     const QByteArray xml = archiveOfReadingTables(count);
     pf::Ref<pf::Array> tables;
     long peakKB = 0;
+    double readNanoseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tables = nullptr;
         const long startKB = benchStartPeakMeasurement();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         tables = readTablesOfArchive(xml);
+        readNanoseconds += double(timer.nsecsElapsed());
         benchmark::DoNotOptimize(tables.get());
         peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
     }
@@ -130,16 +146,36 @@ void ReadTables(benchmark::State& state)
         state.SkipWithError("a table did not read back with its rows");
         return;
     }
-    state.counters["cells"] = double(count * kReadingTableRows * kReadingTableColumns);
+    const double cells = double(count * kReadingTableRows * kReadingTableColumns);
+    state.counters["cells"] = cells;
+    state.counters["us_per_cell"] = readNanoseconds / 1e3 / double(state.iterations()) / cells;
     state.counters["MB"] = double(xml.size()) / 1e6;
     state.counters["peak_KiB"] = double(peakKB);
     state.SetBytesProcessed(state.iterations() * int64_t(xml.size()));
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Writing the same tables as the document writer does: every cell rendered
+// with what the style gives it, its attributes pooled.
+void WriteTables(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const std::vector<VXTableRowGroupArray> tables = readingTables(count);
+    qsizetype bytes = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        bytes = archiveOfTables(tables).size();
+    const double cells = double(count * kReadingTableRows * kReadingTableColumns);
+    state.counters["cells"] = cells;
+    state.counters["us_per_cell"] = double(timer.nsecsElapsed()) / 1e3 / double(state.iterations()) / cells;
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(ReadTables)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteTables)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

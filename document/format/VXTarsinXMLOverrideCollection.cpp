@@ -5,6 +5,11 @@
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 
+#include "pf/Number.h"
+
+#include <algorithm>
+#include <vector>
+
 VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCollectionClass& collectionClass,
                                                              const pf::Dictionary* attributes)
     : class_(&collectionClass)
@@ -15,15 +20,34 @@ VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCol
         isEmpty_ = false;
         return;
     }
-    auto taken = pf::MutableDictionary::create();
+    // The entries are taken in the order of the kind's list, which is how
+    // they are written. A text's attribute sets are small beside the lists
+    // (a hundred keys and more), so each entry's place is looked up rather
+    // than each listed key.
+    std::vector<std::pair<int64_t, const pf::Dictionary::Entry*>> ranked;
     if (attributes) {
-        for (const QString& key : *keys) {
-            if (pf::Object* value = attributes->objectForKey(key))
-                taken->setObjectForKey(pf::Ref<pf::Object>(value), key);
-        }
+        const pf::Dictionary* ranks = class_->overrideRanks();
+        for (const auto& entry : *attributes)
+            if (auto* rank = static_cast<pf::Number*>(ranks->objectForKey(entry.key.get())))
+                ranked.emplace_back(rank->longLongValue(), &entry);
     }
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto taken = pf::MutableDictionary::create();
+    for (const auto& [rank, entry] : ranked)
+        taken->setObjectForKey(entry->value, entry->key);
     isEmpty_ = taken->isEmpty();
-    dict_ = pf::dynamicCast<pf::Dictionary>(taken->copy());
+    dict_ = taken;   // never changed again
+}
+
+pf::Ref<pf::Dictionary> VXTarsinXMLOverrideCollection::overrideRanksOfKeys(const QStringList* keys)
+{
+    if (!keys)
+        return nullptr;
+    auto ranks = pf::MutableDictionary::create();
+    for (qsizetype i = 0; i < keys->size(); ++i)
+        if (!ranks->objectForKey(keys->at(i)))
+            ranks->setObjectForKey(pf::numLongLong(int64_t(i)), keys->at(i));
+    return ranks;
 }
 
 bool VXTarsinXMLOverrideCollection::isEqual(const pf::Object* other) const
@@ -43,10 +67,8 @@ bool VXTarsinXMLOverrideCollection::isEqual(const pf::Object* other) const
 
 size_t VXTarsinXMLOverrideCollection::hash() const
 {
-    size_t h = std::hash<std::string>()(class_->className);
-    for (const auto& entry : *dict_)
-        h = pf::hashCombine(h, pf::hashOf(entry.key.get()));
-    return h;
+    // The class is a static record, so its address names it.
+    return pf::hashCombine(std::hash<const void*>()(class_), dict_->keysHash());
 }
 
 void VXTarsinXMLOverrideCollection::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const

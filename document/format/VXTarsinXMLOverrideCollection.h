@@ -29,6 +29,8 @@ struct VXOverrideCollectionClass {
     // The keys the kind takes from an attribute dictionary, in order; none
     // for a kind that keeps the whole dictionary.
     const QStringList* (*allOverrides)();
+    // Each of those keys with its place in that order; none without a list.
+    const pf::Dictionary* (*overrideRanks)();
     // None where keys are their own XML names.
     const pf::Dictionary* (*internalToXMLMapping)();
     const pf::Dictionary* (*xmlToInternalMapping)();
@@ -55,6 +57,8 @@ public:
     void encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 
 protected:
+    // Key → its first place in the list (a number); none for no list.
+    static pf::Ref<pf::Dictionary> overrideRanksOfKeys(const QStringList* keys);
     // Keeps the entries whose keys the kind takes (all of them for a kind
     // without a key list, which is never empty).
     VXTarsinXMLOverrideCollection(const VXOverrideCollectionClass& collectionClass, const pf::Dictionary* attributes);
@@ -76,10 +80,16 @@ public:
     {
         static const VXOverrideCollectionClass description{
             Kind::kClassName,          &Kind::pooledObjectTag,        &Kind::pooledObjectPrefix,
-            &Kind::allOverrides,       &Kind::internalToXMLMapping,   &Kind::xmlToInternalMapping,
-            &Kind::attributeXMLBuilders,
+            &Kind::allOverrides,       &overrideRanks,                &Kind::internalToXMLMapping,
+            &Kind::xmlToInternalMapping, &Kind::attributeXMLBuilders,
         };
         return description;
+    }
+
+    static const pf::Dictionary* overrideRanks()
+    {
+        static const pf::Ref<pf::Dictionary> ranks = overrideRanksOfKeys(Kind::allOverrides());
+        return ranks.get();
     }
 
     // Reads a pooled element of the kind into a plain dictionary under

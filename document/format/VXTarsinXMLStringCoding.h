@@ -23,6 +23,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "model/attributes/styles/VXStyleKind.h"
 #include "foundation/xml/VXXMLCoding.h"
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
@@ -188,6 +189,10 @@ private:
     uint64_t paragraphStart_ = 0;
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
+    pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
+    VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
+    uint64_t paragraphsRead_ = 0;
+    uint64_t unsharedFrom_ = 0;                        // where the runs not yet shared start
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;

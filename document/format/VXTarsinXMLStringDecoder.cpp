@@ -228,6 +228,10 @@ void VXTarsinXMLStringDecoder::reset()
     listAttributes_ = pf::MutableDictionary::create();
     paragraphAttributes_ = pf::MutableDictionary::create();
     spanAttributes_ = pf::MutableDictionary::create();
+    frozenSpanAttributes_ = nullptr;
+    runAttributes_.clear();
+    paragraphsRead_ = 0;
+    unsharedFrom_ = 0;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
@@ -258,8 +262,11 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
 {
     if (text.isEmpty())
         return;
-    string_->appendAttributedString(
-        pf::AttributedString::create(text, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy())).get());
+    // A span's characters arrive in pieces (text, tabs, breaks, objects):
+    // they share one frozen copy of its attributes while those stay alike.
+    if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
+        frozenSpanAttributes_ = pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
+    string_->appendAttributedString(pf::AttributedString::create(text, frozenSpanAttributes_).get());
 }
 
 bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
@@ -576,7 +583,14 @@ void VXTarsinXMLStringDecoder::finishParagraph()
         supplyDefaultCharacterStyle(spanAttributes_.get());
     appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
     const uint64_t end = string_->length();
-    string_->addAttributesRange(paragraphAttributes_.get(), pf::makeRange(paragraphStart_, end - paragraphStart_));
+    const pf::Range paragraph = pf::makeRange(paragraphStart_, end - paragraphStart_);
+    string_->addAttributesRange(paragraphAttributes_.get(), paragraph);
+    // From the second paragraph on (a table cell or a note mostly holds one,
+    // and sharing would only cost it time).
+    if (paragraphsRead_++ > 0) {
+        runAttributes_.shareInRange(string_.get(), pf::makeRange(unsharedFrom_, end - unsharedFrom_));
+        unsharedFrom_ = end;
+    }
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
 }
 

@@ -267,10 +267,14 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     encoder->encodeFloatWithTag(metrics->leadingOverrideBleed(), QStringLiteral("leading-bleed"));
     encoder->encodeFloatWithTag(metrics->trailingOverrideBleed(), QStringLiteral("trailing-bleed"));
     encoder->startChildWithTag(kTableRows);
+    // Nothing changes the definition or its style while the table is
+    // written, so cells that stand alike share one resolution of the style.
+    VXTableCellResolutionCache resolutions(definition);
     for (const auto& group : rowGroups) {
         encoder->startChildWithTag(QStringLiteral("row-group"));
         encoder->encodeArrayWithTagElementTags(group->rowHeights(), kTableRowHeights, QStringLiteral("row-height"));
-        encoder->encodeArrayWithTagElementTags(group->renderedCells().get(), kTableCells, QStringLiteral("cell"));
+        encoder->encodeArrayWithTagElementTags(group->renderedCells(&resolutions).get(), kTableCells,
+                                               QStringLiteral("cell"));
         encoder->endChild();
     }
     encoder->endChild();

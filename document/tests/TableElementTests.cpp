@@ -220,7 +220,7 @@ TEST_F(TableElementTest, FormulasAreWorkedOutAsTablesAreRead)
     EXPECT_FALSE(without[0]->tableDefinition()->containsFormulas());
 }
 
-TEST_F(TableElementTest, SharedResolutionsUnrenderAsEachCellResolvedAlone)
+TEST_F(TableElementTest, SharedResolutionsRenderAndUnrenderAsEachCellResolvedAlone)
 {
     // Cell types of every kind, alternate rows, a style that differs by
     // type, and cells with overrides of their own (paddings among them, which
@@ -280,5 +280,17 @@ TEST_F(TableElementTest, SharedResolutionsUnrenderAsEachCellResolvedAlone)
                 << "cell " << c << " of row " << i << ":\n" << shared[i]->cellAtIndex(c)->description().toStdString()
                 << "\nresolved alone:\n" << alone[i]->cellAtIndex(c)->description().toStdString();
     EXPECT_LT(cache.resolutionCount(), 12u * 8 / 2);   // cells that stand alike share one
+
+    // Writing: the rendered copies made with shared resolutions are those
+    // each cell renders alone.
+    VXTableCellResolutionCache writing(definition.get());
+    for (size_t i = 0; i < table.size(); ++i) {
+        pf::Ref<pf::Array> plain = table[i]->renderedCells();
+        pf::Ref<pf::Array> cached = table[i]->renderedCells(&writing);
+        ASSERT_EQ(cached->count(), plain->count());
+        for (uint64_t c = 0; c < plain->count(); ++c)
+            EXPECT_TRUE(pf::as<VXNewTableCell>(cached->objectAtIndex(c))->isDeeplyEqualIgnoreStyleIDs(plain->objectAtIndex(c), false))
+                << "cell " << c << " of row " << i;
+    }
     expectTablesDeeplyEqual(readTableElement(tableElementXML(table)), table);
 }

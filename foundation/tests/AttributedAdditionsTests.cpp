@@ -1,5 +1,6 @@
 #include "foundation/strings/VXAttributedStringAdditions.h"
 #include "foundation/strings/VXCollectionAdditions.h"
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Number.h"
@@ -110,6 +111,41 @@ TEST(AttributedAdditions, RunsAreWalkedAndRewritten)
     auto mapped = attributedStringByMappingAttributesWithBlock(s.get(), [](pf::Dictionary*) { return attrs({}); });
     EXPECT_EQ(mapped->attributesAtIndex(0, nullptr)->count(), 0u);
     EXPECT_TRUE(s->attributeAtIndex(bold, 0, nullptr));   // the receiver is untouched
+}
+
+TEST(AttributedAdditions, RunsShareSetsWithTheVerySameEntries)
+{
+    // Sets holding the same value objects become one; a set whose value is
+    // only equal (another object) stays its own, so no object read is ever
+    // exchanged for another.
+    const Ref<pf::Object> heavy = pf::str("heavy");
+    const Ref<pf::Object> large = pf::str("large");
+    auto set = [](const Ref<pf::Object>& weight, const Ref<pf::Object>& size) {
+        auto d = pf::MutableDictionary::create();
+        d->setObjectForKey(weight, "weight");
+        if (size)
+            d->setObjectForKey(size, "size");
+        return d->moveToDictionary();
+    };
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("aa"), set(heavy, nullptr)).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("b"), set(heavy, large)).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("cc"), set(heavy, nullptr)).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("d"), set(pf::str("heavy"), large)).get());
+    ASSERT_NE(text->attributesAtIndex(0, nullptr), text->attributesAtIndex(3, nullptr));
+    VXRunAttributeSharing sharing;
+    sharing.share(text.get());
+    EXPECT_EQ(text->attributesAtIndex(0, nullptr), text->attributesAtIndex(3, nullptr));
+    EXPECT_NE(text->attributesAtIndex(0, nullptr), text->attributesAtIndex(2, nullptr));
+    EXPECT_NE(text->attributesAtIndex(2, nullptr), text->attributesAtIndex(5, nullptr));
+    EXPECT_NE(text->attributesAtIndex(5, nullptr)->objectForKey("weight"), heavy.get());
+    // What the text says is unchanged.
+    EXPECT_EQ(text->string(), QStringLiteral("aabccd"));
+    EXPECT_EQ(text->attributesAtIndex(2, nullptr)->objectForKey("size"), large.get());
+    // Later texts meet the sets seen before.
+    auto later = pf::MutableAttributedString::create(QStringLiteral("e"), set(heavy, large));
+    sharing.share(later.get());
+    EXPECT_EQ(later->attributesAtIndex(0, nullptr), text->attributesAtIndex(2, nullptr));
 }
 
 TEST(CollectionAdditions, CallbacksOverArrays)

@@ -132,6 +132,36 @@ TEST(Dictionary, KeepsInsertionOrderAndFindsKeysAtEverySize)
     EXPECT_THROW(d->setObjectForKey(nullptr, "x"), std::invalid_argument);
 }
 
+TEST(Dictionary, TextKeysKeepTheirCharactersWhateverTheirStorage)
+{
+    // Keys named by literals are boxed once and shared; a key handed over as
+    // raw data that its owner rewrites afterwards must keep the characters
+    // it had when it was stored.
+    char16_t storage[] = u"alpha";
+    const auto raw = [&] { return QString::fromRawData(reinterpret_cast<const QChar*>(storage), 5); };
+    auto d = MutableDictionary::create();
+    d->setObjectForKey(Number::withInt(1), raw());
+    d->setObjectForKey(Number::withInt(2), QStringLiteral("beta"));
+    storage[0] = u'A';
+    d->setObjectForKey(Number::withInt(3), raw());
+    auto other = MutableDictionary::create();
+    other->setObjectForKey(Number::withInt(4), QStringLiteral("beta"));
+    EXPECT_EQ(integerValue(d->objectForKey("alpha")), 1);
+    EXPECT_EQ(integerValue(d->objectForKey("Alpha")), 3);
+    EXPECT_EQ(stringValue(d->entries().begin()->key), "alpha");
+    EXPECT_EQ(integerValue(other->objectForKey("beta")), 4);
+
+    // Freezing by moving hands over every entry and empties the source.
+    auto frozen = d->moveToDictionary();
+    EXPECT_EQ(std::string(frozen->className()), "Dictionary");
+    EXPECT_EQ(frozen->count(), 3u);
+    EXPECT_EQ(integerValue(frozen->objectForKey(QStringLiteral("beta"))), 2);
+    EXPECT_TRUE(d->isEmpty());
+    d->setObjectForKey(Number::withInt(5), "gamma");
+    EXPECT_EQ(d->count(), 1u);
+    EXPECT_EQ(frozen->objectForKey("gamma"), nullptr);
+}
+
 TEST(Set, HoldsDistinctMembersInMemberOrder)
 {
     auto s = MutableSet::create();

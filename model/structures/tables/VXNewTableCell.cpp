@@ -95,6 +95,15 @@ void VXNewTableCell::renderWithResolvedAttributes(const VXResolvedTableCellAttri
     overrides_ = resolved->attributes()->mutableCopy();
 }
 
+void VXNewTableCell::renderWithResolvedAttributesSharedOverrides(const VXResolvedTableCellAttributes* resolved,
+                                                                 const pf::Ref<pf::MutableDictionary>& overrides)
+{
+    if (!resolved)
+        return;
+    resolved->applyRenderingOnString(contents_.get());
+    overrides_ = overrides;
+}
+
 void VXNewTableCell::unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved)
 {
     if (resolved)
@@ -109,6 +118,18 @@ void VXNewTableCell::unrenderWithResolvedAttributesCellAttributes(const VXResolv
     resolved->applyUnrenderingOnString(contents_.get());
     if (!overrides_ || !given)
         return;
+    // A cell read from a file usually holds nothing but what the style
+    // gives: drop the set whole rather than entry by entry.
+    bool allGiven = true;
+    for (const auto& entry : *overrides_)
+        if (!cellValuesEqual(entry.value.get(), given->objectForKey(entry.key))) {
+            allGiven = false;
+            break;
+        }
+    if (allGiven) {
+        overrides_ = nullptr;
+        return;
+    }
     pf::Ref<pf::Array> keys = overrides_->allKeys();
     for (const auto& key : *keys)
         if (cellValuesEqual(overrides_->objectForKey(key), given->objectForKey(key)))

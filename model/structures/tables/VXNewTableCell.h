@@ -71,6 +71,9 @@ public:
     // The text gets what the style gives, and the overrides become the full
     // resolved set (how cells are written).
     void renderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
+    // The same with the full resolved set given, taken as it is (not copied).
+    void renderWithResolvedAttributesSharedOverrides(const VXResolvedTableCellAttributes* resolved,
+                                                     const pf::Ref<pf::MutableDictionary>& overrides);
     // Drops from text and overrides what equals what the style gives.
     void unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
     // The same, the overrides compared with the given cell attributes.

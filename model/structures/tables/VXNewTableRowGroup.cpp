@@ -82,13 +82,19 @@ pf::Ref<VXResolvedTableCellAttributes> VXNewTableRowGroup::resolvedAttributesFor
         definition_.get());
 }
 
-pf::Ref<VXNewTableCell> VXNewTableRowGroup::renderedCellCopyAtIndex(uint64_t index) const
+pf::Ref<VXNewTableCell> VXNewTableRowGroup::renderedCellCopyAtIndex(uint64_t index, VXTableCellResolutionCache* cache) const
 {
     VXNewTableCell* cell = cellAt(index);
     if (!cell)
         throw pf::Exception(VXInternalInconsistencyExceptionName,
                             pf::stringWithFormat("%s index out of bounds", "-[VXNewTableRowGroup renderedCellAtIndex:]"));
     pf::Ref<VXNewTableCell> rendered = cell->copyCell();
+    if (cache && cache->definition() == definition_.get() && !cell->overrides()) {
+        const VXTableCellResolutionCache::Entry& entry =
+            cache->styleOnlyResolution(cellTypeRecordForCellGridRect(cell->gridRect()), cell->inverseOuterPadding());
+        rendered->renderWithResolvedAttributesSharedOverrides(entry.resolved.get(), entry.renderedOverrides);
+        return rendered;
+    }
     rendered->renderWithResolvedAttributes(resolvedAttributesForCellAtIndex(index).get());
     return rendered;
 }
@@ -99,11 +105,11 @@ VXNewTableCell* VXNewTableRowGroup::renderedCellAtIndex(uint64_t index) const
     return lastRenderedCell_.get();
 }
 
-pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells() const
+pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells(VXTableCellResolutionCache* cache) const
 {
     auto rendered = pf::MutableArray::withCapacity(cells_->count());
     for (uint64_t i = 0; i < cells_->count(); ++i)
-        rendered->addObject(renderedCellCopyAtIndex(i));
+        rendered->addObject(renderedCellCopyAtIndex(i, cache));
     return rendered;
 }
 
@@ -165,6 +171,8 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
         given = borders;
     }
     cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get());
+    if (cache)
+        cache->shareRunAttributes(cell->contents());
 }
 
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const

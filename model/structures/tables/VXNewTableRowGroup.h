@@ -67,9 +67,13 @@ public:
     // A rendered copy of the cell: its text with what the style gives and
     // the full resolved attribute set as overrides. Past the cells raises
     // the internal-inconsistency exception.
-    pf::Ref<VXNewTableCell> renderedCellCopyAtIndex(uint64_t index) const;
+    // With a cache of the table's definition, a cell without overrides
+    // takes the style's resolution of its place from it and shares its
+    // override set with the cells that stand alike: such copies are for
+    // writing and must not be changed.
+    pf::Ref<VXNewTableCell> renderedCellCopyAtIndex(uint64_t index, VXTableCellResolutionCache* cache = nullptr) const;
     // The rendered copies of every cell: what files hold.
-    pf::Ref<pf::Array> renderedCells() const;
+    pf::Ref<pf::Array> renderedCells(VXTableCellResolutionCache* cache = nullptr) const;
     // Drops from cell i, in place, what the style alone gives it. With a
     // cache of the table's definition, the style-only resolutions come from
     // it (the answers are the same).

@@ -279,12 +279,18 @@ void VXResolvedTableCellAttributes::readAttributes(VXTableCellTypeRecord record,
 
 pf::Ref<pf::Dictionary> VXResolvedTableCellAttributes::attributes() const
 {
-    pf::Ref<pf::Dictionary> defaults = VXTableCellAttributeDefaults::defaultTableCellAttributes();
+    // The defaults are made only when some value is missing, which is rare.
+    pf::Ref<pf::Dictionary> defaults;
     auto attributes = pf::MutableDictionary::create();
     auto put = [&](const pf::Ref<pf::Object>& value, const QString& key) {
-        pf::Ref<pf::Object> chosen = value ? value : pf::Ref<pf::Object>(defaults->objectForKey(key));
-        if (chosen)
-            attributes->setObjectForKey(chosen, key);
+        if (value) {
+            attributes->setObjectForKey(value, key);
+            return;
+        }
+        if (!defaults)
+            defaults = VXTableCellAttributeDefaults::defaultTableCellAttributes();
+        if (pf::Object* given = defaults->objectForKey(key))
+            attributes->setObjectForKey(pf::Ref<pf::Object>(given), key);
     };
     put(topBorder_, QStringLiteral("cell-border-top"));
     put(bottomBorder_, QStringLiteral("cell-border-bottom"));
@@ -378,7 +384,7 @@ void VXResolvedTableCellAttributes::processRenderingOnString(pf::MutableAttribut
                         edited()->removeObjectForKey(entry.key.get());
             }
         }
-        return changed ? pf::Ref<pf::Dictionary>(changed) : pf::Ref<pf::Dictionary>();
+        return changed ? changed->moveToDictionary() : pf::Ref<pf::Dictionary>();
     });
 }
 

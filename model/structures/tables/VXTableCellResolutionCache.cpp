@@ -33,5 +33,11 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
+    entry.renderedOverrides = entry.attributes->mutableCopy();
     return entries_.emplace(key, std::move(entry)).first->second;
+}
+
+void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)
+{
+    runAttributes_.share(text);
 }

@@ -11,9 +11,10 @@
 // the alternate colour; everything else it reads comes from the definition
 // and its table style. The cache therefore belongs to one definition and
 // lives only while nothing can change that definition or its style: the
-// span of one table's reading. It is never kept on a table in memory, so no
+// span of one table's reading or writing. It is never kept on a table in memory, so no
 // later edit of the style or definition can meet a stale entry.
 
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
 #include <map>
@@ -27,10 +28,18 @@ public:
     struct Entry {
         pf::Ref<VXResolvedTableCellAttributes> resolved;
         pf::Ref<pf::Dictionary> attributes;   // resolved->attributes()
+        // A copy of the attributes that rendered copies of cells without
+        // overrides share as theirs (they are written, never changed).
+        pf::Ref<pf::MutableDictionary> renderedOverrides;
     };
     // The style-only resolution of a cell of that record with those hints,
     // made on first request.
     const Entry& styleOnlyResolution(const VXTableCellTypeRecord& record, uint8_t inverseOuterPadding);
+
+    // Makes each run of a cell's text take the attribute set equal to its
+    // own that an earlier cell of the table used, so that cells standing
+    // alike share their text attributes instead of holding a copy each.
+    void shareRunAttributes(pf::MutableAttributedString* text);
 
     const VXNewTableDefinition* definition() const { return definition_; }
     // How many distinct resolutions it holds.
@@ -44,4 +53,5 @@ private:
 
     std::optional<double> alternateRowCount_;
     std::map<Key, Entry> entries_;
+    VXRunAttributeSharing runAttributes_;
 };

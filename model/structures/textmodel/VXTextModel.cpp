@@ -28,10 +28,9 @@ namespace {
 
 pf::Ref<pf::MutableAttributedString> textModelMutableCopy(const pf::AttributedString* text)
 {
-    auto copy = pf::MutableAttributedString::create();
-    if (text)
-        copy->appendAttributedString(text);
-    return copy;
+    // A copy shares the characters until one side is edited, so a text just
+    // read is not held twice.
+    return text ? text->mutableCopy() : pf::MutableAttributedString::create();
 }
 
 // Brings the text of an older version up to today's model in place; its

@@ -22,6 +22,10 @@ void VXCharacterSet::add(char16_t c)
 
 bool VXCharacterSet::contains(char16_t c) const
 {
+    // Sets hold marks and controls; most characters of a text fall outside
+    // their span, which two comparisons tell (texts are scanned whole).
+    if (members_.empty() || c < members_.front() || c > members_.back())
+        return false;
     return std::binary_search(members_.begin(), members_.end(), c);
 }
 

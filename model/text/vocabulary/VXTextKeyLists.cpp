@@ -113,10 +113,11 @@ QStringList allCellBorderStyleAttributeKeys()
             QStringLiteral("cell-border-intertype-horizontal"), QStringLiteral("cell-border-intertype-vertical")};
 }
 
-QStringList allCellOuterPaddingAttributeKeys()
+const QStringList& allCellOuterPaddingAttributeKeys()
 {
-    return {QStringLiteral("outer-padding-leading"), QStringLiteral("outer-padding-trailing"),
-            QStringLiteral("outer-padding-top"), QStringLiteral("outer-padding-bottom")};
+    static const QStringList keys{QStringLiteral("outer-padding-leading"), QStringLiteral("outer-padding-trailing"),
+                                  QStringLiteral("outer-padding-top"), QStringLiteral("outer-padding-bottom")};
+    return keys;
 }
 
 QStringList citationDraggingTypes()

@@ -39,7 +39,7 @@ QStringList spreadPartKeyGroupForKey(const QString& key);
 QStringList indexLocatorTypeOptionalAttributes();
 QStringList allTableStylingAttributes();
 QStringList allCellBorderStyleAttributeKeys();
-QStringList allCellOuterPaddingAttributeKeys();
+const QStringList& allCellOuterPaddingAttributeKeys();
 // The pasteboard types a dragged citation comes as.
 QStringList citationDraggingTypes();
 

@@ -7,8 +7,31 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace pf {
+
+namespace {
+
+// Boxes a text key for storing. Keys the program names by a literal are
+// boxed once per thread and shared by every dictionary: a document holds
+// hundreds of thousands of attribute dictionaries over a few hundred such
+// keys, and a box for each entry was a good part of its memory. A literal
+// has no storage header; text without one that is not a literal (raw data a
+// caller may free) is told apart by its content, and the shared box owns a
+// copy of the characters.
+Ref<Object> boxedKey(const QString& key)
+{
+    if (key.data_ptr().isMutable() || key.isEmpty())
+        return str(key);
+    thread_local std::unordered_map<const QChar*, Ref<String>> literals;
+    Ref<String>& boxed = literals[key.constData()];
+    if (!boxed || boxed->value() != key)
+        boxed = String::make(QString(key.constData(), key.size()));
+    return boxed;
+}
+
+} // namespace
 
 Ref<Dictionary> Dictionary::withEntries(std::initializer_list<std::pair<Ref<Object>, Ref<Object>>> entries)
 {
@@ -27,7 +50,7 @@ Ref<Dictionary> Dictionary::withStringKeys(std::initializer_list<std::pair<QStri
     for (auto& [k, v] : entries) {
         if (!v)
             throw std::invalid_argument("Dictionary withStringKeys: value cannot be nil");
-        d->put(str(k), v);
+        d->put(boxedKey(k), v);
     }
     return d;
 }
@@ -44,11 +67,21 @@ size_t Dictionary::positionOfKey(const Object* key) const
 
 size_t Dictionary::positionOfKey(const QString& key) const
 {
+    auto holdsKey = [&](size_t i) {
+        const Object* k = entries_[i].key.get();
+        const QString* text = k ? k->textIfString() : nullptr;
+        return text && *text == key;
+    };
+    // A small dictionary compares the texts, which costs less than hashing
+    // the key (different lengths differ at once).
+    if (!index_.isBuilt()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (holdsKey(i))
+                return i;
+        return SIZE_MAX;
+    }
     // Same hash as String::hash, so text keys are found without boxing.
-    return index_.find(hashes_, qHash(key), [&](size_t i) {
-        auto s = dynamic_cast<const String*>(entries_[i].key.get());
-        return s && s->value() == key;
-    });
+    return index_.find(hashes_, qHash(key), holdsKey);
 }
 
 Object* Dictionary::objectForKey(const Object* key) const
@@ -145,6 +178,15 @@ size_t Dictionary::hash() const
     return h;
 }
 
+size_t Dictionary::keysHash() const
+{
+    size_t h = count();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].key)
+            h += hashMix(hashes_[i]);
+    return h;
+}
+
 Ref<Object> Dictionary::copy() const { return Ref<Object>(const_cast<Dictionary*>(this)); }
 
 QString Dictionary::description() const
@@ -172,7 +214,7 @@ void MutableDictionary::setObjectForKey(const Ref<Object>& value, const QString&
     if (i != SIZE_MAX)
         entries_[i].value = value;
     else
-        put(str(key), value);
+        put(boxedKey(key), value);
 }
 
 void MutableDictionary::removeObjectForKey(const Object* key)
@@ -214,5 +256,19 @@ void MutableDictionary::addEntriesFromDictionary(const Dictionary* other)
 }
 
 Ref<Object> MutableDictionary::copy() const { return immutableCopy(); }
+
+Ref<Dictionary> MutableDictionary::moveToDictionary()
+{
+    auto d = make<Dictionary>();
+    d->entries_ = std::move(entries_);
+    d->hashes_ = std::move(hashes_);
+    // A frozen set is kept long (a document holds many): no spare room.
+    d->entries_.shrink_to_fit();
+    d->hashes_.shrink_to_fit();
+    d->index_ = std::move(index_);
+    d->removed_ = removed_;
+    removeAllObjects();
+    return d;
+}
 
 } // namespace pf

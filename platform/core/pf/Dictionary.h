@@ -51,11 +51,14 @@ public:
 
     bool isEqual(const Object* other) const override;  // same keys with equal values
     size_t hash() const override;
+    // A hash of the keys alone, in any order.
+    size_t keysHash() const;
     Ref<Object> copy() const override;
     const char* className() const override { return "Dictionary"; }
     QString description() const override;
 
 protected:
+    friend class MutableDictionary;
     Ref<Dictionary> immutableCopy() const;
     size_t positionOfKey(const Object* key) const;
     size_t positionOfKey(const QString& key) const;
@@ -88,6 +91,9 @@ public:
     void addEntriesFromDictionary(const Dictionary* other);
 
     Ref<Object> copy() const override;   // an immutable Dictionary
+    // An immutable dictionary that takes over the entries, leaving this one
+    // empty: freezing without copying, for a dictionary nobody else holds.
+    Ref<Dictionary> moveToDictionary();
     const char* className() const override { return "MutableDictionary"; }
 
 private:

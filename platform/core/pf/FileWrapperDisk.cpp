@@ -79,6 +79,12 @@ void recoverBeforeReading(const QString& path)
 
 bool FileWrapperDisk::readContents(int fd, QByteArray& out)
 {
+    // A regular file says its size: room for exactly that spares the
+    // doublings of a growing array, which made reading a large document
+    // hold a third more than the file for a moment.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size < (qint64(1) << 40))
+        out.reserve(qsizetype(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -102,17 +103,16 @@ void MutableAttributedString::transformAttributes(const char* operation, Range r
         return;
     std::vector<AttributeRun> runs = runs_.runsInRange(r.location, r.length);
     // Runs often share a dictionary (a style used again and again): change
-    // each of the first few distinct ones once, and let their runs share the
-    // result too.
-    constexpr size_t Remembered = 16;
-    std::vector<std::pair<const Dictionary*, Ref<Dictionary>>> done;
+    // each distinct one once, and let their runs share the result too (a
+    // section of a document read from a file holds thousands of runs over
+    // a few dozen shared sets).
+    std::unordered_map<const Dictionary*, Ref<Dictionary>> done;
     bool changed = false;
     for (auto& run : runs) {
-        auto known = std::find_if(done.begin(), done.end(),
-                                  [&](const auto& entry) { return entry.first == run.attributes.get(); });
-        Ref<Dictionary> updated = known != done.end() ? known->second : change(run.attributes.get());
-        if (known == done.end() && done.size() < Remembered)
-            done.emplace_back(run.attributes.get(), updated);
+        auto [known, added] = done.try_emplace(run.attributes.get());
+        if (added)
+            known->second = change(run.attributes.get());
+        Ref<Dictionary> updated = known->second;
         if (updated.get() != run.attributes.get()) {
             run.attributes = std::move(updated);
             changed = true;
@@ -132,7 +132,7 @@ void MutableAttributedString::addAttributeValueRange(const QString& name, const 
             return Ref<Dictionary>(attributes);
         auto updated = attributes->mutableCopy();
         updated->setObjectForKey(value, name);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 
@@ -151,7 +151,7 @@ void MutableAttributedString::addAttributesRange(const Dictionary* attributes, R
             return Ref<Dictionary>(current);
         auto updated = current->mutableCopy();
         updated->addEntriesFromDictionary(attributes);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 
@@ -162,7 +162,7 @@ void MutableAttributedString::removeAttributeRange(const QString& name, Range r)
             return Ref<Dictionary>(attributes);
         auto updated = attributes->mutableCopy();
         updated->removeObjectForKey(name);
-        return frozen(updated.get());
+        return frozen(updated->moveToDictionary().get());
     });
 }
 

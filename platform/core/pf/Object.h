@@ -46,6 +46,9 @@ public:
     virtual const char* className() const;
     // Human-readable text, used by the %@ conversion of the formatter.
     virtual QString description() const;
+    // The text of a boxed string, none for any other object: what lookups by
+    // text ask of every key, far cheaper than a cast.
+    virtual const QString* textIfString() const noexcept { return nullptr; }
 
     bool isEqual(const Ref<Object>& other) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finds positions in an insertion-ordered vector by hash and equality.
-// Small collections are searched linearly; larger ones keep a hash table of
-// positions.
+// Small collections are searched linearly; larger ones keep a flat hash
+// table of positions.
 //
 // Removing from the middle of the vector would shift every later position
 // and so cost a rebuild of the table each time. Collections therefore leave a
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <unordered_map>
+#include <stdexcept>
 #include <vector>
 
 namespace pf::detail {
@@ -28,59 +28,106 @@ public:
     template <class Matches>
     size_t find(const std::vector<size_t>& hashes, size_t hash, Matches&& matches) const
     {
-        if (hashes.size() <= LinearLimit || !built_) {
+        if (slots_.empty()) {
             for (size_t i = 0; i < hashes.size(); ++i)
                 if (hashes[i] == hash && matches(i))
                     return i;
             return SIZE_MAX;
         }
-        auto [lo, hi] = table_.equal_range(hash);
-        for (auto it = lo; it != hi; ++it)
-            if (matches(it->second))
-                return it->second;
-        return SIZE_MAX;
+        for (size_t slot = home(hash);; slot = (slot + 1) & mask()) {
+            const uint32_t held = slots_[slot];
+            if (held == 0)
+                return SIZE_MAX;
+            if (hashes[held - 1] == hash && matches(held - 1))
+                return held - 1;
+        }
     }
+
+    // Whether a table is kept (else `find` searches linearly).
+    bool isBuilt() const { return !slots_.empty(); }
 
     // Records that an entry was appended at `position`.
     void appended(const std::vector<size_t>& hashes, size_t position)
     {
-        if (built_)
-            table_.emplace(hashes[position], position);
-        else if (hashes.size() > LinearLimit)
-            rebuild(hashes);
+        if (slots_.empty()) {
+            if (hashes.size() > LinearLimit)
+                rebuild(hashes);
+            return;
+        }
+        if ((used_ + 1) * 2 > slots_.size()) {
+            rebuild(hashes);   // takes in the new position too
+            return;
+        }
+        insert(hashes[position], position);
     }
 
     // Records that the entry at `position` became a hole; no position moves.
     void removed(const std::vector<size_t>& hashes, size_t position)
     {
-        if (!built_)
+        if (slots_.empty())
             return;
-        auto [lo, hi] = table_.equal_range(hashes[position]);
-        for (auto it = lo; it != hi; ++it) {
-            if (it->second == position) {
-                table_.erase(it);
-                return;
-            }
+        size_t slot = home(hashes[position]);
+        while (slots_[slot] != 0 && slots_[slot] != position + 1)
+            slot = (slot + 1) & mask();
+        if (slots_[slot] == 0)
+            return;
+        // Close the gap so that every later entry of the probe stays
+        // reachable from its home slot (no tombstones).
+        for (size_t next = (slot + 1) & mask(); slots_[next] != 0; next = (next + 1) & mask()) {
+            const size_t wanted = home(hashes[slots_[next] - 1]);
+            const bool staysPut = slot <= next ? (slot < wanted && wanted <= next) : (slot < wanted || wanted <= next);
+            if (staysPut)
+                continue;
+            slots_[slot] = slots_[next];
+            slot = next;
         }
+        slots_[slot] = 0;
+        --used_;
     }
 
-    // Positions shifted: build afresh (or drop the table when small).
+    // Positions shifted: build afresh (or drop the table when small). Holes
+    // may be indexed too; `matches` refuses them.
     void rebuild(const std::vector<size_t>& hashes)
     {
-        table_.clear();
-        built_ = hashes.size() > LinearLimit;
-        if (!built_)
+        clear();
+        if (hashes.size() <= LinearLimit)
             return;
-        table_.reserve(hashes.size());
+        if (hashes.size() >= UINT32_MAX / 4)
+            throw std::length_error("pf: collection too large");
+        size_t capacity = 16;
+        while (capacity < hashes.size() * 2 + 2)
+            capacity *= 2;
+        slots_.assign(capacity, 0);
+        shift_ = 64 - unsigned(__builtin_ctzll(capacity));
         for (size_t i = 0; i < hashes.size(); ++i)
-            table_.emplace(hashes[i], i);
+            insert(hashes[i], i);
     }
 
-    void clear() { table_.clear(); built_ = false; }
+    void clear()
+    {
+        slots_.clear();
+        slots_.shrink_to_fit();
+        used_ = 0;
+    }
 
 private:
-    std::unordered_multimap<size_t, size_t> table_;
-    bool built_ = false;
+    // Open addressing with linear probing over position + 1 (0: free), at
+    // most half full. A flat table costs no allocation per entry, which the
+    // many mid-sized attribute dictionaries of a document feel.
+    size_t mask() const { return slots_.size() - 1; }
+    size_t home(size_t hash) const { return size_t((uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void insert(size_t hash, size_t position)
+    {
+        size_t slot = home(hash);
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask();
+        slots_[slot] = uint32_t(position + 1);
+        ++used_;
+    }
+
+    std::vector<uint32_t> slots_;
+    size_t used_ = 0;
+    unsigned shift_ = 64;
 };
 
 // Makes the entry at `position` a hole, counted in `removed`; once the holes
