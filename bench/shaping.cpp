@@ -1,6 +1,7 @@
-// Shaping throughput: 100,000 characters of Arabic in Noto Naskh Arabic and
-// of pointed and cantillated Hebrew in SIL Ezra, in paragraphs of a few
-// sentences. Ours (characters to glyphs, bidi levels, OpenType run shaping)
+// Shaping throughput: 100,000 characters of Arabic in Noto Naskh Arabic, of
+// pointed and cantillated Hebrew in SIL Ezra, and of English prose with many
+// kerning pairs in DejaVu Sans (100,000 and 1,000,000 characters: its kerning
+// is by glyph classes), in paragraphs of a few sentences. Ours (characters to glyphs, bidi levels, OpenType run shaping)
 // beside HarfBuzz's hb_shape on the same paragraphs, font and features (the
 // ones our shaping applies for the script).
 
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr qsizetype kLength = 100000;
+constexpr qsizetype kLongLength = 1000000;
 
 const char* const kArabic[] = {
     "ذَهَبَ الطَّالِبُ إِلَى الْمَكْتَبَةِ فِي الصَّبَاحِ لِيَقْرَأَ كِتَابًا جَدِيدًا.",
@@ -44,19 +46,28 @@ const char* const kHebrew[] = {
     "וְהָאָ֗רֶץ הָיְתָ֥ה יָפָ֛ה וְהַשָּׁמַ֖יִם כְּחֻלִּ֑ים",
 };
 
+const char* const kLatin[] = {
+    "AVENUE WAY, Tuesday. \"You were told,\" said Mr. Yates, \"to take the Voyage to Panama.\"",
+    "The traveller looked at the towering Alps; every valley was yellow with autumn.",
+    "Fjords, wavy yews and two lazy foxes: a quick study of type, kerning and rhythm.",
+    "We'll try LATVIA, PARAGUAY and TOGO tomorrow, or Wyoming if we're very late.",
+    "It was a dark and stormy night; the rain fell in torrents, except at occasional intervals.",
+    "Yesterday Tom wrote: \"Avoid awkward wavy lines.\" Then he took the 7:40 to York.",
+};
+
 // Paragraphs of a few sentences each, to the given length.
-QStringList paragraphs(const char* const* sentences, size_t count)
+QStringList paragraphs(const char* const* sentences, size_t count, qsizetype length = kLength)
 {
     QStringList out;
     QString current;
     qsizetype total = 0;
-    for (size_t i = 0; total < kLength; ++i) {
+    for (size_t i = 0; total < length; ++i) {
         QString sentence = QString::fromUtf8(sentences[i % count]);
-        if (total + sentence.size() > kLength)
-            sentence.truncate(kLength - total);
+        if (total + sentence.size() > length)
+            sentence.truncate(length - total);
         current += sentence;
         total += sentence.size();
-        if (current.size() > 400 || total >= kLength) {
+        if (current.size() > 400 || total >= length) {
             out << current;
             current.clear();
         } else {
@@ -70,13 +81,14 @@ QStringList paragraphs(const char* const* sentences, size_t count)
 struct Setup {
     const char* postscriptName;
     hb_script_t script;
+    hb_direction_t direction;   // ours: the paragraph's direction from it
     const char* features;   // what our shaping does not apply, off for HarfBuzz
     QStringList text;
 };
 
 const Setup& arabic()
 {
-    static const Setup s{"NotoNaskhArabic-Regular", HB_SCRIPT_ARABIC,
+    static const Setup s{"NotoNaskhArabic-Regular", HB_SCRIPT_ARABIC, HB_DIRECTION_RTL,
                          "-liga,-clig,-rclt,-dist,-abvm,-blwm,-mset,-stch,-rtlm,-locl",
                          paragraphs(kArabic, std::size(kArabic))};
     return s;
@@ -84,9 +96,26 @@ const Setup& arabic()
 
 const Setup& hebrew()
 {
-    static const Setup s{"EzraSIL", HB_SCRIPT_HEBREW,
+    static const Setup s{"EzraSIL", HB_SCRIPT_HEBREW, HB_DIRECTION_RTL,
                          "-liga,-clig,-rclt,-dist,-abvm,-blwm,-mset,-stch,-rtlm,-rlig,-calt,-curs,-mkmk",
                          paragraphs(kHebrew, std::size(kHebrew))};
+    return s;
+}
+
+constexpr const char* kLatinFeaturesOff =
+    "-liga,-clig,-rclt,-dist,-abvm,-blwm,-mset,-stch,-rtlm,-ltra,-ltrm,-rtla,-rlig,-calt,-curs";
+
+const Setup& latin()
+{
+    static const Setup s{"DejaVuSans", HB_SCRIPT_LATIN, HB_DIRECTION_LTR, kLatinFeaturesOff,
+                         paragraphs(kLatin, std::size(kLatin))};
+    return s;
+}
+
+const Setup& longLatin()
+{
+    static const Setup s{"DejaVuSans", HB_SCRIPT_LATIN, HB_DIRECTION_LTR, kLatinFeaturesOff,
+                         paragraphs(kLatin, std::size(kLatin), kLongLength)};
     return s;
 }
 
@@ -109,17 +138,19 @@ void shapeOurs(benchmark::State& state, const Setup& setup)
             GG_RemoveAllGlyphs(gg);
             gg->scriptsResolved = 0;
             GG_StartNewRun(gg, run);
+            // What every glyph of the paragraph shares, set once: a glyph
+            // record is 136 bytes.
+            VXGGGlyph g{};
+            g.fGlyphScript = VXOTScriptDefault;
+            g.fGlyphGlypher = font.get();
+            g.fGlyphScale = 12;
+            g.fClusterSize = 1;
+            g.fGlyphCharacterCount = 1;
             for (qsizetype i = 0; i < paragraph.size(); ++i) {
                 const uint32_t c = paragraph.at(i).unicode();
                 const VXUDBCharacterData& data = VXUDBGetCharacterData(c);
-                VXGGGlyph g{};
                 g.fGlyphUnicode = c;
                 g.fGlyphOffset = uint64_t(i);
-                g.fGlyphScript = VXOTScriptDefault;
-                g.fGlyphGlypher = font.get();
-                g.fGlyphScale = 12;
-                g.fClusterSize = 1;
-                g.fGlyphCharacterCount = 1;
                 g.fGlyphDirection = int16_t(data.direction);
                 g.fGlyphJoiningClass = int16_t(data.joiningClass);
                 g.fGlyphContextualFormType = 3;
@@ -127,7 +158,7 @@ void shapeOurs(benchmark::State& state, const Setup& setup)
                 g.fGlyphGID = gid == 0xFFFF ? 0 : gid;
                 GG_AppendGlyph(gg, g);
             }
-            GG_ResolveDirectionsAndRemoveMarkers(gg, 3, true);
+            GG_ResolveDirectionsAndRemoveMarkers(gg, setup.direction == HB_DIRECTION_RTL ? 3 : 0, true);
             for (uint64_t a = 0; a < gg->count;) {
                 uint64_t b = a + 1;
                 while (b < gg->count && gg->glyphs[b].fGlyphDirLevel == gg->glyphs[a].fGlyphDirLevel)
@@ -168,7 +199,7 @@ void shapeHarfBuzz(benchmark::State& state, const Setup& setup)
             hb_buffer_clear_contents(buffer);
             hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(paragraph.utf16()), int(paragraph.size()), 0,
                                 int(paragraph.size()));
-            hb_buffer_set_direction(buffer, HB_DIRECTION_RTL);
+            hb_buffer_set_direction(buffer, setup.direction);
             hb_buffer_set_script(buffer, setup.script);
             hb_buffer_set_language(buffer, language);
             hb_shape(font, buffer, features.data(), unsigned(features.size()));
@@ -186,9 +217,17 @@ void BM_ShapeArabicOurs(benchmark::State& state) { shapeOurs(state, arabic()); }
 void BM_ShapeArabicHarfBuzz(benchmark::State& state) { shapeHarfBuzz(state, arabic()); }
 void BM_ShapeHebrewOurs(benchmark::State& state) { shapeOurs(state, hebrew()); }
 void BM_ShapeHebrewHarfBuzz(benchmark::State& state) { shapeHarfBuzz(state, hebrew()); }
+void BM_ShapeLatinOurs(benchmark::State& state) { shapeOurs(state, latin()); }
+void BM_ShapeLatinHarfBuzz(benchmark::State& state) { shapeHarfBuzz(state, latin()); }
+void BM_ShapeLatin1MOurs(benchmark::State& state) { shapeOurs(state, longLatin()); }
+void BM_ShapeLatin1MHarfBuzz(benchmark::State& state) { shapeHarfBuzz(state, longLatin()); }
 BENCHMARK(BM_ShapeArabicOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeArabicHarfBuzz)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeHebrewOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeHebrewHarfBuzz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeLatinOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeLatinHarfBuzz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeLatin1MOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeLatin1MHarfBuzz)->Unit(benchmark::kMillisecond);
 
 }   // namespace

@@ -203,11 +203,13 @@ template <class Glyph> void VXFont::positionGlyphs(Glyph* glyphs, uint64_t count
 
 template <class Glyph> int64_t VXFont::positionOTGlyphs(Glyph* glyphs, uint64_t count, int64_t tracking, bool rtl)
 {
-    designUnitsWidths();
+    const std::vector<uint16_t>& widths = designUnitsWidths();
     int64_t sum = 0;
     if (tracking == 0) {
         for (uint64_t i = 0; i < count; ++i) {
-            const int64_t width = getDesignGlyphWidth(glyphs[i].fGlyphGID);
+            const uint16_t glyph = glyphs[i].fGlyphGID;
+            const int64_t width =
+                glyph < numOfGlyphs_ && glyph < widths.size() ? widths[glyph] : getDesignGlyphWidth(glyph);
             if (rtl)
                 sum -= width;
             glyphs[i].fGlyphX.fInt = sum;

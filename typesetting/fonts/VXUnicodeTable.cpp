@@ -579,6 +579,8 @@ uint16_t UnicodeTableLookupGlyphID(VXUnicodeTable* table, uint32_t codePoint)
 {
     if (!table)
         return kSpecialNone;
+    if (codePoint < table->directGlyphs.size())
+        return table->directGlyphs[codePoint];
     for (;;) {
         const uint32_t fixed = fixedAnswer(codePoint);
         if (fixed == kUseSpace) {
@@ -729,6 +731,11 @@ VXUnicodeTable* UnicodeTableCreateFromCmap(VXFontTableSpan cmap, uint16_t family
         break;
     }
     HackUnicodeTableIfNeeded(table, cmap, familyResourceID);
+    // The table no longer changes: the direct answers can be worked out.
+    std::vector<uint16_t> direct(VXUnicodeTableDirectCount);
+    for (uint32_t c = 0; c < VXUnicodeTableDirectCount; ++c)
+        direct[c] = UnicodeTableLookupGlyphID(table, c);
+    table->directGlyphs = std::move(direct);
     return table;
 }
 

@@ -66,7 +66,14 @@ struct VXUnicodeTable {
     uint16_t singleGlyph = VXNoGlyph;     // kind 6
     uint32_t format10FirstCode = 0;       // kind 7
     std::vector<uint16_t> format10Glyphs;
+    // The answers of UnicodeTableLookupGlyphID for the code points below
+    // VXUnicodeTableDirectCount (the alphabetic scripts up to Arabic and
+    // Syriac), worked out once the table is complete: every character shaped
+    // asks, and a search of the subtable per character was a tenth of shaping.
+    std::vector<uint16_t> directGlyphs;
 };
+
+inline constexpr uint32_t VXUnicodeTableDirectCount = 0x0800;
 
 // The table of a platform font; null when the font has no cmap table.
 VXUnicodeTable* UnicodeTableCreate(const VXPlatformFont* font);

@@ -22,9 +22,16 @@ void resolveStretch(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
     uint64_t pendingStart = first;   // glyphs from here on still wait for a real tag
     for (uint64_t i = first; i < end; ++i) {
         const uint32_t c = gg->glyphs[i].fGlyphUnicode;
-        if (c < rangeFirst || c > rangeLast)
-            rangeTag = GetOTScript(c, &rangeFirst, &rangeLast);
-        uint32_t tag = rangeTag;
+        uint32_t tag;
+        if (c < 0x80) {
+            // What the blocks give ASCII, without searching them: Latin text
+            // goes from letters to spaces and back at every word.
+            tag = (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? kLatn : VXOTScriptDefault;
+        } else {
+            if (c < rangeFirst || c > rangeLast)
+                rangeTag = GetOTScript(c, &rangeFirst, &rangeLast);
+            tag = rangeTag;
+        }
         if (tag == VXOTScriptDefault)
             tag = previous;
         if (tag != VXOTScriptDefault && previous == VXOTScriptDefault)

@@ -76,8 +76,8 @@ bool VXGPOS_ApplyPairPositionFormat2(VXOTApplyContext& ctx, size_t subtable, uin
     const uint16_t format2 = t.u16(subtable + 6);
     const uint16_t class1Count = t.u16(subtable + 12);
     const uint16_t class2Count = t.u16(subtable + 14);
-    const uint16_t class1 = VXOTClassAtOffset(t, subtable, t.u16(subtable + 8), first);
-    const uint16_t class2 = VXOTClassAtOffset(t, subtable, t.u16(subtable + 10), VXOTGlyphID(ctx, second));
+    const uint16_t class1 = VXOTSubtableClass(ctx, 0, subtable, t.u16(subtable + 8), first);
+    const uint16_t class2 = VXOTSubtableClass(ctx, 1, subtable, t.u16(subtable + 10), VXOTGlyphID(ctx, second));
     if (class1 >= class1Count || class2 >= class2Count)
         return false;
     const size_t recordSize = 2 * (size_t(ValueRecordSize(format1)) + ValueRecordSize(format2));

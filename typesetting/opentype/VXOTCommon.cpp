@@ -3,7 +3,6 @@
 #include "foundation/logging/VXLog.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -123,7 +122,15 @@ uint16_t VXOTClassAtOffset(const VXOTBytes& t, size_t base, uint16_t offset, uin
     return offset ? GetGlyphClass(t, base + offset, glyph) : 0;
 }
 
-uint16_t ValueRecordSize(uint16_t valueFormat) { return uint16_t(std::popcount(unsigned(valueFormat & 0xFF))); }
+uint16_t ValueRecordSize(uint16_t valueFormat)
+{
+    // The bits of the low byte counted by halves: std::popcount becomes a
+    // library call without the popcnt instruction, and this runs per pair.
+    unsigned bits = valueFormat & 0xFFu;
+    bits = bits - ((bits >> 1) & 0x55u);
+    bits = (bits & 0x33u) + ((bits >> 2) & 0x33u);
+    return uint16_t((bits + (bits >> 4)) & 0x0Fu);
+}
 
 VXGGValueRecord ResolveValueRecord(const VXOTBytes& t, uint16_t valueFormat, size_t record)
 {

@@ -13,6 +13,12 @@ struct Sequence {
     size_t base;       // coverages: the table their offsets count from
     size_t classDef;
     VXOTClassDefProc classOf;
+    const VXOTClassArray* classes = nullptr;   // the class table read into an array, if it was
+
+    uint16_t classOfGlyph(const VXOTBytes& t, uint16_t glyph) const
+    {
+        return classes ? classes->classOf(glyph) : classOf(t, classDef, glyph);
+    }
 };
 
 bool elementMatches(const VXOTApplyContext& ctx, const Sequence& s, uint16_t k, uint16_t glyph)
@@ -22,7 +28,7 @@ bool elementMatches(const VXOTApplyContext& ctx, const Sequence& s, uint16_t k, 
     case Sequence::Glyphs:
         return value == glyph;
     case Sequence::Classes:
-        return s.classOf(ctx.t, s.classDef, glyph) == value;
+        return s.classOfGlyph(ctx.t, glyph) == value;
     case Sequence::Coverages:
         return value != 0 && GetCoverageIndex(ctx.t, s.base + value, glyph) != VXOTNotCovered;
     }
@@ -158,9 +164,12 @@ bool matchChainRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, cons
 
 Sequence glyphSequence() { return {Sequence::Glyphs, 0, 0, 0, 0, GenericClassDefProc}; }
 
-Sequence classSequence(const VXOTBytes& t, size_t subtable, uint16_t classDefOffset)
+// The class sequence of the subtable's class table number `which` (see
+// VXOTSubtableClass).
+Sequence classSequence(const VXOTApplyContext& ctx, size_t subtable, size_t which, uint16_t classDefOffset)
 {
-    return {Sequence::Classes, 0, 0, 0, subtable + classDefOffset, classReader(t, subtable, classDefOffset)};
+    const VXOTClassArray* array = ctx.classes ? ctx.classes[which] : nullptr;
+    return {Sequence::Classes, 0, 0, 0, subtable + classDefOffset, classReader(ctx.t, subtable, classDefOffset), array};
 }
 
 }   // namespace
@@ -179,8 +188,8 @@ bool MatchContextClassRule(const VXOTApplyContext& ctx, size_t subtable, uint64_
     const uint16_t glyph = VXOTGlyphID(ctx, p);
     if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
-    const Sequence classes = classSequence(t, subtable, t.u16(subtable + 4));
-    const uint16_t cls = classes.classOf(t, classes.classDef, glyph);
+    const Sequence classes = classSequence(ctx, subtable, 0, t.u16(subtable + 4));
+    const uint16_t cls = classes.classOfGlyph(t, glyph);
     return matchContextRuleSet(ctx, ruleSet(t, subtable, 6, cls), p, classes, match);
 }
 
@@ -216,10 +225,10 @@ bool MatchChainingClassSubrule(const VXOTApplyContext& ctx, size_t subtable, uin
     const uint16_t glyph = VXOTGlyphID(ctx, p);
     if (VXOTFirstCoverageIndex(ctx, subtable, t.u16(subtable + 2), p) == VXOTNotCovered)
         return false;
-    const Sequence backtrack = classSequence(t, subtable, t.u16(subtable + 4));
-    const Sequence input = classSequence(t, subtable, t.u16(subtable + 6));
-    const Sequence lookahead = classSequence(t, subtable, t.u16(subtable + 8));
-    const uint16_t cls = input.classOf(t, input.classDef, glyph);
+    const Sequence backtrack = classSequence(ctx, subtable, 0, t.u16(subtable + 4));
+    const Sequence input = classSequence(ctx, subtable, 1, t.u16(subtable + 6));
+    const Sequence lookahead = classSequence(ctx, subtable, 2, t.u16(subtable + 8));
+    const uint16_t cls = input.classOfGlyph(t, glyph);
     return matchChainRuleSet(ctx, ruleSet(t, subtable, 10, cls), p, backtrack, input, lookahead, match);
 }
 

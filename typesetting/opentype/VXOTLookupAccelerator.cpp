@@ -56,6 +56,25 @@ bool addCoverage(const VXOTBytes& t, size_t coverage, uint16_t subtableIndex,
     return entries.size() <= kMaxEntries;
 }
 
+// The class definition tables of a subtable (positions in the table, 0 for
+// none), in the order VXOTLookupAccelerator::classes keeps them.
+std::array<size_t, 3> classDefsOf(const VXOTTableKind& kind, const VXOTBytes& t, uint16_t type, size_t subtable)
+{
+    std::array<size_t, 3> found{0, 0, 0};
+    if (subtable == 0 || t.u16(subtable) != 2)
+        return found;
+    const bool gsub = kind.extensionType == 7;
+    auto at = [&](size_t field) { return t.u16(subtable + field) ? subtable + t.u16(subtable + field) : 0; };
+    if (!gsub && type == 2) {
+        found = {at(8), at(10), 0};
+    } else if (type == (gsub ? 5 : 7)) {
+        found = {at(4), 0, 0};
+    } else if (type == (gsub ? 6 : 8)) {
+        found = {at(4), at(6), at(8)};
+    }
+    return found;
+}
+
 VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, const VXOTLookup& lookup, bool mayGate)
 {
     auto* a = new VXOTLookupAccelerator;
@@ -89,8 +108,11 @@ VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, cons
     a->glyphs.assign(a->entries.empty() ? 0 : last / 64 + 1, 0);
     for (const auto& e : a->entries)
         a->glyphs[(e.key >> 16) >> 6] |= uint64_t(1) << ((e.key >> 16) & 63);
-    // An index by glyph, unless the glyphs are too few for its size.
-    if (!a->entries.empty() && last + 2 <= std::max<size_t>(16 * a->entries.size(), 4096)) {
+    // An index by glyph, unless the glyphs are too few for its size (at
+    // most 64 KiB whatever the count: a kerning lookup of a font of a few
+    // thousand glyphs covers only a hundred of them, and is asked at every
+    // glyph).
+    if (!a->entries.empty() && last + 2 <= std::max<size_t>(16 * a->entries.size(), 16384)) {
         a->firstEntry.assign(last + 2, 0);
         for (const auto& e : a->entries)
             ++a->firstEntry[(e.key >> 16) + 1];
@@ -139,12 +161,39 @@ const VXOTLookupAccelerator* VXOTAcceleratorCache::accelerator(const VXOTTableKi
     VXOTLookupAccelerator* accelerator = slots_[lookupIndex].load(std::memory_order_relaxed);
     if (!accelerator) {
         accelerator = build(kind, t, lookup, bytes_ < kMaxBytesPerTable);
+        readClassArrays(kind, t, accelerator);
         bytes_ += accelerator->subtables.size() * (sizeof(size_t) + sizeof(uint16_t) + sizeof(VXOTSubtableHandler))
             + accelerator->entries.size() * sizeof(VXOTLookupAccelerator::Entry)
             + accelerator->firstEntry.size() * sizeof(uint32_t) + accelerator->glyphs.size() * sizeof(uint64_t);
         slots_[lookupIndex].store(accelerator, std::memory_order_release);
     }
     return accelerator;
+}
+
+void VXOTAcceleratorCache::readClassArrays(const VXOTTableKind& kind, const VXOTBytes& t,
+                                           VXOTLookupAccelerator* accelerator)
+{
+    accelerator->classes.assign(accelerator->subtables.size(), {nullptr, nullptr, nullptr});
+    for (size_t k = 0; k < accelerator->subtables.size(); ++k) {
+        if (!accelerator->handlers[k])
+            continue;
+        const std::array<size_t, 3> classDefs = classDefsOf(kind, t, accelerator->types[k], accelerator->subtables[k]);
+        for (size_t n = 0; n < classDefs.size(); ++n)
+            if (classDefs[n])
+                accelerator->classes[k][n] = classArray(t, classDefs[n]);
+    }
+    bytes_ += accelerator->classes.size() * sizeof(VXOTLookupAccelerator::Classes);
+}
+
+const VXOTClassArray* VXOTAcceleratorCache::classArray(const VXOTBytes& t, size_t classDef)
+{
+    auto [it, added] = classArrays_.try_emplace(classDef);
+    if (added && bytes_ < kMaxBytesPerTable) {
+        it->second = VXOTClassArray::read(t, classDef);
+        if (it->second)
+            bytes_ += it->second->bytes();
+    }
+    return it->second.get();
 }
 
 const std::vector<uint16_t>* VXOTAcceleratorCache::featureLookups(const VXOTBytes& t, uint32_t script,

@@ -8,9 +8,14 @@
 // again. A subtable of an unknown type or format can never apply: it is
 // reported when the accelerator is built and then left out. Built the first
 // time a lookup is applied and kept with the table.
+//
+// The class definition tables the subtables name are read once per table
+// into flat arrays (VXOTClassArray), shared by every subtable that names the
+// same one.
 #pragma once
 
 #include "typesetting/opentype/VXOTBytes.h"
+#include "typesetting/opentype/VXOTClassArray.h"
 
 #include <array>
 #include <atomic>
@@ -36,6 +41,12 @@ struct VXOTLookupAccelerator {
     std::vector<size_t> subtables;
     std::vector<uint16_t> types;
     std::vector<VXOTSubtableHandler> handlers;
+    // Per subtable, its class tables as arrays, in the order the subtable
+    // names them (pair positioning: first and second glyph; context: input;
+    // chained context: backtrack, input, lookahead); none where a subtable
+    // names fewer, or when the table's budget is spent.
+    using Classes = std::array<const VXOTClassArray*, 3>;
+    std::vector<Classes> classes;
 
     struct Entry {
         uint32_t key;        // glyph << 16 | subtable index
@@ -67,7 +78,11 @@ public:
     ~VXOTAcceleratorCache();
 
 private:
+    void readClassArrays(const VXOTTableKind& kind, const VXOTBytes& t, VXOTLookupAccelerator* accelerator);
+    const VXOTClassArray* classArray(const VXOTBytes& t, size_t classDef);
+
     std::mutex mutex_;
+    std::map<size_t, std::unique_ptr<VXOTClassArray>> classArrays_;   // by position in the table
     std::map<std::array<uint32_t, 3>, std::unique_ptr<std::vector<uint16_t>>> features_;
     std::unique_ptr<std::atomic<VXOTLookupAccelerator*>[]> slots_;
     std::atomic<size_t> count_{0};

@@ -54,10 +54,13 @@ bool trySubtable(const VXOTTableKind& kind, VXOTApplyContext& ctx, const VXOTLoo
     size_t subtable;
     uint16_t type;
     VXOTSubtableHandler handler;
+    ctx.classes = nullptr;
     if (accelerator) {
         subtable = accelerator->subtables[k];
         type = accelerator->types[k];
         handler = accelerator->handlers[k];
+        if (k < accelerator->classes.size())
+            ctx.classes = accelerator->classes[k].data();
     } else {
         subtable = VXOTResolveSubtable(kind, ctx.t, lookup.type, VXOTLookupSubtable(ctx.t, lookup, k), &type);
         const uint16_t format = subtable ? ctx.t.u16(subtable) : 0;

@@ -65,6 +65,9 @@ struct VXOTApplyContext {
     int depth;                    // nesting of contextual lookups
     VXOTApplyBudget* budget;
     VXOTCursiveChain cursive{};   // of the lookup being applied
+    // The class tables of the subtable being applied, read into arrays
+    // (VXOTLookupAccelerator::classes), or none.
+    const VXOTClassArray* const* classes = nullptr;
 };
 
 struct VXOTApplyResult {
@@ -138,6 +141,17 @@ inline uint16_t VXOTFirstCoverageIndex(const VXOTApplyContext& ctx, size_t subta
     if (ctx.firstCoverageIndex != VXOTUnknownCoverage)
         return uint16_t(ctx.firstCoverageIndex);
     return offset ? GetCoverageIndex(ctx.t, subtable + offset, VXOTGlyphID(ctx, p)) : VXOTNotCovered;
+}
+
+// The class of a glyph in the subtable's class table number `which` (in the
+// order VXOTLookupAccelerator::classes keeps them) at `offset` from the
+// subtable: from its array when the table has one, else from the table.
+inline uint16_t VXOTSubtableClass(const VXOTApplyContext& ctx, size_t which, size_t subtable, uint16_t offset,
+                                  uint16_t glyph)
+{
+    if (ctx.classes && ctx.classes[which])
+        return ctx.classes[which]->classOf(glyph);
+    return VXOTClassAtOffset(ctx.t, subtable, offset, glyph);
 }
 
 // Applies the lookups of a feature (for the script and language; a Greek run

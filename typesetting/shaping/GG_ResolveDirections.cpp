@@ -1,6 +1,7 @@
 #include "typesetting/shaping/GG_ResolveDirections.h"
 
 #include "unicode/bidi/VXBidiAlgorithm.h"
+#include "unicode/database/VXUDB.h"
 
 #include <vector>
 
@@ -26,6 +27,34 @@ void removeMarkers(VXGlyphGenerator* gg)
     gg->count = kept;
 }
 
+// The classes that resolve to level 0 in a left-to-right paragraph holding
+// nothing else: no right-to-left letter or Arabic number and no explicit
+// embedding means every European number follows a left-to-right letter (or
+// the paragraph's start) and so becomes one, and every neutral stands between
+// left-to-right sides.
+bool staysOnLevelZero(int32_t direction)
+{
+    switch (direction) {
+    case VXDirL:
+    case VXDirEN:
+    case VXDirES:
+    case VXDirET:
+    case VXDirCS:
+    case VXDirNSM:
+    case VXDirBN:
+    case VXDirB:
+    case VXDirS:
+    case VXDirWS:
+    case VXDirON:
+    case VXDirHyphenMinus:
+    case VXDirOpeningBracket:
+    case VXDirClosingBracket:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Scratch buffers shared by the paragraphs shaped on one thread; they only grow.
 thread_local std::vector<int32_t> tClasses;
 thread_local std::vector<uint16_t> tLevels;
@@ -44,9 +73,18 @@ void GG_ResolveDirectionsAndRemoveMarkers(VXGlyphGenerator* gg, int32_t paragrap
         tClasses.resize(gg->capacity);
         tLevels.resize(gg->capacity);
     }
+    bool allOnLevelZero = paragraphDirection == 0;
     for (uint64_t i = 0; i < gg->count; ++i) {
         const VXGGGlyph& g = gg->glyphs[i];
         tClasses[i] = takesParagraphDirection(g.fGlyphUnicode) ? paragraphDirection : g.fGlyphDirection;
+        allOnLevelZero = allOnLevelZero && staysOnLevelZero(tClasses[i]);
+    }
+    if (allOnLevelZero) {
+        // Most paragraphs of left-to-right text: nothing to resolve.
+        for (uint64_t i = 0; i < gg->count; ++i)
+            gg->glyphs[i].fGlyphDirLevel = 0;
+        removeMarkers(gg);
+        return;
     }
     VXBidiAlgorithm::resolveDirectionsUnicodeDirectionsLevelsCount(uint32_t(paragraphDirection), tClasses.data(),
                                                                  tLevels.data(), gg->count);

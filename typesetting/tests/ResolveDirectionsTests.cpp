@@ -3,11 +3,14 @@
 #include "typesetting/tests/GlyphFixture.h"
 
 #include "typesetting/shaping/GG_ResolveDirections.h"
+#include "unicode/bidi/VXBidiAlgorithm.h"
 #include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,5 +73,34 @@ TEST(ResolveDirections, LevelsAndMarkers)
         EXPECT_EQ(levels(gg.get()), c.levels) << c.what;
         for (uint64_t i = 0; i < gg->count; ++i)
             EXPECT_FALSE(gg->glyphs[i].fGlyphIsMarker) << c.what;
+    }
+}
+
+// Left-to-right paragraphs without right-to-left letters, Arabic numbers or
+// embeddings are put on level 0 without the full resolution: random mixes of
+// the classes that allows, and of the same with one character that needs the
+// resolution, give the full algorithm's levels.
+TEST(ResolveDirections, LeftToRightParagraphsGetTheFullAlgorithmsLevels)
+{
+    const std::u32string ltr = U"aZ 09+-$%,.:/\t()[]!?\u0300\u00AD\u2028\u00A0";
+    const std::u32string others = U"\u05D0\u0627\u0661\u202B\u202C\u202A\u202D\u202E";
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        std::u32string text;
+        const size_t length = 1 + random() % 40;
+        for (size_t k = 0; k < length; ++k)
+            text += ltr[random() % ltr.size()];
+        if (round % 2)
+            text[random() % length] = others[random() % others.size()];
+        GlyphArray gg = glyphsOf(text);
+        std::vector<int32_t> classes;
+        for (char32_t c : text)
+            classes.push_back(c == U'\t' || c == U'\u2028' ? 0 : int32_t(VXUDBGetCharacaterDirection(c)));
+        std::vector<uint16_t> expected(classes.size());
+        VXBidiAlgorithm::resolveDirectionsUnicodeDirectionsLevelsCount(0, classes.data(), expected.data(), classes.size());
+        GG_ResolveDirectionsAndRemoveMarkers(gg.get(), 0, true);
+        ASSERT_EQ(gg->count, text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+            EXPECT_EQ(gg->glyphs[i].fGlyphDirLevel, expected[i]) << "round " << round << " at " << i;
     }
 }
