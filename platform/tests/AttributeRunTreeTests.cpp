@@ -179,3 +179,46 @@ TEST(AttributeRunTree, BulkBuildCopyAndLargeSplices)
         expectMatches(tree, model);
     }
 }
+
+// Typing and deleting one character at a time in a text whose every character
+// is a run of its own: the lookups that take one run away, join an inserted
+// character to the run before or after it, or put a run of its own between
+// two others, all across leaf edges, agree with the model.
+TEST(AttributeRunTree, SingleCharacterEditsAmongOneCharacterRuns)
+{
+    const uint32_t seed = testSeed(20261218);
+    SCOPED_TRACE(seedNote(seed));
+    std::mt19937 rng(seed);
+    auto random = [&](uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n)(rng); };
+    Palette palette;
+    AttributeRunTree tree(4);
+    std::vector<AttributeRun> runs;
+    std::vector<int> model;
+    for (int i = 0; i < 300; ++i) {
+        runs.push_back({1, palette.pick(i % 3, i % 2)});
+        model.push_back(i % 3);
+    }
+    tree.assign(runs);
+    for (int step = 0; step < 6000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const bool grow = model.size() < 100 || (model.size() < 500 && random(1) == 0);
+        if (grow) {
+            const uint64_t at = random(model.size());
+            // The kind of a neighbour (to join it) or any kind.
+            int kind = int(random(Kinds - 1));
+            if (at > 0 && random(2) == 0)
+                kind = model[at - 1];
+            else if (at < model.size() && random(1) == 0)
+                kind = model[at];
+            tree.replace(at, 0, {{1, palette.pick(kind, int(random(1)))}});
+            model.insert(model.begin() + at, kind);
+        } else {
+            const uint64_t at = random(model.size() - 1);
+            tree.replace(at, 1, {});
+            model.erase(model.begin() + at);
+        }
+        expectMatches(tree, model);
+        if (HasFatalFailure())
+            return;
+    }
+}

@@ -3,18 +3,49 @@
 #include "pf/String.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 VXKeySet::VXKeySet(const QStringList& keys)
 {
-    for (qsizetype i = 0; i < keys.size(); ++i)
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         order_.insert(keys[i], int(i));
+        const size_t bit = filterBit(keys[i]);
+        filter_[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+}
+
+size_t VXKeySet::filterBit(const QString& key)
+{
+    if (key.isEmpty())
+        return 0;
+    const size_t length = size_t(key.size());
+    return (length * 61 + size_t(key.front().unicode()) * 7 + size_t(key.back().unicode())) % 1024;
+}
+
+bool VXKeySet::mayHold(const QString& key) const
+{
+    const size_t bit = filterBit(key);
+    return (filter_[bit / 64] >> (bit % 64)) & 1;
+}
+
+// The text of a key that may be in the set, or none. Keys are plain boxed
+// strings: their exact type is checked first, which costs far less than a
+// dynamic cast.
+const QString* VXKeySet::keyText(const pf::Object* key) const
+{
+    const pf::String* text = nullptr;
+    if (key && typeid(*key) == typeid(pf::String))
+        text = static_cast<const pf::String*>(key);
+    else
+        text = dynamic_cast<const pf::String*>(key);
+    return text && mayHold(text->value()) ? &text->value() : nullptr;
 }
 
 bool VXKeySet::contains(const pf::Object* key) const
 {
-    auto* text = dynamic_cast<const pf::String*>(key);
-    return text && order_.contains(text->value());
+    const QString* text = keyText(key);
+    return text && order_.contains(*text);
 }
 
 bool VXKeySet::intersects(const pf::Dictionary* attributes) const
@@ -45,8 +76,8 @@ pf::Ref<pf::MutableDictionary> VXKeySet::extractFrom(const pf::Dictionary* attri
         return extracted;
     std::vector<std::pair<int, const pf::Dictionary::Entry*>> found;
     for (const auto& entry : *attributes)
-        if (auto* text = dynamic_cast<const pf::String*>(entry.key.get())) {
-            auto at = order_.find(text->value());
+        if (const QString* text = keyText(entry.key.get())) {
+            auto at = order_.find(*text);
             if (at != order_.end())
                 found.emplace_back(*at, &entry);
         }

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
+
 class VXKeySet {
 public:
     explicit VXKeySet(const QStringList& keys);
@@ -28,5 +31,13 @@ public:
     uint64_t countIn(const pf::Dictionary* attributes) const;
 
 private:
+    // Most entries of a dictionary are under keys of no given kind: a filter
+    // over each key's length and its first and last unit rules most of them
+    // out without hashing the key.
+    static size_t filterBit(const QString& key);
+    bool mayHold(const QString& key) const;
+    const QString* keyText(const pf::Object* key) const;
+
+    std::array<uint64_t, 16> filter_{};
     QHash<QString, int> order_;   // key -> place in the list
 };

@@ -130,6 +130,12 @@ void VXString::endModification()
         return;
     pf::Ref<VXString> keepAlive(this);
     const VXTextModelDemage demage = demage_->getDemage();
+    // The clients are told from a copy of the list, since one may unregister
+    // while it is told; a single client (the usual case) needs no copy.
+    if (nonRetainedClients_->count() == 1) {
+        nonRetainedClients_->objectAtIndex(0)->vxStringClientStringChangedDemage(this, demage);
+        return;
+    }
     for (VXStringClient* client : nonRetainedClients_->allObjects())
         client->vxStringClientStringChangedDemage(this, demage);
 }

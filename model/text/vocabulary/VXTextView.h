@@ -26,21 +26,36 @@ constexpr bool VXIsBreakOrControlCandidate(char16_t c)
 
 namespace vxtextview {
 
+#ifdef __SSE2__
+// The lanes of eight units that hold candidates, all bits set.
+inline __m128i candidateLanes(const char16_t* units)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(x, _mm_set1_epi16(0x1F)), _mm_setzero_si128());
+    const __m128i block = _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(short(0xFFF0))), _mm_set1_epi16(short(0xF500)));
+    return _mm_or_si128(control, block);
+}
+
+// Whether any of 32 units is a candidate: a paragraph of ordinary text is
+// passed over with one test per 32 units.
+inline bool candidateAmong32(const char16_t* units)
+{
+    const __m128i lanes = _mm_or_si128(_mm_or_si128(candidateLanes(units), candidateLanes(units + 8)),
+                                       _mm_or_si128(candidateLanes(units + 16), candidateLanes(units + 24)));
+    return _mm_movemask_epi8(lanes) != 0;
+}
+#endif
+
 // The index of the first candidate in units[0, count); count when none.
 inline size_t firstCandidate(const char16_t* units, size_t count)
 {
     size_t i = 0;
 #ifdef __SSE2__
-    const __m128i belowSpace = _mm_set1_epi16(0x1F);
-    const __m128i highMask = _mm_set1_epi16(short(0xFFF0));
-    const __m128i breakBlock = _mm_set1_epi16(short(0xF500));
-    for (; i + 8 <= count; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(x, belowSpace), _mm_setzero_si128());
-        const __m128i block = _mm_cmpeq_epi16(_mm_and_si128(x, highMask), breakBlock);
-        if (_mm_movemask_epi8(_mm_or_si128(control, block)))
+    while (i + 32 <= count && !candidateAmong32(units + i))
+        i += 32;
+    for (; i + 8 <= count; i += 8)
+        if (_mm_movemask_epi8(candidateLanes(units + i)))
             break;
-    }
 #endif
     for (; i < count; ++i)
         if (VXIsBreakOrControlCandidate(units[i]))
@@ -53,16 +68,11 @@ inline size_t lastCandidate(const char16_t* units, size_t count)
 {
     size_t end = count;
 #ifdef __SSE2__
-    const __m128i belowSpace = _mm_set1_epi16(0x1F);
-    const __m128i highMask = _mm_set1_epi16(short(0xFFF0));
-    const __m128i breakBlock = _mm_set1_epi16(short(0xF500));
-    for (; end >= 8; end -= 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + end - 8));
-        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(x, belowSpace), _mm_setzero_si128());
-        const __m128i block = _mm_cmpeq_epi16(_mm_and_si128(x, highMask), breakBlock);
-        if (_mm_movemask_epi8(_mm_or_si128(control, block)))
+    while (end >= 32 && !candidateAmong32(units + end - 32))
+        end -= 32;
+    for (; end >= 8; end -= 8)
+        if (_mm_movemask_epi8(candidateLanes(units + end - 8)))
             break;
-    }
 #endif
     for (; end > 0; --end)
         if (VXIsBreakOrControlCandidate(units[end - 1]))

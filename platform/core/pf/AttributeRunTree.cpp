@@ -115,21 +115,55 @@ void AttributeRunTree::freeNode(Node* node)
 
 // ---- lookups ---------------------------------------------------------------
 
+namespace {
+
+// The entry of a node that holds `index`, where the entries' lengths add up
+// to `total` and index < total; `index` becomes the offset inside the entry.
+// The scan starts from the nearer end of the node: each level then reads a
+// quarter of a node on average instead of half, and the end of the text
+// (which every edit looks at) is found at once.
+template <class Items> size_t entryHolding(const Items& items, uint64_t total, uint64_t* index)
+{
+    size_t i = 0;
+    if (*index < total / 2) {
+        while (i + 1 < items.size() && *index >= items[i].length)
+            *index -= items[i++].length;
+        return i;
+    }
+    uint64_t start = total;
+    for (i = items.size() - 1; i > 0; --i) {
+        start -= items[i].length;
+        if (*index >= start)
+            break;
+    }
+    if (i == 0)
+        start = 0;
+    *index -= start;
+    return i;
+}
+
+} // namespace
+
 AttributeRunTree::Position AttributeRunTree::locate(uint64_t index) const
 {
     // At index == length_ this lands after the last run of the last leaf.
+    if (index >= length_) {
+        Node* node = root_;
+        while (!node->isLeaf)
+            node = static_cast<Internal*>(node)->items.back().node;
+        auto* leaf = static_cast<Leaf*>(node);
+        return {leaf, leaf->items.size(), index - length_};
+    }
     Node* node = root_;
+    uint64_t total = length_;
     while (!node->isLeaf) {
         auto& items = static_cast<Internal*>(node)->items;
-        size_t i = 0;
-        for (size_t last = items.size() - 1; i < last && index >= items[i].length; ++i)
-            index -= items[i].length;
+        const size_t i = entryHolding(items, total, &index);
+        total = items[i].length;
         node = items[i].node;
     }
     auto* leaf = static_cast<Leaf*>(node);
-    size_t slot = 0;
-    for (; slot < leaf->items.size() && index >= leaf->items[slot].length; ++slot)
-        index -= leaf->items[slot].length;
+    const size_t slot = entryHolding(leaf->items, total, &index);
     return {leaf, slot, index};
 }
 
@@ -239,7 +273,11 @@ void AttributeRunTree::replace(uint64_t start, uint64_t length, std::vector<Attr
     coalesceAt(start);
 }
 
-// The common case of typing and deleting inside a run: the run only changes length.
+// The common cases of typing and deleting, found with one lookup: inside a
+// run, which only changes length; an insertion at a run's end, which joins
+// the run after it or stands between the two; and the removal of one whole
+// run (text whose every character has attributes of its own), after which
+// its neighbours may merge.
 bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const std::vector<AttributeRun>& runs)
 {
     if (runs.size() > 1 || !root_)
@@ -249,17 +287,39 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
     if (probe >= length_)
         return false;
     Position p = locate(probe);
-    AttributeRun& run = p.leaf->items[p.slot];
+    Leaf* leaf = p.leaf;
+    AttributeRun* run = &leaf->items[p.slot];
     uint64_t runStart = probe - p.offset;
-    if (start + length > runStart + run.length)
+    if (start + length > runStart + run->length)
         return false;
     uint64_t newLength = 0;
     if (runs.empty()) {
-        if (length == run.length)
-            return false;   // the whole run goes: a structural change
+        if (length == run->length) {
+            eraseFromLeaf(leaf, p.slot, 1);
+            coalesceAt(start);
+            return true;
+        }
     } else {
-        if (!sameAttributes(run.attributes.get(), runs.front().attributes.get()))
-            return false;
+        if (!sameAttributes(run->attributes.get(), runs.front().attributes.get())) {
+            // At the run's end the insertion may join the next run instead,
+            // or else stand between the two as a run of its own.
+            if (length > 0 || start == 0 || start != runStart + run->length)
+                return false;
+            Leaf* nextLeaf = leaf;
+            AttributeRun* next = nullptr;
+            if (p.slot + 1 < leaf->items.size()) {
+                next = &leaf->items[p.slot + 1];
+            } else if (leaf->next) {
+                nextLeaf = leaf->next;
+                next = &nextLeaf->items.front();
+            }
+            if (!next || !sameAttributes(next->attributes.get(), runs.front().attributes.get())) {
+                insertIntoLeaf(leaf, p.slot + 1, &runs.front(), 1, static_cast<int64_t>(runs.front().length));
+                return true;
+            }
+            leaf = nextLeaf;
+            run = next;
+        }
         newLength = runs.front().length;
         // An equal set given for the whole run takes its place: readers
         // give runs one shared set in place of equal copies, to hold less.
@@ -267,8 +327,8 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
             run.attributes = runs.front().attributes;
     }
     int64_t delta = static_cast<int64_t>(newLength) - static_cast<int64_t>(length);
-    run.length += static_cast<uint64_t>(delta);
-    addLength(p.leaf, delta);
+    run->length += static_cast<uint64_t>(delta);
+    addLength(leaf, delta);
     return true;
 }
 
@@ -381,9 +441,13 @@ void AttributeRunTree::coalesceAt(uint64_t index)
 size_t AttributeRunTree::indexInParent(const Node* node)
 {
     auto& items = node->parent->items;
+    if (node->indexHint < items.size() && items[node->indexHint].node == node)
+        return node->indexHint;
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].node == node)
+        if (items[i].node == node) {
+            node->indexHint = i;
             return i;
+        }
     throw std::logic_error("AttributeRunTree: node missing from its parent");
 }
 

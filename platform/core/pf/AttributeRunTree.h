@@ -50,6 +50,9 @@ class AttributeRunTree {
     struct Node {
         Internal* parent = nullptr;
         bool isLeaf = true;
+        // Where the node stood in its parent when last asked (edits only):
+        // usually still right, which spares a scan of the parent per level.
+        mutable size_t indexHint = 0;
     };
     struct Leaf : Node {
         std::vector<AttributeRun> items;
