@@ -1,10 +1,10 @@
 // Class tables read into flat arrays answer every glyph as the table's own
 // reader does, damaged tables included.
 
-#include "OTTableBuilder.h"
+#include "typesetting/tests/OTTableBuilder.h"
 
-#include "VXOTClassArray.h"
-#include "VXOTCommon.h"
+#include "typesetting/opentype/VXOTClassArray.h"
+#include "typesetting/opentype/VXOTCommon.h"
 
 #include <gtest/gtest.h>
 
