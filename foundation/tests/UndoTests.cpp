@@ -10,6 +10,10 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using pf::Ref;
@@ -222,6 +226,57 @@ TEST(PlatformUndoManager, MisuseIsRefused)
     targets->removeAllActionsWithTarget(a.get());
     targets->undo();
     EXPECT_EQ(ran, QStringList{"b"});
+}
+
+// Removing a target's actions keeps every other action in its step and
+// order, nested groups included, and a step left empty is no step at all;
+// actions whose captures are too large to be kept inside the action, and an
+// empty std::function, behave like any other.
+TEST(PlatformUndoManager, RemovingATargetKeepsTheOtherActionsInTheirSteps)
+{
+    auto um = pf::make<VXPlatformUndoManager>();
+    auto a = pf::str("a"), b = pf::str("b");
+    QStringList ran;
+    struct Large {
+        char padding[200] = {};
+    };
+    auto step = [&](std::initializer_list<std::pair<pf::String*, QString>> actions, bool nested) {
+        um->beginUndoGrouping();
+        for (const auto& [target, name] : actions) {
+            if (nested)
+                um->beginUndoGrouping();
+            um->registerUndoWithTarget(target, [&ran, name, large = Large()] {
+                ran << name;
+                (void)large;
+            });
+            if (nested)
+                um->endUndoGrouping();
+        }
+        um->endUndoGrouping();
+    };
+    step({{b.get(), "b1"}, {a.get(), "a1"}, {b.get(), "b2"}}, false);
+    step({{a.get(), "a2"}}, false);
+    step({{a.get(), "a3"}, {b.get(), "b3"}, {b.get(), "b4"}}, true);
+    um->beginUndoGrouping();
+    um->registerUndoWithTarget(a.get(), std::function<void()>());
+    um->registerUndoWithTarget(b.get(), [&] { ran << "open"; });
+    um->registerUndoWithTarget(a.get(), [&] { ran << "a4"; });
+    um->removeAllActionsWithTarget(a.get());
+    um->undo();
+    EXPECT_EQ(ran, QStringList{"open"});
+    ran.clear();
+    um->undo();
+    EXPECT_EQ(ran, (QStringList{"b4", "b3"}));
+    ran.clear();
+    um->undo();
+    EXPECT_EQ(ran, (QStringList{"b2", "b1"}));
+    EXPECT_FALSE(um->canUndo());
+
+    auto empty = pf::make<VXPlatformUndoManager>();
+    empty->beginUndoGrouping();
+    empty->registerUndo(std::function<void()>());
+    empty->endUndoGrouping();
+    EXPECT_NO_THROW(empty->undo());
 }
 
 TEST(UndoManager, ChangesOfOneEventAreOneStepWithTheSelectionBeforeThem)

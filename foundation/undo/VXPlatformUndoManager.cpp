@@ -21,40 +21,85 @@ struct FlagScope {
 VXPlatformUndoManager::VXPlatformUndoManager() = default;
 VXPlatformUndoManager::~VXPlatformUndoManager() = default;
 
+// ---- the stacks ----
+
+void VXPlatformUndoManager::Stack::push(std::deque<VXUndoAction>& step)
+{
+    for (VXUndoAction& action : step)
+        actions.push_back(std::move(action));
+    stepSizes.push_back(uint32_t(step.size()));
+    step.clear();
+}
+
+std::vector<VXUndoAction> VXPlatformUndoManager::Stack::pop()
+{
+    const size_t size = stepSizes.back();
+    stepSizes.pop_back();
+    std::vector<VXUndoAction> step;
+    step.reserve(size);
+    for (auto it = actions.end() - std::ptrdiff_t(size); it != actions.end(); ++it)
+        step.push_back(std::move(*it));
+    actions.erase(actions.end() - std::ptrdiff_t(size), actions.end());
+    return step;
+}
+
+void VXPlatformUndoManager::Stack::dropOldest()
+{
+    actions.erase(actions.begin(), actions.begin() + std::ptrdiff_t(stepSizes.front()));
+    stepSizes.pop_front();
+}
+
+void VXPlatformUndoManager::Stack::removeTarget(const pf::Object* target)
+{
+    // Each step keeps the actions of other targets; a step left empty goes.
+    std::deque<VXUndoAction> kept;
+    std::deque<uint32_t> keptSizes;
+    auto action = actions.begin();
+    for (uint32_t size : stepSizes) {
+        uint32_t left = 0;
+        for (uint32_t k = 0; k < size; ++k, ++action)
+            if (action->target() != target) {
+                kept.push_back(std::move(*action));
+                ++left;
+            }
+        if (left > 0)
+            keptSizes.push_back(left);
+    }
+    actions = std::move(kept);
+    stepSizes = std::move(keptSizes);
+}
+
+void VXPlatformUndoManager::Stack::clear()
+{
+    actions.clear();
+    stepSizes.clear();
+}
+
+// ---- groups ----
+
 void VXPlatformUndoManager::beginUndoGrouping()
 {
-    openGroups_.push_back(std::make_unique<Group>());
+    ++openGroups_;
 }
 
 void VXPlatformUndoManager::endUndoGrouping()
 {
-    if (openGroups_.empty())
+    if (openGroups_ == 0)
         throw pf::Exception(VXInternalInconsistencyExceptionName,
                             QStringLiteral("endUndoGrouping called with no open undo group"));
-    std::unique_ptr<Group> closed = std::move(openGroups_.back());
-    openGroups_.pop_back();
-    if (closed->actions.empty())
+    // A nested group's actions stay where they are, in the group around it.
+    if (--openGroups_ > 0 || openActions_.empty())
         return;
-    if (!openGroups_.empty()) {
-        Action nested;
-        nested.group = std::move(closed);
-        openGroups_.back()->actions.push_back(std::move(nested));
-        return;
-    }
     // What undoing registers is the redo step, and the reverse.
-    if (undoing_) {
-        redoStack_.push_back(std::move(closed));
-        keepLevels(redoStack_);
-    } else {
-        undoStack_.push_back(std::move(closed));
-        keepLevels(undoStack_);
-    }
+    Stack& stack = undoing_ ? redoStack_ : undoStack_;
+    stack.push(openActions_);
+    keepLevels(stack);
 }
 
-void VXPlatformUndoManager::keepLevels(std::vector<std::unique_ptr<Group>>& stack) const
+void VXPlatformUndoManager::keepLevels(Stack& stack) const
 {
-    if (levelsOfUndo_ > 0 && stack.size() > levelsOfUndo_)
-        stack.erase(stack.begin(), stack.end() - std::ptrdiff_t(levelsOfUndo_));
+    while (levelsOfUndo_ > 0 && stack.stepSizes.size() > levelsOfUndo_)
+        stack.dropOldest();
 }
 
 void VXPlatformUndoManager::setLevelsOfUndo(uint64_t levels)
@@ -64,15 +109,15 @@ void VXPlatformUndoManager::setLevelsOfUndo(uint64_t levels)
     keepLevels(redoStack_);
 }
 
-void VXPlatformUndoManager::registerUndoWithTarget(const pf::Object* target, std::function<void()> action)
+void VXPlatformUndoManager::requireOpenGroup() const
 {
-    if (openGroups_.empty())
+    if (openGroups_ == 0)
         throw pf::Exception(VXInternalInconsistencyExceptionName,
                             QStringLiteral("registerUndo called with no open undo group"));
-    Action a;
-    a.target = target;
-    a.run = std::move(action);
-    openGroups_.back()->actions.push_back(std::move(a));
+}
+
+void VXPlatformUndoManager::endRedoOnNewChange()
+{
     // A new change: what was undone can no longer be redone on top of it.
     if (!undoing_ && !redoing_)
         redoStack_.clear();
@@ -80,45 +125,35 @@ void VXPlatformUndoManager::registerUndoWithTarget(const pf::Object* target, std
 
 bool VXPlatformUndoManager::canUndo() const
 {
-    return !undoStack_.empty() || (openGroups_.size() == 1 && !openGroups_.back()->actions.empty());
+    return !undoStack_.stepSizes.empty() || (openGroups_ == 1 && !openActions_.empty());
 }
 
-bool VXPlatformUndoManager::canRedo() const { return !redoStack_.empty(); }
+bool VXPlatformUndoManager::canRedo() const { return !redoStack_.stepSizes.empty(); }
 
 void VXPlatformUndoManager::closeForUndoOrRedo(const char* operation)
 {
-    if (openGroups_.size() > 1)
+    if (openGroups_ > 1)
         throw pf::Exception(VXInternalInconsistencyExceptionName,
                             QStringLiteral("%1 was called with too many nested undo groups").arg(QLatin1String(operation)));
-    if (openGroups_.size() == 1)
+    if (openGroups_ == 1)
         endUndoGrouping();
 }
 
-void VXPlatformUndoManager::runGroup(Group& group)
+void VXPlatformUndoManager::runStep(Stack& from, bool undoing)
 {
-    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) {
-        if (it->group)
-            runGroup(*it->group);
-        else if (it->run)
-            it->run();
-    }
-}
-
-void VXPlatformUndoManager::runStep(std::vector<std::unique_ptr<Group>>& from, bool undoing)
-{
-    std::unique_ptr<Group> step = std::move(from.back());
-    from.pop_back();
+    std::vector<VXUndoAction> step = from.pop();
     FlagScope flag(undoing ? undoing_ : redoing_);
     // The actions the step runs register its inverse, gathered as one step.
     // An action may itself close groups; only what is still open is closed.
-    const size_t base = openGroups_.size();
+    const size_t base = openGroups_;
     auto closeOwnGroup = [&] {
-        while (openGroups_.size() > base)
+        while (openGroups_ > base)
             endUndoGrouping();
     };
     beginUndoGrouping();
     try {
-        runGroup(*step);
+        for (auto it = step.rbegin(); it != step.rend(); ++it)
+            it->run();
     } catch (...) {
         closeOwnGroup();
         throw;
@@ -129,7 +164,7 @@ void VXPlatformUndoManager::runStep(std::vector<std::unique_ptr<Group>>& from, b
 void VXPlatformUndoManager::undo()
 {
     closeForUndoOrRedo("undo");
-    if (undoStack_.empty())
+    if (undoStack_.stepSizes.empty())
         return;
     auto& center = pf::NotificationCenter::defaultCenter();
     center.postNotification(VXUndoManagerWillUndoChangeNotification, this);
@@ -140,7 +175,7 @@ void VXPlatformUndoManager::undo()
 void VXPlatformUndoManager::redo()
 {
     closeForUndoOrRedo("redo");
-    if (redoStack_.empty())
+    if (redoStack_.stepSizes.empty())
         return;
     auto& center = pf::NotificationCenter::defaultCenter();
     center.postNotification(VXUndoManagerWillRedoChangeNotification, this);
@@ -150,29 +185,15 @@ void VXPlatformUndoManager::redo()
 
 void VXPlatformUndoManager::removeAllActions()
 {
-    openGroups_.clear();
+    openGroups_ = 0;
+    openActions_.clear();
     undoStack_.clear();
     redoStack_.clear();
 }
 
-void VXPlatformUndoManager::removeTarget(Group& group, const pf::Object* target)
-{
-    std::erase_if(group.actions, [&](Action& a) {
-        if (a.group) {
-            removeTarget(*a.group, target);
-            return a.group->actions.empty();
-        }
-        return a.target == target;
-    });
-}
-
 void VXPlatformUndoManager::removeAllActionsWithTarget(const pf::Object* target)
 {
-    for (auto* stack : {&undoStack_, &redoStack_}) {
-        for (auto& group : *stack)
-            removeTarget(*group, target);
-        std::erase_if(*stack, [](const std::unique_ptr<Group>& g) { return g->actions.empty(); });
-    }
-    for (auto& group : openGroups_)
-        removeTarget(*group, target);
+    undoStack_.removeTarget(target);
+    redoStack_.removeTarget(target);
+    std::erase_if(openActions_, [&](const VXUndoAction& a) { return a.target() == target; });
 }

@@ -9,12 +9,15 @@
 // Around each undo and redo it posts the will/did notifications below on the
 // default notification centre, with itself as the sender.
 
+#include "foundation/undo/VXUndoAction.h"
+
 #include "pf/Object.h"
 
 #include <QString>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <vector>
 
 inline const QString VXUndoManagerWillUndoChangeNotification = QStringLiteral("NSUndoManagerWillUndoChangeNotification");
@@ -32,7 +35,7 @@ public:
     // Closes the innermost group; a top-level group that holds actions
     // becomes an undo step (an empty one is dropped).
     void endUndoGrouping();
-    int64_t groupingLevel() const { return static_cast<int64_t>(openGroups_.size()); }
+    int64_t groupingLevel() const { return static_cast<int64_t>(openGroups_); }
     // Kept for callers that set it; groups are never opened per event.
     bool groupsByEvent() const { return groupsByEvent_; }
     void setGroupsByEvent(bool on) { groupsByEvent_ = on; }
@@ -41,8 +44,13 @@ public:
     // removeAllActionsWithTarget matches; it may be none. An action recorded
     // by a new change (not while undoing or redoing) ends what could be
     // redone at once, even while its group is still open.
-    void registerUndoWithTarget(const pf::Object* target, std::function<void()> action);
-    void registerUndo(std::function<void()> action) { registerUndoWithTarget(nullptr, std::move(action)); }
+    template <class F> void registerUndoWithTarget(const pf::Object* target, F&& action)
+    {
+        requireOpenGroup();
+        openActions_.emplace_back(target, std::forward<F>(action));
+        endRedoOnNewChange();
+    }
+    template <class F> void registerUndo(F&& action) { registerUndoWithTarget(nullptr, std::forward<F>(action)); }
 
     bool canUndo() const;
     bool canRedo() const;
@@ -65,25 +73,31 @@ public:
     const char* className() const override { return "VXPlatformUndoManager"; }
 
 private:
-    struct Group;
-    struct Action {
-        const pf::Object* target = nullptr;
-        std::function<void()> run;          // a plain action, or …
-        std::unique_ptr<Group> group;       // … a nested group
-    };
-    struct Group {
-        std::vector<Action> actions;
+    // Steps of actions, oldest first, kept flat: running a step's actions
+    // newest first gives the order its nested groups would, and a removed
+    // target leaves a group empty just as it leaves no actions here. So a
+    // step costs its actions and its size, and no allocation of its own.
+    struct Stack {
+        std::deque<VXUndoAction> actions;
+        std::deque<uint32_t> stepSizes;
+
+        void push(std::deque<VXUndoAction>& step);
+        std::vector<VXUndoAction> pop();
+        void dropOldest();
+        void removeTarget(const pf::Object* target);
+        void clear();
     };
 
+    void requireOpenGroup() const;
+    void endRedoOnNewChange();
     void closeForUndoOrRedo(const char* operation);
-    void runStep(std::vector<std::unique_ptr<Group>>& from, bool undoing);
-    static void runGroup(Group& group);
-    static void removeTarget(Group& group, const pf::Object* target);
-    void keepLevels(std::vector<std::unique_ptr<Group>>& stack) const;
+    void runStep(Stack& from, bool undoing);
+    void keepLevels(Stack& stack) const;
 
-    std::vector<std::unique_ptr<Group>> openGroups_;
-    std::vector<std::unique_ptr<Group>> undoStack_;
-    std::vector<std::unique_ptr<Group>> redoStack_;
+    size_t openGroups_ = 0;
+    std::deque<VXUndoAction> openActions_;   // of the open top-level group, nested ones included
+    Stack undoStack_;
+    Stack redoStack_;
     uint64_t levelsOfUndo_ = 0;
     bool groupsByEvent_ = false;
     bool undoing_ = false;
