@@ -202,6 +202,43 @@ int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContex
     return total;
 }
 
+namespace {
+
+// The glyphs present in a range, as a bitmap. A lookup whose subtables cover
+// none of them cannot apply there, and is passed over without walking the
+// range: the features of Arabic hold dozens of lookups, and most of them find
+// nothing in a given paragraph.
+class PresentGlyphs {
+public:
+    void collect(const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+    {
+        end = std::min(end, gg->count);
+        uint16_t last = 0;
+        for (uint64_t i = first; i < end; ++i)
+            last = std::max(last, gg->glyphs[i].fGlyphGID);
+        bits_.assign(size_t(last >> 6) + 1, 0);
+        for (uint64_t i = first; i < end; ++i) {
+            const uint16_t g = gg->glyphs[i].fGlyphGID;
+            bits_[g >> 6] |= uint64_t(1) << (g & 63);
+        }
+    }
+    bool meets(const std::vector<uint64_t>& covered) const
+    {
+        const size_t words = std::min(bits_.size(), covered.size());
+        for (size_t w = 0; w < words; ++w)
+            if (bits_[w] & covered[w])
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<uint64_t> bits_;
+};
+
+thread_local PresentGlyphs tPresentGlyphs;
+
+}   // namespace
+
 int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& table, const VXGDEF* gdef,
                                   uint32_t feature, uint32_t script, uint32_t language, VXGlyphGenerator* gg,
                                   uint64_t first, uint64_t end)
@@ -214,9 +251,28 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& ta
         return 0;
     VXOTApplyBudget budget = VXOTBudgetForRange(gg->count, end - first);
     int64_t total = 0;
+    // Collected again only after a substitution lookup (GSUB's extension
+    // type is 7) applied: positioning never changes glyphs.
+    const bool substitutes = kind.extensionType == 7;
+    PresentGlyphs& present = tPresentGlyphs;
+    bool presentKnown = false;
+    uint64_t appliedWhenCollected = 0;
     for (uint16_t lookupIndex : *lookups) {
         const VXOTApplyContext ctx{t, &table, gg, gdef, first, end, 0, 0, VXOTUnknownCoverage, 0, &budget};
-        const int64_t change = VXOTApplyLookup(kind, ctx, lookupIndex, first, end);
+        const VXOTLookup lookup = VXOTGetLookup(t, lookupIndex);
+        if (lookup.offset == 0)
+            continue;
+        const VXOTLookupAccelerator* accelerator = VXOTAcceleratorFor(kind, ctx, lookupIndex, lookup);
+        if (accelerator && accelerator->gated) {
+            if (!presentKnown || (substitutes && budget.applied != appliedWhenCollected)) {
+                present.collect(gg, first, end);
+                presentKnown = true;
+                appliedWhenCollected = budget.applied;
+            }
+            if (!present.meets(accelerator->glyphs))
+                continue;
+        }
+        const int64_t change = VXOTApplyPreparedLookup(kind, ctx, lookup, accelerator, first, end);
         end = uint64_t(int64_t(end) + change);
         total += change;
     }
