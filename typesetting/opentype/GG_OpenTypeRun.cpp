@@ -215,6 +215,7 @@ void GG_ApplyGPOSTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, VXGP
             features = arabic;
         else if (script == kHebr || script == kMand)
             features = hebrewMandaic;
+        const VXOTGlyphsKept positioningOnly;
         for (uint32_t feature : features)
             VXGPOS_ApplyFeatureWithRange(gpos, feature, script, language, gg, first, end);
     }

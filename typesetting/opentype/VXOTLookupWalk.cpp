@@ -210,21 +210,23 @@ namespace {
 // nothing in a given paragraph.
 class PresentGlyphs {
 public:
+    // One pass over the range; only the words the last collection used are
+    // cleared.
     void collect(const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
     {
+        std::fill(bits_.begin(), bits_.begin() + std::ptrdiff_t(used_), 0);
         end = std::min(end, gg->count);
-        uint16_t last = 0;
-        for (uint64_t i = first; i < end; ++i)
-            last = std::max(last, gg->glyphs[i].fGlyphGID);
-        bits_.assign(size_t(last >> 6) + 1, 0);
+        size_t used = 0;
         for (uint64_t i = first; i < end; ++i) {
             const uint16_t g = gg->glyphs[i].fGlyphGID;
             bits_[g >> 6] |= uint64_t(1) << (g & 63);
+            used = std::max(used, size_t(g >> 6) + 1);
         }
+        used_ = used;
     }
     bool meets(const std::vector<uint64_t>& covered) const
     {
-        const size_t words = std::min(bits_.size(), covered.size());
+        const size_t words = std::min(used_, covered.size());
         for (size_t w = 0; w < words; ++w)
             if (bits_[w] & covered[w])
                 return true;
@@ -232,12 +234,35 @@ public:
     }
 
 private:
-    std::vector<uint64_t> bits_;
+    std::vector<uint64_t> bits_ = std::vector<uint64_t>(1024, 0);   // a bit for each of the 65,536 glyphs
+    size_t used_ = 0;
 };
 
 thread_local PresentGlyphs tPresentGlyphs;
 
+// Whether glyphs are kept (VXOTGlyphsKept), and the range the present glyphs
+// were collected from while they are.
+thread_local bool tGlyphsKept = false;
+struct CollectedRange {
+    const VXGlyphGenerator* gg = nullptr;
+    uint64_t first = 0;
+    uint64_t end = 0;
+};
+thread_local CollectedRange tCollectedWhileKept;
+
 }   // namespace
+
+VXOTGlyphsKept::VXOTGlyphsKept() : previous_(tGlyphsKept)
+{
+    tGlyphsKept = true;
+    tCollectedWhileKept = {};
+}
+
+VXOTGlyphsKept::~VXOTGlyphsKept()
+{
+    tGlyphsKept = previous_;
+    tCollectedWhileKept = {};
+}
 
 int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& table, const VXGDEF* gdef,
                                   uint32_t feature, uint32_t script, uint32_t language, VXGlyphGenerator* gg,
@@ -255,7 +280,9 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& ta
     // type is 7) applied: positioning never changes glyphs.
     const bool substitutes = kind.extensionType == 7;
     PresentGlyphs& present = tPresentGlyphs;
-    bool presentKnown = false;
+    const CollectedRange range{gg, first, end};
+    bool presentKnown = tGlyphsKept && tCollectedWhileKept.gg == gg && tCollectedWhileKept.first == first
+        && tCollectedWhileKept.end == end;
     uint64_t appliedWhenCollected = 0;
     for (uint16_t lookupIndex : *lookups) {
         const VXOTApplyContext ctx{t, &table, gg, gdef, first, end, 0, 0, VXOTUnknownCoverage, 0, &budget};
@@ -268,6 +295,7 @@ int64_t VXOTApplyFeatureWithRange(const VXOTTableKind& kind, VXOTLayoutTable& ta
                 present.collect(gg, first, end);
                 presentKnown = true;
                 appliedWhenCollected = budget.applied;
+                tCollectedWhileKept = tGlyphsKept ? range : CollectedRange{};
             }
             if (!present.meets(accelerator->glyphs))
                 continue;

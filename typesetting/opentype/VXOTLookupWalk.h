@@ -52,6 +52,20 @@ struct VXOTCursiveChain {
     int64_t lastMoveY = 0;
 };
 
+// While it lives, the glyph arrays shaped on this thread keep their glyphs
+// (positioning changes only positions): the features applied to one range
+// then share one collection of the glyphs the range holds.
+class VXOTGlyphsKept {
+public:
+    VXOTGlyphsKept();
+    ~VXOTGlyphsKept();
+    VXOTGlyphsKept(const VXOTGlyphsKept&) = delete;
+    VXOTGlyphsKept& operator=(const VXOTGlyphsKept&) = delete;
+
+private:
+    bool previous_;
+};
+
 struct VXOTApplyContext {
     VXOTBytes t;                  // the GSUB or GPOS table
     VXOTLayoutTable* layout;      // its handle's table (for the lookup accelerators); may be none

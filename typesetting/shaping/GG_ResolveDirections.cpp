@@ -14,12 +14,15 @@ bool takesParagraphDirection(uint32_t c)
     return c == 0x0009 || c == 0x2028 || c == 0xF41B || c == 0xF500 || c == 0xF701;
 }
 
-void removeMarkers(VXGlyphGenerator* gg)
+// Takes the markers out; with levelZero, also puts the glyphs on level 0.
+void removeMarkers(VXGlyphGenerator* gg, bool levelZero = false)
 {
     uint64_t kept = 0;
     for (uint64_t i = 0; i < gg->count; ++i) {
         if (gg->glyphs[i].fGlyphIsMarker)
             continue;
+        if (levelZero)
+            gg->glyphs[i].fGlyphDirLevel = 0;
         if (kept != i)   // most paragraphs have no markers: nothing moves
             gg->glyphs[kept] = gg->glyphs[i];
         ++kept;
@@ -69,23 +72,23 @@ void GG_ResolveDirectionsAndRemoveMarkers(VXGlyphGenerator* gg, int32_t paragrap
         removeMarkers(gg);
         return;
     }
+    auto classOf = [paragraphDirection](const VXGGGlyph& g) {
+        return takesParagraphDirection(g.fGlyphUnicode) ? paragraphDirection : int32_t(g.fGlyphDirection);
+    };
+    bool allOnLevelZero = paragraphDirection == 0;
+    for (uint64_t i = 0; i < gg->count && allOnLevelZero; ++i)
+        allOnLevelZero = staysOnLevelZero(classOf(gg->glyphs[i]));
+    if (allOnLevelZero) {
+        // Most paragraphs of left-to-right text: nothing to resolve.
+        removeMarkers(gg, true);
+        return;
+    }
     if (tClasses.size() < gg->count) {
         tClasses.resize(gg->capacity);
         tLevels.resize(gg->capacity);
     }
-    bool allOnLevelZero = paragraphDirection == 0;
-    for (uint64_t i = 0; i < gg->count; ++i) {
-        const VXGGGlyph& g = gg->glyphs[i];
-        tClasses[i] = takesParagraphDirection(g.fGlyphUnicode) ? paragraphDirection : g.fGlyphDirection;
-        allOnLevelZero = allOnLevelZero && staysOnLevelZero(tClasses[i]);
-    }
-    if (allOnLevelZero) {
-        // Most paragraphs of left-to-right text: nothing to resolve.
-        for (uint64_t i = 0; i < gg->count; ++i)
-            gg->glyphs[i].fGlyphDirLevel = 0;
-        removeMarkers(gg);
-        return;
-    }
+    for (uint64_t i = 0; i < gg->count; ++i)
+        tClasses[i] = classOf(gg->glyphs[i]);
     VXBidiAlgorithm::resolveDirectionsUnicodeDirectionsLevelsCount(uint32_t(paragraphDirection), tClasses.data(),
                                                                  tLevels.data(), gg->count);
     for (uint64_t i = 0; i < gg->count; ++i)
