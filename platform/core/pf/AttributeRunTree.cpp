@@ -323,8 +323,8 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
         newLength = runs.front().length;
         // An equal set given for the whole run takes its place: readers
         // give runs one shared set in place of equal copies, to hold less.
-        if (start == runStart && length == run.length && newLength == length)
-            run.attributes = runs.front().attributes;
+        if (start == runStart && length == run->length && newLength == length)
+            run->attributes = runs.front().attributes;
     }
     int64_t delta = static_cast<int64_t>(newLength) - static_cast<int64_t>(length);
     run->length += static_cast<uint64_t>(delta);
