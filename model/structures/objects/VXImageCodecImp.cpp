@@ -1,64 +1,21 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 
+#include "VXImageBounds.h"
+#include "VXPDFPageImage.h"
+#include "VXPostScriptChild.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 
-#include <cairo.h>
-#include <ghostscript/iapi.h>
-#include <ghostscript/ierrors.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 namespace {
-
-bool pixelCountIsAllowed(int64_t wide, int64_t high)
-{
-    return wide > 0 && high > 0 && wide <= VXImageMaximumPixelSide && high <= VXImageMaximumPixelSide
-           && wide * high <= VXImageMaximumPixelCount;
-}
-
-QString tooLargeImageError(int64_t wide, int64_t high)
-{
-    return QStringLiteral("The image is too large to decode (%1 × %2 pixels; at most %3 pixels).")
-        .arg(wide)
-        .arg(high)
-        .arg(VXImageMaximumPixelCount);
-}
-
-// A cairo surface over the bitmap's pixels (the same layout), scaled so that
-// the user space is the image's own size.
-cairo_t* cairoContextOverBitmap(VXBitmapImageRep* bitmap, pf::Size userSize, cairo_surface_t** surface)
-{
-    *surface = cairo_image_surface_create_for_data(bitmap->bitmapData(), CAIRO_FORMAT_ARGB32, bitmap->pixelsWide(),
-                                                   bitmap->pixelsHigh(), bitmap->bytesPerRow());
-    cairo_t* cr = cairo_create(*surface);
-    if (userSize.width > 0 && userSize.height > 0)
-        cairo_scale(cr, bitmap->pixelsWide() / userSize.width, bitmap->pixelsHigh() / userSize.height);
-    return cr;
-}
-
-bool finishCairo(cairo_t* cr, cairo_surface_t* surface)
-{
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    return ok;
-}
 
 // ---- rasters (Qt's readers) ----
 
@@ -74,11 +31,11 @@ public:
             const_cast<uchar*>(image_.constBits()), CAIRO_FORMAT_ARGB32, image_.width(), image_.height(),
             int(image_.bytesPerLine()));
         cairo_surface_t* surface = nullptr;
-        cairo_t* cr = cairoContextOverBitmap(bitmap, pixelSize(), &surface);
+        cairo_t* cr = VXCairoContextOverBitmap(bitmap, pixelSize(), &surface);
         cairo_set_source_surface(cr, source, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
-        const bool ok = finishCairo(cr, surface);
+        const bool ok = VXFinishCairoOverBitmap(cr, surface);
         cairo_surface_destroy(source);
         return ok;
     }
@@ -89,8 +46,23 @@ private:
     pf::Size size_;
 };
 
+// Qt's readers refuse an image whose decoded form would take more than
+// their own allocation limit (128 MiB by default), which our pixel bound
+// alone decides: the limit is raised to what a raster at the bound takes in
+// the deepest format the readers decode into (four 32-bit floats a pixel).
+void letReadersAllocateUpToThePixelBound()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const auto megabytes = int(VXImageMaximumPixelCount * 16 >> 20);
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    });
+}
+
 pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& formatHint, QString* error)
 {
+    letReadersAllocateUpToThePixelBound();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -98,8 +70,8 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
-    if (declared.isValid() && !pixelCountIsAllowed(declared.width(), declared.height())) {
-        *error = tooLargeImageError(declared.width(), declared.height());
+    if (declared.isValid() && !VXImagePixelCountIsAllowed(declared.width(), declared.height())) {
+        *error = VXImageTooLargeError(declared.width(), declared.height());
         return nullptr;
     }
     QImage image;
@@ -108,8 +80,8 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
                      .arg(QString::fromLatin1(formatHint.toUpper()), reader.errorString());
         return nullptr;
     }
-    if (!pixelCountIsAllowed(image.width(), image.height())) {
-        *error = tooLargeImageError(image.width(), image.height());
+    if (!VXImagePixelCountIsAllowed(image.width(), image.height())) {
+        *error = VXImageTooLargeError(image.width(), image.height());
         return nullptr;
     }
     // The size in points follows the resolution the file states; 72 dots
@@ -124,255 +96,9 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
         return dpi >= 1.0 ? pixels * 72.0 / dpi : double(pixels);
     };
     const pf::Size size{points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
-    return pf::make<VXRasterImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
-}
-
-// ---- Ghostscript in a child process (EPS and PDF) ----
-
-// A page description is a program (EPS) or may carry one (PDF), so the
-// interpreter runs in a forked child: no file access (SAFER), bounded CPU,
-// a wall-clock deadline, and its output read only up to what the pixel
-// bound allows. The page comes back as PNG on one pipe; what the page
-// program prints (the page size, below) on another.
-struct GhostscriptChildIO {
-    const QByteArray* input;
-    qsizetype read = 0;
-    QByteArray printed;
-};
-
-int ghostscriptStdin(void* handle, char* buffer, int length)
-{
-    auto* io = static_cast<GhostscriptChildIO*>(handle);
-    const qsizetype n = std::min<qsizetype>(length, io->input->size() - io->read);
-    std::memcpy(buffer, io->input->constData() + io->read, size_t(n));
-    io->read += n;
-    return int(n);
-}
-
-int ghostscriptPrinted(void* handle, const char* text, int length)
-{
-    auto* io = static_cast<GhostscriptChildIO*>(handle);
-    if (io->printed.size() < 4096)
-        io->printed.append(text, length);
-    return length;
-}
-
-int ghostscriptMessages(void*, const char*, int length)
-{
-    return length;
-}
-
-[[noreturn]] void runGhostscriptInChild(const QByteArray& data, const std::vector<QByteArray>& args, int pageFD,
-                                        int printedFD)
-{
-    const rlimit cpu{VXImageCodecImp::kEPSTimeLimitSeconds, VXImageCodecImp::kEPSTimeLimitSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    // The device writes "%stdout" to the process's standard output
-    // directly: that is the page pipe. PostScript's own output comes
-    // through the callbacks.
-    if (dup2(pageFD, STDOUT_FILENO) < 0)
-        _exit(1);
-    ::close(pageFD);
-    GhostscriptChildIO io{&data, 0, {}};
-    std::vector<char*> argv;
-    for (const QByteArray& arg : args)
-        argv.push_back(const_cast<char*>(arg.constData()));
-    void* instance = nullptr;
-    int code = gsapi_new_instance(&instance, &io);
-    if (code >= 0) {
-        gsapi_set_stdio(instance, ghostscriptStdin, ghostscriptPrinted, ghostscriptMessages);
-        gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
-        code = gsapi_init_with_args(instance, int(argv.size()), argv.data());
-        const int exitCode = gsapi_exit(instance);
-        if (code == 0 || code == gs_error_Quit)
-            code = exitCode;
-        gsapi_delete_instance(instance);
-    }
-    fflush(stdout);
-    // A few bytes: they fit in the pipe whether or not the parent reads yet.
-    if (::write(printedFD, io.printed.constData(), size_t(io.printed.size())) < 0)
-        _exit(1);
-    _exit(code == 0 ? 0 : 1);
-}
-
-struct GhostscriptPage {
-    QByteArray png;
-    QByteArray printed;
-};
-
-// Runs the interpreter over `data` with `args` (the program's own input is
-// "-", standard input). `kind` names the format in error texts.
-std::optional<GhostscriptPage> ghostscriptPage(const QByteArray& data, const std::vector<QByteArray>& args,
-                                               int64_t outputLimit, const QString& kind, QString* error)
-{
-    int pageFDs[2];
-    int printedFDs[2];
-    if (pipe(pageFDs) != 0) {
-        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
-        return std::nullopt;
-    }
-    if (pipe(printedFDs) != 0) {
-        ::close(pageFDs[0]);
-        ::close(pageFDs[1]);
-        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
-        return std::nullopt;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(pageFDs[0]);
-        ::close(printedFDs[0]);
-        runGhostscriptInChild(data, args, pageFDs[1], printedFDs[1]);
-    }
-    ::close(pageFDs[1]);
-    ::close(printedFDs[1]);
-    if (child < 0) {
-        ::close(pageFDs[0]);
-        ::close(printedFDs[0]);
-        *error = QStringLiteral("The %1 interpreter could not be started.").arg(kind);
-        return std::nullopt;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(VXImageCodecImp::kEPSTimeLimitSeconds);
-    GhostscriptPage page;
-    bool failed = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            failed = true;
-            break;
-        }
-        pollfd p{pageFDs[0], POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0)
-            continue;
-        char chunk[65536];
-        const ssize_t n = ::read(pageFDs[0], chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0 || page.png.size() + n > outputLimit) {
-            failed = true;
-            break;
-        }
-        page.png.append(chunk, n);
-    }
-    ::close(pageFDs[0]);
-    if (failed)
-        kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    char printed[4096];
-    const ssize_t printedLength = failed ? 0 : ::read(printedFDs[0], printed, sizeof printed);
-    ::close(printedFDs[0]);
-    if (printedLength > 0)
-        page.printed = QByteArray(printed, int(printedLength));
-    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || page.png.isEmpty()) {
-        const QString why = failed                ? QStringLiteral("it ran too long or drew too much")
-                            : WIFSIGNALED(status) ? QStringLiteral("the interpreter stopped on signal %1").arg(WTERMSIG(status))
-                            : page.png.isEmpty()  ? QStringLiteral("the interpreter drew nothing")
-                                                  : QStringLiteral("the interpreter failed");
-        *error = QStringLiteral("The %1 data could not be drawn: %2.").arg(kind, why);
-        return std::nullopt;
-    }
-    return page;
-}
-
-std::vector<QByteArray> ghostscriptArguments(double dotsPerInch, std::initializer_list<QByteArray> more)
-{
-    std::vector<QByteArray> args{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-sDEVICE=pngalpha",
-                                 "-r" + QByteArray::number(dotsPerInch, 'f', 4), "-sOutputFile=%stdout"};
-    args.insert(args.end(), more);
-    return args;
-}
-
-// ---- PDF ----
-
-// Prints the size in points of each page as it is output ("width height"):
-// the PNG's pixel size is rounded, an equation's size is not.
-const QByteArray kPDFPageSizeProcedure =
-    "<< /EndPage { exch pop 2 ne dup { currentpagedevice /PageSize get { =only ( ) print } forall (\\n) print } if } "
-    "bind >> setpagedevice";
-
-std::vector<QByteArray> pdfArguments(double dotsPerInch)
-{
-    return ghostscriptArguments(dotsPerInch, {"-dUseCropBox", "-dFirstPage=1", "-dLastPage=1", "-c",
-                                              kPDFPageSizeProcedure, "-f", "-"});
-}
-
-// The first page of a PDF, kept as the PDF data and drawn by the interpreter
-// at the resolution of the bitmap it is drawn into, so it stays sharp at any
-// size. The last drawing is kept: a page is usually drawn again at the
-// same size.
-class VXPDFImage : public VXImage {
-public:
-    VXPDFImage(QByteArray data, pf::Size size, QImage firstDrawing)
-        : data_(std::move(data)), size_(size), drawing_(std::move(firstDrawing))
-    {
-    }
-    pf::Size size() const override { return size_; }
-    pf::Size pixelSize() const override { return {std::ceil(size_.width), std::ceil(size_.height)}; }
-    bool isBitmap() const override { return false; }
-    bool drawIntoBitmap(VXBitmapImageRep* bitmap) const override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (drawing_.width() != bitmap->pixelsWide() || drawing_.height() != bitmap->pixelsHigh())
-            redrawAtPixelsOf(bitmap);
-        if (drawing_.isNull())
-            return false;
-        cairo_surface_t* source = cairo_image_surface_create_for_data(
-            const_cast<uchar*>(drawing_.constBits()), CAIRO_FORMAT_ARGB32, drawing_.width(), drawing_.height(),
-            int(drawing_.bytesPerLine()));
-        cairo_surface_t* surface = nullptr;
-        cairo_t* cr = cairoContextOverBitmap(bitmap, {double(drawing_.width()), double(drawing_.height())}, &surface);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        const bool ok = finishCairo(cr, surface);
-        cairo_surface_destroy(source);
-        return ok;
-    }
-    const char* className() const override { return "VXPDFImage"; }
-
-private:
-    void redrawAtPixelsOf(const VXBitmapImageRep* bitmap) const
-    {
-        const double scale = std::max(bitmap->pixelsWide() / size_.width, bitmap->pixelsHigh() / size_.height);
-        QString error;
-        const double pixelBound = std::sqrt(double(VXImageMaximumPixelCount) / (size_.width * size_.height));
-        const std::optional<GhostscriptPage> page = ghostscriptPage(
-            data_, pdfArguments(72.0 * std::min(scale, pixelBound)), VXImageMaximumPixelCount * 4 + 1024 * 1024,
-            QStringLiteral("PDF"), &error);
-        QImage image;
-        if (page)
-            image.loadFromData(page->png, "PNG");
-        drawing_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-
-    QByteArray data_;
-    pf::Size size_;
-    mutable QImage drawing_;   // premultiplied ARGB32
-    mutable std::mutex mutex_;
-};
-
-pf::Ref<VXImage> pdfImageWithData(const QByteArray& data, QString* error)
-{
-    // Drawn once at one pixel a point: that tells the page's size and that
-    // the data draw at all.
-    const std::optional<GhostscriptPage> page =
-        ghostscriptPage(data, pdfArguments(72), VXImageMaximumPixelCount * 4 + 1024 * 1024, QStringLiteral("PDF"), error);
-    if (!page)
-        return nullptr;
-    const QList<QByteArray> numbers = page->printed.trimmed().split(' ');
-    bool wideOK = false;
-    bool highOK = false;
-    const double width = numbers.size() >= 2 ? numbers[0].toDouble(&wideOK) : 0;
-    const double height = numbers.size() >= 2 ? numbers[1].toDouble(&highOK) : 0;
-    if (!wideOK || !highOK || !(width > 0 && height > 0)
-        || !pixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
-        *error = QStringLiteral("The PDF page has an unusable size (%1 × %2 points).").arg(width).arg(height);
-        return nullptr;
-    }
-    QImage first;
-    first.loadFromData(page->png, "PNG");
-    return pf::make<VXPDFImage>(data, pf::Size{width, height},
-                                first.isNull() ? QImage() : first.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Converted in place where the formats are of one depth: at the bound a
+    // second raster would take another 256 MiB.
+    return pf::make<VXRasterImage>(std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
 }
 
 // ---- EPS ----
@@ -397,25 +123,55 @@ std::optional<EPSBoundingBox> epsBoundingBox(const QByteArray& data)
     return box;
 }
 
+// An EPS is a PostScript program ("%!PS…"), or a DOS EPS file: a binary
+// header that says where in the file the program is. Anything else is not
+// worth starting the interpreter for.
+std::optional<QByteArray> epsProgram(const QByteArray& data)
+{
+    if (data.startsWith("%!PS"))
+        return data;
+    if (!data.startsWith("\xC5\xD0\xD3\xC6") || data.size() < 12)
+        return std::nullopt;
+    auto word = [&data](int at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | uint8_t(data[at + i]);
+        return qsizetype(value);
+    };
+    const qsizetype start = word(4);
+    const qsizetype length = word(8);
+    if (start < 12 || start > data.size() || length > data.size() - start)
+        return std::nullopt;
+    const QByteArray program = data.mid(start, length);
+    return program.startsWith("%!PS") ? std::optional<QByteArray>(program) : std::nullopt;
+}
+
 pf::Ref<VXImage> epsImageWithData(const QByteArray& data, QString* error)
 {
-    const std::optional<EPSBoundingBox> box = epsBoundingBox(data);
+    const std::optional<QByteArray> program = epsProgram(data);
+    if (!program) {
+        *error = QStringLiteral("The EPS data are no PostScript program.");
+        return nullptr;
+    }
+    const std::optional<EPSBoundingBox> box = epsBoundingBox(*program);
     if (!box) {
         *error = QStringLiteral("The EPS data state no bounding box.");
         return nullptr;
     }
-    const int64_t wide = int64_t(std::ceil(box->x1 - box->x0));
-    const int64_t high = int64_t(std::ceil(box->y1 - box->y0));
-    if (!pixelCountIsAllowed(wide, high)) {
-        *error = tooLargeImageError(wide, high);
+    // Sides past the bound are refused before they are made whole numbers.
+    const double width = std::min(std::ceil(box->x1 - box->x0), double(VXImageMaximumPixelSide + 1));
+    const double height = std::min(std::ceil(box->y1 - box->y0), double(VXImageMaximumPixelSide + 1));
+    const auto wide = int64_t(width);
+    const auto high = int64_t(height);
+    if (!VXImagePixelCountIsAllowed(wide, high)) {
+        *error = VXImageTooLargeError(wide, high);
         return nullptr;
     }
-    const std::optional<GhostscriptPage> page = ghostscriptPage(
-        data, ghostscriptArguments(72, {"-dEPSCrop", "-"}), wide * high * 4 + 1024 * 1024, QStringLiteral("EPS"), error);
-    if (!page)
+    const std::optional<QByteArray> png = VXPostScriptChild::pngOfEPSPage(*program, wide * high * 4 + 1024 * 1024, error);
+    if (!png)
         return nullptr;
     // Drawn at 72 dots per inch: one pixel a point.
-    return rasterImageWithData(page->png, "png", error);
+    return rasterImageWithData(*png, "png", error);
 }
 
 } // namespace
@@ -437,7 +193,7 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
         return nullptr;
     }
     if (type == QLatin1String("pdf"))
-        return pdfImageWithData(data, &reason);
+        return VXPDFPageImage::imageWithData(data, &reason);
     if (type == QLatin1String("eps"))
         return epsImageWithData(data, &reason);
     if (type == QLatin1String("pict")) {

@@ -1,10 +1,10 @@
 #pragma once
 // The image codec of the product, over the libraries made for each format:
 // Qt's image readers and writers for PNG, JPEG and TIFF (JPEG turned upright
-// by its EXIF orientation), and Ghostscript for EPS and PDF (equations
-// included), run in a child process under a time and size bound because a
-// page description is a program. Nothing on this system reads PICT,
-// so PICT bytes give the missing-image placeholder.
+// by its EXIF orientation), poppler for PDF pages (equations included), and
+// Ghostscript for EPS, run in a child process under time, memory and size
+// bounds because an EPS is a program (VXPostScriptChild). Nothing on this
+// system reads PICT, so PICT bytes give the missing-image placeholder.
 //
 // Every decoded raster is bounded by VXImageMaximumPixelCount before any
 // pixel memory is taken: a file's declared size is checked first.
@@ -20,8 +20,4 @@ public:
                                             QString* error) const override;
     QByteArray dataWithBitmapFormatQuality(const VXBitmapImageRep* bitmap, const QString& format,
                                            double quality) const override;
-
-    // The seconds the interpreter may run over an EPS or PDF page before it
-    // is stopped.
-    static constexpr int kEPSTimeLimitSeconds = 10;
 };

@@ -1,0 +1,93 @@
+#include "VXPDFPageImage.h"
+
+#include "VXImageBounds.h"
+
+// GLib's headers name struct members "signals", which Qt defines as a word
+// of its own.
+#pragma push_macro("signals")
+#undef signals
+#include <poppler.h>
+#pragma pop_macro("signals")
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Poppler sets up its process-wide state on first use and shares caches
+// between documents; one caller at a time keeps that simple and safe.
+std::mutex& popplerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+struct VXPDFPageImage::Page {
+    GBytes* bytes = nullptr;
+    PopplerDocument* document = nullptr;
+    PopplerPage* page = nullptr;
+
+    ~Page()
+    {
+        if (page)
+            g_object_unref(page);
+        if (document)
+            g_object_unref(document);
+        if (bytes)
+            g_bytes_unref(bytes);
+    }
+};
+
+pf::Ref<VXImage> VXPDFPageImage::imageWithData(const QByteArray& data, QString* error)
+{
+    std::lock_guard<std::mutex> lock(popplerMutex());
+    auto page = std::make_unique<Page>();
+    page->bytes = g_bytes_new(data.constData(), gsize(data.size()));
+    GError* failure = nullptr;
+    page->document = poppler_document_new_from_bytes(page->bytes, nullptr, &failure);
+    if (!page->document) {
+        *error = QStringLiteral("The PDF data cannot be decoded: %1.")
+                     .arg(failure ? QString::fromUtf8(failure->message) : QStringLiteral("unknown error"));
+        if (failure)
+            g_error_free(failure);
+        return nullptr;
+    }
+    if (poppler_document_get_n_pages(page->document) < 1
+        || !(page->page = poppler_document_get_page(page->document, 0))) {
+        *error = QStringLiteral("The PDF data hold no page.");
+        return nullptr;
+    }
+    double width = 0;
+    double height = 0;
+    poppler_page_get_size(page->page, &width, &height);
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))
+        || !VXImagePixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
+        *error = QStringLiteral("The PDF page has an unusable size (%1 × %2 points).").arg(width).arg(height);
+        return nullptr;
+    }
+    return pf::make<VXPDFPageImage>(std::move(page), pf::Size{width, height});
+}
+
+VXPDFPageImage::VXPDFPageImage(std::unique_ptr<Page> page, pf::Size size) : page_(std::move(page)), size_(size) {}
+
+VXPDFPageImage::~VXPDFPageImage()
+{
+    std::lock_guard<std::mutex> lock(popplerMutex());
+    page_.reset();
+}
+
+pf::Size VXPDFPageImage::pixelSize() const
+{
+    return {std::ceil(size_.width), std::ceil(size_.height)};
+}
+
+bool VXPDFPageImage::drawIntoBitmap(VXBitmapImageRep* bitmap) const
+{
+    std::lock_guard<std::mutex> lock(popplerMutex());
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = VXCairoContextOverBitmap(bitmap, size_, &surface);
+    poppler_page_render(page_->page, cr);
+    return VXFinishCairoOverBitmap(cr, surface);
+}
