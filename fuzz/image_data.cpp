@@ -1,9 +1,10 @@
 // Decodes arbitrary bytes as image data of each type the codec reads (PNG,
-// JPEG, TIFF, PDF, PICT) and draws what decodes into a small raster, then
-// reads the equation trailer and the baselines of the same bytes. Nothing
-// may crash, and memory stays bounded by the codec's pixel limit whatever
-// size a file declares. EPS is left out: its interpreter runs in a child
-// process under a time limit, outside what the fuzzer can watch.
+// JPEG, TIFF, PDF pages through poppler, PICT) and draws what decodes into a
+// small raster, then reads the equation trailer and the baselines of the
+// same bytes. Nothing may crash, and memory stays bounded by the codec's
+// pixel limit whatever size a file declares. EPS is left out: its
+// interpreter runs in a child process under time and memory limits, outside
+// what the fuzzer can watch, and costs a process per input.
 //
 // Input: one byte choosing the type, then the bytes.
 

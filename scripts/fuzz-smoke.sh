@@ -5,6 +5,8 @@
 # build/fuzz/findings. Run a single target longer with, for example:
 #   FUZZ_SECONDS=600 scripts/fuzz-smoke.sh xml_unarchiver
 # Every fuzz/<name>.cpp is a target; with no names given, all of them run.
+# A target's own libFuzzer flags, one a line ("#" starts a comment), are in
+# fuzz/<name>.options when it has any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,10 +40,14 @@ for target in "${targets[@]}"; do
   cp fuzz/corpus/"$target"/* "$corpus"/
   dict=()
   if [ -f fuzz/"$target".dict ]; then dict=(-dict=fuzz/"$target".dict); elif [ -f fuzz/xml.dict ] && [[ "$target" == xml_* ]]; then dict=(-dict=fuzz/xml.dict); fi
+  options=()
+  if [ -f fuzz/"$target".options ]; then
+    while read -r flag; do [ -n "$flag" ] && options+=("$flag"); done < <(sed 's/#.*//' fuzz/"$target".options)
+  fi
   echo "== fuzz_$target for ${seconds}s"
   # libFuzzer separates the input count from "DONE" and "cov:" with a tab.
   build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    "${dict[@]}" -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
+    "${dict[@]}" "${options[@]}" -artifact_prefix=build/fuzz/findings/"$target"- -print_final_stats=1 "$corpus" 2>&1 \
     | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==|SUMMARY|ERROR|INFO: Running)" || true
   test "${PIPESTATUS[0]}" -eq 0
   rm -rf "$corpus"

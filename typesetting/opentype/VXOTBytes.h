@@ -19,6 +19,17 @@ struct VXOTBytes {
     uint16_t u16(size_t at) const { return span.u16(at); }
     int16_t s16(size_t at) const { return span.s16(at); }
     uint32_t u32(size_t at) const { return span.u32(at); }
+    // How many of `declared` records of `recordSize` bytes from `first` lie
+    // inside the table: a count is read from the font, and records past the
+    // end would read as zeros (index 0, a null offset) that the table never
+    // held, as many as 65,535 times over.
+    size_t recordsInside(size_t first, size_t declared, size_t recordSize) const
+    {
+        if (first > span.size())
+            return 0;
+        const size_t room = (span.size() - first) / recordSize;
+        return declared < room ? declared : room;
+    }
 };
 
 // Kinds of damage, each logged once per table.

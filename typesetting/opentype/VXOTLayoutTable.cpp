@@ -20,7 +20,7 @@ size_t findScript(const VXOTBytes& t, uint32_t script)
     const size_t list = scriptListOffset(t);
     if (list == 0)
         return 0;
-    const uint16_t count = t.u16(list);
+    const size_t count = t.recordsInside(list + 2, t.u16(list), 6);
     for (size_t i = 0; i < count; ++i) {
         size_t record = list + 2 + 6 * i;
         if (t.u32(record) == script) {
@@ -35,7 +35,7 @@ size_t findScript(const VXOTBytes& t, uint32_t script)
 size_t featureAt(const VXOTBytes& t, uint16_t featureIndex, uint32_t* tag)
 {
     const size_t list = featureListOffset(t);
-    if (list == 0 || featureIndex >= t.u16(list))
+    if (list == 0 || featureIndex >= t.recordsInside(list + 2, t.u16(list), 6))
         return 0;
     const size_t record = list + 2 + 6 * size_t(featureIndex);
     *tag = t.u32(record);
@@ -90,7 +90,7 @@ size_t VXOTFindLangSys(const VXOTBytes& t, uint32_t script, uint32_t language)
     if (scriptTable == 0)
         return 0;
     if (language != kDefaultLanguage) {
-        const uint16_t count = t.u16(scriptTable + 2);
+        const size_t count = t.recordsInside(scriptTable + 4, t.u16(scriptTable + 2), 6);
         for (size_t i = 0; i < count; ++i) {
             size_t record = scriptTable + 4 + 6 * i;
             if (t.u32(record) == language) {
@@ -109,7 +109,7 @@ VXTA* VXOTGetScriptArray(const VXOTBytes& t)
 {
     VXTA* tags = VXTA_Allocate();
     const size_t list = scriptListOffset(t);
-    const uint16_t count = list ? t.u16(list) : 0;
+    const size_t count = list ? t.recordsInside(list + 2, t.u16(list), 6) : 0;
     for (size_t i = 0; i < count; ++i)
         VXTA_AppendTag(tags, t.u32(list + 2 + 6 * i));
     return tags;
@@ -123,7 +123,7 @@ VXTA* VXOTGetLanguageArray(const VXOTBytes& t, uint32_t script)
         return tags;
     if (t.u16(scriptTable) != 0)
         VXTA_AppendTag(tags, kDefaultLanguage);
-    const uint16_t count = t.u16(scriptTable + 2);
+    const size_t count = t.recordsInside(scriptTable + 4, t.u16(scriptTable + 2), 6);
     for (size_t i = 0; i < count; ++i)
         VXTA_AppendTag(tags, t.u32(scriptTable + 4 + 6 * i));
     return tags;
@@ -135,7 +135,7 @@ VXTA* VXOTGetFeatureArray(const VXOTBytes& t, uint32_t script, uint32_t language
     const size_t langSys = VXOTFindLangSys(t, script, language);
     if (langSys == 0)
         return tags;
-    const uint16_t count = t.u16(langSys + 4);
+    const size_t count = t.recordsInside(langSys + 6, t.u16(langSys + 4), 2);
     for (size_t i = 0; i < count; ++i) {
         uint32_t tag = 0;
         if (featureAt(t, t.u16(langSys + 6 + 2 * i), &tag))
@@ -149,7 +149,7 @@ VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language,
     const size_t langSys = VXOTFindLangSys(t, script, language);
     if (langSys == 0)
         return nullptr;
-    const uint16_t count = t.u16(langSys + 4);
+    const size_t count = t.recordsInside(langSys + 6, t.u16(langSys + 4), 2);
     for (size_t i = 0; i < count; ++i) {
         const uint16_t featureIndex = t.u16(langSys + 6 + 2 * i);
         uint32_t tag = 0;
@@ -157,7 +157,7 @@ VXFI* VXOTGetFeatureInfo(const VXOTBytes& t, uint32_t script, uint32_t language,
         if (featureTable == 0 || tag != feature)
             continue;
         VXFI* info = VXFI_Allocate(tag, featureIndex);
-        const uint16_t lookupCount = t.u16(featureTable + 2);
+        const size_t lookupCount = t.recordsInside(featureTable + 4, t.u16(featureTable + 2), 2);
         std::vector<uint16_t>& lookups = info->lookups->indices;
         lookups.reserve(lookupCount);
         for (size_t k = 0; k < lookupCount; ++k)
@@ -195,19 +195,19 @@ bool VXOTHasFeature(const VXOTBytes& t, uint32_t script, uint32_t language, uint
 uint16_t VXOTLookupCount(const VXOTBytes& t)
 {
     const size_t list = lookupListOffset(t);
-    return list ? t.u16(list) : 0;
+    return list ? uint16_t(t.recordsInside(list + 2, t.u16(list), 2)) : 0;
 }
 
 VXOTLookup VXOTGetLookup(const VXOTBytes& t, uint16_t lookupIndex)
 {
     const size_t list = lookupListOffset(t);
-    if (list == 0 || lookupIndex >= t.u16(list))
+    if (list == 0 || lookupIndex >= t.recordsInside(list + 2, t.u16(list), 2))
         return {0, 0, 0, 0};
     const uint16_t offset = t.u16(list + 2 + 2 * size_t(lookupIndex));
     if (offset == 0)
         return {0, 0, 0, 0};
     const size_t lookup = list + offset;
-    return {lookup, t.u16(lookup), t.u16(lookup + 2), t.u16(lookup + 4)};
+    return {lookup, t.u16(lookup), t.u16(lookup + 2), uint16_t(t.recordsInside(lookup + 6, t.u16(lookup + 4), 2))};
 }
 
 size_t VXOTLookupSubtable(const VXOTBytes& t, const VXOTLookup& lookup, uint16_t k)

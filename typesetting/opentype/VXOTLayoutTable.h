@@ -48,7 +48,7 @@ struct VXOTLookup {
     size_t offset;   // of the Lookup table; 0 for an index past the list
     uint16_t type;
     uint16_t flag;
-    uint16_t subtableCount;
+    uint16_t subtableCount;   // those whose offsets lie inside the table
 };
 VXOTLookup VXOTGetLookup(const VXOTBytes& t, uint16_t lookupIndex);
 size_t VXOTLookupSubtable(const VXOTBytes& t, const VXOTLookup& lookup, uint16_t k);

@@ -38,7 +38,7 @@ bool addCoverage(const VXOTBytes& t, size_t coverage, uint16_t subtableIndex,
             entries.push_back({glyph << 16 | subtableIndex, index});
     };
     const uint16_t format = t.u16(coverage);
-    const uint16_t count = t.u16(coverage + 2);
+    const size_t count = t.recordsInside(coverage + 4, t.u16(coverage + 2), format == 1 ? 2 : 6);
     if (format == 1) {
         for (size_t k = 0; k < count; ++k)
             add(t.u16(coverage + 4 + 2 * k));

@@ -9,6 +9,7 @@
 #include "typesetting/fonts/VXKern.h"
 #include "typesetting/fonts/VXSFNTFile.h"
 #include "typesetting/fonts/VXUnicodeTable.h"
+#include "typesetting/opentype/VXOTLayoutTable.h"
 
 #include <functional>
 
@@ -362,3 +363,28 @@ TEST(DamagedFonts, WholeFontWithDamagedTablesLoadsAndAnswersNeutrally)
 }
 
 } // namespace
+
+// A LangSys that declares 65,535 feature indices but holds one: the records
+// past the table's end are not read as index 0 (feature 0, which the LangSys
+// does not list), nor walked one by one.
+TEST(DamagedFonts, LayoutCountsReachNoFurtherThanTheTable)
+{
+    BigEndian gsub;
+    gsub.u32(0x00010000).u16(46).u16(10).u16(36);   // script, feature and lookup lists
+    gsub.u16(2).u32(VXFontTag("liga")).u16(14).u32(VXFontTag("smcp")).u16(20);   // FeatureList at 10
+    gsub.u16(0).u16(1).u16(0).u16(0).u16(1).u16(0);   // two features, each with lookup 0
+    gsub.u16(1).u16(4).u16(1).u16(0).u16(0);   // LookupList at 36: one lookup without subtables
+    gsub.u16(1).u32(VXFontTag("latn")).u16(8);   // ScriptList at 46
+    gsub.u16(4).u16(0);   // Script: its default LangSys
+    gsub.u16(0).u16(0xFFFF).u16(0xFFFF).u16(1);   // LangSys: 65,535 feature indices declared, one held
+    const Exact exact(gsub);
+    const VXOTBytes t{exact.span()};
+    const uint32_t latn = VXFontTag("latn");
+    const uint32_t anyLanguage = VXFontTag("ENG ");
+
+    VXTA* features = VXOTGetFeatureArray(t, latn, anyLanguage);
+    EXPECT_EQ(features->tags, (std::vector<uint32_t>{VXFontTag("smcp")}));
+    VXTA_Dispose(features);
+    EXPECT_FALSE(VXOTHasFeature(t, latn, anyLanguage, VXFontTag("liga")));
+    EXPECT_TRUE(VXOTHasFeature(t, latn, anyLanguage, VXFontTag("smcp")));
+}

@@ -9,6 +9,8 @@
 #include <poppler.h>
 #pragma pop_macro("signals")
 
+#include <QByteArray>
+
 #include <cmath>
 #include <mutex>
 
@@ -20,6 +22,37 @@ std::mutex& popplerMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+QByteArray smallestPDF()
+{
+    const QByteArray objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray table = "xref\n0 4\n0000000000 65535 f \n";
+    for (int i = 0; i < 3; ++i) {
+        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + table + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
+}
+
+// Poppler reads its process-wide tables (encodings, character maps) when
+// its first document is made and drops them with its last: a document
+// kept for the life of the process keeps them, so that each page made and
+// dropped does not read them again (that took 1.7 ms a page here). Called
+// with the mutex held.
+void keepPopplerSetUp()
+{
+    static PopplerDocument* const kept = [] {
+        static const QByteArray pdf = smallestPDF();
+        GBytes* bytes = g_bytes_new_static(pdf.constData(), gsize(pdf.size()));
+        PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, nullptr);
+        g_bytes_unref(bytes);
+        return document;
+    }();
+    (void)kept;
 }
 
 } // namespace
@@ -43,6 +76,7 @@ struct VXPDFPageImage::Page {
 pf::Ref<VXImage> VXPDFPageImage::imageWithData(const QByteArray& data, QString* error)
 {
     std::lock_guard<std::mutex> lock(popplerMutex());
+    keepPopplerSetUp();
     auto page = std::make_unique<Page>();
     page->bytes = g_bytes_new(data.constData(), gsize(data.size()));
     GError* failure = nullptr;
