@@ -11,8 +11,8 @@
 // 8000 × 8000 points (one pixel a point, just inside the bound) is drawn by
 // the interpreter within its child's limits and decoded.
 
-#include "VXImageCodecImp.h"
-#include "VXImageDecoding.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include <benchmark/benchmark.h>
 

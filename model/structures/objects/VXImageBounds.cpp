@@ -1,4 +1,4 @@
-#include "VXImageBounds.h"
+#include "model/structures/objects/VXImageBounds.h"
 
 QString VXImageTooLargeError(int64_t wide, int64_t high)
 {

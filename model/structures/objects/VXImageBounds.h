@@ -3,7 +3,7 @@
 // against before its memory is taken, its error text, and drawing into a
 // bitmap's pixels with Cairo.
 
-#include "VXImageDecoding.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include <QString>
 

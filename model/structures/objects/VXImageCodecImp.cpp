@@ -1,8 +1,8 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 
-#include "VXImageBounds.h"
-#include "VXPDFPageImage.h"
-#include "VXPostScriptChild.h"
+#include "model/structures/objects/VXImageBounds.h"
+#include "model/structures/objects/VXPDFPageImage.h"
+#include "model/structures/objects/VXPostScriptChild.h"
 
 #include <QBuffer>
 #include <QImage>

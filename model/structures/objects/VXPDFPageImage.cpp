@@ -1,6 +1,6 @@
-#include "VXPDFPageImage.h"
+#include "model/structures/objects/VXPDFPageImage.h"
 
-#include "VXImageBounds.h"
+#include "model/structures/objects/VXImageBounds.h"
 
 // GLib's headers name struct members "signals", which Qt defines as a word
 // of its own.

@@ -7,7 +7,7 @@
 // into, so it stays sharp at any size. Its size in points is the page's
 // crop box, turned by the page's rotation, exactly, not rounded to pixels.
 
-#include "VXImageDecoding.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include <QByteArray>
 #include <QString>

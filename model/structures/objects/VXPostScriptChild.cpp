@@ -1,4 +1,4 @@
-#include "VXPostScriptChild.h"
+#include "model/structures/objects/VXPostScriptChild.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 // at its deadline, it cannot clean up after itself). The page comes back as
 // PNG on a pipe and is read only up to a given length.
 
-#include "VXImageDecoding.h"
+#include "model/attributes/values/VXImageDecoding.h"
 
 #include <QByteArray>
 #include <QString>

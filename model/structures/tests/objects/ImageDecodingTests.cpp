@@ -5,8 +5,8 @@
 // allocates without end with a memory error, and leaves no temporary files
 // when it is stopped at its deadline.
 
-#include "VXImageCodecImp.h"
-#include "VXPostScriptChild.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/structures/objects/VXPostScriptChild.h"
 
 #include <QDir>
 #include <QTemporaryDir>
