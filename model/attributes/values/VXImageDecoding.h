@@ -14,8 +14,10 @@
 
 // The most pixels a decoded or drawn raster may have (4 bytes each: 256 MiB).
 inline constexpr int64_t VXImageMaximumPixelCount = int64_t(1) << 26;
-// The longest side of a raster.
-inline constexpr int64_t VXImageMaximumPixelSide = 1 << 16;
+// The longest side of a raster: the longest Cairo draws from or into. Its
+// surfaces may be 32,767 pixels a side, but one that long already draws
+// nothing, and a longer one is a surface in error.
+inline constexpr int64_t VXImageMaximumPixelSide = 32766;
 
 // A raster of 8-bit premultiplied ARGB pixels in native byte order (one
 // 32-bit word per pixel, rows without padding), with the size in points it

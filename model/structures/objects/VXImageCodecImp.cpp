@@ -30,6 +30,11 @@ public:
         cairo_surface_t* source = cairo_image_surface_create_for_data(
             const_cast<uchar*>(image_.constBits()), CAIRO_FORMAT_ARGB32, image_.width(), image_.height(),
             int(image_.bytesPerLine()));
+        // A source in error would leave Cairo's pattern for it behind.
+        if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(source);
+            return false;
+        }
         cairo_surface_t* surface = nullptr;
         cairo_t* cr = VXCairoContextOverBitmap(bitmap, pixelSize(), &surface);
         cairo_set_source_surface(cr, source, 0, 0);

@@ -153,9 +153,18 @@ TEST(ImageDecoding, ImagesAtThePixelBoundDecodeAndOnePastIsRefused)
     EXPECT_EQ(atTheBound->pixelSize(), (pf::Size{8192, 8192}));
     atTheBound = nullptr;
 
+    // The longest side Cairo draws: one that long is drawn, one longer refused.
+    pf::Ref<VXImage> longest = decodeImage(blackPNG(2, 32766, 32766), "png", &error);
+    ASSERT_TRUE(longest) << error.toStdString();
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(2, 32766, longest->size());
+    ASSERT_TRUE(bitmap);
+    EXPECT_TRUE(longest->drawIntoBitmap(bitmap.get()));
+    EXPECT_EQ(bitmap->pixelAt(1, 0), 0xFF000000u);
+    EXPECT_EQ(bitmap->pixelAt(1, 32765), 0xFF000000u);
+
     const std::pair<QByteArray, const char*> pastTheBound[] = {
         {blackPNG(8193, 8192, 1), "png"},
-        {blackPNG(65537, 1, 1), "png"},
+        {blackPNG(3, 32767, 1), "png"},
         {epsProgramOfSize(8193, 8192, "showpage"), "eps"},
         {handMadePDF({"/MediaBox [0 0 8192 8192.5]"}), "pdf"},
     };
