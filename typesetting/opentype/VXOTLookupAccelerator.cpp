@@ -27,28 +27,53 @@ uint16_t firstCoverageOffset(const VXOTTableKind& kind, const VXOTBytes& t, uint
     return t.u16(subtable + 2);
 }
 
+// Whether a coverage's glyphs (format 1) or ranges (format 2) ascend without
+// overlapping: then a glyph's index is its place in the list (or its range's
+// start index plus its distance from the range's start), which is what the
+// coverage lookup's binary search answers, and needs no search per glyph.
+bool coverageAscends(const VXOTBytes& t, size_t coverage, uint16_t format, size_t count)
+{
+    if (format == 1) {
+        for (size_t k = 1; k < count; ++k)
+            if (t.u16(coverage + 4 + 2 * k) <= t.u16(coverage + 2 + 2 * k))
+                return false;
+        return true;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const size_t range = coverage + 4 + 6 * k;
+        if (t.u16(range) > t.u16(range + 2) || (k > 0 && t.u16(range) <= t.u16(range - 4)))
+            return false;
+    }
+    return true;
+}
+
 // Adds the glyphs of a coverage with their indices as the coverage lookup
-// answers them; false when there are too many.
+// answers them; false when there are too many, or when the coverage does
+// not ascend: a damaged table is walked without help rather than searched
+// glyph by glyph to build it (that took most of the time of shaping with
+// one).
 bool addCoverage(const VXOTBytes& t, size_t coverage, uint16_t subtableIndex,
                  std::vector<VXOTLookupAccelerator::Entry>& entries)
 {
-    auto add = [&](uint32_t glyph) {
-        const uint16_t index = GetCoverageIndex(t, coverage, uint16_t(glyph));
+    const uint16_t format = t.u16(coverage);
+    const size_t count = t.recordsInside(coverage + 4, t.u16(coverage + 2), format == 1 ? 2 : 6);
+    if ((format == 1 || format == 2) && !coverageAscends(t, coverage, format, count))
+        return false;
+    auto add = [&](uint32_t glyph, uint16_t index) {
         if (index != VXOTNotCovered)
             entries.push_back({glyph << 16 | subtableIndex, index});
     };
-    const uint16_t format = t.u16(coverage);
-    const size_t count = t.recordsInside(coverage + 4, t.u16(coverage + 2), format == 1 ? 2 : 6);
     if (format == 1) {
         for (size_t k = 0; k < count; ++k)
-            add(t.u16(coverage + 4 + 2 * k));
+            add(t.u16(coverage + 4 + 2 * k), uint16_t(k));
     } else if (format == 2) {
         for (size_t k = 0; k < count; ++k) {
             const uint32_t first = t.u16(coverage + 4 + 6 * k), last = t.u16(coverage + 6 + 6 * k);
+            const uint16_t firstIndex = t.u16(coverage + 8 + 6 * k);
             if (first <= last && entries.size() + (last - first + 1) > kMaxEntries)
                 return false;
             for (uint32_t g = first; g <= last; ++g)
-                add(g);
+                add(g, uint16_t(firstIndex + (g - first)));
         }
     } else {
         GetCoverageIndex(t, coverage, 0);   // reports the unknown format
@@ -73,6 +98,31 @@ std::array<size_t, 3> classDefsOf(const VXOTTableKind& kind, const VXOTBytes& t,
         found = {at(4), at(6), at(8)};
     }
     return found;
+}
+
+// Orders entries by key. One subtable's ascending coverage comes in order
+// already; many entries are ordered by glyph in one counting pass, which
+// keeps each glyph's entries in the order the subtables added them, that is
+// by key (a comparison sort of a few hundred thousand entries took most of
+// the time of shaping with a damaged table).
+void sortByKey(std::vector<VXOTLookupAccelerator::Entry>& entries)
+{
+    auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
+    if (std::is_sorted(entries.begin(), entries.end(), byKey))
+        return;
+    if (entries.size() < 4096) {
+        std::sort(entries.begin(), entries.end(), byKey);
+        return;
+    }
+    std::vector<uint32_t> next(0x10001, 0);
+    for (const auto& e : entries)
+        ++next[(e.key >> 16) + 1];
+    for (size_t g = 1; g < next.size(); ++g)
+        next[g] += next[g - 1];
+    std::vector<VXOTLookupAccelerator::Entry> ordered(entries.size());
+    for (const auto& e : entries)
+        ordered[next[e.key >> 16]++] = e;
+    entries.swap(ordered);
 }
 
 VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, const VXOTLookup& lookup, bool mayGate)
@@ -100,7 +150,7 @@ VXOTLookupAccelerator* build(const VXOTTableKind& kind, const VXOTBytes& t, cons
         a->entries.clear();
         return a;
     }
-    std::sort(a->entries.begin(), a->entries.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+    sortByKey(a->entries);
     a->entries.erase(std::unique(a->entries.begin(), a->entries.end(),
                                  [](const auto& x, const auto& y) { return x.key == y.key; }),
                      a->entries.end());
