@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
