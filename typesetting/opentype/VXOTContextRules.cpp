@@ -257,8 +257,13 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
         uint16_t sequenceIndex;
         uint16_t lookupIndex;
     };
-    std::vector<Record> records(match.recordCount);
-    for (size_t k = 0; k < match.recordCount; ++k)
+    // Records past the table's end are not read (each would read as lookup 0
+    // at the first glyph, up to 65,535 of them for every match), and once the
+    // nested lookups' budget is spent none could apply: a damaged rule
+    // matched at every glyph then costs nothing to gather and order.
+    const size_t count = ctx.budget->nested == 0 ? 0 : ctx.t.recordsInside(match.records, match.recordCount, 4);
+    std::vector<Record> records(count);
+    for (size_t k = 0; k < count; ++k)
         records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
         return a.sequenceIndex != b.sequenceIndex ? a.sequenceIndex < b.sequenceIndex : a.lookupIndex < b.lookupIndex;

@@ -96,7 +96,10 @@ pf::Ref<VXImage> VXPDFPageImage::imageWithData(const QByteArray& data, QString* 
     double width = 0;
     double height = 0;
     poppler_page_get_size(page->page, &width, &height);
-    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))
+    // Sides are checked as they come before they are made whole numbers: a
+    // page may be 10^100 points high.
+    const auto longest = double(VXImageMaximumPixelSide);
+    if (!(width > 0 && height > 0 && width <= longest && height <= longest)
         || !VXImagePixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
         *error = QStringLiteral("The PDF page has an unusable size (%1 × %2 points).").arg(width).arg(height);
         return nullptr;

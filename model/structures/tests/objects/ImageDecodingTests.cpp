@@ -188,6 +188,7 @@ TEST(ImageDecoding, PDFPagesGiveTheFirstPagesSizeOrAClearError)
         {"turned a quarter", handMadePDF({"/MediaBox [0 0 30 20] /Rotate 90"}), {20, 30}, ""},
         {"no PDF", "%PDF-1.4\nnothing of a document", {}, "PDF data cannot be decoded"},
         {"empty page", handMadePDF({"/MediaBox [0 0 0 20]"}), {}, "unusable size"},
+        {"10^104 points high", handMadePDF({"/MediaBox [0 0 20 1" + QByteArray(104, '0') + "]"}), {}, "unusable size"},
     };
     for (const Case& c : cases) {
         QString error;
