@@ -259,9 +259,13 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
     };
     // Records past the table's end are not read (each would read as lookup 0
     // at the first glyph, up to 65,535 of them for every match), and once the
-    // nested lookups' budget is spent none could apply: a damaged rule
-    // matched at every glyph then costs nothing to gather and order.
-    const size_t count = ctx.budget->nested == 0 ? 0 : ctx.t.recordsInside(match.records, match.recordCount, 4);
+    // nested lookups' budget is spent none could apply. Each record is
+    // charged against the operations' budget, as a subtable tried is: a
+    // damaged rule with hundreds of records, matched at every glyph and
+    // nested in itself, held the shaper for minutes.
+    const size_t inside = ctx.budget->nested == 0 ? 0 : ctx.t.recordsInside(match.records, match.recordCount, 4);
+    const auto count = size_t(std::min<uint64_t>(inside, ctx.budget->operations));
+    ctx.budget->operations -= count;
     std::vector<Record> records(count);
     for (size_t k = 0; k < count; ++k)
         records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
