@@ -276,10 +276,14 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
     VXOTApplyContext nested = ctx;
     nested.depth = ctx.depth + 1;
     int64_t total = 0;
+    uint64_t& operations = ctx.budget->operations;
     for (const Record& record : records) {
+        // So is each glyph a record's place is counted over.
         uint64_t at = p;
-        for (uint16_t k = 0; k < record.sequenceIndex && at != VXOTNoGlyph; ++k)
+        for (uint16_t k = 0; k < record.sequenceIndex && at != VXOTNoGlyph && operations > 0; ++k, --operations)
             at = VXOTNextGlyph(nested, at);
+        if (operations == 0)
+            break;
         if (at == VXOTNoGlyph || at >= nested.contextEnd)
             continue;
         const int64_t change = VXOTApplyLookup(kind, nested, record.lookupIndex, at, at + 1);
