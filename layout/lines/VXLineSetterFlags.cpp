@@ -19,7 +19,7 @@ uint32_t breakFlagsOf(uint32_t c)
         return VXLineFlagParagraphEnd | VXLineFlagPageBreak | VXLineFlagPageStyleBreak | VXLineFlagSectionBreak;
     case VXGGSectionBreakCharacter: return VXLineFlagParagraphEnd | VXLineFlagSectionBreak;
     case VXGGColumnBreakCharacter: return VXLineFlagParagraphEnd | VXLineFlagColumnBreak;
-    default: return VXUDBCharacterIsParagraphBreak(c) ? VXLineFlagParagraphEnd : 0;
+    default: return VXUDBCharacterIsParagraphBreak(c) ? uint32_t(VXLineFlagParagraphEnd) : 0u;
     }
 }
 

@@ -174,7 +174,7 @@ namespace {
 // The paragraph as the manipulation finds it: its structure autotitle (and
 // that autotitle's run) and the stream it continues.
 struct LevelParagraph {
-    const pf::AttributedString* text;
+    const pf::AttributedString* text = nullptr;
     VXAutotitle* heading = nullptr;
     pf::Range headingRun{pf::NotFound, 0};
     QString continuation;
@@ -427,7 +427,8 @@ pf::Ref<pf::AttributedString> attributedStringByApplyingAutotitleLevelManipulati
 
     // A break keeps the paragraph's start as it is; every other change
     // replaces its structure autotitle.
-    LevelParagraph paragraph{text};
+    LevelParagraph paragraph;
+    paragraph.text = text;
     if (type != VXAutotitleLevelBreakInsideHeading && type != VXAutotitleLevelBreakAfterHeading) {
         paragraph.heading = firstStructureAutotitleInRangeAutotitleRangeAutotitleConfiguration(
             text, {0, text->length()}, &paragraph.headingRun, configuration);
