@@ -141,8 +141,9 @@ TEST_F(LineFinishing, AlignmentsSqueezeAndStretchWhatTheyMay)
         ASSERT_FALSE(lines.empty());
         EXPECT_NEAR(lines[0].advance, c.advance, 1e-9);
         for (const VXGGGlyph& g : lines[0].glyphs)
-            if (g.fGlyphOffset == c.probeCharacter)
+            if (g.fGlyphOffset == c.probeCharacter) {
                 EXPECT_NEAR(g.fGlyphX.fFloat, c.probeX, 1e-9);
+            }
     }
 }
 
@@ -222,8 +223,9 @@ TEST_F(LineFinishing, JustifiedArabicWithKashidaOnStretchesOnlyItsKashidas)
                 if (extension < 0)
                     extension = g.fGlyphKashidaExtension;
                 EXPECT_NEAR(g.fGlyphKashidaExtension, extension, 1e-9) << "every kashida takes the same share";
-                if (g.fOffsetInsideCluster == 0)
+                if (g.fOffsetInsideCluster == 0) {
                     EXPECT_NEAR(g.fGlyphX.fFloat, original.fGlyphX.fFloat + g.fGlyphKashidaExtension, 1e-9);
+                }
             } else if (g.fGlyphUnicode == ' ' && g.fGlyphGID != VXGGSqueezedSpaceGlyph && g.fGlyphX.fFloat != 0) {
                 EXPECT_DOUBLE_EQ(g.fGlyphX.fFloat, original.fGlyphX.fFloat) << "spaces keep their width";
             }

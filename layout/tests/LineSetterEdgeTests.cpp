@@ -81,14 +81,16 @@ TEST_F(LineSetterEdges, AWordOfAHundredThousandCharactersIsCutIntoFullLines)
         const auto lines = setParagraph(setter.get(), *p, 300);
         EXPECT_EQ(totalCharacters(lines), p->text->length());
         ASSERT_GT(lines.size(), 3u);
-        if (!hyphenate)
+        if (!hyphenate) {
             EXPECT_EQ(lines[0].length, 6u) << "the short word alone on the first line";
+        }
         // Every line inside the word is as full as one more glyph allows.
         for (size_t l = 1; l + 2 < lines.size(); ++l) {
             EXPECT_TRUE(lines[l].lessThanOneWord);
             EXPECT_LE(lines[l].advance, 300);
-            if (!hyphenate)
+            if (!hyphenate) {
                 EXPECT_GT(lines[l].advance, 300 - 10);
+            }
         }
     }
 }

@@ -119,8 +119,9 @@ TEST_F(LineSetterHyphenation, LinesBreakAtTheLastHyphenatorPointThatFitsWithinZo
             // The next point of the word would not have fitted with its hyphen.
             const uint64_t firstGlyph = GG_CharacterToGlyphOffset(gg, line.start);
             auto next = points.upper_bound(cut);
-            if (next != points.end() && qsizetype(*next) < wordEnd)
+            if (next != points.end() && qsizetype(*next) < wordEnd) {
                 EXPECT_GT(advanceTo(gg, firstGlyph, *next) + h.fGlyphX.fFloat, room);
+            }
         }
         EXPECT_EQ(characters, p->text->length());
         EXPECT_LE(longestRun, c.limit);
