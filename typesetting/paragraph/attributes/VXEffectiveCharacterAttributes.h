@@ -18,7 +18,7 @@
 #include <cstdint>
 
 class VXFont;
-class VXUnicodeTable;
+struct VXUnicodeTable;
 struct VXGGGlyph;
 struct VXGlyphRunAttributes;
 
