@@ -193,7 +193,8 @@ public:
     SegmentWalk(const pf::AttributedString* root, VXTextLocation* location, pf::Range* segmentRange,
                 const VXSegmentWalkOptions& options)
         : root_(const_cast<pf::AttributedString*>(root)), location_(location), segmentRange_(segmentRange),
-          options_(options), backwards_(options.backwards), modelSegments_(options.includeModelSegments)
+          options_(options), backwards_(options.backwards), mask_(diggingMask(options)),
+          modelSegments_(options.includeModelSegments)
     {
     }
 
@@ -211,16 +212,17 @@ public:
     }
 
 private:
-    VXDiggingPlaceType diggingMask() const
+    // The places the walk digs into, worked out once per walk.
+    static VXDiggingPlaceType diggingMask(const VXSegmentWalkOptions& options)
     {
         VXDiggingPlaceType mask = 0;
-        if (options_.digInCitations)
+        if (options.digInCitations)
             mask |= VXDiggingPlaceCitation;
-        if (options_.digInHyperlinks)
+        if (options.digInHyperlinks)
             mask |= VXDiggingPlaceHyperlink;
-        if (options_.digInAutotitles)
+        if (options.digInAutotitles)
             mask |= VXDiggingPlaceAutotitle;
-        if (options_.digInTextBoxes)
+        if (options.digInTextBoxes)
             mask |= VXDiggingPlaceInlineElement;
         return mask;
     }
@@ -375,8 +377,7 @@ private:
         if (backwards_ && n == 0)
             return stepAtStartBackwards(text);
 
-        const VXDiggingPlaceType mask = diggingMask();
-        const VXDiggingPlaceType placeMask = location_->inTableCell ? mask : (mask | VXDiggingPlaceTableRowGroup);
+        const VXDiggingPlaceType placeMask = location_->inTableCell ? mask_ : (mask_ | VXDiggingPlaceTableRowGroup);
         const uint64_t d = searchForNextDigginingPlaceOffsetBackwards(text, placeMask, n, backwards_);
         if (options_.digInAnnotations) {
             const std::optional<Step> step = stepToAnnotationBefore(text, n, d);
@@ -474,6 +475,7 @@ private:
     pf::Range* segmentRange_;
     const VXSegmentWalkOptions& options_;
     const bool backwards_;
+    const VXDiggingPlaceType mask_;
     // Model segments are answered until the walk leaves an inline's text
     // without one; comments just left are not entered again at once.
     bool modelSegments_;
