@@ -72,6 +72,9 @@ pf::Ref<pf::AttributedString> emptyHeaderCellText(const VXTableStyle* style)
 
 double VXNewTableDefinition::calcBleedForGridSizeLeading(VXGridSize size, bool leading) const
 {
+    // A table without columns has no outer column to bleed from.
+    if (size.width <= 0)
+        return 0;
     const int64_t column = leading ? 0 : size.width - 1;
     VXTableCellType typesMet = 0;
     for (int64_t row = 0; row < size.height; ++row)

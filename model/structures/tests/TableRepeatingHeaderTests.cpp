@@ -87,6 +87,7 @@ TEST_F(TableStyleBleedTest, TheWidestOuterBorderDownEachEdgeBleeds)
         {"a header row reaches both edges", 1, 0, 0, 0, {3, 4}, 4, 4},
         {"header row counted beyond the table's rows is clamped", 9, 0, 0, 0, {3, 2}, 4, 4},
         {"no rows meet no cell", 1, 0, 1, 0, {3, 0}, 0, 0},
+        {"no columns have no edge", 1, 0, 1, 0, {0, 3}, 0, 0},
     };
     for (const Case& c : cases) {
         auto definition = makeDefinition(style_, c.header, c.footer, c.leading, c.trailing);
