@@ -26,20 +26,20 @@ pf::Ref<VXAutotitleFormat> editorFormatOf(std::initializer_list<pf::Ref<Element>
     return VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(array.get(), paragraphAttributes.get());
 }
 
-pf::Ref<Element> styledText(const QString& text, VXCharacterStyle* style)
+pf::Ref<Element> editorStyledText(const QString& text, VXCharacterStyle* style)
 {
     return Element::freeTextElementWithText(text)->autotitleFormatElementByChangingCharacterAttributes(
         pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}}).get());
 }
 
-pf::Ref<Element> styled(const pf::Ref<Element>& element, VXCharacterStyle* style)
+pf::Ref<Element> editorStyled(const pf::Ref<Element>& element, VXCharacterStyle* style)
 {
     return element->autotitleFormatElementByChangingCharacterAttributes(
         pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}}).get());
 }
 
-const QString kPlaceholder = QString(QChar(0xF701));
-const QString kEnd = QString(QChar(0x0003));
+const QString kEditorPlaceholder = QString(QChar(0xF701));
+const QString kEditorEnd = QString(QChar(0x0003));
 
 } // namespace
 
@@ -79,26 +79,26 @@ TEST_F(AutotitleFormatEditorStringTest, FormatsRoundTripThroughTheirEditorString
         {"English prefix, number, title",
          editorFormatOf({Element::freeTextElementWithText("Chapter "), Element::currentLevelNumberElement(),
                          Element::freeTextElementWithText(": "), Element::titleElement()}),
-         ltr, "Chapter " + kPlaceholder + ": " + kPlaceholder + kEnd},
+         ltr, "Chapter " + kEditorPlaceholder + ": " + kEditorPlaceholder + kEditorEnd},
         {"Hebrew prefix in a heading paragraph",
          editorFormatOf({Element::freeTextElementWithText(QString::fromUtf8("פרק ")), Element::currentLevelNumberElement(),
                          Element::freeTextElementWithText("."), Element::titleElement()},
                         heading),
-         rtl, QString::fromUtf8("פרק ") + kPlaceholder + "." + kPlaceholder + kEnd},
+         rtl, QString::fromUtf8("פרק ") + kEditorPlaceholder + "." + kEditorPlaceholder + kEditorEnd},
         {"Arabic prefix, styled numbers of two levels",
          editorFormatOf({Element::freeTextElementWithText(QString::fromUtf8("الفصل ")),
-                         styled(Element::previousLevelNumberWithLevel(0), numberStyle_.get()),
-                         styledText("-", numberStyle_.get()),
-                         styled(Element::currentLevelNumberElement(), numberStyle_.get())}),
-         rtl, QString::fromUtf8("الفصل ") + kPlaceholder + "-" + kPlaceholder + kEnd},
+                         editorStyled(Element::previousLevelNumberWithLevel(0), numberStyle_.get()),
+                         editorStyledText("-", numberStyle_.get()),
+                         editorStyled(Element::currentLevelNumberElement(), numberStyle_.get())}),
+         rtl, QString::fromUtf8("الفصل ") + kEditorPlaceholder + "-" + kEditorPlaceholder + kEditorEnd},
         {"every other kind of element",
          editorFormatOf({Element::previousLevelNumberWithLevel(2), Element::tabElement(), Element::pageNumberElement(),
                          Element::lineBreakElement(), Element::variableElementWithIndex(3), Element::titleElement()}),
-         ltr, kPlaceholder.repeated(6) + kEnd},
+         ltr, kEditorPlaceholder.repeated(6) + kEditorEnd},
         {"equal elements side by side stay two", editorFormatOf({Element::tabElement(), Element::tabElement()}), ltr,
-         kPlaceholder + kPlaceholder + kEnd},
-        {"title alone", VXAutotitleFormat::autotitleFormat(), ltr, kPlaceholder + kEnd},
-        {"nothing", editorFormatOf({}), rtl, kEnd},
+         kEditorPlaceholder + kEditorPlaceholder + kEditorEnd},
+        {"title alone", VXAutotitleFormat::autotitleFormat(), ltr, kEditorPlaceholder + kEditorEnd},
+        {"nothing", editorFormatOf({}), rtl, kEditorEnd},
     };
     for (const Case& c : cases) {
         pf::Ref<pf::AttributedString> editor = toEditor(c.format.get(), c.direction);
@@ -117,7 +117,7 @@ TEST_F(AutotitleFormatEditorStringTest, EditorStringsCarryTheElementsAndTheSurro
     auto number = Element::currentLevelNumberElement();
     auto format = editorFormatOf({Element::freeTextElementWithText("No. "), number});
     pf::Ref<pf::AttributedString> editor = toEditor(format.get(), VXParagraphDirection::leftToRight());
-    ASSERT_EQ(editor->string(), "No. " + kPlaceholder + kEnd);
+    ASSERT_EQ(editor->string(), "No. " + kEditorPlaceholder + kEditorEnd);
 
     struct Expected {
         uint64_t index;
@@ -143,8 +143,8 @@ TEST_F(AutotitleFormatEditorStringTest, EditedStylesAreKeptAndTheSurroundingOnes
 
     pf::Ref<VXAutotitleFormat> back = fromEditor(editor.get());
     ASSERT_NE(back, nullptr);
-    auto expected = editorFormatOf({styledText("Pa", copyOfSurrounding.get()), styledText("rt ", numberStyle_.get()),
-                                    styled(Element::currentLevelNumberElement(), numberStyle_.get())},
+    auto expected = editorFormatOf({editorStyledText("Pa", copyOfSurrounding.get()), editorStyledText("rt ", numberStyle_.get()),
+                                    editorStyled(Element::currentLevelNumberElement(), numberStyle_.get())},
                                    pf::Dictionary::withStringKeys({{xml_paragraph_style, headingStyle_}}));
     EXPECT_TRUE(back->isDeeplyEqualIgnoreStyleIDs(expected.get(), false)) << back->description().toStdString();
     EXPECT_EQ(back->paragraphAttributes()->objectForKey(xml_direction), nullptr);
@@ -160,10 +160,10 @@ TEST_F(AutotitleFormatEditorStringTest, BadEditorStringsAreRefusedWithAReason)
     auto plain = pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(characterStyle_)}});
     const Case cases[] = {
         {"no characters at all", pf::AttributedString::create(QString()), VXAutotitleFormatEditorEmptyString},
-        {"a placeholder without its element", pf::AttributedString::create("A" + kPlaceholder + kEnd, plain),
+        {"a placeholder without its element", pf::AttributedString::create("A" + kEditorPlaceholder + kEditorEnd, plain),
          VXAutotitleFormatEditorMissingElement},
         {"a placeholder holding something else",
-         pf::AttributedString::create(kPlaceholder + kEnd,
+         pf::AttributedString::create(kEditorPlaceholder + kEditorEnd,
                                       pf::Dictionary::withStringKeys({{kCustomInlineKey, pf::Array::create()}})),
          VXAutotitleFormatEditorMissingElement},
     };
