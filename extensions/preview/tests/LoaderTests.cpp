@@ -8,7 +8,15 @@
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
+#include "document/flow/VXPageMap.h"
 #include "document/flow/VXPlannedPage.h"
+#include "document/legacy/VXOldBinaryDocument.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
+#include "document/testing/OldTextModelFixtures.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
@@ -217,6 +225,46 @@ TEST_F(LoaderTest, AnswersWhatLayoutAsksOfTheDocument)
     const auto* last = static_cast<VXPlannedPage*>(pages->objectAtIndex(pages->count() - 1));
     EXPECT_EQ(loader->pageNumberStringForOffset(last->logicalOffset()), QStringLiteral("4"));
     EXPECT_EQ(loader->pageNumberStringForOffset(0), QStringLiteral("1"));
+}
+
+// Old binary documents go through the package reading and are laid out
+// like any package.
+TEST_F(LoaderTest, ReadsOldBinaryDocuments)
+{
+    for (int version : {4, 5}) {
+        SCOPED_TRACE(version);
+        const QString path = folder.path(QStringLiteral("Old%1.tarsin").arg(version));
+        writeFile(path, oldtextmodelfixture::oldDocumentBytes({}, version));
+        EXPECT_EQ(VXDocumentTypeIdentifierForPath(path), VXTarsinBinaryDocumentType);
+        auto loader = load(path, VXDocumentTypeIdentifierForPath(path));
+        ASSERT_TRUE(loader->hasDocument()) << text(loadingErrorText(loader.get()));
+        const pf::AttributedString* main = loader->documentAttributedString();
+        EXPECT_TRUE(main->string().startsWith(QStringLiteral("Old text")));
+        pf::Range run;
+        auto* pageStyle = pf::as<VXPageStyle>(main->attributeAtIndex(kPageStyleKey, 0, &run));
+        ASSERT_TRUE(pageStyle);
+        EXPECT_EQ(pageStyle->styleID(), VXPageStyle::defaultPageStyle()->styleID());
+        EXPECT_EQ(run, pf::makeRange(0, main->length()));
+        EXPECT_EQ(loader->pageMap()->paperSize(), loader->documentSetup()->paperSize());
+        EXPECT_EQ(loader->plannedPages()->count(), 1u);
+    }
+}
+
+// Where the application lays the old text out again by its page models,
+// the programs give the whole text the default page style.
+TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout)
+{
+    VXTarsinDocumentLoaderAndRenderer::initialize();
+    pf::Ref<pf::Error> error;
+    auto dictionary = VXDocumentDictionaryWithOldDataFinishing(oldtextmodelfixture::oldDocumentBytes({}, 4),
+                                                              VXFinishOldTextModelWithDefaultPageStyle, &error);
+    ASSERT_TRUE(dictionary) << text(error ? error->localizedDescription() : QString());
+    auto* model = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->needToConvertFrom19()) << "the flag stays";
+    pf::Range run;
+    EXPECT_EQ(model->text()->attributeAtIndex(kPageStyleKey, 0, &run), VXPageStyle::defaultPageStyle());
+    EXPECT_EQ(run, pf::makeRange(0, model->text()->length()));
 }
 
 TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
