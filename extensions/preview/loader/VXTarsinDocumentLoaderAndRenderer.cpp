@@ -129,6 +129,11 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& p
         fail(path, QStringLiteral("no such file or folder"));
         return;
     }
+    // A device or a pipe would be read without end.
+    if (!item.isFile() && !item.isDir()) {
+        fail(path, QStringLiteral("not a file or folder"));
+        return;
+    }
     // File systems that keep no creation time give the last change.
     creationDate_ = item.birthTime().isValid() ? item.birthTime() : item.lastModified();
     openingDate_ = QDateTime::currentDateTime();

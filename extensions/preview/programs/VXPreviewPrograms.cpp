@@ -63,9 +63,9 @@ bool commitOutput(const char* program, VXOutputFile& output, bool drawn, const Q
 
 // The programs log under their own names: the application's log is
 // emptied when its program starts, and theirs too.
-void startProgram(const char* name)
+void startProgram(const char* identifierSuffix)
 {
-    pf::setBundleIdentifier(QStringLiteral("%1.%2").arg(VXTarsinApplicationIdentifier, QString::fromLatin1(name)));
+    pf::setBundleIdentifier(VXTarsinApplicationIdentifier + QLatin1Char('.') + QString::fromLatin1(identifierSuffix));
     VXLogInit();
 }
 
@@ -106,7 +106,7 @@ int VXRunPreviewProgram(const QStringList& arguments)
 {
     if (arguments.size() != 2)
         return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
-    startProgram(kPreviewName);
+    startProgram("preview");
     const QString& document = arguments[0];
     const QString& path = arguments[1];
     VXOutputFile output(path);
@@ -142,7 +142,7 @@ int VXRunThumbnailProgram(const QStringList& arguments)
         return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
                                             .arg(arguments[1])
                                             .arg(VXMaximumThumbnailSide));
-    startProgram(kThumbnailName);
+    startProgram("thumbnail");
     const QString& document = arguments[2];
     const QString& path = arguments[3];
     VXOutputFile output(path);

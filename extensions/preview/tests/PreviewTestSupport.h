@@ -81,6 +81,8 @@ inline std::vector<UnreadableDocument> unreadableDocuments(const PreviewTestFold
     std::vector<UnreadableDocument> documents;
     documents.push_back({"a missing file", folder.path(QStringLiteral("Missing.tarsin")), "no such file"});
 
+    documents.push_back({"a device that never ends", QStringLiteral("/dev/zero"), "not a file or folder"});
+
     writeFile(folder.path(QStringLiteral("Empty.tarsin")), QByteArray());
     documents.push_back({"an empty file", folder.path(QStringLiteral("Empty.tarsin")), "empty"});
 

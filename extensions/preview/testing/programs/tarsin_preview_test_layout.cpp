@@ -2,7 +2,7 @@
 // until the real layout engine is in. PREVIEW_TEST_PAGE_COUNT cuts every
 // document into that many pages.
 
-#include "extensions/preview/main/ProgramArguments.h"
+#include "extensions/preview/programs/VXProgramArguments.h"
 #include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
