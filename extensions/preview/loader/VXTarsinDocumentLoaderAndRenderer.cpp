@@ -150,6 +150,9 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& p
         fail(path, QStringLiteral("it could not be read (%1)").arg(failure.reason()));
     } catch (const std::bad_alloc&) {
         fail(path, QStringLiteral("it is too large to be read"));
+    } catch (const std::exception& failure) {
+        VXLog_imp(1, "Opening %@ failed: %s", path, failure.what());
+        fail(path, QStringLiteral("it could not be read (%1)").arg(QString::fromUtf8(failure.what())));
     }
     if (textModel_)
         setupMaps();
