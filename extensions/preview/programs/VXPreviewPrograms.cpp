@@ -10,8 +10,10 @@
 #include "pf/Paths.h"
 #include "pf/UserDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -115,7 +117,8 @@ int VXRunPreviewProgram(const QStringList& arguments)
         return complain(kPreviewName, reason);
 
     const int64_t stored = VXStoredPreviewPageLimit();
-    VXLog_imp(1, "%s number of pages: %lld", "VXRunPreviewProgram", (long long)stored);
+    // The value as stored, before it is read as a limit.
+    VXLog_imp(2, "%s number of pages: %lld", "VXRunPreviewProgram", (long long)stored);
     const uint64_t pageLimit = VXPreviewPageLimitForPreference(stored);
 
     pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document);

@@ -131,6 +131,10 @@ TEST_F(ProgramTest, PreviewShowsAsManyPagesAsThePreferenceSays)
         const ProgramRun result = run(QStringLiteral("tarsin-preview-test-layout"), {sampleDocumentPath(), pdf}, c.pages);
         ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
         EXPECT_TRUE(result.errorLines.isEmpty());
+        if (!c.preference) {
+            EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("home/config/") + VXTarsinApplicationIdentifier)))
+                << "the application's preferences are read, never written";
+        }
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.shown)))) << text(info);
         EXPECT_TRUE(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)"))) << text(info);
