@@ -4,7 +4,6 @@
 // and which text stands at a point of it, and the programs that print or
 // preview documents have it draw itself.
 
-#include "pf/GraphicsContext.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
@@ -12,6 +11,9 @@
 
 class VXDocumentTextRange;
 class VXRenderingDelegate;
+namespace pf {
+class GraphicsContext;
+}
 
 // What a page draws, as bits of the render options.
 enum : uint32_t {

@@ -12,6 +12,7 @@
 // a registered layout no page is planned either.
 
 #include "document/flow/VXLayoutProcessOwner.h"
+#include "document/flow/VXRenderedPage.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/flow/VXXRefMapOwner.h"
 
@@ -47,7 +48,7 @@ class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
 public:
     // What a page is drawn with: its background, then its content; no
     // editor marks.
-    static constexpr uint32_t kRenderOptions = 0x5;
+    static constexpr uint32_t kRenderOptions = VXRenderOptionPageBackground | VXRenderOptionPageContent;
     // The size answered when there is no page.
     static constexpr double kNoPageSide = 100;
 

@@ -7,6 +7,7 @@
 #include "foundation/containers/VXRefreshRangeArray.h"
 
 #include "pf/AttributedString.h"
+#include "pf/GraphicsContext.h"
 
 #include <cairo.h>
 
