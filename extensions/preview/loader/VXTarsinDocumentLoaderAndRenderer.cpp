@@ -44,6 +44,8 @@ namespace {
 
 // The key under which print settings keep the paper they print on.
 const QString kPrintInfoPaperSizeKey = QStringLiteral("NSPaperSize");
+// The file every package holds, the document itself.
+const QString kPackageMainFileName = QStringLiteral("main.xml");
 // How styles are matched while a package is read: as the application opens
 // documents.
 constexpr int32_t kStyleMatchingMethod = 1;
@@ -174,6 +176,10 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QStrin
             fail(path, QStringLiteral("its expanded contents could not be read"));
             return;
         }
+    }
+    if (!package->fileWrappers().count(kPackageMainFileName)) {
+        fail(path, QStringLiteral("it is not a Tarsin document (it holds no %1)").arg(kPackageMainFileName));
+        return;
     }
     loadPackageWrapper(package.get(), path);
 }

@@ -92,10 +92,10 @@ inline std::vector<UnreadableDocument> unreadableDocuments(const PreviewTestFold
 
     QDir().mkpath(folder.path(QStringLiteral("Folder.tarsin")));
     writeFile(folder.path(QStringLiteral("Folder.tarsin/notes.txt")), "not a document");
-    documents.push_back({"a folder that is no package", folder.path(QStringLiteral("Folder.tarsin")), "not a readable"});
+    documents.push_back({"a folder that is no package", folder.path(QStringLiteral("Folder.tarsin")), "holds no main.xml"});
 
     zipFolderFromTo(folder.path(QStringLiteral("Folder.tarsin")), folder.path(QStringLiteral("Other.tarsin")));
-    documents.push_back({"a zip archive without main.xml", folder.path(QStringLiteral("Other.tarsin")), "not a readable"});
+    documents.push_back({"a zip archive without main.xml", folder.path(QStringLiteral("Other.tarsin")), "holds no main.xml"});
 
     documents.push_back({"an unreadable main.xml",
                          folder.sampleWithMainXML(QStringLiteral("Garbled.tarsin"), "<archive writer-version='24' <<"),
@@ -104,7 +104,7 @@ inline std::vector<UnreadableDocument> unreadableDocuments(const PreviewTestFold
     QByteArray newer = fileContents(folder.expandedSample() + QStringLiteral("/main.xml"));
     newer.replace("compatibility-version='18'", "compatibility-version='9999'");
     documents.push_back({"a document of a newer format", folder.sampleWithMainXML(QStringLiteral("Newer.tarsin"), newer),
-                         "not a readable"});
+                         "Incompatible format version"});
     QDir(folder.path(QStringLiteral("Expanded.tarsin"))).removeRecursively();
     return documents;
 }
