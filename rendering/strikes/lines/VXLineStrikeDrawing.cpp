@@ -52,6 +52,8 @@ void VXLineStrike::drawStoryPointFrame(pf::GraphicsContext* context, uint32_t re
 void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
                               VXRenderingDelegate* delegate)
 {
+    if (!context)
+        VXLog_imp(1, "VXLineStrike: drawing without a context");
     if (!context || !pf::rectIntersectsRect(refreshingBounds(), rect)) {
         flags_ &= ~uint8_t(FlagSpellingMarksChanged);
         return;

@@ -447,3 +447,38 @@ TEST(ContainerStrike, TrailingCaretAtAChildsEndStaysWithThatChild)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineBadInput, EmptyRunsZeroSizesAndMissingContextsAreHarmless)
+{
+    LogCapture log;
+    // An empty run, a run whose font size is zero and an ordinary one.
+    auto zeroSize = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(10)}, pf::make<RecordingGlypher>(),
+                                         VXFontMetrics{10, 3, 0, 2, 1, 5}, 0.0, 0.0, 0.0, int16_t(0), uint8_t(0),
+                                         pf::makeRange(0, 1), VXCGStrikeClusterSplit{}, nullptr);
+    VXLineStrikeSetup setup;
+    setup.logicalRange = pf::makeRange(0, 3);
+    setup.slop = 10;
+    auto line = lineOf({makeStrike({}, pf::make<RecordingGlypher>(), pf::makeRange(0, 0)), zeroSize, runOf(2, 10, 1)},
+                       setup);
+    auto image = pf::GraphicsContext::createImage(60, 20);
+    line->drawStrike(image.get(), {{0, 0}, {60, 20}}, VXRenderOptionStrikeMarkup, nullptr);
+    line->drawStrike(nullptr, {{0, 0}, {60, 20}}, VXRenderOptionStrikeMarkup, nullptr);
+    EXPECT_TRUE(log.lines().filter("VXLineStrike: drawing without a context").size() == 1);
+    for (double x = -5; x < 45; x += 2.5) {
+        const VXCharacterEdge edge = line->hitTestStrike({x, 1}, true);
+        EXPECT_LE(edge.offset, 3u) << x;
+    }
+    for (uint64_t offset = 0; offset < 3; ++offset)
+        EXPECT_TRUE(line->getSelectionRegion(pf::makeRange(offset, 1), true, true)) << offset;
+
+    // A line without runs answers one of its ends and selects nothing.
+    auto empty = lineOf({}, setup);
+    empty->drawStrike(image.get(), {{0, 0}, {60, 20}}, VXRenderOptionStrikeMarkup, nullptr);
+    EXPECT_EQ(empty->hitTestStrike({-5, 1}, true).offset, 0u);
+    EXPECT_EQ(empty->hitTestStrike({5, 1}, true).offset, 3u);
+    EXPECT_FALSE(empty->getSelectionRegion(pf::makeRange(0, 2), true, true));
+}
+
+} // namespace
