@@ -18,6 +18,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct ContainerGlyphsDeleter {
@@ -225,6 +227,43 @@ TEST(LinePostRenderingPass, TargetsAreRecordedWhereTheyStand)
     lineWith(0)->performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
         &map, nullptr, nullptr, 100, -10);
     EXPECT_TRUE(map.calls.empty()) << "a line that holds no targets is passed over";
+}
+
+} // namespace
+
+namespace {
+
+class CitationBackgrounds : public VXRenderingDelegate {
+public:
+    uint32_t viewOptions = 0;
+    uint32_t documentViewOptions() override { return viewOptions; }
+};
+
+TEST(CitationContainer, UnverifiedCitationIsDashedOnlyWhereBackgroundsShow)
+{
+    static pf::Ref<RecordingGlypher> font = pf::make<RecordingGlypher>();
+    auto container = VXCitationStrikeContainer::initWithGlyphArrayNoCopy(piecesOf(font.get(), {{nullptr, 0, 0, 3}}), 0,
+                                                                         0, true, VXExternalCitation::create());
+    ASSERT_FALSE(container->citation()->isVerified());
+    const double b = container->strike()->baseline();
+    const int height = 40;
+    const int edgeRow = height - int(std::floor(10 - b)) - 1;   // the row just above the bottom edge
+    CitationBackgrounds delegate;
+    for (uint32_t shown : {0u, 0x4000000u}) {
+        delegate.viewOptions = shown;
+        auto image = pf::GraphicsContext::createImage(60, height);
+        container->drawGlyphs(nullptr, 1, {5, 10}, image.get(), false, 1, 0, 0, 0,
+                              int32_t(VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen), &delegate);
+        const uint32_t onDash = pixelAt(image.get(), 6, edgeRow);
+        const uint32_t inGap = pixelAt(image.get(), 10, edgeRow);
+        if (shown) {
+            EXPECT_NE(inGap, 0u) << "the background is filled";
+            EXPECT_NE(onDash, inGap) << "a dash lies on the edge";
+        } else {
+            EXPECT_EQ(onDash, 0u);
+            EXPECT_EQ(inGap, 0u);
+        }
+    }
 }
 
 } // namespace
