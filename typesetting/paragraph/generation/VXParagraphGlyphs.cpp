@@ -44,7 +44,7 @@ struct ParagraphWalk {
     VXGlyphGenerator* gg;
     VXInlineAccessString* access;
     VXTextVariableProvider* variables;
-    VXAutotitleMap* autotitles;
+    VXAutotitleResolver* autotitles;
     VXXRefMap* xrefs;
     bool expandStoryPoints;
     int32_t scriptState = 0;
@@ -137,7 +137,7 @@ bool hasAnnotations(const pf::Dictionary* attributes)
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
     const pf::AttributedString* string, uint64_t offset, int32_t direction, VXGlyphGenerator* glyphs,
     VXInlineAccessString* inlineAccessString, VXTextVariableProvider* variableProvider,
-    VXAutotitleMap* autotitleResolver, VXXRefMap* xrefResolver, double /*frameWidth*/, bool expandStoryPointsInline)
+    VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver, double /*frameWidth*/, bool expandStoryPointsInline)
 {
     GG_ResetForCharacterPushing(glyphs, direction);
     if (inlineAccessString)
