@@ -12,6 +12,7 @@
 // flow rebuilds the map.
 
 #include "document/maps/VXAutotitleMapPointer.h"
+#include "document/maps/VXAutotitleResolver.h"
 #include "foundation/records/VXTextRecords.h"
 
 #include "pf/AttributedString.h"
@@ -44,7 +45,7 @@ struct VXAutotitleMapElement {
     int64_t fGivenNumber = 0;
 };
 
-class VXAutotitleMap : public pf::Object {
+class VXAutotitleMap : public pf::Object, public VXAutotitleResolver {
 public:
     // The registered layout's map, or this one.
     static pf::Ref<VXAutotitleMap> create();
@@ -72,13 +73,13 @@ public:
     // stream's format and no number. The title range, when asked for, tells
     // where the title landed; the rendering info is set to the one used (to
     // none first). The terminator (0 for none) ends the text.
-    virtual pf::Ref<pf::AttributedString> stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+    pf::Ref<pf::AttributedString> stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
         VXAutotitle* autotitle, const pf::Dictionary* surroundingAttributes, uint64_t textOffset,
         const VXTextVariableProvider* variableProvider, pf::Range* titleRange,
-        pf::Ref<VXAutotitleRenderingInfo>* renderingInfo, char16_t terminateWith);
+        pf::Ref<VXAutotitleRenderingInfo>* renderingInfo, char16_t terminateWith) override;
     // Whether a cached line holds an autotitle that would now get another
     // number.
-    virtual bool shouldRecalculateLine(pf::Range lineRange);
+    bool shouldRecalculateLine(pf::Range lineRange) override;
 
     // ---- running heads ----
     // While in this state, an autotitle's text is the last autotitle of its

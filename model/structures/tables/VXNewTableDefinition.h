@@ -22,8 +22,15 @@
 
 #include "pf/Dictionary.h"
 
+class VXNewTableHorizontalMetrics;
+class VXNewTableRowGroup;
 class VXStyleSet;
 class VXTableStyle;
+
+// The cache entries of the repeating header: the header cells gathered while
+// layout passes the row groups that hold them, and the rendering made of them.
+inline const QString kRepeatingHeaderDataKey = QStringLiteral("repeating-header-data");
+inline const QString kRepeatingHeaderRenderingKey = QStringLiteral("repeating-header-rendering");
 
 class VXNewTableDefinition : public pf::Object, public VXDeepEquality {
 public:
@@ -99,6 +106,29 @@ public:
     pf::Object* cacheValueForKey(const QString& key) const;
     // None removes the entry.
     void setCacheValueForKey(const pf::Ref<pf::Object>& value, const QString& key);
+
+    // ---- how far the table style's borders reach past the outer columns ----
+    // The widest bleed of the cells of every type met down the first
+    // (leading) or last column of a table of that size; 0 when none bleeds.
+    double calcBleedForGridSizeLeading(VXGridSize size, bool leading) const;
+    double leadingStyleBleed(VXGridSize size) const { return calcBleedForGridSizeLeading(size, true); }
+    double trailingStyleBleed(VXGridSize size) const { return calcBleedForGridSizeLeading(size, false); }
+
+    // ---- the header rows that repeat at the top of each page or column ----
+    // Layout offers each row group it sets before the repeating header is
+    // needed: the group's cells in repeating header rows are kept, and the
+    // group holding the first such row starts the data afresh (a new flow).
+    void storeRowGroupForRepeatingHeaderIfNeeded(const VXNewTableRowGroup* group);
+    void appendRepeatingHeaderRowCellsRowHeightsRowOffset(const pf::Array* cells, const pf::Array* rowHeights,
+                                                         uint64_t rowOffset);
+    // Drops the gathered cells and the rendering made of them.
+    void clearRepeatingHeaderRowData();
+    // The gathered header cells as a row group of their own, rows counted
+    // from the first repeating row, positions no cell covers filled with
+    // empty cells in the table style's common text styles; none when no
+    // header cell was gathered.
+    pf::Ref<VXNewTableRowGroup> makeRepeatingHeaderRowGroupWithHorizontalMetrics(
+        const pf::Ref<VXNewTableHorizontalMetrics>& metrics);
 
     VXTableCellTypeCounts cellTypeCounts() const;
     VXTableCellType cellTypeForCellGridRectInGridSize(VXGridRect rect, VXGridSize tableSize) const;

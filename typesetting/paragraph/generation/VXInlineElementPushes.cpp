@@ -5,7 +5,7 @@
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
 #include "typesetting/paragraph/generation/VXReferenceRendering.h"
 
-#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleResolver.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -247,7 +247,7 @@ uint64_t pushReferenceStartingAtReferenceObjectSurroundingRunGlyphAttributesGlyp
 }
 
 uint64_t pushAutotitleStartingAtAutotitleObjectSurroundingRunGlyphAttributesGlyphsAutotitleResolverXrefResolverVariableProviderInlineAccessString(const VXInlinePush& push, uint64_t offset, pf::Object* object,
-                                 VXAutotitleMap* autotitleResolver, VXXRefMap* xrefResolver,
+                                 VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver,
                                  VXTextVariableProvider* variableProvider)
 {
     auto* autotitle = pf::as<VXAutotitle>(object);

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-class VXAutotitleMap;
+class VXAutotitleResolver;
 class VXEffectiveCharacterAttributes;
 class VXInlineAccessString;
 class VXTextVariableProvider;
@@ -30,7 +30,7 @@ class VXXRefMap;
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
     const pf::AttributedString* string, uint64_t offset, int32_t direction, VXGlyphGenerator* glyphs,
     VXInlineAccessString* inlineAccessString, VXTextVariableProvider* variableProvider,
-    VXAutotitleMap* autotitleResolver, VXXRefMap* xrefResolver, double frameWidth, bool expandStoryPointsInline);
+    VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver, double frameWidth, bool expandStoryPointsInline);
 
 // Pushing characters.
 void GG_ResetForCharacterPushing(VXGlyphGenerator* gg, int32_t direction);
@@ -72,7 +72,7 @@ uint64_t pushStoryPointStartingAtStoryPointObjectSurroundingRunGlyphAttributesSu
 uint64_t pushReferenceStartingAtReferenceObjectSurroundingRunGlyphAttributesGlyphsXrefResolverInlineAccessString(const VXInlinePush& push, uint64_t offset, pf::Object* reference,
                                  VXXRefMap* xrefResolver);
 uint64_t pushAutotitleStartingAtAutotitleObjectSurroundingRunGlyphAttributesGlyphsAutotitleResolverXrefResolverVariableProviderInlineAccessString(const VXInlinePush& push, uint64_t offset, pf::Object* autotitle,
-                                 VXAutotitleMap* autotitleResolver, VXXRefMap* xrefResolver,
+                                 VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver,
                                  VXTextVariableProvider* variableProvider);
 uint64_t pushNoteStartingAtAttributesGlyphs(const VXInlinePush& push, uint64_t offset, pf::Object* note);
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "document/flow/VXTextVariableProvider.h"
-#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXAutotitleResolver.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
@@ -98,8 +98,11 @@ public:
     uint64_t changeCount() const override { return 0; }
 };
 
-class TestAutotitleMap final : public VXAutotitleMap {
+// Any resolver will do, not only the document's map (format previews have
+// their own).
+class TestAutotitleResolver final : public VXAutotitleResolver {
 public:
+    bool shouldRecalculateLine(pf::Range) override { return false; }
     pf::Ref<pf::AttributedString> stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
         VXAutotitle*, const pf::Dictionary* surrounding, uint64_t, const VXTextVariableProvider*, pf::Range* titleRange,
         pf::Ref<VXAutotitleRenderingInfo>*, char16_t terminateWith) override

@@ -87,7 +87,7 @@ TEST_F(ParagraphGlyphs, OneOfEveryInlineElement)
 {
     ScopedGlypherMaker glyphers;
     TestVariables variables;
-    TestAutotitleMap autotitles;
+    TestAutotitleResolver autotitles;
     TestXRefMap xrefs;
     const pf::Ref<pf::Dictionary> base = serifAttributes();
     VXAutotitle::Values title;

@@ -77,7 +77,7 @@ struct GeneratedParagraph {
 inline std::unique_ptr<GeneratedParagraph> generateParagraph(const pf::AttributedString* text, uint64_t offset,
                                                              int32_t direction, bool expandStoryPoints = false,
                                                              VXTextVariableProvider* variables = nullptr,
-                                                             VXAutotitleMap* autotitles = nullptr,
+                                                             VXAutotitleResolver* autotitles = nullptr,
                                                              VXXRefMap* xrefs = nullptr)
 {
     auto p = std::make_unique<GeneratedParagraph>();
