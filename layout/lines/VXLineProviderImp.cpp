@@ -197,6 +197,7 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
         return buildSkipLine(lineOffset, zones, lastLine);
 
     startLine(offset, justLoaded, lastLine);
+    firstGlyphOfLineSeen_ = false;
     // A zone without a free segment is a skip zone; one that reports
     // neither is set as a plain line rather than as a line of nothing.
     const uint64_t segments = zones ? zones->segmentCount() : 0;
@@ -276,7 +277,8 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
         VXGGGlyph glyph = currParagraphGlyphs_->glyphs[g];
         if (glyph.fForceBreakBefore && !lineSetter_->isEmpty())
             return PushEnd::Line;
-        if (lineSetter_->isEmpty() && lineSetter_->glyphCount() == 0) {
+        if (!firstGlyphOfLineSeen_) {
+            firstGlyphOfLineSeen_ = true;
             const auto& runs = currParagraphGlyphs_->runs;
             lineSetter_->setStoryPointLineMode(runs && glyph.fGlyphRunIndex < runs->items.size()
                                                && runs->items[glyph.fGlyphRunIndex].isExpandedStoryPoint);
@@ -285,7 +287,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
             return PushEnd::Line;
         if (!lineSetter_->pushGlyph(glyph)) {
             const PushEnd end = glyphRefused(request, segmentStart, lastSegment, &g);
-            if (end == PushEnd::Line || !hyphenation_)
+            if (end != PushEnd::Resume)
                 return end;
             continue;
         }
@@ -305,7 +307,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
 }
 
 // A glyph did not fit: the segment ends, unless hyphenating the word that
-// did not fit is worth a try; then pushing goes on from the word's start
+// did not fit is worth a try; then pushing resumes from the word's start
 // (glyphIndex is left just before it) with its first point pending.
 VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& request, uint64_t segmentStart,
                                                            bool lastSegment, uint64_t* glyphIndex)
@@ -337,7 +339,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     pendingHyphenGlyph_ = firstPoint;
     lineSetter_->enterHyphenationMode(result->isHebrew());
     *glyphIndex = glyphIndexOfOffset(wordStart) - 1;   // the loop steps to the word's first glyph
-    return PushEnd::Segment;
+    return PushEnd::Resume;
 }
 
 // Placeholders resolved only now. Answers NO when the line must end before

@@ -75,7 +75,9 @@ public:
     explicit VXLineProviderImp(const VXLineProviderParameters& parameters);
 
 private:
-    enum class PushEnd { Segment, Line };
+    // How pushing a segment's glyphs stopped, or (after a refused glyph)
+    // that it goes on from the start of the word being hyphenated.
+    enum class PushEnd { Segment, Line, Resume };
     struct LineRequest {
         uint64_t offset;                      // where the line starts
         VXNoteState* noteState;
@@ -136,6 +138,8 @@ private:
     // its next point comes.
     pf::Ref<VXHyphenationResult> hyphenation_;
     uint64_t pendingHyphenGlyph_ = 0;
+    // The line's first glyph sets the setter's story-point mode.
+    bool firstGlyphOfLineSeen_ = false;
     // Glyphers made for placeholders of the line being set (page numbers,
     // missing notes), kept until the line's strikes hold them.
     std::vector<pf::Ref<VXGlypher>> placeholderGlyphers_;
