@@ -8,6 +8,7 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
 
 #include <algorithm>
 #include <cmath>

@@ -31,6 +31,9 @@ public:
     void startNewPageRangeAtAttributes(uint64_t offset, const pf::Dictionary* attributes);
     VXNewPageModel* getNextPage(VXXRefMap* xrefResolver);
     void stopPageIteration(uint64_t endOffset);
+    // The page just handed out took the next number (to stand on the side
+    // its range asks for); the pages after it follow on.
+    void skipPageNumber() { ++currPageNumber_; }
     VXPageRangeImp* currentPageRange() const { return currPageRange_; }
 
     // ---- questions
