@@ -75,6 +75,17 @@ public:
         (void)documentModel;
         return nullptr;
     }
+    // The same for an owner that is no document model (a program that only
+    // shows documents): the owner gives the page count and the autotitle
+    // numbering that the header and footer show, and serves as their
+    // variable provider too.
+    virtual pf::Ref<VXRenderedPage> makeRenderedPageForLayoutOwner(VXLayoutProcessOwner* owner,
+                                                                   VXTextVariableProvider* variableProvider) const
+    {
+        (void)owner;
+        (void)variableProvider;
+        return nullptr;
+    }
 
     const char* className() const override { return "VXPlannedPage"; }
 };

@@ -1,12 +1,28 @@
 #pragma once
 // The drawable form of a planned page, made on demand. Rendering draws it
 // and answers hit tests on it; the document asks only where the page lies
-// and which text stands at a point of it.
+// and which text stands at a point of it, and the programs that print or
+// preview documents have it draw itself.
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
+#include <cstdint>
+
 class VXDocumentTextRange;
+class VXRenderingDelegate;
+namespace pf {
+class GraphicsContext;
+}
+
+// What a page draws, as bits of the render options.
+enum : uint32_t {
+    // The page's background colour and background image.
+    VXRenderOptionPageBackground = 0x1,
+    // The content with its text backgrounds, floating elements, anchors and
+    // links (the strikes' markup bit).
+    VXRenderOptionPageContent = 0x4,
+};
 
 class VXRenderedPage : public pf::Object {
 public:
@@ -17,6 +33,18 @@ public:
     // page: in the main text, a note, a header or footer; none where the
     // page shows no text.
     virtual pf::Ref<VXDocumentTextRange> documentLocationIgnoringFloatersAtPoint(pf::Point point) const = 0;
+    // Draws the page into the rectangle of the context (y up, as the context
+    // is). The delegate (or none: no editor marks) says what the view shows.
+    // A page of a kind that cannot draw itself draws nothing.
+    virtual void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
+                                                                   uint32_t renderOptions,
+                                                                   VXRenderingDelegate* delegate)
+    {
+        (void)rect;
+        (void)context;
+        (void)renderOptions;
+        (void)delegate;
+    }
 
     const char* className() const override { return "VXRenderedPage"; }
 };

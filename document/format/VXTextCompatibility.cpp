@@ -522,7 +522,8 @@ bool convertAutotitlesToStyledDigInPagesDigInTables(pf::MutableAttributedString*
 
 namespace {
 
-void convertMainTextOfXMLVersion(pf::MutableAttributedString* s, int64_t version, const VXAutotitleConfiguration* configuration)
+void convertMainTextOfXMLVersion(pf::MutableAttributedString* s, int64_t version, const VXAutotitleConfiguration* configuration,
+                                 VXTextLanguage* defaultLanguage)
 {
     if (version >= 5)
         return;
@@ -532,10 +533,11 @@ void convertMainTextOfXMLVersion(pf::MutableAttributedString* s, int64_t version
         convertAutotitlesToStyledDigInPagesDigInTables(s, configuration, true, false);
     if (version <= 2)
         adjustAutotitleModelLengths(s, configuration);
-    convertLanguages(s, kCompatibilityDigAll, compatibilityDefaultLanguage());
+    convertLanguages(s, kCompatibilityDigAll, defaultLanguage);
 }
 
-void convertMainTextOfBinaryVersion(pf::MutableAttributedString* s, int64_t version, const VXAutotitleConfiguration* configuration)
+void convertMainTextOfBinaryVersion(pf::MutableAttributedString* s, int64_t version,
+                                    const VXAutotitleConfiguration* configuration, VXTextLanguage* defaultLanguage)
 {
     convertOldKeys(s, kCompatibilityDigAll);
     if (version == 0)
@@ -548,13 +550,21 @@ void convertMainTextOfBinaryVersion(pf::MutableAttributedString* s, int64_t vers
     convertOldCitations(s);
     convertAutotitlesToStyledDigInPagesDigInTables(s, configuration, true, false);
     adjustAutotitleModelLengths(s, configuration);
-    convertLanguages(s, kCompatibilityDigAll, compatibilityDefaultLanguage());
+    convertLanguages(s, kCompatibilityDigAll, defaultLanguage);
 }
 
 } // namespace
 
 pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfiguration(
     pf::AttributedString* text, int32_t type, int64_t version, const VXAutotitleConfiguration* configuration)
+{
+    return compatibilityProcessTextForTypeVersionAutotitleConfigurationDefaultLanguage(text, type, version, configuration,
+                                                                                      compatibilityDefaultLanguage());
+}
+
+pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfigurationDefaultLanguage(
+    pf::AttributedString* text, int32_t type, int64_t version, const VXAutotitleConfiguration* configuration,
+    VXTextLanguage* defaultLanguage)
 {
     pf::Ref<pf::AttributedString> kept(text);
     if (!text)
@@ -569,12 +579,12 @@ pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleCon
         if (version >= 5)
             return kept;
         auto s = inPlaceOrCopy();
-        convertMainTextOfXMLVersion(s.get(), version, configuration);
+        convertMainTextOfXMLVersion(s.get(), version, configuration, defaultLanguage);
         return s;
     }
     case VXTextTypeTextModelLegacy: {
         auto s = inPlaceOrCopy();
-        convertMainTextOfBinaryVersion(s.get(), version, configuration);
+        convertMainTextOfBinaryVersion(s.get(), version, configuration, defaultLanguage);
         return s;
     }
     case VXTextTypeLegacyNote: {
@@ -597,14 +607,14 @@ pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleCon
         if (version < 2)
             convertOldStyleDateCharacter(s.get());
         convertAutotitlesToStyledDigInPagesDigInTables(s.get(), nullptr, false, true);
-        convertLanguages(s.get(), kCompatibilityDigTablesOnly, compatibilityDefaultLanguage());
+        convertLanguages(s.get(), kCompatibilityDigTablesOnly, defaultLanguage);
         return s;
     }
     case VXTextTypeSpreadPartXML: {
         if (version != 0)
             return kept;
         auto s = text->mutableCopy();
-        convertLanguages(s.get(), kCompatibilityDigTablesOnly, compatibilityDefaultLanguage());
+        convertLanguages(s.get(), kCompatibilityDigTablesOnly, defaultLanguage);
         return s;
     }
     case VXTextTypeLegacyTableCell: {

@@ -25,6 +25,12 @@ class VXTextLanguage;
 // version need nothing.
 pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfiguration(
     pf::AttributedString* text, int32_t type, int64_t version, const VXAutotitleConfiguration* configuration);
+// The same with the text language that runs of no known language take
+// (none: such runs get no text language). The form above passes the
+// registry's default language.
+pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersionAutotitleConfigurationDefaultLanguage(
+    pf::AttributedString* text, int32_t type, int64_t version, const VXAutotitleConfiguration* configuration,
+    VXTextLanguage* defaultLanguage);
 inline pf::Ref<pf::AttributedString> compatibilityProcessTextForTypeVersion(pf::AttributedString* text, int32_t type,
                                                                             int64_t version)
 {

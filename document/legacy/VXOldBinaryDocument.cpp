@@ -151,6 +151,13 @@ VXOldPageLayoutFunction VXOldPageLayout() { return oldBinaryPageLayout; }
 
 pf::Ref<pf::MutableDictionary> VXDocumentDictionaryWithOldData(const QByteArray& data, pf::Ref<pf::Error>* outError)
 {
+    return VXDocumentDictionaryWithOldDataFinishing(data, VXConvertTextModelFromOldFormatIfNeeded, outError);
+}
+
+pf::Ref<pf::MutableDictionary> VXDocumentDictionaryWithOldDataFinishing(const QByteArray& data,
+                                                                       VXOldTextModelFinishing finishing,
+                                                                       pf::Ref<pf::Error>* outError)
+{
     static const pf::ArchiveClassList classes = VXDocumentArchiveClasses();
     pf::Ref<pf::Error> error;
     auto root = pf::dynamicCast<pf::Dictionary>(pf::unarchiveSequentialArchive(data, classes, &error));
@@ -187,7 +194,7 @@ pf::Ref<pf::MutableDictionary> VXDocumentDictionaryWithOldData(const QByteArray&
     if (ignoredWords && ignoredWords->count() > 0)
         result->setObjectForKey(pf::Ref<pf::Object>(ignoredWords), kDocumentIgnoredWordsKey);
 
-    VXConvertTextModelFromOldFormatIfNeeded(textModel.get(), info);
+    finishing(textModel.get(), info);
     return result;
 }
 

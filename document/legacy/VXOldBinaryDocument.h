@@ -27,6 +27,13 @@ enum class VXOldBinaryDocumentError : int64_t {
 // (the archive reader's error as its underlying error); nothing half-read is
 // answered. The old selection is not carried over.
 pf::Ref<pf::MutableDictionary> VXDocumentDictionaryWithOldData(const QByteArray& data, pf::Ref<pf::Error>* outError);
+// The same with another finishing of the text model read (in place of
+// VXConvertTextModelFromOldFormatIfNeeded), for programs that show old
+// documents without the old page layout.
+using VXOldTextModelFinishing = void (*)(VXTextModel* textModel, VXTarsinDocumentInfo* documentInfo);
+pf::Ref<pf::MutableDictionary> VXDocumentDictionaryWithOldDataFinishing(const QByteArray& data,
+                                                                       VXOldTextModelFinishing finishing,
+                                                                       pf::Ref<pf::Error>* outError);
 
 // Finishes a text model read from an old archive, after its whole document
 // was read: gives it the default style set when it stored none, and turns

@@ -10,7 +10,7 @@
 #include "foundation/testing/LogCapture.h"
 #include "platform/testing/ArchiveFixtureWriter.h"
 #include "platform/testing/ArchiveOracleSupport.h"
-#include "document/tests/OldTextModelFixtures.h"
+#include "document/testing/OldTextModelFixtures.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"

@@ -4,7 +4,7 @@
 // fixtures are written by the tests' archive writer.
 
 #include "document/tests/DocumentModelTestSupport.h"
-#include "document/tests/OldTextModelFixtures.h"
+#include "document/testing/OldTextModelFixtures.h"
 
 #include "foundation/testing/LogCapture.h"
 
@@ -31,30 +31,6 @@ namespace {
 
 using namespace oldtextmodelfixture;
 
-// Print settings whose attributes keep the paper size as a size value, or
-// keep none.
-QByteArray oldPrintInfoBytes(std::optional<pf::Size> paperSize)
-{
-    TypedStreamFixtureWriter w;
-    w.group("@");
-    w.beginObject({{"NSPrintInfo", 1}, {"NSObject", 0}});
-    w.group("@");
-    w.beginObject({{"NSMutableDictionary", 0}, {"NSDictionary", 0}, {"NSObject", 0}});
-    w.group("i");
-    w.integer(paperSize ? 1 : 0);
-    if (paperSize) {
-        writeOldSizeEntry(w, "NSPaperSize", paperSize->width, paperSize->height);
-    }
-    w.endObject();
-    w.endObject();
-    return w.bytes();
-}
-
-LD oldDocumentTextModel(int version)
-{
-    return LD::bytes(writeTypedStreamFixture(oldTextModel(version, oldMainText(), LD::array({oldPageModel()}))));
-}
-
 LD oldDocumentInfoFixture(const QString& title)
 {
     std::vector<LD> variables = {LD::string(title)};
@@ -62,21 +38,6 @@ LD oldDocumentInfoFixture(const QString& title)
         variables.push_back(LD::string(QString()));
     return LD::object({{"VXTarsinDocumentInfo", 1}},
                       {{LD::nil()}, {LD::dictionary({LD::string("diDocumentVariables"), LD::array(std::move(variables))})}});
-}
-
-// The root dictionary: the text model and print settings every old
-// document held, then the optional entries given.
-QByteArray oldDocumentBytes(std::vector<LD> optionalEntries, int textModelVersion = 5,
-                            std::optional<pf::Size> paperSize = pf::Size{612, 1008},
-                            std::optional<LD> textModel = std::nullopt)
-{
-    std::vector<LD> entries = {LD::string("textModel"), textModel ? LD::bytes(writeTypedStreamFixture(*textModel))
-                                                                  : oldDocumentTextModel(textModelVersion),
-                               LD::string("printInfo"),
-                               LD::bytes(oldPrintInfoBytes(paperSize))};
-    for (auto& entry : optionalEntries)
-        entries.push_back(std::move(entry));
-    return writeTypedStreamFixture(LD::dictionary(std::move(entries)));
 }
 
 pf::Ref<pf::MutableDictionary> convertedOldDocument(const QByteArray& bytes)

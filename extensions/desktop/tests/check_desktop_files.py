@@ -4,13 +4,16 @@ and asks the desktop's own tools what they make of our documents, the way a
 file manager asks: update-mime-database builds the MIME database of the
 prefix, then `xdg-mime query filetype` and GIO (what GNOME's file manager and
 thumbnail factory use) name the type of each file, with XDG_DATA_DIRS
-pointing at the prefix. The thumbnailer file must name that same type.
+pointing at the prefix. The thumbnailer file must name that same type, and
+its command, filled in as the thumbnail factory fills it, must run the
+installed program.
 
 Usage: check_desktop_files.py <cmake> <build dir> <sample document>
 """
 import configparser
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -28,7 +31,8 @@ def run(command, env=None):
 
 def install(cmake, build, prefix):
     run([cmake, '--install', build, '--prefix', prefix, '--component', 'desktop'])
-    for path in ('share/mime/packages/tarsin-mime.xml', 'share/thumbnailers/tarsin.thumbnailer'):
+    for path in ('share/mime/packages/tarsin-mime.xml', 'share/thumbnailers/tarsin.thumbnailer',
+                 'bin/tarsin-thumbnail', 'bin/tarsin-preview'):
         if not os.path.isfile(os.path.join(prefix, path)):
             raise SystemExit(f'cmake --install did not install {path}')
 
@@ -102,6 +106,31 @@ def check_thumbnailer(prefix):
     return problems
 
 
+def check_installed_thumbnailer_run(prefix, env, sample, folder):
+    """The Exec line filled in as the thumbnail factory does, run with the
+    installed program found on PATH: a PNG within the size, or (while no page
+    layout is built in) a failure of one line that leaves no file."""
+    program = shutil.which('tarsin-thumbnail', path=os.path.join(prefix, 'bin'))
+    if not program:
+        return ['TryExec tarsin-thumbnail is not found in the installed bin folder']
+    output = os.path.join(folder, 'thumbnail.png')
+    run_env = dict(env, PATH=os.path.join(prefix, 'bin') + os.pathsep + env.get('PATH', ''),
+                   LSAN_OPTIONS='print_suppressions=0')
+    done = subprocess.run(['tarsin-thumbnail', '-s', '256', sample, output], env=run_env,
+                          capture_output=True, text=True, timeout=30)
+    if done.returncode == 0:
+        with open(output, 'rb') as png:
+            header = png.read(24)
+        width, height = struct.unpack('>II', header[16:24])
+        if header[:8] != b'\x89PNG\r\n\x1a\n' or max(width, height) != 256:
+            return [f'the thumbnail is not a PNG of at most 256 pixels ({width} x {height})']
+        return []
+    lines = done.stderr.strip().splitlines()
+    if len(lines) != 1 or 'no page to draw' not in lines[0] or os.path.exists(output):
+        return [f'the failed thumbnail run said {done.stderr!r} and left {os.listdir(folder)}']
+    return []
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
@@ -122,6 +151,7 @@ def main(argv):
                 if named != expected:
                     problems.append(f'{tool} names {os.path.basename(path)} {named!r}, not {expected!r}')
         problems += check_thumbnailer(prefix)
+        problems += check_installed_thumbnailer_run(prefix, env, sample, files)
     for problem in problems:
         print(problem)
     print(f'{len(problems)} problems' if problems else 'the desktop names our documents')

@@ -34,9 +34,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createImage(int width, int hei
 GraphicsContext::GraphicsContext(cairo_surface_t* surface, double height)
     : surface_(surface), cr_(cairo_create(surface)), height_(height)
 {
-    // Origin at the bottom left, y growing upwards.
-    cairo_translate(cr_, 0, height);
-    cairo_scale(cr_, 1, -1);
+    flipForHeight();
     // Glyph outlines as designed: no hinting, grey antialiasing, so that a
     // line looks the same at every size and scale.
     cairo_font_options_t* options = cairo_font_options_create();
@@ -45,6 +43,23 @@ GraphicsContext::GraphicsContext(cairo_surface_t* surface, double height)
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
+}
+
+void GraphicsContext::flipForHeight()
+{
+    // Origin at the bottom left, y growing upwards.
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, 0, height_);
+    cairo_scale(cr_, 1, -1);
+}
+
+void GraphicsContext::setPageSize(double width, double height)
+{
+    if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_PDF)
+        return;
+    cairo_pdf_surface_set_size(surface_, width, height);
+    height_ = height;
+    flipForHeight();
 }
 
 GraphicsContext::~GraphicsContext()

@@ -95,6 +95,10 @@ public:
 
     // Ends the current page and starts the next one (PDF).
     void endPage();
+    // Gives the page about to be drawn (PDF) its own size; call it before
+    // anything is drawn on the page. The origin moves to the new page's
+    // bottom left. Image contexts keep their size.
+    void setPageSize(double width, double height);
     // Finishes the output (the PDF file is complete afterwards); true when
     // nothing failed.
     bool finish();
@@ -109,6 +113,7 @@ public:
 private:
     GraphicsContext(cairo_surface_t* surface, double height);
 
+    void flipForHeight();
     void useFill();
     void useStroke();
 

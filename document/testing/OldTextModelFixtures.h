@@ -1,11 +1,17 @@
 #pragma once
-// Records of older binary documents' text models, written by the tests'
-// archive writer: the text, page models, note streams, autotitle setup and
-// style set that each stored class version held, and boxed sizes.
+// Records of older binary documents, written by the tests' archive writer:
+// the text, page models, note streams, autotitle setup and style set that
+// each stored class version of a text model held, boxed sizes, print
+// settings and whole documents.
 
 #include "platform/testing/ArchiveFixtureWriter.h"
 
 #include "model/structures/textmodel/VXTextModel.h"
+
+#include "pf/Geometry.h"
+
+#include <optional>
+#include <vector>
 
 namespace oldtextmodelfixture {
 
@@ -85,6 +91,45 @@ inline void writeOldSizeEntry(TypedStreamFixtureWriter& w, const QByteArray& key
     w.real(width, false);
     w.real(height, false);
     w.endObject();
+}
+
+// Print settings whose attributes keep the paper size as a size value, or
+// keep none.
+inline QByteArray oldPrintInfoBytes(std::optional<pf::Size> paperSize)
+{
+    TypedStreamFixtureWriter w;
+    w.group("@");
+    w.beginObject({{"NSPrintInfo", 1}, {"NSObject", 0}});
+    w.group("@");
+    w.beginObject({{"NSMutableDictionary", 0}, {"NSDictionary", 0}, {"NSObject", 0}});
+    w.group("i");
+    w.integer(paperSize ? 1 : 0);
+    if (paperSize) {
+        writeOldSizeEntry(w, "NSPaperSize", paperSize->width, paperSize->height);
+    }
+    w.endObject();
+    w.endObject();
+    return w.bytes();
+}
+
+inline LD oldDocumentTextModel(int version)
+{
+    return LD::bytes(writeTypedStreamFixture(oldTextModel(version, oldMainText(), LD::array({oldPageModel()}))));
+}
+
+// The root dictionary: the text model and print settings every old
+// document held, then the optional entries given.
+inline QByteArray oldDocumentBytes(std::vector<LD> optionalEntries, int textModelVersion = 5,
+                            std::optional<pf::Size> paperSize = pf::Size{612, 1008},
+                            std::optional<LD> textModel = std::nullopt)
+{
+    std::vector<LD> entries = {LD::string("textModel"), textModel ? LD::bytes(writeTypedStreamFixture(*textModel))
+                                                                  : oldDocumentTextModel(textModelVersion),
+                               LD::string("printInfo"),
+                               LD::bytes(oldPrintInfoBytes(paperSize))};
+    for (auto& entry : optionalEntries)
+        entries.push_back(std::move(entry));
+    return writeTypedStreamFixture(LD::dictionary(std::move(entries)));
 }
 
 } // namespace oldtextmodelfixture

@@ -1,0 +1,28 @@
+#include "extensions/preview/loader/VXPreviewEditDelegate.h"
+
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+
+VXPreviewEditDelegate* VXPreviewEditDelegate::installShared()
+{
+    static VXPreviewEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+    return &delegate;
+}
+
+void VXPreviewEditDelegate::setDocumentStyleSet(pf::Ref<VXStyleSet> styleSet)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    styleSet_ = std::move(styleSet);
+}
+
+pf::Ref<VXStyleSet> VXPreviewEditDelegate::getDefaultStyleSet()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return styleSet_;
+}
+
+pf::Ref<VXTextLanguage> VXPreviewEditDelegate::defaultLanguage()
+{
+    return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage());
+}

@@ -1,0 +1,133 @@
+#pragma once
+// One document read for showing only, as the preview and thumbnail programs
+// need it: no window, no undo, no editing, never saved. It reads a package
+// (folder or zipped) or an old binary document, lays the text out once
+// through the registered layout (twice when cross-references changed on the
+// way) and draws the planned pages into a PDF or an image context. It
+// answers what layout, rendering and the cross-reference map ask of a
+// document itself.
+//
+// Reading never throws: what went wrong is kept (loadingError) and the
+// loader then holds no text model, plans no page and draws nothing. Without
+// a registered layout no page is planned either.
+
+#include "document/flow/VXLayoutProcessOwner.h"
+#include "document/flow/VXRenderedPage.h"
+#include "document/flow/VXTextVariableProvider.h"
+#include "document/flow/VXXRefMapOwner.h"
+
+#include "foundation/records/VXTextRecords.h"
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
+#include "pf/FileWrapper.h"
+#include "pf/Geometry.h"
+#include "pf/GraphicsContext.h"
+#include "pf/Object.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+class VXAutotitleMap;
+class VXDocumentStyleEnvironment;
+class VXEditableTextModel;
+class VXPageMap;
+class VXRefreshRangeArray;
+class VXTarsinDocumentInfo;
+class VXTarsinDocumentSetup;
+class VXTextModel;
+class VXXRefMap;
+
+class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
+                                          public VXLayoutProcessOwner,
+                                          public VXTextVariableProvider,
+                                          public VXXRefMapOwner {
+public:
+    // What a page is drawn with: its background, then its content; no
+    // editor marks.
+    static constexpr uint32_t kRenderOptions = VXRenderOptionPageBackground | VXRenderOptionPageContent;
+    // The size answered when there is no page.
+    static constexpr double kNoPageSide = 100;
+
+    // The registrations every program that uses the loader needs, once per
+    // process (safe to call again).
+    static void initialize();
+
+    // Reads the document at the path; the type identifier chooses between
+    // the package and the old binary reading.
+    static pf::Ref<VXTarsinDocumentLoaderAndRenderer> initWithFilePathUti(const QString& path, const QString& uti);
+
+    // Why nothing was read (the description names the file), or none.
+    pf::Error* loadingError() const { return loadingError_.get(); }
+    bool hasDocument() const { return textModel_ != nullptr; }
+
+    // The pages, laid out on the first call and kept.
+    pf::Array* plannedPages();
+    // The first planned page's size in points; kNoPageSide square without one.
+    pf::Size firstPageSize();
+
+    // Draws the pages, one PDF page each with its own size, at most the
+    // limit (0: every page); answers how many were drawn.
+    uint64_t renderToPDFContext(pf::GraphicsContext* context, uint64_t pageLimit);
+    // Draws the first page at the origin of the context as the caller set it
+    // up (scaled, typically); answers whether there was one.
+    bool renderToThumbnailContext(pf::GraphicsContext* context);
+    uint64_t renderPlannedPagesInContext(const pf::Array* pages, pf::GraphicsContext* context, uint64_t pageLimit,
+                                         bool isPDFContext);
+    // One layout of the text: the ranges to set again, the damage since the
+    // old pages, and those pages (none for a first flow).
+    pf::Ref<pf::Array> flowTextDemageOldPages(VXRefreshRangeArray* refreshRanges, VXTextModelDemage demage,
+                                              const pf::Array* oldPages);
+
+    // ---- VXLayoutProcessOwner ----
+    uint64_t lastFlowPageCount() const override { return lastFlowPageCount_; }
+    VXAutotitleMap* autotitleMap() const override { return autotitleMap_.get(); }
+    VXNoteStreamContainer* noteStreamContainer() const override;
+
+    // ---- VXTextVariableProvider ----
+    QDateTime creationDate() const override { return creationDate_; }
+    QDateTime openingDate() const override { return openingDate_; }
+    QString getVariableStringWithIndex(uint64_t index) const override;
+    // Nothing ever changes a document that is only shown.
+    uint64_t changeCount() const override { return 0; }
+
+    // ---- VXXRefMapOwner ----
+    VXAutotitleConfiguration* autotitleConfiguration() const override;
+    VXTextVariableProvider* variableProvider() override { return this; }
+    QString pageNumberStringForOffset(uint64_t offset) const override;
+    const pf::AttributedString* documentAttributedString() const override;
+
+    VXEditableTextModel* textModel() const { return textModel_.get(); }
+    VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXPageMap* pageMap() const { return pageMap_.get(); }
+    VXXRefMap* xrefMap() const { return xrefMap_.get(); }
+
+    const char* className() const override { return "VXTarsinDocumentLoaderAndRenderer"; }
+
+private:
+    void loadDocumentFromFileUti(const QString& path, const QString& uti);
+    void loadDocumentFromFilePackage(const QString& path);
+    void loadDocumentFromBinaryFile(const QString& path);
+    void loadPackageWrapper(const pf::FileWrapper* package, const QString& path);
+    void loadDocumentDictionary(const pf::Dictionary* dictionary, const VXTextModel* storedTextModel,
+                                VXDocumentStyleEnvironment* environment);
+    void setupMaps();
+    void performPostRenderingPass(const pf::Array* pages);
+    void fail(const QString& path, const QString& reason);
+
+    pf::Ref<VXEditableTextModel> textModel_;
+    QDateTime creationDate_;
+    QDateTime openingDate_;
+    pf::Ref<VXTarsinDocumentSetup> documentSetup_;
+    pf::Ref<VXTarsinDocumentInfo> documentInfo_;
+    pf::Ref<VXAutotitleMap> autotitleMap_;
+    pf::Ref<VXXRefMap> xrefMap_;
+    pf::Ref<VXPageMap> pageMap_;
+    uint64_t lastFlowPageCount_ = 0;
+    pf::Ref<pf::Array> plannedPages_;
+    pf::Ref<pf::Error> loadingError_;
+};

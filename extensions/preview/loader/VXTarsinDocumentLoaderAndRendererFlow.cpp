@@ -1,0 +1,133 @@
+// Laying the text out: one flow through the registered layout and the pass
+// over its pages, a second flow only when a cross-reference came out with
+// another text, and the answers the document owes layout and the maps.
+
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+
+#include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXLineNumberingState.h"
+#include "document/flow/VXPageMap.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "foundation/containers/VXRefreshRangeArray.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+
+pf::Array* VXTarsinDocumentLoaderAndRenderer::plannedPages()
+{
+    if (plannedPages_)
+        return plannedPages_.get();
+    const uint64_t length = documentAttributedString() ? documentAttributedString()->length() : 0;
+    plannedPages_ = flowTextDemageOldPages(nullptr, VXTextModelDemageMake(0, length, 0, false), nullptr);
+    // Never a third flow: the second sets again only the paragraphs of the
+    // changed references and hands back every other line from the first.
+    if (xrefMap_ && xrefMap_->hasChangedItems()) {
+        pf::Ref<VXRefreshRangeArray> refreshRanges = xrefMap_->processChangedItemsWithString(documentAttributedString());
+        pf::Ref<pf::Array> firstPages = plannedPages_;
+        plannedPages_ = flowTextDemageOldPages(refreshRanges.get(), VXTextModelDemageMake(0, 0, 0, false), firstPages.get());
+    }
+    return plannedPages_.get();
+}
+
+pf::Ref<pf::Array> VXTarsinDocumentLoaderAndRenderer::flowTextDemageOldPages(VXRefreshRangeArray* refreshRanges,
+                                                                             VXTextModelDemage demage,
+                                                                             const pf::Array* oldPages)
+{
+    const VXFlowLayout* layout = VXFlowLayout::shared();
+    if (!layout || !textModel_) {
+        lastFlowPageCount_ = 0;
+        return pf::Array::create();
+    }
+    autotitleMap_->applyDemage(demage);
+    autotitleMap_->resetPointers();
+    pageMap_->applyDemage(demage);
+
+    pf::Ref<VXLineCache> lineCache = oldPages ? layout->makeLineCache(oldPages, demage, refreshRanges) : nullptr;
+    VXStory* story = textModel_->story();
+    const bool expandStoryPoints = story && story->expandStoryPointsInline();
+
+    // A document that is only shown marks no notes and keeps the current
+    // line spacing and numbering rules.
+    VXLineProviderParameters lineParameters;
+    lineParameters.text = documentAttributedString();
+    lineParameters.lineCache = lineCache.get();
+    lineParameters.layoutOwner = this;
+    lineParameters.variableProvider = this;
+    lineParameters.noteStreams = noteStreamContainer();
+    lineParameters.autotitleResolver = autotitleMap_.get();
+    lineParameters.xrefResolver = xrefMap_.get();
+    lineParameters.expandStoryPointsInline = expandStoryPoints;
+    lineParameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
+    pf::Ref<VXLineProvider> lineProvider = layout->makeLineProvider(lineParameters);
+
+    VXColumnProviderParameters columnParameters;
+    columnParameters.textModel = textModel_.get();
+    columnParameters.pageMap = pageMap_.get();
+    columnParameters.xrefResolver = xrefMap_.get();
+    pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columnParameters);
+
+    VXLayoutEngineParameters engineParameters;
+    engineParameters.lineProvider = lineProvider.get();
+    engineParameters.columnProvider = columnProvider.get();
+    engineParameters.noteStreams = noteStreamContainer();
+    engineParameters.variableProvider = this;
+    engineParameters.xrefResolver = xrefMap_.get();
+    engineParameters.layoutOwner = this;
+    engineParameters.expandStoryPointsInline = expandStoryPoints;
+    pf::Ref<VXLayoutEngine> engine = layout->makeLayoutEngine(engineParameters);
+    engine->runLayout(nullptr);
+
+    pf::Ref<pf::Array> pages(columnProvider->plannedPages());
+    if (!pages)
+        pages = pf::Array::create();
+    lastFlowPageCount_ = pages->count();
+    performPostRenderingPass(pages.get());
+    return pages;
+}
+
+void VXTarsinDocumentLoaderAndRenderer::performPostRenderingPass(const pf::Array* pages)
+{
+    const VXFlowLayout* layout = VXFlowLayout::shared();
+    const uint64_t lastBookmarkCount = xrefMap_ && xrefMap_->bookmarksMap() ? xrefMap_->bookmarksMap()->count() : 0;
+    pf::Ref<VXXRefMap> xrefMap = layout->makeXRefMap(pf::Dictionary::create().get(), this, lastBookmarkCount);
+    pf::Ref<VXLineNumberingState> lineNumbering = VXLineNumberingState::create();
+    // No citation or story-point map: nothing shown here lists them.
+    xrefMap->startKimboa();
+    for (uint64_t i = 0; i < pages->count(); ++i)
+        static_cast<VXPlannedPage*>(pages->objectAtIndex(i))
+            ->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(xrefMap.get(),
+                                                                                           lineNumbering.get(),
+                                                                                           nullptr, nullptr);
+    xrefMap->finishKimboa();
+    xrefMap_ = xrefMap;
+}
+
+VXNoteStreamContainer* VXTarsinDocumentLoaderAndRenderer::noteStreamContainer() const
+{
+    return textModel_ ? textModel_->noteStreamContainer() : nullptr;
+}
+
+QString VXTarsinDocumentLoaderAndRenderer::getVariableStringWithIndex(uint64_t index) const
+{
+    return documentInfo_ ? documentInfo_->variableWithIndex(index) : QString();
+}
+
+VXAutotitleConfiguration* VXTarsinDocumentLoaderAndRenderer::autotitleConfiguration() const
+{
+    return textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+}
+
+QString VXTarsinDocumentLoaderAndRenderer::pageNumberStringForOffset(uint64_t offset) const
+{
+    if (!plannedPages_ || plannedPages_->count() == 0)
+        return QString();
+    const uint64_t index = planned_page_index_for_offset_with_array(offset, plannedPages_.get());
+    return static_cast<const VXPlannedPage*>(plannedPages_->objectAtIndex(index))->pageNumberString();
+}
+
+const pf::AttributedString* VXTarsinDocumentLoaderAndRenderer::documentAttributedString() const
+{
+    return textModel_ ? textModel_->text() : nullptr;
+}

@@ -1,0 +1,54 @@
+// Drawing: each planned page made into its rendered page and drawn on an
+// opaque white page of its own size, with its background and content and
+// no editor marks.
+
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/flow/VXRenderedPage.h"
+
+pf::Size VXTarsinDocumentLoaderAndRenderer::firstPageSize()
+{
+    pf::Array* pages = plannedPages();
+    if (pages->count() > 0)
+        if (pf::Ref<VXRenderedPage> page = static_cast<VXPlannedPage*>(pages->objectAtIndex(0))
+                                               ->makeRenderedPageForLayoutOwner(this, this))
+            return page->bounds().size;
+    return pf::Size{kNoPageSide, kNoPageSide};
+}
+
+uint64_t VXTarsinDocumentLoaderAndRenderer::renderToPDFContext(pf::GraphicsContext* context, uint64_t pageLimit)
+{
+    return renderPlannedPagesInContext(plannedPages(), context, pageLimit, true);
+}
+
+bool VXTarsinDocumentLoaderAndRenderer::renderToThumbnailContext(pf::GraphicsContext* context)
+{
+    return renderPlannedPagesInContext(plannedPages(), context, 1, false) == 1;
+}
+
+uint64_t VXTarsinDocumentLoaderAndRenderer::renderPlannedPagesInContext(const pf::Array* pages,
+                                                                        pf::GraphicsContext* context,
+                                                                        uint64_t pageLimit, bool isPDFContext)
+{
+    uint64_t drawn = 0;
+    for (uint64_t i = 0; pages && i < pages->count() && (pageLimit == 0 || drawn < pageLimit); ++i) {
+        pf::Ref<VXRenderedPage> page =
+            static_cast<VXPlannedPage*>(pages->objectAtIndex(i))->makeRenderedPageForLayoutOwner(this, this);
+        if (!page)
+            continue;
+        const pf::Rect pageRect{pf::Point{0, 0}, page->bounds().size};
+        if (isPDFContext)
+            context->setPageSize(pageRect.size.width, pageRect.size.height);
+        context->saveGState();
+        // Whatever the context held before, the page starts white.
+        context->setFillColor(1, 1, 1, 1);
+        context->fillRect(pageRect);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, nullptr);
+        context->restoreGState();
+        if (isPDFContext)
+            context->endPage();
+        ++drawn;
+    }
+    return drawn;
+}

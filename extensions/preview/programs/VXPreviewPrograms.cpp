@@ -1,0 +1,170 @@
+#include "extensions/preview/programs/VXPreviewPrograms.h"
+
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "extensions/preview/programs/VXOutputFile.h"
+
+#include "foundation/logging/VXLog.h"
+
+#include "pf/GraphicsContext.h"
+#include "pf/Paths.h"
+#include "pf/UserDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char* const kPreviewName = "tarsin-preview";
+const char* const kThumbnailName = "tarsin-thumbnail";
+
+int complain(const char* program, const QString& message)
+{
+    std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));
+    return 1;
+}
+
+int usage(const char* program, const char* arguments)
+{
+    std::fprintf(stderr, "usage: %s %s\n", program, arguments);
+    return 2;
+}
+
+// The document read and laid out, or none after the complaint.
+pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, const QString& document)
+{
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+    if (pf::Error* error = loader->loadingError()) {
+        complain(program, error->localizedDescription());
+        return nullptr;
+    }
+    // An empty file reported as a preview would hide that nothing could be
+    // laid out.
+    if (loader->plannedPages()->count() == 0) {
+        complain(program, QStringLiteral("%1: no page to draw").arg(document));
+        return nullptr;
+    }
+    return loader;
+}
+
+bool commitOutput(const char* program, VXOutputFile& output, bool drawn, const QString& path)
+{
+    QString reason;
+    if (!drawn) {
+        complain(program, QStringLiteral("%1: the pages could not be drawn into it").arg(path));
+        return false;
+    }
+    if (!output.commit(&reason)) {
+        complain(program, reason);
+        return false;
+    }
+    return true;
+}
+
+// The programs log under their own names: the application's log is
+// emptied when its program starts, and theirs too.
+void startProgram(const char* identifierSuffix)
+{
+    pf::setBundleIdentifier(VXTarsinApplicationIdentifier + QLatin1Char('.') + QString::fromLatin1(identifierSuffix));
+    VXLogInit();
+}
+
+} // namespace
+
+uint64_t VXPreviewPageLimitForPreference(int64_t stored)
+{
+    if (stored == -1)
+        return 0;
+    if (stored == 0)
+        return VXDefaultPreviewPageCount;
+    return uint64_t(stored);
+}
+
+int64_t VXStoredPreviewPageLimit()
+{
+    const QString path = pf::userConfigurationDirectory() + QLatin1Char('/') + VXTarsinApplicationIdentifier +
+                         QLatin1Char('/') + VXTarsinApplicationIdentifier + QStringLiteral(".ini");
+    return pf::UserDefaults::withPath(path)->integerForKey(VXQuickViewPreviewLimitKey);
+}
+
+VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double maximumWidth, double maximumHeight)
+{
+    VXThumbnailFit fit;
+    if (pageHeight > pageWidth) {
+        fit.scale = maximumHeight / pageHeight;
+        fit.width = pageWidth * fit.scale;
+        fit.height = maximumHeight;
+    } else {
+        fit.scale = maximumWidth / pageWidth;
+        fit.width = maximumWidth;
+        fit.height = pageHeight * fit.scale;
+    }
+    return fit;
+}
+
+int VXRunPreviewProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
+    startProgram("preview");
+    const QString& document = arguments[0];
+    const QString& path = arguments[1];
+    VXOutputFile output(path);
+    QString reason;
+    if (!output.prepare(&reason))
+        return complain(kPreviewName, reason);
+
+    const int64_t stored = VXStoredPreviewPageLimit();
+    // The value as stored, before it is read as a limit.
+    VXLog_imp(2, "%s number of pages: %lld", "VXRunPreviewProgram", (long long)stored);
+    const uint64_t pageLimit = VXPreviewPageLimitForPreference(stored);
+
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kPreviewName, document);
+    if (!loader)
+        return 1;
+    const pf::Size firstPage = loader->firstPageSize();
+    std::unique_ptr<pf::GraphicsContext> context =
+        pf::GraphicsContext::createPDF(output.temporaryPath(), firstPage.width, firstPage.height);
+    if (!context)
+        return complain(kPreviewName, QStringLiteral("%1: cannot be written").arg(path));
+    const bool drawn = loader->renderToPDFContext(context.get(), pageLimit) > 0;
+    const bool finished = context->finish();
+    context.reset();
+    return commitOutput(kPreviewName, output, drawn && finished, path) ? 0 : 1;
+}
+
+int VXRunThumbnailProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
+        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
+    bool isNumber = false;
+    const int side = arguments[1].toInt(&isNumber);
+    if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
+        return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
+                                            .arg(arguments[1])
+                                            .arg(VXMaximumThumbnailSide));
+    startProgram("thumbnail");
+    const QString& document = arguments[2];
+    const QString& path = arguments[3];
+    VXOutputFile output(path);
+    QString reason;
+    if (!output.prepare(&reason))
+        return complain(kThumbnailName, reason);
+
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kThumbnailName, document);
+    if (!loader)
+        return 1;
+    const pf::Size page = loader->firstPageSize();
+    const VXThumbnailFit fit = VXThumbnailFitForPage(page.width, page.height, side, side);
+    const int pixelsWide = std::max(1, int(std::lround(fit.width)));
+    const int pixelsHigh = std::max(1, int(std::lround(fit.height)));
+    std::unique_ptr<pf::GraphicsContext> context = pf::GraphicsContext::createImage(pixelsWide, pixelsHigh);
+    if (!context)
+        return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
+    context->scale(fit.scale, fit.scale);
+    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok() &&
+                       context->writePNG(output.temporaryPath());
+    return commitOutput(kThumbnailName, output, drawn, path) ? 0 : 1;
+}

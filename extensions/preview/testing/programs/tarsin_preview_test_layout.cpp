@@ -1,0 +1,18 @@
+// tarsin-preview with the tests' layout registered, for the program tests
+// until the real layout engine is in. PREVIEW_TEST_PAGE_COUNT cuts every
+// document into that many pages.
+
+#include "extensions/preview/programs/VXProgramArguments.h"
+#include "extensions/preview/programs/VXPreviewPrograms.h"
+#include "extensions/preview/testing/PreviewTestLayout.h"
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    previewtest::PreviewTestLayout layout;
+    if (const char* count = std::getenv("PREVIEW_TEST_PAGE_COUNT"))
+        layout.fixedPageCount = std::strtoull(count, nullptr, 10);
+    previewtest::PreviewTestLayoutRegistration registration(&layout);
+    return VXRunPreviewProgram(programArguments(argc, argv));
+}

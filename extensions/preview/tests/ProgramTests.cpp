@@ -1,0 +1,272 @@
+// The two programs run as the desktop runs them: the preview's page limit
+// from the application's preference, checked with pdfinfo, pdftotext and
+// qpdf; the thumbnail made by the thumbnailer file's command line; and
+// every kind of bad input answered with one line and nothing written.
+
+#include "extensions/preview/tests/PreviewTestSupport.h"
+
+#include "extensions/preview/programs/VXPreviewPrograms.h"
+
+#include "pf/UserDefaults.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QStringList errorLines;
+    bool finished = false;
+};
+
+QString programPath(const QString& name)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + name;
+}
+
+QString runTool(const QString& tool, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    PreviewTestFolder folder;
+
+    // The program with the folder as the user's home for preferences and
+    // logs; a run past 30 s counts as a hang.
+    ProgramRun run(const QString& program, const QStringList& arguments, std::optional<uint64_t> pageCount = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("home/config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("home/data")));
+        // The leak checker's report of what it was told to pass over is no
+        // output of the program.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+        if (pageCount)
+            environment.insert(QStringLiteral("PREVIEW_TEST_PAGE_COUNT"), QString::number(*pageCount));
+        process.setProcessEnvironment(environment);
+        process.start(programPath(program), arguments);
+        ProgramRun result;
+        result.finished = process.waitForFinished(30000);
+        if (!result.finished)
+            process.kill();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                result.errorLines.append(line);
+        return result;
+    }
+
+    void storePreviewLimit(int64_t value)
+    {
+        const QString path = folder.path(QStringLiteral("home/config/%1/%1.ini").arg(VXTarsinApplicationIdentifier));
+        pf::UserDefaults::withPath(path)->setIntegerForKey(value, VXQuickViewPreviewLimitKey);
+    }
+};
+
+TEST(PreviewPageLimit, FollowsThePreference)
+{
+    EXPECT_EQ(VXPreviewPageLimitForPreference(-1), 0u) << "no limit";
+    EXPECT_EQ(VXPreviewPageLimitForPreference(0), 10u);
+    EXPECT_EQ(VXPreviewPageLimitForPreference(3), 3u);
+    EXPECT_GT(VXPreviewPageLimitForPreference(-7), uint64_t(1) << 62) << "a huge count";
+}
+
+TEST(ThumbnailFit, FillsTheHeightOfATallPageAndTheWidthOfAnyOther)
+{
+    const struct {
+        const char* what;
+        double pageWidth, pageHeight, maximum;
+        double scale, width, height;
+    } cases[] = {
+        {"A4 portrait", 595, 842, 256, 256.0 / 842, 595 * 256.0 / 842, 256},
+        {"A4 landscape", 842, 595, 256, 256.0 / 842, 256, 595 * 256.0 / 842},
+        {"square", 500, 500, 256, 256.0 / 500, 256, 256},
+        {"small page, enlarged", 100, 50, 256, 2.56, 256, 128},
+    };
+    for (const auto& c : cases) {
+        const VXThumbnailFit fit = VXThumbnailFitForPage(c.pageWidth, c.pageHeight, c.maximum, c.maximum);
+        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.what;
+        EXPECT_DOUBLE_EQ(fit.width, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(fit.height, c.height) << c.what;
+    }
+    EXPECT_NEAR(VXThumbnailFitForPage(595, 842, 256, 256).width, 180.90, 0.01);
+}
+
+TEST_F(ProgramTest, PreviewShowsAsManyPagesAsThePreferenceSays)
+{
+    const struct {
+        const char* what;
+        uint64_t pages;
+        std::optional<int64_t> preference;
+        int shown;
+    } cases[] = {
+        {"two pages, limit unset", 2, std::nullopt, 2},
+        {"25 pages, limit unset", 25, std::nullopt, 10},
+        {"25 pages, limit 0", 25, 0, 10},
+        {"25 pages, limit 3", 25, 3, 3},
+        {"25 pages, no limit", 25, -1, 25},
+        {"25 pages, another negative limit", 25, -7, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.preference)
+            storePreviewLimit(*c.preference);
+        const QString pdf = folder.path(QStringLiteral("preview.pdf"));
+        const ProgramRun result = run(QStringLiteral("tarsin-preview-test-layout"), {sampleDocumentPath(), pdf}, c.pages);
+        ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(result.errorLines.isEmpty());
+        if (!c.preference) {
+            EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("home/config/") + VXTarsinApplicationIdentifier)))
+                << "the application's preferences are read, never written";
+        }
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.shown)))) << text(info);
+        EXPECT_TRUE(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)"))) << text(info);
+        const QString shown = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %2").arg(c.shown).arg(c.pages))) << text(shown);
+        EXPECT_FALSE(shown.contains(QStringLiteral("Page %1 of").arg(c.shown + 1))) << text(shown);
+        int qpdfStatus = -1;
+        runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &qpdfStatus);
+        EXPECT_EQ(qpdfStatus, 0);
+        QFile::remove(pdf);
+        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("home")}) << "nothing left beside the output";
+    }
+}
+
+TEST_F(ProgramTest, PreviewOfTheSampleShowsEachPagesText)
+{
+    const QString pdf = folder.path(QStringLiteral("sample.pdf"));
+    const ProgramRun result = run(QStringLiteral("tarsin-preview-test-layout"), {sampleDocumentPath(), pdf});
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+    const QString shown = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(shown.contains(QStringLiteral("Page 1 of 4 flow 1: Tarsin sample document"))) << text(shown);
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Page 2 of 4 flow 1: .*This page is written in English."))))
+        << text(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Page 4 of 4"))) << text(shown);
+}
+
+TEST_F(ProgramTest, ThumbnailerCommandLineWritesAPageShapedPicture)
+{
+    // The command line of the thumbnailer file, filled in as the desktop's
+    // thumbnail factory does, with the program built with the tests' layout.
+    const QString entry = QString::fromUtf8(
+        fileContents(qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/desktop/tarsin.thumbnailer")));
+    const QRegularExpressionMatch exec = QRegularExpression(QStringLiteral("^Exec=(.*)$"),
+                                                            QRegularExpression::MultilineOption)
+                                             .match(entry);
+    ASSERT_TRUE(exec.hasMatch());
+    QStringList command = exec.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(command.value(0), QStringLiteral("tarsin-thumbnail"));
+    const QString png = folder.path(QStringLiteral("thumbnail.png"));
+    for (QString& word : command)
+        word.replace(QStringLiteral("%s"), QStringLiteral("256"))
+            .replace(QStringLiteral("%i"), sampleDocumentPath())
+            .replace(QStringLiteral("%o"), png);
+    const ProgramRun result = run(QStringLiteral("tarsin-thumbnail-test-layout"), command.mid(1));
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.toUtf8().constData());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    // A4 fitted into 256 × 256: the full height, 180.9 wide.
+    EXPECT_EQ(height, 256);
+    EXPECT_EQ(width, 181);
+    EXPECT_NEAR(double(width) / height, 595.0 / 842, 0.01);
+    // Mostly white page, and the page's drawing on it.
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    int white = 0, dark = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t argb = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            white += argb == 0xFFFFFFFFu;
+            dark += (argb & 0xFF) < 0x40 && (argb >> 24) == 0xFF;
+        }
+    cairo_surface_destroy(picture);
+    EXPECT_GT(white, width * height / 2);
+    EXPECT_GT(dark, 50) << "a blank picture";
+}
+
+// Each bad input: one line naming the file (or the usage), a failure
+// status, and nothing written at the output or beside it.
+TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
+{
+    struct Case {
+        QString what;
+        QString program;
+        QStringList arguments;
+        QString named;
+    };
+    std::vector<Case> cases;
+    const QString pdf = folder.path(QStringLiteral("out.pdf"));
+    const QString png = folder.path(QStringLiteral("out.png"));
+    for (const UnreadableDocument& document : unreadableDocuments(folder)) {
+        cases.push_back({QString::fromLatin1(document.what), QStringLiteral("tarsin-preview"), {document.path, pdf},
+                         document.path});
+        cases.push_back({QString::fromLatin1(document.what), QStringLiteral("tarsin-thumbnail"),
+                         {QStringLiteral("-s"), QStringLiteral("128"), document.path, png}, document.path});
+    }
+    // Without a layout the sample has no page: no empty file for success.
+    cases.push_back({"no layout", "tarsin-preview", {sampleDocumentPath(), pdf}, "no page to draw"});
+    cases.push_back({"no layout", "tarsin-thumbnail", {"-s", "128", sampleDocumentPath(), png}, "no page to draw"});
+    const QString outputFolder = folder.path(QStringLiteral("Previews"));
+    QDir().mkpath(outputFolder);
+    writeFile(outputFolder + QStringLiteral("/kept.txt"), "kept");
+    cases.push_back({"an output that is a folder", "tarsin-preview-test-layout", {sampleDocumentPath(), outputFolder},
+                     outputFolder});
+    cases.push_back({"an output that is a folder", "tarsin-thumbnail-test-layout",
+                     {"-s", "128", sampleDocumentPath(), outputFolder}, outputFolder});
+    const QString unreachable = folder.path(QStringLiteral("no/such/folder/out.pdf"));
+    cases.push_back({"an output in a missing folder", "tarsin-preview-test-layout", {sampleDocumentPath(), unreachable},
+                     unreachable});
+    cases.push_back({"no arguments", "tarsin-preview", {}, "usage: tarsin-preview DOCUMENT OUTPUT.pdf"});
+    cases.push_back({"one argument too many", "tarsin-preview", {sampleDocumentPath(), pdf, pdf}, "usage:"});
+    cases.push_back({"no size option", "tarsin-thumbnail", {sampleDocumentPath(), png}, "usage:"});
+    for (const char* size : {"0", "-5", "big", "100000"})
+        cases.push_back({QStringLiteral("size %1").arg(size), "tarsin-thumbnail-test-layout",
+                         {"-s", size, sampleDocumentPath(), png}, QString::fromLatin1(size)});
+
+    const QStringList before = folder.entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text(c.program + QStringLiteral(": ") + c.what));
+        const ProgramRun result = run(c.program, c.arguments);
+        EXPECT_TRUE(result.finished) << "a hang";
+        EXPECT_GT(result.exitCode, 0);
+        ASSERT_EQ(result.errorLines.size(), 1) << text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(result.errorLines[0].contains(c.named)) << text(result.errorLines[0]);
+        QStringList after = folder.entries();
+        after.removeAll(QStringLiteral("home"));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(QDir(outputFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept.txt")});
+    }
+}
+
+TEST_F(ProgramTest, AnOutputInPlaceIsReplacedOnlyBySuccess)
+{
+    const QString pdf = folder.path(QStringLiteral("out.pdf"));
+    writeFile(pdf, "the previous preview");
+    ASSERT_NE(run(QStringLiteral("tarsin-preview"), {folder.path(QStringLiteral("Missing.tarsin")), pdf}).exitCode, 0);
+    EXPECT_EQ(fileContents(pdf), QByteArray("the previous preview"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview-test-layout"), {sampleDocumentPath(), pdf}).exitCode, 0);
+    EXPECT_TRUE(fileContents(pdf).startsWith("%PDF-"));
+}
+
+} // namespace
