@@ -21,8 +21,8 @@ struct Hooter {
 };
 
 struct PartSpec {
-    Hooter header;
-    Hooter footer;
+    Hooter header{};
+    Hooter footer{};
 };
 
 // Header and footer texts set in DejaVu Sans 12 pt at an exact pitch of
@@ -50,7 +50,7 @@ inline pf::Ref<VXSpreadPartAttributes> spreadPart(const PartSpec& spec)
 }
 
 struct StyleSpec {
-    PartSpec odd, even, first;
+    PartSpec odd{}, even{}, first{};
     bool differentFirst = false;
     bool differentOddEven = false;
     int32_t numberType = 0;

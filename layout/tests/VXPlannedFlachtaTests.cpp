@@ -71,9 +71,10 @@ void balance(VXPlannedFlachta* flachta, uint64_t unfinishedColumn, uint64_t endO
     for (uint64_t offset = endOffset - removed; offset < endOffset; ++offset) {
         pf::Ref<VXLineStrike> line(flachta->balancing_lineForOffset({offset, 0}));
         ASSERT_TRUE(line) << offset;
-        if (!flachta->balancing_tryToPushLineLogicalOffsetLineFlags(line, offset, line->layoutLineFlags()))
+        if (!flachta->balancing_tryToPushLineLogicalOffsetLineFlags(line, offset, line->layoutLineFlags())) {
             ASSERT_TRUE(flachta->balancing_tryToPushLineLogicalOffsetLineFlags(line, offset, line->layoutLineFlags()))
                 << offset;
+        }
     }
     flachta->balancing_pushLeftoverEndNoteFrames();
     flachta->balancing_finish();
