@@ -1,8 +1,8 @@
 #include "layout/pages/VXPlannedColumn.h"
 
 #include "layout/notes/VXPlannedNoteFrame.h"
-#include "model/structures/notes/VXNote.h"
 
+#include "model/structures/notes/VXNote.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
