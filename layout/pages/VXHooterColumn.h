@@ -21,7 +21,9 @@ public:
     }
 
     pf::Rect box() const { return box_; }
+    // The page gives the box its own height; the lines keep theirs.
     void setBoxHeight(double height) { box_.size.height = height; }
+    double laidOutHeight() const { return laidOutHeight_; }
     // The lines, top to bottom (never none).
     pf::Array* strikes() const { return strikes_.get(); }
     pf::Array* wrappableInlines() const { return wrappableInlines_.get(); }
@@ -33,13 +35,14 @@ public:
 
     // Use initWithBoxStrikesWrappableInlinesFlags; public only for pf::make.
     VXHooterColumn(pf::Rect box, pf::Ref<pf::Array> strikes, pf::Ref<pf::Array> wrappableInlines, uint32_t flags)
-        : box_(box), strikes_(strikes ? std::move(strikes) : pf::Array::create()),
+        : box_(box), laidOutHeight_(box.size.height), strikes_(strikes ? std::move(strikes) : pf::Array::create()),
           wrappableInlines_(std::move(wrappableInlines)), flags_(flags)
     {
     }
 
 private:
     pf::Rect box_;
+    double laidOutHeight_;
     pf::Ref<pf::Array> strikes_;
     pf::Ref<pf::Array> wrappableInlines_;
     uint32_t flags_;

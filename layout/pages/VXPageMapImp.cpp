@@ -51,6 +51,13 @@ void VXPageMapImp::startPageIteration()
 void VXPageMapImp::startNewPageRangeAtAttributes(uint64_t offset, const pf::Dictionary* attributes)
 {
     auto* range = pf::as<VXPageRangeImp>(pageRanges_->objectAtOffset(offset));
+    // A range whose page style, margins or floating elements were changed
+    // without its start being edited (an attribute change of its whole text
+    // keeps the start in place) is made again from what the text says now.
+    if (range && !range->wasMadeFromAttributes(attributes)) {
+        removeRangeAtOffset(offset);
+        range = nullptr;
+    }
     if (!range) {
         auto made = VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(pageBounds_, rtlBinding_, attributes);
         pageRanges_->setObjectForOffset(made, offset);
@@ -63,6 +70,15 @@ void VXPageMapImp::startNewPageRangeAtAttributes(uint64_t offset, const pf::Dict
     if (range->pageNumberingRestartOn())
         currPageNumber_ = range->pageNumberingRestartOrigin();
     range->startPageIteration();
+}
+
+void VXPageMapImp::removeRangeAtOffset(uint64_t offset)
+{
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i)
+        if (pageRanges_->offsetAtIndex(i) == offset) {
+            pageRanges_->removeObjectAtIndex(i);
+            return;
+        }
 }
 
 VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)

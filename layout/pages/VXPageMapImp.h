@@ -58,6 +58,7 @@ public:
 
 private:
     VXPageRangeImp* rangeAtIndex(uint64_t index) const;
+    void removeRangeAtOffset(uint64_t offset);
     pf::Range pageIndexRangeOfRange(const VXPageRangeImp* range) const;
 
     pf::Ref<VXOffsetMappedArray> pageRanges_;

@@ -20,6 +20,7 @@ pf::Ref<VXPageRangeImp> VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(p
 {
     auto range = pf::make<VXPageRangeImp>();
     range->effectiveAttributes_ = VXEffectivePageAttributes::initWithPageAttributes(attributes);
+    range->textAttributes_ = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
     range->rtlBinding_ = rtlBinding;
     range->pageBounds_ = pageBounds;
     // The paper is turned when the style's orientation is not the paper's.
@@ -31,6 +32,13 @@ pf::Ref<VXPageRangeImp> VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(p
         range->floatingElements_ = pf::Ref<VXFloatingElementsContainer>(
             pf::as<VXFloatingElementsContainer>(attributes->objectForKey(kFloatingElementsKey)));
     return range;
+}
+
+bool VXPageRangeImp::wasMadeFromAttributes(const pf::Dictionary* attributes) const
+{
+    if (textAttributes_.get() == attributes)
+        return true;
+    return textAttributes_ && attributes && textAttributes_->isEqual(attributes);
 }
 
 bool VXPageRangeImp::landscapeOrientation() const

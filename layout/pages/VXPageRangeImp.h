@@ -23,6 +23,8 @@ public:
                                                                            const pf::Dictionary* attributes);
 
     VXEffectivePageAttributes* effectiveAttributes() const { return effectiveAttributes_.get(); }
+    // Whether the range was made from these text attributes (equal values).
+    bool wasMadeFromAttributes(const pf::Dictionary* attributes) const;
     pf::Rect pageBounds() const { return pageBounds_; }
     VXPageMargins margins() const { return margins_; }
     bool pageNumberingRestartOn() const { return effectiveAttributes_->pageNumberingRestartOn(); }
@@ -51,6 +53,7 @@ private:
     VXPageMargins margins_;
     bool rtlBinding_ = false;
     pf::Ref<VXEffectivePageAttributes> effectiveAttributes_;
+    pf::Ref<pf::Dictionary> textAttributes_;
     std::vector<pf::Ref<VXNewPageModel>> pageModels_;
     pf::Ref<VXFloatingElementsContainer> floatingElements_;
     uint64_t pageIterator_ = 0;

@@ -145,5 +145,5 @@ double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVar
                                                                                        totalNumberOfPages, autotitleMap)
                  : pageModel_->generateFooterLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, layoutOwner,
                                                                                        totalNumberOfPages, autotitleMap);
-    return column ? column->box().size.height : 0;
+    return column ? column->laidOutHeight() : 0;
 }

@@ -66,6 +66,12 @@ protected:
     pf::Ref<VXColumnProviderImp> start(const std::vector<Stretch>& stretches)
     {
         makeText(stretches);
+        return startAgain();
+    }
+
+    // Another flow of the same text.
+    pf::Ref<VXColumnProviderImp> startAgain()
+    {
         VXColumnProviderParameters parameters;
         parameters.textModel = model_.get();
         parameters.pageMap = map_.get();
@@ -272,7 +278,7 @@ TEST_F(ColumnProviderTest, aSecondFlowReusesThePageModels)
     first->pageBreakEngineStateSnapshot(50, &snapshot_);
     first->pageStyleBreakEngineStateSnapshot(100, &snapshot_);
     first->columnProviderEnd(200);
-    auto second = start({{}, {.landscape = true}});
+    auto second = startAgain();
     second->pageBreakEngineStateSnapshot(50, &snapshot_);
     second->pageStyleBreakEngineStateSnapshot(100, &snapshot_);
     second->columnProviderEnd(200);

@@ -203,6 +203,28 @@ TEST(VXPageMapImp, editsDropTheRangesWhoseStartTheyReplacedAndMoveTheLaterOnes)
     EXPECT_TRUE(map->rtlBinding());
 }
 
+TEST(VXPageMapImp, aRangeWhoseAttributesChangedWithoutAnEditOfItsStartIsMadeAgain)
+{
+    std::vector<RangePlan> ranges = {{0, rangeAttributes({}), 2}, {100, rangeAttributes({}), 2}};
+    auto map = a4Map();
+    auto text = textOfRanges(ranges);
+    auto first = flow(providerFor(text.get(), map.get()).get(), ranges);
+
+    // The second range turned to landscape over its whole text: the damage
+    // of an attribute change leaves its start, and its entry, in place.
+    ranges[1].attributes = rangeAttributes({.landscape = true});
+    text->setAttributesRange(ranges[1].attributes, pf::Range{100, 100});
+    map->applyDemage(VXTextModelDemageMake(100, 150, 0, false));
+    auto second = flow(providerFor(text.get(), map.get()).get(), ranges);
+    EXPECT_EQ(second[0], first[0]);
+    EXPECT_EQ(second[1], first[1]);
+    EXPECT_NE(second[2], first[2]);
+    EXPECT_TRUE(second[2]->isLandscape());
+    EXPECT_EQ(second[3]->pageBounds().size.width, 842);
+    EXPECT_EQ(map->pageRanges()->count(), 2u);
+    EXPECT_EQ(map->pageCount(), 4u);
+}
+
 TEST(VXPageMapImp, aRangeTurnsThePaperToItsOrientation)
 {
     const std::vector<RangePlan> ranges = {{0, rangeAttributes({}), 1}, {100, rangeAttributes({.landscape = true}), 1}};

@@ -7,9 +7,14 @@
 #include "layout/tests/NoteLayoutTestSupport.h"
 #include "layout/tests/PageModelTestSupport.h"
 
+#include "foundation/records/VXGeometryFunctions.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
+#include "layout/pages/VXPageRangeImp.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +284,61 @@ TEST(VXPlannedPage, aPageKnowsTheTextOfItsBandsAndAnEmptyPageStandsWhereTheNextB
     emptied->setNextPageLogicalOffset(77);
     EXPECT_EQ(emptied->logicalOffset(), 77u);
     EXPECT_EQ(emptied->startLineOffset(), (VXLineOffset{77, 0}));
+}
+
+TEST(VXPlannedPage, floatingElementsThatWrapCutZonesIntoTheColumnsTheyReach)
+{
+    using namespace pagetest;
+    // Text boxes of 50 × 50 at (100, 600) in page coordinates, 51 × 51 with
+    // their frame's bleed: 842 − 651 = 191 from the top. One wraps text on its
+    // right, one lets text run over it.
+    auto element = [](const char* id, int32_t wrapType) {
+        pf::Ref<VXGraphicObject> box(VXTextBox::initWithTextFrameSize(nullptr, {50, 50}));
+        box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrapType));
+        box->setWrapAroundExtraSpace(5);
+        return VXPlannedFloatingElementWithResolver(
+            VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(box, QString::fromUtf8(id), 0,
+                                                                                         pf::Point{100, 600}),
+            nullptr);
+    };
+    auto attributes = pageAttributes({});
+    auto makePage = [&](std::vector<pf::Ref<pf::Object>> elements) {
+        auto model = VXNewPageModel::initWithPageBoundsMarginsRtlBindingAttributesPlannedFloatingElementsIndexInPageRangeIsFirstPageInRange(
+            pf::Rect{{0, 0}, {595, 842}}, attributes->marginsAndOrientation()->pageMargins(), false, attributes,
+            pf::Array::withVector(std::move(elements)).get(), 0, true);
+        return VXPlannedPageImp::initWithPageModel(model);
+    };
+
+    EXPECT_EQ(makePage({element("over", 0)})->pageWrapZones(), nullptr);
+
+    auto page = makePage({element("right", 2), element("over", 0)});
+    VXPageWrapZones* zones = page->pageWrapZones();
+    ASSERT_NE(zones, nullptr);
+    ASSERT_EQ(zones->zoneCount(), 1u);
+    EXPECT_EQ(zones->zones()[0].rect, (pf::Rect{{100, 191}, {51, 51}}));
+    EXPECT_EQ(zones->zones()[0].extraSpace, 5);
+    EXPECT_EQ(page->pageWrapZones(), zones);   // made once
+
+    // Two columns of 220 from x = 72: the box reaches only the first.
+    auto section = sectionAttributes(2, false, 11, 451);
+    const pf::Rect flipped = VXFlipRectRelativeToSize(page->uncoveredContentRect(), pf::Size{595, 842});
+    auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
+        section.get(), flipped, 0, 50, 0, 0, 0, 0, 0, zones, true, true);
+    EXPECT_TRUE(flachta->columnAtIndex(0)->columnStatus().fHasWrappingZones);
+    EXPECT_FALSE(flachta->columnAtIndex(1)->columnStatus().fHasWrappingZones);
+    // The band from 72 down: the box's 191…242 lies at 119…170 in the column.
+    EXPECT_TRUE(flachta->columnAtIndex(0)->probeForWrappingZoneHeight(130, 10));
+    EXPECT_FALSE(flachta->columnAtIndex(0)->probeForWrappingZoneHeight(300, 10));
+}
+
+TEST(VXPlannedPage, theHeightAHooterNeedsIsItsLinesNotTheBoxThePageGivesIt)
+{
+    using namespace pagetest;
+    linetest::startUp();
+    auto page = VXPlannedPageImp::initWithPageModel(pageModel(kA4, {.odd = {.header = {"One\rTwo"}}}));
+    EXPECT_EQ(page->generateHooterUnadjustedHeight(true, nullptr, nullptr, 1, nullptr), 34);   // two lines of 17
+    page->pageModel()->generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(nullptr, nullptr, 1, nullptr)->setBoxHeight(20);
+    EXPECT_EQ(page->generateHooterUnadjustedHeight(true, nullptr, nullptr, 1, nullptr), 34);
 }
 
 } // namespace
