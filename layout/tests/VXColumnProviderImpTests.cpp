@@ -9,6 +9,7 @@
 
 #include "layout/pages/VXColumnProviderImp.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
     void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
 
-    void makeText(const std::vector<Stretch>& stretches)
+    void makeText(const std::vector<Stretch>& stretches, pf::Ref<VXNoteStreamContainer> noteStreams = nullptr)
     {
         auto text = pf::MutableAttributedString::create();
         for (const Stretch& s : stretches) {
@@ -60,7 +61,7 @@ protected:
             text->appendAttributedString(pf::AttributedString::create(QString(100, QLatin1Char('x')), attributes).get());
         }
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            text.get(), noteStreams, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     }
 
     pf::Ref<VXColumnProviderImp> start(const std::vector<Stretch>& stretches)
@@ -287,6 +288,31 @@ TEST_F(ColumnProviderTest, aSecondFlowReusesThePageModels)
         EXPECT_EQ(page(second.get(), i)->pageModel(), page(first.get(), i)->pageModel()) << i;
     // The landscape range's columns are as wide as its turned page.
     EXPECT_EQ(page(second.get(), 2)->flachtaAtIndex(0)->boundingSize().width, 842 - 144);
+}
+
+TEST_F(ColumnProviderTest, columnsTakeTheNoteShareAndTheDividersOfTheFirstStreamOfEachPlace)
+{
+    auto stream = [](const char* name, int32_t position, double above, double below) {
+        auto made = notelayouttest::noteStream(QString::fromUtf8(name), position);
+        made->setAttributeForKey(pf::Ref<pf::Object>(VXFloat::floatWithNumber(above)), kSpaceAboveSeperatorOverride);
+        made->setAttributeForKey(pf::Ref<pf::Object>(VXFloat::floatWithNumber(below)), kSpaceBelowSeperatorOverride);
+        return pf::Ref<pf::Object>(made);
+    };
+    auto streams = pf::Array::withObjects({stream("Footnotes", VXNotePositionBottomOfColumn, 6, 3),
+                                           stream("Sources", VXNotePositionEndOfSection, 4, 1),
+                                           stream("More footnotes", VXNotePositionBottomOfColumn, 20, 20)});
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        streams.get(), VXFloat::floatWithNumber(40).get(), VXBool::no(), VXBool::no(), nullptr, nullptr);
+    makeText({{.columns = 2}}, container);
+    auto provider = startAgain();
+    const VXColumnStatus status = provider->currentColumn()->columnStatus();
+    EXPECT_EQ(status.fFirstFootnoteHeightAddition, 9);   // the first footnote stream's 6 + 3
+    EXPECT_EQ(status.fFirstBottomNoteHeightAddition, 0);   // no stream below the text
+    EXPECT_EQ(status.fSectionNoteDeviderHeight, 5);
+    EXPECT_EQ(status.fDocumentNoteDeviderHeight, 0);
+    EXPECT_DOUBLE_EQ(status.fMaxTotalNoteHeight, 698 * 0.4);
+    EXPECT_TRUE(provider->currentLayoutFlachta()->sectionAttributes()->footnoteDivider());
+    EXPECT_FALSE(provider->currentLayoutFlachta()->sectionAttributes()->documentNoteDivider());
 }
 
 } // namespace
