@@ -51,6 +51,9 @@ public:
     }
     // The height of an object above the baseline (objects with a vertical position).
     virtual double verticalPosition() { return 0; }
+    // Whether an object with a vertical position makes its line tall enough
+    // to hold it (an inline image under exact line spacing).
+    virtual bool adjustLineToFit() { return false; }
     // PDF destinations and links of the glyphs; the translation is the baseline point.
     virtual void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                          VXRenderingDelegate* delegate)

@@ -1,0 +1,89 @@
+// Drawing of a line: the story-point frame, the note divider, spelling
+// marks and list symbol, then the glyph runs; and the rectangles a redraw
+// of the line must cover.
+
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "rendering/strikes/colours/VXRenderingColors.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "foundation/logging/VXLog.h"
+
+#include <algorithm>
+
+pf::Rect VXLineStrike::calcRefreshRectWithOrigin(pf::Point o) const
+{
+    // Glyphs and decoration lines may reach beyond the line's own box:
+    // shifted runs, underlines below the descent, overhanging italics.
+    const double bottom = baseline_ < maxBelowBaseline_ ? o.y + baseline_ - maxBelowBaseline_ : o.y;
+    const double top = o.y + std::max(lineHeight(), baseline_ + maxAboveBaseline_);
+    return {{o.x - 10, bottom}, {advance().width + 20, top - bottom}};
+}
+
+pf::Rect VXLineStrike::refreshRectForRange(pf::Range range) const
+{
+    return rangeRelevantToStrike(range, true) ? refreshingBounds() : pf::ZeroRect;
+}
+
+void VXLineStrike::drawStoryPointFrame(pf::GraphicsContext* context, uint32_t renderOptions) const
+{
+    const double width = advance().width;
+    const double height = lineHeight();
+    VXFColorSetFillIn(context, VXFColor_StoryPointBackgroundColor(renderOptions));
+    context->fillRect({{6, 2}, {width - 12, height - 4}});
+    // The story-point container that would give the marker's colour is the
+    // first run; a line without one gets the plain side bars.
+    VXLog_imp(1, "%s first strike is not story point strike container as expected",
+              "-[VXLineStrike drawStrikeInContext:inRect:renderOptions:renderingDelegate:]");
+    const double bar = 1;
+    VXFColorSetFillIn(context, VXFColor_StoryPointSideLineColor(renderOptions));
+    context->fillRect({{0, 0}, {bar, height}});
+    context->fillRect({{width - bar, 0}, {bar, height}});
+}
+
+void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                              VXRenderingDelegate* delegate)
+{
+    if (!context || !pf::rectIntersectsRect(refreshingBounds(), rect)) {
+        flags_ &= ~uint8_t(FlagSpellingMarksChanged);
+        return;
+    }
+    context->saveGState();
+    context->translate(origin().x, origin().y);
+    if (isStoryPointLine())
+        drawStoryPointFrame(context, renderOptions);
+    if (renderOptions & VXRenderOptionStrikeMarkup) {
+        const double height = lineHeight();
+        if (divider_)
+            divider_->drawInContext(context, {0, height - divider_->height()}, renderOptions,
+                                    delegate ? delegate->documentViewOptions() : 0);
+        if (spellingMarks_ && (renderOptions & VXRenderOptionOnScreen))
+            spellingMarks_->drawMarksInContext(context, {0, baseline_ - lineDescent_ / 2},
+                                               2.0 / 3.0 * lineAscent_ + lineDescent_ / 2);
+        if (auto* symbol = dynamic_cast<VXLineListSymbolDrawing*>(listSymbol_.get()))
+            symbol->drawInContext(context, renderOptions, {{0, 0}, advance()}, baseline_);
+    }
+    const pf::Rect local = pf::offsetRect(rect, -origin().x, -origin().y);
+    for (const pf::Ref<VXStrike>& child : strikes())
+        child->drawStrike(context, local, renderOptions, delegate);
+    context->restoreGState();
+    flags_ &= ~uint8_t(FlagSpellingMarksChanged);
+}
+
+void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
+                                           VXRenderingDelegate* delegate)
+{
+    if (!(lineFlags_ & VXLineFlagsPDFAnchors))
+        return;
+    VXContainerStrike::setupPDFAnchorsAndLinks(context, translation, delegate);
+}
+
+void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
+    VXXRefMap*, VXCitationMap*, VXStoryPointMap*, uint64_t, int64_t)
+{
+    // The glyphers that record themselves in the maps (references,
+    // bookmarks, autotitles, citations, story points) join the pass as
+    // they are built.
+}
