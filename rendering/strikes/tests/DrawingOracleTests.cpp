@@ -24,14 +24,6 @@ const LineCase kLines[] = {
     {"Syriac", "NotoSansSyriac-Regular", "ܫܠܡܐ ܥܠܡܐ ܒܪܝܟ", true, ""},
 };
 
-// How far our picture of a line may stray from HarfBuzz's: pixels whose ink
-// differs by more than kInkTolerance (of 255) are counted, and at most
-// kStrayPixels of them may exist. Both pictures come from the same outlines
-// at the same positions; what remains is rounding of positions to HarfBuzz's
-// 1/64 pixel.
-constexpr int kInkTolerance = 24;
-constexpr int kStrayPixels = 4;
-
 class DrawingOracle : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(DrawingOracle, LineMatchesHarfBuzzPixelByPixel)

@@ -20,29 +20,6 @@ struct PdfCase {
     const char* logicalText;
 };
 
-bool isRightToLeftLetter(QChar c)
-{
-    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-}
-
-// What pdftotext does on its own: it wraps right-to-left text in embedding
-// marks (U+202B ... U+202C), and it joins a right-to-left word with a
-// left-to-right word that follows it (it measures the gap from the word's
-// left end). Both are taken out of both texts; every other character and
-// space is compared.
-QString normalised(QString text)
-{
-    text.remove(QChar(0x202B));
-    text.remove(QChar(0x202C));
-    text = text.simplified();
-    for (qsizetype i = text.size() - 2; i > 0; --i) {
-        if (text[i] == ' ' && isRightToLeftLetter(text[i - 1]) && text[i + 1].isLetter()
-            && !isRightToLeftLetter(text[i + 1]))
-            text.remove(i, 1);
-    }
-    return text;
-}
-
 // Draws the runs side by side on one line of a one-page PDF.
 void drawLine(const std::vector<TextRun>& runs, const QString& path)
 {
@@ -76,7 +53,7 @@ TEST_P(PdfText, LineKeepsItsTextInThePdf)
     drawLine(line.runs, path);
 
     const QString extracted = QString::fromUtf8(runProgram("pdftotext", {path, "-"}));
-    EXPECT_EQ(normalised(extracted).toStdString(), normalised(QString::fromUtf8(line.logicalText)).toStdString());
+    EXPECT_EQ(pdftotextNormalised(extracted).toStdString(), pdftotextNormalised(QString::fromUtf8(line.logicalText)).toStdString());
 
     const QStringList fonts = QString::fromUtf8(runProgram("pdffonts", {path})).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(fonts.size(), 3);
@@ -103,7 +80,7 @@ TEST(PdfTextPointed, HebrewWithMarksKeepsEveryLetterAndMark)
     const QString path = dir.filePath("pointed.pdf");
     const QString text = QString::fromUtf8("בְּרֵאשִׁית בָּרָא אֱלֹהִים");
     drawLine({{"NotoSansHebrew-Regular", "בְּרֵאשִׁית בָּרָא אֱלֹהִים", true}}, path);
-    const QString extracted = normalised(QString::fromUtf8(runProgram("pdftotext", {path, "-"})));
+    const QString extracted = pdftotextNormalised(QString::fromUtf8(runProgram("pdftotext", {path, "-"})));
     const auto split = [](const QString& s, QString* letters, QString* marks) {
         for (QChar c : s) {
             if (c.isMark())

@@ -24,6 +24,37 @@
 #include <cmath>
 #include <vector>
 
+// How far our picture of a line may stray from HarfBuzz's: pixels whose ink
+// differs by more than kInkTolerance (of 255) are counted, and at most
+// kStrayPixels of them may exist. Both pictures come from the same outlines
+// at the same positions; what remains is rounding of positions to HarfBuzz's
+// 1/64 pixel.
+inline constexpr int kInkTolerance = 24;
+inline constexpr int kStrayPixels = 4;
+
+inline bool isRightToLeftLetter(QChar c)
+{
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
+// What pdftotext does on its own: it wraps right-to-left text in embedding
+// marks (U+202B ... U+202C), and it joins a right-to-left word with a
+// left-to-right word that follows it (it measures the gap from the word's
+// left end). Both are taken out of both texts; every other character and
+// space is compared.
+inline QString pdftotextNormalised(QString text)
+{
+    text.remove(QChar(0x202B));
+    text.remove(QChar(0x202C));
+    text = text.simplified();
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text[i] == ' ' && isRightToLeftLetter(text[i - 1]) && text[i + 1].isLetter()
+            && !isRightToLeftLetter(text[i + 1]))
+            text.remove(i, 1);
+    }
+    return text;
+}
+
 // Standard output of a program, or a test failure.
 inline QByteArray runProgram(const QString& program, const QStringList& arguments)
 {
