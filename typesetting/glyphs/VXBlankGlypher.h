@@ -1,5 +1,6 @@
-// The glypher of spacers and slop: it has no glyphs, no metrics, and asks
-// for no background or decoration lines.
+// The glypher of spacers and slop: it has no glyphs, asks for no background
+// or decoration lines, and gives a blank the proportions of plain text so
+// that a line of blanks alone still has a height.
 #pragma once
 
 #include "typesetting/glyphs/VXGlypher.h"
@@ -23,5 +24,5 @@ public:
     const char* className() const override { return "VXBlankGlypher"; }
 
 private:
-    VXFontMetrics metrics_;
+    VXFontMetrics metrics_{0.7, 0.3, 0, 0, 0, 0.5};
 };

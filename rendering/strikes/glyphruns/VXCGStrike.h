@@ -10,6 +10,7 @@
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 
 #include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/glyphs/VXBlankGlypher.h"
 #include "typesetting/glyphs/VXGlypher.h"
 #include "typesetting/glyphs/VXStrikeGlyph.h"
 
@@ -25,7 +26,6 @@ inline constexpr uint8_t VXGlyphEffectSubstituteFont = 0x4;
 enum : int32_t {
     VXGlypherFlagVerticalPosition = 0x1,
     VXGlypherFlagHitTestsItself = 0x8,
-    VXGlypherFlagBlank = 0x20,
 };
 
 // Where a run of glyphs begins and ends inside the clusters it shares with

@@ -1,0 +1,49 @@
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+
+#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+
+#include "model/structures/objects/VXGraphicObject.h"
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::stringGlypher(const VXEffectiveCharacterAttributes* attributes,
+                                                             const QString& string, int32_t direction)
+{
+    return VXStringGlyphGlypher::initWithEffectiveCharacterAttributes(attributes, string, direction, false, false);
+}
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::hiddenTextGlypher(const VXFontMetrics& metrics, uint64_t authorID)
+{
+    return VXHiddenTextGlypher::initWithMetrics(metrics, authorID);
+}
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::bookmarkGlypher(VXBookmark* bookmark, const VXFontMetrics& metrics,
+                                                               int32_t marker, pf::Object* kimboaInfo)
+{
+    auto glypher = VXBookmarkRendering::initWithBookmarkObject(pf::Ref<VXBookmark>(bookmark), metrics, marker);
+    glypher->setKimboaInfo(pf::Ref<pf::Object>(kimboaInfo));
+    return glypher;
+}
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::indexMarkGlypher(VXIndexMark* indexMark, const VXFontMetrics& metrics)
+{
+    return VXIndexMarkRendering::initWithIndexMarkObject(pf::Ref<VXIndexMark>(indexMark), metrics);
+}
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::wrapableObjectGlypher(VXGraphicObject* object,
+                                                                     const VXFontMetrics& metrics,
+                                                                     pf::Object* kimboaInfo)
+{
+    return VXWrapableInlineGraphicObjectGlypher::initWithGraphicObject(pf::Ref<pf::Object>(object), metrics,
+                                                                       pf::Ref<pf::Object>(kimboaInfo));
+}
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::inlineImageGlypher(VXInlineImage*, pf::Object*) { return nullptr; }
+
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::textBoxGlypher(VXTextBox*) { return nullptr; }
+
+VXStrikeInlineGlypherMaker* VXStrikeInlineGlypherMaker::shared()
+{
+    static VXStrikeInlineGlypherMaker maker;
+    return &maker;
+}
