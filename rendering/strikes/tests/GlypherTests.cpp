@@ -1,7 +1,9 @@
 #include "rendering/strikes/tests/StrikeOracleSupport.h"
 #include "rendering/strikes/tests/StrikeTestSupport.h"
 
+#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/glyphers/VXInlineTextSegmentGlypher.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
@@ -10,6 +12,10 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/glyphs/VXBlankGlypher.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
@@ -18,6 +24,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 
 namespace {
@@ -245,6 +252,82 @@ TEST(StringGlypher, ShapesItsTextIntoOneUnitAsWideAsHarfBuzzSays)
         cairo_surface_flush(surface);
         EXPECT_EQ(inkOfOurs(surface, 12, frameTopRow) > 0, medium != 0) << medium;
     }
+}
+
+} // namespace
+
+namespace {
+
+class NoteOfLine : public VXNote {
+public:
+    NoteOfLine(VXNoteStream* stream) : VXNote(pf::AttributedString::create(QStringLiteral("\u0003"), nullptr).get(), stream, 0) {}
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+class CountingNoteState : public VXNoteNumbering {
+public:
+    uint64_t stepNote(VXNoteStream*) override { return next++; }
+    uint64_t next = 0;
+};
+
+TEST(NoteSymbols, ReferencesGetNumberedSymbolsOrShowTheMissingNote)
+{
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    auto stream = VXNoteStream::initWithNameNoteStyle(
+        "F", VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                 "F", VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle())
+                 .get());
+    auto style = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor("Noto Sans", "Regular", 12,
+                                                                      VXColor::colorWithWhite(0).get());
+    auto plain = pf::MutableDictionary::create();
+    plain->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
+    auto withNote = [&](pf::Ref<VXNote> note) {
+        auto d = plain->mutableCopy();
+        d->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+        return pf::dynamicCast<pf::Dictionary>(d->copy());
+    };
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote(pf::make<NoteOfLine>(stream.get()))).get());
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote(pf::make<NoteOfLine>(stream.get()))).get());
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), plain).get());
+
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({stream}).get(), nullptr, VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr,
+        nullptr);
+    auto font = pf::make<RecordingGlypher>();
+    OwnedGlyphs gg(generatorOf({{font.get(), 5}, {font.get(), 5}, {font.get(), 5}}));
+    for (uint64_t i = 0; i < 3; ++i)
+        gg->glyphs[i].fGlyphUnicode = VXGGNoteCharacter;
+    CountingNoteState state;
+    pf::Ref<pf::MutableArray> made;
+    GG_ResolveAllNotes(gg.get(), container.get(), text.get(), &made, &state);
+
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->count(), 2u);
+    for (uint64_t i = 0; i < 2; ++i) {
+        auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher);
+        ASSERT_TRUE(symbol) << i;
+        EXPECT_EQ(symbol->noteIndex(), i) << "consecutive indexes of one stream";
+        EXPECT_TRUE(symbol->drawFrameOnScreen());
+        EXPECT_FALSE(symbol->drawFrameOnPrint());
+        EXPECT_EQ(gg->glyphs[i].fGlyphGID, VXGGNoteSymbolGlyph);
+        EXPECT_GT(gg->glyphs[i].fGlyphX.fFloat, 0);
+        EXPECT_DOUBLE_EQ(gg->glyphs[i].fGlyphX.fFloat, symbol->getGlyphWidth(0));
+    }
+    // A reference whose attributes hold no note shows the missing-note text.
+    auto* missing = dynamic_cast<VXStringGlyphGlypher*>(gg->glyphs[2].fGlyphGlypher);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->strike()->logicalLength(), uint64_t(QStringLiteral("<missing note>").size()));
+
+    // Without a text, the reference is emptied.
+    OwnedGlyphs bare(generatorOf({{font.get(), 5}}));
+    bare->glyphs[0].fGlyphUnicode = VXGGNoteCharacter;
+    GG_ResolveAllNotes(bare.get(), nullptr, nullptr, nullptr, &state);
+    EXPECT_EQ(bare->glyphs[0].fGlyphGlypher, nullptr);
+    EXPECT_EQ(bare->glyphs[0].fGlyphUnicode, 0u);
+    VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
 } // namespace
