@@ -9,7 +9,8 @@
 
 VXInlineTextSegmentGlypher::VXInlineTextSegmentGlypher(VXGlyphGenerator* glyphs, int16_t paragraphLevel,
                                                        uint64_t offsetInModel)
-    : originalGlyphs_(glyphs), paragraphLevel_(paragraphLevel), offsetInModel_(offsetInModel)
+    : originalGlyphs_(glyphs), paragraphLevel_(paragraphLevel), offsetInModel_(offsetInModel),
+      lineStartOffset_(offsetInModel)
 {
     measure();
 }

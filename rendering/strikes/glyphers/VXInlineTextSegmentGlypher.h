@@ -20,6 +20,7 @@ public:
     const VXGlyphGenerator* originalGlyphs() const { return originalGlyphs_; }
     int16_t paragraphLevel() const { return paragraphLevel_; }
     uint64_t offsetInModel() const { return offsetInModel_; }
+    // Where its first glyph stands in the element's text (its offset in the model at first).
     uint64_t lineStartOffset() const { return lineStartOffset_; }
     void setLineStartOffset(uint64_t offset) { lineStartOffset_ = offset; }
     double glyphAdvance() const { return glyphAdvance_; }

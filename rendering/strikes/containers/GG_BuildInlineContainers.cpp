@@ -1,0 +1,142 @@
+#include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/Value.h"
+
+namespace {
+
+struct ContainerRequest {
+    pf::Dictionary* dict;
+    VXGlyphGenerator* packed;
+    uint64_t offsetInModel;
+    bool firstChunk;
+    int16_t paragraphLevel;
+};
+
+using ContainerMaker = pf::Ref<VXInlineStrikeContainer> (*)(const ContainerRequest&);
+
+int32_t markerValue(pf::Dictionary* dict)
+{
+    auto* marker = dynamic_cast<VXMarkerType*>(dict->objectForKey(QStringLiteral("marker")));
+    if (marker)
+        return marker->value();
+    auto* number = dynamic_cast<pf::Number*>(dict->objectForKey(QStringLiteral("marker")));
+    return number ? number->intValue() : 0;
+}
+
+pf::Ref<VXInlineStrikeContainer> makeCitation(const ContainerRequest& r)
+{
+    return VXCitationStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel, r.firstChunk,
+        pf::Ref<VXExternalCitation>(dynamic_cast<VXExternalCitation*>(r.dict->objectForKey(QStringLiteral("citation")))));
+}
+
+pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
+{
+    auto* title = dynamic_cast<pf::Value*>(r.dict->objectForKey(QStringLiteral("title-range")));
+    auto* autotitle = dynamic_cast<VXAutotitle*>(r.dict->objectForKey(QStringLiteral("autotitle")));
+    auto* targetID = dynamic_cast<pf::String*>(r.dict->objectForKey(QStringLiteral("xref-target-id")));
+    return VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel, title ? title->rangeValue() : pf::makeRange(VXAutotitleNoTitle, 0),
+        r.firstChunk && targetID ? targetID->value() : QString(),
+        r.firstChunk ? pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("kimboa-info"))) : nullptr,
+        autotitle ? autotitle->identification() : 0,
+        pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("rendering-info"))), markerValue(r.dict));
+}
+
+struct ContainerKind {
+    const char* key;
+    uint32_t placeholder;
+    ContainerMaker make;   // none: the element's container is not drawn by this library; its glyphs stay
+};
+
+// In the order the keys are looked for.
+const ContainerKind kContainerKinds[] = {
+    {"citation", VXGGCitationCharacter, makeCitation},
+    {"hyperlink", VXGGHyperlinkCharacter, nullptr},
+    {"livelocator", 0xF705, nullptr},
+    {"tableformula", 0xF706, nullptr},
+    {"storypoint", VXGGStoryPointCharacter, nullptr},
+    {"reference", VXGGReferenceCharacter, nullptr},
+    {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
+};
+
+const ContainerKind* kindOf(pf::Dictionary* dict)
+{
+    for (const ContainerKind& kind : kContainerKinds) {
+        if (dict->objectForKey(QString::fromLatin1(kind.key)))
+            return &kind;
+    }
+    return nullptr;
+}
+
+pf::Dictionary* dictOfGlyph(const VXGlyphGenerator* gg, uint64_t i)
+{
+    return GRA_RunAtIndex(gg->runs, gg->glyphs[i].fGlyphRunIndex).objectDict;
+}
+
+// Replaces glyphs [a, e) by the container's placeholder glyph.
+void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerKind& kind, pf::Dictionary* dict,
+                  int16_t paragraphLevel)
+{
+    const uint64_t start = GRA_RunAtIndex(gg->runs, gg->glyphs[a].fGlyphRunIndex).inlineStartOffset;
+    VXGlyphGenerator* packed = GG_PackRangeWithAttributes(gg, a, e, true);
+    for (uint64_t i = 0; i < packed->count; ++i)
+        packed->glyphs[i].fGlyphOffset -= start;
+    const uint64_t offsetInModel = gg->glyphs[a].fGlyphOffset - start;
+    pf::Ref<VXInlineStrikeContainer> container =
+        kind.make({dict, packed, offsetInModel, offsetInModel == 0, paragraphLevel});
+    GG_RetainGlypher(gg, container.get());
+
+    VXGlyphRunAttributes run{};
+    GRA_FillDefaultAttributes(&run, container->metrics());
+    if (auto* type = dynamic_cast<pf::Number*>(dict->objectForKey(QStringLiteral("insertion-deletion-type"))))
+        run.characterInsertionDeletionType = type->intValue();
+    if (auto* author = dynamic_cast<pf::Number*>(dict->objectForKey(QStringLiteral("author-id"))))
+        run.characterInsertionDeletionAuthorID = author->unsignedLongLongValue();
+    const uint64_t runIndex = GRA_Append(gg->runs, run);
+
+    GG_ManyToOne(gg, a, e - a);
+    VXGGGlyph& glyph = gg->glyphs[a];
+    glyph.fGlyphUnicode = kind.placeholder;
+    glyph.fGlyphGlypher = container.get();
+    glyph.fGlyphCanBreakLineBefore = 1;
+    glyph.fGlyphGID = VXGGInlineContainerGlyph;
+    glyph.fGlyphRunIndex = runIndex;
+    glyph.fGlyphScale = 1.0;
+    glyph.fGlyphX.fFloat = container->getGlyphWidth(0);
+    glyph.fGlyphY.fFloat = 0;
+    glyph.fGlyphTrackingExtra.fFloat = 0;
+    glyph.fGlyphYExtra = 0;
+}
+
+} // namespace
+
+void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel)
+{
+    if (!gg || !gg->runs)
+        return;
+    uint64_t a = 0;
+    while (a < gg->count) {
+        pf::Dictionary* dict = dictOfGlyph(gg, a);
+        uint64_t e = a + 1;
+        while (e < gg->count && dictOfGlyph(gg, e) == dict)
+            ++e;
+        const ContainerKind* kind = dict ? kindOf(dict) : nullptr;
+        if (!kind || !kind->make) {
+            a = e;
+            continue;
+        }
+        replaceGroup(gg, a, e, *kind, dict, paragraphLevel);
+        a += 1;
+    }
+}

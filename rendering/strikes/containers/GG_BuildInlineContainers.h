@@ -1,0 +1,12 @@
+#pragma once
+// The glyphs of an inline text element that shaping rendered in place (a
+// citation's, an autotitle's text) become one placeholder glyph whose
+// glypher is a container holding them. Line setting does this for every
+// line it builds; a line break inside an element leaves a container on
+// each line, the later ones not being the element's first chunk.
+
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+
+#include <cstdint>
+
+void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel);

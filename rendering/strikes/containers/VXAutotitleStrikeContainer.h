@@ -1,0 +1,61 @@
+#pragma once
+// The text of an autotitle in a line. Its title part is what the views
+// address as a text of its own: hit tests and selections are clipped to it.
+
+#include "rendering/strikes/containers/VXInlineStrikeContainer.h"
+
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+
+#include <QString>
+
+// No title: the location of a title range.
+inline constexpr uint64_t VXAutotitleNoTitle = ~uint64_t(0);
+
+class VXAutotitleStrikeContainer : public VXInlineStrikeContainer, public VXXRefTargetRendering {
+public:
+    // titleRange's location is VXAutotitleNoTitle when there is no title;
+    // otherwise it is kept one longer, so that the place after the title's
+    // last character belongs to it.
+    static pf::Ref<VXAutotitleStrikeContainer> initWithGlyphArrayNoCopy(
+        VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, pf::Range titleRange,
+        const QString& xRefTargetID, pf::Ref<pf::Object> kimboaInfo, uint64_t autotitleIdentification,
+        pf::Ref<pf::Object> renderingInfo, int32_t marker);
+
+    pf::Range titleRange() const { return titleRange_; }
+    bool hasTitle() const { return titleRange_.location != VXAutotitleNoTitle; }
+    uint64_t autotitleIdentification() const { return autotitleIdentification_; }
+    pf::Object* renderingInfo() const { return renderingInfo_.get(); }
+    int32_t marker() const { return marker_; }
+    QString xRefTargetID() const override { return xRefTargetID_; }
+    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
+    bool setKimboaInfo(pf::Ref<pf::Object> info);
+    int32_t xRefItemType() const { return 4; }
+
+    uint64_t containerLogicalOffset() override;
+    uint64_t containerLogicalLength() override;
+    using VXInlineStrikeContainer::hitTestContainerPoint;
+    VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick) override;
+    std::optional<std::vector<pf::Rect>> getSelectionRectsForRange(pf::Range range, bool leadingEdge,
+                                                                   bool unifyHeight) override;
+    VXStrike* strikeAtOffset(uint64_t offset);
+    VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection);
+
+    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
+                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+
+    const char* className() const override { return "VXAutotitleStrikeContainer"; }
+
+    VXAutotitleStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel);
+
+private:
+    // The part of the inner line the title covers, in the line's offsets.
+    pf::Range titleOverlap();
+
+    pf::Range titleRange_{VXAutotitleNoTitle, 0};
+    uint64_t autotitleIdentification_ = 0;
+    pf::Ref<pf::Object> renderingInfo_;
+    QString xRefTargetID_;
+    pf::Ref<pf::Object> kimboaInfo_;
+    int32_t marker_ = 0;
+};

@@ -1,0 +1,96 @@
+#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+
+#include "rendering/strikes/colours/VXRenderingColors.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+VXCitationStrikeContainer::VXCitationStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                     int16_t paragraphLevel)
+    : VXInlineStrikeContainer(glyphs, paragraphLevel, offsetInModel)
+{
+}
+
+pf::Ref<VXCitationStrikeContainer> VXCitationStrikeContainer::initWithGlyphArrayNoCopy(
+    VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, bool isFirstChunk,
+    pf::Ref<VXExternalCitation> citation)
+{
+    auto container = pf::make<VXCitationStrikeContainer>(glyphs, offsetInModel, paragraphLevel);
+    container->isFirstChunk_ = isFirstChunk;
+    container->citation_ = std::move(citation);
+    return container;
+}
+
+VXCharacterEdge VXCitationStrikeContainer::hitTestContainerPoint(pf::Point point, bool adjustForClick)
+{
+    if (!strike())
+        return VXCharacterEdgeMake(lineStartOffset(), true);
+    strike()->translateTo(0, 0);
+    VXCharacterEdge edge = strike()->hitTestStrike(point, adjustForClick);
+    edge.offset += lineStartOffset();
+    return edge;
+}
+
+std::optional<std::vector<pf::Rect>> VXCitationStrikeContainer::getSelectionRectsForRange(pf::Range range,
+                                                                                         bool leadingEdge,
+                                                                                         bool unifyHeight)
+{
+    if (!strike())
+        return std::nullopt;
+    const pf::Range logical = containerLogicalRange();
+    if (range.length != 0) {
+        range = pf::intersectionRange(range, logical);
+        if (range.length == 0)
+            return std::nullopt;
+    } else if (!pf::locationInRange(range.location, logical)) {
+        return std::nullopt;
+    }
+    range.location -= lineStartOffset();
+    return strike()->getSelectionRegion(range, leadingEdge, unifyHeight);
+}
+
+VXStrike* VXCitationStrikeContainer::strikeAtOffset(uint64_t offset)
+{
+    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
+        return nullptr;
+    return strike()->strikeAtOffset(offset - lineStartOffset());
+}
+
+void VXCitationStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
+                                           pf::GraphicsContext* context, bool, double, double, double, uint8_t,
+                                           int32_t renderOptions, VXRenderingDelegate* delegate)
+{
+    VXLineStrike* inner = strike();
+    if (!context || !inner)
+        return;
+    const uint32_t options = uint32_t(renderOptions);
+    context->saveGState();
+    context->translate(atPoint.x, atPoint.y - inner->baseline());
+    inner->translateTo(0, 0);
+    const pf::Rect r{{0, 0}, inner->advance()};
+    const bool markup = options & VXRenderOptionStrikeMarkup;
+    if (markup && (options & VXRenderOptionOnScreen) && delegate && (delegate->documentViewOptions() & 0x4000000)) {
+        const bool final = citation_ && citation_->renderAsFinal();
+        VXFColorSetFillIn(context, final ? VXFColor_FinalCitationBackground(options)
+                                         : VXFColor_TempCitationBackground(options));
+        context->fillRect(r);
+        if (citation_ && !citation_->isVerified()) {
+            const double dash[] = {4, 4};
+            context->saveGState();
+            context->setLineDash(dash, 2, 0);
+            context->setLineWidth(2);
+            if (options & VXRenderOptionDarkAppearance)
+                context->setStrokeColor(1, 1, 1, 0.5);
+            else
+                context->setStrokeColor(0, 0, 0, 0.25);
+            context->strokeLineSegment({0, 0}, {pf::maxX(r), 0});
+            context->strokeLineSegment({0, pf::maxY(r)}, {pf::maxX(r), pf::maxY(r)});
+            context->restoreGState();
+        }
+    }
+    if (markup) {
+        inner->drawStrikeBackground(context, inner->refreshingBounds(), options, delegate);
+        inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
+    }
+    context->restoreGState();
+}

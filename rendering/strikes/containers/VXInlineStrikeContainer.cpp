@@ -1,0 +1,38 @@
+#include "rendering/strikes/containers/VXInlineStrikeContainer.h"
+
+pf::Point VXInlineStrikeContainer::pixelToLocalPixel(pf::Point point)
+{
+    return {point.x, point.y + (strike() ? strike()->baseline() : 0)};
+}
+
+VXCharacterEdge VXInlineStrikeContainer::hitTestContainer(pf::Point point, bool adjustForClick)
+{
+    return hitTestContainerPoint(pixelToLocalPixel(point), adjustForClick);
+}
+
+pf::Point VXInlineStrikeContainer::getGlyphOriginAtOffset(uint64_t offset)
+{
+    const auto rects = getSelectionRectsForRange(pf::makeRange(offset, 0), true, false);
+    return rects && !rects->empty() ? rects->front().origin : pf::Point{};
+}
+
+bool VXInlineStrikeContainer::pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
+                                                                VXTextLocation location)
+{
+    if (!VXTextLocationIsPlainLocation(location))
+        return false;
+    const pf::Range caret = pf::makeRange(VXTextLocationGetFineOffset(location), 0);
+    const auto unified = getSelectionRectsForRange(caret, true, true);
+    if (!unified || unified->empty())
+        return false;
+    const auto own = getSelectionRectsForRange(caret, true, false);
+    const pf::Rect& r1 = unified->front();
+    const double r2y = own && !own->empty() ? own->front().origin.y : 0;
+    if (point)
+        *point = r1.origin;
+    if (descent)
+        *descent = r2y - r1.origin.y;
+    if (ascent)
+        *ascent = pf::maxY(r1) - r2y;
+    return true;
+}
