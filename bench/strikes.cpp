@@ -1,11 +1,13 @@
-// Drawing throughput of glyph-run strikes: the lines of 100 pages of the
-// book (Latin, Hebrew and Arabic mixed) drawn into an image and into a PDF,
-// in glyphs per second, beside Pango drawing the same lines
+// Drawing throughput of glyph-run strikes and of the line strikes that hold
+// them: the lines of 100 pages of the book (Latin, Hebrew and Arabic mixed)
+// drawn into an image and into a PDF, in glyphs per second, beside Pango
+// drawing the same lines
 // (pango_cairo_show_layout_line) with the same fonts. Shaping is done before
 // the timing for both (HarfBuzz gives our strikes their glyphs), so only
 // drawing is measured. The PDF sizes are reported as counters.
 
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"
@@ -98,7 +100,8 @@ std::vector<Line> bookLines()
 }
 
 // A run shaped by HarfBuzz as glyph records of a strike (logical order).
-pf::Ref<VXCGStrike> strikeOf(const Run& run, VXCGStrikeParameters* parameters, uint64_t* glyphCount)
+pf::Ref<VXCGStrike> strikeOf(const Run& run, VXCGStrikeParameters* parameters, uint64_t* glyphCount,
+                             uint64_t logicalStart = 0)
 {
     FontSetup& setup = fonts[run.script];
     hb_buffer_t* buffer = hb_buffer_create();
@@ -131,13 +134,34 @@ pf::Ref<VXCGStrike> strikeOf(const Run& run, VXCGStrikeParameters* parameters, u
     *glyphCount += count;
     auto strike = pf::make<VXCGStrike>(std::move(glyphs), setup.font, ScaleMetrics(setup.font->metrics(), kSize), kSize,
                                        0.0, 0.0, int16_t(rtl ? 1 : 0), uint8_t(0),
-                                       pf::makeRange(0, uint64_t(run.text.size())), VXCGStrikeClusterSplit{},
+                                       pf::makeRange(logicalStart, uint64_t(run.text.size())), VXCGStrikeClusterSplit{},
                                        parameters);
+    return strike;
+}
+
+// The line's runs (logical order, right-to-left scripts at level 1) in a
+// line strike, which lays them out in visual order.
+pf::Ref<VXLineStrike> lineStrikeOf(const Line& line, VXCGStrikeParameters* parameters)
+{
+    std::vector<pf::Ref<VXStrike>> words;
+    uint64_t at = 0;
+    uint64_t uncounted = 0;
+    for (const Run& run : line.runs) {
+        pf::Ref<VXCGStrike> strike = strikeOf(run, parameters, &uncounted, at);
+        strike->setCharacters(run.text);
+        words.push_back(strike);
+        at += uint64_t(run.text.size());
+    }
+    VXLineStrikeSetup setup;
+    setup.logicalRange = pf::makeRange(0, at);
+    auto strike = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+    strike->layout();
     return strike;
 }
 
 struct Book {
     std::vector<std::vector<pf::Ref<VXCGStrike>>> strikes;   // per line, left to right
+    std::vector<pf::Ref<VXLineStrike>> lines;                 // the same runs in line strikes of their own
     std::vector<PangoLayout*> layouts;
     uint64_t glyphs = 0;
 };
@@ -167,6 +191,7 @@ Book& book()
                 strikes.back()->setCharacters(run.text);
             }
             made->strikes.push_back(std::move(strikes));
+            made->lines.push_back(lineStrikeOf(line, parameters));
             PangoLayout* layout = pango_layout_new(context);
             const QByteArray utf8 = line.text.toUtf8();
             pango_layout_set_text(layout, utf8.constData(), int(utf8.size()));
@@ -211,6 +236,20 @@ void drawOurs(pf::GraphicsContext& context, bool pages)
     }
 }
 
+void drawOurLines(pf::GraphicsContext& context, bool pages)
+{
+    Book& b = book();
+    const pf::Rect page{{0, 0}, {kWidth, kHeight}};
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+        const int onPage = int(i % kLinesPerPage);
+        if (pages && onPage == 0 && i > 0)
+            context.endPage();
+        VXLineStrike& line = *b.lines[i];
+        line.translateTo(20, kHeight - 30 - onPage * 18 - line.baseline());
+        line.drawStrike(&context, page, VXRenderOptionStrikeMarkup, nullptr);
+    }
+}
+
 void drawPango(cairo_t* cr, bool pages)
 {
     Book& b = book();
@@ -236,6 +275,15 @@ void BM_StrikesImage(benchmark::State& state)
     auto image = pf::GraphicsContext::createImage(int(kWidth), int(kHeight));
     for (auto _ : state)
         drawOurs(*image, false);
+    report(state);
+}
+
+void BM_LineStrikesImage(benchmark::State& state)
+{
+    book();
+    auto image = pf::GraphicsContext::createImage(int(kWidth), int(kHeight));
+    for (auto _ : state)
+        drawOurLines(*image, false);
     report(state);
 }
 
@@ -265,6 +313,20 @@ void BM_StrikesPDF(benchmark::State& state)
     state.counters["PDF bytes"] = double(QFileInfo(path).size());
 }
 
+void BM_LineStrikesPDF(benchmark::State& state)
+{
+    book();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.pdf");
+    for (auto _ : state) {
+        auto pdf = pf::GraphicsContext::createPDF(path, kWidth, kHeight);
+        drawOurLines(*pdf, true);
+        pdf->finish();
+    }
+    report(state);
+    state.counters["PDF bytes"] = double(QFileInfo(path).size());
+}
+
 void BM_PangoPDF(benchmark::State& state)
 {
     book();
@@ -283,8 +345,10 @@ void BM_PangoPDF(benchmark::State& state)
 }
 
 BENCHMARK(BM_StrikesImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineStrikesImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PangoImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrikesPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LineStrikesPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PangoPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
