@@ -42,6 +42,23 @@ public:
         (void)target;
         (void)offset;
     }
+    // Records where a bookmark, an autotitle, or another inline target of
+    // a line ended up; `rendering` is its glypher in the line.
+    virtual void kambeaBookmarkAtOffset(pf::Object* rendering, uint64_t offset)
+    {
+        (void)rendering;
+        (void)offset;
+    }
+    virtual void kambeaAutotitleAtOffset(pf::Object* rendering, uint64_t offset)
+    {
+        (void)rendering;
+        (void)offset;
+    }
+    virtual void kambeaInlineAtOffset(pf::Object* rendering, uint64_t offset)
+    {
+        (void)rendering;
+        (void)offset;
+    }
     // The bookmarks met by the pass; none in a map no pass filled.
     virtual VXBookmarksMap* bookmarksMap() const { return nullptr; }
     // Whether some reference shows another text than in the flow before.

@@ -5,8 +5,14 @@
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "rendering/strikes/colours/VXRenderingColors.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "rendering/strikes/glyphruns/VXCGStrike.h"
 
+#include "document/maps/VXCitationMap.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "foundation/logging/VXLog.h"
@@ -81,9 +87,33 @@ void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Poi
 }
 
 void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
-    VXXRefMap*, VXCitationMap*, VXStoryPointMap*, uint64_t, int64_t)
+    VXXRefMap* xrefMap, VXCitationMap* citationMap, VXStoryPointMap*, uint64_t logicalOffset,
+    int64_t offsetTranslation)
 {
-    // The glyphers that record themselves in the maps (references,
-    // bookmarks, autotitles, citations, story points) join the pass as
-    // they are built.
+    if (!(lineFlags_ & VXLineFlagsMapTargets))
+        return;
+    // Story points and cross-references join the pass with the glyphers
+    // that draw them; the others are recorded here.
+    uint64_t running = logicalOffset;
+    for (const pf::Ref<VXStrike>& child : strikes()) {
+        const uint64_t position = uint64_t(int64_t(running) + offsetTranslation);
+        running += child->logicalLength();
+        auto* run = dynamic_cast<VXCGStrike*>(child.get());
+        VXGlypher* glypher = run ? run->glypher() : nullptr;
+        if (!glypher)
+            continue;
+        if (auto* bookmark = dynamic_cast<VXBookmarkRendering*>(glypher)) {
+            if (xrefMap)
+                xrefMap->kambeaBookmarkAtOffset(bookmark, position);
+        } else if (auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(glypher)) {
+            if (xrefMap && !autotitle->xRefTargetID().isEmpty())
+                xrefMap->kambeaAutotitleAtOffset(autotitle, position);
+        } else if (auto* target = dynamic_cast<VXXRefTargetRendering*>(glypher)) {
+            if (xrefMap && !target->xRefTargetID().isEmpty())
+                xrefMap->kambeaInlineAtOffset(glypher, position);
+        } else if (auto* citation = dynamic_cast<VXCitationStrikeContainer*>(glypher)) {
+            if (citationMap && citation->isFirstChunk())
+                citationMap->addCitationAtOffset(citation->citation(), position);
+        }
+    }
 }

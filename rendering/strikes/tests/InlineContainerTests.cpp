@@ -3,6 +3,10 @@
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "model/structures/crossrefs/VXXRefMap.h"
 
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
@@ -178,6 +182,49 @@ TEST(AutotitleContainer, MarkedAutotitleKeepsItsMarkerColourInDarkMode)
     }
     EXPECT_NE(seen[0], 0u) << "the marker fills the background";
     EXPECT_EQ(seen[0], seen[1]);
+}
+
+} // namespace
+
+namespace {
+
+class RecordingXRefMap : public VXXRefMap {
+public:
+    std::vector<std::pair<QString, uint64_t>> calls;
+    void kambeaBookmarkAtOffset(pf::Object*, uint64_t offset) override { calls.push_back({"bookmark", offset}); }
+    void kambeaAutotitleAtOffset(pf::Object*, uint64_t offset) override { calls.push_back({"autotitle", offset}); }
+    void kambeaInlineAtOffset(pf::Object*, uint64_t offset) override { calls.push_back({"inline", offset}); }
+};
+
+TEST(LinePostRenderingPass, TargetsAreRecordedWhereTheyStand)
+{
+    static pf::Ref<RecordingGlypher> font = pf::make<RecordingGlypher>();
+    auto bookmark = VXBookmarkRendering::initWithBookmarkObject(VXBookmark::bookmarkWithTargetID("b"),
+                                                                VXFontMetrics{}, 0);
+    auto titled = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(piecesOf(font.get(), {{nullptr, 0, 0, 2}}), 0,
+                                                                       0, pf::makeRange(0, 2), "t", nullptr, 1,
+                                                                       nullptr, 0);
+    auto untargeted = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(
+        piecesOf(font.get(), {{nullptr, 0, 0, 2}}), 0, 0, pf::makeRange(0, 2), "", nullptr, 2, nullptr, 0);
+    auto lineWith = [&](uint32_t flags) {
+        VXLineStrikeSetup setup;
+        setup.logicalRange = pf::makeRange(0, 7);
+        setup.lineFlags = flags;
+        return VXLineStrike::initWithWordsNoCopy(
+            {makeStrike({baseGlyph(10, 3)}, font, pf::makeRange(0, 3)),
+             makeStrike({baseGlyph(0)}, bookmark, pf::makeRange(3, 1)),
+             makeStrike({baseGlyph(20)}, titled, pf::makeRange(4, 2)),
+             makeStrike({baseGlyph(20)}, untargeted, pf::makeRange(6, 1))},
+            setup);
+    };
+    RecordingXRefMap map;
+    lineWith(0x800)->performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
+        &map, nullptr, nullptr, 100, -10);
+    EXPECT_EQ(map.calls, (std::vector<std::pair<QString, uint64_t>>{{"bookmark", 93}, {"autotitle", 94}}));
+    map.calls.clear();
+    lineWith(0)->performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
+        &map, nullptr, nullptr, 100, -10);
+    EXPECT_TRUE(map.calls.empty()) << "a line that holds no targets is passed over";
 }
 
 } // namespace
