@@ -61,6 +61,8 @@ TEST(GraphicsContext, GlyphsCarryTheirTextIntoAPdf)
     QTemporaryDir dir;
     const QString path = dir.filePath("text.pdf");
     auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+    EXPECT_TRUE(pdf->keepsText());
+    EXPECT_FALSE(pf::GraphicsContext::createImage(10, 10)->keepsText());
     // The text given differs from the glyphs' own characters, so that what
     // comes back is the text given and not the font's character map.
     const uint16_t glyphs[2] = {b, a};

@@ -149,6 +149,8 @@ void GraphicsContext::strokePath()
 
 void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
 
+bool GraphicsContext::keepsText() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
+
 void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward)
 {
     pendingText_ = utf8;

@@ -77,6 +77,9 @@ public:
         int glyphs = 0;
     };
     void setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward);
+    // Whether the output keeps the text of glyphs (a PDF); drawing into
+    // pixels need not work the text out.
+    bool keepsText() const;
 
     // Draws count glyphs of the face at the size, each at its own position
     // (the baseline origin of the glyph). Glyphs the face lacks draw nothing.

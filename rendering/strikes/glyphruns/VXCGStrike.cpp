@@ -375,29 +375,62 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
 
 // Hands the context the run's characters with its clusters, in the order the
 // glypher draws the glyphs (reversed right to left).
+namespace {
+
+// UTF-8 bytes of UTF-16 units [from, to): a surrogate pair is 4, a lone
+// surrogate 3 (it becomes U+FFFD).
+int utf8Bytes(const QString& text, qsizetype from, qsizetype to)
+{
+    int bytes = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < to && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The text is worked out once, on the first drawing into an output that keeps it.
 void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
+{
+    if (!context->keepsText())
+        return;
+    if (!textWorkedOut_) {
+        textWorkedOut_ = true;
+        workOutText();
+    }
+    if (!textClusters_.empty())
+        context->setTextOfNextGlyphs(textUTF8_, textClusters_, isRTL());
+}
+
+void VXCGStrike::workOutText() const
 {
     if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
         return;
     std::vector<pf::GraphicsContext::TextCluster> clusters;
-    QByteArray utf8;
     qsizetype used = 0;
     size_t index = 0;
     while (index < glyphs_.size()) {
         const Cluster cluster = clusterAt(index);
         if (used + qsizetype(cluster.characters) > characters_.size())
             return;
-        const QByteArray bytes = characters_.mid(used, qsizetype(cluster.characters)).toUtf8();
-        if (bytes.isEmpty() && cluster.endGlyph == cluster.firstGlyph)
+        const int bytes = utf8Bytes(characters_, used, used + qsizetype(cluster.characters));
+        if (bytes == 0 && cluster.endGlyph == cluster.firstGlyph)
             return;
-        utf8 += bytes;
-        clusters.push_back({int(bytes.size()), int(cluster.endGlyph - cluster.firstGlyph)});
+        clusters.push_back({bytes, int(cluster.endGlyph - cluster.firstGlyph)});
         used += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
     if (used != characters_.size())
         return;
-    context->setTextOfNextGlyphs(utf8, std::move(clusters), isRTL());
+    textUTF8_ = characters_.toUtf8();
+    textClusters_ = std::move(clusters);
 }
 
 void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeParameters* parameters) const

@@ -48,7 +48,12 @@ public:
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters) { characters_ = characters; }
+    void setCharacters(const QString& characters)
+    {
+        characters_ = characters;
+        textWorkedOut_ = false;
+        textClusters_.clear();
+    }
 
     void calculateMeasures() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -115,6 +120,7 @@ private:
     VXCGStrikeParameters* parametersFor(uint32_t renderOptions);
     bool drawableContext(pf::GraphicsContext* context) const;
     void passCharacters(pf::GraphicsContext* context) const;
+    void workOutText() const;
     double edgeDistance(uint64_t characters) const;
 
     std::vector<VXStrikeGlyph> glyphs_;
@@ -130,4 +136,8 @@ private:
     uint8_t glyphEffect_;
     int32_t glypherFlags_;
     QString characters_;
+    // The characters as the output takes them, worked out on first use.
+    mutable bool textWorkedOut_ = false;
+    mutable QByteArray textUTF8_;
+    mutable std::vector<pf::GraphicsContext::TextCluster> textClusters_;
 };
