@@ -89,10 +89,13 @@ private:
     pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                              VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
     void adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine);
+    void resolveParagraphNotes(VXNoteState* noteState);
     pf::Ref<VXLineStrike> buildSkipLine(VXLineOffset offset, VXLineWrappingZones* zones, VXLineStrike* lastLine);
     void startLine(uint64_t offset, bool paragraphJustLoaded, VXLineStrike* lastLine);
     PushEnd pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart, bool lastSegment);
     PushEnd glyphRefused(const LineRequest& request, uint64_t segmentStart, bool lastSegment, uint64_t* glyphIndex);
+    // Page numbers, notes and tables: what only the line being set can show.
+    static bool isLatePlaceholder(uint32_t character);
     bool resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request);
     void generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState);
     void generateTableGlyph(VXGGGlyph* glyph);
