@@ -41,12 +41,12 @@ private:
     uint64_t start_, length_, secondary_;
 };
 
-using Lines = std::vector<pf::Ref<OldLine>>;
+using OldLines = std::vector<pf::Ref<OldLine>>;
 
-// Lines starting at the given offsets (each runs to the next; the last is 100 long).
-Lines linesStartingAt(std::vector<uint64_t> starts)
+// OldLines starting at the given offsets (each runs to the next; the last is 100 long).
+OldLines linesStartingAt(std::vector<uint64_t> starts)
 {
-    Lines lines;
+    OldLines lines;
     for (size_t i = 0; i < starts.size(); ++i)
         lines.push_back(pf::make<OldLine>(starts[i], i + 1 < starts.size() ? starts[i + 1] - starts[i] : 100, 0));
     return lines;
@@ -61,7 +61,7 @@ std::optional<uint64_t> oldStartFound(VXLineCacheImp* cache, uint64_t newOffset,
 TEST(VXLineCacheImp, newOffsetsFindTheOldLinesTheDamageLeftAlone)
 {
     // Two pages of two columns of three lines.
-    const Lines lines = linesStartingAt({0, 50, 100, 103, 150, 199, 200, 210, 250, 260, 300});
+    const OldLines lines = linesStartingAt({0, 50, 100, 103, 150, 199, 200, 210, 250, 260, 300});
     const pf::Ref<pf::Array> pages = cachetest::makePages(lines, 3, 2);
     struct Case {
         const char* what;
@@ -94,7 +94,7 @@ TEST(VXLineCacheImp, newOffsetsFindTheOldLinesTheDamageLeftAlone)
 
 TEST(VXLineCacheImp, refreshRangesAloneDecideAndNothingMoves)
 {
-    const Lines lines = linesStartingAt({0, 40, 80, 120, 160});
+    const OldLines lines = linesStartingAt({0, 40, 80, 120, 160});
     const pf::Ref<pf::Array> pages = cachetest::makePages(lines, 2, 1);
     auto refresh = VXRefreshRangeArray::initWithStringLength(260);
     refresh->addRefreshRange({80, 50});
@@ -110,7 +110,7 @@ TEST(VXLineCacheImp, refreshRangesAloneDecideAndNothingMoves)
 TEST(VXLineCacheImp, linesWithoutCharactersAreToldApartBySecondaryOffset)
 {
     // Two skip lines beside an object at 120, then the text goes on there.
-    Lines lines = linesStartingAt({0, 60});
+    OldLines lines = linesStartingAt({0, 60});
     lines[1] = pf::make<OldLine>(60, 60, 0);
     lines.push_back(pf::make<OldLine>(120, 0, 0));
     lines.push_back(pf::make<OldLine>(120, 0, 1));
@@ -130,7 +130,7 @@ TEST(VXLineCacheImp, linesWithoutCharactersAreToldApartBySecondaryOffset)
 TEST(VXLineCacheImp, everyLineIsFoundInAnyOrderOfRequests)
 {
     // Many pages, columns of uneven fill, a few empty columns at the end.
-    Lines lines;
+    OldLines lines;
     std::mt19937 random(7);
     for (uint64_t at = 0; lines.size() < 300;) {
         const uint64_t length = std::uniform_int_distribution<uint64_t>(1, 90)(random);
@@ -141,7 +141,7 @@ TEST(VXLineCacheImp, everyLineIsFoundInAnyOrderOfRequests)
     auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {}, nullptr);
 
     // In order (each a single step), backwards, and shuffled.
-    Lines order = lines;
+    OldLines order = lines;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1)
             std::reverse(order.begin(), order.end());

@@ -1,0 +1,236 @@
+// The line provider: lines at any offset equal the lines of a flow, a flow
+// agrees with the setter driven paragraph by paragraph, the cache's lines
+// are taken over only where nothing changed, and bad input still gives
+// lines that cover every character.
+
+#include "layout/tests/PlannedLinesFixture.h"
+#include "layout/tests/ProviderTestSupport.h"
+
+#include "foundation/containers/VXExceptionNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+using FlowLines = providertest::Lines;
+using providertest::summaryOf;
+
+constexpr double ProviderColumn = 15 / 2.54 * 72;
+
+class VXLineProviderImpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+};
+
+std::vector<QString> someParagraphs(size_t count)
+{
+    return linetest::madeParagraphs(count);
+}
+
+uint64_t charactersOfLines(const FlowLines& lines)
+{
+    uint64_t n = 0;
+    for (const auto& line : lines)
+        n += line->logicalLength();
+    return n;
+}
+
+TEST_F(VXLineProviderImpTest, aFlowSetsTheLinesOfTheSetterParagraphByParagraph)
+{
+    // Ragged and justified, hyphenated English with both directions of
+    // paragraph: the provider drives the setter as the setting driver does.
+    for (const bool justified : {false, true}) {
+        linetest::ParagraphSpec spec;
+        spec.alignment = justified ? VXParagraphAlignmentJustify : VXParagraphAlignmentStart;
+        spec.hyphenationDictionary = "English (US)";
+        spec.hyphenationZone = 20;
+        const std::vector<QString> paragraphs = someParagraphs(12);
+        auto text = providertest::makeText(paragraphs, spec);
+        auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
+        const FlowLines lines = providertest::flow(provider.get());
+        ASSERT_EQ(charactersOfLines(lines), text->length());
+
+        auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
+        size_t next = 0;
+        for (const QString& p : paragraphs) {
+            auto paragraph = linetest::makeParagraph(p, spec);
+            for (const linetest::SetLine& expected : linetest::setParagraph(setter.get(), *paragraph, ProviderColumn)) {
+                ASSERT_LT(next, lines.size());
+                EXPECT_EQ(lines[next]->logicalLength(), expected.length) << "line " << next << " of " << p.left(40).toStdString();
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, lines.size());
+    }
+}
+
+TEST_F(VXLineProviderImpTest, theLineAtAnyOffsetIsTheLineOfTheFlow)
+{
+    auto text = providertest::makeText(someParagraphs(8));
+    const FlowLines lines = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
+    std::vector<QString> expected;
+    std::vector<uint64_t> starts;
+    uint64_t at = 0;
+    for (const auto& line : lines) {
+        expected.push_back(summaryOf(line.get()));
+        starts.push_back(at);
+        at += line->logicalLength();
+    }
+
+    auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
+    std::vector<size_t> order(lines.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (size_t i : order) {
+        uint32_t flags = 0;
+        auto line = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+            starts[i], nullptr, i ? lines[i - 1].get() : nullptr, nullptr, nullptr, true, &flags);
+        EXPECT_EQ(summaryOf(line.get()), expected[i]) << "line " << i << " at " << starts[i];
+        EXPECT_EQ(flags, line->layoutLineFlags());
+        EXPECT_EQ(line->logicalOffset(), starts[i]);
+    }
+}
+
+// The previous flow's lines in pages of two columns of 20 lines.
+pf::Ref<pf::Array> pagesOf(const FlowLines& lines)
+{
+    return cachetest::makePages(lines, 20, 2);
+}
+
+TEST_F(VXLineProviderImpTest, afterAnEditOnlyTheEditedParagraphIsSetAgain)
+{
+    std::vector<QString> paragraphs = someParagraphs(60);
+    auto before = providertest::makeText(paragraphs);
+    const FlowLines oldLines = providertest::flow(providertest::makeProvider(before.get(), nullptr, ProviderColumn).get());
+    const std::set<const VXLineStrike*> old = [&] {
+        std::set<const VXLineStrike*> s;
+        for (const auto& line : oldLines)
+            s.insert(line.get());
+        return s;
+    }();
+
+    // One character typed in the middle of paragraph 30; the text model
+    // reports the damage over the whole paragraph.
+    const size_t edited = 30;
+    uint64_t paragraphStart = 0;
+    for (size_t i = 0; i < edited; ++i)
+        paragraphStart += uint64_t(paragraphs[i].size()) + 1;
+    const uint64_t oldParagraphEnd = paragraphStart + uint64_t(paragraphs[edited].size()) + 1;
+    paragraphs[edited].insert(paragraphs[edited].size() / 2, QChar(u'x'));
+    auto after = providertest::makeText(paragraphs);
+
+    const pf::Ref<pf::Array> pages = pagesOf(oldLines);
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {paragraphStart, oldParagraphEnd, 1, false},
+                                                                        nullptr);
+    const FlowLines newLines = providertest::flow(providertest::makeProvider(after.get(), cache.get(), ProviderColumn).get());
+    const FlowLines fresh = providertest::flow(providertest::makeProvider(after.get(), nullptr, ProviderColumn).get());
+
+    ASSERT_EQ(newLines.size(), fresh.size());
+    uint64_t at = 0;
+    size_t setAgain = 0, linesOfEditedParagraph = 0;
+    for (size_t i = 0; i < newLines.size(); ++i) {
+        const bool inEdited = at >= paragraphStart && at <= oldParagraphEnd;
+        linesOfEditedParagraph += inEdited;
+        if (!old.count(newLines[i].get())) {
+            ++setAgain;
+            EXPECT_TRUE(inEdited) << "line " << i << " at " << at << " was set again outside the edited paragraph";
+        }
+        EXPECT_EQ(summaryOf(newLines[i].get()), summaryOf(fresh[i].get())) << "line " << i;
+        at += newLines[i]->logicalLength();
+    }
+    EXPECT_EQ(setAgain, linesOfEditedParagraph);
+    EXPECT_GT(setAgain, 0u);
+}
+
+TEST_F(VXLineProviderImpTest, cachedLinesAreSetAgainWhereTheirZonesOrAutotitlesChanged)
+{
+    auto text = providertest::makeText(someParagraphs(4));
+    const FlowLines oldLines = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
+    const pf::Ref<pf::Array> pages = pagesOf(oldLines);
+
+    // Beside an object: the zones differ from the line's (none).
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {}, nullptr);
+    auto provider = providertest::makeProvider(text.get(), cache.get(), ProviderColumn);
+    auto zones = pf::make<VXLineWrappingZones>(std::vector<VXFloatRange>{{0, 150}, {250, ProviderColumn - 250}}, 0.0, false);
+    const uint64_t second = oldLines[0]->logicalLength();
+    uint32_t flags = 0;
+    auto beside = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        second, nullptr, oldLines[0].get(), zones.get(), nullptr, true, &flags);
+    EXPECT_NE(beside.get(), oldLines[1].get());
+    EXPECT_EQ(beside->wrappingZones(), zones.get());
+    auto plain = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        second, nullptr, oldLines[0].get(), nullptr, nullptr, true, &flags);
+    EXPECT_EQ(plain.get(), oldLines[1].get());
+}
+
+TEST_F(VXLineProviderImpTest, aLineAfterALineWithoutCharactersTakesTheNextSecondaryOffset)
+{
+    auto text = providertest::makeText(someParagraphs(1));
+    auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
+    auto skip = pf::make<VXLineWrappingZones>(std::vector<VXFloatRange>{}, 30.0, false);
+    uint32_t flags = 0;
+    auto skipLine = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        0, nullptr, nullptr, skip.get(), nullptr, false, &flags);
+    EXPECT_EQ(skipLine->logicalLength(), 0u);
+    EXPECT_EQ(skipLine->secondaryOffset(), 0u);
+    auto secondSkip = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        0, nullptr, skipLine.get(), skip.get(), nullptr, false, &flags);
+    EXPECT_EQ(secondSkip->secondaryOffset(), 1u);
+    auto text0 = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        0, nullptr, secondSkip.get(), nullptr, nullptr, false, &flags);
+    EXPECT_EQ(text0->secondaryOffset(), 2u);
+    EXPECT_GT(text0->logicalLength(), 0u);
+    auto next = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        text0->logicalLength(), nullptr, text0.get(), nullptr, nullptr, false, &flags);
+    EXPECT_EQ(next->secondaryOffset(), 0u);
+    // Only a line at secondary offset 0 starts its paragraph, so the lines
+    // beside the object count as the paragraph's first lines.
+    EXPECT_FALSE(text0->layoutLineFlags() & VXLineFlagStartsParagraph);
+    EXPECT_EQ(next->layoutLineIndexInParagraph(), 3u);
+}
+
+TEST_F(VXLineProviderImpTest, badInputStillGivesLinesOverEveryCharacter)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+    };
+    const QString word(100000, QChar(u'm'));
+    const QString placeholders = QStringLiteral("Page ") + QChar(0xF800) + QStringLiteral(" of ") + QChar(0xF6FF)
+                                 + QStringLiteral(" with a table ") + QChar(0xF401) + QStringLiteral(" in the middle");
+    const Case cases[] = {
+        {"zero width", QStringLiteral("Some words that cannot fit anywhere at all."), 0},
+        {"negative width", QStringLiteral("Some words that cannot fit anywhere at all."), -50},
+        {"one word of 100,000 characters", word, ProviderColumn},
+        {"placeholders without a page or table", placeholders, 100},
+        {"only paragraph breaks", QStringLiteral("\r\r\r"), ProviderColumn},
+    };
+    for (const Case& c : cases) {
+        auto text = pf::AttributedString::create(c.text, linetest::paragraphAttributes({}));
+        const FlowLines lines = providertest::flow(providertest::makeProvider(text.get(), nullptr, c.width).get());
+        EXPECT_EQ(charactersOfLines(lines), text->length()) << c.what;
+    }
+}
+
+TEST_F(VXLineProviderImpTest, notesPerParagraphCannotBeResolvedWithACache)
+{
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
+    VXLineProviderParameters parameters;
+    parameters.lineCache = cache.get();
+    parameters.resolveNotesPerParagraph = true;
+    try {
+        VXLineProviderImp::initWithParameters(parameters);
+        ADD_FAILURE() << "no exception";
+    } catch (const pf::Exception& e) {
+        EXPECT_EQ(e.name(), VXInternalInconsistencyExceptionName);
+        EXPECT_EQ(e.reason(), QStringLiteral("VXLineProviderImp: resolveNotesPerParagraph=YES with a line cache"));
+    }
+}
+
+} // namespace
