@@ -53,6 +53,14 @@ inline Lines flow(VXLineProviderImp* provider)
     return lines;
 }
 
+inline uint64_t charactersOfLines(const Lines& lines)
+{
+    uint64_t n = 0;
+    for (const auto& line : lines)
+        n += line->logicalLength();
+    return n;
+}
+
 // What a line shows and how it is set, independent of where it stands.
 inline QString summaryOf(const VXLineStrike* line)
 {

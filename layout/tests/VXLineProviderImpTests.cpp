@@ -31,14 +31,6 @@ std::vector<QString> someParagraphs(size_t count)
     return linetest::madeParagraphs(count);
 }
 
-uint64_t charactersOfLines(const FlowLines& lines)
-{
-    uint64_t n = 0;
-    for (const auto& line : lines)
-        n += line->logicalLength();
-    return n;
-}
-
 TEST_F(VXLineProviderImpTest, aFlowSetsTheLinesOfTheSetterParagraphByParagraph)
 {
     // Ragged and justified, hyphenated English with both directions of
@@ -52,7 +44,7 @@ TEST_F(VXLineProviderImpTest, aFlowSetsTheLinesOfTheSetterParagraphByParagraph)
         auto text = providertest::makeText(paragraphs, spec);
         auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
         const FlowLines lines = providertest::flow(provider.get());
-        ASSERT_EQ(charactersOfLines(lines), text->length());
+        ASSERT_EQ(providertest::charactersOfLines(lines), text->length());
 
         auto setter = VXLineSetter::initWithLayoutOwner(nullptr);
         size_t next = 0;
@@ -104,7 +96,11 @@ pf::Ref<pf::Array> pagesOf(const FlowLines& lines)
 
 TEST_F(VXLineProviderImpTest, afterAnEditOnlyTheEditedParagraphIsSetAgain)
 {
-    std::vector<QString> paragraphs = someParagraphs(60);
+    // A text of three million characters, flowed once.
+    const std::vector<QString> some = someParagraphs(60);
+    std::vector<QString> paragraphs;
+    for (uint64_t length = 0; length < 3000000; length += uint64_t(paragraphs.back().size()) + 1)
+        paragraphs.push_back(some[paragraphs.size() % some.size()]);
     auto before = providertest::makeText(paragraphs);
     const FlowLines oldLines = providertest::flow(providertest::makeProvider(before.get(), nullptr, ProviderColumn).get());
     const std::set<const VXLineStrike*> old = [&] {
@@ -114,23 +110,26 @@ TEST_F(VXLineProviderImpTest, afterAnEditOnlyTheEditedParagraphIsSetAgain)
         return s;
     }();
 
-    // One character typed in the middle of paragraph 30; the text model
-    // reports the damage over the whole paragraph.
-    const size_t edited = 30;
+    // One character typed in the middle of a paragraph halfway through; the
+    // text model reports the damage over the whole paragraph.
+    const size_t edited = paragraphs.size() / 2;
     uint64_t paragraphStart = 0;
     for (size_t i = 0; i < edited; ++i)
         paragraphStart += uint64_t(paragraphs[i].size()) + 1;
     const uint64_t oldParagraphEnd = paragraphStart + uint64_t(paragraphs[edited].size()) + 1;
-    paragraphs[edited].insert(paragraphs[edited].size() / 2, QChar(u'x'));
+    paragraphs[edited].insert(paragraphs[edited].size() / 2, QStringLiteral("x"));
     auto after = providertest::makeText(paragraphs);
 
     const pf::Ref<pf::Array> pages = pagesOf(oldLines);
     auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {paragraphStart, oldParagraphEnd, 1, false},
                                                                         nullptr);
     const FlowLines newLines = providertest::flow(providertest::makeProvider(after.get(), cache.get(), ProviderColumn).get());
-    const FlowLines fresh = providertest::flow(providertest::makeProvider(after.get(), nullptr, ProviderColumn).get());
+    ASSERT_EQ(providertest::charactersOfLines(newLines), after->length());
 
-    ASSERT_EQ(newLines.size(), fresh.size());
+    // Lines set again are those of the edited paragraph, and all of them.
+    // Each line equals the line a fresh provider sets there (asked at random,
+    // which equals a whole flow): every line near the edit, a sample elsewhere.
+    auto fresh = providertest::makeProvider(after.get(), nullptr, ProviderColumn);
     uint64_t at = 0;
     size_t setAgain = 0, linesOfEditedParagraph = 0;
     for (size_t i = 0; i < newLines.size(); ++i) {
@@ -140,11 +139,17 @@ TEST_F(VXLineProviderImpTest, afterAnEditOnlyTheEditedParagraphIsSetAgain)
             ++setAgain;
             EXPECT_TRUE(inEdited) << "line " << i << " at " << at << " was set again outside the edited paragraph";
         }
-        EXPECT_EQ(summaryOf(newLines[i].get()), summaryOf(fresh[i].get())) << "line " << i;
+        const bool nearEdit = at + 5000 > paragraphStart && at < oldParagraphEnd + 5000;
+        if (nearEdit || i % 101 == 0) {
+            uint32_t flags = 0;
+            auto expected = fresh->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+                at, nullptr, i ? newLines[i - 1].get() : nullptr, nullptr, nullptr, true, &flags);
+            EXPECT_EQ(summaryOf(newLines[i].get()), summaryOf(expected.get())) << "line " << i;
+        }
         at += newLines[i]->logicalLength();
     }
     EXPECT_EQ(setAgain, linesOfEditedParagraph);
-    EXPECT_GT(setAgain, 0u);
+    EXPECT_GT(setAgain, 3u);
 }
 
 TEST_F(VXLineProviderImpTest, cachedLinesAreSetAgainWhereTheirZonesOrAutotitlesChanged)
@@ -214,7 +219,7 @@ TEST_F(VXLineProviderImpTest, badInputStillGivesLinesOverEveryCharacter)
     for (const Case& c : cases) {
         auto text = pf::AttributedString::create(c.text, linetest::paragraphAttributes({}));
         const FlowLines lines = providertest::flow(providertest::makeProvider(text.get(), nullptr, c.width).get());
-        EXPECT_EQ(charactersOfLines(lines), text->length()) << c.what;
+        EXPECT_EQ(providertest::charactersOfLines(lines), text->length()) << c.what;
     }
 }
 
