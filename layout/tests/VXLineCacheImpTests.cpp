@@ -3,7 +3,7 @@
 // the cursor that walks pages, columns and lines to find them.
 
 #include "layout/lines/VXLineCacheImp.h"
-#include "layout/tests/PlannedLinesFixture.h"
+#include "layout/testing/PlannedLinesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // are taken over only where nothing changed, and bad input still gives
 // lines that cover every character.
 
-#include "layout/tests/PlannedLinesFixture.h"
-#include "layout/tests/ProviderTestSupport.h"
+#include "layout/testing/PlannedLinesFixture.h"
+#include "layout/testing/ProviderTestSupport.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 

@@ -3,7 +3,7 @@
 // that does not fit laid out all the same.
 
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
-#include "layout/tests/ProviderTestSupport.h"
+#include "layout/testing/ProviderTestSupport.h"
 
 #include <gtest/gtest.h>
 
