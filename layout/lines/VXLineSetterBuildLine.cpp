@@ -34,9 +34,10 @@ uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
     return count;
 }
 
-VXStrikeGlyph strikeGlyphOf(const VXGGGlyph& g)
+// Filled in place: a record built aside and copied in stalls on its
+// bit fields, which made this the costliest step of building a line.
+void fillStrikeGlyph(VXStrikeGlyph& s, const VXGGGlyph& g)
 {
-    VXStrikeGlyph s;
     s.glyphID = g.fGlyphGID;
     s.isPartial = g.fGlyphIsPartial;
     s.characterCount = g.fGlyphCharacterCount & 0x7FFF;
@@ -44,7 +45,6 @@ VXStrikeGlyph strikeGlyphOf(const VXGGGlyph& g)
     s.y = g.fGlyphY.fFloat;
     s.trackingExtra = g.fGlyphTrackingExtra.fFloat;
     s.insideCluster = g.fOffsetInsideCluster != 0;
-    return s;
 }
 
 // Where the run starting at glyph `first` stands in a cluster that the line
@@ -75,10 +75,9 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     static const VXGlyphRunAttributes noRun{};
     const VXGlyphRunAttributes& run =
         gg->runs && g.fGlyphRunIndex < gg->runs->items.size() ? gg->runs->items[g.fGlyphRunIndex] : noRun;
-    std::vector<VXStrikeGlyph> glyphs;
-    glyphs.reserve(end - first);
+    std::vector<VXStrikeGlyph> glyphs(end - first);
     for (uint64_t i = first; i < end; ++i)
-        glyphs.push_back(strikeGlyphOf(gg->glyphs[i]));
+        fillStrikeGlyph(glyphs[i - first], gg->glyphs[i]);
     const uint8_t glyphEffect = uint8_t(((g.fGlyphMarkedForKashida ? 2 : 0) | (g.fGlyphUsingSubstituteFont ? 4 : 0)) & 6);
     VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
     auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(g.fGlyphGlypher), run.fontMetrics,
