@@ -67,6 +67,7 @@ public:
     // The current paragraph, start included and end excluded.
     uint64_t currentParagraphStart() const { return currParagraphStart_; }
     uint64_t currentParagraphEnd() const { return currParagraphEnd_; }
+    uint64_t currentParagraphGlyphCount() const { return currParagraphGlyphCount_; }
 
     const char* className() const override { return "VXLineProviderImp"; }
 

@@ -6,6 +6,7 @@
 #include "layout/testing/PlannedLinesFixture.h"
 #include "layout/testing/ProviderTestSupport.h"
 
+#include "document/maps/VXAutotitleMap.h"
 #include "foundation/containers/VXExceptionNames.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,15 @@ std::vector<QString> someParagraphs(size_t count)
 
 TEST_F(VXLineProviderImpTest, aFlowSetsTheLinesOfTheSetterParagraphByParagraph)
 {
-    // Ragged and justified, hyphenated English with both directions of
-    // paragraph: the provider drives the setter as the setting driver does.
-    for (const bool justified : {false, true}) {
+    // Ragged and justified hyphenated paragraphs, left to right and right
+    // to left: the provider drives the setter as the setting driver does.
+    struct Setting {
+        bool justified, rtl;
+    };
+    for (const Setting setting : {Setting{false, false}, Setting{true, false}, Setting{true, true}}) {
         linetest::ParagraphSpec spec;
-        spec.alignment = justified ? VXParagraphAlignmentJustify : VXParagraphAlignmentStart;
+        spec.alignment = setting.justified ? VXParagraphAlignmentJustify : VXParagraphAlignmentStart;
+        spec.rtl = setting.rtl;
         spec.hyphenationDictionary = "English (US)";
         spec.hyphenationZone = 20;
         const std::vector<QString> paragraphs = someParagraphs(12);
@@ -152,7 +157,7 @@ TEST_F(VXLineProviderImpTest, afterAnEditOnlyTheEditedParagraphIsSetAgain)
     EXPECT_GT(setAgain, 3u);
 }
 
-TEST_F(VXLineProviderImpTest, cachedLinesAreSetAgainWhereTheirZonesOrAutotitlesChanged)
+TEST_F(VXLineProviderImpTest, aCachedLineIsSetAgainBesideZonesItWasNotSetIn)
 {
     auto text = providertest::makeText(someParagraphs(4));
     const FlowLines oldLines = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
@@ -171,6 +176,49 @@ TEST_F(VXLineProviderImpTest, cachedLinesAreSetAgainWhereTheirZonesOrAutotitlesC
     auto plain = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
         second, nullptr, oldLines[0].get(), nullptr, nullptr, true, &flags);
     EXPECT_EQ(plain.get(), oldLines[1].get());
+}
+
+// An autotitle map whose numbers changed inside one stretch of the text.
+class ChangedAutotitles : public VXAutotitleMap {
+public:
+    explicit ChangedAutotitles(uint64_t changedAt) : changedAt_(changedAt) {}
+    bool shouldRecalculateLine(pf::Range lineRange) override
+    {
+        return lineRange.location <= changedAt_ && changedAt_ < lineRange.location + lineRange.length;
+    }
+
+private:
+    uint64_t changedAt_;
+};
+
+TEST_F(VXLineProviderImpTest, aChangedAutotitleSetsItsLineAndTheRestOfItsParagraphAgain)
+{
+    const std::vector<QString> paragraphs = someParagraphs(2);
+    auto text = providertest::makeText(paragraphs);
+    const FlowLines oldLines = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
+    const uint64_t secondParagraph = uint64_t(paragraphs[0].size()) + 1;
+    const uint64_t inSecondLine = oldLines[0]->logicalLength() + 3;
+
+    const pf::Ref<pf::Array> pages = pagesOf(oldLines);
+    auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {}, nullptr);
+    auto autotitles = pf::make<ChangedAutotitles>(inSecondLine);
+    VXLineProviderParameters parameters;
+    parameters.text = text.get();
+    parameters.lineCache = cache.get();
+    parameters.autotitleResolver = autotitles.get();
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    provider->lineProviderStart();
+    provider->setColumnWidth(ProviderColumn);
+    const FlowLines lines = providertest::flow(provider.get());
+
+    ASSERT_EQ(lines.size(), oldLines.size());
+    uint64_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool setAgain = i >= 1 && at < secondParagraph;
+        EXPECT_EQ(lines[i].get() != oldLines[i].get(), setAgain) << "line " << i << " at " << at;
+        EXPECT_EQ(summaryOf(lines[i].get()), summaryOf(oldLines[i].get())) << "line " << i;
+        at += lines[i]->logicalLength();
+    }
 }
 
 TEST_F(VXLineProviderImpTest, aLineAfterALineWithoutCharactersTakesTheNextSecondaryOffset)
@@ -221,6 +269,65 @@ TEST_F(VXLineProviderImpTest, badInputStillGivesLinesOverEveryCharacter)
         const FlowLines lines = providertest::flow(providertest::makeProvider(text.get(), nullptr, c.width).get());
         EXPECT_EQ(providertest::charactersOfLines(lines), text->length()) << c.what;
     }
+}
+
+TEST_F(VXLineProviderImpTest, linesBesideAnObjectLoseNoCharacter)
+{
+    // Every line set in the two gaps beside an object in the column's middle.
+    auto text = providertest::makeText(someParagraphs(3));
+    auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
+    auto zones = pf::make<VXLineWrappingZones>(std::vector<VXFloatRange>{{0, 150}, {250, ProviderColumn - 250}}, 0.0, false);
+    FlowLines lines;
+    for (uint64_t offset = 0; offset < text->length();) {
+        uint32_t flags = 0;
+        lines.push_back(provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+            offset, nullptr, lines.empty() ? nullptr : lines.back().get(), zones.get(), nullptr, false, &flags));
+        ASSERT_GT(lines.back()->logicalLength(), 0u) << "at " << offset;
+        EXPECT_EQ(lines.back()->wrappingZones(), zones.get());
+        offset += lines.back()->logicalLength();
+    }
+    EXPECT_EQ(providertest::charactersOfLines(lines), text->length());
+    // Two gaps of 150 and 175 points hold less than the whole column.
+    const FlowLines plain = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
+    EXPECT_GT(lines.size(), plain.size());
+}
+
+TEST_F(VXLineProviderImpTest, aLineStrikeHoldsEveryGlyphOfItsLineInRunsOfLikeGlyphs)
+{
+    // Justified text in two sizes: a run of 18-point words inside 12-point text.
+    linetest::ParagraphSpec spec;
+    spec.alignment = VXParagraphAlignmentJustify;
+    auto text = pf::MutableAttributedString::create(someParagraphs(1)[0] + QChar(u'\r'), linetest::paragraphAttributes(spec));
+    linetest::ParagraphSpec large = spec;
+    large.fontSize = 18;
+    text->setAttributesRange(linetest::paragraphAttributes(large), {100, 80});
+    auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
+    const FlowLines lines = providertest::flow(provider.get());
+    ASSERT_GT(lines.size(), 2u);
+
+    uint64_t glyphs = 0, runsOfLargeText = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const VXLineStrike* line = lines[i].get();
+        // The runs follow each other in the line's characters.
+        uint64_t at = 0;
+        for (const pf::Ref<VXStrike>& word : line->strikes()) {
+            auto* run = dynamic_cast<const VXCGStrike*>(word.get());
+            ASSERT_TRUE(run) << "line " << i;
+            EXPECT_EQ(run->logicalOffset(), at) << "line " << i;
+            at += run->logicalLength();
+            glyphs += run->numberOfGlyphs();
+            runsOfLargeText += run->fontSize() == 18;
+        }
+        EXPECT_EQ(at, line->logicalLength()) << "line " << i;
+        // Every justified line but the last fills the column.
+        if (i + 1 < lines.size())
+            EXPECT_NEAR(line->slop(), 0, 0.01) << "line " << i;
+        else
+            EXPECT_GT(line->slop(), 0.01);
+    }
+    EXPECT_GE(runsOfLargeText, 1u);
+    // No glyph is lost or doubled on the way from the paragraph to the strikes.
+    EXPECT_EQ(glyphs, provider->currentParagraphGlyphCount());
 }
 
 TEST_F(VXLineProviderImpTest, notesPerParagraphCannotBeResolvedWithACache)
