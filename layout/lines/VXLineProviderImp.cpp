@@ -197,6 +197,7 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
         return buildSkipLine(lineOffset, zones, lastLine);
 
     startLine(offset, justLoaded, lastLine);
+    firstGlyphOfLineSeen_ = false;
     // A zone without a free segment is a skip zone; one that reports
     // neither is set as a plain line rather than as a line of nothing.
     const uint64_t segments = zones ? zones->segmentCount() : 0;
@@ -276,7 +277,8 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
         VXGGGlyph glyph = currParagraphGlyphs_->glyphs[g];
         if (glyph.fForceBreakBefore && !lineSetter_->isEmpty())
             return PushEnd::Line;
-        if (lineSetter_->isEmpty() && lineSetter_->glyphCount() == 0) {
+        if (!firstGlyphOfLineSeen_) {
+            firstGlyphOfLineSeen_ = true;
             const auto& runs = currParagraphGlyphs_->runs;
             lineSetter_->setStoryPointLineMode(runs && glyph.fGlyphRunIndex < runs->items.size()
                                                && runs->items[glyph.fGlyphRunIndex].isExpandedStoryPoint);

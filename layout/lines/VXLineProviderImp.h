@@ -136,6 +136,8 @@ private:
     // its next point comes.
     pf::Ref<VXHyphenationResult> hyphenation_;
     uint64_t pendingHyphenGlyph_ = 0;
+    // The line's first glyph sets the setter's story-point mode.
+    bool firstGlyphOfLineSeen_ = false;
     // Glyphers made for placeholders of the line being set (page numbers,
     // missing notes), kept until the line's strikes hold them.
     std::vector<pf::Ref<VXGlypher>> placeholderGlyphers_;
