@@ -287,7 +287,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
             return PushEnd::Line;
         if (!lineSetter_->pushGlyph(glyph)) {
             const PushEnd end = glyphRefused(request, segmentStart, lastSegment, &g);
-            if (end == PushEnd::Line || !hyphenation_)
+            if (end != PushEnd::Resume)
                 return end;
             continue;
         }
@@ -307,7 +307,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
 }
 
 // A glyph did not fit: the segment ends, unless hyphenating the word that
-// did not fit is worth a try; then pushing goes on from the word's start
+// did not fit is worth a try; then pushing resumes from the word's start
 // (glyphIndex is left just before it) with its first point pending.
 VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& request, uint64_t segmentStart,
                                                            bool lastSegment, uint64_t* glyphIndex)
@@ -339,7 +339,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     pendingHyphenGlyph_ = firstPoint;
     lineSetter_->enterHyphenationMode(result->isHebrew());
     *glyphIndex = glyphIndexOfOffset(wordStart) - 1;   // the loop steps to the word's first glyph
-    return PushEnd::Segment;
+    return PushEnd::Resume;
 }
 
 // Placeholders resolved only now. Answers NO when the line must end before

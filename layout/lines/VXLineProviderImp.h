@@ -75,7 +75,9 @@ public:
     explicit VXLineProviderImp(const VXLineProviderParameters& parameters);
 
 private:
-    enum class PushEnd { Segment, Line };
+    // How pushing a segment's glyphs stopped, or (after a refused glyph)
+    // that it goes on from the start of the word being hyphenated.
+    enum class PushEnd { Segment, Line, Resume };
     struct LineRequest {
         uint64_t offset;                      // where the line starts
         VXNoteState* noteState;

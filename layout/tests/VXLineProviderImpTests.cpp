@@ -273,8 +273,12 @@ TEST_F(VXLineProviderImpTest, badInputStillGivesLinesOverEveryCharacter)
 
 TEST_F(VXLineProviderImpTest, linesBesideAnObjectLoseNoCharacter)
 {
-    // Every line set in the two gaps beside an object in the column's middle.
-    auto text = providertest::makeText(someParagraphs(3));
+    // Every line set in the two gaps beside an object in the column's middle,
+    // hyphenated where a word does not fit its gap.
+    linetest::ParagraphSpec spec;
+    spec.hyphenationDictionary = "English (US)";
+    spec.hyphenationZone = 10;
+    auto text = providertest::makeText(someParagraphs(3), spec);
     auto provider = providertest::makeProvider(text.get(), nullptr, ProviderColumn);
     auto zones = pf::make<VXLineWrappingZones>(std::vector<VXFloatRange>{{0, 150}, {250, ProviderColumn - 250}}, 0.0, false);
     FlowLines lines;
@@ -290,6 +294,9 @@ TEST_F(VXLineProviderImpTest, linesBesideAnObjectLoseNoCharacter)
     // Two gaps of 150 and 175 points hold less than the whole column.
     const FlowLines plain = providertest::flow(providertest::makeProvider(text.get(), nullptr, ProviderColumn).get());
     EXPECT_GT(lines.size(), plain.size());
+    // No line reaches past the column.
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_GE(lines[i]->slop(), -0.01) << "line " << i;
 }
 
 TEST_F(VXLineProviderImpTest, aLineStrikeHoldsEveryGlyphOfItsLineInRunsOfLikeGlyphs)
