@@ -82,8 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint32_t flags = 0;
         last = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
             offset, nullptr, last.get(), zones.get(), nullptr, false, &flags);
-        if (last->logicalLength() == 0)
-            std::abort();
+        if (last->logicalLength() == 0) {
+            // A word wider than both gaps: the line beside the object stays
+            // empty and the text goes on below it, as an engine places it.
+            if (!zones)
+                std::abort();
+            zones = nullptr;
+        }
         offset += last->logicalLength();
     }
     if (offset != provider->textLength())

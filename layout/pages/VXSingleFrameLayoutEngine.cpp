@@ -85,9 +85,10 @@ void VXSingleFrameLayoutEngine::runLayout(VXNoteState* noteState)
                 height = measureLine(line.get());
             }
         }
-        if (line->logicalLength() == 0 && !(line->wrappingZones() && zones && zones->isSkipZone())) {
-            // A line that takes no character and skips nothing would be made
-            // again and again.
+        if (line->logicalLength() == 0 && !(line->wrappingZones() && height > 0)) {
+            // A line that takes no character moves the text on only by
+            // standing beside an object (then the next line stands lower);
+            // any other would be made again and again.
             VXLog_imp(1, "VXSingleFrameLayoutEngine: no line could be set at offset %lu of %lu", offset, length);
             break;
         }
