@@ -274,18 +274,24 @@ VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& 
 {
     hyphenation_ = nullptr;
     for (uint64_t g = glyphIndexOfOffset(segmentStart); g < currParagraphGlyphCount_; ++g) {
-        VXGGGlyph glyph = currParagraphGlyphs_->glyphs[g];
-        if (glyph.fForceBreakBefore && !lineSetter_->isEmpty())
+        // Glyph records are large: only a placeholder resolved now is copied.
+        const VXGGGlyph* glyph = &currParagraphGlyphs_->glyphs[g];
+        if (glyph->fForceBreakBefore && !lineSetter_->isEmpty())
             return PushEnd::Line;
         if (!firstGlyphOfLineSeen_) {
             firstGlyphOfLineSeen_ = true;
             const auto& runs = currParagraphGlyphs_->runs;
-            lineSetter_->setStoryPointLineMode(runs && glyph.fGlyphRunIndex < runs->items.size()
-                                               && runs->items[glyph.fGlyphRunIndex].isExpandedStoryPoint);
+            lineSetter_->setStoryPointLineMode(runs && glyph->fGlyphRunIndex < runs->items.size()
+                                               && runs->items[glyph->fGlyphRunIndex].isExpandedStoryPoint);
         }
-        if (!resolvePlaceholder(&glyph, request))
-            return PushEnd::Line;
-        if (!lineSetter_->pushGlyph(glyph)) {
+        VXGGGlyph resolved;
+        if (isLatePlaceholder(glyph->fGlyphUnicode)) {
+            resolved = *glyph;
+            if (!resolvePlaceholder(&resolved, request))
+                return PushEnd::Line;
+            glyph = &resolved;
+        }
+        if (!lineSetter_->pushGlyph(*glyph)) {
             const PushEnd end = glyphRefused(request, segmentStart, lastSegment, &g);
             if (end != PushEnd::Resume)
                 return end;
@@ -340,6 +346,12 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     lineSetter_->enterHyphenationMode(result->isHebrew());
     *glyphIndex = glyphIndexOfOffset(wordStart) - 1;   // the loop steps to the word's first glyph
     return PushEnd::Resume;
+}
+
+bool VXLineProviderImp::isLatePlaceholder(uint32_t character)
+{
+    return character == VXPageNumberVariableCharacter || character == VXTotalPagesVariableCharacter
+           || character == VXGGNoteCharacter || character == VXTableRowGroupCharacter;
 }
 
 // Placeholders resolved only now. Answers NO when the line must end before

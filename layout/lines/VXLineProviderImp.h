@@ -93,6 +93,8 @@ private:
     void startLine(uint64_t offset, bool paragraphJustLoaded, VXLineStrike* lastLine);
     PushEnd pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart, bool lastSegment);
     PushEnd glyphRefused(const LineRequest& request, uint64_t segmentStart, bool lastSegment, uint64_t* glyphIndex);
+    // Page numbers, notes and tables: what only the line being set can show.
+    static bool isLatePlaceholder(uint32_t character);
     bool resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request);
     void generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState);
     void generateTableGlyph(VXGGGlyph* glyph);
