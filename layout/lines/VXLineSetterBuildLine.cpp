@@ -1,12 +1,14 @@
 // Building the line strike of a set line: the line is finished (white space,
-// alignment, slop), its glyphs are cut into runs of like glyphs, each run
-// becomes a glyph-run strike, and the line strike gets the line's margins,
-// spacing, flags and list symbol.
+// alignment, slop), the glyphs of inline text elements become containers,
+// the glyphs are cut into runs of like glyphs, each run becomes a glyph-run
+// strike, and the line strike gets the line's margins, spacing, flags and
+// list symbol.
 
 #include "layout/lines/VXLineSetter.h"
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
+#include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -102,6 +104,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     treatWhitespace(flags & VXLineFlagParagraphEnd);
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
+    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;
