@@ -7,7 +7,10 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/notes/VXNote.h"
 #include "model/text/ranges/VXParagraphRanges.h"
+#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/hyphenation/VXHyphenationResult.h"
@@ -140,7 +143,6 @@ void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLi
 
 void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState)
 {
-    (void)noteState;   // notes resolved per paragraph come with note layout
     const uint64_t length = text_->length();
     uint64_t start = lastParagraphStartOffsetValid_ && lastParagraphStartOffset_ <= offset
                          ? lastParagraphStartOffset_
@@ -175,6 +177,24 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
     }
     currParagraphGlyphCount_ = currParagraphGlyphs_->count;
     GG_ResetCharacterToGlyphOffsetCache(currParagraphGlyphs_);
+    if (noteState && resolveNotesPerParagraph_)
+        resolveParagraphNotes(noteState);
+}
+
+// Every note reference of the paragraph gets its numbered symbol at once,
+// from a note state that numbers notes (note layout's does).
+void VXLineProviderImp::resolveParagraphNotes(VXNoteState* noteState)
+{
+    auto* numbering = dynamic_cast<VXNoteNumbering*>(noteState);
+    if (!numbering)
+        return;
+    pf::Ref<pf::MutableArray> glyphers;
+    GG_ResolveAllNotes(currParagraphGlyphs_, noteStreams_, text_.get(), &glyphers, numbering);
+    if (!glyphers)
+        return;
+    for (size_t i = 0; i < glyphers->count(); ++i)
+        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(glyphers->objectAtIndex(i)))
+            collectedNotes_->addObject(pf::Ref<pf::Object>(symbol->note()));
 }
 
 // ---- setting a line ----
@@ -211,20 +231,20 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
     for (uint64_t i = 0; i < std::max<uint64_t>(segments, 1); ++i) {
         if (segmented)
             lineSetter_->startSegmentWithRangeOffset(zones->segmentAtIndexRtlFrameWidth(i, rtl, columnWidth_),
-                                                     segmentStart - currParagraphStart_);
+                                                     segmentStart);
         if (!lineEnded)
             lineEnded = pushGlyphsFrom(request, segmentStart, i + 1 >= segments) == PushEnd::Line;
         if (segmented) {
             segmentStart += lineSetter_->segmentCharacterCount();
-            lineSetter_->finalizeSegment(segmentStart - currParagraphStart_);
+            lineSetter_->finalizeSegment(segmentStart);
         }
     }
     if (segmented) {
         // The line reaches past the zone that closes it.
         const VXFloatRange closing = zones->terminatingZoneWithFrameWidthRtl(columnWidth_, rtl);
         if (closing.length > 0) {
-            lineSetter_->startSegmentWithRangeOffset({closing.location + closing.length, 0}, segmentStart - currParagraphStart_);
-            lineSetter_->finalizeSegment(segmentStart - currParagraphStart_);
+            lineSetter_->startSegmentWithRangeOffset({closing.location + closing.length, 0}, segmentStart);
+            lineSetter_->finalizeSegment(segmentStart);
         }
     }
     pf::Ref<VXLineStrike> line =
@@ -402,7 +422,7 @@ void VXLineProviderImp::replaceWithStringGlyph(VXGGGlyph* glyph, const QString& 
 void VXLineProviderImp::generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState)
 {
     (void)noteState;
-    const uint64_t at = currParagraphStart_ + glyph->fGlyphOffset;
+    const uint64_t at = glyph->fGlyphOffset;
     pf::Object* note = at < text_->length() ? text_->attributeAtIndex(kInlineNoteKey, at, nullptr) : nullptr;
     if (!noteStreams_ || !note)
         replaceWithStringGlyph(glyph, QStringLiteral("<missing note>"));
@@ -411,7 +431,7 @@ void VXLineProviderImp::generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState
 
 void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph)
 {
-    if (!wouldHaveBeenTableAtOffset(currParagraphStart_ + glyph->fGlyphOffset))
+    if (!wouldHaveBeenTableAtOffset(glyph->fGlyphOffset))
         VXLog_imp(1, "Encountered table character without table data");
     // A row group is laid out as its placeholder until table rendering comes.
 }

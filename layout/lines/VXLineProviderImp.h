@@ -89,6 +89,7 @@ private:
     pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                              VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
     void adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine);
+    void resolveParagraphNotes(VXNoteState* noteState);
     pf::Ref<VXLineStrike> buildSkipLine(VXLineOffset offset, VXLineWrappingZones* zones, VXLineStrike* lastLine);
     void startLine(uint64_t offset, bool paragraphJustLoaded, VXLineStrike* lastLine);
     PushEnd pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart, bool lastSegment);

@@ -99,7 +99,7 @@ public:
     // Finishes the set line and makes its strike: one glyph-run strike per
     // run of like glyphs, the margins, spacing, flags and (on a list
     // paragraph's first line) the list symbol. The line's logical range
-    // starts at its first character's offset in the paragraph.
+    // starts at the character offset of its first glyph.
     pf::Ref<VXLineStrike> buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
                                                                 pf::Object* wrappingZones, uint64_t secondaryOffset);
 

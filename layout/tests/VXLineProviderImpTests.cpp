@@ -7,6 +7,11 @@
 #include "layout/testing/ProviderTestSupport.h"
 
 #include "document/maps/VXAutotitleMap.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
 #include "foundation/containers/VXExceptionNames.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +340,65 @@ TEST_F(VXLineProviderImpTest, aLineStrikeHoldsEveryGlyphOfItsLineInRunsOfLikeGly
     EXPECT_GE(runsOfLargeText, 1u);
     // No glyph is lost or doubled on the way from the paragraph to the strikes.
     EXPECT_EQ(glyphs, provider->currentParagraphGlyphCount());
+}
+
+class PlainNote : public VXNote {
+public:
+    explicit PlainNote(VXNoteStream* stream) : VXNote(pf::AttributedString::create(QStringLiteral("\u0003"), nullptr).get(), stream, 0) {}
+    VXString* vxStringWrapper() override { return nullptr; }
+};
+
+// A flow's note counters that also number notes, as note layout's do.
+class NumberingNoteState : public VXNoteState, public VXNoteNumbering {
+public:
+    void startNewPageAndStoreState() override {}
+    uint64_t stepNote(VXNoteStream*) override { return next++; }
+    uint64_t next = 0;
+};
+
+TEST_F(VXLineProviderImpTest, notesResolvedPerParagraphAreNumberedAndCollectedInOrder)
+{
+    auto stream = VXNoteStream::initWithNameNoteStyle(
+        "F", VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                 "F", VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle())
+                 .get());
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({stream}).get(), nullptr, VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+    // Two paragraphs, the second with two notes; the third reference has no note.
+    const pf::Ref<pf::Dictionary> plain = linetest::paragraphAttributes({});
+    auto text = pf::MutableAttributedString::create(QStringLiteral("First paragraph.\rSecond "), plain);
+    std::vector<pf::Ref<VXNote>> notes;
+    for (int i = 0; i < 2; ++i) {
+        notes.push_back(pf::make<PlainNote>(stream.get()));
+        auto withNote = plain->mutableCopy();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(notes.back()), kInlineNoteKey);
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral(" words "), plain).get());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)) + QStringLiteral(" end\r"), plain).get());
+
+    VXLineProviderParameters parameters;
+    parameters.text = text.get();
+    parameters.noteStreams = streams.get();
+    parameters.resolveNotesPerParagraph = true;
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    provider->lineProviderStart();
+    provider->setColumnWidth(ProviderColumn);
+    NumberingNoteState noteState;
+    FlowLines lines;
+    for (uint64_t offset = 0; offset < provider->textLength();) {
+        uint32_t flags = 0;
+        lines.push_back(provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+            offset, &noteState, lines.empty() ? nullptr : lines.back().get(), nullptr, nullptr, false, &flags));
+        ASSERT_GT(lines.back()->logicalLength(), 0u);
+        offset += lines.back()->logicalLength();
+    }
+    EXPECT_EQ(providertest::charactersOfLines(lines), text->length());
+    ASSERT_EQ(provider->collectedNotes()->count(), 2u);
+    EXPECT_EQ(provider->collectedNotes()->objectAtIndex(0), notes[0].get());
+    EXPECT_EQ(provider->collectedNotes()->objectAtIndex(1), notes[1].get());
+    EXPECT_EQ(noteState.next, 2u);
 }
 
 TEST_F(VXLineProviderImpTest, notesPerParagraphCannotBeResolvedWithACache)
