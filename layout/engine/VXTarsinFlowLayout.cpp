@@ -24,7 +24,9 @@ void VXTarsinFlowLayout::registerShared()
 
 pf::Ref<VXPageMap> VXTarsinFlowLayout::makePageMap() const { return VXPageMapImp::create(); }
 
-pf::Ref<VXAutotitleMap> VXTarsinFlowLayout::makeAutotitleMap() const { return VXAutotitleMap::create(); }
+// The numbering map itself: it depends on the model only. (Its create()
+// asks the registered layout, so it cannot be called here.)
+pf::Ref<VXAutotitleMap> VXTarsinFlowLayout::makeAutotitleMap() const { return pf::make<VXAutotitleMap>(); }
 
 // The map of cross-reference items is the maps' to build; until then the
 // flow keeps the document's plain map, which answers no item.
@@ -35,7 +37,7 @@ pf::Ref<VXXRefMap> VXTarsinFlowLayout::makeXRefMap(const pf::Dictionary*, VXXRef
 
 pf::Ref<VXLineNumberingState> VXTarsinFlowLayout::makeLineNumberingState() const
 {
-    return VXLineNumberingState::create();
+    return pf::make<VXLineNumberingState>();
 }
 
 pf::Ref<VXLineCache> VXTarsinFlowLayout::makeLineCache(const pf::Array* plannedPages, VXTextModelDemage demage,

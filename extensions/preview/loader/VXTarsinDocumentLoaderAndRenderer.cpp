@@ -24,6 +24,7 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/zip/VXZipException.h"
+#include "layout/engine/VXTarsinFlowLayout.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/indexes/VXIndex.h"
@@ -102,6 +103,9 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXIndex::registerSoupModels();
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();
+        // The real layout, unless the program installed one of its own.
+        if (!VXFlowLayout::shared())
+            VXTarsinFlowLayout::registerShared();
         previewEditDelegate();
         return true;
     }();

@@ -269,6 +269,13 @@ TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout
 
 TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 {
+    // The loader installs the real layout; take it away for this test.
+    VXTarsinDocumentLoaderAndRenderer::initialize();
+    struct Removal {
+        const VXFlowLayout* installed = VXFlowLayout::shared();
+        Removal() { VXFlowLayout::registerShared(nullptr); }
+        ~Removal() { VXFlowLayout::registerShared(installed); }
+    } removal;
     auto loader = load(sampleDocumentPath());
     EXPECT_TRUE(loader->hasDocument()) << text(loadingErrorText(loader.get()));
     EXPECT_EQ(loader->plannedPages()->count(), 0u);
