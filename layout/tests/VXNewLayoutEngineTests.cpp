@@ -6,6 +6,7 @@
 // paragraph's line count is what the case says.
 
 #include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/ProviderTestSupport.h"
 
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"
@@ -229,6 +230,43 @@ TEST_F(NewLayoutEngineTest, pageBreaksFollowTheKeepRulesAndBreaksAsCountedByHand
         EXPECT_EQ(describe(planOf(pages.get())), describe(c.expected));
         expectWholeTextInOrder(pages.get(), text->length());
     }
+}
+
+// An edit flows again through the line cache: the lines before it are the
+// last flow's own objects, and the pages equal those of a flow from scratch.
+TEST_F(NewLayoutEngineTest, anEditFlowsAgainKeepingTheLinesBeforeItAndEqualsAFreshFlow)
+{
+    const std::vector<Para> paragraphs(10, Para{.lines = 10});
+    auto text = makeText(paragraphs);
+    auto before = flow(text.get());
+    ASSERT_EQ(describe(planOf(before.get())), "[41][41][18]");
+    const std::vector<VXLineStrike*> oldLines = linesOf(before.get());
+
+    // A line more at the start of the sixth paragraph (line 50, on page 2).
+    const uint64_t at = 5 * 20;
+    auto edited = text->mutableCopy();
+    edited->replaceCharactersInRangeWithAttributedString(
+        pf::Range{at, 0}, pf::AttributedString::create(QStringLiteral("b\u2028"), attributesOf(Para{})).get());
+    // The damage covers the edited paragraph, as the text model reports it.
+    auto after = flow(edited.get(), VXTextModelDemageMake(at, at + 20, 2, false));
+    EXPECT_EQ(describe(planOf(after.get())), "[41][41][19]");
+    expectWholeTextInOrder(after.get(), edited->length());
+    const std::vector<VXLineStrike*> newLines = linesOf(after.get());
+    ASSERT_EQ(newLines.size(), 101u);
+    for (size_t i = 0; i < 50; ++i)
+        EXPECT_EQ(newLines[i], oldLines[i]) << "line " << i << " was set again";
+    // Past the edited paragraph the old lines come back too, a line lower.
+    for (size_t i = 61; i < newLines.size(); ++i)
+        EXPECT_EQ(newLines[i], oldLines[i - 1]) << "line " << i << " was set again";
+
+    pages_ = nullptr;
+    model_ = nullptr;
+    auto fresh = flow(edited.get());
+    const std::vector<VXLineStrike*> freshLines = linesOf(fresh.get());
+    EXPECT_EQ(describe(planOf(fresh.get())), describe(planOf(after.get())));
+    ASSERT_EQ(freshLines.size(), newLines.size());
+    for (size_t i = 0; i < newLines.size(); ++i)
+        EXPECT_EQ(providertest::summaryOf(newLines[i]), providertest::summaryOf(freshLines[i])) << "line " << i;
 }
 
 } // namespace
