@@ -6,8 +6,10 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
@@ -250,6 +252,8 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
     pf::Ref<VXLineStrike> line =
         lineSetter_->buildLineWrappingZonesSecondaryOffset(baseTextLocationForLines_, zones, lineOffset.secondaryOffset);
     line->setLogicalOffset(offset);
+    if (noteState && !resolveNotesPerParagraph_)
+        noteState->restoreState();
     placeholderGlyphers_.clear();
     hyphenation_ = nullptr;
     return line;
@@ -421,12 +425,23 @@ void VXLineProviderImp::replaceWithStringGlyph(VXGGGlyph* glyph, const QString& 
 
 void VXLineProviderImp::generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState)
 {
-    (void)noteState;
     const uint64_t at = glyph->fGlyphOffset;
-    pf::Object* note = at < text_->length() ? text_->attributeAtIndex(kInlineNoteKey, at, nullptr) : nullptr;
-    if (!noteStreams_ || !note)
+    pf::Dictionary* attributes = at < text_->length() ? text_->attributesAtIndex(at, nullptr) : nullptr;
+    auto* note = attributes ? dynamic_cast<VXNote*>(attributes->objectForKey(kInlineNoteKey)) : nullptr;
+    if (!noteStreams_ || !note) {
         replaceWithStringGlyph(glyph, QStringLiteral("<missing note>"));
-    // A note that is there keeps its placeholder until note layout numbers it.
+        return;
+    }
+    // Numbered as the line is set; the count is put back once the line is
+    // built, and the engine steps it for good when it places the line.
+    const pf::Ref<VXNoteStream> stream = note->stream();
+    auto glypher = VXNoteSymbolGlypher::initWithNote(
+        pf::Ref<VXNote>(note), noteState->stepNote(stream.get()), attributes, (glyph->fGlyphDirLevel & 1) ? 3 : 0,
+        VXBool::isYes(noteStreams_->markNotesOnScreen()), VXBool::isYes(noteStreams_->markNotesOnPrint()));
+    glyph->fGlyphGID = VXGGNoteSymbolGlyph;
+    glyph->fGlyphGlypher = glypher.get();
+    glyph->fGlyphX.fFloat = glypher->getGlyphWidth(VXGGNoteSymbolGlyph);
+    placeholderGlyphers_.push_back(glypher);
 }
 
 void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph)

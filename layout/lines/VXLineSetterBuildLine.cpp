@@ -9,6 +9,7 @@
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -90,6 +91,19 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     return strike;
 }
 
+// The numbered note references of the line, in line order; none without.
+pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
+{
+    pf::Ref<pf::MutableArray> references;
+    for (uint64_t i = 0; i < gg->count; ++i)
+        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher)) {
+            if (!references)
+                references = pf::MutableArray::create();
+            references->addObject(pf::Ref<pf::Object>(symbol));
+        }
+    return references;
+}
+
 } // namespace
 
 pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
@@ -129,6 +143,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     }
 
     VXLineStrikeSetup setup;
+    setup.lineNotes = noteReferencesOf(gg);
     setup.wrappingZones = pf::Ref<pf::Object>(wrappingZones);
     setup.slop = frameWidth_ - s_.lineAdvance;
     setup.startMargin = s_.startMargin;

@@ -7,9 +7,13 @@
 
 #include "layout/tests/PageModelTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
+#include "layout/tests/NoteLayoutTestSupport.h"
 
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"
+#include "layout/notes/VXNoteReference.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,8 @@ struct Para {
     QChar end = QChar(u'\r');   // \f: a page break after the paragraph
     bool rtl = false;
     uint64_t columns = 1;     // of the paragraph's section
+    // Note references standing after the letter of the given lines.
+    std::vector<std::pair<uint64_t, VXNote*>> notes = {};
 };
 
 pf::Ref<pf::MutableDictionary> attributesOf(const Para& p)
@@ -71,11 +78,19 @@ pf::Ref<pf::MutableAttributedString> makeText(const std::vector<Para>& paragraph
 {
     auto text = pf::MutableAttributedString::create();
     for (const Para& p : paragraphs) {
-        QString s;
         const QChar letter = p.rtl ? QChar(0x05D0) : QChar(u'a');
-        for (uint64_t i = 0; i < p.lines; ++i)
-            s += QString(letter) + (i + 1 < p.lines ? QChar(0x2028) : p.end);
-        text->appendAttributedString(pf::AttributedString::create(s, attributesOf(p)).get());
+        auto attributes = attributesOf(p);
+        for (uint64_t i = 0; i < p.lines; ++i) {
+            text->appendAttributedString(pf::AttributedString::create(QString(letter), attributes).get());
+            for (const auto& [line, note] : p.notes)
+                if (line == i) {
+                    auto withNote = attributes->mutableCopy();
+                    withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+                    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+                }
+            const QChar end = i + 1 < p.lines ? QChar(0x2028) : p.end;
+            text->appendAttributedString(pf::AttributedString::create(QString(end), attributes).get());
+        }
     }
     return text;
 }
@@ -96,6 +111,39 @@ std::string describe(const Plan& plan)
     return out;
 }
 
+// A note stream whose notes are set at the main text's pitch.
+pf::Ref<VXNoteStream> exactStream(const QString& name, int32_t position, int32_t splitting = 0,
+                                  int32_t indexing = VXNoteIndexingContinuous)
+{
+    auto paragraph = VXParagraphStyle::initWithParagraphStyleName(name);
+    paragraph->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    auto character = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 10, VXColor::colorWithWhite(0).get());
+    auto style = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(name, character.get(), paragraph.get());
+    auto stream = VXNoteStream::initWithNameNoteStyle(name, style.get());
+    stream->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(position)),
+                               kNotePositionTypeOverride);
+    stream->setAttributeForKey(pf::Ref<pf::Object>(pf::num(splitting)), kNoteSplittingPermission);
+    stream->setAttributeForKey(pf::Ref<pf::Object>(VXNoteIndexingType::noteIndexingTypeWithValue(indexing)),
+                               kIndexingTypeOverride);
+    stream->setAttributeForKey(pf::Ref<pf::Object>(VXNoteSymbolSuffix::noteSymbolSuffixWithValue(0)),
+                               kNoteSymbolSuffixOverride);
+    return stream;
+}
+
+// A note of `lines` lines, the first holding its symbol.
+pf::Ref<VXNoteLayoutImp> noteOfLines(VXNoteStream* stream, uint64_t lines, uint64_t runtimeID)
+{
+    QString text;
+    for (uint64_t i = 0; i < lines; ++i)
+        text += QStringLiteral("n") + (i + 1 < lines ? QString(QChar(0x2028)) : QString());
+    auto attributes = linetest::paragraphAttributes({})->mutableCopy();
+    auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    return VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(text, attributes).get(), stream,
+                                                       runtimeID);
+}
+
 class NewLayoutEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { linetest::startUp(); }
@@ -108,11 +156,12 @@ protected:
     {
         if (!model_ || model_->text() != text)
             model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-                text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+                text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), damage, nullptr);
         VXLineProviderParameters lineParameters;
         lineParameters.text = text;
         lineParameters.lineCache = cache.get();
+        lineParameters.noteStreams = noteStreams_.get();
         auto lines = VXLineProviderImp::initWithParameters(lineParameters);
         VXColumnProviderParameters columnParameters;
         columnParameters.textModel = model_.get();
@@ -121,6 +170,7 @@ protected:
         VXLayoutEngineParameters engineParameters;
         engineParameters.lineProvider = lines.get();
         engineParameters.columnProvider = columns.get();
+        engineParameters.noteStreams = noteStreams_.get();
         auto engine = VXNewLayoutEngine::initWithParameters(engineParameters);
         engine->runLayout(nullptr);
         pages_ = pf::Ref<pf::Array>(columns->plannedPages());
@@ -157,7 +207,7 @@ protected:
             if (static_cast<VXPlannedPageImp*>(pages->objectAtIndex(p))->isBlank())
                 continue;
             for (VXPlannedColumn* column : columnsOf(pages, p))
-                plan.back().push_back(column->countLines());
+                plan.back().push_back(column->mainFrameLines() ? column->mainFrameLines()->count() : 0);
         }
         return plan;
     }
@@ -186,6 +236,7 @@ protected:
     structurestest::TextModelEditDelegate delegate_;
     pf::Ref<VXEditableTextModel> model_;
     pf::Ref<pf::Array> pages_;
+    pf::Ref<VXNoteStreamContainer> noteStreams_;
 };
 
 struct PlanCase {
@@ -267,6 +318,56 @@ TEST_F(NewLayoutEngineTest, anEditFlowsAgainKeepingTheLinesBeforeItAndEqualsAFre
     ASSERT_EQ(freshLines.size(), newLines.size());
     for (size_t i = 0; i < newLines.size(); ++i)
         EXPECT_EQ(providertest::summaryOf(newLines[i]), providertest::summaryOf(freshLines[i])) << "line " << i;
+}
+
+// Footnotes stand in the column of their reference and take room from its
+// lines; a note that may not split moves its line on; notes are numbered per
+// stream; end-of-document notes follow the last line. Each note line is 17
+// points; the first footnote of a column and the end notes have a divider
+// of 24 points before them (the streams' default).
+TEST_F(NewLayoutEngineTest, footnotesStandWithTheirReferencesAndNotesAreNumberedPerStream)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    auto end = exactStream(QStringLiteral("End"), VXNotePositionEndOfDocument);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot, end}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(),
+        nullptr, nullptr);
+    auto f1 = noteOfLines(foot.get(), 1, 1);
+    auto e1 = noteOfLines(end.get(), 2, 2);
+    auto f2 = noteOfLines(foot.get(), 3, 3);
+    auto e2 = noteOfLines(end.get(), 1, 4);
+    auto f3 = noteOfLines(foot.get(), 2, 5);
+    auto text = makeText({{.lines = 80, .notes = {{5, f1.get()}, {6, e1.get()}, {38, f2.get()}}},
+                          {.lines = 10, .notes = {{0, f3.get()}, {1, e2.get()}}}});
+    auto pages = flow(text.get());
+    expectWholeTextInOrder(pages.get(), text->length());
+    ASSERT_EQ(columnsOf(pages.get(), 0)[0]->columnStatus().fFirstFootnoteHeightAddition, 24);
+
+    // Page 1: f1 takes 24 + 17, leaving room for 38 lines (0-37); line 38
+    // needs 17 + 51 for itself and f2 (split nowhere), and 11 are left.
+    // Page 2: f2 takes 24 + 51, leaving 36 lines (38-73). Page 3: lines
+    // 74-79 and the second paragraph, f3 (24 + 34), then e1 and e2.
+    EXPECT_EQ(describe(planOf(pages.get())), "[38][36][16]");
+    const std::vector<std::vector<uint64_t>> notesOnPages = {{1}, {3}, {5, 2, 4}};
+    for (uint64_t p = 0; p < notesOnPages.size() && p < pages->count(); ++p) {
+        VXPlannedColumn* column = columnsOf(pages.get(), p)[0];
+        for (uint64_t id = 1; id <= 5; ++id) {
+            const bool expected = std::find(notesOnPages[p].begin(), notesOnPages[p].end(), id) != notesOnPages[p].end();
+            EXPECT_EQ(column->hasNoteFrameOfNoteWithRuntimeID(id), expected) << "note " << id << " on page " << p;
+        }
+    }
+
+    // Each stream counts its own notes from 0, in text order.
+    std::string numbers;
+    for (VXLineStrike* line : linesOf(pages.get()))
+        if (pf::Array* references = line->lineNotes())
+            for (const pf::Ref<pf::Object>& reference : *references) {
+                uint64_t index = 0;
+                ASSERT_TRUE(VXNoteIndexOfReference(reference.get(), &index));
+                numbers += std::to_string(VXNoteOfReference(reference.get())->runtimeID()) + ":" +
+                           std::to_string(index) + " ";
+            }
+    EXPECT_EQ(numbers, "1:0 2:0 3:1 5:2 4:1 ");
 }
 
 } // namespace
