@@ -46,6 +46,7 @@ struct Para {
     QChar end = QChar(u'\r');   // \f: a page break after the paragraph
     bool rtl = false;
     uint64_t columns = 1;     // of the paragraph's section
+    double margin = 72;       // on every side of its pages
     // Note references standing after the letter of the given lines.
     std::vector<std::pair<uint64_t, VXNote*>> notes = {};
 };
@@ -54,7 +55,7 @@ pf::Ref<pf::MutableDictionary> attributesOf(const Para& p)
 {
     linetest::ParagraphSpec spec;
     spec.rtl = p.rtl;
-    auto attributes = rangeAttributes(StyleSpec{});
+    auto attributes = rangeAttributes(StyleSpec{.top = p.margin, .bottom = p.margin, .outer = p.margin, .inner = p.margin});
     auto paragraph = linetest::paragraphAttributes(spec);
     attributes->addEntriesFromDictionary(paragraph.get());
     auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
@@ -368,6 +369,50 @@ TEST_F(NewLayoutEngineTest, footnotesStandWithTheirReferencesAndNotesAreNumbered
                            std::to_string(index) + " ";
             }
     EXPECT_EQ(numbers, "1:0 2:0 3:1 5:2 4:1 ");
+}
+
+// Input no page can hold still flows to an end, with every character on a
+// page in order: a note longer than a page, margins larger than the page,
+// columns narrower than a glyph.
+TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto longNote = noteOfLines(foot.get(), 100, 1);
+    const std::vector<PlanCase> cases = {
+        {"a note longer than a page", {{.lines = 50, .notes = {{3, longNote.get()}}}}, {}},
+        {"margins larger than the page", {{.lines = 20, .margin = 500}}, {}},
+        {"columns narrower than a glyph", {{.lines = 20, .columns = 40}}, {}},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText(c.paragraphs);
+        auto pages = flow(text.get());
+        ASSERT_GT(pages->count(), 0u);
+        uint64_t offset = 0;
+        for (uint64_t i = 0; i < pages->count(); ++i) {
+            auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
+            EXPECT_EQ(page->logicalOffset(), offset) << "page " << i;
+            offset += page->logicalLength();
+        }
+        EXPECT_EQ(offset, text->length());
+    }
+    // The note's 100 lines go on below the text, page after page.
+    auto text = makeText(cases[0].paragraphs);
+    pages_ = nullptr;
+    model_ = nullptr;
+    auto pages = flow(text.get());
+    uint64_t noteLines = 0;
+    for (uint64_t p = 0; p < pages->count(); ++p)
+        for (VXPlannedColumn* column : columnsOf(pages.get(), p))
+            if (pf::Array* frames = column->plannedNoteFrames())
+                for (const pf::Ref<pf::Object>& frame : *frames)
+                    noteLines += static_cast<VXPlannedNoteFrame*>(frame.get())->countLines();
+    EXPECT_EQ(noteLines, 100u);
 }
 
 } // namespace
