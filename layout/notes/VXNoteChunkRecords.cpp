@@ -64,11 +64,13 @@ void nc_chunk_records_array_apply_damage(nc_chunk_records_array* block, uint64_t
     for (nc_chunk_record& record : block->records) {
         if (!record.chunk)
             continue;
+        const uint64_t editStart = prefixCount + damage.start;
         if (record.location >= prefixCount + damage.end)
             record.location = uint64_t(int64_t(record.location) + damage.delta);
-        else if (record.location >= prefixCount + damage.start || damage.start == 0)
-            // An edit at the very start also changes the line that holds the
-            // symbol, though that line starts before the note text.
+        else if (record.location + record.length >= editStart || damage.start == 0)
+            // The chunk holds edited text, or ends where the edit begins (its
+            // last line may take up text that the edit moved), or holds the
+            // symbol's line, which an edit at the very start changes too.
             record.chunk = nullptr;
     }
 }

@@ -34,6 +34,8 @@ pf::Object* nc_chunk_records_array_chunk_for_index(const nc_chunk_records_array*
 pf::Range nc_chunk_records_array_logical_range_for_index(const nc_chunk_records_array* block, uint64_t index);
 // The damage is in offsets of the note's own text; prefixCount characters
 // (the symbol and its suffix) stand in front of it in the rendered text.
+// Chunks after the edited range move by the change of length; those that
+// reach the edit are dropped; those that end before it stay.
 void nc_chunk_records_array_apply_damage(nc_chunk_records_array* block, uint64_t prefixCount, VXTextModelDemage damage);
 void nc_chunk_records_array_apply_offsets(nc_chunk_records_array* block);
 void nc_chunk_records_array_fill_nsarray(const nc_chunk_records_array* block, pf::MutableArray* array);

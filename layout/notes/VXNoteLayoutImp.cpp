@@ -7,6 +7,7 @@
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
+#include "pf/Geometry.h"
 #include "pf/String.h"
 
 namespace {
@@ -301,6 +302,11 @@ void VXNoteLayoutImp::setRenderedLocalTextLocation(VXTextLocation location)
 {
     renderedLocalTextLocation_ = location;
     renderedGlobalLineOffset_ = 0;
+}
+
+VXNotePointer VXNotePointerMakeMin(uint64_t runtimeID)
+{
+    return VXNotePointerMake(runtimeID, VXTextLocationMakePlain(pf::NotFound));
 }
 
 VXNotePointer VXNoteLayoutImp::notePointer() const { return VXNotePointerMake(runtimeID(), lastRenderedTextLocation()); }

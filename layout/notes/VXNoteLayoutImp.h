@@ -8,11 +8,11 @@
 // subclass) as the concrete note class.
 
 #include "layout/notes/VXNoteChunkRecords.h"
-#include "layout/notes/VXNotePointer.h"
 
 #include "foundation/records/VXTextRecords.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
@@ -46,6 +46,10 @@ struct VXNoteChunkLayout {
 };
 
 using VXNoteChunkLayouter = VXNoteChunkLayout (*)(const VXNoteChunkLayoutRequest& request);
+
+// The least pointer of a note, for searches by note: its identifier at the
+// plain location pf::NotFound.
+VXNotePointer VXNotePointerMakeMin(uint64_t runtimeID);
 
 // One of the two layouts a note keeps.
 struct VXNoteChunkCacheEntry {

@@ -2,7 +2,6 @@
 
 #include "layout/notes/VXPlannedNoteFrame.h"
 
-#include "document/flow/VXPlannedPage.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
@@ -301,37 +300,4 @@ pf::Ref<VXLineWrappingZones> VXPlannedColumn::probeForExactSkipZoneAtLocationHei
     return wrappingZones_ ? wrappingZones_->skipZoneAtLocationStartingHeightBlockWouldHaveBeenTable(top, height,
                                                                                                    wouldHaveBeenTable)
                           : nullptr;
-}
-
-// ---- the page of an offset
-
-uint64_t planned_page_index_for_offset_with_array(uint64_t offset, const pf::Array* plannedPages)
-{
-    const uint64_t count = plannedPages ? plannedPages->count() : 0;
-    if (count == 0)
-        return 0;
-    auto page = [plannedPages](uint64_t i) { return static_cast<VXPlannedPage*>(plannedPages->objectAtIndex(i)); };
-    uint64_t low = 0;
-    uint64_t high = count;
-    while (low < high) {
-        const uint64_t middle = low + (high - low) / 2;
-        const uint64_t start = page(middle)->logicalOffset();
-        if (start < offset) {
-            low = middle + 1;
-        } else if (start == offset) {
-            // Empty pages (blank pages for odd and even starts) hold no text:
-            // the offset belongs to the next page that does.
-            uint64_t i = middle;
-            while (i + 1 < count && page(i)->logicalLength() == 0)
-                ++i;
-            return i;
-        } else {
-            if (middle > 0 && page(middle - 1)->logicalOffset() <= offset)
-                return middle - 1;
-            if (middle == 0)
-                return 0;
-            high = middle;
-        }
-    }
-    return count - 1;
 }

@@ -159,7 +159,3 @@ private:
     VXColumnStatus snapshot_columnStatus_;
     uint64_t snapshot_noteChunkCount_ = 0;
 };
-
-// The index of the page that holds the offset, among planned pages
-// (VXPlannedPage) in text order; 0 for no pages.
-uint64_t planned_page_index_for_offset_with_array(uint64_t offset, const pf::Array* plannedPages);
