@@ -1,8 +1,7 @@
 #pragma once
-// What the note counters and columns ask of a note reference standing in a
-// line: the note and the number it was set with. The note symbols of a
-// line's notes answer it; a bare note found among a line's notes stands for
-// itself without a number.
+// What the note counters and columns read of a note reference standing in a
+// line: the note symbol glypher that line setting made for it (its note and
+// the number it was set with), or a bare note, which has no number.
 
 #include "pf/Object.h"
 
@@ -10,12 +9,7 @@
 
 class VXNote;
 
-class VXNoteReference {
-public:
-    virtual ~VXNoteReference() = default;
-    virtual VXNote* note() const = 0;
-    virtual uint64_t noteIndex() const = 0;
-};
-
-// The note of a reference object (a VXNoteReference or a VXNote), or none.
+// The note of a reference, or none.
 VXNote* VXNoteOfReference(const pf::Object* reference);
+// Whether the reference carries the number it was set with, and that number.
+bool VXNoteIndexOfReference(const pf::Object* reference, uint64_t* noteIndex);

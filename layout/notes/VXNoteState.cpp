@@ -1,6 +1,7 @@
 #include "layout/notes/VXNoteState.h"
 
 #include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXNoteReference.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/Geometry.h"
@@ -78,7 +79,7 @@ uint64_t VXNoteState::counterForStream(const VXNoteStream* stream) const
     return pf::NotFound;
 }
 
-uint64_t VXNoteState::stepNote(const VXNoteStream* stream)
+uint64_t VXNoteState::stepNote(VXNoteStream* stream)
 {
     didProcessNotes_ = true;
     VXNoteCounter* record = recordForStream(stream);
@@ -100,8 +101,8 @@ bool VXNoteState::stepThroughNotesStampOffsetLineOffset(const pf::Array* referen
         if (!note)
             continue;
         const uint64_t index = stepNote(note->stream().get());
-        auto* reference = dynamic_cast<const VXNoteReference*>(object.get());
-        if (!reference || reference->noteIndex() != index)
+        uint64_t setWith = 0;
+        if (!VXNoteIndexOfReference(object.get(), &setWith) || setWith != index)
             allMatched = false;
         if (stampOffset)
             if (auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(note))

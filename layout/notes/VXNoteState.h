@@ -6,7 +6,7 @@
 // copy (copy()). Counters restart at pages, sections or page ranges as each
 // stream's indexing type asks.
 
-#include "layout/notes/VXNoteReference.h"
+#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -32,7 +32,7 @@ struct VXNoteCounter {
     int32_t indexingType = VXNoteIndexingContinuous;
 };
 
-class VXNoteState : public pf::Object {
+class VXNoteState : public pf::Object, public VXNoteNumbering {
 public:
     // One counter per stream of the container, in its order, all at 0.
     static pf::Ref<VXNoteState> initWithStreamContainer(const VXNoteStreamContainer* container);
@@ -49,9 +49,10 @@ public:
 
     // The stream's counter before it advances; 0 (logged) for a stream
     // without a counter.
-    uint64_t stepNote(const VXNoteStream* stream);
-    // Steps the stream of each reference in order; answers whether every
-    // reference already had the number the counters give it now. With
+    uint64_t stepNote(VXNoteStream* stream) override;
+    // Steps the stream of each reference (note symbol glyphers, see
+    // VXNoteReference.h) in order; answers whether every reference already
+    // had the number the counters give it now. With
     // stampOffset each note remembers the line offset its reference stands at.
     bool stepThroughNotesStampOffsetLineOffset(const pf::Array* references, bool stampOffset, uint64_t lineOffset);
     // Takes one step back for each reference.

@@ -9,6 +9,7 @@
 #include "layout/notes/VXNoteState.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,10 @@ namespace {
 using namespace notelayouttest;
 
 // A note symbol as a line holds it: the note and the number it was set with.
-class NumberedReference : public pf::Object, public VXNoteReference {
-public:
-    NumberedReference(VXNote* note, uint64_t index) : note_(note), index_(index) {}
-    VXNote* note() const override { return note_; }
-    uint64_t noteIndex() const override { return index_; }
-
-private:
-    VXNote* note_;
-    uint64_t index_;
-};
-
-pf::Ref<pf::Object> numbered(VXNote* note, uint64_t index) { return pf::make<NumberedReference>(note, index); }
+pf::Ref<pf::Object> numbered(VXNote* note, uint64_t index)
+{
+    return VXNoteSymbolGlypher::initWithNote(pf::Ref<VXNote>(note), index, nullptr, 0, false, false);
+}
 
 // One stream of each indexing type, in a container.
 struct FourStreams {
