@@ -1,6 +1,7 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "layout/notes/VXNoteLineCache.h"
+#include "layout/notes/VXNoteSingleFrameLayouter.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -14,7 +15,7 @@ namespace {
 
 VXNoteChunkLayouter& registeredLayouter()
 {
-    static VXNoteChunkLayouter layouter = nullptr;
+    static VXNoteChunkLayouter layouter = &VXLayOutNoteChunksInSingleFrame;
     return layouter;
 }
 
@@ -37,7 +38,10 @@ void VXNoteLayoutImp::registerAsConcreteNoteClass()
     });
 }
 
-void VXNoteLayoutImp::setChunkLayouter(VXNoteChunkLayouter layouter) { registeredLayouter() = layouter; }
+void VXNoteLayoutImp::setChunkLayouter(VXNoteChunkLayouter layouter)
+{
+    registeredLayouter() = layouter ? layouter : &VXLayOutNoteChunksInSingleFrame;
+}
 VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter() { return registeredLayouter(); }
 
 VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
@@ -149,7 +153,7 @@ bool VXNoteLayoutImp::entryMatches(const VXNoteChunkCacheEntry& entry, uint64_t 
 }
 
 pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(
-    uint64_t index, double frameWidth, VXTextVariableProvider* variableProvider, VXXReferenceResolver* xrefResolver,
+    uint64_t index, double frameWidth, VXTextVariableProvider* variableProvider, VXXRefMap* xrefResolver,
     VXLayoutProcessOwner* layoutOwner, double* totalHeight, double* firstChunkHeight, double* firstParagraphHeight,
     bool oldStyleLineSpacing, bool expandStoryPointsInline)
 {
@@ -227,11 +231,7 @@ void VXNoteLayoutImp::renderChunks(VXNoteChunkCacheEntry& entry, uint64_t index,
 {
     const pf::Ref<pf::MutableAttributedString> rendered = generateNoteTextWithIndex(index);
     request.renderedText = rendered.get();
-    VXNoteChunkLayout layout;
-    if (VXNoteChunkLayouter layouter = chunkLayouter())
-        layout = layouter(request);
-    else
-        VXLog_imp(1, "VXNoteLayoutImp: no note layouter registered");
+    const VXNoteChunkLayout layout = chunkLayouter()(request);
     entry.fChunks = layout.chunks ? layout.chunks : pf::Array::create();
     entry.fChunkRecordArray = nc_chunk_records_array_alloc(entry.fChunks.get());
     entry.fFirstChunkHeight = layout.firstChunkHeight;

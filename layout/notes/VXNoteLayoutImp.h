@@ -22,17 +22,16 @@
 class VXLayoutProcessOwner;
 class VXNoteLineCache;
 class VXTextVariableProvider;
-class VXXReferenceResolver;
+class VXXRefMap;
 
-// What a note's layout needs of the single-frame engine, which lays the
-// rendered note text out at the width, taking lines from the cache where
-// it can.
+// What a note's layout asks of the engine that lays the rendered note text
+// out at the width, taking lines from the cache where it can.
 struct VXNoteChunkLayoutRequest {
     const pf::AttributedString* renderedText = nullptr;
     double frameWidth = 0;
     VXNoteLineCache* lineCache = nullptr;
     VXTextVariableProvider* variableProvider = nullptr;
-    VXXReferenceResolver* xrefResolver = nullptr;
+    VXXRefMap* xrefResolver = nullptr;
     VXLayoutProcessOwner* layoutOwner = nullptr;
     bool oldStyleLineSpacing = false;
     bool expandStoryPointsInline = false;
@@ -70,7 +69,8 @@ public:
                                                                uint64_t runtimeID);
     // Makes every new note a VXNoteLayoutImp.
     static void registerAsConcreteNoteClass();
-    // The single-frame engine registers how a note's text becomes chunks.
+    // How a note's text becomes chunks: the single-frame engine unless
+    // another layouter is set (none sets it back).
     static void setChunkLayouter(VXNoteChunkLayouter layouter);
     static VXNoteChunkLayouter chunkLayouter();
 
@@ -97,7 +97,7 @@ public:
     // note's, valid until the next call for this note.
     pf::Array* generateChunksForIndexFrameWidth(uint64_t index, double frameWidth,
                                                 VXTextVariableProvider* variableProvider,
-                                                VXXReferenceResolver* xrefResolver, VXLayoutProcessOwner* layoutOwner,
+                                                VXXRefMap* xrefResolver, VXLayoutProcessOwner* layoutOwner,
                                                 double* totalHeight, double* firstChunkHeight,
                                                 double* firstParagraphHeight, bool oldStyleLineSpacing,
                                                 bool expandStoryPointsInline);

@@ -8,6 +8,7 @@
 #include "layout/notes/VXNoteStreamDivider.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/testing/LineSettingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -231,13 +232,60 @@ TEST_F(NoteLayoutTest, theNextLayoutAfterAnEditTakesTheUntouchedLinesAgain)
     EXPECT_EQ(note->cacheEntry(1).fChunks, nullptr);
 }
 
-TEST_F(NoteLayoutTest, withoutALayouterANoteHasNoChunksAndSaysWhy)
+// The note's own text set in DejaVu Sans 12 pt by the single-frame engine.
+class RealNoteLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXNoteLayoutImp::setChunkLayouter(nullptr); }
+
+    pf::Ref<VXNoteLayoutImp> noteWithText(VXNoteStream* stream, const QString& text)
+    {
+        return VXNoteLayoutImp::initWithTextStreamRuntimeID(
+            pf::AttributedString::create(text, linetest::paragraphAttributes({})).get(), stream, 0);
+    }
+};
+
+TEST_F(RealNoteLayoutTest, aNoteIsSetInLinesThatCoverItsRenderedTextAndAreKeptUntilItChanges)
 {
-    VXNoteLayoutImp::setChunkLayouter(nullptr);
-    LogCapture log;
-    pf::Ref<VXNoteLayoutImp> note = layoutNote(noteStream("F", 0).get());
-    EXPECT_EQ(chunksOf(note.get(), 0, 300)->count(), 0u);
-    EXPECT_FALSE(log.lines().isEmpty());
+    pf::Ref<VXNoteStream> stream = noteStream("F", 0, 0, 2);
+    pf::Ref<VXNoteLayoutImp> note = noteWithText(stream.get(), QStringLiteral("mmmm mmmm mmmm\rSecond paragraph\x03"));
+    pf::Ref<VXNoteLayoutImp> other = noteWithText(stream.get(), QStringLiteral("Other note\x03"));
+    double total = 0, firstChunk = 0, firstParagraph = 0;
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, &total, &firstChunk,
+                                                               &firstParagraph, false, false);
+    ASSERT_NE(chunks, nullptr);
+    ASSERT_GE(chunks->count(), 4u);   // no two "mmmm" share a 60-point line
+    uint64_t offset = 0;
+    double heights = 0;
+    for (const pf::Ref<pf::Object>& object : *chunks) {
+        auto* chunk = dynamic_cast<VXLineChunk*>(object.get());
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->startLineOffset().logicalOffset, offset);
+        EXPECT_GT(chunk->chunkHeight(), 0);
+        offset += chunk->logicalLength();
+        heights += chunk->chunkHeight();
+    }
+    EXPECT_EQ(offset, note->generateNoteTextWithIndex(0)->length());
+    EXPECT_DOUBLE_EQ(total, heights);
+    EXPECT_DOUBLE_EQ(firstChunk, dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0))->chunkHeight());
+    EXPECT_GT(firstParagraph, firstChunk);
+    EXPECT_LT(firstParagraph, total);
+
+    // An edit of the other note leaves this one's lines as they were.
+    double otherTotal = 0;
+    other->generateChunksForIndexFrameWidth(1, 60, nullptr, nullptr, nullptr, &otherTotal, nullptr, nullptr, false,
+                                            false);
+    other->text()->replaceCharactersInRangeWithString(pf::Range{0, 5}, QStringLiteral("A much longer "));
+    other->demageRendering(VXTextModelDemageMake(0, 5, 9, false));
+    const pf::Ref<pf::Object> firstLine(chunks->objectAtIndex(0));
+    EXPECT_EQ(note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+                                                     false),
+              chunks);
+    EXPECT_EQ(chunks->objectAtIndex(0), firstLine.get());
+    double otherAfter = 0;
+    other->generateChunksForIndexFrameWidth(1, 60, nullptr, nullptr, nullptr, &otherAfter, nullptr, nullptr, false,
+                                            false);
+    EXPECT_GT(otherAfter, otherTotal);
 }
 
 TEST(VXNoteLineCache, linesAreFoundInAnyOrderAndGapsAnswerNone)
