@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 using namespace notelayouttest;
@@ -32,24 +35,29 @@ pf::Ref<VXPlannedColumn> column100(bool mayPullAll = false)
     return VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, 50, 6, 4, 3, 5, 7, false, nullptr, mayPullAll);
 }
 
-// The status must always agree with the column's content.
+// The status must always agree with the content: the lines count with the
+// heights they were placed with, except that a rebuilt status measures the
+// top line afresh as the first of the column.
 void expectStatusMatchesContent(VXPlannedColumn* column)
 {
-    double lines = 0;
+    double placed = 0;
     double notes = 0;
-    double previousSpaceAfter = 0;
     uint64_t count = 0;
     VXLayoutLine* const* array = column->getMainFrameLinesSkankyArray(&count);
-    for (uint64_t i = 0; i < count; ++i) {
-        auto* line = static_cast<VXLineStrike*>(array[i]);
-        lines += line->calcLineHeight(i == 0, previousSpaceAfter, false) +
-                 (i + 1 == count && (line->layoutLineFlags() & kTableLast) ? line->lineHeight() - line->calcLineHeight(i == 0, previousSpaceAfter, false) : 0);
-        previousSpaceAfter = (line->layoutLineFlags() & kSpaceAfter) ? line->spaceAfter() : 0;
+    for (uint64_t i = 0; i < count; ++i)
+        placed += array[i]->lineHeight();
+    double topRemeasured = placed;
+    if (count > 0) {
+        auto* top = static_cast<VXLineStrike*>(array[0]);
+        const double extra = (top->layoutLineFlags() & kTableLast) ? top->lineHeight() - top->calcLineHeight(false, 0, false) : 0;
+        topRemeasured += top->calcLineHeight(true, 0, false) + std::max(0.0, extra) - top->lineHeight();
     }
     if (column->plannedNoteFrames())
         for (const pf::Ref<pf::Object>& frame : *column->plannedNoteFrames())
             notes += static_cast<VXPlannedNoteFrame*>(frame.get())->totalHeight();
-    EXPECT_DOUBLE_EQ(column->columnStatus().fAdvance, lines + notes);
+    const double lines = column->columnStatus().fAdvance - column->columnStatus().fNoteAdvance;
+    EXPECT_TRUE(std::abs(lines - placed) < 1e-9 || std::abs(lines - topRemeasured) < 1e-9)
+        << lines << " placed " << placed << " top remeasured " << topRemeasured;
     EXPECT_DOUBLE_EQ(column->columnStatus().fNoteAdvance, notes);
     EXPECT_EQ(column->columnStatus().fMainFlowLineCount, count);
 }
@@ -458,6 +466,79 @@ TEST(VXPlannedNoteFrame, aTableEndingInAFrameFillsWholePitchesAndTheEndIsCounted
     pf::Ref<VXPlannedNoteFrame> continuation = VXPlannedNoteFrame::initWithNote(note.get(), 0, false, false, 12);
     continuation->addChunkChunkHeightChunkFlags(exactLine({.length = 5}), 10, 0);
     EXPECT_EQ(continuation->adjustedLogicalEnd(), 15u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace notelayouttest;
+
+// Random work on one column, as the engine, keeps and balancing do it; the
+// status must agree with the content after every step.
+TEST(VXPlannedColumn, theStatusAgreesWithTheContentThroughAnyMixOfAddingAndPulling)
+{
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
+        pf::Ref<VXNoteStream> streams[] = {noteStream("F", 0), noteStream("B", 1), noteStream("E", 3)};
+        std::vector<pf::Ref<VXNoteLayoutImp>> notes;
+        pf::Ref<VXPlannedColumn> column =
+            VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 300}, 40, 6, 4, 3, 5, 7, false, nullptr, pick(2));
+        uint64_t indexInParagraph = 0;
+        uint64_t offset = 0;
+        for (int step = 0; step < 40; ++step) {
+            const int what = pick(9);
+            if (what <= 2) {
+                const bool starts = pick(3) == 0;
+                indexInParagraph = starts ? 0 : indexInParagraph + 1;
+                const uint32_t flags = (starts ? kStarts : 0) | (pick(3) == 0 ? kSpaceAfter : 0) |
+                                       (pick(8) == 0 ? kTableFirst : 0) | (pick(8) == 0 ? kTableLast : 0);
+                pf::Ref<pf::Array> lineNotes;
+                if (pick(4) == 0) {
+                    notes.push_back(layoutNote(streams[pick(3)].get()));
+                    lineNotes = pf::Array::withObjects({notes.back()});
+                }
+                auto line = exactLine({.length = uint64_t(pick(4)), .pitch = double(8 + pick(10)),
+                                       .flags = flags | (lineNotes ? kNotes : 0), .indexInParagraph = indexInParagraph,
+                                       .keepOptions = uint32_t(pick(3)) << 16, .spaceBefore = double(pick(4)),
+                                       .spaceAfter = double(pick(3)), .notes = lineNotes, .offset = offset});
+                offset += line->logicalLength();
+                if (what == 0)
+                    column->addLineLogicalOffsetLineFlags(line, offset, line->layoutLineFlags());
+                else
+                    column->tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(line, offset, 250, line->layoutLineFlags());
+            } else if (what == 3 && !notes.empty()) {
+                VXNoteLayoutImp* note = notes[size_t(pick(int(notes.size())))].get();
+                const int32_t position = note->stream()->notePosition();
+                column->snapshotColumnState();
+                for (int chunks = 1 + pick(3); chunks > 0; --chunks)
+                    column->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+                        exactLine({.pitch = double(5 + pick(20)), .flags = kStarts, .spaceBefore = double(pick(3))}),
+                        note, true, position, position >= 2 && pick(2), 0);
+                if (pick(2))
+                    column->restoreStateToSnapshot();
+            } else if (what == 4) {
+                column->pullLastParagraphNotesEmptiedColumn(nullptr, nullptr, nullptr);
+            } else if (what == 5) {
+                column->pullLastLinesRemovedLogicalLengthNotesPulledExtraLinesEmptiedColumn(uint64_t(pick(3)), nullptr,
+                                                                                        nullptr, nullptr, nullptr);
+            } else if (what == 6) {
+                pf::Ref<pf::MutableArray> pulled;
+                column->pullLastTable(&pulled);
+            } else if (what == 7 && pick(4) == 0) {
+                column->pullAllLinesNotes(nullptr, nullptr);
+            } else if (what == 8 && pick(6) == 0) {
+                auto sink = pf::MutableArray::create();
+                column->removeAndCollectLinesNotesLeftoverNoteFramesLeftoverEndnoteFrames(sink.get(), sink.get(),
+                                                                                        sink.get(), sink.get());
+            }
+            expectStatusMatchesContent(column.get());
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace
