@@ -2,6 +2,7 @@
 
 #include "layout/notes/VXPlannedNoteFrame.h"
 
+#include "model/structures/notes/VXNote.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
