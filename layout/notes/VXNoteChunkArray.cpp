@@ -74,18 +74,17 @@ bool streamIsListed(const pf::Array* streams, const VXNoteStream* stream)
     return false;
 }
 
-} // namespace
-
 // Pending chunks are never dropped: those of a stream the caller did not
 // list keep their order after the listed ones.
-template <class Record>
-void appendRecordsOfOtherStreams(const std::vector<Record>& records, const pf::Array* streams,
-                                 std::vector<Record>& sorted)
+void appendRecordsOfOtherStreams(const std::vector<VXNoteChunkRecord>& records, const pf::Array* streams,
+                                 std::vector<VXNoteChunkRecord>& sorted)
 {
-    for (const Record& record : records)
+    for (const VXNoteChunkRecord& record : records)
         if (!streamIsListed(streams, record.noteStream))
             sorted.push_back(record);
 }
+
+} // namespace
 
 void VXNoteChunkArray::sortNotesByStream(const pf::Array* streams)
 {
