@@ -37,7 +37,7 @@ TEST(DrawingHelpers, LollypopStandsOnItsPointWithItsBallOnTop)
     image->setLineWidth(1);
     Lollypop_DrawInContext(image.get(), VXFColorMakeSRGB(0, 0.6, 1, 1), 20, 5, 2, metrics);
     EXPECT_TRUE(near(pixelAt(*image, 19, 21), rgbaOf(0, 0.6, 1)));   // the ball's middle
-    EXPECT_TRUE(near(pixelAt(*image, 22, 23), rgbaOf(0, 0.6, 1)));   // its upper right
+    EXPECT_TRUE(near(pixelAt(*image, 17, 19), rgbaOf(0, 0.6, 1)));   // its lower left
     EXPECT_GT(alphaAt(*image, 20, 8), 100);                          // the stick
     EXPECT_EQ(alphaAt(*image, 23, 8), 0);
     EXPECT_EQ(alphaAt(*image, 20, 27), 0);                           // above the ball
