@@ -1,5 +1,7 @@
 #include "pf/TextLabel.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -47,12 +49,20 @@ guint16 colourWord(double component) { return guint16(std::lround(std::clamp(com
 PangoFontDescription* fontOf(const TextLabel::Run& run)
 {
     PangoFontDescription* font = pango_font_description_new();
-    const QByteArray family = (run.family.isEmpty() ? QStringLiteral("sans-serif") : run.family).toUtf8();
+    QString familyName = run.family.isEmpty() ? QStringLiteral("sans-serif") : run.family;
+    bool bold = run.bold, italic = run.italic;
+    if (run.face && run.face->ftFace() && run.face->ftFace()->family_name) {
+        const FT_Face face = run.face->ftFace();
+        familyName = QString::fromUtf8(face->family_name);
+        bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+        italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+    }
+    const QByteArray family = familyName.toUtf8();
     pango_font_description_set_family(font, family.constData());
     const double size = std::isfinite(run.size) && run.size > 0 ? std::min(run.size, 10000.0) : 12.0;
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_font_description_set_weight(font, run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, run.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return font;
 }
 

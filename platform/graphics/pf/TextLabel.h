@@ -7,6 +7,7 @@
 // A label is made once and then measured and drawn as often as needed. With
 // a width its paragraphs wrap at it; without one each paragraph is one line.
 
+#include "pf/FontFace.h"
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"
 
@@ -20,10 +21,12 @@ namespace pf {
 class TextLabel {
 public:
     // A stretch of the text (UTF-16 offsets) in one font and colour. A family
-    // may list fall-backs separated by commas.
+    // may list fall-backs separated by commas; a face, when given, names the
+    // family and whether it is bold or italic instead.
     struct Run {
         int start = 0;
         int length = 0;
+        Ref<FontFace> face;
         QString family;
         bool bold = false;
         bool italic = false;

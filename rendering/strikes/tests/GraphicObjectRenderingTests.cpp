@@ -102,19 +102,19 @@ TEST(GraphicObjectRendering, FillContentAndOutlineInTheirPlaces)
     EXPECT_EQ(rendering->contentRect.size.width, 100);
     EXPECT_EQ(rendering->contentOptions, 0x1u);   // a filled object lets text paint behind it
     const RGBA blue{0, 0, 255, 255}, red{255, 0, 0, 255};
-    EXPECT_EQ(pixelAt(*image, 10, 30), blue);   // outer edge of the outline at the origin
-    EXPECT_EQ(pixelAt(*image, 111, 30), blue);  // and at origin + 102 - 1
-    EXPECT_EQ(pixelAt(*image, 50, 61), blue);
-    EXPECT_EQ(pixelAt(*image, 12, 30), red);
-    EXPECT_EQ(alphaAt(*image, 9, 30), 0);
-    EXPECT_EQ(alphaAt(*image, 112, 30), 0);
-    EXPECT_EQ(alphaAt(*image, 50, 62), 0);
+    EXPECT_EQ(surfacePixel(*image, 10, 30), blue);   // outer edge of the outline at the origin
+    EXPECT_EQ(surfacePixel(*image, 111, 30), blue);  // and at origin + 102 - 1
+    EXPECT_EQ(surfacePixel(*image, 50, 61), blue);
+    EXPECT_EQ(surfacePixel(*image, 12, 30), red);
+    EXPECT_EQ(surfaceAlpha(*image, 9, 30), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 112, 30), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 50, 62), 0);
 
     // Without fills the inside stays empty and the content is told so.
     auto empty = pf::GraphicsContext::createImage(130, 80);
     rendering->drawInContextOriginRenderOptionsRenderingDelegate(empty.get(), {10, 10}, 0x4, nullptr);
-    EXPECT_EQ(alphaAt(*empty, 50, 30), 0);
-    EXPECT_EQ(pixelAt(*empty, 10, 30), blue);
+    EXPECT_EQ(surfaceAlpha(*empty, 50, 30), 0);
+    EXPECT_EQ(surfacePixel(*empty, 10, 30), blue);
     auto unfilled = frame({100, 50}, 1, 2);
     unfilled.fillType = VXFillType::fillTypeWithValue(0);
     auto hollow = BlackContentRendering::make(unfilled);
@@ -132,11 +132,11 @@ TEST(GraphicObjectRendering, ContentIsClippedToTheRoundedFrame)
     auto image = pf::GraphicsContext::createImage(100, 50);
     BlackContentRendering::make(f)->drawInContextOriginRenderOptionsRenderingDelegate(image.get(), {0, 0}, 0x5,
                                                                                         nullptr);
-    EXPECT_EQ(alphaAt(*image, 2, 2), 0);      // outside the left half circle
-    EXPECT_EQ(alphaAt(*image, 97, 2), 0);     // and the right one
-    EXPECT_EQ(alphaAt(*image, 1, 24), 255);   // the circle reaches the left edge at mid height
-    EXPECT_EQ(alphaAt(*image, 50, 1), 255);   // the straight bottom edge
-    EXPECT_EQ(alphaAt(*image, 50, 30), 0);    // the content covers the lower half only
+    EXPECT_EQ(surfaceAlpha(*image, 2, 2), 0);      // outside the left half circle
+    EXPECT_EQ(surfaceAlpha(*image, 97, 2), 0);     // and the right one
+    EXPECT_EQ(surfaceAlpha(*image, 1, 24), 255);   // the circle reaches the left edge at mid height
+    EXPECT_EQ(surfaceAlpha(*image, 50, 1), 255);   // the straight bottom edge
+    EXPECT_EQ(surfaceAlpha(*image, 50, 30), 0);    // the content covers the lower half only
 }
 
 TEST(GraphicObjectRendering, DashedOutlineFollowsItsStrokeType)
@@ -149,7 +149,7 @@ TEST(GraphicObjectRendering, DashedOutlineFollowsItsStrokeType)
                                                                                         nullptr);
     std::string bottom;
     for (int x = 11; x < 29; ++x)
-        bottom += alphaAt(*image, x, 10) > 128 ? '#' : '.';
+        bottom += surfaceAlpha(*image, x, 10) > 128 ? '#' : '.';
     EXPECT_EQ(bottom, "####..####..####..");
 }
 
@@ -161,8 +161,8 @@ TEST(GraphicObjectRendering, TransparentObjectFadesAsOnePicture)
     BlackContentRendering::make(f)->drawInContextOriginRenderOptionsRenderingDelegate(image.get(), {0, 0}, 0x1,
                                                                                         nullptr);
     // Content over fill is as faint as the fill alone, in the content's colour.
-    EXPECT_TRUE(near(pixelAt(*image, 50, 10), {0, 0, 0, 128}));
-    EXPECT_TRUE(near(pixelAt(*image, 50, 40), {255, 0, 0, 128}));
+    EXPECT_TRUE(near(surfacePixel(*image, 50, 10), {0, 0, 0, 128}));
+    EXPECT_TRUE(near(surfacePixel(*image, 50, 40), {255, 0, 0, 128}));
 }
 
 TEST(GraphicObjectRendering, DarkAppearanceConvertsFillAndOutline)
@@ -179,11 +179,11 @@ TEST(GraphicObjectRendering, DarkAppearanceConvertsFillAndOutline)
         auto swatch = pf::GraphicsContext::createImage(1, 1);
         VXFColorSetFillIn(swatch.get(), color->fColorForDarkModeForForeground(true, foreground));
         swatch->fillRect({{0, 0}, {1, 1}});
-        return pixelAt(*swatch, 0, 0);
+        return surfacePixel(*swatch, 0, 0);
     };
-    EXPECT_TRUE(near(pixelAt(*image, 10, 10), expected(f.fillColor.get(), false)));
-    EXPECT_TRUE(near(pixelAt(*image, 0, 10), expected(f.lineColor.get(), true)));
-    EXPECT_FALSE(near(pixelAt(*image, 10, 10), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(surfacePixel(*image, 10, 10), expected(f.fillColor.get(), false)));
+    EXPECT_TRUE(near(surfacePixel(*image, 0, 10), expected(f.lineColor.get(), true)));
+    EXPECT_FALSE(near(surfacePixel(*image, 10, 10), {255, 255, 255, 255}));
 }
 
 TEST(GraphicObjectRendering, AsAGlyphItDrawsOnlyWithMarkupAtItsVerticalPosition)
@@ -193,12 +193,12 @@ TEST(GraphicObjectRendering, AsAGlyphItDrawsOnlyWithMarkupAtItsVerticalPosition)
     VXStrikeGlyph glyph;
     auto image = pf::GraphicsContext::createImage(40, 40);
     rendering->drawGlyphs(&glyph, 1, {10, 20}, image.get(), false, 1, 0, 0, 0, 0x1, nullptr);
-    EXPECT_EQ(alphaAt(*image, 12, 19), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 12, 19), 0);
     rendering->drawGlyphs(&glyph, 1, {10, 20}, image.get(), false, 1, 0, 0, 0, 0x5, nullptr);
-    EXPECT_EQ(alphaAt(*image, 10, 17), 255);   // the bottom is 3 below the baseline
-    EXPECT_EQ(alphaAt(*image, 10, 16), 0);
-    EXPECT_EQ(alphaAt(*image, 10, 26), 255);
-    EXPECT_EQ(alphaAt(*image, 10, 27), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 10, 17), 255);   // the bottom is 3 below the baseline
+    EXPECT_EQ(surfaceAlpha(*image, 10, 16), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 10, 26), 255);
+    EXPECT_EQ(surfaceAlpha(*image, 10, 27), 0);
 }
 
 TEST(GraphicObjectRendering, BadFramesAreLoggedAndDrawNothing)
@@ -210,7 +210,7 @@ TEST(GraphicObjectRendering, BadFramesAreLoggedAndDrawNothing)
         ->drawInContextOriginRenderOptionsRenderingDelegate(image.get(), {0, 0}, 0x1, nullptr);
     BlackContentRendering::make(frame({-4, 5}, 1, 2))
         ->drawInContextOriginRenderOptionsRenderingDelegate(image.get(), {0, 0}, 0x1, nullptr);
-    EXPECT_EQ(alphaAt(*image, 1, 1), 0);
+    EXPECT_EQ(surfaceAlpha(*image, 1, 1), 0);
     EXPECT_TRUE(image->ok());
     EXPECT_EQ(log.lines().size(), 2);
     EXPECT_FALSE(VXGraphicObjectRendering::initWithGraphicObject(nullptr));

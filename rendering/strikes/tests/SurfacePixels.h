@@ -15,7 +15,7 @@ namespace surface_pixels {
 using RGBA = std::array<int, 4>;
 
 // The pixel whose square starts at (x, y) of the y-up space.
-inline RGBA pixelAt(pf::GraphicsContext& image, int x, int y)
+inline RGBA surfacePixel(pf::GraphicsContext& image, int x, int y)
 {
     cairo_surface_t* surface = cairo_get_target(image.cairoContext());
     cairo_surface_flush(surface);
@@ -27,7 +27,7 @@ inline RGBA pixelAt(pf::GraphicsContext& image, int x, int y)
     return {unpremultiply(p[2]), unpremultiply(p[1]), unpremultiply(p[0]), alpha};
 }
 
-inline int alphaAt(pf::GraphicsContext& image, int x, int y) { return pixelAt(image, x, y)[3]; }
+inline int surfaceAlpha(pf::GraphicsContext& image, int x, int y) { return surfacePixel(image, x, y)[3]; }
 
 // Whether two colours differ by at most the tolerance in every channel.
 inline bool near(const RGBA& a, const RGBA& b, int tolerance = 2)
