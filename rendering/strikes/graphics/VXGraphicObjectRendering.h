@@ -37,7 +37,7 @@ public:
     VXColor* frameLineColor() const { return frameLineColor_.get(); }
     VXFillType* fillType() const { return fillType_.get(); }
     VXColor* fillColor() const { return fillColor_.get(); }
-    bool adjustLineToFit() const { return adjustLineToFit_; }
+    bool adjustLineToFit() override { return adjustLineToFit_; }
     double alpha() const { return alpha_; }
     uint64_t runtimeID() const { return runtimeID_; }
     // How far the object's bottom stands above the baseline (negative: below).
