@@ -1,7 +1,8 @@
 #pragma once
 // What drawing asks of the view's owner while it draws: the options of the
-// document view and of printing, and the colour of a change author. Drawing
-// goes on with neutral answers when there is no delegate. Fonts draw the
+// document view and of printing, the colour of a change author, the
+// comments to mark up, and the owner's own drawing around each box of text.
+// Drawing goes on with neutral answers when there is no delegate. Fonts draw the
 // marks of invisible characters from the view options, so the interface
 // lives here, below the strikes that pass it down.
 
