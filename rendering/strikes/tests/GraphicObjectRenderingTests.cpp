@@ -3,6 +3,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "typesetting/glyphs/VXGGGlyph.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,34 @@ TEST(GraphicObjectRendering, StandsInALineAsOneGlyphOfItsFrameWithOutline)
     uint32_t script = 7;
     EXPECT_EQ(BlackContentRendering::make(frame({1, 1}, 0, 0))->glypherFlags(&script), 1u);
     EXPECT_EQ(script, 0u);
+}
+
+TEST(GraphicObjectRendering, TakesItsFrameFromTheGraphicObject)
+{
+    VXGraphicObject::Values values;
+    values.frameSize = {40, 30};
+    values.frameStrokeType = VXStrokeType::strokeTypeWithValue(3);
+    values.frameLineWidth = 4;
+    values.frameCornerRadius = 6;
+    values.frameLineColor = VXColor::initWithSRGBRedGreenBlueAlpha(0, 1, 0, 1);
+    values.fillType = VXFillType::fillTypeWithValue(1);
+    values.fillColor = VXColor::initWithSRGBRedGreenBlueAlpha(0, 0, 1, 1);
+    values.adjustLineToFit = true;
+    values.verticalPosition = -2;
+    values.alpha = 0.25;
+    const auto image = VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, values, 77);
+    const auto rendering = VXGraphicObjectRendering::initWithGraphicObject(image.get());
+    EXPECT_EQ(rendering->frameSize().width, 40);
+    EXPECT_EQ(rendering->frameStrokeType()->value(), 3);
+    EXPECT_EQ(rendering->frameLineWidth(), 4);
+    EXPECT_EQ(rendering->frameCornerRadius(), 6);
+    EXPECT_EQ(rendering->frameLineColor(), values.frameLineColor.get());
+    EXPECT_EQ(rendering->fillColor(), values.fillColor.get());
+    EXPECT_TRUE(rendering->adjustLineToFit());
+    EXPECT_EQ(rendering->verticalPosition(), -2);
+    EXPECT_EQ(rendering->alpha(), 0.25);
+    EXPECT_EQ(rendering->runtimeID(), 77u);
+    EXPECT_EQ(rendering->boundsWithBleed().height, 34);
 }
 
 TEST(GraphicObjectRendering, FillContentAndOutlineInTheirPlaces)
