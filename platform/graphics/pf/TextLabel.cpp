@@ -75,7 +75,21 @@ void addRunAttributes(PangoAttrList* list, const TextLabel::Run& run, guint star
         pango_attr_foreground_alpha_new(colourWord(run.rgba[3])),
     };
     pango_font_description_free(font);
-    for (PangoAttribute* attribute : attributes) {
+    std::vector<PangoAttribute*> all(std::begin(attributes), std::end(attributes));
+    if (run.underline != TextLabel::Run::Underline::None)
+        all.push_back(pango_attr_underline_new(run.underline == TextLabel::Run::Underline::Double
+                                                   ? PANGO_UNDERLINE_DOUBLE
+                                                   : PANGO_UNDERLINE_SINGLE));
+    if (run.strikethrough)
+        all.push_back(pango_attr_strikethrough_new(TRUE));
+    if (run.overline)
+        all.push_back(pango_attr_overline_new(PANGO_OVERLINE_SINGLE));
+    if (run.hasBackground) {
+        all.push_back(pango_attr_background_new(colourWord(run.backgroundRGBA[0]), colourWord(run.backgroundRGBA[1]),
+                                                colourWord(run.backgroundRGBA[2])));
+        all.push_back(pango_attr_background_alpha_new(colourWord(run.backgroundRGBA[3])));
+    }
+    for (PangoAttribute* attribute : all) {
         attribute->start_index = startByte;
         attribute->end_index = endByte;
         pango_attr_list_insert(list, attribute);

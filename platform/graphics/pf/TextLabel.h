@@ -32,6 +32,13 @@ public:
         bool italic = false;
         double size = 12;
         double rgba[4] = {0, 0, 0, 1};
+        // Lines along the text, in its colour.
+        enum class Underline { None, Single, Double } underline = Underline::None;
+        bool strikethrough = false;
+        bool overline = false;
+        // A background behind the run's characters, when given.
+        bool hasBackground = false;
+        double backgroundRGBA[4] = {0, 0, 0, 0};
     };
     // Alignment relative to the base direction: the start is the right side
     // of a right-to-left label.

@@ -59,7 +59,15 @@ QString labelText(const pf::AttributedString* string)
     return text;
 }
 
-pf::TextLabel::Run runOfAttributes(const pf::Dictionary* attributes, pf::Range range, bool dark)
+// Bits of a line type: under, across and above the text; doubled.
+enum : int32_t {
+    kLineUnder = 0x1,
+    kLineAcross = 0x2,
+    kLineAbove = 0x4,
+    kLineDouble = 0x10,
+};
+
+pf::TextLabel::Run runOfAttributes(const pf::Dictionary* attributes, pf::Range range, bool dark, bool backgrounds)
 {
     pf::TextLabel::Run run;
     run.start = int(range.location);
@@ -72,6 +80,18 @@ pf::TextLabel::Run runOfAttributes(const pf::Dictionary* attributes, pf::Range r
     run.family = kVXInterfaceFontFamily;
     const VXFColor fill = effective->fillColor();
     writeRGBA(dark ? VXFColorConvertToDarkMode(fill, true) : fill, run.rgba);
+    const int32_t lines = effective->lineType();
+    if (lines & kLineUnder)
+        run.underline = (lines & kLineDouble) ? pf::TextLabel::Run::Underline::Double
+                                              : pf::TextLabel::Run::Underline::Single;
+    run.strikethrough = lines & kLineAcross;
+    run.overline = lines & kLineAbove;
+    // A solid background, as the strikes draw it.
+    if (backgrounds && effective->backgroundType() == 1) {
+        const VXFColor background = effective->backgroundColor();
+        run.hasBackground = true;
+        writeRGBA(dark ? VXFColorConvertToDarkMode(background, false) : background, run.backgroundRGBA);
+    }
     return run;
 }
 
@@ -91,14 +111,14 @@ pf::TextLabel::Alignment labelAlignment(int32_t alignment)
 
 // The drawable string set by the label; width 0 sets each paragraph on one line.
 std::unique_ptr<pf::TextLabel> labelOfDrawable(const pf::AttributedString* drawable, double width, bool dark,
-                                               bool ellipsize)
+                                               bool ellipsize, bool backgrounds = false)
 {
     const QString text = labelText(drawable);
     std::vector<pf::TextLabel::Run> runs;
     const pf::Range all{0, uint64_t(text.size())};
     if (all.length > 0)
         drawable->enumerateAttributesInRangeOptionsUsingBlock(all, 0, [&](pf::Dictionary* attributes, pf::Range r, bool*) {
-            runs.push_back(runOfAttributes(attributes, r, dark));
+            runs.push_back(runOfAttributes(attributes, r, dark, backgrounds));
         });
     pf::TextLabel::Layout layout;
     if (drawable->length() > 0) {
@@ -251,7 +271,8 @@ void drawAsTarsinStringInRectContextDarkMode(const pf::AttributedString* string,
     const auto drawable = drawableTarsinString(string);
     if (!context || !isDrawable(drawable))
         return;
-    labelOfDrawable(drawable.get(), rect.size.width, darkMode, false)
+    // Backgrounds first, then the text: both come with the label.
+    labelOfDrawable(drawable.get(), rect.size.width, darkMode, false, true)
         ->draw(context, {rect.origin.x, rect.origin.y + rect.size.height});
 }
 

@@ -1,6 +1,7 @@
 #include "rendering/strikes/drawing/VXStringDrawing.h"
 #include "rendering/strikes/tests/SurfacePixels.h"
 
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
@@ -170,6 +171,35 @@ TEST_F(StringDrawing, DrawableStringCompletesWhatItLacks)
     drawAsTarsinStringInRectContext(pf::AttributedString::create("a b").get(), {{5, 0}, {90, 35}}, withSpace.get());
     EXPECT_EQ(paintedBounds(*withTab).size.width, paintedBounds(*withSpace).size.width);
     EXPECT_GT(paintedBounds(*withTab).size.width, 5);
+}
+
+TEST_F(StringDrawing, BackgroundsAndLinesOfTheStylesAreDrawn)
+{
+    const auto plain = tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign("HHHH", 20, false, nullptr, false, 0);
+    auto styled = plain->mutableCopy();
+    const pf::Range all{0, plain->length()};
+    styled->addAttributeValueRange(kCharacterBackgroundTypeKey, pf::Ref<pf::Object>(VXFillType::fillTypeWithValue(1)), all);
+    styled->addAttributeValueRange(kCharacterBackgroundColorKey,
+                                   pf::Ref<pf::Object>(VXColor::initWithSRGBRedGreenBlueAlpha(1, 1, 0, 1)), all);
+    styled->addAttributeValueRange(kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)), all);
+    const pf::Rect rect{{10, 10}, {200, 40}};
+    auto image = pf::GraphicsContext::createImage(220, 60);
+    drawAsTarsinStringInRectContext(styled.get(), rect, image.get());
+    // Above the capitals, inside the line: the background alone.
+    const pf::Size size = sizeAsTarsinString(styled.get());
+    EXPECT_TRUE(near(surfacePixel(*image, 20, int(50 - size.height * 0.1)), {255, 255, 0, 255}));
+    // The underline runs under the letters, below the flat bottoms of the H's.
+    auto bare = pf::GraphicsContext::createImage(220, 60), lined = pf::GraphicsContext::createImage(220, 60);
+    auto underlinedOnly = plain->mutableCopy();
+    underlinedOnly->addAttributeValueRange(kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)), all);
+    drawAsTarsinStringInRectContext(plain.get(), rect, bare.get());
+    drawAsTarsinStringInRectContext(underlinedOnly.get(), rect, lined.get());
+    const pf::Rect letters = paintedBounds(*bare), withLine = paintedBounds(*lined);
+    EXPECT_LT(withLine.origin.y, letters.origin.y - 0.5);
+    // A cut single line draws no backgrounds.
+    auto cut = pf::GraphicsContext::createImage(220, 60);
+    drawAsTarsinStringInSingleLineAndTruncateIfNeededInRectContext(styled.get(), rect, cut.get());
+    EXPECT_EQ(surfaceAlpha(*cut, 20, int(50 - size.height * 0.1)), 0);
 }
 
 TEST_F(StringDrawing, SingleLineIsCutToTheRectangleWithAnEllipsis)
