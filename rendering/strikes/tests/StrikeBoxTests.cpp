@@ -1,6 +1,7 @@
 #include "rendering/strikes/box/VXStrikeBox.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
+#include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 #include "rendering/strikes/tests/StrikeTestSupport.h"
@@ -9,6 +10,10 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +273,68 @@ TEST_F(StrikeBox, RevisionBarsStandLeftOfTheBoxEvenWhenItsTextIsNotDrawn)
         EXPECT_TRUE(near(surfacePixel(*image, 94, 280), c.marks.size() > 1 ? strongColour : weakColour));
         EXPECT_TRUE(near(surfacePixel(*image, 93, 275), c.marks.size() > 1 ? strongColour : weakColour));
     }
+}
+
+TEST_F(StrikeBox, PdfDestinationsOfItsTextLandWhereTheTextStands)
+{
+    // A line of a plain character and a live locator's text, 20 wide.
+    VXGlyphGenerator* locatorGlyphs = GG_Alloc();
+    VXGlyphRunAttributes run{};
+    GRA_FillDefaultAttributes(&run, VXFontMetrics{10, 3, 0, 2, 1, 5});
+    GG_StartNewRun(locatorGlyphs, run);
+    for (int i = 0; i < 2; ++i) {
+        VXGGGlyph g{};
+        g.fGlyphGlypher = font.get();
+        g.fGlyphScale = 12;
+        g.fGlyphX.fFloat = 10;
+        g.fGlyphCharacterCount = 1;
+        g.fGlyphOffset = uint64_t(i);
+        GG_AppendGlyph(locatorGlyphs, g);
+    }
+    auto locator = VXLiveLocatorStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelLiveLocator(
+        locatorGlyphs, 1, 0, VXLiveLocator::initWithDisplayTextTargetIdentifier("12", "chapter-2").get());
+    // Line finishing marks a line holding destinations; only such lines pass the call on.
+    VXGlyphGenerator* outer = GG_Alloc();
+    GG_StartNewRun(outer, run);
+    for (auto [glypher, advance] : {std::pair<VXGlypher*, double>{font.get(), 10}, {locator.get(), 20}}) {
+        VXGGGlyph g{};
+        g.fGlyphGlypher = glypher;
+        g.fGlyphScale = 12;
+        g.fGlyphX.fFloat = advance;
+        g.fGlyphCharacterCount = 1;
+        g.fGlyphOffset = glypher == font.get() ? 0 : 1;
+        GG_AppendGlyph(outer, g);
+    }
+    uint64_t characters = 0;
+    std::vector<pf::Ref<VXStrike>> words = GG_MakeRunStrikes(outer, &characters);
+    GG_Dispose(outer);
+    VXLineStrikeSetup setup;
+    setup.logicalRange = pf::makeRange(0, characters);
+    setup.lineSpacingNumber = 1.0;
+    setup.lineFlags = VXLineFlagsPDFAnchors;
+    auto line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+    line->layout();
+    auto box = VXStrikeBox::initWithBoxStrikesFlags({{100, 200}, {300, 100}}, line, 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("box.pdf");
+    auto pdf = pf::GraphicsContext::createPDF(path, 400, 400);
+    box->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pdf.get(), {0, 0}, nullptr);
+    pdf->fillRect({{0, 0}, {1, 1}});
+    ASSERT_TRUE(pdf->finish());
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--json", path});
+    qpdf.waitForFinished(30000);
+    const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression("\"u:chapter-2\",\\s*\\[\\s*\"[^\"]+\",\\s*\"/XYZ\",\\s*([-\\d.]+),\\s*([-\\d.]+)")
+            .match(json);
+    ASSERT_TRUE(m.hasMatch()) << json.toStdString();
+    // The locator's line stands on the outer line's baseline.
+    const double baseline = 200 + line->origin().y + line->baseline();
+    VXLineStrike* own = locator->strike();
+    EXPECT_NEAR(m.captured(1).toDouble(), 110, 0.01);
+    EXPECT_NEAR(m.captured(2).toDouble(), baseline - own->baseline() + own->advance().height, 0.01);
 }
 
 TEST_F(StrikeBox, EmptyBoxStillTellsTheOwnerAndAnswersZeros)
