@@ -1,6 +1,8 @@
 #include "rendering/strikes/box/VXStrikeBox.h"
 
 #include "rendering/strikes/colours/VXRenderingColors.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphers/VXInlineTextSegmentGlypher.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
@@ -187,7 +189,7 @@ VXTextLocationEdge VXStrikeBox::textLocationEdgeAtPoint(pf::Point point)
 }
 
 VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point point,
-                                                                      VXStrikeContainer** mostDeepContainer)
+                                                                      pf::Object** mostDeepContainer)
 {
     const pf::Point local = pixelToLocalPixel(point);
     if (mostDeepContainer)
@@ -201,7 +203,7 @@ VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point 
     const bool insideBox = pf::rectContainsPoint({pf::ZeroPoint, box_.size}, local);
     VXTextLocationEdge found = notFound();
     if (leaf && leaf->glypher())
-        found = deepHitTestGlypherAtOffset(leaf->glypher(), d, hit, insideBox, leaf->logicalLength(),
+        found = deepHitTestGlypherAtOffset(leaf->glypher(), d, hit, insideBox, leaf->logicalLength(), local,
                                            mostDeepContainer);
     if (!VXTextLocationNotFound(found.location))
         return found;
@@ -211,8 +213,8 @@ VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point 
 }
 
 VXTextLocationEdge VXStrikeBox::deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
-                                                           bool insideBox, uint64_t strikeLength,
-                                                           VXStrikeContainer** mostDeepContainer)
+                                                           bool insideBox, uint64_t strikeLength, pf::Point local,
+                                                           pf::Object** mostDeepContainer)
 {
     if (mostDeepContainer)
         *mostDeepContainer = this;
@@ -222,10 +224,12 @@ VXTextLocationEdge VXStrikeBox::deepHitTestGlypherAtOffset(VXGlypher* glypher, u
         // A click on the segment's end belongs to the segment: from its start.
         if (!hit.leadingEdge)
             d = d + 1 >= strikeLength ? d + 1 - strikeLength : 0;
+        if (auto* container = dynamic_cast<VXInlineStrikeContainer*>(segment))
+            return deepHitTestInlineContainer(container, d, strikeLength, local, mostDeepContainer);
         const uint64_t o = segment->offsetInModel();
         const uint64_t inText = d >= o ? d - o : 0;
-        // Segments whose containers are still to come (autotitles, citations,
-        // hyperlinks, references, story points) give the plain location.
+        // Segments whose renderings are still to come (hyperlinks,
+        // references, story points) give the plain location.
         if (dynamic_cast<VXTableFormulaStrikeContainer*>(segment))
             return inlineEdge(kILT_TableFormula, 0, inText);
         return notFound();
@@ -240,6 +244,33 @@ VXTextLocationEdge VXStrikeBox::deepHitTestGlypherAtOffset(VXGlypher* glypher, u
     if (typeid(*glypher) == typeid(VXNoteSymbolGlypher))
         return inlineEdge(kILT_NoteReference, side, d);
     return notFound();
+}
+
+// An autotitle's or a citation's text: the point is handed to the container
+// relative to where its segment stands in the line.
+VXTextLocationEdge VXStrikeBox::deepHitTestInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
+                                                           uint64_t strikeLength, pf::Point local,
+                                                           pf::Object** mostDeepContainer)
+{
+    const uint64_t o = container->offsetInModel();
+    const uint64_t inText = d >= o ? d - o : 0;
+    auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(container);
+    auto* citation = dynamic_cast<VXCitationStrikeContainer*>(container);
+    if (!autotitle && !citation)
+        return notFound();
+    VXCharacterEdge inner = VXCharacterEdgeMake(pf::NotFound, true);
+    if (!autotitle || autotitle->hasTitle()) {
+        const std::vector<pf::Rect> rects = selectionRects({d, strikeLength}, false, false);
+        const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+        inner = container->hitTestContainer({local.x - origin.x, local.y - origin.y}, true);
+    }
+    if (mostDeepContainer)
+        *mostDeepContainer = container;
+    if (autotitle)
+        return VXTextLocationEdgeMake(VXTextLocationMakeAutotitle(inText, inner.offset), inner.leadingEdge);
+    return VXTextLocationEdgeMake(
+        VXTextLocationMakeByMakingInline(kILT_Citation, inner.offset, VXTextLocationMakePlain(inText)),
+        inner.leadingEdge);
 }
 
 void VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,

@@ -21,6 +21,7 @@
 #include <vector>
 
 class VXGlypher;
+class VXInlineStrikeContainer;
 
 // Flag: the box's text may hold comments (annotation markup is asked for).
 inline constexpr uint8_t VXStrikeBoxMayContainAnnotations = 0x1;
@@ -71,10 +72,10 @@ public:
     VXCharacterEdge hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const override;
     VXCharacterEdge hitTestContainerPoint(pf::Point point) const override;
     // The location a point of the owner's space names, looking into the
-    // inline objects it falls on; the deepest container hit is stored
-    // through the out-pointer when one is given.
-    VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point,
-                                                             VXStrikeContainer** mostDeepContainer);
+    // inline objects it falls on; the deepest container hit (this box, or
+    // the inline container of an autotitle's or a citation's text) is
+    // stored through the out-pointer when one is given.
+    VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point, pf::Object** mostDeepContainer);
     VXTextLocationEdge textLocationEdgeAtPoint(pf::Point point);
 
     void renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,
@@ -103,8 +104,11 @@ public:
 
 private:
     VXTextLocationEdge deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
-                                                  bool insideBox, uint64_t strikeLength,
-                                                  VXStrikeContainer** mostDeepContainer);
+                                                  bool insideBox, uint64_t strikeLength, pf::Point local,
+                                                  pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
+                                                  uint64_t strikeLength, pf::Point local,
+                                                  pf::Object** mostDeepContainer);
     std::vector<pf::Rect> selectionRects(pf::Range range, bool leadingEdge, bool unifyHeight) const;
 
     uint8_t flags_;

@@ -1,5 +1,6 @@
 #include "rendering/strikes/box/VXStrikeBox.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
 #include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
@@ -127,7 +128,7 @@ TEST_F(StrikeBox, PointsOfThePageFindCharactersAndCarets)
     const double top = 300, lineHeight = box->strikes()->advance().height / 2;
     // The left part of the third character of the first line, then of the second line.
     const pf::Point first{100 + 22, top - lineHeight / 2}, second{100 + 22, top - lineHeight * 1.5};
-    VXStrikeContainer* deepest = nullptr;
+    pf::Object* deepest = nullptr;
     const VXTextLocationEdge a = box->deepHitTestContainerMostDeepContainer(first, &deepest);
     EXPECT_EQ(deepest, box.get());
     EXPECT_TRUE(VXTextLocationIsPlainLocation(a.location));
@@ -182,6 +183,51 @@ TEST_F(StrikeBox, DeepHitTestLooksIntoTheInlineObjectUnderThePoint)
         EXPECT_EQ(edge.location.rootOffset, c.root);
         EXPECT_EQ(edge.location.offsetInInline, c.inlineOffset);
     }
+}
+
+TEST_F(StrikeBox, DeepHitTestEntersTheTextOfAnAutotitle)
+{
+    // The autotitle's own text: three characters, 10 wide each.
+    VXGlyphGenerator* title = GG_Alloc();
+    VXGlyphRunAttributes run{};
+    GRA_FillDefaultAttributes(&run, VXFontMetrics{10, 3, 0, 2, 1, 5});
+    GG_StartNewRun(title, run);
+    for (int i = 0; i < 3; ++i) {
+        VXGGGlyph g{};
+        g.fGlyphGlypher = font.get();
+        g.fGlyphScale = 12;
+        g.fGlyphX.fFloat = 10;
+        g.fGlyphCharacterCount = 1;
+        g.fGlyphOffset = uint64_t(i);
+        GG_AppendGlyph(title, g);
+    }
+    // Its title counts from the segment's first glyph, at model offset 1.
+    auto autotitle = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(title, 1, 0, pf::makeRange(1, 4), "", nullptr,
+                                                                          7, nullptr, 0);
+    auto line = lineOf({{font.get()}, {autotitle.get(), 30}, {font.get()}}, 0);
+    auto box = VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {100, line->advance().height}}, line, 0);
+    const double y = line->advance().height / 2;
+    struct Case {
+        double x;
+        uint64_t inlineOffset;
+        bool leading;
+    };
+    // Inside the second character of the title; at the title's end, which
+    // still belongs to it.
+    for (const Case& c : {Case{22, 1, true}, Case{38, 3, false}}) {
+        SCOPED_TRACE(c.x);
+        pf::Object* deepest = nullptr;
+        const VXTextLocationEdge edge = box->deepHitTestContainerMostDeepContainer({c.x, y}, &deepest);
+        EXPECT_EQ(edge.location.inlineLocationType, kILT_Autotitle);
+        EXPECT_EQ(edge.location.rootOffset, 0u);   // the autotitle's offset less its model offset (1)
+        EXPECT_EQ(edge.location.offsetInInline, c.inlineOffset);
+        EXPECT_EQ(edge.leadingEdge, c.leading);
+        EXPECT_EQ(deepest, autotitle.get());
+    }
+    // The plain characters beside it stay plain.
+    pf::Object* deepest = nullptr;
+    EXPECT_EQ(box->deepHitTestContainerMostDeepContainer({43, y}, &deepest).location.inlineLocationType, kILT_None);
+    EXPECT_EQ(deepest, box.get());
 }
 
 TEST_F(StrikeBox, RenderingTellsTheOwnerAndDrawsItsMarkup)
