@@ -13,6 +13,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -149,9 +150,14 @@ pf::Point VXStrikeBox::getGlyphOriginAtOffset(uint64_t offset) const
 bool VXStrikeBox::pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
                                                     VXTextLocation location) const
 {
-    // The locations inside tables and inline objects are answered by their
-    // renderings; the plain ones by the line they stand in.
-    if (!VXTextLocationIsPlainLocation(location) || VXTextLocationNotFound(location))
+    // The locations inside inline objects are answered by their renderings
+    // (those of tables and text boxes are still to come); the plain ones by
+    // the line they stand in.
+    if (VXTextLocationNotFound(location))
+        return false;
+    if (location.inlineLocationType == kILT_Autotitle || location.inlineLocationType == kILT_Citation)
+        return !location.inTableCell && caretInInlineContainer(point, descent, ascent, location);
+    if (!VXTextLocationIsPlainLocation(location))
         return false;
     const pf::Range caret{location.rootOffset, 0};
     const std::vector<pf::Rect> unified = selectionRects(caret, true, true);
@@ -167,6 +173,86 @@ bool VXStrikeBox::pointDescentAscentForTextLocation(pf::Point* point, double* de
     if (ascent)
         *ascent = pf::maxY(u) - b.origin.y;
     return true;
+}
+
+namespace {
+
+// The glypher of the glyph run at the offset, when it is an inline container.
+VXInlineStrikeContainer* inlineContainerAt(VXStrike* strikes, uint64_t offset, VXStrike** leafOut = nullptr)
+{
+    auto* leaf = strikes ? dynamic_cast<VXCGStrike*>(strikes->strikeAtOffset(offset)) : nullptr;
+    if (leafOut)
+        *leafOut = leaf;
+    return leaf ? dynamic_cast<VXInlineStrikeContainer*>(leaf->glypher()) : nullptr;
+}
+
+// Whether two segments show parts of the same inline: the same autotitle
+// (by its identification) or the very same citation object.
+bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
+{
+    if (auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(a)) {
+        auto* other = dynamic_cast<VXAutotitleStrikeContainer*>(b);
+        return other && other->autotitleIdentification() == autotitle->autotitleIdentification();
+    }
+    if (auto* citation = dynamic_cast<VXCitationStrikeContainer*>(a)) {
+        auto* other = dynamic_cast<VXCitationStrikeContainer*>(b);
+        return other && other->citation() == citation->citation();
+    }
+    return false;
+}
+
+} // namespace
+
+uint64_t VXStrikeBox::findInlineEndOffset(uint64_t offset) const
+{
+    VXStrike* leaf = nullptr;
+    VXInlineStrikeContainer* first = inlineContainerAt(strikes_.get(), offset, &leaf);
+    if (!first || !leaf || (!dynamic_cast<VXAutotitleStrikeContainer*>(first)
+                            && !dynamic_cast<VXCitationStrikeContainer*>(first)))
+        return offset;
+    uint64_t end = offset + leaf->logicalLength();
+    while (end < logicalEnd()) {
+        VXStrike* next = nullptr;
+        VXInlineStrikeContainer* following = inlineContainerAt(strikes_.get(), end, &next);
+        if (!following || !next || next->logicalLength() == 0 || !sameInline(first, following))
+            break;
+        end += next->logicalLength();
+    }
+    return end;
+}
+
+// An autotitle's or a citation's text may be cut over lines: the segment
+// whose part of the text holds the location answers, moved to where it stands.
+bool VXStrikeBox::caretInInlineContainer(pf::Point* point, double* descent, double* ascent,
+                                         VXTextLocation location) const
+{
+    const uint64_t start = std::max(location.rootOffset, logicalOffset());
+    const uint64_t end = findInlineEndOffset(start);
+    if (start >= end)
+        return false;
+    const uint64_t inlineOffset = location.offsetInInline;
+    for (uint64_t at = start; at < end;) {
+        VXStrike* leaf = nullptr;
+        VXInlineStrikeContainer* segment = inlineContainerAt(strikes_.get(), at, &leaf);
+        if (!segment || !leaf || leaf->logicalLength() == 0)
+            return false;
+        const pf::Range shown = segment->containerLogicalRange();
+        if (shown.location > inlineOffset)
+            return false;
+        if (pf::locationInRange(inlineOffset, shown)) {
+            pf::Point inner;
+            if (!segment->pointDescentAscentForTextLocation(&inner, descent, ascent,
+                                                            VXTextLocationMakePlain(inlineOffset)))
+                return false;
+            const std::vector<pf::Rect> rects = selectionRects({at, 1}, true, false);
+            const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+            if (point)
+                *point = {inner.x + origin.x, inner.y + origin.y};
+            return true;
+        }
+        at += leaf->logicalLength();
+    }
+    return false;
 }
 
 VXCharacterEdge VXStrikeBox::hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const

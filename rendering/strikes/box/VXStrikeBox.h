@@ -60,6 +60,10 @@ public:
                                                                      int64_t* lengthCorrection) const override;
     uint64_t lineIndexForOffset(uint64_t offset) const override;
     VXLineStrike* lineStrikeForLineIndex(uint64_t index) const override;
+    // The end of the autotitle's or citation's text that starts at the offset,
+    // over every strike line breaking cut it into; other offsets come back
+    // unchanged.
+    uint64_t findInlineEndOffset(uint64_t offset) const;
 
     // Box-local rectangles.
     std::optional<std::vector<pf::Rect>> getSelectionRectsForRangeLeadingEdgeUnifyHeight(
@@ -110,6 +114,7 @@ private:
                                                   uint64_t strikeLength, pf::Point local,
                                                   pf::Object** mostDeepContainer);
     std::vector<pf::Rect> selectionRects(pf::Range range, bool leadingEdge, bool unifyHeight) const;
+    bool caretInInlineContainer(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const;
 
     uint8_t flags_;
     pf::Rect box_;

@@ -230,6 +230,59 @@ TEST_F(StrikeBox, DeepHitTestEntersTheTextOfAnAutotitle)
     EXPECT_EQ(deepest, box.get());
 }
 
+TEST_F(StrikeBox, AnAutotitleCutOverTwoLinesIsOneInline)
+{
+    // Each segment shows two characters of the title, 10 wide each.
+    auto segment = [&](uint64_t lineStart) {
+        VXGlyphGenerator* title = GG_Alloc();
+        VXGlyphRunAttributes run{};
+        GRA_FillDefaultAttributes(&run, VXFontMetrics{10, 3, 0, 2, 1, 5});
+        GG_StartNewRun(title, run);
+        for (int i = 0; i < 2; ++i) {
+            VXGGGlyph g{};
+            g.fGlyphGlypher = font.get();
+            g.fGlyphScale = 12;
+            g.fGlyphX.fFloat = 10;
+            g.fGlyphCharacterCount = 1;
+            g.fGlyphOffset = uint64_t(i);
+            GG_AppendGlyph(title, g);
+        }
+        auto container = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(title, 1, 0, pf::makeRange(1, 4), "",
+                                                                              nullptr, 7, nullptr, 0);
+        container->setLineStartOffset(lineStart);
+        return container;
+    };
+    auto first = segment(1), second = segment(3);
+    auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(
+        {lineOf({{font.get()}, {first.get(), 20}}, 0), lineOf({{second.get(), 20}, {font.get()}}, 2)}, {0, 4});
+    cluster->layout();
+    auto box = VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {100, cluster->advance().height}}, cluster, 0);
+    EXPECT_EQ(box->findInlineEndOffset(1), 3u);
+    EXPECT_EQ(box->findInlineEndOffset(0), 0u);
+    EXPECT_EQ(box->findInlineEndOffset(3), 3u);
+
+    // Carets inside the title: its second character in the first line, its
+    // fourth in the second line.
+    const double lineHeight = cluster->advance().height / 2;
+    struct Case {
+        uint64_t inlineOffset;
+        double x, lineBottom;
+    };
+    for (const Case& c : {Case{1, 20, lineHeight}, Case{3, 10, 0}}) {
+        SCOPED_TRACE(c.inlineOffset);
+        pf::Point caret{-1, -1};
+        double descent = 0, ascent = 0;
+        ASSERT_TRUE(box->pointDescentAscentForTextLocation(&caret, &descent, &ascent,
+                                                           VXTextLocationMakeAutotitle(1, c.inlineOffset)));
+        EXPECT_NEAR(caret.x, c.x, 1e-9);
+        EXPECT_GE(caret.y, c.lineBottom - 1e-9);
+        EXPECT_LT(caret.y, c.lineBottom + lineHeight);
+        EXPECT_GT(descent + ascent, 0);
+    }
+    // A place the title does not reach.
+    EXPECT_FALSE(box->pointDescentAscentForTextLocation(nullptr, nullptr, nullptr, VXTextLocationMakeAutotitle(1, 9)));
+}
+
 TEST_F(StrikeBox, RenderingTellsTheOwnerAndDrawsItsMarkup)
 {
     auto box = twoLineBox(VXStrikeBoxMayContainAnnotations);
