@@ -65,6 +65,27 @@ function(tarsin_apply_common target)
   endif()
 endfunction()
 
+# tarsin_filter_below_folder(<list var> <regexes>)
+# Drops the files whose path below the calling folder matches one of the
+# regexes.
+function(tarsin_filter_below_folder list_var patterns)
+  set(kept)
+  foreach(path IN LISTS ${list_var})
+    file(RELATIVE_PATH below ${CMAKE_CURRENT_SOURCE_DIR} ${path})
+    set(below "/${below}")
+    set(dropped FALSE)
+    foreach(pattern IN LISTS patterns)
+      if(below MATCHES "${pattern}")
+        set(dropped TRUE)
+      endif()
+    endforeach()
+    if(NOT dropped)
+      list(APPEND kept ${path})
+    endif()
+  endforeach()
+  set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tarsin_add_library(<name> DEPENDS <libs...> [INCLUDE_DIRS <dirs...>] [EXCLUDE <regex...>]
 #                    [FOLDERS <subfolders...>])
 # Sources: every .cpp below the calling folder except tests/ and testing/.
@@ -88,12 +109,12 @@ function(tarsin_add_library name)
     list(APPEND sources ${root_sources})
     list(APPEND headers ${root_headers})
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "/(tests|testing|generator|tools)/")
-  list(FILTER headers EXCLUDE REGEX "/(tests|testing|generator|tools)/")
-  foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
-    list(FILTER headers EXCLUDE REGEX "${pattern}")
-  endforeach()
+  # Patterns match the path below the calling folder (with a leading "/"),
+  # never the folders above it: a clone under /work/main or /tmp/tests must
+  # build the same files as any other.
+  set(patterns "/(tests|testing|generator|tools)/" ${ARG_EXCLUDE})
+  tarsin_filter_below_folder(sources "${patterns}")
+  tarsin_filter_below_folder(headers "${patterns}")
   list(TRANSFORM ARG_INCLUDE_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE include_dirs)
   if(NOT sources)
     # A folder whose code has not come yet still makes a (empty) library.

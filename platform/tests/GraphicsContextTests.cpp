@@ -2,6 +2,7 @@
 #include "pf/GraphicsContext.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cairo.h>
@@ -141,6 +142,101 @@ TEST(GraphicsContext, PixelsImagesClipsAndScale)
     target->drawImageOf(*image, {{0, 0}, {4, 4}});
     EXPECT_EQ(pixel(*target, 0, 0), (std::array<int, 4>{255, 255, 255, 255}));
     EXPECT_EQ(pixel(*target, 4, 0)[3], 0);   // clipped away
+}
+
+} // namespace
+
+namespace {
+
+TEST(GraphicsContext, TransparencyLayerFadesOverlapsTogether)
+{
+    // Two overlapping opaque squares at alpha 0.5: drawn one by one the
+    // overlap is darker than either; drawn in a layer it is not.
+    for (const bool layered : {false, true}) {
+        auto image = pf::GraphicsContext::createImage(40, 10);
+        image->setAlpha(0.5);
+        if (layered)
+            image->beginTransparencyLayer();
+        image->setFillColor(0, 0, 0, 1);
+        image->fillRect({{0, 0}, {20, 10}});
+        image->fillRect({{10, 0}, {20, 10}});
+        if (layered)
+            image->endTransparencyLayer();
+        image->fillRect({{35, 0}, {2, 10}});   // the alpha stays in force after the layer
+        SCOPED_TRACE(layered);
+        EXPECT_NEAR(pixel(*image, 5, 5)[3], 128, 1);
+        EXPECT_NEAR(pixel(*image, 15, 5)[3], layered ? 128 : 191, 1);
+        EXPECT_NEAR(pixel(*image, 35, 5)[3], 128, 1);
+    }
+}
+
+TEST(GraphicsContext, ArcToPointRoundsTheCornerAndClipsToThePath)
+{
+    // A 20 × 20 square at (5, 5) with every corner rounded by 8.
+    auto image = pf::GraphicsContext::createImage(30, 30);
+    image->beginPath();
+    image->moveTo({15, 5});
+    image->addArcToPoint({25, 5}, {25, 25}, 8);
+    image->addArcToPoint({25, 25}, {5, 25}, 8);
+    image->addArcToPoint({5, 25}, {5, 5}, 8);
+    image->addArcToPoint({5, 5}, {25, 5}, 8);
+    image->closePath();
+    image->saveGState();
+    image->clipToPath();
+    const pf::Rect clip = image->clipBounds();
+    EXPECT_NEAR(clip.origin.x, 5, 1e-6);
+    EXPECT_NEAR(clip.size.height, 20, 1e-6);
+    image->setFillColor(0, 0, 0, 1);
+    image->fillRect({{0, 0}, {30, 30}});
+    image->restoreGState();
+    EXPECT_EQ(image->clipBounds().size.width, 30);
+    // Rows count from the top; (6, 6) of the y-up space is row 23.
+    EXPECT_EQ(pixel(*image, 6, 23)[3], 0);     // cut away by the bottom-left arc
+    EXPECT_EQ(pixel(*image, 23, 6)[3], 0);     // and by the top-right one
+    EXPECT_EQ(pixel(*image, 15, 6)[3], 255);   // the straight edge is kept
+    EXPECT_EQ(pixel(*image, 8, 21)[3], 255);   // inside the arc's circle
+    // Points on one line give a plain line to the corner.
+    image->beginPath();
+    image->moveTo({0, 0});
+    image->addArcToPoint({10, 0}, {20, 0}, 5);
+    image->lineTo({10, 10});
+    EXPECT_TRUE(image->ok());
+}
+
+TEST(GraphicsContext, LinearGradientRunsBetweenItsEndsOnly)
+{
+    auto image = pf::GraphicsContext::createImage(40, 4);
+    pf::GraphicsContext::GradientStop red{0, {1, 0, 0, 1}}, blue{1, {0, 0, 1, 1}};
+    image->drawLinearGradient({10, 2}, {30, 2}, {red, blue});
+    EXPECT_EQ(pixel(*image, 5, 1)[3], 0);
+    EXPECT_EQ(pixel(*image, 35, 1)[3], 0);
+    const auto start = pixel(*image, 10, 1), middle = pixel(*image, 20, 1), end = pixel(*image, 29, 1);
+    EXPECT_GT(start[0], 240);
+    EXPECT_NEAR(middle[0], 128, 8);
+    EXPECT_NEAR(middle[2], 128, 8);
+    EXPECT_GT(end[2], 240);
+}
+
+TEST(GraphicsContext, NamedDestinationsReachThePdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dest.pdf");
+    auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+    pdf->setPDFDestination("chapter's-end", {{20, 30}, {50, 10}});
+    pdf->setPDFDestination("", {{0, 0}, {1, 1}});   // no name: nothing
+    pdf->fillRect({{0, 0}, {1, 1}});
+    ASSERT_TRUE(pdf->finish());
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--json", path});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+    EXPECT_TRUE(json.contains("chapter's-end")) << json.left(2000).toStdString();
+    // The destination is the rectangle's top left: x 20, y 40 from the bottom.
+    EXPECT_TRUE(json.contains(QRegularExpression("\"/XYZ\",\\s*20,\\s*40,"))) << json.toStdString();
+    // An image ignores destinations.
+    auto image = pf::GraphicsContext::createImage(4, 4);
+    image->setPDFDestination("x", {{0, 0}, {1, 1}});
+    EXPECT_TRUE(image->ok());
 }
 
 } // namespace

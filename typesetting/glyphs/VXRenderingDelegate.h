@@ -1,12 +1,26 @@
 #pragma once
 // What drawing asks of the view's owner while it draws: the options of the
-// document view and of printing, and the colour of a change author. Drawing
-// goes on with neutral answers when there is no delegate. Fonts draw the
+// document view and of printing, the colour of a change author, the
+// comments to mark up, and the owner's own drawing around each box of text.
+// Drawing goes on with neutral answers when there is no delegate. Fonts draw the
 // marks of invisible characters from the view options, so the interface
 // lives here, below the strikes that pass it down.
 
+#include "pf/Geometry.h"
+#include "pf/Array.h"
+#include "pf/GraphicsContext.h"
+#include "pf/Object.h"
+
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+// A range of a box's text under a comment, with the author colour value
+// (0 to 5) of the comment's author.
+struct VXAnnotationMarkupRange {
+    pf::Range range;
+    int32_t authorColor = 0;
+};
 
 class VXRenderingDelegate {
 public:
@@ -22,6 +36,40 @@ public:
     {
         (void)authorID;
         return std::nullopt;
+    }
+
+    // Around the drawing of each box of text (a strike container): its text
+    // range and how many characters of its text its owner hides before it.
+    virtual void willRenderContainerWithRangeContainerOffsetCorrection(pf::Range range, int64_t correction)
+    {
+        (void)range, (void)correction;
+    }
+    virtual void didRenderContainer() {}
+    // The commented ranges of the container's text to mark up.
+    virtual std::vector<VXAnnotationMarkupRange> annotationLevelsForObject(pf::Object* container)
+    {
+        (void)container;
+        return {};
+    }
+    // The owner's drawing behind and over the container's text (selection,
+    // marked text, editor marks), in the container's space.
+    virtual void drawBackgroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
+                                                             uint32_t renderOptions)
+    {
+        (void)container, (void)context, (void)renderOptions;
+    }
+    virtual void drawForegroundForObjectContextRenderOptions(pf::Object* container, pf::GraphicsContext* context,
+                                                             uint32_t renderOptions)
+    {
+        (void)container, (void)context, (void)renderOptions;
+    }
+    // The owner's own cursor and tooltip zones over an object (objects of
+    // the view's zone classes), the translation moving the object's space
+    // into the view's.
+    virtual void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                             pf::Point translation)
+    {
+        (void)zones, (void)object, (void)translation;
     }
 };
 

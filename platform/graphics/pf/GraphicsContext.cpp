@@ -76,6 +76,7 @@ void GraphicsContext::saveGState()
     std::copy(fill_, fill_ + 4, state.fill);
     std::copy(stroke_, stroke_ + 4, state.stroke);
     state.textMode = textMode_;
+    state.alpha = alpha_;
     savedStates_.push_back(state);
     cairo_save(cr_);
 }
@@ -89,6 +90,7 @@ void GraphicsContext::restoreGState()
     std::copy(state.fill, state.fill + 4, fill_);
     std::copy(state.stroke, state.stroke + 4, stroke_);
     textMode_ = state.textMode;
+    alpha_ = state.alpha;
     cairo_restore(cr_);
 }
 void GraphicsContext::translate(double x, double y) { cairo_translate(cr_, x, y); }
@@ -105,8 +107,11 @@ void GraphicsContext::setStrokeColor(double red, double green, double blue, doub
     stroke_[0] = red, stroke_[1] = green, stroke_[2] = blue, stroke_[3] = alpha;
 }
 
-void GraphicsContext::useFill() { cairo_set_source_rgba(cr_, fill_[0], fill_[1], fill_[2], fill_[3]); }
-void GraphicsContext::useStroke() { cairo_set_source_rgba(cr_, stroke_[0], stroke_[1], stroke_[2], stroke_[3]); }
+void GraphicsContext::useFill() { cairo_set_source_rgba(cr_, fill_[0], fill_[1], fill_[2], fill_[3] * alpha_); }
+void GraphicsContext::useStroke()
+{
+    cairo_set_source_rgba(cr_, stroke_[0], stroke_[1], stroke_[2], stroke_[3] * alpha_);
+}
 
 void GraphicsContext::fillRect(const Rect& rect)
 {
@@ -235,6 +240,145 @@ void GraphicsContext::clipToRect(const Rect& rect)
     cairo_clip(cr_);
 }
 
+Rect GraphicsContext::clipBounds() const
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    return {{std::min(x1, x2), std::min(y1, y2)}, {std::fabs(x2 - x1), std::fabs(y2 - y1)}};
+}
+
+void GraphicsContext::setAlpha(double alpha)
+{
+    alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    useFill();
+}
+
+void GraphicsContext::beginTransparencyLayer()
+{
+    layerAlphas_.push_back(alpha_);
+    cairo_push_group(cr_);
+    alpha_ = 1;
+    useFill();
+}
+
+void GraphicsContext::endTransparencyLayer()
+{
+    if (layerAlphas_.empty())
+        return;
+    alpha_ = layerAlphas_.back();
+    layerAlphas_.pop_back();
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, alpha_);
+    useFill();
+}
+
+void GraphicsContext::beginPath() { cairo_new_path(cr_); }
+
+void GraphicsContext::addRect(const Rect& rect)
+{
+    cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+void GraphicsContext::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise)
+{
+    if (!(radius >= 0) || !std::isfinite(radius))
+        return;
+    // Cairo's angles grow from +x towards +y of the current space, which in
+    // the y-up space is counter-clockwise.
+    if (clockwise)
+        cairo_arc_negative(cr_, center.x, center.y, radius, startAngle, endAngle);
+    else
+        cairo_arc(cr_, center.x, center.y, radius, startAngle, endAngle);
+}
+
+void GraphicsContext::addArcToPoint(Point p1, Point p2, double radius)
+{
+    if (!cairo_has_current_point(cr_)) {
+        cairo_move_to(cr_, p1.x, p1.y);
+        return;
+    }
+    double x0 = 0, y0 = 0;
+    cairo_get_current_point(cr_, &x0, &y0);
+    // Unit vectors from the corner back to the current point and on to p2.
+    double ax = x0 - p1.x, ay = y0 - p1.y, bx = p2.x - p1.x, by = p2.y - p1.y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (!(radius > 0) || la == 0 || lb == 0 || std::fabs(cross) < 1e-9 * la * lb) {
+        cairo_line_to(cr_, p1.x, p1.y);
+        return;
+    }
+    ax /= la, ay /= la, bx /= lb, by /= lb;
+    const double angle = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0));   // between the two sides
+    const double tangent = radius / std::tan(angle / 2);
+    const double toCentre = radius / std::sin(angle / 2);
+    double mx = ax + bx, my = ay + by;
+    const double lm = std::hypot(mx, my);
+    mx /= lm, my /= lm;
+    const Point t1{p1.x + ax * tangent, p1.y + ay * tangent};
+    const Point t2{p1.x + bx * tangent, p1.y + by * tangent};
+    const Point c{p1.x + mx * toCentre, p1.y + my * toCentre};
+    cairo_line_to(cr_, t1.x, t1.y);
+    const double a1 = std::atan2(t1.y - c.y, t1.x - c.x), a2 = std::atan2(t2.y - c.y, t2.x - c.x);
+    // Travelling towards p1 and turning to p2: a left turn (towards growing
+    // angles) when the turn's cross product is positive.
+    const bool leftTurn = (-ax) * by - (-ay) * bx > 0;
+    if (leftTurn)
+        cairo_arc(cr_, c.x, c.y, radius, a1, a2);
+    else
+        cairo_arc_negative(cr_, c.x, c.y, radius, a1, a2);
+}
+
+void GraphicsContext::fillAndStrokePath()
+{
+    useFill();
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_fill_preserve(cr_);
+    strokePath();
+}
+
+void GraphicsContext::clipToPath()
+{
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+}
+
+void GraphicsContext::drawLinearGradient(Point from, Point to, const std::vector<GradientStop>& stops)
+{
+    if (stops.empty() || (from.x == to.x && from.y == to.y))
+        return;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
+    for (const GradientStop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(pattern, stop.offset, stop.rgba[0], stop.rgba[1], stop.rgba[2],
+                                          stop.rgba[3] * alpha_);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    cairo_set_source(cr_, pattern);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
+    useFill();
+}
+
+bool GraphicsContext::isPDF() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
+
+void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
+{
+    if (!isPDF() || name.isEmpty())
+        return;
+    QString quoted = name;
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    // Cairo places a destination in the page's own space (y down from the top).
+    double x = rect.origin.x, y = rect.origin.y + rect.size.height;
+    cairo_user_to_device(cr_, &x, &y);
+    const QByteArray attributes = QStringLiteral("name='%1' x=%2 y=%3")
+                                      .arg(quoted)
+                                      .arg(x, 0, 'f', 3)
+                                      .arg(y, 0, 'f', 3)
+                                      .toUtf8();
+    cairo_tag_begin(cr_, CAIRO_TAG_DEST, attributes.constData());
+    cairo_tag_end(cr_, CAIRO_TAG_DEST);
+}
+
 Size GraphicsContext::deviceScale() const
 {
     double xx = 1, xy = 0, yx = 0, yy = 1;
@@ -246,7 +390,7 @@ Size GraphicsContext::deviceScale() const
 namespace {
 
 // Paints a surface of width × height pixels over the rectangle of a y-up space.
-void paintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const Rect& rect)
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const Rect& rect, double alpha)
 {
     if (width <= 0 || height <= 0 || !(rect.size.width > 0) || !(rect.size.height > 0))
         return;
@@ -258,7 +402,7 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, 
     cairo_scale(cr, rect.size.width / width, -rect.size.height / height);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_paint(cr);
+    cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
 
@@ -271,7 +415,7 @@ void GraphicsContext::drawPixels(const uint8_t* pixels, int width, int height, i
     cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32,
                                                                    width, height, bytesPerRow);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
-        paintSurface(cr_, surface, width, height, rect);
+        paintSurface(cr_, surface, width, height, rect, alpha_);
     cairo_surface_destroy(surface);
 }
 
@@ -281,7 +425,7 @@ void GraphicsContext::drawImageOf(const GraphicsContext& image, const Rect& rect
         return;
     cairo_surface_flush(image.surface_);
     paintSurface(cr_, image.surface_, cairo_image_surface_get_width(image.surface_),
-                 cairo_image_surface_get_height(image.surface_), rect);
+                 cairo_image_surface_get_height(image.surface_), rect, alpha_);
 }
 
 void GraphicsContext::endPage()

@@ -87,6 +87,46 @@ public:
 
     // Clipping to a rectangle (until the state is restored).
     void clipToRect(const Rect& rect);
+    // The bounds of the clip in the current space (the whole surface when unclipped).
+    Rect clipBounds() const;
+
+    // Framed objects, markers and gradients.
+    // Opacity of everything drawn from now on (fills, strokes, glyphs,
+    // pictures and transparency layers), saved with the state.
+    void setAlpha(double alpha);
+    // What is drawn between begin and end is composited as one picture with
+    // the opacity in force at begin, so overlapping parts do not show through
+    // each other; inside the layer the opacity starts at 1.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    // Drops the current path.
+    void beginPath();
+    void addRect(const Rect& rect);
+    // A circular arc from the start angle to the end angle (radians, from the
+    // positive x axis, counter-clockwise unless clockwise), joined to the
+    // current point by a line.
+    void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+    // The corner of the current point, p1 and p2 rounded with the radius: a
+    // line towards p1 up to where the arc touches it, then the arc up to
+    // where it touches the line towards p2. A plain line to p1 when the
+    // three points lie on one line or the radius is 0.
+    void addArcToPoint(Point p1, Point p2, double radius);
+    // Fills the path, then strokes it; consumes the path.
+    void fillAndStrokePath();
+    // Intersects the clip with the path (non-zero winding); consumes the path.
+    void clipToPath();
+    // A colour along a linear gradient: offset 0 at its start, 1 at its end.
+    struct GradientStop {
+        double offset = 0;
+        double rgba[4] = {0, 0, 0, 1};
+    };
+    // Paints the clip with an sRGB gradient along from→to, interpolated
+    // between the stops; nothing is painted before from or beyond to.
+    void drawLinearGradient(Point from, Point to, const std::vector<GradientStop>& stops);
+    // A named PDF destination at the top left of the rectangle (PDF only;
+    // images ignore it).
+    void setPDFDestination(const QString& name, const Rect& rect);
+    bool isPDF() const;
     // How many device pixels one unit of the current space covers, along x
     // and along y (both positive; a flipped axis counts as its size).
     Size deviceScale() const;
@@ -125,12 +165,15 @@ private:
     double height_;
     bool finished_ = false;
     double fill_[4] = {0, 0, 0, 1};
+    double alpha_ = 1;
+    std::vector<double> layerAlphas_;
     double stroke_[4] = {0, 0, 0, 1};
     TextMode textMode_ = TextMode::Fill;
     struct SavedState {
         double fill[4];
         double stroke[4];
         TextMode textMode;
+        double alpha;
     };
     std::vector<SavedState> savedStates_;
     QByteArray pendingText_;

@@ -1,0 +1,10 @@
+#pragma once
+// A stretch of text with tracked changes, marked by a bar in the margin;
+// strong and weak bars have colours of their own, strong ones drawn over weak.
+
+#include "model/text/locations/VXTextLocation.h"
+
+struct VXRevisionMarkRange {
+    VXTextLocationRange range;
+    bool strong = false;
+};

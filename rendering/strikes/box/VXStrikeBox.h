@@ -1,0 +1,136 @@
+#pragma once
+// One strike tree placed in a rectangle: the text of a page column, a note
+// frame, a header or footer, a cell, a text box, an interface field. The box
+// answers the questions of views and editors about its text (hit tests,
+// selection rectangles, caret positions) and draws what belongs to the text
+// as a whole: revision bars in the margin, comment markup, and the hooks
+// through which the editor draws selections and marks behind and over it.
+//
+// The tree hangs from the top of the box: its origin is box-local, and it
+// keeps its distance from the top when the box grows.
+
+#include "rendering/strikes/base/VXStrike.h"
+#include "rendering/strikes/box/VXRevisionMarkRange.h"
+#include "rendering/strikes/box/VXStrikeContainer.h"
+
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "pf/Object.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXGlypher;
+class VXInlineStrikeContainer;
+
+// Flag: the box's text may hold comments (annotation markup is asked for).
+inline constexpr uint8_t VXStrikeBoxMayContainAnnotations = 0x1;
+
+// The margin where a box's revision bars stand: 7 points left of it, 2 wide.
+pf::Rect RevisionMarksRect(const pf::Rect& rect);
+
+class VXStrikeBox : public pf::Object, public VXStrikeContainer {
+public:
+    // The strike tree (none for an empty box) hangs from the box's top.
+    static pf::Ref<VXStrikeBox> initWithBoxStrikesFlags(const pf::Rect& box, pf::Ref<VXStrike> strikes, uint8_t flags);
+    VXStrikeBox(const pf::Rect& box, pf::Ref<VXStrike> strikes, uint8_t flags);
+
+    uint8_t flags() const { return flags_; }
+    const pf::Rect& box() const { return box_; }
+    VXStrike* strikes() const { return strikes_.get(); }
+    void setBoxOrigin(pf::Point origin) { box_.origin = origin; }
+    // The text keeps its distance from the top.
+    void setBoxHeight(double height);
+    // Lowers the height when the given one is smaller; nothing moves.
+    void limitBoxHeight(double height);
+    pf::Point pixelToLocalPixel(pf::Point point) const;
+    pf::Rect refreshingBounds() const;
+    // Characters of the text that the owner hides before the box's first one.
+    virtual int64_t containerOffsetCorrection() const { return 0; }
+
+    VXAffineTransform contentTransform() const override;
+    pf::Point getOrigin() const override { return box_.origin; }
+    pf::Size getBounds() const override { return box_.size; }
+    uint64_t logicalOffset() const override;
+    uint64_t logicalLength() const override;
+    pf::Range logicalRange() const override;
+    uint64_t logicalEnd() const { return logicalOffset() + logicalLength(); }
+    VXStrike* strikeAtOffset(uint64_t offset) const override;
+    VXLineStrike* lineStrikeAtOffsetOffsetCorrectionLengthCorrection(uint64_t offset, int64_t* offsetCorrection,
+                                                                     int64_t* lengthCorrection) const override;
+    uint64_t lineIndexForOffset(uint64_t offset) const override;
+    VXLineStrike* lineStrikeForLineIndex(uint64_t index) const override;
+    // The end of the autotitle's or citation's text that starts at the offset,
+    // over every strike line breaking cut it into; other offsets come back
+    // unchanged.
+    uint64_t findInlineEndOffset(uint64_t offset) const;
+
+    // Box-local rectangles.
+    std::optional<std::vector<pf::Rect>> getSelectionRectsForRangeLeadingEdgeUnifyHeight(
+        pf::Range range, bool leadingEdge, bool unifyHeight) const override;
+    pf::Rect refreshRectForRange(pf::Range range) const override;
+    pf::Point getGlyphOriginAtOffset(uint64_t offset) const override;
+    bool pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
+                                           VXTextLocation location) const override;
+
+    VXCharacterEdge hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const override;
+    VXCharacterEdge hitTestContainerPoint(pf::Point point) const override;
+    // The location a point of the owner's space names, looking into the
+    // inline objects it falls on; the deepest container hit (this box, or
+    // the inline container of an autotitle's or a citation's text) is
+    // stored through the out-pointer when one is given.
+    VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point, pf::Object** mostDeepContainer);
+    VXTextLocationEdge textLocationEdgeAtPoint(pf::Point point);
+
+    void renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,
+                                                           uint32_t renderOptions,
+                                                           VXRenderingDelegate* delegate) override;
+    // Keeps the ranges when there are any.
+    void setRevisionMarkRanges(const std::vector<VXRevisionMarkRange>& ranges);
+    const std::vector<VXRevisionMarkRange>& revisionMarkRanges() const { return revisionMarkRanges_; }
+    // Draws the bars of one strength in box-local space; true when a range
+    // of the other strength was passed over.
+    bool drawRevisionMarksContextStrongRenderOptions(pf::GraphicsContext* context, bool strong,
+                                                     uint32_t renderOptions);
+    void drawAnnotationMarkupBackgroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+                                              pf::GraphicsContext* context, uint32_t renderOptions);
+    void drawAnnotationMarkupForegroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+                                              pf::GraphicsContext* context, uint32_t renderOptions);
+    void setDrawingAttchment(VXStrikeContainerDrawingAttachment* attachment) override { attachment_ = attachment; }
+
+    // The translation moves from the box's owner to the page.
+    void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                        pf::Point translation,
+                                                                        VXRenderingDelegate* delegate);
+    void clearSpellingMarksRendering();
+
+    const char* className() const override { return "VXStrikeBox"; }
+
+private:
+    VXTextLocationEdge deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
+                                                  bool insideBox, uint64_t strikeLength, pf::Point local,
+                                                  pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
+                                                  uint64_t strikeLength, pf::Point local,
+                                                  pf::Object** mostDeepContainer);
+    std::vector<pf::Rect> selectionRects(pf::Range range, bool leadingEdge, bool unifyHeight) const;
+    bool caretInInlineContainer(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const;
+
+    uint8_t flags_;
+    pf::Rect box_;
+    pf::Ref<VXStrike> strikes_;
+    std::vector<VXRevisionMarkRange> revisionMarkRanges_;
+    VXStrikeContainerDrawingAttachment* attachment_ = nullptr;
+};
+
+// The text of a page column.
+class VXMainColumnStrikeBox : public VXStrikeBox {
+public:
+    using VXStrikeBox::VXStrikeBox;
+    static pf::Ref<VXMainColumnStrikeBox> initWithBoxStrikesFlags(const pf::Rect& box, pf::Ref<VXStrike> strikes,
+                                                                  uint8_t flags)
+    {
+        return pf::make<VXMainColumnStrikeBox>(box, std::move(strikes), flags);
+    }
+    const char* className() const override { return "VXMainColumnStrikeBox"; }
+};
