@@ -17,6 +17,8 @@ namespace {
 // lines on a long text.
 constexpr uint64_t kPassesPerProgressReport = 513;
 constexpr uint32_t kKeepWholeParagraph = 255;
+// Far more passes than refusals and wrapped objects can take at one place.
+constexpr uint64_t kPassesWithoutProgressAllowed = 100000;
 
 bool isTableLineNotEndingItsTable(uint32_t flags)
 {
@@ -93,12 +95,25 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     reloadKeepOptions_ = true;
 
     uint64_t passes = 0;
+    uint64_t passesWithoutProgress = 0;
+    uint64_t furthest = 0;
     while (mainLogicalOffset_ < textLength_) {
         if (progress && ++passes == kPassesPerProgressReport) {
             passes = 0;
             progress->updatePhaseProgress(100.0 * double(mainLogicalOffset_) / double(textLength_));
         }
         layoutOnePass();
+        // Refusals and lines of no text (below a wrapped object) make no
+        // progress for a while; a provider that answers lines of nothing
+        // again and again must not hold the flow for ever.
+        if (mainLogicalOffset_ > furthest) {
+            furthest = mainLogicalOffset_;
+            passesWithoutProgress = 0;
+        } else if (++passesWithoutProgress > kPassesWithoutProgressAllowed) {
+            VXLog_imp(1, "VXNewLayoutEngine: no progress at offset %lu; the rest of the text is left out",
+                      static_cast<unsigned long>(mainLogicalOffset_));
+            break;
+        }
     }
     finishRun();
     if (progress)

@@ -124,7 +124,9 @@ pf::Ref<VXNoteStream> exactStream(const QString& name, int32_t position, int32_t
     auto stream = VXNoteStream::initWithNameNoteStyle(name, style.get());
     stream->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(position)),
                                kNotePositionTypeOverride);
-    stream->setAttributeForKey(pf::Ref<pf::Object>(pf::num(splitting)), kNoteSplittingPermission);
+    stream->setAttributeForKey(
+        pf::Ref<pf::Object>(VXNoteSplittingPermission::noteSplittingPermissionWithValue(splitting)),
+        kNoteSplittingPermission);
     stream->setAttributeForKey(pf::Ref<pf::Object>(VXNoteIndexingType::noteIndexingTypeWithValue(indexing)),
                                kIndexingTypeOverride);
     stream->setAttributeForKey(pf::Ref<pf::Object>(VXNoteSymbolSuffix::noteSymbolSuffixWithValue(0)),
@@ -369,6 +371,45 @@ TEST_F(NewLayoutEngineTest, footnotesStandWithTheirReferencesAndNotesAreNumbered
                            std::to_string(index) + " ";
             }
     EXPECT_EQ(numbers, "1:0 2:0 3:1 5:2 4:1 ");
+}
+
+// A footnote of 10 lines on line 35 of a 60-line paragraph. Split anywhere,
+// only its first line must stand with its reference: page 1 keeps lines
+// 0-35 and three note lines (612 + 24 + 3 × 17 = 687), the other seven go
+// first on page 2 (24 + 7 × 17 = 143), above nothing but room for the last
+// 24 lines. Split nowhere, the whole note (24 + 170) must come along, so
+// line 35 moves to page 2 with it.
+TEST_F(NewLayoutEngineTest, aFootnoteSplitsAsItsStreamAllows)
+{
+    struct SplitCase {
+        const char* name;
+        int32_t splitting;
+        const char* plan;
+        std::vector<uint64_t> noteLinesPerPage;
+    };
+    for (const SplitCase& c : {SplitCase{"anywhere", 2, "[36][24]", {3, 7}},
+                               SplitCase{"nowhere", 0, "[35][25]", {0, 10}}}) {
+        SCOPED_TRACE(c.name);
+        auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, c.splitting);
+        noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+            pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(),
+            nullptr, nullptr);
+        ASSERT_EQ(foot->noteSplittingPermission(), c.splitting);
+        auto note = noteOfLines(foot.get(), 10, 1);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText({{.lines = 60, .notes = {{35, note.get()}}}});
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), c.plan);
+        std::vector<uint64_t> noteLines;
+        for (uint64_t p = 0; p < pages->count(); ++p) {
+            noteLines.push_back(0);
+            if (pf::Array* frames = columnsOf(pages.get(), p)[0]->plannedNoteFrames())
+                for (const pf::Ref<pf::Object>& frame : *frames)
+                    noteLines.back() += static_cast<VXPlannedNoteFrame*>(frame.get())->countLines();
+        }
+        EXPECT_EQ(noteLines, c.noteLinesPerPage);
+    }
 }
 
 // Input no page can hold still flows to an end, with every character on a

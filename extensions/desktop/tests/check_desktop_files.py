@@ -108,8 +108,9 @@ def check_thumbnailer(prefix):
 
 def check_installed_thumbnailer_run(prefix, env, sample, folder):
     """The Exec line filled in as the thumbnail factory does, run with the
-    installed program found on PATH: a PNG within the size, or (while no page
-    layout is built in) a failure of one line that leaves no file."""
+    installed program found on PATH: a PNG within the size, or (while the
+    laid-out pages cannot be drawn yet) a failure of one line that names the
+    output and leaves no file."""
     program = shutil.which('tarsin-thumbnail', path=os.path.join(prefix, 'bin'))
     if not program:
         return ['TryExec tarsin-thumbnail is not found in the installed bin folder']
@@ -126,7 +127,7 @@ def check_installed_thumbnailer_run(prefix, env, sample, folder):
             return [f'the thumbnail is not a PNG of at most 256 pixels ({width} x {height})']
         return []
     lines = done.stderr.strip().splitlines()
-    if len(lines) != 1 or 'no page to draw' not in lines[0] or os.path.exists(output):
+    if len(lines) != 1 or output not in lines[0] or os.path.exists(output):
         return [f'the failed thumbnail run said {done.stderr!r} and left {os.listdir(folder)}']
     return []
 
