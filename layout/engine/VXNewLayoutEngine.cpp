@@ -1,0 +1,626 @@
+#include "layout/engine/VXNewLayoutEngine.h"
+
+#include "foundation/logging/VXLog.h"
+#include "layout/engine/VXEngineStateSnapshotImp.h"
+#include "layout/lines/VXLineFlags.h"
+#include "layout/lines/VXListSymbol.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+
+namespace {
+
+// Progress is told this often; reporting each line would cost more than the
+// lines on a long text.
+constexpr uint64_t kPassesPerProgressReport = 513;
+constexpr uint32_t kKeepWholeParagraph = 255;
+
+bool isTableLineNotEndingItsTable(uint32_t flags)
+{
+    return (flags & (VXLineFlagTableLine | VXLineFlagTableEnd)) == VXLineFlagTableLine;
+}
+
+bool sameZones(const VXLineWrappingZones* a, const pf::Object* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->isEqual(b);
+}
+
+} // namespace
+
+pf::Ref<VXNewLayoutEngine> VXNewLayoutEngine::initWithParameters(const VXLayoutEngineParameters& parameters)
+{
+    return pf::make<VXNewLayoutEngine>(parameters);
+}
+
+VXNewLayoutEngine::VXNewLayoutEngine(const VXLayoutEngineParameters& parameters)
+    : layoutOwner_(parameters.layoutOwner),
+      variableProvider_(parameters.variableProvider),
+      xrefResolver_(parameters.xrefResolver),
+      noteStreams_(parameters.noteStreams),
+      expandStoryPointsInline_(parameters.expandStoryPointsInline),
+      lineProvider_(dynamic_cast<VXLineProviderImp*>(parameters.lineProvider)),
+      columnProvider_(dynamic_cast<VXColumnProviderImp*>(parameters.columnProvider)),
+      noteState_(VXNoteState::initWithStreamContainer(parameters.noteStreams))
+{
+    if (!lineProvider_ || !columnProvider_)
+        VXLog_imp(1, "VXNewLayoutEngine: the line or column provider is not layout's; nothing is planned");
+}
+
+VXColumnStatus VXNewLayoutEngine::statusOf(const VXPlannedColumn* column)
+{
+    return column ? column->columnStatus() : VXColumnStatus{};
+}
+
+pf::Ref<VXEngineStateSnapshotImp> VXNewLayoutEngine::engineStateSnapshot() const
+{
+    return VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
+                                                                        lastLine_.get());
+}
+
+void VXNewLayoutEngine::setEngineStateSnapshot(VXEngineStateSnapshot* snapshot)
+{
+    if (!snapshot)
+        return;
+    if (snapshot->listStatus())
+        listStatus_ = pf::Ref<VXListStatus>(snapshot->listStatus());
+    if (snapshot->noteState())
+        noteState_ = pf::Ref<VXNoteState>(snapshot->noteState());
+    lastLine_ = pf::Ref<VXLineStrike>(dynamic_cast<VXLineStrike*>(snapshot->lastLine()));
+}
+
+// ---------------------------------------------------------------- the run
+
+void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
+{
+    if (!lineProvider_ || !columnProvider_)
+        return;
+    if (progress)
+        progress->phaseDidStart(VXLocalizedString("Rendering document..."));
+    textLength_ = lineProvider_->textLength();
+    lastKeepWithNumber_ = 0;
+    mainLogicalOffset_ = 0;
+    lastWrappableInlineOffsetPlusOne_ = 0;
+    noteState_->reset();
+    listStatus_->resetStatus();
+    lineProvider_->lineProviderStart();
+    columnProvider_->columnProviderStart(engineStateSnapshot().get());
+    lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
+    reloadKeepOptions_ = true;
+
+    uint64_t passes = 0;
+    while (mainLogicalOffset_ < textLength_) {
+        if (progress && ++passes == kPassesPerProgressReport) {
+            passes = 0;
+            progress->updatePhaseProgress(100.0 * double(mainLogicalOffset_) / double(textLength_));
+        }
+        layoutOnePass();
+    }
+    finishRun();
+    if (progress)
+        progress->phaseDidFinish();
+}
+
+pf::Ref<VXLineStrike> VXNewLayoutEngine::fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags)
+{
+    return lineProvider_->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        mainLogicalOffset_, noteState_.get(), lastLine_.get(), zones, columnProvider_.get(), mayBeRandom, flags);
+}
+
+double VXNewLayoutEngine::measureLine(VXLineStrike* line, VXPlannedColumn* column) const
+{
+    const VXColumnStatus status = statusOf(column);
+    return line->calcLineHeight(status.fNoteAdvance == status.fAdvance, status.fLastMainLineSpaceAfter, false);
+}
+
+pf::Ref<VXLineWrappingZones> VXNewLayoutEngine::probeZones(VXPlannedColumn* column, double height) const
+{
+    const VXColumnStatus status = statusOf(column);
+    if (!column || !status.fHasWrappingZones)
+        return nullptr;
+    return column->probeForWrappingZoneHeight(status.fAdvance - status.fNoteAdvance, height);
+}
+
+void VXNewLayoutEngine::layoutOnePass()
+{
+    VXPlannedColumn* column = columnProvider_->currentColumn();
+    pf::Ref<VXLineWrappingZones> zones = probeZones(column, 0);
+    PlacedLine placed;
+    placed.line = fetchLine(zones.get(), false, &placed.flags);
+    if (!placed.line) {
+        // The provider gave nothing: skip to the end rather than loop.
+        VXLog_imp(1, "VXNewLayoutEngine: no line at offset %lu; the rest of the text is left out",
+                  static_cast<unsigned long>(mainLogicalOffset_));
+        mainLogicalOffset_ = textLength_;
+        return;
+    }
+    if ((placed.flags & VXLineFlagWrappableInlines)
+        && handleWrappableInlines(placed.line.get(), placed.flags, mainLogicalOffset_, false))
+        return;
+
+    column = columnProvider_->currentColumn();
+    placed.height = measureLine(placed.line.get(), column);
+    const double firstHeight = placed.height;
+    if (statusOf(column).fHasWrappingZones) {
+        pf::Ref<VXLineWrappingZones> real = probeZones(column, placed.height);
+        if (!sameZones(real.get(), placed.line->wrappingZones())) {
+            placed.line = fetchLine(real.get(), false, &placed.flags);
+            placed.height = measureLine(placed.line.get(), column);
+        }
+    }
+    if (reloadKeepOptions_)
+        readKeepOptions(placed.line.get());
+    if (placed.flags & VXLineFlagRejectedTable) {
+        pf::Ref<VXLineWrappingZones> skip = handleTableWrap(column, firstHeight);
+        column = columnProvider_->currentColumn();
+        placed.line = fetchLine(skip.get(), false, &placed.flags);
+        placed.height = measureLine(placed.line.get(), column);
+    }
+    if (!pushLine(placed, column))
+        return;
+    afterLinePlaced(placed.line.get(), placed.flags);
+    handleBreaks(placed.flags);
+}
+
+void VXNewLayoutEngine::readKeepOptions(VXLineStrike* line)
+{
+    const uint32_t options = line->layoutLineKeepOptions();
+    keepFirstCount_ = options & 0xff;
+    keepLastCount_ = (options >> 8) & 0xff;
+    keepWithNumber_ = lastKeepWithNumber_;
+    lastKeepWithNumber_ = (options >> 16) & 0xff;
+    reloadKeepOptions_ = false;
+}
+
+void VXNewLayoutEngine::afterLinePlaced(VXLineStrike* line, uint32_t flags)
+{
+    lastLine_ = pf::Ref<VXLineStrike>(line);
+    mainLogicalOffset_ += line->logicalLength();
+    if (flags & VXLineFlagParagraphEnd)
+        reloadKeepOptions_ = true;
+    applyListRule(line, flags);
+}
+
+void VXNewLayoutEngine::applyListRule(VXLineStrike* line, uint32_t flags)
+{
+    if (!(flags & VXLineFlagParagraphStart))
+        return;
+    if (flags & VXLineFlagListSymbol)
+        listStatus_->stepListSymbol(dynamic_cast<VXListSymbol*>(line->listSymbol()));
+    else if (listStatus_->isDirty())
+        listStatus_->resetStatus();
+}
+
+void VXNewLayoutEngine::handleBreaks(uint32_t flags)
+{
+    if (flags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)) {
+        while (hasLeftoverNoteChunks()) {
+            flushColumn();
+            pushLeftoverNoteLines();
+        }
+        flushRangeNotes(sectionNotes_.get());
+        if (flags & VXLineFlagPageStyleBreak) {
+            flushRangeNotes(pageRangeNotes_.get());
+            balanceColumnsIfNeeded(false);
+            columnProvider_->pageStyleBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
+            noteState_->startNewPageRangeAndStoreState();
+        } else {
+            const bool continueWithPage = balanceColumnsIfNeeded(true);
+            noteState_->startNewSectionAndStoreState();
+            columnProvider_->sectionBreakEngineStateSnapshotContinueWithPage(mainLogicalOffset_,
+                                                                             engineStateSnapshot().get(),
+                                                                             continueWithPage);
+        }
+        lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
+    } else if (flags & VXLineFlagPageBreak) {
+        balanceColumnsIfNeeded(false);
+        columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
+        pushLeftoverNoteLines();
+        noteState_->startNewPageAndStoreState();
+    } else if (flags & VXLineFlagColumnBreak) {
+        if (columnProvider_->columnBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+            noteState_->startNewPageAndStoreState();
+        pushLeftoverNoteLines();
+    }
+}
+
+void VXNewLayoutEngine::finishRun()
+{
+    flushRangeNotes(sectionNotes_.get());
+    flushRangeNotes(pageRangeNotes_.get());
+    flushRangeNotes(endNotes_.get());
+    // Each flush takes at least one record or leaves a fresh, empty column
+    // that takes any record, so this ends; the bound guards against a column
+    // that refuses even then.
+    uint64_t guard = leftoverLines_->count() * 2 + 4;
+    while (hasLeftoverNoteChunks() && guard-- > 0) {
+        flushColumn();
+        pushLeftoverNoteLines();
+    }
+    if (hasLeftoverNoteChunks()) {
+        VXLog_imp(1, "VXNewLayoutEngine: %lu note chunks found no column and are left out",
+                  static_cast<unsigned long>(leftoverLines_->count()));
+        leftoverLines_->removeAllChunks();
+    }
+    balanceColumnsIfNeeded(false);
+    columnProvider_->columnProviderEnd(mainLogicalOffset_);
+    lineProvider_->lineProviderEnd();
+    lastLine_ = nullptr;
+}
+
+// ---------------------------------------------------------------- placing lines
+
+void VXNewLayoutEngine::flushColumn()
+{
+    if (columnProvider_->flushCurrentColumnEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+        noteState_->startNewPageAndStoreState();
+}
+
+bool VXNewLayoutEngine::mayTryKeepFirstOrKeepWith(uint32_t flags) const
+{
+    return (!(flags & VXLineFlagParagraphStart) && keepFirstCount_ > 1) || keepWithNumber_ != 0;
+}
+
+bool VXNewLayoutEngine::pushLine(PlacedLine& placed, VXPlannedColumn* column)
+{
+    if (placed.flags & VXLineFlagNotes)
+        return pushLineWithNotes(placed, column);
+    return pushLineWithoutNotes(placed, column);
+}
+
+VXPlannedColumn* VXNewLayoutEngine::moveToNextColumnForLine(PlacedLine& placed)
+{
+    flushColumn();
+    pushLeftoverNoteLines();
+    if (placed.line->wrappingZones())
+        return nullptr;
+    VXPlannedColumn* column = columnProvider_->currentColumn();
+    placed.height = measureLine(placed.line.get(), column);
+    if (probeZones(column, placed.height))
+        return nullptr;
+    return column;
+}
+
+bool VXNewLayoutEngine::pushLineWithoutNotes(PlacedLine& placed, VXPlannedColumn* column)
+{
+    const bool lastOfParagraph = placed.flags & VXLineFlagParagraphEnd;
+    while (statusOf(column).fAdvance > 0) {
+        const VXColumnStatus status = statusOf(column);
+        if (placed.height <= status.fHeight - status.fAdvance) {
+            if (lastOfParagraph && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column))
+                return false;
+            column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
+            return true;
+        }
+        if (mayTryKeepFirstOrKeepWith(placed.flags) && tryKeepFirstOrKeepWith(placed.line.get(), placed.flags))
+            return false;
+        column = moveToNextColumnForLine(placed);
+        if (!column)
+            return false;
+    }
+    if (!column)
+        return false;
+    const VXColumnStatus status = statusOf(column);
+    if (column->belongsToExperimentalFlachta() && placed.height > status.fHeight - status.fAdvance) {
+        columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
+        if (placed.line->wrappingZones())
+            return false;
+        column = columnProvider_->currentColumn();
+        placed.height = measureLine(placed.line.get(), column);
+        if (probeZones(column, placed.height))
+            return false;
+    } else if (lastOfParagraph && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column)) {
+        return false;
+    }
+    column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
+    return true;
+}
+
+bool VXNewLayoutEngine::notesKeepTheirNumbers(VXLineStrike* line)
+{
+    const bool same = noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), false, 0);
+    noteState_->restoreState();
+    return same;
+}
+
+bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* column)
+{
+    auto refuse = [&]() -> bool {
+        // Moves to the next column; answers whether the line may go on there.
+        if (mayTryKeepFirstOrKeepWith(placed.flags) && tryKeepFirstOrKeepWith(placed.line.get(), placed.flags))
+            return false;
+        column = moveToNextColumnForLine(placed);
+        return column && notesKeepTheirNumbers(placed.line.get());
+    };
+    {
+        const VXColumnStatus status = statusOf(column);
+        const bool fits = placed.height <= status.fHeight - status.fAdvance;
+        if ((status.fAdvance > 0 && !fits) || (hasLeftoverNoteChunks() && placed.line->hasMayNotSeparateNotes()))
+            if (!refuse())
+                return false;
+    }
+    if (!column)
+        return false;
+    double required = 0;
+    bool hasFootnotes = false, hasBottomNotes = false, hasEndnotes = false;
+    pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required,
+                                                     &hasFootnotes, &hasBottomNotes, &hasEndnotes);
+    for (;;) {
+        const VXColumnStatus status = statusOf(column);
+        if (status.fAdvance <= 0)
+            break;
+        const double footAddition = hasFootnotes && !status.fHasFootnotes ? status.fFirstFootnoteHeightAddition : 0;
+        const double bottomAddition =
+            hasBottomNotes && !status.fHasBottomNotes ? status.fFirstBottomNoteHeightAddition : 0;
+        const double notes = footAddition + required + bottomAddition;
+        if (status.fHeight - status.fAdvance >= placed.height + notes
+            && status.fMaxTotalNoteHeight >= notes + status.fNoteAdvance)
+            break;
+        if (!refuse())
+            return false;
+    }
+    if ((placed.flags & VXLineFlagParagraphEnd) && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column))
+        return false;
+    column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
+    noteState_->stepThroughNotesStampOffsetLineOffset(placed.line->lineNotes(), true, mainLogicalOffset_);
+    noteState_->storeState();
+    if (chunks)
+        pushNoteChunks(chunks.get());
+    if (hasEndnotes)
+        pushEndnotes(placed.line->lineNotes());
+    return true;
+}
+
+void VXNewLayoutEngine::takeBackNotes(const pf::Array* notes)
+{
+    if (!notes || notes->count() == 0)
+        return;
+    noteState_->stepBackThroughNotes(notes);
+    noteState_->storeState();
+    leftoverLines_->removeChunksForNotes(notes);
+}
+
+void VXNewLayoutEngine::resetListFromFirstLine(const pf::Array* lines)
+{
+    auto* first = lines && lines->count() ? dynamic_cast<VXLineStrike*>(lines->objectAtIndex(0)) : nullptr;
+    auto* symbol = first ? dynamic_cast<VXListSymbol*>(first->listSymbol()) : nullptr;
+    if (symbol)
+        listStatus_->resetFromSymbol(symbol);
+    else
+        listStatus_->resetStatus();
+}
+
+bool VXNewLayoutEngine::tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flags)
+{
+    const uint64_t index = line->layoutLineIndexInParagraph();
+    if (index >= keepWithNumber_
+        && ((flags & VXLineFlagParagraphStart) || (index >= keepFirstCount_ && keepFirstCount_ != kKeepWholeParagraph)))
+        return false;
+    VXPlannedColumn* column = columnProvider_->currentColumn();
+    if (!column)
+        return false;
+    uint64_t removed = 0;
+    bool emptied = false;
+    auto notes = pf::MutableArray::create();
+    pf::Ref<pf::Array> lines = column->pullLastParagraphNotesEmptiedColumn(&removed, notes.get(), &emptied);
+    if (!lines || lines->count() == 0)
+        return false;
+    resetListFromFirstLine(lines.get());
+    takeBackNotes(notes.get());
+    mainLogicalOffset_ -= removed;
+    column->pullWrappableInlinesAfter(mainLogicalOffset_);
+    lastWrappableInlineOffsetPlusOne_ = mainLogicalOffset_;
+    lastLine_ = pf::Ref<VXLineStrike>(column->lastLine());
+    if (emptied) {
+        columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
+        noteState_->startNewPageAndStoreState();
+    } else {
+        flushColumn();
+    }
+    pushLeftoverNoteLines();
+    reloadKeepOptions_ = true;
+    lastKeepWithNumber_ = 0;
+    return true;
+}
+
+bool VXNewLayoutEngine::tryKeepLast(VXLineStrike* line, VXPlannedColumn* column)
+{
+    const uint64_t index = line->layoutLineIndexInParagraph();
+    const uint64_t inColumn = statusOf(column).fMainFlowLineCount;
+    if (index <= inColumn || inColumn + 1 >= keepLastCount_)
+        return false;
+    const uint64_t need = keepLastCount_ - 1 - inColumn;
+    const int64_t rest = int64_t(index - inColumn) - int64_t(need);
+    const bool wholeParagraph = rest <= 0 || (keepFirstCount_ >= 2 && rest > 0 && uint64_t(rest) < keepFirstCount_);
+    bool onPreviousPage = false;
+    VXPlannedColumn* previous = columnProvider_->previousColumn(&onPreviousPage);
+    if (!previous || !(wholeParagraph ? previous->canPullLastParagraph() : previous->canPullLastLines(need)))
+        return false;
+    uint64_t removed = 0;
+    bool emptied = false, extra = false;
+    auto notes = pf::MutableArray::create();
+    pf::Ref<pf::Array> lines =
+        wholeParagraph ? previous->pullLastParagraphNotesEmptiedColumn(&removed, notes.get(), &emptied)
+                       : previous->pullLastLinesRemovedLogicalLengthNotesPulledExtraLinesEmptiedColumn(
+                             need, &removed, notes.get(), &extra, &emptied);
+    if (!lines || lines->count() == 0)
+        return false;
+    mainLogicalOffset_ -= removed;
+    uint64_t removedHere = 0;
+    if (column)
+        column->pullAllLinesNotes(&removedHere, notes.get());
+    mainLogicalOffset_ -= removedHere;
+    takeBackNotes(notes.get());
+    if (wholeParagraph || extra)
+        resetListFromFirstLine(lines.get());
+    lastLine_ = pf::Ref<VXLineStrike>(previous->lastLine());
+    if (onPreviousPage)
+        noteState_->startNewPageAndStoreState();
+    if (emptied)
+        columnProvider_->abandonPreviousColumnFlachta(engineStateSnapshot().get());
+    reloadKeepOptions_ = true;
+    lastKeepWithNumber_ = 0;
+    return true;
+}
+
+bool VXNewLayoutEngine::handleWrappableInlines(VXLineStrike* line, uint32_t flags, uint64_t lineOffset,
+                                               bool forBalancing)
+{
+    const pf::Array* inlines = line->layoutLineWrappableInlines();
+    if (!inlines)
+        return false;
+    const uint64_t startValue = lastWrappableInlineOffsetPlusOne_;
+    bool added = false;
+    for (const pf::Ref<pf::Object>& object : *inlines) {
+        auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get());
+        if (!element)
+            continue;
+        const uint64_t offset = lineOffset + element->offsetInLine();
+        if (offset < lastWrappableInlineOffsetPlusOne_)
+            continue;
+        if (forBalancing) {
+            columnProvider_->currentLayoutFlachta()->balancing_addWrappableInlineRtl(object.get(),
+                                                                                     line->layoutLineRTL());
+        } else {
+            VXPlannedColumn* column = columnProvider_->currentColumn();
+            if (!column || !column->addWrapableInlineRtl(object.get(), line->layoutLineRTL())) {
+                if (mayTryKeepFirstOrKeepWith(flags) && tryKeepFirstOrKeepWith(line, flags))
+                    return true;
+                if (added && column && statusOf(column).fAdvance > 0) {
+                    column->pullWrappableInlinesAfter(startValue);
+                    lastWrappableInlineOffsetPlusOne_ = startValue;
+                }
+                flushColumn();
+                pushLeftoverNoteLines();
+                return true;
+            }
+        }
+        lastWrappableInlineOffsetPlusOne_ = offset + 1;
+        added = true;
+    }
+    return added;
+}
+
+pf::Ref<VXLineWrappingZones> VXNewLayoutEngine::handleTableWrap(VXPlannedColumn* column,
+                                                                double rejectedTableLineAdvance)
+{
+    if (!column)
+        return nullptr;
+    VXColumnStatus status = statusOf(column);
+    const double a0 = status.fAdvance, c0 = status.fNoteAdvance;
+    VXLineStrike* last = column->lastLine();
+    if (status.fMainFlowLineCount > 0 && last && isTableLineNotEndingItsTable(last->layoutLineFlags())) {
+        pf::Ref<pf::MutableArray> notes;
+        mainLogicalOffset_ -= column->pullLastTable(&notes);
+        lastLine_ = pf::Ref<VXLineStrike>(column->lastLine());
+        takeBackNotes(notes.get());
+        status = statusOf(column);
+        const double top = status.fAdvance - status.fNoteAdvance;
+        return column->probeForExactSkipZoneAtLocationHeightBlockWouldHaveBeenTable(
+            top, a0 - c0 + rejectedTableLineAdvance - top, true);
+    }
+    return column->probeForExactSkipZoneAtLocationHeightBlockWouldHaveBeenTable(a0 - c0, rejectedTableLineAdvance,
+                                                                                 true);
+}
+
+// ---------------------------------------------------------------- balancing
+
+bool VXNewLayoutEngine::balanceColumnsIfNeeded(bool compact)
+{
+    VXPlannedFlachta* flachta = columnProvider_->currentLayoutFlachta();
+    if (!flachta)
+        return false;
+    if (flachta->canAndShouldBalanceColumns()) {
+        double height = 0;
+        const pf::Range range = flachta->getRangeOfColumnsToBalanceAndCalculateHeightUnfinishedColumn(
+            &height, columnProvider_->currentColumnIndex());
+        if (range.length > 0) {
+            const uint64_t end = mainLogicalOffset_;
+            mainLogicalOffset_ -= flachta->balancing_startAtColumnColumnHeightFlachtaEndOffset(range.location, height,
+                                                                                                end);
+            flachta->balancing_pushLeftoverNoteFrames();
+            setEngineStateSnapshot(columnProvider_->engineStateSnapshot());
+            lastWrappableInlineOffsetPlusOne_ = mainLogicalOffset_;
+            balanceFlachta(flachta, end);
+        }
+    }
+    return flachta->finalizeFlachta(compact);
+}
+
+void VXNewLayoutEngine::balanceFlachta(VXPlannedFlachta* flachta, uint64_t end)
+{
+    // A refused line moves the flachta to its next column; once it has none
+    // left the last column takes every line, so the passes end. The bound
+    // only guards against a flachta that breaks that promise.
+    uint64_t refusals = 0;
+    while (mainLogicalOffset_ < end) {
+        if (!balancingPass(flachta) && ++refusals > 4 * flachta->columnCount() + 64) {
+            VXLog_imp(1, "VXNewLayoutEngine: balancing refused the line at %lu again and again; the rest is placed unbalanced",
+                      static_cast<unsigned long>(mainLogicalOffset_));
+            break;
+        }
+    }
+    flachta->balancing_pushLeftoverEndNoteFrames();
+    lineProvider_->resetSequanceCaches();
+    flachta->balancing_finish();
+}
+
+bool VXNewLayoutEngine::balancingPass(VXPlannedFlachta* flachta)
+{
+    VXPlannedColumn* column = flachta->balancing_currentColumn();
+    const VXColumnStatus status = statusOf(column);
+    const uint64_t secondary =
+        lastLine_ && lastLine_->logicalLength() == 0 ? lastLine_->secondaryOffset() + 1 : 0;
+    pf::Ref<VXLineStrike> line(flachta->balancing_lineForOffset(VXLineOffset{mainLogicalOffset_, secondary}));
+    uint32_t flags = line ? line->layoutLineFlags() : 0;
+    double height = 0;
+    bool reused = false;
+    if (line) {
+        if ((flags & VXLineFlagWrappableInlines) && handleWrappableInlines(line.get(), flags, mainLogicalOffset_, true))
+            return true;
+        const bool noZones = !status.fHasWrappingZones && !line->wrappingZones();
+        reused = noZones
+                 || (status.fHasWrappingZones
+                     && sameZones(probeZones(column, measureLine(line.get(), column)).get(), line->wrappingZones()));
+        if (reused) {
+            const bool first = flags & VXLineFlagParagraphStart;
+            line->setIndexInParagraph(first || !lastLine_ ? 0 : lastLine_->layoutLineIndexInParagraph() + 1);
+        }
+    }
+    if (!reused) {
+        if (status.fHasWrappingZones) {
+            pf::Ref<VXLineWrappingZones> zones = probeZones(column, 0);
+            line = fetchLine(zones.get(), true, &flags);
+            if ((flags & VXLineFlagWrappableInlines)
+                && handleWrappableInlines(line.get(), flags, mainLogicalOffset_, true))
+                return true;
+            height = measureLine(line.get(), column);
+            pf::Ref<VXLineWrappingZones> real = probeZones(column, height);
+            if (!sameZones(real.get(), line->wrappingZones()))
+                line = fetchLine(real.get(), true, &flags);
+        } else {
+            line = fetchLine(nullptr, true, &flags);
+            height = measureLine(line.get(), column);
+        }
+    }
+    if (!line) {
+        mainLogicalOffset_ = textLength_;
+        return false;
+    }
+    if (flags & VXLineFlagRejectedTable) {
+        pf::Ref<VXLineWrappingZones> skip = handleTableWrap(column, height);
+        line = fetchLine(skip.get(), false, &flags);
+    }
+    if (!flachta->balancing_tryToPushLineLogicalOffsetLineFlags(line, mainLogicalOffset_, flags))
+        return false;
+    noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), true, mainLogicalOffset_);
+    noteState_->storeState();
+    applyListRule(line.get(), flags);
+    mainLogicalOffset_ += line->logicalLength();
+    lastLine_ = line;
+    return true;
+}

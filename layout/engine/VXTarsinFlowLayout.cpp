@@ -1,0 +1,60 @@
+#include "layout/engine/VXTarsinFlowLayout.h"
+
+#include "document/flow/VXLineNumberingState.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/model/VXXRefMapImp.h"
+#include "layout/engine/VXNewLayoutEngine.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/lines/VXLineProviderImp.h"
+#include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/pages/VXColumnProviderImp.h"
+#include "layout/pages/VXPageMapImp.h"
+
+const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
+{
+    static const VXTarsinFlowLayout layout;
+    return &layout;
+}
+
+void VXTarsinFlowLayout::registerShared()
+{
+    VXNoteLayoutImp::registerAsConcreteNoteClass();
+    VXFlowLayout::registerShared(sharedInstance());
+}
+
+pf::Ref<VXPageMap> VXTarsinFlowLayout::makePageMap() const { return VXPageMapImp::create(); }
+
+pf::Ref<VXAutotitleMap> VXTarsinFlowLayout::makeAutotitleMap() const { return VXAutotitleMap::create(); }
+
+// The map of cross-reference items is the maps' to build; until then the
+// flow keeps the document's plain map, which answers no item.
+pf::Ref<VXXRefMap> VXTarsinFlowLayout::makeXRefMap(const pf::Dictionary*, VXXRefMapOwner*, uint64_t) const
+{
+    return VXXRefMapImp::create();
+}
+
+pf::Ref<VXLineNumberingState> VXTarsinFlowLayout::makeLineNumberingState() const
+{
+    return VXLineNumberingState::create();
+}
+
+pf::Ref<VXLineCache> VXTarsinFlowLayout::makeLineCache(const pf::Array* plannedPages, VXTextModelDemage demage,
+                                                       VXRefreshRangeArray* refreshRanges) const
+{
+    return VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(plannedPages, demage, refreshRanges);
+}
+
+pf::Ref<VXLineProvider> VXTarsinFlowLayout::makeLineProvider(const VXLineProviderParameters& parameters) const
+{
+    return VXLineProviderImp::initWithParameters(parameters);
+}
+
+pf::Ref<VXColumnProvider> VXTarsinFlowLayout::makeColumnProvider(const VXColumnProviderParameters& parameters) const
+{
+    return VXColumnProviderImp::initWithParameters(parameters);
+}
+
+pf::Ref<VXLayoutEngine> VXTarsinFlowLayout::makeLayoutEngine(const VXLayoutEngineParameters& parameters) const
+{
+    return VXNewLayoutEngine::initWithParameters(parameters);
+}

@@ -1,0 +1,325 @@
+#include "layout/pages/VXColumnProviderImp.h"
+
+#include "foundation/logging/VXLog.h"
+#include "foundation/records/VXGeometryFunctions.h"
+#include "layout/notes/VXNoteStreamDivider.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+
+namespace {
+
+// Where a page range asks to start ("pageRangeStartOn").
+enum : int32_t { kRangeStartsOnAnyPage = 0, kRangeStartsOnOddPage = 1, kRangeStartsOnEvenPage = 2 };
+// Where a section asks to start ("sectionStartOnKey").
+enum : int32_t {
+    kSectionStartsOnSamePage = 0,
+    kSectionStartsOnNextPage = 1,
+    kSectionStartsOnNextEvenPage = 2,
+    kSectionStartsOnNextOddPage = 3,
+};
+
+// The first stream of each note position, in the container's order.
+VXNoteStream* firstStreamAtPosition(const VXNoteStreamContainer* container, int32_t position)
+{
+    if (!container || !container->streams())
+        return nullptr;
+    for (const pf::Ref<pf::Object>& object : *container->streams())
+        if (auto* stream = pf::as<VXNoteStream>(object.get()); stream && stream->notePosition() == position)
+            return stream;
+    return nullptr;
+}
+
+double dividerHeightAtPosition(const VXNoteStreamContainer* container, int32_t position)
+{
+    VXNoteStream* stream = firstStreamAtPosition(container, position);
+    return stream ? stream->dividerHeight() : 0;
+}
+
+pf::Ref<pf::Object> dividerAtPosition(const VXNoteStreamContainer* container, int32_t position, double width)
+{
+    VXNoteStream* stream = firstStreamAtPosition(container, position);
+    return stream ? pf::Ref<pf::Object>(generateDividerForFrameWidth(stream, width)) : nullptr;
+}
+
+} // namespace
+
+pf::Ref<VXColumnProviderImp> VXColumnProviderImp::initWithParameters(const VXColumnProviderParameters& parameters)
+{
+    auto provider = pf::make<VXColumnProviderImp>();
+    provider->textModel_ = parameters.textModel;
+    auto* pageMap = dynamic_cast<VXPageMapImp*>(parameters.pageMap);
+    if (!pageMap)
+        VXLog_imp(1, "VXColumnProviderImp: the page map is not layout's; pages are planned on a map of this flow only");
+    provider->pageProvider_ = VXPageProvider::initWithDocumentTextPageMapXrefResolverEditableHooterStringEditableHooterPageIndexEditableHooterIsHeaderEditableHooterHeightFloatingElementOverride(
+        parameters.textModel ? parameters.textModel->text() : nullptr, pageMap ? pageMap : VXPageMapImp::create().get(),
+        parameters.xrefResolver, parameters.editableHooterString, parameters.editableHooterPageIndex,
+        parameters.editableHooterIsHeader, parameters.editableHooterHeight,
+        dynamic_cast<const VXFloatingElementOverride*>(parameters.floatingElementOverride));
+    provider->setupDeviderHeights();
+    return provider;
+}
+
+void VXColumnProviderImp::setupDeviderHeights()
+{
+    const VXNoteStreamContainer* container = textModel_ ? textModel_->noteStreamContainer() : nullptr;
+    maxNoteHeightPercent_ = container && container->heightLimit() ? container->heightLimit()->floatValue() : 0;
+    footNoteDeviderHeight_ = dividerHeightAtPosition(container, VXNotePositionBottomOfColumn);
+    bottomNoteDeviderHeight_ = dividerHeightAtPosition(container, VXNotePositionBelowText);
+    sectionNoteDeviderHeight_ = dividerHeightAtPosition(container, VXNotePositionEndOfSection);
+    pageRangeNoteDeviderHeight_ = dividerHeightAtPosition(container, VXNotePositionEndOfPageRange);
+    documentNoteDeviderHeight_ = dividerHeightAtPosition(container, VXNotePositionEndOfDocument);
+}
+
+const pf::Dictionary* VXColumnProviderImp::textAttributesAtOffset(uint64_t offset) const
+{
+    const pf::AttributedString* text = textModel_ ? textModel_->text() : nullptr;
+    if (!text || text->length() == 0)
+        return nullptr;
+    return text->attributesAtIndex(std::min<uint64_t>(offset, text->length() - 1), nullptr);
+}
+
+VXPlannedPageImp* VXColumnProviderImp::pageBefore(const VXPlannedPageImp* page) const
+{
+    const uint64_t index = plannedPages_->indexOfObjectIdenticalTo(page);
+    return index != pf::NotFound && index > 0 ? static_cast<VXPlannedPageImp*>(plannedPages_->objectAtIndex(index - 1))
+                                              : nullptr;
+}
+
+// ---- pages, sections and flachtas
+
+void VXColumnProviderImp::loadNextPage(uint64_t offset)
+{
+    if (currentPage_)
+        currentPage_->setNextPageLogicalOffset(offset);
+    auto page = VXPlannedPageImp::initWithPageModel(pageProvider_->getNextPageModel());
+    plannedPages_->addObject(page);
+    currentPage_ = page.get();
+}
+
+void VXColumnProviderImp::loadSectionAttributes()
+{
+    currentSectionAttributes_ = VXEffectiveSectionAttributes::initWithTextAttributes(textAttributesAtOffset(currentColumnOffset_));
+    const double width = static_cast<double>(
+        currentSectionAttributes_->adjustAndLimitForFrameWidth(currentPage_->pageModel()->contentBoundsSize().width));
+    const VXNoteStreamContainer* container = textModel_ ? textModel_->noteStreamContainer() : nullptr;
+    currentSectionAttributes_->setFootnoteDivider(dividerAtPosition(container, VXNotePositionBottomOfColumn, width).get());
+    currentSectionAttributes_->setBottomNoteDivider(dividerAtPosition(container, VXNotePositionBelowText, width).get());
+    currentSectionAttributes_->setSectionNoteDivider(dividerAtPosition(container, VXNotePositionEndOfSection, width).get());
+    currentSectionAttributes_->setPageRangeNoteDivider(dividerAtPosition(container, VXNotePositionEndOfPageRange, width).get());
+    currentSectionAttributes_->setDocumentNoteDivider(dividerAtPosition(container, VXNotePositionEndOfDocument, width).get());
+}
+
+bool VXColumnProviderImp::addFlachtaFirstInSection(VXEngineStateSnapshot* snapshot, bool firstInSection)
+{
+    const bool pageIsEmpty = currentPage_->flachtaCount() == 0;
+    const double spaceAbove = pageIsEmpty ? 0 : currentSectionAttributes_->spaceAboveColumns();
+    const pf::Rect flipped =
+        VXFlipRectRelativeToSize(currentPage_->uncoveredContentRect(), currentPage_->pageModel()->pageBounds().size);
+    if (!(flipped.size.height > spaceAbove))
+        return false;
+    auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
+        currentSectionAttributes_.get(), flipped, spaceAbove, maxNoteHeightPercent_, footNoteDeviderHeight_,
+        bottomNoteDeviderHeight_, sectionNoteDeviderHeight_, pageRangeNoteDeviderHeight_, documentNoteDeviderHeight_,
+        currentPage_->pageWrapZones(), pageIsEmpty, firstInSection);
+    currentEngineStateSnapshot_ = snapshot;
+    currentEngineStateSnapshotHolder_ = pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(snapshot));
+    // The notes of a new page restart their counting as a page asks.
+    if (pageIsEmpty && snapshot)
+        snapshot->didCrossPages();
+    currentPage_->addFlachta(flachta);
+    currentFlachta_ = flachta.get();
+    return true;
+}
+
+void VXColumnProviderImp::selectFirstColumn()
+{
+    numOfColumnsInFlachta_ = currentFlachta_->columnCount();
+    currentColumnIndex_ = 0;
+    currentColumn_ = currentFlachta_->columnAtIndex(0);
+}
+
+void VXColumnProviderImp::addFlachtaOrKeep(VXEngineStateSnapshot* snapshot, bool firstInSection)
+{
+    if (addFlachtaFirstInSection(snapshot, firstInSection)) {
+        selectFirstColumn();
+        return;
+    }
+    // A page always keeps some content height, so this does not happen with
+    // the margins limited; should it, the text goes on in the flachta it is
+    // in rather than stopping.
+    VXLog_imp(1, "VXColumnProviderImp: no room for a flachta on page %lu; the current flachta goes on",
+              currentPage_->pageModel()->pageIndex());
+}
+
+void VXColumnProviderImp::addBlankPage(uint64_t offset)
+{
+    loadNextPage(offset);
+    currentPage_->setIsBlank(true);
+    currentPage_->addFlachta(VXPlannedFlachta::initDummyFlachtaWithNominalLogicalOffset(offset));
+}
+
+// ---- the run
+
+void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
+{
+    currentColumnOffset_ = 0;
+    pageProvider_->pageProviderStart();
+    loadNextPage(0);
+    loadSectionAttributes();
+    addFlachtaOrKeep(snapshot, true);
+    previousColumn_ = nullptr;
+}
+
+void VXColumnProviderImp::columnProviderEnd(uint64_t offset)
+{
+    if (currentPage_)
+        currentPage_->setNextPageLogicalOffset(offset);
+    pageProvider_->pageProviderEnd();
+    if (currentFlachta_)
+        currentFlachta_->setNominalLogicalOffset(offset);
+}
+
+VXPlannedColumn* VXColumnProviderImp::previousColumn(bool* onPreviousPage) const
+{
+    if (onPreviousPage)
+        *onPreviousPage = didCrossPagesForPreviousColumn_;
+    return previousColumn_;
+}
+
+QString VXColumnProviderImp::pageNumberString() const
+{
+    return currentPage_ ? currentPage_->pageModel()->getPageNumberString() : QString();
+}
+
+// ---- breaks
+
+bool VXColumnProviderImp::flushCurrentColumnEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot)
+{
+    previousColumn_ = currentColumn_;
+    if (currentColumn_)
+        currentColumn_->setNominalLogicalOffset(offset);
+    if (currentColumnIndex_ + 1 < numOfColumnsInFlachta_) {
+        ++currentColumnIndex_;
+        currentColumn_ = currentFlachta_->columnAtIndex(currentColumnIndex_);
+        didCrossPagesForPreviousColumn_ = false;
+        return false;
+    }
+    didCrossPagesForPreviousColumn_ = true;
+    loadNextPage(offset);
+    addFlachtaOrKeep(snapshot, false);
+    return true;
+}
+
+void VXColumnProviderImp::pageBreakEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot)
+{
+    previousColumn_ = nullptr;
+    if (currentFlachta_)
+        currentFlachta_->setNominalLogicalOffset(offset);
+    loadNextPage(offset);
+    addFlachtaOrKeep(snapshot, false);
+}
+
+void VXColumnProviderImp::pageStyleBreakEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot)
+{
+    previousColumn_ = nullptr;
+    if (currentFlachta_)
+        currentFlachta_->setNominalLogicalOffset(offset);
+    const pf::Dictionary* attributes = textAttributesAtOffset(offset);
+    const int32_t rangeStart = VXAttributeEnumValue(attributes ? attributes->objectForKey(kPageSectionStartOn) : nullptr);
+    const int32_t sectionStart =
+        rangeStart == kRangeStartsOnAnyPage
+            ? VXAttributeEnumValue(attributes ? attributes->objectForKey(kSectionStartOnKey) : nullptr)
+            : kSectionStartsOnSamePage;
+    const bool wantsOdd = rangeStart == kRangeStartsOnOddPage || sectionStart == kSectionStartsOnNextOddPage;
+    const bool wantsEven = rangeStart == kRangeStartsOnEvenPage || sectionStart == kSectionStartsOnNextEvenPage;
+
+    const bool currentIsOdd = currentPage_ && currentPage_->pageModel()->isOddPage();
+    if ((wantsOdd && currentIsOdd) || (wantsEven && currentPage_ && !currentIsOdd))
+        addBlankPage(offset);
+
+    pageProvider_->loadPageModelForOffset(offset);
+    currentColumnOffset_ = offset;
+    loadNextPage(offset);
+    // A range restarting its numbering can still start on the wrong side:
+    // its first page takes the next number, and so do the pages after it.
+    VXNewPageModel* model = currentPage_->pageModel();
+    if ((wantsOdd && !model->isOddPage()) || (wantsEven && model->isOddPage())) {
+        model->setPageNumber(model->pageNumber() + 1);
+        pageProvider_->pageMap()->skipPageNumber();
+    }
+    loadSectionAttributes();
+    addFlachtaOrKeep(snapshot, true);
+}
+
+void VXColumnProviderImp::startSectionOnNewPage(uint64_t offset, VXEngineStateSnapshot* snapshot)
+{
+    if (currentFlachta_)
+        currentFlachta_->setNominalLogicalOffset(offset);
+    loadNextPage(offset);
+    currentColumnOffset_ = offset;
+    loadSectionAttributes();
+    addFlachtaOrKeep(snapshot, true);
+}
+
+void VXColumnProviderImp::sectionBreakEngineStateSnapshotContinueWithPage(uint64_t offset, VXEngineStateSnapshot* snapshot,
+                                                                         bool continueWithPage)
+{
+    const pf::Dictionary* attributes = textAttributesAtOffset(offset);
+    const int32_t start = VXAttributeEnumValue(attributes ? attributes->objectForKey(kSectionStartOnKey) : nullptr);
+    previousColumn_ = nullptr;
+    if (start == kSectionStartsOnSamePage && continueWithPage) {
+        if (currentFlachta_)
+            currentFlachta_->setNominalLogicalOffset(offset);
+        currentColumnOffset_ = offset;
+        loadSectionAttributes();
+        bool samePage = addFlachtaFirstInSection(snapshot, true);
+        if (!samePage) {
+            loadNextPage(offset);
+            loadSectionAttributes();
+            addFlachtaOrKeep(snapshot, true);
+        } else {
+            selectFirstColumn();
+        }
+        // A section below another on the same page is tried out: the
+        // engine may still move it to a page of its own.
+        currentColumn_->setBelongsToExperimentalFlachta(samePage);
+        return;
+    }
+    const bool currentIsOdd = currentPage_ && currentPage_->pageModel()->isOddPage();
+    if ((start == kSectionStartsOnNextEvenPage && currentPage_ && !currentIsOdd)
+        || (start == kSectionStartsOnNextOddPage && currentIsOdd))
+        addBlankPage(offset);
+    startSectionOnNewPage(offset, snapshot);
+}
+
+void VXColumnProviderImp::abandonCurrentFlachta(VXEngineStateSnapshot* snapshot)
+{
+    VXPlannedFlachta* last = currentPage_->lastFlachta();
+    const bool firstOfSection = last && last->isFirstOfSection();
+    currentPage_->removeLastFlachta();
+    loadNextPage(currentColumnOffset_);
+    addFlachtaOrKeep(snapshot, firstOfSection);
+}
+
+void VXColumnProviderImp::abandonPreviousColumnFlachta(VXEngineStateSnapshot* snapshot)
+{
+    bool firstOfSection = false;
+    if (currentColumnIndex_ != 0) {
+        // The previous column is in the current flachta.
+        firstOfSection = currentFlachta_->isFirstOfSection();
+        currentPage_->removeLastFlachta();
+        loadNextPage(currentColumnOffset_);
+    } else {
+        VXPlannedPageImp* previousPage = pageBefore(currentPage_);
+        if (previousPage) {
+            VXPlannedFlachta* last = previousPage->lastFlachta();
+            firstOfSection = last && last->isFirstOfSection();
+            previousPage->removeLastFlachta();
+        }
+        currentPage_->removeLastFlachta();
+    }
+    addFlachtaOrKeep(snapshot, firstOfSection);
+}

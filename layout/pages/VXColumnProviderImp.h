@@ -1,0 +1,102 @@
+#pragma once
+// Hands the layout engine one column after another for one flow and builds
+// the planned pages: each page comes from the page provider, flachtas (bands
+// of one section's columns) are stacked down it, and page, page-style,
+// section and column breaks are carried out, with blank pages where a page
+// range or section must start on an odd or even page. While lines are set
+// it answers the page number of page-number fields; the page count is not
+// known yet, so a total-pages field shows "#".
+
+#include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXPageInfoProvider.h"
+#include "layout/pages/VXEngineStateSnapshot.h"
+#include "layout/pages/VXPageProvider.h"
+#include "layout/pages/VXPlannedPageImp.h"
+
+#include <cstdint>
+
+class VXEditableTextModel;
+
+class VXColumnProviderImp : public VXColumnProvider, public VXPageInfoProvider {
+public:
+    // The parameters' page map must be layout's (VXPageMapImp) and the
+    // floating element override, when given, a VXFloatingElementOverride.
+    static pf::Ref<VXColumnProviderImp> initWithParameters(const VXColumnProviderParameters& parameters);
+
+    // ---- the run
+    void columnProviderStart(VXEngineStateSnapshot* snapshot);
+    // The offset where the text ends.
+    void columnProviderEnd(uint64_t offset);
+
+    VXPlannedColumn* currentColumn() const { return currentColumn_; }
+    uint64_t currentColumnIndex() const { return currentColumnIndex_; }
+    VXPlannedFlachta* currentLayoutFlachta() const { return currentFlachta_; }
+    VXPlannedPageImp* currentPage() const { return currentPage_; }
+    // The column filled before the current one, or none after a break; tells
+    // whether it stands on the page before.
+    VXPlannedColumn* previousColumn(bool* onPreviousPage) const;
+    VXEngineStateSnapshot* engineStateSnapshot() const { return currentEngineStateSnapshot_; }
+    pf::Array* plannedPages() const override { return plannedPages_.get(); }
+
+    // ---- breaks, each at the text offset where the text goes on
+    // The next column, or the first of a new page (answers YES then).
+    bool flushCurrentColumnEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot);
+    bool columnBreakEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot)
+    {
+        return flushCurrentColumnEngineStateSnapshot(offset, snapshot);
+    }
+    void pageBreakEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot);
+    // A new page range starts at the offset.
+    void pageStyleBreakEngineStateSnapshot(uint64_t offset, VXEngineStateSnapshot* snapshot);
+    // continueWithPage: the finished flachta came out lower than its band,
+    // so a section starting on the same page may stand below it.
+    void sectionBreakEngineStateSnapshotContinueWithPage(uint64_t offset, VXEngineStateSnapshot* snapshot,
+                                                         bool continueWithPage);
+    // The current flachta moves to a new page.
+    void abandonCurrentFlachta(VXEngineStateSnapshot* snapshot);
+    // The flachta of the emptied previous column is dropped and begun anew.
+    void abandonPreviousColumnFlachta(VXEngineStateSnapshot* snapshot);
+
+    // ---- page numbers of fields
+    QString pageNumberString() const override;
+    QString totalPageNumberString() const override { return QStringLiteral("#"); }
+
+    const char* className() const override { return "VXColumnProviderImp"; }
+
+    VXColumnProviderImp() = default;
+
+private:
+    void setupDeviderHeights();
+    void loadNextPage(uint64_t offset);
+    void loadSectionAttributes();
+    bool addFlachtaFirstInSection(VXEngineStateSnapshot* snapshot, bool firstInSection);
+    void selectFirstColumn();
+    // Adds a flachta and selects its first column; without room, logs and
+    // keeps the current one.
+    void addFlachtaOrKeep(VXEngineStateSnapshot* snapshot, bool firstInSection);
+    void addBlankPage(uint64_t offset);
+    void startSectionOnNewPage(uint64_t offset, VXEngineStateSnapshot* snapshot);
+    const pf::Dictionary* textAttributesAtOffset(uint64_t offset) const;
+    VXPlannedPageImp* pageBefore(const VXPlannedPageImp* page) const;
+
+    VXEditableTextModel* textModel_ = nullptr;   // not owned
+    pf::Ref<VXPageProvider> pageProvider_;
+    pf::Ref<VXEffectiveSectionAttributes> currentSectionAttributes_;
+    VXPlannedPageImp* currentPage_ = nullptr;   // held by plannedPages_
+    VXEngineStateSnapshot* currentEngineStateSnapshot_ = nullptr;
+    pf::Ref<pf::Object> currentEngineStateSnapshotHolder_;   // keeps the snapshot while it is an object
+    VXPlannedFlachta* currentFlachta_ = nullptr;             // held by its page
+    VXPlannedColumn* currentColumn_ = nullptr;               // held by its flachta
+    uint64_t numOfColumnsInFlachta_ = 0;
+    uint64_t currentColumnIndex_ = 0;
+    uint64_t currentColumnOffset_ = 0;
+    VXPlannedColumn* previousColumn_ = nullptr;
+    bool didCrossPagesForPreviousColumn_ = false;
+    pf::Ref<pf::MutableArray> plannedPages_ = pf::MutableArray::create();
+    double maxNoteHeightPercent_ = 0;
+    double footNoteDeviderHeight_ = 0;
+    double bottomNoteDeviderHeight_ = 0;
+    double sectionNoteDeviderHeight_ = 0;
+    double pageRangeNoteDeviderHeight_ = 0;
+    double documentNoteDeviderHeight_ = 0;
+};

@@ -1,0 +1,181 @@
+#include "layout/pages/VXPageMapImp.h"
+
+#include "foundation/logging/VXLog.h"
+
+#include <cmath>
+
+namespace {
+
+// The paper is never smaller than the content a page keeps.
+constexpr double kMinimalPaperExtent = 10;
+
+double paperExtent(double value)
+{
+    double rounded = std::round(static_cast<double>(static_cast<float>(value)));
+    return rounded < kMinimalPaperExtent || std::isnan(rounded) ? kMinimalPaperExtent : rounded;
+}
+
+} // namespace
+
+pf::Rect VXPageMapImp::calculatePageBoundsWithPaperSize(pf::Size paperSize)
+{
+    return {{0, 0}, {paperExtent(paperSize.width), paperExtent(paperSize.height)}};
+}
+
+void VXPageMapImp::setPaperSizeBindingDirection(pf::Size paperSize, VXParagraphDirection* bindingDirection)
+{
+    VXPageMap::setPaperSizeBindingDirection(paperSize, bindingDirection);
+    const pf::Rect bounds = calculatePageBoundsWithPaperSize(paperSize);
+    const bool rtl = bindingDirection && bindingDirection->isRTL();
+    if (hasPaper_ && bounds == pageBounds_ && rtl == rtlBinding_)
+        return;
+    pageRanges_->removeAllObjects();
+    pageBounds_ = bounds;
+    rtlBinding_ = rtl;
+    hasPaper_ = true;
+}
+
+void VXPageMapImp::applyDemage(VXTextModelDemage demage)
+{
+    pageRanges_->demageRangeDelta(VXTextModelDemageGetInitialRange(demage), demage.delta);
+}
+
+void VXPageMapImp::startPageIteration()
+{
+    currPageRange_ = nullptr;
+    currPageRangeStart_ = 0;
+    currPageNumber_ = 1;
+    currPageIndex_ = 0;
+}
+
+void VXPageMapImp::startNewPageRangeAtAttributes(uint64_t offset, const pf::Dictionary* attributes)
+{
+    auto* range = pf::as<VXPageRangeImp>(pageRanges_->objectAtOffset(offset));
+    // A range whose page style, margins or floating elements were changed
+    // without its start being edited (an attribute change of its whole text
+    // keeps the start in place) is made again from what the text says now.
+    if (range && !range->wasMadeFromAttributes(attributes)) {
+        removeRangeAtOffset(offset);
+        range = nullptr;
+    }
+    if (!range) {
+        auto made = VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(pageBounds_, rtlBinding_, attributes);
+        pageRanges_->setObjectForOffset(made, offset);
+        range = made.get();
+    }
+    if (currPageRange_)
+        currPageRange_->stopPageIteration();
+    currPageRange_ = range;
+    currPageRangeStart_ = offset;
+    if (range->pageNumberingRestartOn())
+        currPageNumber_ = range->pageNumberingRestartOrigin();
+    range->startPageIteration();
+}
+
+void VXPageMapImp::removeRangeAtOffset(uint64_t offset)
+{
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i)
+        if (pageRanges_->offsetAtIndex(i) == offset) {
+            pageRanges_->removeObjectAtIndex(i);
+            return;
+        }
+}
+
+VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)
+{
+    if (!currPageRange_) {
+        VXLog_imp(1, "VXPageMap: a page was asked for outside a page range");
+        return nullptr;
+    }
+    VXNewPageModel* model = currPageRange_->getNextPage(xrefResolver);
+    model->setPageNumber(currPageNumber_++);
+    model->setPageIndex(currPageIndex_++);
+    model->setPageRangeStart(currPageRangeStart_);
+    return model;
+}
+
+void VXPageMapImp::stopPageIteration(uint64_t endOffset)
+{
+    if (currPageRange_)
+        currPageRange_->stopPageIteration();
+    currPageRange_ = nullptr;
+    pageRanges_->setEndOffset(endOffset);
+}
+
+VXPageRangeImp* VXPageMapImp::rangeAtIndex(uint64_t index) const
+{
+    return static_cast<VXPageRangeImp*>(pageRanges_->objectAtIndex(index));
+}
+
+uint64_t VXPageMapImp::pageCount() const
+{
+    uint64_t count = 0;
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i)
+        count += rangeAtIndex(i)->pageModelCount();
+    return count;
+}
+
+uint64_t VXPageMapImp::pageRangeIndexForPageIndex(uint64_t pageIndex) const
+{
+    uint64_t total = 0;
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
+        total += rangeAtIndex(i)->pageModelCount();
+        if (total > pageIndex)
+            return i;
+    }
+    return pf::NotFound;
+}
+
+VXNewPageModel* VXPageMapImp::pageModelForPageIndex(uint64_t pageIndex) const
+{
+    const uint64_t rangeIndex = pageRangeIndexForPageIndex(pageIndex);
+    if (rangeIndex == pf::NotFound)
+        return nullptr;
+    const VXPageRangeImp* range = rangeAtIndex(rangeIndex);
+    const uint64_t first = range->pageModels().front()->pageIndex();
+    return pageIndex >= first && pageIndex - first < range->pageModelCount() ? range->pageModels()[pageIndex - first].get()
+                                                                              : nullptr;
+}
+
+uint64_t VXPageMapImp::pageRangeStartForPageIndex(uint64_t pageIndex) const
+{
+    const uint64_t rangeIndex = pageRangeIndexForPageIndex(pageIndex);
+    if (rangeIndex == pf::NotFound) {
+        VXLog_imp(1, "%s can't find page section start for page index %lu", "pageRangeStartForPageIndex:", pageIndex);
+        return 0;
+    }
+    return pageRanges_->offsetAtIndex(rangeIndex);
+}
+
+VXNewPageModel* VXPageMapImp::pageModelForOffset(uint64_t offset) const
+{
+    if (const auto* range = pf::as<VXPageRangeImp>(pageRanges_->objectContainingOffset(offset)))
+        for (const pf::Ref<VXNewPageModel>& model : range->pageModels())
+            if (model->nextPageLogicalOffset() > offset)
+                return model.get();
+    VXLog_imp(1, "pageModelForOffset: couldn't find page model for offset: %lu", offset);
+    return nullptr;
+}
+
+pf::Range VXPageMapImp::pageIndexRangeOfRange(const VXPageRangeImp* range) const
+{
+    if (!range || range->pageModelCount() == 0)
+        return {pf::NotFound, 0};
+    return {range->pageModels().front()->pageIndex(), range->pageModelCount()};
+}
+
+pf::Range VXPageMapImp::pageIndexRangeForPageIndex(uint64_t pageIndex) const
+{
+    const uint64_t rangeIndex = pageRangeIndexForPageIndex(pageIndex);
+    return rangeIndex == pf::NotFound ? pf::Range{pf::NotFound, 0} : pageIndexRangeOfRange(rangeAtIndex(rangeIndex));
+}
+
+pf::Range VXPageMapImp::pageIndexRangeForOffset(uint64_t offset) const
+{
+    return pageIndexRangeOfRange(pf::as<VXPageRangeImp>(pageRanges_->objectAtOffset(offset)));
+}
+
+QString VXPageMapImp::description() const
+{
+    return pf::Object::description() + QStringLiteral("\n") + pageRanges_->description();
+}

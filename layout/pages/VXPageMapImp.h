@@ -1,0 +1,72 @@
+#pragma once
+// The page ranges of a document kept across flows, keyed by the text offset
+// where each starts, with the page models made for them. A flow walks the
+// map once from the start through a page provider: a range starts at the
+// text's start and at every page-style break, reusing the range already
+// stored at that offset; every page gets its number, its index in the
+// document and its range's start. Edits move later ranges with the text and
+// drop the ranges whose start they replaced; another paper or binding drops
+// them all.
+
+#include "document/flow/VXPageMap.h"
+#include "layout/pages/VXPageRangeImp.h"
+
+#include "foundation/containers/VXOffsetMappedArray.h"
+
+#include <cstdint>
+
+class VXPageMapImp : public VXPageMap {
+public:
+    static pf::Ref<VXPageMapImp> create() { return pf::make<VXPageMapImp>(); }
+    // Whole points, at least 10 each way.
+    static pf::Rect calculatePageBoundsWithPaperSize(pf::Size paperSize);
+
+    void setPaperSizeBindingDirection(pf::Size paperSize, VXParagraphDirection* bindingDirection) override;
+    void applyDemage(VXTextModelDemage demage) override;
+    pf::Rect pageBounds() const { return pageBounds_; }
+    bool rtlBinding() const { return rtlBinding_; }
+
+    // ---- the walk of one flow
+    void startPageIteration();
+    void startNewPageRangeAtAttributes(uint64_t offset, const pf::Dictionary* attributes);
+    VXNewPageModel* getNextPage(VXXRefMap* xrefResolver);
+    void stopPageIteration(uint64_t endOffset);
+    // The page just handed out took the next number (to stand on the side
+    // its range asks for); the pages after it follow on.
+    void skipPageNumber() { ++currPageNumber_; }
+    VXPageRangeImp* currentPageRange() const { return currPageRange_; }
+
+    // ---- questions
+    uint64_t pageCount() const;
+    VXOffsetMappedArray* pageRanges() const override { return pageRanges_.get(); }
+    // pf::NotFound when no range holds the page.
+    uint64_t pageRangeIndexForPageIndex(uint64_t pageIndex) const;
+    VXNewPageModel* pageModelForPageIndex(uint64_t pageIndex) const;
+    // 0, with a line in the log, when no range holds the page.
+    uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
+    // The page whose text holds the offset; none (logged) when none does.
+    VXNewPageModel* pageModelForOffset(uint64_t offset) const;
+    // The first page index and the page count of the range holding the page
+    // (starting at the offset); (pf::NotFound, 0) when there is none.
+    pf::Range pageIndexRangeForPageIndex(uint64_t pageIndex) const;
+    pf::Range pageIndexRangeForOffset(uint64_t offset) const;
+
+    QString description() const override;
+    const char* className() const override { return "VXPageMap"; }
+
+    VXPageMapImp() : pageRanges_(VXOffsetMappedArray::create()) {}
+
+private:
+    VXPageRangeImp* rangeAtIndex(uint64_t index) const;
+    void removeRangeAtOffset(uint64_t offset);
+    pf::Range pageIndexRangeOfRange(const VXPageRangeImp* range) const;
+
+    pf::Ref<VXOffsetMappedArray> pageRanges_;
+    pf::Rect pageBounds_{{0, 0}, {10, 10}};
+    bool rtlBinding_ = false;
+    bool hasPaper_ = false;
+    VXPageRangeImp* currPageRange_ = nullptr;   // held by pageRanges_
+    uint64_t currPageRangeStart_ = 0;
+    int64_t currPageNumber_ = 1;
+    uint64_t currPageIndex_ = 0;
+};

@@ -1,0 +1,149 @@
+#include "layout/pages/VXPlannedPageImp.h"
+
+#include "foundation/records/VXGeometryFunctions.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
+
+#include <vector>
+
+pf::Ref<VXPlannedPageImp> VXPlannedPageImp::initWithPageModel(pf::Ref<VXNewPageModel> pageModel)
+{
+    auto page = pf::make<VXPlannedPageImp>();
+    page->pageModel_ = std::move(pageModel);
+    return page;
+}
+
+VXPlannedFlachta* VXPlannedPageImp::flachtaAtIndex(uint64_t index) const
+{
+    return static_cast<VXPlannedFlachta*>(flachtas_->objectAtIndex(index));
+}
+
+VXPlannedFlachta* VXPlannedPageImp::lastFlachta() const
+{
+    return static_cast<VXPlannedFlachta*>(flachtas_->lastObject());
+}
+
+void VXPlannedPageImp::addFlachta(pf::Ref<VXPlannedFlachta> flachta) { flachtas_->addObject(flachta); }
+
+void VXPlannedPageImp::removeLastFlachta()
+{
+    if (flachtas_->count())
+        flachtas_->removeLastObject();
+}
+
+pf::Rect VXPlannedPageImp::uncoveredContentRect() const
+{
+    pf::Rect rect = pageModel_->calcContentBounds();
+    double headerHeight = 0, footerHeight = 0;
+    pageModel_->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(nullptr, &headerHeight, nullptr,
+                                                                              &footerHeight);
+    rect.size.height -= headerHeight + footerHeight;
+    rect.origin.y += footerHeight;
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        rect.size.height -= flachtaAtIndex(i)->boundingSize().height;
+    return rect;
+}
+
+VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
+{
+    if (cache_wrapZonesValid_)
+        return cache_wrapZones_.get();
+    cache_wrapZonesValid_ = true;
+    std::vector<VXWrapZone> zones;
+    const pf::Size pageSize = pageModel_->pageBounds().size;
+    for (const pf::Ref<pf::Object>& object : *pageModel_->plannedFloatingElements()) {
+        VXFloatingElement* element = static_cast<VXPlannedFloatingElement*>(object.get())->elementModel();
+        if (!element || element->wrapAroundType() == VXWrapTypeNone)
+            continue;
+        zones.push_back({VXFlipRectRelativeToSize(element->frame(), pageSize), element->wrapAroundExtraSpace(),
+                         element->wrapAroundType()});
+    }
+    if (!zones.empty())
+        cache_wrapZones_ = VXPageWrapZones::initWithZonesZoneCount(zones.data(), zones.size());
+    return cache_wrapZones_.get();
+}
+
+uint64_t VXPlannedPageImp::logicalOffset() const
+{
+    return flachtaCount() ? flachtaAtIndex(0)->logicalOffset() : pageModel_->nextPageLogicalOffset();
+}
+
+uint64_t VXPlannedPageImp::logicalLength() const
+{
+    uint64_t length = 0;
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        length += flachtaAtIndex(i)->logicalLength();
+    return length;
+}
+
+VXLineOffset VXPlannedPageImp::startLineOffset() const
+{
+    return flachtaCount() ? flachtaAtIndex(0)->startLineOffset() : VXLineOffset{logicalOffset(), 0};
+}
+
+VXLineOffset VXPlannedPageImp::endLineOffset() const
+{
+    return flachtaCount() ? lastFlachta()->endLineOffset() : VXLineOffset{logicalOffset(), 0};
+}
+
+uint64_t VXPlannedPageImp::countLines() const
+{
+    uint64_t lines = 0;
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        lines += flachtaAtIndex(i)->countLines();
+    return lines;
+}
+
+bool VXPlannedPageImp::hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
+{
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        if (flachtaAtIndex(i)->hasNoteFrameOfNoteWithRuntimeID(runtimeID))
+            return true;
+    return false;
+}
+
+uint64_t VXPlannedPageImp::plannedColumnCount() const
+{
+    uint64_t count = 0;
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        count += flachtaAtIndex(i)->columnCount();
+    return count;
+}
+
+VXPlannedColumn* VXPlannedPageImp::plannedColumnAtIndex(uint64_t index) const
+{
+    for (uint64_t i = 0; i < flachtaCount(); ++i) {
+        VXPlannedFlachta* flachta = flachtaAtIndex(i);
+        if (index < flachta->columnCount())
+            return flachta->columnAtIndex(index);
+        index -= flachta->columnCount();
+    }
+    return nullptr;
+}
+
+void VXPlannedPageImp::clearSpellingMarksRendering()
+{
+    pageModel_->clearSpellingMarksRendering();
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        flachtaAtIndex(i)->clearSpellingMarksRendering();
+}
+
+void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+    VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
+    VXStoryPointMap* storyPointMap)
+{
+    (void)lineNumberingState;   // line numbers are resolved once columns number their lines
+    for (uint64_t i = 0; i < flachtaCount(); ++i)
+        flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
+}
+
+double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,
+                                                        VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
+                                                        VXAutotitleMap* autotitleMap)
+{
+    pf::Ref<VXHooterColumn> column =
+        isHeader ? pageModel_->generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, layoutOwner,
+                                                                                       totalNumberOfPages, autotitleMap)
+                 : pageModel_->generateFooterLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, layoutOwner,
+                                                                                       totalNumberOfPages, autotitleMap);
+    return column ? column->laidOutHeight() : 0;
+}

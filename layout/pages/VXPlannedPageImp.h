@@ -1,0 +1,74 @@
+#pragma once
+// The layout of one page: its page model and the flachtas stacked on it from
+// the top. The column provider makes it and adds flachtas as the text needs
+// them; the document keeps the pages of the last flow, and the next flow's
+// line cache reads old lines from them. A blank page (inserted so that a
+// range or section starts on an odd or even page) holds one empty flachta.
+
+#include "document/flow/VXPlannedPage.h"
+#include "layout/engine/VXPageWrapZones.h"
+#include "layout/pages/VXLayoutPage.h"
+#include "layout/pages/VXNewPageModel.h"
+#include "layout/pages/VXPlannedFlachta.h"
+
+class VXPlannedPageImp : public VXPlannedPage, public VXLayoutPage {
+public:
+    static pf::Ref<VXPlannedPageImp> initWithPageModel(pf::Ref<VXNewPageModel> pageModel);
+
+    VXNewPageModel* pageModel() const { return pageModel_.get(); }
+    const pf::Array* flachtas() const override { return flachtas_.get(); }
+    uint64_t flachtaCount() const { return flachtas_->count(); }
+    VXPlannedFlachta* flachtaAtIndex(uint64_t index) const;
+    VXPlannedFlachta* lastFlachta() const;
+    void addFlachta(pf::Ref<VXPlannedFlachta> flachta);
+    void removeLastFlachta();
+    bool isBlank() const { return isBlank_; }
+    void setIsBlank(bool blank) { isBlank_ = blank; }
+    void setNextPageLogicalOffset(uint64_t offset) { pageModel_->setNextPageLogicalOffset(offset); }
+
+    // The content area not yet taken, y-up page coordinates: the content
+    // less the header, the footer and the flachtas already placed.
+    pf::Rect uncoveredContentRect() const;
+    // The zones the page's floating elements cut into text; none without.
+    VXPageWrapZones* pageWrapZones();
+
+    // ---- the text on the page
+    // A page whose flachtas were all taken back stands, empty, where the
+    // next page begins.
+    uint64_t logicalOffset() const override;
+    uint64_t logicalLength() const override;
+    uint64_t logicalEnd() const { return logicalOffset() + logicalLength(); }
+    VXLineOffset startLineOffset() const override;
+    VXLineOffset endLineOffset() const override;
+    uint64_t countLines() const;
+    bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const override;
+    // Columns of all flachtas, top band first; none past the end.
+    uint64_t plannedColumnCount() const;
+    VXPlannedColumn* plannedColumnAtIndex(uint64_t index) const;
+    void clearSpellingMarksRendering() override;
+
+    // ---- what the document asks
+    QString pageNumberString() const override { return pageModel_->getPageNumberString(); }
+    QString totalPageNumberString() const override { return pageModel_->getTotalPageNumberString(); }
+    int64_t pageNumber() const override { return pageModel_->pageNumber(); }
+    uint64_t pageRangeStart() const override { return pageModel_->pageRangeStart(); }
+    int32_t pageNumberType() const override { return pageModel_->numberType(); }
+    void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+        VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
+        VXStoryPointMap* storyPointMap) override;
+    double generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,
+                                          VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
+                                          VXAutotitleMap* autotitleMap) override;
+    bool isFirstPageShowingHooter(bool isHeader) const override { return pageModel_->isFirstPageShowingHooter(isHeader); }
+
+    const char* className() const override { return "VXPlannedPage"; }
+
+    VXPlannedPageImp() = default;
+
+private:
+    pf::Ref<VXNewPageModel> pageModel_;
+    pf::Ref<pf::MutableArray> flachtas_ = pf::MutableArray::create();
+    bool isBlank_ = false;
+    pf::Ref<VXPageWrapZones> cache_wrapZones_;
+    bool cache_wrapZonesValid_ = false;
+};
