@@ -4,13 +4,18 @@
 // glyphs made beforehand; Pango's pango_layout_set_text, pango_layout_set_width
 // and pango_layout_get_lines on the same paragraphs, font family and size.
 // Lines per second. Also: one paragraph of about 1,000 words set again after
-// a one-character edit (its glyphs made again and all its lines set).
+// a one-character edit (its glyphs made again and all its lines set), the
+// whole text around it flowed again through the line cache after that edit
+// (only the edited paragraph is set again), and Pango laying the edited
+// paragraph out again.
 //
 // The book comes from the tool named by TARSIN_MAKE_BOOK (default
 // /work/shared/tools/make_book.py); without it, paragraphs of the same kind
 // are made by the layout testing library.
 
 #include "layout/testing/LineSettingTestSupport.h"
+#include "layout/testing/PlannedLinesFixture.h"
+#include "layout/testing/ProviderTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -128,5 +133,76 @@ void BM_ParagraphSetAgainAfterAnEdit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ParagraphSetAgainAfterAnEdit)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+QString thousandWords()
+{
+    QString text;
+    for (int word = 0; word < 1000; ++word)
+        text += QStringLiteral("word%1 ").arg(word % 97);
+    return text;
+}
+
+// The 1,000-word paragraph between 100 paragraphs of the book, laid out
+// once into pages; each iteration types one character into it, makes the
+// line cache from the old pages and the damage of that paragraph, and asks
+// a provider for every line of the text.
+void BM_FlowAgainThroughTheLineCacheAfterAnEdit(benchmark::State& state)
+{
+    auto& book = paragraphs();
+    std::vector<QString> texts;
+    for (size_t i = 0; i < 100; ++i)
+        texts.push_back(book[i].text);
+    const size_t edited = 50;
+    texts.insert(texts.begin() + edited, thousandWords());
+    auto before = providertest::makeText(texts);
+    const providertest::Lines oldLines = providertest::flow(providertest::makeProvider(before.get(), nullptr, Column).get());
+    const pf::Ref<pf::Array> pages = cachetest::makePages(oldLines, 40, 1);
+    uint64_t paragraphStart = 0;
+    for (size_t i = 0; i < edited; ++i)
+        paragraphStart += uint64_t(texts[i].size()) + 1;
+    const uint64_t paragraphEnd = paragraphStart + uint64_t(texts[edited].size()) + 1;
+
+    int edit = 0;
+    uint64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> editedTexts = texts;
+        editedTexts[edited].insert(100 + (edit++ % 50), QChar(u'x'));
+        auto after = providertest::makeText(editedTexts);
+        state.ResumeTiming();
+        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages.get(), {paragraphStart, paragraphEnd, 1, false},
+                                                                            nullptr);
+        lines = providertest::flow(providertest::makeProvider(after.get(), cache.get(), Column).get()).size();
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_FlowAgainThroughTheLineCacheAfterAnEdit)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+void BM_PangoParagraphSetAgainAfterAnEdit(benchmark::State& state)
+{
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_resolution(context, 72);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 12");
+    pango_context_set_font_description(context, font);
+    const QString text = thousandWords();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString edited = text;
+        edited[100 + (edit++ % 50)] = QChar(u'x');
+        const QByteArray utf8 = edited.toUtf8();
+        state.ResumeTiming();
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_text(layout, utf8.constData(), int(utf8.size()));
+        pango_layout_set_width(layout, int(Column * PANGO_SCALE));
+        benchmark::DoNotOptimize(g_slist_length(pango_layout_get_lines(layout)));
+        g_object_unref(layout);
+    }
+    pango_font_description_free(font);
+    g_object_unref(context);
+    g_object_unref(map);
+}
+BENCHMARK(BM_PangoParagraphSetAgainAfterAnEdit)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 } // namespace

@@ -1,11 +1,15 @@
 // Sets a paragraph of arbitrary text into lines at an arbitrary frame width
 // (negative and zero ones included), in the direction, alignment, margins,
-// tabs and hyphenation the first bytes choose, and finishes every line.
-// Setting must end, every line must take at least one character and the
-// lines together must hold the whole paragraph.
+// tabs and hyphenation the first bytes choose, and finishes every line; then
+// sets it again through the line provider into line strikes, beside a
+// wrapped object when the mode asks. Setting must end, every line must take
+// at least one character and the lines together must hold the whole
+// paragraph.
 
 #include "fuzz/OutsideLeaks.h"
+#include "layout/lines/VXLineProviderImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
 
 #include <cstdlib>
 
@@ -61,6 +65,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         characters += line.length;
     }
     if (characters != paragraph->text->length())
+        std::abort();
+
+    VXLineProviderParameters parameters;
+    parameters.text = paragraph->text.get();
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    provider->lineProviderStart();
+    provider->setColumnWidth(width);
+    // An object in the middle of the column: two gaps beside it.
+    pf::Ref<VXLineWrappingZones> zones;
+    if ((mode & 64) && width > 0)
+        zones = pf::make<VXLineWrappingZones>(std::vector<VXFloatRange>{{0, width / 3}, {width / 2, width / 2}}, 0.0, false);
+    pf::Ref<VXLineStrike> last;
+    uint64_t offset = 0;
+    while (offset < provider->textLength()) {
+        uint32_t flags = 0;
+        last = provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+            offset, nullptr, last.get(), zones.get(), nullptr, false, &flags);
+        if (last->logicalLength() == 0) {
+            // A word wider than both gaps: the line beside the object stays
+            // empty and the text goes on below it, as an engine places it.
+            if (!zones)
+                std::abort();
+            zones = nullptr;
+        }
+        offset += last->logicalLength();
+    }
+    if (offset != provider->textLength())
         std::abort();
     return 0;
 }

@@ -19,16 +19,16 @@ pf::Ref<VXNoteState> copiedNoteState(const VXNoteState* noteState)
 
 } // namespace
 
-VXEngineStateSnapshotImp::VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<pf::Object> listStatus,
+VXEngineStateSnapshotImp::VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<VXListStatus> listStatus,
                                                    pf::Ref<pf::Object> lastLine)
     : noteState_(std::move(noteState)), listStatus_(std::move(listStatus)), lastLine_(std::move(lastLine))
 {
 }
 
 pf::Ref<VXEngineStateSnapshotImp> VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(
-    const VXNoteState* noteState, const pf::Object* listStatus, pf::Object* lastLine)
+    const VXNoteState* noteState, const VXListStatus* listStatus, pf::Object* lastLine)
 {
-    return pf::make<VXEngineStateSnapshotImp>(copiedNoteState(noteState), listStatus ? listStatus->copy() : nullptr,
+    return pf::make<VXEngineStateSnapshotImp>(copiedNoteState(noteState), listStatus ? pf::Ref<VXListStatus>(static_cast<VXListStatus*>(listStatus->copy().get())) : nullptr,
                                               pf::Ref<pf::Object>(lastLine));
 }
 

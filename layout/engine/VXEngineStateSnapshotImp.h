@@ -5,6 +5,7 @@
 // reach the snapshot; the engine adopts the snapshot's objects themselves
 // when it returns to it (at most once).
 
+#include "layout/lines/VXListStatus.h"
 #include "layout/notes/VXNoteState.h"
 #include "layout/pages/VXEngineStateSnapshot.h"
 
@@ -15,20 +16,20 @@ public:
     // Copies the note state and the list status, keeps the line. Any of
     // them may be none.
     static pf::Ref<VXEngineStateSnapshotImp> initWithNoteStateListStatusLastLine(const VXNoteState* noteState,
-                                                                                const pf::Object* listStatus,
+                                                                                const VXListStatus* listStatus,
                                                                                 pf::Object* lastLine);
 
     VXNoteState* noteState() const override { return noteState_.get(); }
-    pf::Object* listStatus() const override { return listStatus_.get(); }
+    VXListStatus* listStatus() const override { return listStatus_.get(); }
     pf::Object* lastLine() const override { return lastLine_.get(); }
     void didCrossPages() override;
 
     const char* className() const override { return "VXEngineStateSnapshotImp"; }
 
-    VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<pf::Object> listStatus, pf::Ref<pf::Object> lastLine);
+    VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<VXListStatus> listStatus, pf::Ref<pf::Object> lastLine);
 
 private:
     pf::Ref<VXNoteState> noteState_;
-    pf::Ref<pf::Object> listStatus_;
+    pf::Ref<VXListStatus> listStatus_;
     pf::Ref<pf::Object> lastLine_;
 };

@@ -26,7 +26,8 @@ enum : uint32_t {
     VXLineFlagHyperlink = 0x10000,
     VXLineFlagMayContainAnnotations = 0x20000,
     VXLineFlagIndexMark = 0x40000,
-    VXLineFlagStoryPoint = 0x80000,
+    // 0x80000, a story point: VXLineFlagStoryPoint of the line strike,
+    // which reads it too (rendering/strikes/lines/VXLineStrike.h).
     VXLineFlagAutotitle = 0x100000,
     VXLineFlagCollapsedStoryPoint = 0x200000,
 };

@@ -13,6 +13,7 @@
 // line to line; glyph records are copied by value.
 
 #include "layout/lines/VXLineSetterState.h"
+#include "model/text/locations/VXTextLocation.h"
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
@@ -24,6 +25,7 @@
 class VXEffectiveParagraphAttributes;
 class VXHyphenationResult;
 class VXLayoutProcessOwner;
+class VXLineStrike;
 
 class VXLineSetter : public pf::Object {
 public:
@@ -93,6 +95,13 @@ public:
     // The line flags (VXLineFlags.h) the set line carries of itself, and the
     // space after it (only where it ends its paragraph with room after).
     uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
+
+    // Finishes the set line and makes its strike: one glyph-run strike per
+    // run of like glyphs, the margins, spacing, flags and (on a list
+    // paragraph's first line) the list symbol. The line's logical range
+    // starts at the character offset of its first glyph.
+    pf::Ref<VXLineStrike> buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
+                                                                pf::Object* wrappingZones, uint64_t secondaryOffset);
 
     // A packed copy of the line's glyphs with their runs; the line is emptied.
     VXGlyphGenerator* packLineGlyphs();

@@ -6,6 +6,7 @@
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXLineSetter.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "unicode/database/VXUDB.h"
 

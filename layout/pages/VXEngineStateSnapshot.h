@@ -3,6 +3,7 @@
 // provider keeps it: the engine returns to it before it balances that
 // flachta's columns.
 
+class VXListStatus;
 class VXNoteState;
 namespace pf {
 class Object;
@@ -13,8 +14,7 @@ public:
     virtual ~VXEngineStateSnapshot() = default;
 
     virtual VXNoteState* noteState() const = 0;
-    // The list numbers (a VXListStatus of line layout).
-    virtual pf::Object* listStatus() const = 0;
+    virtual VXListStatus* listStatus() const = 0;
     // The line laid out before the snapshot (a VXLayoutLine), or none.
     virtual pf::Object* lastLine() const = 0;
     // The flachta begins a new page: the note counters restart as they do

@@ -28,22 +28,19 @@ public:
     }
 };
 
-class ListNumbers : public pf::Object {
-public:
-    std::vector<int> levels{1, 0, 0};
-    pf::Ref<pf::Object> copy() const override { return pf::make<ListNumbers>(*this); }
-    bool isEqual(const pf::Object* other) const override
-    {
-        auto* o = dynamic_cast<const ListNumbers*>(other);
-        return o && o->levels == levels;
-    }
-};
+// Steps items of the given levels through the list status, in order.
+void stepItems(VXListStatus* status, std::initializer_list<int32_t> levels)
+{
+    for (int32_t level : levels)
+        status->stepListSymbol(
+            VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(0, false, nullptr, level, 1).get());
+}
 
 class LastLine : public pf::Object {};
 
 struct EngineState {
     pf::Ref<CountingNoteState> notes = pf::make<CountingNoteState>();
-    pf::Ref<ListNumbers> lists = pf::make<ListNumbers>();
+    pf::Ref<VXListStatus> lists = VXListStatus::create();
     pf::Ref<pf::Object> lastLine = pf::make<LastLine>();
 
     pf::Ref<VXEngineStateSnapshotImp> snapshot() const
@@ -55,7 +52,7 @@ struct EngineState {
     void restore(const VXEngineStateSnapshot* snapshot)
     {
         notes = pf::Ref<CountingNoteState>(static_cast<CountingNoteState*>(snapshot->noteState()));
-        lists = pf::Ref<ListNumbers>(static_cast<ListNumbers*>(snapshot->listStatus()));
+        lists = pf::Ref<VXListStatus>(snapshot->listStatus());
         lastLine = pf::Ref<pf::Object>(snapshot->lastLine());
     }
 };
@@ -65,25 +62,26 @@ TEST(VXEngineStateSnapshotImp, laterChangesOfTheEngineDoNotReachTheSnapshot)
     EngineState engine;
     engine.notes->documentCounts = {3, 1};
     engine.notes->pageCounts = {2, 1};
-    engine.lists->levels = {4, 2, 0};
+    stepItems(engine.lists.get(), {1, 1, 1, 1, 2, 2});
     const pf::Ref<pf::Object> frozenNotes = engine.notes->copy();
-    const pf::Ref<pf::Object> frozenLists = engine.lists->copy();
+    const VXListCounters frozenLists = engine.lists->counters();
     const pf::Ref<pf::Object> frozenLine = engine.lastLine;
 
     pf::Ref<VXEngineStateSnapshotImp> snapshot = engine.snapshot();
     engine.notes->documentCounts = {9, 9};
     engine.notes->pageCounts = {5, 5};
-    engine.lists->levels = {7, 1, 1};
+    stepItems(engine.lists.get(), {1, 2, 3});
     engine.lastLine = pf::make<LastLine>();
 
     ASSERT_TRUE(snapshot->noteState());
     EXPECT_TRUE(snapshot->noteState()->isEqual(frozenNotes.get()));
-    EXPECT_TRUE(snapshot->listStatus()->isEqual(frozenLists.get()));
+    ASSERT_TRUE(snapshot->listStatus());
+    EXPECT_EQ(snapshot->listStatus()->counters(), frozenLists);
     EXPECT_EQ(snapshot->lastLine(), frozenLine.get());
 
     engine.restore(snapshot.get());
     EXPECT_TRUE(engine.notes->isEqual(frozenNotes.get()));
-    EXPECT_TRUE(engine.lists->isEqual(frozenLists.get()));
+    EXPECT_EQ(engine.lists->counters(), frozenLists);
     EXPECT_EQ(engine.lastLine, frozenLine);
 }
 

@@ -17,6 +17,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 // The attribute key that holds the object of an element placeholder; empty
@@ -80,35 +82,46 @@ uint64_t pushElement(ParagraphWalk& walk, uint64_t offset, QChar c, pf::Object* 
 }
 
 // Pushes the characters of one model run from offset to end; answers where
-// the walk goes on and whether a paragraph break ended the paragraph.
+// the walk goes on and whether a paragraph break ended the paragraph. A run
+// may reach far past the paragraph (a long text in one style is one run), so
+// its characters are read a block at a time up to the paragraph's break.
 uint64_t pushRunCharacters(ParagraphWalk& walk, uint64_t offset, uint64_t end,
                            const VXEffectiveCharacterAttributes* attributes, uint64_t runIndex, bool* ended)
 {
+    constexpr uint64_t Block = 1024;
     // On the stack for the usual run; a glypher made while pushing may
     // generate glyphs of its own text, so no buffer is shared between calls.
-    QVarLengthArray<QChar, 512> text(qsizetype(end - offset));
-    walk.string->getCharactersRange(text.data(), pf::Range{offset, end - offset});
+    QVarLengthArray<QChar, 512> text;
     VXGGGlyph glyph{};
-    for (uint64_t i = 0; i < uint64_t(text.size());) {
-        const QChar unit = text[qsizetype(i)];
-        const QChar next = i + 1 < uint64_t(text.size()) ? text[qsizetype(i + 1)] : QChar();
-        uint32_t c = unit.unicode();
-        uint64_t units = 1;
-        if (unit.isHighSurrogate() && next.isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(unit, next);
-            units = 2;
+    while (offset < end) {
+        uint64_t count = std::min(Block, end - offset);
+        // A surrogate pair is never cut between blocks.
+        if (count < end - offset && walk.string->characterAtIndex(offset + count - 1).isHighSurrogate())
+            ++count;
+        text.resize(qsizetype(count));
+        walk.string->getCharactersRange(text.data(), pf::Range{offset, count});
+        for (uint64_t i = 0; i < count;) {
+            const QChar unit = text[qsizetype(i)];
+            const QChar next = i + 1 < count ? text[qsizetype(i + 1)] : QChar();
+            uint32_t c = unit.unicode();
+            uint64_t units = 1;
+            if (unit.isHighSurrogate() && next.isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(unit, next);
+                units = 2;
+            }
+            const int32_t script = VXUDBResolveCharacterScript(c, &walk.scriptState);
+            attributes->fillGlyphGlyphForCharacterScriptOffsetUsedCharactersGlyphRunIndex(c, script, offset + i, units,
+                                                                                          &glyph, runIndex);
+            if ((glyph.fGlyphGID == 0 || glyph.fGlyphGID == VXGGNoGlyph) && (VXUDBIsLetter(c) || VXUDBIsDigit(c)))
+                ++walk.withoutGlyph;
+            GG_PushCharacter(walk.gg, glyph, attributes);
+            i += units;
+            if (VXUDBCharacterIsParagraphBreak(c)) {
+                *ended = true;
+                return offset + i;
+            }
         }
-        const int32_t script = VXUDBResolveCharacterScript(c, &walk.scriptState);
-        attributes->fillGlyphGlyphForCharacterScriptOffsetUsedCharactersGlyphRunIndex(c, script, offset + i, units,
-                                                                                      &glyph, runIndex);
-        if ((glyph.fGlyphGID == 0 || glyph.fGlyphGID == VXGGNoGlyph) && (VXUDBIsLetter(c) || VXUDBIsDigit(c)))
-            ++walk.withoutGlyph;
-        GG_PushCharacter(walk.gg, glyph, attributes);
-        i += units;
-        if (VXUDBCharacterIsParagraphBreak(c)) {
-            *ended = true;
-            return offset + i;
-        }
+        offset += count;
     }
     return end;
 }

@@ -1,0 +1,313 @@
+#include "layout/lines/VXLineCacheImp.h"
+
+#include "foundation/logging/VXLog.h"
+
+namespace {
+
+template <class Interface> std::vector<Interface*> membersOf(const pf::Array* array, const char* what)
+{
+    std::vector<Interface*> members;
+    if (!array)
+        return members;
+    members.reserve(array->count());
+    for (size_t i = 0; i < array->count(); ++i) {
+        if (auto* member = dynamic_cast<Interface*>(array->objectAtIndex(i)))
+            members.push_back(member);
+        else
+            VXLog_imp(1, "VXLineCacheImp: %s %lu is no laid-out %s", what, uint64_t(i), what);
+    }
+    return members;
+}
+
+} // namespace
+
+pf::Ref<VXLineCacheImp> VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(const pf::Array* plannedPages,
+                                                                              VXTextModelDemage demage,
+                                                                              VXRefreshRangeArray* refreshRanges)
+{
+    auto cache = pf::make<VXLineCacheImp>();
+    if (plannedPages) {
+        for (size_t i = 0; i < plannedPages->count(); ++i) {
+            pf::Object* page = plannedPages->objectAtIndex(i);
+            if (auto* laidOut = dynamic_cast<VXLayoutPage*>(page)) {
+                cache->retainedPages_.emplace_back(page);
+                cache->pages_.push_back(laidOut);
+            } else {
+                VXLog_imp(1, "VXLineCacheImp: page %lu is no laid-out page", uint64_t(i));
+            }
+        }
+    }
+    cache->refreshRanges_ = pf::Ref<VXRefreshRangeArray>(refreshRanges);
+    // With refresh ranges, or after a cosmetic change, every old line stands
+    // at its own offset: nothing is translated.
+    if (!refreshRanges && !demage.isCosmetic) {
+        cache->demageStart_ = demage.start;
+        // A damage whose end would fall before its start (which no edit
+        // reports) damages nothing rather than everything after it.
+        const int64_t end = int64_t(demage.end) + demage.delta;
+        cache->demageEnd_ = end > int64_t(demage.start) ? uint64_t(end) : demage.start;
+        cache->reveresedDelta_ = -demage.delta;
+    }
+    cache->start();
+    return cache;
+}
+
+VXLayoutLine* VXLineCacheImp::getLineAtOffset(VXLineOffset offset)
+{
+    if (refreshRanges_) {
+        if (refreshRanges_->shouldRefreshLineAtOffset(offset.logicalOffset))
+            return nullptr;
+    } else if (demageStart_ <= offset.logicalOffset && offset.logicalOffset < demageEnd_) {
+        return nullptr;
+    }
+    if (offset.logicalOffset >= demageEnd_)
+        offset.logicalOffset = uint64_t(int64_t(offset.logicalOffset) + reveresedDelta_);
+
+    // The usual request: the line answered last, or the one after it.
+    if (currLine_) {
+        if (currLineOffset_ == offset)
+            return currLine_;
+        if (currLineOffset_ < offset && currLineIndex_ + 1 < currColumnLineCount_) {
+            currLineOffset_.logicalOffset += currLine_->logicalLength();
+            currLine_ = currColumnLines_[++currLineIndex_];
+            currLineOffset_.secondaryOffset = currLine_->secondaryOffset();
+            if (currLineOffset_ == offset)
+                return currLine_;
+        }
+    }
+
+    if (currPage_.isEmpty() || !currPage_.contains(offset))
+        loadPageForOldOffset(offset);
+    if (currFlachta_.isEmpty() || !currFlachta_.contains(offset))
+        loadFlachtaForOldOffset(offset);
+    if (currColumn_.isEmpty() || !currColumn_.contains(offset))
+        loadColumnForOldOffset(offset);
+
+    if (!currColumn_.contains(offset)) {
+        VXLog_imp(1, "VXLineCacheImp: getLineAtOffset - couln't load right column for offset %lu,%lu in page %lu",
+                  offset.logicalOffset, offset.secondaryOffset, currPageIndex_);
+        return nullptr;
+    }
+    if (currLine_ && offset <= currLineOffset_)
+        return stepBackwardsTo(offset);
+    return stepForwardsTo(offset);
+}
+
+VXLayoutLine* VXLineCacheImp::stepBackwardsTo(VXLineOffset offset)
+{
+    for (;;) {
+        if (currLineOffset_ == offset)
+            return currLine_;
+        if (currLineOffset_ < offset || currLineIndex_ == 0)
+            return nullptr;
+        currLine_ = currColumnLines_[--currLineIndex_];
+        const uint64_t length = currLine_->logicalLength();
+        currLineOffset_.logicalOffset = currLineOffset_.logicalOffset >= length ? currLineOffset_.logicalOffset - length : 0;
+        currLineOffset_.secondaryOffset = currLine_->secondaryOffset();
+    }
+}
+
+VXLayoutLine* VXLineCacheImp::stepForwardsTo(VXLineOffset offset)
+{
+    if (!currLine_)
+        return nullptr;
+    for (;;) {
+        if (currLineOffset_ == offset)
+            return currLine_;
+        if (offset < currLineOffset_ || currLineIndex_ + 1 >= currColumnLineCount_)
+            return nullptr;
+        currLineOffset_.logicalOffset += currLine_->logicalLength();
+        currLine_ = currColumnLines_[++currLineIndex_];
+        currLineOffset_.secondaryOffset = currLine_->secondaryOffset();
+    }
+}
+
+void VXLineCacheImp::start()
+{
+    loadFirstPage();
+}
+
+VXLayoutPage* VXLineCacheImp::plannedPageAtIndex(uint64_t index) const
+{
+    return index < pages_.size() ? pages_[index] : nullptr;
+}
+
+// ---- pages ----
+
+void VXLineCacheImp::takePageFlachtas()
+{
+    currPageFlachtas_ = membersOf<VXLayoutFlachta>(pages_[currPageIndex_]->flachtas(), "flachta");
+}
+
+void VXLineCacheImp::loadFirstPage()
+{
+    currPageIndex_ = 0;
+    if (pages_.empty()) {
+        currPage_ = {};
+        currPageFlachtas_.clear();
+        loadFirstFlachta();
+        return;
+    }
+    currPage_ = {pages_[0]->startLineOffset(), pages_[0]->endLineOffset()};
+    takePageFlachtas();
+    loadFirstFlachta();
+}
+
+void VXLineCacheImp::loadPageForOldOffset(VXLineOffset offset)
+{
+    if ((!currPage_.isEmpty() && currPage_.contains(offset)) || pages_.empty())
+        return;
+    if (currPage_.start <= offset) {
+        VXLineOffset end = currPage_.end;
+        while (end <= offset && currPageIndex_ + 1 < pages_.size())
+            end = pages_[++currPageIndex_]->endLineOffset();
+        currPage_ = {pages_[currPageIndex_]->startLineOffset(), end};
+        takePageFlachtas();
+        loadFirstFlachta();
+    } else {
+        VXLineOffset start = currPage_.start;
+        while (offset < start && currPageIndex_ > 0)
+            start = pages_[--currPageIndex_]->startLineOffset();
+        currPage_ = {start, pages_[currPageIndex_]->endLineOffset()};
+        takePageFlachtas();
+        loadLastFlachta();
+    }
+}
+
+// ---- flachtas ----
+
+void VXLineCacheImp::setFlachta(uint64_t index)
+{
+    currFlachtaIndex_ = index;
+    VXLayoutFlachta* flachta = currPageFlachtas_[index];
+    currFlachta_ = {flachta->startLineOffset(), flachta->endLineOffset()};
+    takeFlachtaColumns();
+}
+
+void VXLineCacheImp::takeFlachtaColumns()
+{
+    currFlachtaColumns_ = membersOf<VXLayoutColumn>(currPageFlachtas_[currFlachtaIndex_]->columns(), "column");
+}
+
+void VXLineCacheImp::loadFirstFlachta()
+{
+    if (currPageFlachtas_.empty()) {
+        currFlachtaIndex_ = 0;
+        currFlachta_ = {currPage_.start, currPage_.start};
+        currFlachtaColumns_.clear();
+        loadFirstColumn();
+        return;
+    }
+    setFlachta(0);
+    loadFirstColumn();
+}
+
+void VXLineCacheImp::loadLastFlachta()
+{
+    if (currPageFlachtas_.empty()) {
+        loadFirstFlachta();
+        return;
+    }
+    setFlachta(currPageFlachtas_.size() - 1);
+    loadLastColumn();
+}
+
+void VXLineCacheImp::loadFlachtaForOldOffset(VXLineOffset offset)
+{
+    if ((!currFlachta_.isEmpty() && currFlachta_.contains(offset)) || currPageFlachtas_.empty())
+        return;
+    uint64_t index = currFlachtaIndex_;
+    if (currFlachta_.start <= offset) {
+        while (currPageFlachtas_[index]->endLineOffset() <= offset && index + 1 < currPageFlachtas_.size())
+            ++index;
+        setFlachta(index);
+        loadFirstColumn();
+    } else {
+        while (offset < currPageFlachtas_[index]->startLineOffset() && index > 0)
+            --index;
+        setFlachta(index);
+        loadLastColumn();
+    }
+}
+
+// ---- columns ----
+
+void VXLineCacheImp::setColumn(uint64_t index)
+{
+    currColumnIndex_ = index;
+    VXLayoutColumn* column = currFlachtaColumns_[index];
+    currColumn_ = {column->startLineOffset(), column->endLineOffset()};
+    takeColumnLines();
+}
+
+void VXLineCacheImp::takeColumnLines()
+{
+    currColumnLineCount_ = 0;
+    currColumnLines_ = currFlachtaColumns_[currColumnIndex_]->getMainFrameLinesSkankyArray(&currColumnLineCount_);
+    if (!currColumnLines_)
+        currColumnLineCount_ = 0;
+}
+
+void VXLineCacheImp::loadFirstColumn()
+{
+    if (currFlachtaColumns_.empty()) {
+        currColumnIndex_ = 0;
+        currColumn_ = {currFlachta_.start, currFlachta_.start};
+        currColumnLines_ = nullptr;
+        currColumnLineCount_ = 0;
+        loadFirstLine();
+        return;
+    }
+    setColumn(0);
+    loadFirstLine();
+}
+
+void VXLineCacheImp::loadLastColumn()
+{
+    if (currFlachtaColumns_.empty()) {
+        loadFirstColumn();
+        return;
+    }
+    setColumn(currFlachtaColumns_.size() - 1);
+    loadLastLine();
+}
+
+void VXLineCacheImp::loadColumnForOldOffset(VXLineOffset offset)
+{
+    if ((!currColumn_.isEmpty() && currColumn_.contains(offset)) || currFlachtaColumns_.empty())
+        return;
+    uint64_t index = currColumnIndex_;
+    if (currColumn_.start <= offset) {
+        while (currFlachtaColumns_[index]->endLineOffset() <= offset && index + 1 < currFlachtaColumns_.size())
+            ++index;
+        setColumn(index);
+        loadFirstLine();
+    } else {
+        while (offset < currFlachtaColumns_[index]->startLineOffset() && index > 0)
+            --index;
+        setColumn(index);
+        loadLastLine();
+    }
+}
+
+// ---- lines ----
+
+void VXLineCacheImp::loadFirstLine()
+{
+    currLineIndex_ = 0;
+    currLine_ = currColumnLineCount_ ? currColumnLines_[0] : nullptr;
+    currLineOffset_ = currColumn_.start;
+}
+
+void VXLineCacheImp::loadLastLine()
+{
+    if (!currColumnLineCount_) {
+        loadFirstLine();
+        return;
+    }
+    currLineIndex_ = currColumnLineCount_ - 1;
+    currLine_ = currColumnLines_[currLineIndex_];
+    const uint64_t length = currLine_->logicalLength();
+    const uint64_t end = currColumn_.end.logicalOffset;
+    currLineOffset_ = {end >= length ? end - length : 0, currLine_->secondaryOffset()};
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The lines of the previous flow, offered again to the line provider of the
+// next one. The document model hands the cache the previous flow's planned
+// pages and the damage of the edits since (or the ranges to refresh); a line
+// of the new text is answered with the old line that started at the
+// corresponding old offset, unless the damage touches it.
+//
+// Requests mostly come in text order, so a cursor walks the old page tree
+// (page, flachta, column, line): the next line after the last one answered
+// costs one step; any other request moves the cursor page by page, flachta
+// by flachta and column by column, and then line by line.
+
+#include "document/flow/VXFlowLayout.h"
+#include "foundation/containers/VXRefreshRangeArray.h"
+#include "foundation/records/VXTextRecords.h"
+#include "layout/pages/VXLayoutColumn.h"
+#include "layout/pages/VXLayoutFlachta.h"
+#include "layout/pages/VXLayoutPage.h"
+#include "typesetting/paragraph/chunks/VXLayoutLine.h"
+#include "typesetting/paragraph/chunks/VXLineOffset.h"
+
+#include "pf/Array.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXLineCacheImp : public VXLineCache {
+public:
+    // The pages (VXPlannedPage objects that are also VXLayoutPage; others
+    // are logged and left out) are kept; the damage is read as the text
+    // model reports it. With refresh ranges the damage is not used.
+    static pf::Ref<VXLineCacheImp> initWithPlannedPagesDemageRefreshRanges(const pf::Array* plannedPages,
+                                                                          VXTextModelDemage demage,
+                                                                          VXRefreshRangeArray* refreshRanges);
+
+    // The old line that answers the new line offset, or none (damaged, or
+    // no old line started there). Not retained for the caller.
+    VXLayoutLine* getLineAtOffset(VXLineOffset offset);
+
+    // Cursor movements (offsets of the old text).
+    void start();
+    VXLayoutPage* plannedPageAtIndex(uint64_t index) const;
+    void loadFirstPage();
+    void loadFirstFlachta();
+    void loadLastFlachta();
+    void loadFirstColumn();
+    void loadLastColumn();
+    void loadFirstLine();
+    void loadLastLine();
+    void loadPageForOldOffset(VXLineOffset offset);
+    void loadFlachtaForOldOffset(VXLineOffset offset);
+    void loadColumnForOldOffset(VXLineOffset offset);
+
+    uint64_t numberOfPlannedPages() const { return pages_.size(); }
+
+    const char* className() const override { return "VXLineCacheImp"; }
+
+    // Use initWithPlannedPagesDemageRefreshRanges; public only for pf::make.
+    VXLineCacheImp() = default;
+
+private:
+    struct Range {
+        VXLineOffset start, end;
+        bool isEmpty() const { return !(start < end); }
+        bool contains(VXLineOffset o) const { return start <= o && o < end; }
+    };
+
+    VXLayoutLine* stepBackwardsTo(VXLineOffset offset);
+    VXLayoutLine* stepForwardsTo(VXLineOffset offset);
+    void takePageFlachtas();
+    void takeFlachtaColumns();
+    void takeColumnLines();
+    void setFlachta(uint64_t index);
+    void setColumn(uint64_t index);
+
+    std::vector<pf::Ref<pf::Object>> retainedPages_;
+    std::vector<VXLayoutPage*> pages_;
+
+    uint64_t demageStart_ = 0;
+    uint64_t demageEnd_ = 0;
+    int64_t reveresedDelta_ = 0;
+    pf::Ref<VXRefreshRangeArray> refreshRanges_;
+
+    uint64_t currPageIndex_ = 0;
+    Range currPage_;
+    std::vector<VXLayoutFlachta*> currPageFlachtas_;
+
+    uint64_t currFlachtaIndex_ = 0;
+    Range currFlachta_;
+    std::vector<VXLayoutColumn*> currFlachtaColumns_;
+
+    uint64_t currColumnIndex_ = 0;
+    Range currColumn_;
+    VXLayoutLine* const* currColumnLines_ = nullptr;
+    uint64_t currColumnLineCount_ = 0;
+
+    uint64_t currLineIndex_ = 0;
+    VXLayoutLine* currLine_ = nullptr;
+    VXLineOffset currLineOffset_;
+};

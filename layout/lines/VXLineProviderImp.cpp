@@ -1,0 +1,451 @@
+#include "layout/lines/VXLineProviderImp.h"
+
+#include "document/flow/VXLayoutProcessOwner.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "foundation/containers/VXExceptionNames.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/records/VXGeometryFunctions.h"
+#include "layout/lines/VXLineFlags.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/hyphenation/VXHyphenationResult.h"
+#include "typesetting/hyphenation/VXHyphenator.h"
+#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/Error.h"
+
+#include <cmath>
+
+VXLineProviderImp::VXLineProviderImp(const VXLineProviderParameters& p)
+    : text_(const_cast<pf::AttributedString*>(p.text)),
+      layoutOwner_(p.layoutOwner),
+      variableProvider_(p.variableProvider),
+      noteStreams_(p.noteStreams),
+      autotitleResolver_(p.autotitleResolver),
+      xrefResolver_(p.xrefResolver),
+      markNotesOnScreen_(p.markNotesOnScreen),
+      markNotesOnPrint_(p.markNotesOnPrint),
+      doAutotitlesInTables_(p.doAutotitlesInTables),
+      useOldStyleLineSpacing_(p.useOldStyleLineSpacing),
+      resolveNotesPerParagraph_(p.resolveNotesPerParagraph),
+      expandStoryPointsInline_(p.expandStoryPointsInline),
+      baseTextLocationForLines_(p.baseTextLocationForLines),
+      currParagraphGlyphs_(GG_Alloc()),
+      lineSetter_(VXLineSetter::initWithLayoutOwner(p.layoutOwner)),
+      collectedNotes_(pf::MutableArray::create())
+{
+    if (!text_)
+        text_ = pf::AttributedString::create(QString(), pf::Dictionary::create());
+    if (p.lineCache) {
+        lineCache_ = pf::Ref<VXLineCacheImp>(dynamic_cast<VXLineCacheImp*>(p.lineCache));
+        if (!lineCache_)
+            VXLog_imp(1, "VXLineProviderImp: a line cache of class %s is not used", p.lineCache->className());
+    }
+}
+
+VXLineProviderImp::~VXLineProviderImp()
+{
+    GG_Dispose(currParagraphGlyphs_);
+}
+
+pf::Ref<VXLineProviderImp> VXLineProviderImp::initWithParameters(const VXLineProviderParameters& parameters)
+{
+    if (parameters.resolveNotesPerParagraph && parameters.lineCache)
+        throw pf::Exception(VXInternalInconsistencyExceptionName,
+                            QStringLiteral("VXLineProviderImp: resolveNotesPerParagraph=YES with a line cache"));
+    return pf::make<VXLineProviderImp>(parameters);
+}
+
+void VXLineProviderImp::lineProviderStart()
+{
+    currParagarphAttributes_ = nullptr;
+    currParagraphHyphenator_ = nullptr;
+    GG_RemoveAllGlyphs(currParagraphGlyphs_);
+    currParagraphStart_ = currParagraphEnd_ = currParagraphGlyphCount_ = 0;
+    lastParagraphStartOffsetValid_ = false;
+    lastParagraphStartOffset_ = 0;
+    forbiddenRangeStart_ = forbiddenRangeEnd_ = 0;
+}
+
+void VXLineProviderImp::setColumnWidth(double width)
+{
+    columnWidth_ = width;
+    lineSetter_->setFrameWidth(width);
+}
+
+// ---- getting a line ----
+
+pf::Ref<VXLineStrike> VXLineProviderImp::lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+    uint64_t offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
+    VXPageInfoProvider* pageInfoProvider, bool mayBeRandom, uint32_t* lineFlags)
+{
+    const uint64_t secondary = lastLine && lastLine->logicalLength() == 0 ? lastLine->secondaryOffset() + 1 : 0;
+    const VXLineOffset lineOffset{offset, secondary};
+
+    bool recalculationAsked = false;
+    pf::Ref<VXLineStrike> line;
+    if (lineCache_ && !(forbiddenRangeStart_ <= offset && offset < forbiddenRangeEnd_))
+        line = cachedLineAtOffset(lineOffset, noteState, wrappingZones, &recalculationAsked);
+    if (!line) {
+        line = buildLineAtOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandom(
+            lineOffset, noteState, lastLine, wrappingZones, pageInfoProvider, mayBeRandom);
+        // A changed autotitle may change the breaks of the whole paragraph.
+        if (recalculationAsked) {
+            forbiddenRangeStart_ = currParagraphStart_;
+            forbiddenRangeEnd_ = currParagraphEnd_;
+        }
+    }
+    adoptLineFlags(line.get(), offset, lastLine);
+    if (lineFlags)
+        *lineFlags = line->layoutLineFlags();
+    return line;
+}
+
+pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
+                                                            VXLineWrappingZones* wrappingZones, bool* recalculationAsked)
+{
+    auto* cached = dynamic_cast<VXLineStrike*>(lineCache_->getLineAtOffset(offset));
+    if (!cached)
+        return nullptr;
+    if (autotitleResolver_ && autotitleResolver_->shouldRecalculateLine({offset.logicalOffset, cached->logicalLength()})) {
+        *recalculationAsked = true;
+        return nullptr;
+    }
+    // Whether the line's notes would get the numbers they show needs note
+    // layout's stepping through them; until then such a line is set again.
+    if (noteState && (cached->layoutLineFlags() & VXLineFlagNotes))
+        return nullptr;
+    if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
+        return nullptr;
+    return pf::Ref<VXLineStrike>(cached);
+}
+
+void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine)
+{
+    const uint32_t flags = line->layoutLineFlags();
+    if (flags & VXLineFlagParagraphEnd) {
+        lastParagraphStartOffset_ = offset + line->logicalLength();
+        lastParagraphStartOffsetValid_ = true;
+    }
+    line->setIndexInParagraph((flags & VXLineFlagParagraphStart) || !lastLine ? 0 : lastLine->layoutLineIndexInParagraph() + 1);
+    if (flags & VXLineFlagWrappableInlines)
+        line->setWrappableInlinesLineOffset(offset);
+}
+
+// ---- loading a paragraph ----
+
+void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState)
+{
+    const uint64_t length = text_->length();
+    uint64_t start = lastParagraphStartOffsetValid_ && lastParagraphStartOffset_ <= offset
+                         ? lastParagraphStartOffset_
+                         : getParagraphStart(VXTextView(*text_), std::min(offset, length));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        pf::Dictionary* attributes = length ? text_->attributesAtIndex(std::min(start, length - 1), nullptr) : nullptr;
+        pf::Ref<pf::Dictionary> none;
+        if (!attributes) {
+            none = pf::Dictionary::create();
+            attributes = none.get();
+        }
+        VXAutotitleMap* map = layoutOwner_ ? layoutOwner_->autotitleMap() : nullptr;
+        currParagarphAttributes_ = VXEffectiveParagraphAttributes::initWithTextAttributesAutotitleConfiguration(
+            attributes, map ? map->autotitleConfiguration() : nullptr);
+        currParagraphHyphenator_ = currParagarphAttributes_->hyphenator();
+        if (currParagraphHyphenator_ && !currParagraphInlineAccessString_)
+            currParagraphInlineAccessString_ = VXInlineAccessString::initWithMainString(textString());
+        if (currParagraphInlineAccessString_)
+            currParagraphInlineAccessString_->clear();
+        currParagraphStart_ = start;
+        currParagraphEnd_ =
+            NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+                text_.get(), start, currParagarphAttributes_->direction() == 1 ? 3 : 0, currParagraphGlyphs_,
+                currParagraphHyphenator_ ? currParagraphInlineAccessString_.get() : nullptr, variableProvider_,
+                autotitleResolver_, xrefResolver_, columnWidth_, expandStoryPointsInline_);
+        // A remembered start that the text has left behind (lines asked out
+        // of order without saying so) would load the wrong paragraph.
+        if (offset < currParagraphEnd_ || offset >= length || attempt == 1)
+            break;
+        start = getParagraphStart(VXTextView(*text_), offset);
+        lastParagraphStartOffsetValid_ = false;
+    }
+    currParagraphGlyphCount_ = currParagraphGlyphs_->count;
+    GG_ResetCharacterToGlyphOffsetCache(currParagraphGlyphs_);
+    if (noteState && resolveNotesPerParagraph_)
+        resolveParagraphNotes(noteState);
+}
+
+// Every note reference of the paragraph gets its numbered symbol at once,
+// from a note state that numbers notes (note layout's does).
+void VXLineProviderImp::resolveParagraphNotes(VXNoteState* noteState)
+{
+    auto* numbering = dynamic_cast<VXNoteNumbering*>(noteState);
+    if (!numbering)
+        return;
+    pf::Ref<pf::MutableArray> glyphers;
+    GG_ResolveAllNotes(currParagraphGlyphs_, noteStreams_, text_.get(), &glyphers, numbering);
+    if (!glyphers)
+        return;
+    for (size_t i = 0; i < glyphers->count(); ++i)
+        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(glyphers->objectAtIndex(i)))
+            collectedNotes_->addObject(pf::Ref<pf::Object>(symbol->note()));
+}
+
+// ---- setting a line ----
+
+pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandom(
+    VXLineOffset lineOffset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* zones,
+    VXPageInfoProvider* pageInfoProvider, bool mayBeRandom)
+{
+    const uint64_t offset = lineOffset.logicalOffset;
+    bool justLoaded = false;
+    if (!currParagarphAttributes_ || offset < currParagraphStart_ || offset >= currParagraphEnd_) {
+        if (mayBeRandom)
+            lastParagraphStartOffsetValid_ = false;
+        loadParagraphGlyphsForOffsetNoteState(offset, noteState);
+        lineSetter_->startNewParagraphGlyphAttributesMayContainAnnotations(
+            currParagarphAttributes_.get(), currParagraphGlyphs_->runs, currParagraphGlyphs_->hasAnnotations);
+        justLoaded = true;
+    }
+    if (zones && zones->isSkipZone())
+        return buildSkipLine(lineOffset, zones, lastLine);
+
+    startLine(offset, justLoaded, lastLine);
+    firstGlyphOfLineSeen_ = false;
+    // A zone without a free segment is a skip zone; one that reports
+    // neither is set as a plain line rather than as a line of nothing.
+    const uint64_t segments = zones ? zones->segmentCount() : 0;
+    const bool segmented = segments > 0;
+    lineSetter_->setIsSegmented(segmented);
+    const bool rtl = currParagarphAttributes_->direction() == 1;
+    const LineRequest request{offset, noteState, lastLine, pageInfoProvider, segmented};
+
+    uint64_t segmentStart = offset;
+    bool lineEnded = false;
+    for (uint64_t i = 0; i < std::max<uint64_t>(segments, 1); ++i) {
+        if (segmented)
+            lineSetter_->startSegmentWithRangeOffset(zones->segmentAtIndexRtlFrameWidth(i, rtl, columnWidth_),
+                                                     segmentStart);
+        if (!lineEnded)
+            lineEnded = pushGlyphsFrom(request, segmentStart, i + 1 >= segments) == PushEnd::Line;
+        if (segmented) {
+            segmentStart += lineSetter_->segmentCharacterCount();
+            lineSetter_->finalizeSegment(segmentStart);
+        }
+    }
+    if (segmented) {
+        // The line reaches past the zone that closes it.
+        const VXFloatRange closing = zones->terminatingZoneWithFrameWidthRtl(columnWidth_, rtl);
+        if (closing.length > 0) {
+            lineSetter_->startSegmentWithRangeOffset({closing.location + closing.length, 0}, segmentStart);
+            lineSetter_->finalizeSegment(segmentStart);
+        }
+    }
+    pf::Ref<VXLineStrike> line =
+        lineSetter_->buildLineWrappingZonesSecondaryOffset(baseTextLocationForLines_, zones, lineOffset.secondaryOffset);
+    line->setLogicalOffset(offset);
+    placeholderGlyphers_.clear();
+    hyphenation_ = nullptr;
+    return line;
+}
+
+pf::Ref<VXLineStrike> VXLineProviderImp::buildSkipLine(VXLineOffset offset, VXLineWrappingZones* zones,
+                                                       VXLineStrike* lastLine)
+{
+    double height = zones->skipZoneHeight();
+    // Under exact spacing the skip is a whole number of lines, so that the
+    // text below stays on the column's grid.
+    const double spacing = currParagarphAttributes_->lineSpacingNumber();
+    if (currParagarphAttributes_->lineSpacingMethod() == 1 && spacing > 0)
+        height = std::ceil(height / spacing) * spacing;
+    const bool wouldHaveBeenTable = !zones->blockWouldHaveBeenTable() && wouldHaveBeenTableAtOffset(offset.logicalOffset);
+    return VXLineStrike::buildSkipLineAtOffset(offset, pf::Ref<pf::Object>(zones), height, columnWidth_, lastLine,
+                                               wouldHaveBeenTable);
+}
+
+void VXLineProviderImp::startLine(uint64_t offset, bool paragraphJustLoaded, VXLineStrike* lastLine)
+{
+    if (offset == currParagraphStart_) {
+        if (!paragraphJustLoaded)
+            lineSetter_->startNewParagraphGlyphAttributesMayContainAnnotations(
+                currParagarphAttributes_.get(), currParagraphGlyphs_->runs, currParagraphGlyphs_->hasAnnotations);
+        return;
+    }
+    double startMargin = lineSetter_->nextStartMargin();
+    uint8_t hyphenationLimitIndex = 0;
+    if (lastLine)
+        lastLine->getNextStartMargin(&startMargin, &hyphenationLimitIndex);
+    lineSetter_->startNewLinePreviousHyphenationLimitIndex(startMargin, hyphenationLimitIndex);
+}
+
+uint64_t VXLineProviderImp::glyphIndexOfOffset(uint64_t offset)
+{
+    return GG_CharacterToGlyphOffset(currParagraphGlyphs_, offset - currParagraphStart_);
+}
+
+VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart,
+                                                             bool lastSegment)
+{
+    hyphenation_ = nullptr;
+    for (uint64_t g = glyphIndexOfOffset(segmentStart); g < currParagraphGlyphCount_; ++g) {
+        // Glyph records are large: only a placeholder resolved now is copied.
+        const VXGGGlyph* glyph = &currParagraphGlyphs_->glyphs[g];
+        if (glyph->fForceBreakBefore && !lineSetter_->isEmpty())
+            return PushEnd::Line;
+        if (!firstGlyphOfLineSeen_) {
+            firstGlyphOfLineSeen_ = true;
+            const auto& runs = currParagraphGlyphs_->runs;
+            lineSetter_->setStoryPointLineMode(runs && glyph->fGlyphRunIndex < runs->items.size()
+                                               && runs->items[glyph->fGlyphRunIndex].isExpandedStoryPoint);
+        }
+        VXGGGlyph resolved;
+        if (isLatePlaceholder(glyph->fGlyphUnicode)) {
+            resolved = *glyph;
+            if (!resolvePlaceholder(&resolved, request))
+                return PushEnd::Line;
+            glyph = &resolved;
+        }
+        if (!lineSetter_->pushGlyph(*glyph)) {
+            const PushEnd end = glyphRefused(request, segmentStart, lastSegment, &g);
+            if (end != PushEnd::Resume)
+                return end;
+            continue;
+        }
+        if (lineSetter_->segmentDone())
+            return lineSetter_->lineDone() || !request.segmented ? PushEnd::Line : PushEnd::Segment;
+        if (hyphenation_ && g + 1 == pendingHyphenGlyph_) {
+            if (!lineSetter_->pushHyphenationPoint())
+                return request.segmented ? PushEnd::Segment : PushEnd::Line;
+            pendingHyphenGlyph_ = hyphenation_->nextHyphenGlyphOffset();
+            if (pendingHyphenGlyph_ == VXHyphenationNoMoreOffsets) {
+                lineSetter_->realiseLastHyphen();
+                return request.segmented ? PushEnd::Segment : PushEnd::Line;
+            }
+        }
+    }
+    return PushEnd::Line;
+}
+
+// A glyph did not fit: the segment ends, unless hyphenating the word that
+// did not fit is worth a try; then pushing resumes from the word's start
+// (glyphIndex is left just before it) with its first point pending.
+VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& request, uint64_t segmentStart,
+                                                           bool lastSegment, uint64_t* glyphIndex)
+{
+    const PushEnd segmentEnds = request.segmented ? PushEnd::Segment : PushEnd::Line;
+    VXHyphenator* hyphenator = currParagraphHyphenator_;
+    if (!hyphenator || hyphenation_ || lineSetter_->isTerminatedBySoftHyphen())
+        return segmentEnds;
+    if (!request.segmented && lineSetter_->lessThenOneWordFitted()) {
+        auto fromStart = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
+            request.offset, textString(), currParagraphGlyphs_, currParagraphStart_, true);
+        if (fromStart)
+            lineSetter_->tryToHyphenateFromLineStartLineStartGlyphOffset(fromStart.get(), glyphIndexOfOffset(request.offset));
+        return segmentEnds;
+    }
+    if (lastSegment || !request.segmented) {
+        const uint8_t previousLimitIndex = request.lastLine ? request.lastLine->hyphenationLimitIndex() : 0;
+        if (!(lineSetter_->horizontalLimit() > hyphenator->hyphenationZone()
+              && previousLimitIndex < hyphenator->hyphenationLimit()))
+            return segmentEnds;
+    }
+    const uint64_t wordStart = segmentStart + lineSetter_->segmentCharacterCount();
+    pf::Ref<VXHyphenationResult> result = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
+        wordStart, textString(), currParagraphGlyphs_, currParagraphStart_, false);
+    const uint64_t firstPoint = result ? result->nextHyphenGlyphOffset() : VXHyphenationNoMoreOffsets;
+    if (firstPoint == VXHyphenationNoMoreOffsets)
+        return segmentEnds;
+    hyphenation_ = result;
+    pendingHyphenGlyph_ = firstPoint;
+    lineSetter_->enterHyphenationMode(result->isHebrew());
+    *glyphIndex = glyphIndexOfOffset(wordStart) - 1;   // the loop steps to the word's first glyph
+    return PushEnd::Resume;
+}
+
+bool VXLineProviderImp::isLatePlaceholder(uint32_t character)
+{
+    return character == VXPageNumberVariableCharacter || character == VXTotalPagesVariableCharacter
+           || character == VXGGNoteCharacter || character == VXTableRowGroupCharacter;
+}
+
+// Placeholders resolved only now. Answers NO when the line must end before
+// the glyph.
+bool VXLineProviderImp::resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request)
+{
+    switch (glyph->fGlyphUnicode) {
+    case VXPageNumberVariableCharacter:
+    case VXTotalPagesVariableCharacter: {
+        const VXPageInfoProvider* page = request.pageInfoProvider;
+        const QString number = !page ? QString()
+                               : glyph->fGlyphUnicode == VXPageNumberVariableCharacter ? page->pageNumberString()
+                                                                                 : page->totalPageNumberString();
+        replaceWithStringGlyph(glyph, number);
+        return true;
+    }
+    case VXGGNoteCharacter:
+        if (request.noteState && !resolveNotesPerParagraph_)
+            generateNoteGlyphNoteState(glyph, request.noteState);
+        return true;
+    case VXTableRowGroupCharacter:
+        if (!lineSetter_->isEmpty())
+            return false;
+        generateTableGlyph(glyph);
+        return true;
+    default: return true;
+    }
+}
+
+// A placeholder shown as a text. Nothing to show leaves a glyph of no width
+// that still stands for its character, so the line's characters and the
+// text's stay one to one.
+void VXLineProviderImp::replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string)
+{
+    if (string.isEmpty()) {
+        glyph->fGlyphGlypher = nullptr;
+        glyph->fGlyphGID = 0xFFFF;
+        glyph->fGlyphX.fFloat = 0;
+        glyph->fGlyphTrackingExtra.fFloat = 0;
+        return;
+    }
+    pf::Ref<VXGlypher> glypher;
+    *glyph = stringGlyphFromGlyphGGString(text_.get(), *glyph, string, &glypher);
+    if (glypher)
+        placeholderGlyphers_.push_back(glypher);
+}
+
+void VXLineProviderImp::generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState)
+{
+    (void)noteState;
+    const uint64_t at = glyph->fGlyphOffset;
+    pf::Object* note = at < text_->length() ? text_->attributeAtIndex(kInlineNoteKey, at, nullptr) : nullptr;
+    if (!noteStreams_ || !note)
+        replaceWithStringGlyph(glyph, QStringLiteral("<missing note>"));
+    // A note that is there keeps its placeholder until note layout numbers it.
+}
+
+void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph)
+{
+    if (!wouldHaveBeenTableAtOffset(glyph->fGlyphOffset))
+        VXLog_imp(1, "Encountered table character without table data");
+    // A row group is laid out as its placeholder until table rendering comes.
+}
+
+bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const
+{
+    return offset < text_->length() && text_->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr);
+}
+
+const QString& VXLineProviderImp::textString()
+{
+    if (!textStringRead_) {
+        textString_ = text_->string();
+        textStringRead_ = true;
+    }
+    return textString_;
+}

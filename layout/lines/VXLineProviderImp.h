@@ -1,0 +1,149 @@
+#pragma once
+// Hands the layout engines the line that starts at an offset of one text
+// part: the previous flow's line from the line cache where the edits since
+// left it alone, else a line set afresh. The current paragraph's shaped
+// glyphs and effective attributes are kept between requests, so that the
+// lines of a paragraph are cut from one glyph array; the provider drives the
+// line setter through them (paragraph and line starts, wrap segments,
+// hyphenation, the placeholders resolved only now: page numbers, notes,
+// tables).
+//
+// Line offsets pair the logical offset with a secondary offset that numbers
+// the lines without characters standing at one logical offset.
+
+#include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXPageInfoProvider.h"
+#include "layout/engine/VXLineWrappingZones.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/lines/VXLineSetter.h"
+#include "layout/notes/VXNoteState.h"
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
+#include "typesetting/paragraph/chunks/VXLineOffset.h"
+
+#include "pf/Array.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXHyphenationResult;
+class VXLineStrike;
+
+class VXLineProviderImp : public VXLineProvider {
+public:
+    // The initialiser's arguments, named as the flow names them. A line
+    // cache together with notes resolved per paragraph raises
+    // NSInternalInconsistencyException: cached lines carry the note numbers
+    // of their page, which per-paragraph resolution would not step.
+    static pf::Ref<VXLineProviderImp> initWithParameters(const VXLineProviderParameters& parameters);
+    ~VXLineProviderImp() override;
+
+    uint64_t textLength() const { return text_->length(); }
+    // Forgets the current paragraph, the remembered next paragraph start and
+    // the range closed to the cache.
+    void lineProviderStart();
+    void lineProviderEnd() {}
+    void setColumnWidth(double width);
+    double columnWidth() const { return columnWidth_; }
+
+    // The line starting at the logical offset, after `lastLine` (or none);
+    // its flags come back through lineFlags. The note state, wrapping zones
+    // and page information may be none. mayBeRandom: the request need not
+    // follow the last one.
+    pf::Ref<VXLineStrike> lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+        uint64_t offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
+        VXPageInfoProvider* pageInfoProvider, bool mayBeRandom, uint32_t* lineFlags);
+    // Sets a new line at the line offset.
+    pf::Ref<VXLineStrike> buildLineAtOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandom(
+        VXLineOffset offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
+        VXPageInfoProvider* pageInfoProvider, bool mayBeRandom);
+
+    void loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState);
+    bool wouldHaveBeenTableAtOffset(uint64_t offset) const;
+    void resetSequanceCaches() { lastParagraphStartOffsetValid_ = false; }
+    pf::Array* collectedNotes() const { return collectedNotes_.get(); }
+
+    // The current paragraph, start included and end excluded.
+    uint64_t currentParagraphStart() const { return currParagraphStart_; }
+    uint64_t currentParagraphEnd() const { return currParagraphEnd_; }
+    uint64_t currentParagraphGlyphCount() const { return currParagraphGlyphCount_; }
+
+    const char* className() const override { return "VXLineProviderImp"; }
+
+    // Use initWithParameters; public only for pf::make.
+    explicit VXLineProviderImp(const VXLineProviderParameters& parameters);
+
+private:
+    // How pushing a segment's glyphs stopped, or (after a refused glyph)
+    // that it goes on from the start of the word being hyphenated.
+    enum class PushEnd { Segment, Line, Resume };
+    struct LineRequest {
+        uint64_t offset;                      // where the line starts
+        VXNoteState* noteState;
+        VXLineStrike* lastLine;
+        VXPageInfoProvider* pageInfoProvider;
+        bool segmented;
+    };
+
+    pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
+                                             VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
+    void adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine);
+    void resolveParagraphNotes(VXNoteState* noteState);
+    pf::Ref<VXLineStrike> buildSkipLine(VXLineOffset offset, VXLineWrappingZones* zones, VXLineStrike* lastLine);
+    void startLine(uint64_t offset, bool paragraphJustLoaded, VXLineStrike* lastLine);
+    PushEnd pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart, bool lastSegment);
+    PushEnd glyphRefused(const LineRequest& request, uint64_t segmentStart, bool lastSegment, uint64_t* glyphIndex);
+    // Page numbers, notes and tables: what only the line being set can show.
+    static bool isLatePlaceholder(uint32_t character);
+    bool resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request);
+    void generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState);
+    void generateTableGlyph(VXGGGlyph* glyph);
+    void replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string);
+    const QString& textString();
+    uint64_t glyphIndexOfOffset(uint64_t offset);
+
+    pf::Ref<pf::AttributedString> text_;
+    pf::Ref<VXLineCacheImp> lineCache_;
+    VXLayoutProcessOwner* layoutOwner_;           // not retained
+    VXTextVariableProvider* variableProvider_;    // not retained
+    VXNoteStreamContainer* noteStreams_;          // not retained
+    VXAutotitleMap* autotitleResolver_;           // not retained
+    VXXRefMap* xrefResolver_;                     // not retained
+    bool markNotesOnScreen_;
+    bool markNotesOnPrint_;
+    bool doAutotitlesInTables_;
+    bool useOldStyleLineSpacing_;
+    bool resolveNotesPerParagraph_;
+    bool expandStoryPointsInline_;
+    VXTextLocation baseTextLocationForLines_;
+    double columnWidth_ = 0;
+
+    pf::Ref<VXEffectiveParagraphAttributes> currParagarphAttributes_;
+    VXGlyphGenerator* currParagraphGlyphs_;
+    pf::Ref<VXInlineAccessString> currParagraphInlineAccessString_;
+    uint64_t currParagraphGlyphCount_ = 0;
+    uint64_t currParagraphStart_ = 0;
+    uint64_t currParagraphEnd_ = 0;
+    VXHyphenator* currParagraphHyphenator_ = nullptr;   // the attributes keep it
+
+    uint64_t forbiddenRangeStart_ = 0;
+    uint64_t forbiddenRangeEnd_ = 0;
+    pf::Ref<VXLineSetter> lineSetter_;
+    bool lastParagraphStartOffsetValid_ = false;
+    uint64_t lastParagraphStartOffset_ = 0;
+    pf::Ref<pf::MutableArray> collectedNotes_;
+
+    // The text's characters, read once for the hyphenator.
+    QString textString_;
+    bool textStringRead_ = false;
+    // The hyphenation of the word being pushed, and the glyph after which
+    // its next point comes.
+    pf::Ref<VXHyphenationResult> hyphenation_;
+    uint64_t pendingHyphenGlyph_ = 0;
+    // The line's first glyph sets the setter's story-point mode.
+    bool firstGlyphOfLineSeen_ = false;
+    // Glyphers made for placeholders of the line being set (page numbers,
+    // missing notes), kept until the line's strikes hold them.
+    std::vector<pf::Ref<VXGlypher>> placeholderGlyphers_;
+};

@@ -1,0 +1,155 @@
+// Building the line strike of a set line: the line is finished (white space,
+// alignment, slop), the glyphs of inline text elements become containers,
+// the glyphs are cut into runs of like glyphs, each run becomes a glyph-run
+// strike, and the line strike gets the line's margins, spacing, flags and
+// list symbol.
+
+#include "layout/lines/VXLineSetter.h"
+
+#include "layout/lines/VXLineFlags.h"
+#include "layout/lines/VXListSymbol.h"
+#include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+
+namespace {
+
+bool isSlopOrSpacer(const VXGGGlyph& g)
+{
+    return g.fGlyphUnicode == VXGGSlopCharacter || g.fGlyphUnicode == VXGGSpacerCharacter;
+}
+
+// Characters a stretch of glyphs stands for: each glyph its own count, a
+// group of partial glyphs (several glyphs of one character) one character.
+uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
+{
+    uint64_t count = 0;
+    for (uint64_t i = from; i < to; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        if (!g.fGlyphIsPartial)
+            count += g.fGlyphCharacterCount;
+        else if (i == from || !gg->glyphs[i - 1].fGlyphIsPartial)
+            count += 1;
+    }
+    return count;
+}
+
+// Filled in place: a record built aside and copied in stalls on its
+// bit fields, which made this the costliest step of building a line.
+void fillStrikeGlyph(VXStrikeGlyph& s, const VXGGGlyph& g)
+{
+    s.glyphID = g.fGlyphGID;
+    s.isPartial = g.fGlyphIsPartial;
+    s.characterCount = g.fGlyphCharacterCount & 0x7FFF;
+    s.x = g.fGlyphX.fFloat;
+    s.y = g.fGlyphY.fFloat;
+    s.trackingExtra = g.fGlyphTrackingExtra.fFloat;
+    s.insideCluster = g.fOffsetInsideCluster != 0;
+}
+
+// Where the run starting at glyph `first` stands in a cluster that the line
+// or a change of style cut.
+VXCGStrikeClusterSplit clusterSplitOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end)
+{
+    VXCGStrikeClusterSplit split;
+    const VXGGGlyph& g = gg->glyphs[first];
+    if (g.fOffsetInsideCluster != 0) {
+        for (uint64_t k = first; k-- > 0;) {
+            if (gg->glyphs[k].fOffsetInsideCluster == 0) {
+                split.lastBaseAdvance = gg->glyphs[k].fGlyphX.fFloat;
+                break;
+            }
+        }
+        split.lastClusterSize = g.fClusterSize;
+        split.lastClusterPosition = g.fOffsetInsideCluster;
+    }
+    if (end < gg->count && gg->glyphs[end].fOffsetInsideCluster != 0)
+        split.nextClusterSize = gg->glyphs[end].fClusterSize;
+    return split;
+}
+
+pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t charactersBefore,
+                              uint64_t characters)
+{
+    const VXGGGlyph& g = gg->glyphs[first];
+    static const VXGlyphRunAttributes noRun{};
+    const VXGlyphRunAttributes& run =
+        gg->runs && g.fGlyphRunIndex < gg->runs->items.size() ? gg->runs->items[g.fGlyphRunIndex] : noRun;
+    std::vector<VXStrikeGlyph> glyphs(end - first);
+    for (uint64_t i = first; i < end; ++i)
+        fillStrikeGlyph(glyphs[i - first], gg->glyphs[i]);
+    const uint8_t glyphEffect = uint8_t(((g.fGlyphMarkedForKashida ? 2 : 0) | (g.fGlyphUsingSubstituteFont ? 4 : 0)) & 6);
+    VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
+    auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(g.fGlyphGlypher), run.fontMetrics,
+                                       g.fGlyphScale, g.fGlyphKashidaExtension, run.baselineShift, g.fGlyphDirLevel,
+                                       glyphEffect, pf::makeRange(charactersBefore, characters),
+                                       clusterSplitOf(gg, first, end), parameters);
+    VXCGSP_Release(parameters);
+    return strike;
+}
+
+} // namespace
+
+pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
+                                                                          pf::Object* wrappingZones,
+                                                                          uint64_t secondaryOffset)
+{
+    (void)baseLocation;   // the locations of notes and wrapped objects in the line, as they come
+    double spaceAfter = 0;
+    uint32_t flags = lineFlagsWithSecondaryOffsetSpaceAfter(secondaryOffset, &spaceAfter);
+    const bool firstOfParagraph = flags & VXLineFlagParagraphStart;
+
+    treatWhitespace(flags & VXLineFlagParagraphEnd);
+    if (s_.isSegmented)
+        straightenSlopAndSpacerGlyphs();
+    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
+
+    const VXGlyphGenerator* gg = lineGlyphs_;
+    std::vector<pf::Ref<VXStrike>> words;
+    words.reserve(32);
+    uint64_t charactersBefore = 0;
+    for (uint64_t first = 0; first < gg->count;) {
+        uint64_t end = first + 1;
+        while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
+            ++end;
+        const uint64_t characters = charactersOf(gg, first, end);
+        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters));
+        charactersBefore += characters;
+        first = end;
+    }
+
+    uint64_t location = 0;
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        if (!gg->glyphs[i].fGlyphIsMarker && !isSlopOrSpacer(gg->glyphs[i])) {
+            location = gg->glyphs[i].fGlyphOffset;
+            break;
+        }
+    }
+
+    VXLineStrikeSetup setup;
+    setup.wrappingZones = pf::Ref<pf::Object>(wrappingZones);
+    setup.slop = frameWidth_ - s_.lineAdvance;
+    setup.startMargin = s_.startMargin;
+    setup.endMargin = s_.endMargin;
+    setup.logicalRange = pf::makeRange(location, charactersBefore);
+    setup.secondaryOffset = secondaryOffset;
+    setup.lineIsRTL = s_.paragraphLevel & 1;
+    setup.alignment = uint8_t(s_.paragraphAlignment);
+    setup.lineFlags = flags;
+    setup.lineSpacingMethod = s_.lineSpacingMethod;
+    setup.lineSpacingNumber = s_.lineSpacingNumber;
+    setup.spaceBefore = firstOfParagraph ? s_.spaceBefore : 0;
+    setup.spaceAfter = spaceAfter;
+    setup.nextStartMargin = s_.nextStartMargin;
+    setup.keepOptions = s_.paragraphKeepOptions;
+    setup.hyphenationLimitIndex = hyphenationLimitIndex();
+    setup.spaceBeforeAtTop = s_.spaceBeforeAtTop;
+    pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+
+    if (firstOfParagraph && listLevelAttributes_)
+        line->setListSymbol(VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
+            s_.listSymbolPosition, s_.paragraphLevel & 1, listLevelAttributes_.get(), s_.listLevel, s_.listStartAt));
+    return line;
+}

@@ -1,0 +1,220 @@
+#include "layout/pages/VXSingleFrameLayoutEngine.h"
+
+#include "foundation/logging/VXLog.h"
+#include "foundation/records/VXGeometryFunctions.h"
+#include "layout/lines/VXLineFlags.h"
+#include "layout/lines/VXListStatus.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "typesetting/paragraph/chunks/VXLineChunkImp.h"
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+
+#include "pf/Number.h"
+
+VXSingleFrameLayoutEngine::VXSingleFrameLayoutEngine(double frameWidth, VXLineProviderImp* lineProvider,
+                                                     VXPageInfoProvider* pageInfoProvider)
+    : frameWidth_(frameWidth > 0 ? frameWidth : UnboundedWidth),
+      lineProvider_(lineProvider),
+      pageInfoProvider_(pageInfoProvider),
+      lines_(pf::MutableArray::create()),
+      singleLineMode_(!(frameWidth > 0))
+{
+}
+
+pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(
+    double frameWidth, VXLineProviderImp* lineProvider, VXPageInfoProvider* pageInfoProvider)
+{
+    return pf::make<VXSingleFrameLayoutEngine>(frameWidth, lineProvider, pageInfoProvider);
+}
+
+double VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(const pf::AttributedString* text, double frameWidth)
+{
+    VXLineProviderParameters parameters;
+    parameters.text = text;
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    auto engine = initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), nullptr);
+    engine->runLayout(nullptr);
+    return engine->frameHeight();
+}
+
+void VXSingleFrameLayoutEngine::startColumn()
+{
+    verticalAdvance_ = firstParagraphHeight_ = previousSpaceAfter_ = 0;
+    frameCharacterCount_ = 0;
+}
+
+double VXSingleFrameLayoutEngine::measureLine(VXLineStrike* line) const
+{
+    return line->calcAndSetLineHeight(lines_->count() == 0, nullptr, previousSpaceAfter_, useOldStyleLineSpacing_);
+}
+
+void VXSingleFrameLayoutEngine::runLayout(VXNoteState* noteState)
+{
+    if (!lineProvider_)
+        return;
+    auto listStatus = VXListStatus::create();
+    listStatus->resetStatus();
+    const uint64_t length = lineProvider_->textLength();
+    lineFeatureFlagsUnion_ = 0;
+    insideFirstParagraph_ = true;
+    lineProvider_->lineProviderStart();
+    lineProvider_->setColumnWidth(frameWidth_);
+    startColumn();
+    lastWrappableInlineOffsetPlusOne_ = 0;
+
+    pf::Ref<VXLineStrike> previous;
+    for (uint64_t offset = 0; offset < length;) {
+        pf::Ref<VXLineWrappingZones> zones = wrappingZones_ ? probeForWrappingZoneHeight(verticalAdvance_, 0) : nullptr;
+        uint32_t flags = 0;
+        pf::Ref<VXLineStrike> line = lineProvider_->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+            offset, noteState, previous.get(), zones.get(), pageInfoProvider_, false, &flags);
+        if (singleLineMode_)
+            line->removeSlop();
+        // The line's objects now stand in the frame: set it again around them.
+        if ((flags & VXLineFlagWrappableInlines) && handleWrappableInlinesWithLineLineFlagsLineOffset(line.get(), flags, offset))
+            continue;
+        double height = measureLine(line.get());
+        if (wrappingZones_) {
+            // The zones beside the whole height of the line may differ from
+            // those at its top; its notes were counted already.
+            pf::Ref<VXLineWrappingZones> beside = probeForWrappingZoneHeight(verticalAdvance_, height);
+            if (!VXObjectsOrNilsEqual(beside.get(), line->wrappingZones())) {
+                line = lineProvider_->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+                    offset, nullptr, previous.get(), beside.get(), pageInfoProvider_, false, &flags);
+                if (singleLineMode_)
+                    line->removeSlop();
+                height = measureLine(line.get());
+            }
+        }
+        if (line->logicalLength() == 0 && !(line->wrappingZones() && height > 0)) {
+            // A line that takes no character moves the text on only by
+            // standing beside an object (then the next line stands lower);
+            // any other would be made again and again.
+            VXLog_imp(1, "VXSingleFrameLayoutEngine: no line could be set at offset %lu of %lu", offset, length);
+            break;
+        }
+        pushLineLineFlagsLineHeight(line.get(), flags, height);
+        offset += line->logicalLength();
+        if (flags & VXLineFlagParagraphStart) {
+            if (flags & VXLineFlagListSymbol)
+                listStatus->stepListSymbol(dynamic_cast<VXListSymbol*>(line->listSymbol()));
+            else if (listStatus->isDirty())
+                listStatus->resetStatus();
+        }
+        previous = line;
+    }
+}
+
+void VXSingleFrameLayoutEngine::pushLineLineFlagsLineHeight(VXLineStrike* line, uint32_t flags, double height)
+{
+    lines_->addObject(pf::Ref<pf::Object>(line));
+    verticalAdvance_ += height;
+    frameCharacterCount_ += line->logicalLength();
+    previousSpaceAfter_ = (flags & VXLineFlagSpaceAfter) ? line->spaceAfter() : 0;
+    if (insideFirstParagraph_)
+        firstParagraphHeight_ += height;
+    if (flags & VXLineFlagParagraphEnd)
+        insideFirstParagraph_ = false;
+    lineFeatureFlagsUnion_ |= flags & VXLineFlagContentMask;
+}
+
+pf::Ref<VXLineWrappingZones> VXSingleFrameLayoutEngine::probeForWrappingZoneHeight(double top, double height) const
+{
+    return wrappingZones_ ? wrappingZones_->lineWrappingZonesAtLocationHeight(top, height) : nullptr;
+}
+
+bool VXSingleFrameLayoutEngine::handleWrappableInlinesWithLineLineFlagsLineOffset(VXLineStrike* line, uint32_t flags,
+                                                                                  uint64_t offset)
+{
+    (void)flags;
+    const pf::Array* inlines = line->layoutLineWrappableInlines();
+    if (!inlines)
+        return false;
+    bool placed = false;
+    for (size_t i = 0; i < inlines->count(); ++i) {
+        pf::Object* object = inlines->objectAtIndex(i);
+        auto* element = dynamic_cast<VXWrapableInlineElement*>(object);
+        if (!element)
+            continue;
+        const uint64_t textOffset = offset + element->offsetInLine();
+        if (textOffset < lastWrappableInlineOffsetPlusOne_)
+            continue;
+        if (!wrappingInlines_)
+            wrappingInlines_ = VXWrappableInlinesContainer::initWithColumnWidth(frameWidth_);
+        placed |= wrappingInlines_->addWrapableInlineRtlForceFittingHeightTextAdvanceWrappingZones(
+            object, line->layoutLineRTL(), false, 0, verticalAdvance_, &wrappingZones_);
+        lastWrappableInlineOffsetPlusOne_ = textOffset + 1;
+    }
+    return placed;
+}
+
+pf::Ref<pf::MutableArray> VXSingleFrameLayoutEngine::detacheLines()
+{
+    pf::Ref<pf::MutableArray> lines = lines_;
+    lines_ = pf::MutableArray::create();
+    return lines;
+}
+
+double VXSingleFrameLayoutEngine::frameHeight() const
+{
+    return std::max(verticalAdvance_, wrappingInlines_ ? wrappingInlines_->maxInlineExtent() : 0.0);
+}
+
+pf::Ref<pf::Array> VXSingleFrameLayoutEngine::renderedWrappableInlines() const
+{
+    if (!wrappingInlines_ || !wrappingInlines_->hasInlines())
+        return nullptr;
+    auto renderings = pf::MutableArray::create();
+    const pf::Array* inlines = wrappingInlines_->inlines();
+    for (size_t i = 0; i < inlines->count(); ++i)
+        if (auto* element = dynamic_cast<VXWrapableInlineElement*>(inlines->objectAtIndex(i)))
+            if (pf::Ref<pf::Object> rendering = element->newRenderingWithContainerHeight(frameHeight()))
+                renderings->addObject(rendering);
+    return renderings;
+}
+
+pf::Ref<pf::Array> VXSingleFrameLayoutEngine::buildLineChunks() const
+{
+    auto chunks = pf::MutableArray::create();
+    if (!wrappingInlines_ || !wrappingInlines_->hasInlines()) {
+        for (size_t i = 0; i < lines_->count(); ++i)
+            chunks->addObject(pf::Ref<pf::Object>(lines_->objectAtIndex(i)));
+        return chunks;
+    }
+    const pf::Ref<pf::Array> sections = wrappingInlines_->wrappingSectionsWithHeight(frameHeight());
+    double y = 0;
+    size_t next = 0;
+    VXLineOffset nominal{};
+    const auto takeLine = [&](VXLineStrike* line) {
+        y += line->lineHeight();
+        nominal.logicalOffset += line->logicalLength();
+        nominal.secondaryOffset = line->logicalLength() == 0 ? line->secondaryOffset() + 1 : 0;
+    };
+    for (size_t s = 0; s < sections->count(); ++s) {
+        auto* section = dynamic_cast<pf::Dictionary*>(sections->objectAtIndex(s));
+        if (!section)
+            continue;
+        const bool last = s + 1 == sections->count();
+        auto* bottomNumber = dynamic_cast<pf::Number*>(section->objectForKey(VXWSSectionBottom));
+        const double bottom = bottomNumber ? bottomNumber->doubleValue() : frameHeight();
+        if (auto* inlines = dynamic_cast<pf::Array*>(section->objectForKey(VXWSSectionInlines))) {
+            // The lines whose tops stand beside the objects move with them.
+            auto chunk = VXLineChunkImp::initWithPositionInlinesInlinesBottomNominalLineOffset(y, inlines, bottom, nominal);
+            while (next < lines_->count() && (y < bottom || last)) {
+                auto* line = static_cast<VXLineStrike*>(lines_->objectAtIndex(next++));
+                chunk->addLine(line);
+                takeLine(line);
+            }
+            chunks->addObject(pf::Ref<pf::Object>(chunk));
+            continue;
+        }
+        while (next < lines_->count() && (y < bottom || last)) {
+            auto* line = static_cast<VXLineStrike*>(lines_->objectAtIndex(next));
+            if (!last && y + line->lineHeight() > bottom)
+                break;   // it ends in the next section
+            chunks->addObject(pf::Ref<pf::Object>(line));
+            takeLine(line);
+            ++next;
+        }
+    }
+    return chunks;
+}
