@@ -20,7 +20,9 @@ pf::Ref<pf::AttributedString> copyOfText(const pf::AttributedString* text)
 {
     if (!text)
         return pf::AttributedString::create();
-    return text->copyAs<pf::AttributedString>();
+    // An immutable string is its own copy; a mutable one copies into an immutable one.
+    pf::Ref<pf::Object> copy = text->copy();
+    return pf::Ref<pf::AttributedString>(dynamic_cast<pf::AttributedString*>(copy.get()));
 }
 
 } // namespace
@@ -189,6 +191,18 @@ void VXTextBoxRendering::clearSpellingMarksRendering()
 {
     if (strikeMade_ && strike_)
         strike_->clearSpellingMarksRendering();
+}
+
+void VXTextBoxRendering::setupPDFAnchorsAndLinksWithContextScaleTranslationRenderingDelegate(
+    pf::GraphicsContext* context, double scale, pf::Point translation, VXRenderingDelegate* delegate)
+{
+    VXStrike* laidOut = madeStrike();
+    if (!laidOut || !context)
+        return;
+    // The strike stands in the content space, inside the outline.
+    const VXAffineTransform content = contentTransform();
+    laidOut->setupPDFAnchorsAndLinks(context, {translation.x + content.tx * scale, translation.y + content.ty * scale},
+                                     delegate);
 }
 
 std::optional<std::vector<pf::Rect>> VXTextBoxRendering::getSelectionRectsForRangeLeadingEdgeUnifyHeight(

@@ -48,6 +48,11 @@ public:
     uint64_t lineIndexForOffset(uint64_t offset) const override;
     VXLineStrike* lineStrikeForLineIndex(uint64_t index) const override;
     void clearSpellingMarksRendering();
+    // The text's links and destinations; the translation moves the box's
+    // outer corner to the page, the scale is the box's own on the page.
+    void setupPDFAnchorsAndLinksWithContextScaleTranslationRenderingDelegate(pf::GraphicsContext* context, double scale,
+                                                                            pf::Point translation,
+                                                                            VXRenderingDelegate* delegate);
 
     // Points and rectangles in the content space.
     std::optional<std::vector<pf::Rect>> getSelectionRectsForRangeLeadingEdgeUnifyHeight(
