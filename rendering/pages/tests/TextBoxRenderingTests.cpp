@@ -8,7 +8,7 @@
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
 #include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
 #include "rendering/strikes/textboxes/VXTextBoxRendering.h"
-#include "rendering/strikes/tests/SurfacePixels.h"
+#include "rendering/pages/tests/PagePixels.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/testing/ProviderTestSupport.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace surface_pixels;
+using namespace page_pixels;
 
 constexpr uint32_t kScreen = 0xC7;   // what a page view passes
 constexpr uint32_t kPDF = 0x5;
