@@ -21,6 +21,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using namespace page_pixels;
@@ -367,6 +370,29 @@ TEST_F(TextBoxRendering, SpellingMarksOfARightToLeftLineSpanTheirWordsOnScreen)
     EXPECT_TRUE(near(surfacePixel(*image, middle, 10), RGBA{255, 204, 204, 255}, 2));
     EXPECT_TRUE(near(surfacePixel(*image, middle, 18), RGBA{255, 255, 255, 255}, 0));   // above the line's height
     EXPECT_TRUE(near(surfacePixel(*image, int(10 + mark.leftX) - 2, 10), RGBA{255, 255, 255, 255}, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextBoxRendering, FramesOfNoSizeOrNoNumberDrawNothingWrongAndSayWhy)
+{
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const pf::Size frames[] = {{0, 0}, {-20, 10}, {nan, 10}, {inf, 10}, {40, nan}};
+    for (pf::Size frame : frames) {
+        LogCapture log;
+        auto box = rendering(QStringLiteral("some text"), frame);
+        auto image = whiteImage(50, 20);
+        box->renderInRectContextRenderOptionsRenderingDelegate({}, image.get(), kScreen, nullptr);
+        box->hitTestContainerPoint({1, 1});
+        box->getSelectionRectsForRangeLeadingEdgeUnifyHeight({0, 4}, true, true);
+        const bool nonsense = !std::isfinite(frame.width) || !std::isfinite(frame.height) || frame.width < 0;
+        if (nonsense)
+            EXPECT_FALSE(log.lines().isEmpty()) << frame.width << " x " << frame.height;
+        // The text is still there to edit.
+        EXPECT_EQ(box->logicalLength(), 9u) << frame.width << " x " << frame.height;
+    }
 }
 
 } // namespace

@@ -67,8 +67,15 @@ VXStrike* VXTextBoxRendering::madeStrike() const
         VXLog_imp(1, "VXTextBoxRendering: no text layout is registered; the text box shows no text");
         return nullptr;
     }
-    // A box narrower than its padding still sets its text, a character a line.
-    const double width = std::max(frameSize().width - 2 * bleedAndPadding(), 1.0);
+    // A box narrower than its padding still sets its text, a word a line;
+    // so does a frame whose size or outline is no number.
+    double width = frameSize().width - 2 * bleedAndPadding();
+    if (!(width >= 1)) {
+        if (std::isnan(width))
+            VXLog_imp(1, "VXTextBoxRendering: frame width %f with padding %f is no width; the text is set at width 1",
+                      frameSize().width, bleedAndPadding());
+        width = 1;
+    }
     strike_ = layout->layoutTextInFrameWidth(text_.get(), width);
     if (strike_) {
         // Centred across the frame, hanging from the top padding.
