@@ -8,6 +8,7 @@
 #include "layout/tests/PageModelTestSupport.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXPageRangeImp.h"
@@ -89,7 +90,7 @@ std::vector<uint64_t> linesPerColumn(const VXPlannedFlachta* flachta)
 {
     std::vector<uint64_t> lines;
     for (uint64_t i = 0; i < flachta->columnCount(); ++i)
-        lines.push_back(flachta->columnAtIndex(i)->countLines());
+        lines.push_back(flachta->columnAtIndex(i)->columnStatus().fMainFlowLineCount);
     return lines;
 }
 
@@ -196,6 +197,47 @@ TEST(VXPlannedFlachta, balancingLevelsTwoAndThreeColumns)
         for (uint64_t i = 0; i < flachta->columnCount(); ++i)
             EXPECT_EQ(flachta->columnAtIndex(i)->columnStatus().fHeight, c.compactHeight) << c.what;
     }
+}
+
+// A note's text laid out as two chunk lines of 10 points.
+VXNoteChunkLayout twoLineNoteLayout(const VXNoteChunkLayoutRequest& request)
+{
+    const uint64_t length = request.renderedText->length();
+    auto chunks = pf::MutableArray::create();
+    chunks->addObject(exactLine({.length = length / 2, .offset = 0}));
+    chunks->addObject(exactLine({.length = length - length / 2, .offset = length / 2}));
+    return {chunks, 10, 10, 20};
+}
+
+TEST(VXPlannedFlachta, aFootnoteFollowsItsReferenceIntoTheColumnBalancingPutsItIn)
+{
+    VXNoteLayoutImp::setChunkLayouter(&twoLineNoteLayout);
+    auto stream = noteStream(QStringLiteral("Footnotes"), VXNotePositionBottomOfColumn);
+    auto note = layoutNote(stream.get());
+    double total = 0, firstChunk = 0, firstParagraph = 0;
+    ASSERT_TRUE(note->generateChunksForIndexFrameWidth(1, 205, nullptr, nullptr, nullptr, &total, &firstChunk,
+                                                       &firstParagraph, false, false));
+
+    // Ten lines of 10 in column 0, the eighth (offset 7) referring to the note.
+    auto flachta = band(2, 100);
+    for (uint64_t i = 0; i < 10; ++i) {
+        pf::Ref<pf::Array> notes = i == 7 ? pf::Array::withObjects({pf::Ref<pf::Object>(note)}) : nullptr;
+        flachta->columnAtIndex(0)->addLineLogicalOffsetLineFlags(exactLine({.notes = notes, .offset = i}), i, 0);
+    }
+    // 100 over two columns: 50. Column 0 takes five lines; the sixth would
+    // stand out by 10. Column 1 takes lines 5 to 7, then the note's 20 with
+    // line 7, and the last two lines as the last column takes everything.
+    balance(flachta.get(), 1, 10);
+    EXPECT_EQ(linesPerColumn(flachta.get()), (std::vector<uint64_t>{5, 5}));
+    EXPECT_FALSE(flachta->columnAtIndex(0)->hasNoteFrameOfNoteWithRuntimeID(note->runtimeID()));
+    ASSERT_TRUE(flachta->columnAtIndex(1)->hasNoteFrameOfNoteWithRuntimeID(note->runtimeID()));
+    const VXColumnStatus status = flachta->columnAtIndex(1)->columnStatus();
+    EXPECT_EQ(status.fNoteAdvance, 20);
+    EXPECT_EQ(status.fAdvance, 70);
+    VXPlannedNoteFrame* frame = flachta->columnAtIndex(1)->plannedNoteFrameForNoteWithRuntimeID(note->runtimeID());
+    EXPECT_EQ(frame->chunkCount(), 2u);
+    EXPECT_TRUE(frame->isFirstFrameInNote());
+    VXNoteLayoutImp::setChunkLayouter(nullptr);
 }
 
 TEST(VXPlannedFlachta, finalisingWithoutCompactingGivesEveryColumnTheBandsHeight)
