@@ -31,6 +31,7 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -101,6 +102,7 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXPreviewNote::registerAsConcreteNote();
         VXImageRendererImp::registerAsConcreteRenderer();
         VXPlacedRenderingMaker::installShared();
+        VXRenderedPageMaker::installShared();
         VXIndex::registerSoupModels();
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();

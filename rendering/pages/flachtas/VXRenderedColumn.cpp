@@ -80,10 +80,19 @@ VXAffineTransform VXRenderedColumn::contentTransform() const
 
 uint64_t VXRenderedColumn::logicalOffset() const
 {
+    if (mainTextRange_)
+        return mainTextRange_->location;
     return mainFrame_ ? mainFrame_->logicalOffset() : nominalLogicalOffset_;
 }
 
-uint64_t VXRenderedColumn::logicalLength() const { return mainFrame_ ? mainFrame_->logicalLength() : 0; }
+uint64_t VXRenderedColumn::logicalLength() const
+{
+    if (mainTextRange_)
+        return mainTextRange_->length;
+    return mainFrame_ ? mainFrame_->logicalLength() : 0;
+}
+
+void VXRenderedColumn::setMainTextRange(pf::Range range) { mainTextRange_ = range; }
 
 void VXRenderedColumn::positionSubContainers()
 {
@@ -198,7 +207,7 @@ void VXRenderedColumn::collectDocumentTextRanges(pf::MutableArray* ranges) const
 {
     if (mainFrame_)
         ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange(mainFrame_->logicalRange())));
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange({logicalOffset(), logicalLength()})));
     forEachNoteFrame([&](VXNoteFrame* frame) {
         ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
             VXDocumentPart::documentPartWithNotePointer(frame->notePointer()),
@@ -213,6 +222,21 @@ void VXRenderedColumn::clearSpellingMarksRendering()
         mainFrame_->clearSpellingMarksRendering();
     forEachNoteFrame([](VXNoteFrame* frame) {
         frame->clearSpellingMarksRendering();
+        return true;
+    });
+}
+
+void VXRenderedColumn::setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                                      pf::Point translation,
+                                                                                      VXRenderingDelegate* delegate)
+{
+    if (!(flags_ & VXRenderedColumnHasLinks))
+        return;
+    const pf::Point here = {translation.x + bounds_.origin.x, translation.y + bounds_.origin.y};
+    if (mainFrame_)
+        mainFrame_->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        frame->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
         return true;
     });
 }

@@ -16,6 +16,7 @@
 #include "pf/Object.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class VXRenderingDelegate;
@@ -49,8 +50,12 @@ public:
     VXNoteFrame* noteFrameForNoteRuntimeID(uint64_t runtimeID) const;
     VXAffineTransform contentTransform() const;
 
+    // The main frame's range, unless the column was told its text range:
+    // a page column's lines keep their offsets in the whole text, so its
+    // frame's strike tree starts at offset 0.
     uint64_t logicalOffset() const;
     uint64_t logicalLength() const;
+    void setMainTextRange(pf::Range range);
 
     // Main frame at the top, footnotes up from the bottom, the other notes
     // stacked down under the main frame.
@@ -61,6 +66,10 @@ public:
     // The point is in the flachta's space.
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
+    // Only columns whose lines hold links or targets pass the translation on.
+    void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                        pf::Point translation,
+                                                                        VXRenderingDelegate* delegate);
     void clearSpellingMarksRendering();
 
     const char* className() const override { return "VXRenderedColumn"; }
@@ -80,5 +89,6 @@ private:
     pf::Ref<VXBackgroundColor> backgroundColor_;
     pf::Ref<VXMainColumnStrikeBox> mainFrame_;
     uint64_t nominalLogicalOffset_;
+    std::optional<pf::Range> mainTextRange_;
     std::array<pf::Ref<pf::Array>, 5> noteFrames_;
 };

@@ -164,3 +164,12 @@ void VXRenderedFlachta::clearSpellingMarksRendering()
     for (uint64_t i = 0; i < columnCount(); ++i)
         columnAtIndex(i)->clearSpellingMarksRendering();
 }
+
+void VXRenderedFlachta::setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                                       pf::Point translation,
+                                                                                       VXRenderingDelegate* delegate)
+{
+    const pf::Point here = {translation.x + bounds_.origin.x, translation.y + bounds_.origin.y};
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        columnAtIndex(i)->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
+}

@@ -57,6 +57,9 @@ public:
     VXRenderedColumn* pixelToColumn(pf::Point point) const;
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
+    void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                        pf::Point translation,
+                                                                        VXRenderingDelegate* delegate);
     void clearSpellingMarksRendering();
 
     const char* className() const override { return "VXRenderedFlachta"; }
