@@ -34,8 +34,10 @@ pf::Ref<VXStrike> stackOfLines(const pf::Array* lines)
     return cluster;
 }
 
-pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHeader, VXLayoutProcessOwner* owner,
-                                                VXTextVariableProvider* variableProvider)
+// The box takes the height the page gave the header or footer when it
+// planned the text below it; the height its lines need is kept beside.
+pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHeader, double height,
+                                                VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider)
 {
     const uint64_t pages = owner ? owner->lastFlowPageCount() : 0;
     VXAutotitleMap* autotitles = owner ? owner->autotitleMap() : nullptr;
@@ -44,7 +46,12 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
                                                                                  autotitles)
                  : model->generateFooterLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, owner, pages,
                                                                                  autotitles);
-    return hooter ? VXRenderedPageMaker::renderedHooterOfHooterColumn(hooter.get()) : nullptr;
+    if (!hooter)
+        return nullptr;
+    pf::Ref<VXRenderedHooterColumn> rendered = VXRenderedPageMaker::renderedHooterOfHooterColumn(hooter.get());
+    rendered->setBoxHeight(height);
+    rendered->setIsFooter(!isHeader);
+    return rendered;
 }
 
 } // namespace
@@ -123,9 +130,9 @@ pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayout
     model->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&hasHeader, &headerHeight, &hasFooter,
                                                                         &footerHeight);
     pf::Ref<VXRenderedHooterColumn> header =
-        hasHeader ? generatedHooter(model, true, owner, variableProvider) : nullptr;
+        hasHeader ? generatedHooter(model, true, headerHeight, owner, variableProvider) : nullptr;
     pf::Ref<VXRenderedHooterColumn> footer =
-        hasFooter ? generatedHooter(model, false, owner, variableProvider) : nullptr;
+        hasFooter ? generatedHooter(model, false, footerHeight, owner, variableProvider) : nullptr;
 
     auto flachtas = pf::MutableArray::create();
     for (uint64_t i = 0; i < page->flachtaCount(); ++i)
