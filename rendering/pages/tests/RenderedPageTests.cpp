@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -382,6 +384,115 @@ TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
             EXPECT_EQ(character, offset) << "part " << placed.partType;
         }
     }
+}
+
+// A page of 300 × 400 with its text area at (50, 60), 200 × 280: a header of
+// 20 at its top, a footer of 20 at its foot, and one flachta of one column,
+// 100 high, under the header.
+struct HandMadePage {
+    pf::Ref<VXRenderedPageImp> page;
+    pf::Ref<VXRenderedFlachta> flachta;
+};
+
+pf::Ref<pf::Array> arrayOfOne(pf::Ref<pf::Object> object)
+{
+    auto array = pf::MutableArray::create();
+    array->addObject(object);
+    return array;
+}
+
+HandMadePage handMadePage(bool withFlachta = true)
+{
+    auto header = VXRenderedHooterColumn::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 20), nullptr, 0);
+    auto footer = VXRenderedHooterColumn::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 20), nullptr, 0);
+    auto flachtas = pf::MutableArray::create();
+    HandMadePage made;
+    if (withFlachta) {
+        auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 50), nullptr, 0);
+        auto column = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+            pf::makeRect(0, 0, 200, 100), 0, nullptr, main, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        made.flachta = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+            arrayOfOne(column), pf::makeRect(0, 0, 200, 100), 0, 0, {});
+        flachtas->addObject(made.flachta);
+    }
+    made.page = VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+        pf::makeRect(0, 0, 300, 400), pf::makeRect(50, 60, 200, 280), nullptr, {}, header, footer, flachtas, nullptr);
+    made.page->positionSubContainers();
+    return made;
+}
+
+TEST_F(RenderedPage, OnlyYChoosesAmongHeaderFooterAndFlachtasAndTheirEdgesBelongToNone)
+{
+    HandMadePage made = handMadePage();
+    // Header box 320..340 of the text area, flachta 220..320, footer 0..20.
+    EXPECT_DOUBLE_EQ(made.page->headerFrame()->box().origin.y, 260);
+    EXPECT_DOUBLE_EQ(made.flachta->bounds().origin.y, 160);
+    EXPECT_DOUBLE_EQ(made.page->footerFrame()->box().origin.y, 0);
+    struct Case {
+        double y;   // in the page's space; x is 100 throughout
+        int32_t partType;   // 0: nothing
+    };
+    const Case cases[] = {
+        {60 + 270, kDP_Header},
+        {60 + 260, 0},              // the header's lower edge, the flachta's upper one
+        {60 + 200, kDP_MainColumn},
+        {60 + 160, 0},              // the flachta's lower edge
+        {60 + 100, kDP_MainColumn}, // below the last flachta
+        {60 + 10, kDP_Footer},
+        {30, kDP_MainColumn},       // below the text area: still the last flachta
+        {60 + 290, 0},              // above the header
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y);
+        auto range = made.page->documentLocationAtPoint({100, c.y});
+        if (!c.partType) {
+            EXPECT_FALSE(range);
+            continue;
+        }
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->type(), c.partType);
+    }
+    EXPECT_FALSE(handMadePage(false).page->documentLocationAtPoint({100, 150}));
+}
+
+TEST_F(RenderedPage, BadPagesAndContextsDrawNothingAndSaySo)
+{
+    HandMadePage made = handMadePage();
+    {
+        LogCapture log;
+        made.page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), nullptr,
+                                                                     kPDFExport, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("no drawing context")));
+    }
+    {
+        // A context that an unbalanced restore has put in its error state.
+        LogCapture log;
+        auto broken = pf::GraphicsContext::createImage(300, 400);
+        cairo_restore(broken->cairoContext());
+        ASSERT_FALSE(broken->ok());
+        made.page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), broken.get(),
+                                                                     kPDFExport, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("reports an error")));
+    }
+    {
+        LogCapture log;
+        auto flat = VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+            pf::makeRect(0, 0, 0, 0), pf::makeRect(0, 0, 0, 0), nullptr, {}, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("no area")));
+        flat->positionSubContainers();
+        auto image = pf::GraphicsContext::createImage(10, 10);
+        flat->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 10, 10), image.get(), kPDFExport,
+                                                                nullptr);
+        EXPECT_FALSE(flat->documentLocationAtPoint({0, 0}));
+        EXPECT_EQ(flat->logicalLength(), 0u);
+    }
+    // A page with nothing on it draws its white paper only.
+    auto empty = handMadePage(false).page;
+    auto image = pf::GraphicsContext::createImage(300, 400);
+    empty->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), image.get(), kPDFExport,
+                                                             nullptr);
+    EXPECT_TRUE(image->ok());
+    EXPECT_EQ(empty->collectTextRanges()->count(), 2u);   // header and footer
 }
 
 } // namespace rendered_page_tests
