@@ -175,8 +175,9 @@ TEST_F(RenderedFlachta, APointNamesMainTextNoteOrNoteSymbol)
         auto range = c->documentLocationAtPoint(cs.point);
         ASSERT_TRUE(range);
         EXPECT_EQ(range->documentPart()->type(), cs.partType);
-        if (cs.partType != kDP_MainColumn)
+        if (cs.partType != kDP_MainColumn) {
             EXPECT_EQ(range->documentPart()->notePointer().runtimeID, 7u);
+        }
     }
 
     // Without a main frame the nearest note frame takes the point; with
