@@ -11,7 +11,11 @@
 #include "rendering/pages/tests/PagePixels.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/engine/VXPlannedWrappableInlineTextBox.h"
+#include "layout/engine/VXWrapZone.h"
 #include "layout/testing/ProviderTestSupport.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -372,9 +376,6 @@ TEST_F(TextBoxRendering, SpellingMarksOfARightToLeftLineSpanTheirWordsOnScreen)
     EXPECT_TRUE(near(surfacePixel(*image, int(10 + mark.leftX) - 2, 10), RGBA{255, 255, 255, 255}, 0));
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(TextBoxRendering, FramesOfNoSizeOrNoNumberDrawNothingWrongAndSayWhy)
 {
@@ -393,6 +394,45 @@ TEST_F(TextBoxRendering, FramesOfNoSizeOrNoNumberDrawNothingWrongAndSayWhy)
         // The text is still there to edit.
         EXPECT_EQ(box->logicalLength(), 9u) << frame.width << " x " << frame.height;
     }
+}
+
+
+// Layout's planned objects, through the registered maker, become placed
+// text boxes that draw their text inside the frame layout gave them.
+TEST_F(TextBoxRendering, PlannedTextBoxesOfLayoutBecomeDrawnPlacedTextBoxes)
+{
+    auto text = pf::AttributedString::create(QStringLiteral("boxed"), linetest::paragraphAttributes({}));
+    auto textBox = VXTextBox::initWithTextFrameSize(text.get(), {99, 49});
+    textBox->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(VXWrapTypeLeftAndRight));
+    auto planned = VXPlannedWrappableInlineTextBox::initWithGraphicObjectOffsetInLine(textBox, 4);
+    planned->setLineOffset(120);
+    planned->calculateAndSetEffectiveSizeWithColumnWidth(300);
+    planned->setFlippedOrigin({10, 20});
+    const pf::Ref<pf::Object> made = planned->newRenderingWithContainerHeight(100);
+    auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(made.get());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->offset(), 124u);
+    // Top-down (10, 20) with 50 points of height is bottom-up 100 − 70.
+    EXPECT_EQ(placed->frame(), (pf::Rect{{10, 30}, {100, 50}}));
+    auto* rendering = dynamic_cast<VXTextBoxRendering*>(placed->graphicObjectRendering());
+    ASSERT_TRUE(rendering);
+
+    auto image = whiteImage(120, 100);
+    placed->renderInRectContextRenderOptionsRenderingDelegate({}, image.get(), kPDF, nullptr);
+    EXPECT_TRUE(near(surfacePixel(*image, 10, 55), rgbaOf(0, 0, 0), 40));   // the frame's left line
+    const pf::Rect ink = inkBounds(*image, {{12, 32}, {96, 46}});
+    EXPECT_GT(ink.size.width, 10);
+    EXPECT_GT(ink.origin.y, 55);   // in the top half of the box
+
+    auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        textBox, QStringLiteral("FE-1"), 0, {100, 200});
+    auto floating = VXPlannedFloatingElement::initWithFloatingElementKimboaInfo(element, nullptr);
+    const pf::Ref<pf::Object> copied = floating->copyRendering();
+    auto* floated = dynamic_cast<VXFloatingElementRendering*>(copied.get());
+    ASSERT_TRUE(floated);
+    EXPECT_EQ(floated->identification(), QStringLiteral("FE-1"));
+    EXPECT_EQ(floated->origin(), (pf::Point{100, 200}));
+    EXPECT_TRUE(dynamic_cast<VXTextBoxRendering*>(floated->graphicObjectRendering()));
 }
 
 } // namespace
