@@ -2,6 +2,8 @@
 
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "foundation/logging/VXLog.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXHooterColumn.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -9,6 +11,8 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "model/structures/notes/VXNote.h"
+#include "typesetting/paragraph/chunks/VXLineChunk.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 
 #include <algorithm>
@@ -54,6 +58,34 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
     return rendered;
 }
 
+// A note's piece in a column: its chunks' lines stacked in a box as tall as
+// the column planned it (the divider above a first note included).
+pf::Ref<VXNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
+{
+    auto lines = pf::MutableArray::create();
+    for (uint64_t i = 0; i < frame->chunkCount(); ++i)
+        if (VXLineChunk* chunk = frame->chunkAtIndex(i))
+            chunk->addChunkLinesToArray(lines.get());
+    const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
+    return VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+        pf::makeRect(0, 0, width, frame->totalHeight()), stackOfLines(lines.get()),
+        VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(), pf::Rect{});
+}
+
+// The arrays in the rendered column's order: footnotes, bottom notes,
+// section notes, page-range notes, document notes.
+int noteArrayOfPosition(int32_t position)
+{
+    switch (position) {
+    case VXNotePositionBottomOfColumn: return 0;
+    case VXNotePositionBelowText: return 1;
+    case VXNotePositionEndOfSection: return 2;
+    case VXNotePositionEndOfPageRange: return 3;
+    case VXNotePositionEndOfDocument: return 4;
+    default: return -1;
+    }
+}
+
 } // namespace
 
 pf::Ref<VXRenderedHooterColumn> VXRenderedPageMaker::renderedHooterOfHooterColumn(const VXHooterColumn* hooter)
@@ -74,9 +106,23 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
     if (pf::Ref<VXStrike> lines = stackOfLines(column->mainFrameLines()))
         mainFrame = VXMainColumnStrikeBox::initWithBoxStrikesFlags(
             pf::makeRect(0, 0, width, lines->advance().height), lines, VXStrikeBoxMayContainAnnotations);
+    std::array<pf::Ref<pf::MutableArray>, 5> notes;
+    for (auto& array : notes)
+        array = pf::MutableArray::create();
+    const pf::Array* planned = column->plannedNoteFrames();
+    for (uint64_t i = 0; planned && i < planned->count(); ++i) {
+        auto* frame = dynamic_cast<VXPlannedNoteFrame*>(planned->objectAtIndex(i));
+        const int kind = frame ? noteArrayOfPosition(frame->notePosition()) : -1;
+        if (kind < 0) {
+            VXLog_imp(1, "VXRenderedPageMaker: a note frame of unknown position %d is left out",
+                      frame ? frame->notePosition() : -1);
+            continue;
+        }
+        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width));
+    }
     auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-        pf::makeRect(0, 0, width, height), flags, nullptr, mainFrame, nullptr, nullptr, nullptr, nullptr, nullptr,
-        column->logicalOffset());
+        pf::makeRect(0, 0, width, height), flags, nullptr, mainFrame, notes[0], notes[1], notes[2], notes[3],
+        notes[4], column->logicalOffset());
     rendered->setMainTextRange({column->logicalOffset(), column->logicalLength()});
     return rendered;
 }

@@ -4,10 +4,15 @@
 // under the columns.
 
 #include "rendering/pages/flachtas/VXRenderedFlachta.h"
+#include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/tests/NoteLayoutTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
 #include "model/attributes/colors/VXColor.h"
 
@@ -277,6 +282,59 @@ TEST_F(RenderedFlachta, AFlachtaWithoutColumnsSaysSoAndAnswersNothing)
     EXPECT_FALSE(f->documentLocationAtPoint({5, 5}));
     EXPECT_EQ(f->logicalOffset(), 0u);
     EXPECT_EQ(f->logicalLength(), 0u);
+}
+
+TEST_F(RenderedFlachta, APlannedColumnsNotesBecomeNoteFramesWhereTheColumnPlannedThem)
+{
+    using namespace notelayouttest;
+    pf::Ref<VXPlannedColumn> planned =
+        VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, 50, 6, 4, 3, 5, 7, false, nullptr, false);
+    planned->addLineLogicalOffsetLineFlags(exactLine({.length = 5, .pitch = 20, .flags = 0x1}), 0, 0);
+    auto footStream = noteStream(QStringLiteral("F"), VXNotePositionBottomOfColumn);
+    auto belowStream = noteStream(QStringLiteral("B"), VXNotePositionBelowText);
+    auto foot = VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(QStringLiteral("f\x03")).get(),
+                                                             footStream.get(), 11);
+    auto below = VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(QStringLiteral("b\x03")).get(),
+                                                              belowStream.get(), 12);
+    ASSERT_TRUE(planned->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+        exactLine({.pitch = 10, .flags = 0x1}), foot.get(), true, VXNotePositionBottomOfColumn, false, 0));
+    ASSERT_TRUE(planned->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+        exactLine({.pitch = 12, .flags = 0x1}), below.get(), true, VXNotePositionBelowText, false, 0));
+    const double footHeight = planned->plannedNoteFrameForNoteWithRuntimeID(11)->totalHeight();
+    const double belowHeight = planned->plannedNoteFrameForNoteWithRuntimeID(12)->totalHeight();
+
+    auto column = VXRenderedPageMaker::renderedColumnOfPlannedColumn(planned.get(), 100, 0);
+    column->positionSubContainers();
+    ASSERT_TRUE(column->mainFrame());
+    EXPECT_DOUBLE_EQ(column->mainFrame()->box().origin.y, 80);
+    EXPECT_EQ(column->allNoteFrameArrays()[0]->count(), 1u);   // footnotes
+    EXPECT_EQ(column->allNoteFrameArrays()[1]->count(), 1u);   // bottom notes
+    VXNoteFrame* footFrame = column->noteFrameForNoteRuntimeID(11);
+    VXNoteFrame* belowFrame = column->noteFrameForNoteRuntimeID(12);
+    ASSERT_TRUE(footFrame && belowFrame);
+    EXPECT_DOUBLE_EQ(footFrame->box().origin.y, 0);
+    EXPECT_DOUBLE_EQ(footFrame->box().size.height, footHeight);
+    EXPECT_DOUBLE_EQ(belowFrame->box().origin.y, 80 - belowHeight);
+    EXPECT_EQ(column->logicalOffset(), 0u);
+    EXPECT_EQ(column->logicalLength(), 5u);
+
+    struct Case {
+        double y;
+        int32_t partType;
+        uint64_t runtimeID;
+    };
+    const Case cases[] = {
+        {footHeight / 2, kDP_Note, 11},
+        {80 - belowHeight / 2, kDP_Note, 12},
+        {90, kDP_MainColumn, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y);
+        auto range = column->documentLocationAtPoint({50, c.y});
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->type(), c.partType);
+        EXPECT_EQ(range->documentPart()->notePointer().runtimeID, c.runtimeID);
+    }
 }
 
 } // namespace rendered_flachta_tests
