@@ -306,6 +306,22 @@ TEST_F(RenderedPage, PdfPagesGiveEachPagesTextInOrderWhereItsLinesStand)
         ASSERT_TRUE(pdf->finish());
     }
 
+    // A sound file whose fonts are embedded as subsets.
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    check.waitForFinished(30000);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {path});
+    fonts.waitForFinished(30000);
+    const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fontLines.size(), 2);
+    for (const QString& line : fontLines.mid(2)) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+yes\\s+")))) << qPrintable(line);   // embedded, subset
+    }
+
     std::map<QChar::Script, double> riseOfScript;
     for (uint64_t p = 0; p < rendereds.size(); ++p) {
         SCOPED_TRACE(testing::Message() << "page " << p + 1);
