@@ -3,6 +3,7 @@
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "foundation/logging/VXLog.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXHooterColumn.h"
 #include "layout/pages/VXPlannedColumn.h"
@@ -10,6 +11,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "model/structures/notes/VXNote.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
@@ -84,6 +86,25 @@ int noteArrayOfPosition(int32_t position)
     case VXNotePositionEndOfDocument: return 4;
     default: return -1;
     }
+}
+
+// The page's floating elements in stacking order, each drawn by the
+// rendering the placed-rendering maker gives it; those it cannot draw are
+// left out.
+pf::Ref<pf::Array> floatingElementsOfPageModel(const VXNewPageModel* model)
+{
+    auto elements = pf::MutableArray::create();
+    const pf::Array* planned = model->plannedFloatingElements();
+    for (uint64_t i = 0; planned && i < planned->count(); ++i) {
+        auto* element = dynamic_cast<VXPlannedFloatingElement*>(planned->objectAtIndex(i));
+        pf::Ref<pf::Object> rendering = element ? element->copyRendering() : nullptr;
+        if (dynamic_cast<VXFloatingElementRendering*>(rendering.get()))
+            elements->addObject(rendering);
+        else
+            VXLog_imp(2, "VXRenderedPageMaker: floating element %llu of page %llu has no rendering",
+                      static_cast<unsigned long long>(i), static_cast<unsigned long long>(model->pageIndex()));
+    }
+    return elements;
 }
 
 } // namespace
@@ -188,7 +209,8 @@ pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayout
     pageBounds.origin = {0, 0};
     auto rendered =
         VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
-            pageBounds, model->calcContentBounds(), nullptr, place, header, footer, flachtas, nullptr);
+            pageBounds, model->calcContentBounds(), nullptr, place, header, footer, flachtas,
+            floatingElementsOfPageModel(model));
     rendered->positionSubContainers();
     return rendered;
 }

@@ -17,7 +17,10 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/tests/PageModelTestSupport.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
@@ -400,6 +403,48 @@ TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
             EXPECT_EQ(character, offset) << "part " << placed.partType;
         }
     }
+}
+
+TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
+{
+    auto text = makeText({QStringLiteral("Main text under the box")});
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto* planned = static_cast<VXPlannedPageImp*>(pages->objectAtIndex(0));
+    auto boxText = pf::AttributedString::create(QStringLiteral("Boxed"), linetest::paragraphAttributes({}));
+    auto textBox = VXTextBox::initWithTextFrameSize(boxText.get(), pf::Size{100, 40});
+    // Over the first line of the text area (its top is at 841.89 − 72 − 20).
+    auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        textBox, QStringLiteral("FE-1"), 0, {72, 720});
+    auto elements = pf::MutableArray::create();
+    elements->addObject(VXPlannedFloatingElement::initWithFloatingElementKimboaInfo(element, nullptr));
+    planned->pageModel()->setPlannedFloatingElements(elements.get());
+
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->floatingElements()->count(), 1u);
+    ASSERT_TRUE(page->floatingElementWithID(QStringLiteral("FE-1")));
+    auto range = page->documentLocationAtPoint({122, 740});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->documentPart()->type(), kDP_FloatingElement);
+    EXPECT_EQ(range->documentPart()->uniqueID(), QStringLiteral("FE-1"));
+    EXPECT_EQ(range->location().inlineLocationType, kILT_TextBox);
+    // Beside the box the text below answers.
+    range = page->documentLocationIgnoringFloatersAtPoint({122, 740});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
+    EXPECT_EQ(page->collectTextRanges()->count(), 4u);   // header, main text, footer, the box
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, kA4.width, kA4.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, page->bounds().size}, pdf.get(),
+                                                                kPDFExport, nullptr);
+        pdf->endPage();
+        ASSERT_TRUE(pdf->finish());
+    }
+    EXPECT_TRUE(pdfReadingOrder(path, 1).contains(QStringLiteral("Boxed")));
 }
 
 // A page of 300 × 400 with its text area at (50, 60), 200 × 280: a header of
