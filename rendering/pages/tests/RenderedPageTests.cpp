@@ -91,13 +91,15 @@ protected:
         return spec;
     }
 
-    // The paragraphs in one page range with a header and footer, in one column.
-    static pf::Ref<pf::MutableAttributedString> makeText(const std::vector<QString>& paragraphs, bool rtl = false)
+    // The paragraphs in one page range with a header and footer, in one
+    // column; a paragraph that starts in a right-to-left script runs right
+    // to left.
+    static pf::Ref<pf::MutableAttributedString> makeText(const std::vector<QString>& paragraphs)
     {
         auto text = pf::MutableAttributedString::create();
-        linetest::ParagraphSpec paragraph;
-        paragraph.rtl = rtl;
         for (const QString& p : paragraphs) {
+            linetest::ParagraphSpec paragraph;
+            paragraph.rtl = !p.isEmpty() && p.at(0).direction() != QChar::DirL;
             auto attributes = rangeAttributes(headerAndFooter());
             attributes->addEntriesFromDictionary(linetest::paragraphAttributes(paragraph).get());
             attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
