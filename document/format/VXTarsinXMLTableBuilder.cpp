@@ -270,12 +270,20 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     // Nothing changes the definition or its style while the table is
     // written, so cells that stand alike share one resolution of the style.
     VXTableCellResolutionCache resolutions(definition);
+    VXCellAttributeSetPool attributeSets;
+    const QString cellTag = QStringLiteral("cell");
     for (const auto& group : rowGroups) {
         encoder->startChildWithTag(QStringLiteral("row-group"));
         encoder->encodeArrayWithTagElementTags(group->rowHeights(), kTableRowHeights, QStringLiteral("row-height"));
-        encoder->encodeArrayWithTagElementTags(group->renderedCells(&resolutions).get(), kTableCells,
-                                               QStringLiteral("cell"));
-        encoder->endChild();
+        encoder->startChildWithTag(kTableCells);
+        const pf::Ref<pf::Array> cells = group->renderedCells(&resolutions);
+        for (const pf::Ref<pf::Object>& member : *cells) {
+            encoder->startChildWithTag(cellTag);
+            static_cast<const VXNewTableCell*>(member.get())->encodeWithVXXMLCoderSetPool(encoder, &attributeSets);
+            encoder->endChild();
+        }
+        encoder->endChild();   // cells
+        encoder->endChild();   // row-group
     }
     encoder->endChild();
 }

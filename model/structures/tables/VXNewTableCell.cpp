@@ -170,7 +170,29 @@ pf::Ref<VXXMLObjectBuilding> VXNewTableCell::cellAttributesXMLBuilder()
     return VXTableCellAttributeDefaults::cellAttributesXMLBuilder();
 }
 
+const pf::Object* VXCellAttributeSetPool::pooledFormOf(const pf::MutableDictionary* attributes)
+{
+    for (const Made& made : made_)
+        if (made.attributes.get() == attributes)
+            return made.pooled.get();
+    Made made{pf::Ref<pf::MutableDictionary>(const_cast<pf::MutableDictionary*>(attributes)),
+              VXDocumentFormat::shared().pooledTableCellAttributes(attributes)};
+    if (made_.size() < kKept) {
+        made_.push_back(std::move(made));
+        return made_.back().pooled.get();
+    }
+    Made& slot = made_[next_];
+    next_ = (next_ + 1) % kKept;
+    slot = std::move(made);
+    return slot.pooled.get();
+}
+
 void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encodeWithVXXMLCoderSetPool(encoder, nullptr);
+}
+
+void VXNewTableCell::encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const
 {
     const VXDocumentFormat& format = VXDocumentFormat::shared();
     encoder->addAttributeIntValue(QStringLiteral("v"), 2);
@@ -180,7 +202,12 @@ void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
     encoder->startChildWithTag(kCellContents);
     format.encodeText(contents_.get(), encoder, VXStringCodingParagraphsAndLists);
     encoder->endChild();
-    if (overrides_)
+    if (!overrides_)
+        return;
+    if (pool)
+        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides_.get()),
+                                                           VXTableCellAttributesPooledTag, kCellAttributes);
+    else
         encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides_.get()).get(),
                                                            VXTableCellAttributesPooledTag, kCellAttributes);
 }

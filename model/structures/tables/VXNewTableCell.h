@@ -20,8 +20,30 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class VXResolvedTableCellAttributes;
 class VXStyleSet;
+
+// The pooled forms of the attribute sets of the cells of one table being
+// written. The rendered cells of a table share a few sets, one per kind of
+// position; each of those is made into its pooled form once, not once per
+// cell. Lives for the writing of one table, which changes no set meanwhile.
+class VXCellAttributeSetPool {
+public:
+    const pf::Object* pooledFormOf(const pf::MutableDictionary* attributes);
+
+private:
+    // Cells with overrides of their own have sets no other cell shares: the
+    // pool keeps the last few sets only, so those pass through it.
+    static constexpr size_t kKept = 16;
+    struct Made {
+        pf::Ref<pf::MutableDictionary> attributes;   // held, so its address names it
+        pf::Ref<pf::Object> pooled;
+    };
+    std::vector<Made> made_;
+    size_t next_ = 0;
+};
 
 class VXNewTableCell : public pf::Object, public VXTableCellInterface, public VXDeepEquality, public VXXMLCoding {
 public:
@@ -93,6 +115,8 @@ public:
     // The element holds "v" = 2, "grid-rect", "contents" and, with
     // overrides, "attributes": the pooled cell attribute set.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // The same, taking the pooled set from the table's pool.
+    void encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const;
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
