@@ -91,6 +91,10 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
     // The style's dictionaries depend only on the cell type.
     std::map<VXTableCellType, VXAttributeResolutionArray> styleOnlyByType;
+    // Cells read from a file share their sets: each set is cut once per
+    // cell type, and the cells of that type share the cut set in turn.
+    // Holding each set read keeps its address from naming another.
+    std::map<std::pair<const pf::Dictionary*, VXTableCellType>, std::pair<pf::Ref<pf::Dictionary>, pf::Ref<pf::Dictionary>>> cutSets;
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
@@ -98,6 +102,12 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
             if (!cell || !cell->overrides())
                 continue;
             const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
+            pf::Ref<pf::Dictionary> read(cell->overrides());
+            auto known = cutSets.find({read.get(), record.type});
+            if (known != cutSets.end()) {
+                cell->setOverrides(known->second.second.get());
+                continue;
+            }
             auto found = styleOnlyByType.find(record.type);
             if (found == styleOnlyByType.end())
                 found = styleOnlyByType
@@ -113,6 +123,7 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                 if (given && own->isEqual(given))
                     cell->setOverrideForKey(nullptr, key);
             }
+            cutSets.emplace(std::pair{read.get(), record.type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
 }
