@@ -373,9 +373,14 @@ void BM_Libxml2SAXFloor(benchmark::State& state)
 
 } // namespace
 
+// First, in a fresh process: after the large document had been opened and
+// freed, the same opening peaked about 80 MiB higher. Part of that is malloc
+// serving large blocks from its heap once its mmap threshold has risen,
+// where growing the character buffer copies it (with every block from the
+// heap it peaks some 40 MiB higher even in a fresh process).
+BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Libxml2SAXFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
