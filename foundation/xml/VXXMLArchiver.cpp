@@ -72,12 +72,17 @@ struct VXXMLArchiver::PooledType {
     std::vector<QString> references;            // the reference of each, made once
     // Position of each object by value, so that equal objects share one entry.
     std::unordered_map<pf::Ref<pf::Object>, size_t, pf::RefValueHash, pf::RefValueEqual> positions;
-    // The object last asked for and its position: runs of texts and cells
-    // name the same style or set again and again, and hashing it by value
-    // each time was most of the cost of a reference. Held, so that no other
-    // object can take its address.
-    pf::Ref<pf::Object> lastObject;
-    size_t lastPosition = 0;
+    // The objects last asked for and their positions: runs of texts and
+    // the cells of a table row name the same few styles or sets again and
+    // again, and hashing them by value each time was most of the cost of a
+    // reference. Held, so that no other object can take their addresses.
+    struct Recent {
+        pf::Ref<pf::Object> object;
+        size_t position = 0;
+    };
+    static constexpr size_t kRecent = 4;
+    Recent recent[kRecent];
+    size_t nextRecent = 0;
 };
 
 struct VXXMLArchiver::BinaryType {
@@ -470,16 +475,17 @@ QString VXXMLArchiver::getPooledObjectReferenceForType(const pf::Object* object,
     PooledType& type = pooledType(pooledTag);
     if (!object)
         throw std::invalid_argument("VXXMLArchiver: a pooled reference needs an object");
-    if (type.lastObject.get() == object)
-        return type.references[type.lastPosition];
+    for (const PooledType::Recent& recent : type.recent)
+        if (recent.object.get() == object)
+            return type.references[recent.position];
     pf::Ref<pf::Object> key(const_cast<pf::Object*>(object));
     auto [it, added] = type.positions.try_emplace(key, type.objects.size());
     if (added) {
         type.objects.push_back(key);
         type.references.push_back(reference(type.prefix, it->second));
     }
-    type.lastObject = key;
-    type.lastPosition = it->second;
+    type.recent[type.nextRecent] = {key, it->second};
+    type.nextRecent = (type.nextRecent + 1) % PooledType::kRecent;
     return type.references[it->second];
 }
 
