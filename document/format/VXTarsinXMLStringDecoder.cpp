@@ -218,16 +218,31 @@ void storeEnum(const pf::Dictionary* attributes, const QString& name, pf::Mutabl
 
 using namespace text_xml_decoding;
 
+namespace {
+
+// An empty set in the slot: the one there, emptied, when nobody else holds
+// it. A decoder reads a text per table cell, and making its five sets anew
+// for each was a good part of reading a cell.
+void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
+{
+    if (slot && slot->retainCount() == 1)
+        slot->removeAllObjects();
+    else
+        slot = pf::MutableDictionary::create();
+}
+
+} // namespace
+
 void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
     string_ = pf::MutableAttributedString::create();
-    pageRangeAttributes_ = pf::MutableDictionary::create();
-    sectionAttributes_ = pf::MutableDictionary::create();
-    listAttributes_ = pf::MutableDictionary::create();
-    paragraphAttributes_ = pf::MutableDictionary::create();
-    spanAttributes_ = pf::MutableDictionary::create();
+    renewEmpty(pageRangeAttributes_);
+    renewEmpty(sectionAttributes_);
+    renewEmpty(listAttributes_);
+    renewEmpty(paragraphAttributes_);
+    renewEmpty(spanAttributes_);
     frozenSpanAttributes_ = nullptr;
     enclosingAttributes_ = nullptr;
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
@@ -304,7 +319,7 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         appendedFromSpan_ = frozenSpanAttributes_;
         appendedFromEnclosing_ = enclosingAttributes_;
     }
-    string_->appendAttributedString(pf::AttributedString::create(text, appendedAttributes_).get());
+    string_->appendStringWithAttributes(text, appendedAttributes_);
 }
 
 // Characters made elsewhere (a table, an inline object) take the attributes
@@ -865,8 +880,13 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
             string_->appendAttributedString(emptyTextEnd().get());
         }
         const pf::Range last = pf::makeRange(string_->length() - 1, 1);
-        string_->removeAttributeRange(kCharacterDeletionKey, last);
-        string_->removeAttributeRange(kCharacterInsertionKey, last);
+        const pf::Dictionary* ending = string_->attributesAtIndex(last.location, nullptr);
+        const bool deleted = ending->objectForKey(kCharacterDeletionKey);
+        const bool inserted = ending->objectForKey(kCharacterInsertionKey);
+        if (deleted)
+            string_->removeAttributeRange(kCharacterDeletionKey, last);
+        if (inserted)
+            string_->removeAttributeRange(kCharacterInsertionKey, last);
     }
     pf::Ref<pf::Object> result = string_;
     reset();
