@@ -1,6 +1,6 @@
 #pragma once
-// The text of one note's piece in a column, as a strike box that knows its
-// note. The first piece of a note starts with the note's symbol; a click on
+// The text of the part of one note that a column carries, as a strike box that knows its
+// note. The first part of a note starts with the note's symbol; a click on
 // the symbol names the note's reference rather than its text.
 
 #include "model/text/parts/VXDocumentPart.h"

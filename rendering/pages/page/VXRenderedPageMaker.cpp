@@ -60,7 +60,7 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
     return rendered;
 }
 
-// A note's piece in a column: its chunks' lines stacked in a box as tall as
+// The part of a note that a column carries: its chunks' lines stacked in a box as tall as
 // the column planned it (the divider above a first note included).
 pf::Ref<VXNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
 {

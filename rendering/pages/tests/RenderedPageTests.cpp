@@ -83,12 +83,12 @@ protected:
 
     static StyleSpec headerAndFooter()
     {
-        StyleSpec spec;
-        spec.odd.header = {"Running head", 20};
-        spec.odd.footer = {"Running foot", 20};
-        spec.even = spec.odd;
-        spec.first = spec.odd;
-        return spec;
+        StyleSpec style;
+        style.odd.header = {"Running head", 20};
+        style.odd.footer = {"Running foot", 20};
+        style.even = style.odd;
+        style.first = style.odd;
+        return style;
     }
 
     // The paragraphs in one page range with a header and footer, in one
