@@ -349,7 +349,7 @@ public:
 };
 
 // A flow's note counters that also number notes, as note layout's do.
-class NumberingNoteState : public VXNoteState, public VXNoteNumbering {
+class NumberingNoteState : public VXNoteState {
 public:
     void startNewPageAndStoreState() override {}
     uint64_t stepNote(VXNoteStream*) override { return next++; }

@@ -1,0 +1,142 @@
+#pragma once
+// The note class of layout: a note that turns itself into its rendered text
+// (its formatted symbol in front of its own text) and into line chunks at a
+// frame width. The last two layouts (by number and width) stay with the
+// note across flows; an edit of the note text drops only the chunks it
+// touched, whose neighbours the next layout takes again through a
+// VXNoteLineCache. The programs register this class (or the editor's
+// subclass) as the concrete note class.
+
+#include "layout/notes/VXNoteChunkRecords.h"
+
+#include "foundation/records/VXTextRecords.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/Array.h"
+#include "pf/MutableAttributedString.h"
+
+#include <cstdint>
+
+class VXLayoutProcessOwner;
+class VXNoteLineCache;
+class VXTextVariableProvider;
+class VXXRefMap;
+
+// What a note's layout asks of the engine that lays the rendered note text
+// out at the width, taking lines from the cache where it can.
+struct VXNoteChunkLayoutRequest {
+    const pf::AttributedString* renderedText = nullptr;
+    double frameWidth = 0;
+    VXNoteLineCache* lineCache = nullptr;
+    VXTextVariableProvider* variableProvider = nullptr;
+    VXXRefMap* xrefResolver = nullptr;
+    VXLayoutProcessOwner* layoutOwner = nullptr;
+    bool oldStyleLineSpacing = false;
+    bool expandStoryPointsInline = false;
+};
+
+struct VXNoteChunkLayout {
+    pf::Ref<pf::Array> chunks;   // VXLineChunk objects, offsets in the rendered text
+    double firstChunkHeight = 0;
+    double firstParagraphHeight = 0;
+    double totalHeight = 0;
+};
+
+using VXNoteChunkLayouter = VXNoteChunkLayout (*)(const VXNoteChunkLayoutRequest& request);
+
+// The least pointer of a note, for searches by note: its identifier at the
+// plain location pf::NotFound.
+VXNotePointer VXNotePointerMakeMin(uint64_t runtimeID);
+
+// One of the two layouts a note keeps.
+struct VXNoteChunkCacheEntry {
+    uint64_t fNoteIndex = ~uint64_t(0);   // all ones: unused
+    double fFrameWidth = 0;
+    uint64_t fStreamChangeCount = 0;
+    bool fNeedToRecalc = true;
+    pf::Ref<pf::Array> fChunks;
+    nc_chunk_records_array* fChunkRecordArray = nullptr;
+    double fFirstChunkHeight = 0;
+    double fFirstParagraphHeight = 0;
+    double fTotalHeight = 0;
+};
+
+class VXNoteLayoutImp : public VXNote {
+public:
+    static pf::Ref<VXNoteLayoutImp> initWithTextStreamRuntimeID(const pf::AttributedString* text, VXNoteStream* stream,
+                                                               uint64_t runtimeID);
+    // Makes every new note a VXNoteLayoutImp.
+    static void registerAsConcreteNoteClass();
+    // How a note's text becomes chunks: the single-frame engine unless
+    // another layouter is set (none sets it back).
+    static void setChunkLayouter(VXNoteChunkLayouter layouter);
+    static VXNoteChunkLayouter chunkLayouter();
+
+    ~VXNoteLayoutImp() override;
+    // Notes are not edited where this class is the note class (the
+    // previews); the editor's subclass gives its wrapper.
+    VXString* vxStringWrapper() override { return nullptr; }
+    void flushCaches() override;
+    void setTextWithUndo(const pf::AttributedString* text) override;
+    void setStreamWithUndo(VXNoteStream* stream) override;
+
+    // ---- the rendered text
+    // Characters in front of the note's own text: the symbol, and its
+    // suffix (a tab or a space) when the stream has one.
+    uint64_t prefixCharacterCount() const;
+    pf::Ref<pf::Dictionary> referenceSymbolAttributesWithSurroundingAttributes(const pf::Dictionary* surrounding) const;
+    pf::Ref<pf::AttributedString> generateReferenceSymbolStringWithIndexBaseAttributes(uint64_t index,
+                                                                                      const pf::Dictionary* base) const;
+    QString noteSymbolNoFormatWithNoteIndex(uint64_t index);
+    pf::Ref<pf::MutableAttributedString> generateNoteTextWithIndex(uint64_t index) const;
+
+    // ---- chunks
+    // The chunks of the note numbered `index` at the width; they stay the
+    // note's, valid until the next call for this note.
+    pf::Array* generateChunksForIndexFrameWidth(uint64_t index, double frameWidth,
+                                                VXTextVariableProvider* variableProvider,
+                                                VXXRefMap* xrefResolver, VXLayoutProcessOwner* layoutOwner,
+                                                double* totalHeight, double* firstChunkHeight,
+                                                double* firstParagraphHeight, bool oldStyleLineSpacing,
+                                                bool expandStoryPointsInline);
+
+    // ---- damage, in offsets of the note's own text
+    void demageRendering(VXTextModelDemage damage);
+    void addRefreshRange(pf::Range range);
+    void clearLineCache();
+
+    // The chunks of the layout used last, or none (logged) when it is stale.
+    pf::Array* grabLastNoteChunkCache();
+    QString lastNoteSymbolNoFormat();
+    pf::Ref<pf::MutableAttributedString> lastFullNoteText() const;
+    const VXNoteChunkCacheEntry& cacheEntry(int i) const { return new_LineCache_[i]; }
+
+    // ---- where the reference was set
+    VXTextLocation lastRenderedTextLocation() const;
+    void setRenderedLocalTextLocation(VXTextLocation location);
+    void setRenderedGlobalLineOffset(uint64_t offset) { renderedGlobalLineOffset_ = offset; }
+    VXNotePointer notePointer() const;
+
+    const char* className() const override { return "VXNoteLayoutImp"; }
+
+    // Use initWithTextStreamRuntimeID; public only for pf::make.
+    VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID);
+
+private:
+    uint64_t streamChangeCount() const;
+    bool entryMatches(const VXNoteChunkCacheEntry& entry, uint64_t index, double width, uint64_t changeCount) const;
+    void recalcLineCacheWithRecord(VXNoteChunkCacheEntry& entry, uint64_t index, double width,
+                                   const VXNoteChunkLayoutRequest& request);
+    void renderChunks(VXNoteChunkCacheEntry& entry, uint64_t index, VXNoteChunkLayoutRequest request);
+    void applyDamageToEntry(VXNoteChunkCacheEntry& entry, VXTextModelDemage damage);
+    static void releaseEntry(VXNoteChunkCacheEntry& entry);
+
+    VXNoteChunkCacheEntry new_LineCache_[2];
+    uint64_t cache_nsnf_NoteIndex_ = ~uint64_t(0);
+    uint64_t cache_nsnf_StreamChangeCount_ = 0;
+    QString cache_nsnf_String_;
+    VXTextLocation renderedLocalTextLocation_;
+    uint64_t renderedGlobalLineOffset_ = 0;
+};
