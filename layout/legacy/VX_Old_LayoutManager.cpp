@@ -26,6 +26,7 @@ namespace {
 // A line whose notes keep being numbered anew on every fresh page would be
 // tried for ever; after this many tries in a row the layout gives up.
 constexpr int kMaxFailedPushes = 3;
+constexpr uint64_t kLinesPerProgressReport = 1000;
 
 bool boolOf(const VXBool* value) { return value && value->boolValue(); }
 
@@ -69,7 +70,7 @@ VX_Old_LayoutManager::VX_Old_LayoutManager(const pf::AttributedString* text, VXN
 
 VX_Old_LayoutManager::~VX_Old_LayoutManager() = default;
 
-bool VX_Old_LayoutManager::layout()
+bool VX_Old_LayoutManager::layout(VXOldLayoutProgress* progress)
 {
     mainListStatus_->resetStatus();
     if (frameProvider_)
@@ -82,10 +83,14 @@ bool VX_Old_LayoutManager::layout()
     endnoteLines_->removeAllChunks();
     bool complete = startNewFrame();
     mainLineProvider_->setColumnWidth(frameSetter_->frameWidth());
+    if (progress)
+        progress->phaseDidStart(QStringLiteral("Converting layout from old format..."));
 
     const uint64_t length = text_->length();
     int failedPushes = 0;
-    while (complete && mainLogicalPosition_ < length) {
+    for (uint64_t lines = 0; complete && mainLogicalPosition_ < length; ++lines) {
+        if (progress && lines % kLinesPerProgressReport == 0)
+            progress->updatePhaseProgress(100.0 * double(mainLogicalPosition_) / double(length));
         pf::Ref<VXLineStrike> line = generateLineAtOffset(mainLogicalPosition_);
         if (!line || line->logicalLength() == 0) {
             VXLog_imp(1, "The old layout could set no line at offset %lu of %lu", mainLogicalPosition_, length);
@@ -130,6 +135,8 @@ bool VX_Old_LayoutManager::layout()
     }
     if (frameProvider_)
         frameProvider_->frameProviderEnd();
+    if (progress)
+        progress->phaseDidFinish();
     return complete;
 }
 

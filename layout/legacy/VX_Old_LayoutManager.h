@@ -12,6 +12,8 @@
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
 
+#include <QString>
+
 #include <cstdint>
 
 class VXAutotitleMap;
@@ -25,6 +27,15 @@ class VXNoteState;
 class VXNoteStreamContainer;
 class VXTextVariableProvider;
 
+// Told how far a long layout has come.
+class VXOldLayoutProgress {
+public:
+    virtual ~VXOldLayoutProgress() = default;
+    virtual void phaseDidStart(const QString& title) = 0;
+    virtual void updatePhaseProgress(double percent) = 0;
+    virtual void phaseDidFinish() = 0;
+};
+
 class VX_Old_LayoutManager : public pf::Object {
 public:
     // The providers and the map are not retained: they outlive the layout.
@@ -34,8 +45,9 @@ public:
         bool doAutotitlesInTables);
 
     // Whether the whole text was laid out. A frame of no size, or a text
-    // that cannot be set into lines, ends the layout early (logged).
-    bool layout();
+    // that cannot be set into lines, ends the layout early (logged). The
+    // progress receiver may be none.
+    bool layout(VXOldLayoutProgress* progress = nullptr);
 
     const char* className() const override { return "VX_Old_LayoutManager"; }
 

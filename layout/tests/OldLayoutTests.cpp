@@ -111,7 +111,7 @@ protected:
     // of the lines given.
     struct TextSpec {
         int lines = 0;
-        std::vector<int> footnoteAt, endnoteAt, pageBreakAfter;
+        std::vector<int> footnoteAt{}, endnoteAt{}, pageBreakAfter{};
     };
     pf::Ref<pf::MutableAttributedString> makeText(const TextSpec& spec)
     {
@@ -165,12 +165,20 @@ protected:
     }
     double divider(VXNoteStream* stream) const { return generateDividerForFrameWidth(stream, kWidth)->height(); }
 
-    bool layOut(const pf::AttributedString* text, RecordingFrames* frames)
+    // What a layout reported of its progress.
+    struct Progress : VXOldLayoutProgress {
+        QStringList events;
+        void phaseDidStart(const QString& title) override { events << title; }
+        void updatePhaseProgress(double percent) override { events << QString::number(percent); }
+        void phaseDidFinish() override { events << QStringLiteral("finished"); }
+    };
+
+    bool layOut(const pf::AttributedString* text, RecordingFrames* frames, Progress* progress = nullptr)
     {
         auto manager =
             VX_Old_LayoutManager::initWithTextNotesVariableProviderFrameProviderLayoutOwnerAutotitleMapDoAutotitlesInTables(
                 text, streams_.get(), nullptr, frames, nullptr, nullptr, false);
-        return manager->layout();
+        return manager->layout(progress);
     }
 
     pf::Ref<VXNoteStream> footnotes_, endnotes_;
@@ -219,7 +227,10 @@ TEST_F(OldLayoutTest, pagesBeginWhereTheHandCountOfLinesPerFrameSays)
             ASSERT_GE(room, following_);
         }
         RecordingFrames frames({pf::Size{kWidth, framesOf(c.framesLines, room)}});
-        ASSERT_TRUE(layOut(text.get(), &frames));
+        Progress progress;
+        ASSERT_TRUE(layOut(text.get(), &frames, &progress));
+        EXPECT_EQ(progress.events, (QStringList{QStringLiteral("Converting layout from old format..."), QStringLiteral("0"),
+                                                QStringLiteral("finished")}));
         std::vector<uint64_t> expected;
         for (int line : c.pageFirstLines)
             expected.push_back(line < 0 ? text->length() : lineStarts_[line]);
@@ -274,7 +285,10 @@ TEST_F(OldLayoutTest, framesOfNoSizeEndTheLayoutWithALogLine)
         LogCapture log;
         pf::Ref<pf::MutableAttributedString> text = makeText({.lines = 4, .footnoteAt = {1}});
         RecordingFrames frames(c.frames);
-        EXPECT_FALSE(layOut(text.get(), &frames));
+        Progress progress;
+        EXPECT_FALSE(layOut(text.get(), &frames, &progress));
+        // The phase ends even when the layout does not.
+        EXPECT_EQ(progress.events.value(progress.events.size() - 1), QStringLiteral("finished"));
         EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("frame of no size"))) << log.lines().join('\n').toStdString();
         EXPECT_LE(frames.framesTaken, 3u);
     }
