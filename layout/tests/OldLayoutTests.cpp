@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+// Named, so that its helpers do not meet those of other test files
+// compiled in the same batch.
+namespace oldlayouttest {
 namespace {
 
 using notelayouttest::exactLine;
@@ -359,3 +362,4 @@ TEST_F(OldDocumentLayoutTest, documentsWithoutPageModelsAreLeftAlone)
 }
 
 } // namespace
+} // namespace oldlayouttest
