@@ -155,10 +155,9 @@ pf::Ref<pf::Array> VX_Old_LayoutManager::notesOfLine(const VXLineStrike* line) c
     if (!notes_)
         return nullptr;
     pf::Ref<pf::MutableArray> found;
-    const QString string = text_->string();
-    const uint64_t end = std::min<uint64_t>(mainLogicalPosition_ + line->logicalLength(), string.size());
+    const uint64_t end = std::min<uint64_t>(mainLogicalPosition_ + line->logicalLength(), text_->length());
     for (uint64_t at = mainLogicalPosition_; at < end; ++at) {
-        if (string.at(qsizetype(at)) != QChar(VXNoteCharacter))
+        if (text_->characterAtIndex(at) != QChar(VXNoteCharacter))
             continue;
         if (auto* note = pf::as<VXNote>(text_->attributeAtIndex(kInlineNoteKey, at, nullptr))) {
             if (!found)
