@@ -1,7 +1,9 @@
 #include "layout/pages/VXPlannedPageImp.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/pages/VXRenderedPageMaking.h"
 
 #include <vector>
 
@@ -146,4 +148,17 @@ double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVar
                  : pageModel_->generateFooterLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, layoutOwner,
                                                                                        totalNumberOfPages, autotitleMap);
     return column ? column->laidOutHeight() : 0;
+}
+
+pf::Ref<VXRenderedPage> VXPlannedPageImp::makeRenderedPage(VXTarsinDocumentModel* documentModel) const
+{
+    return makeRenderedPageForLayoutOwner(documentModel, documentModel);
+}
+
+pf::Ref<VXRenderedPage> VXPlannedPageImp::makeRenderedPageForLayoutOwner(VXLayoutProcessOwner* owner,
+                                                                         VXTextVariableProvider* variableProvider) const
+{
+    const VXRenderedPageMaking* maker = VXRenderedPageMaking::slot().current();
+    return maker ? maker->makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(this, owner, variableProvider)
+                 : nullptr;
 }

@@ -60,6 +60,10 @@ public:
                                           VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
                                           VXAutotitleMap* autotitleMap) override;
     bool isFirstPageShowingHooter(bool isHeader) const override { return pageModel_->isFirstPageShowingHooter(isHeader); }
+    // Through the rendering that is installed (VXRenderedPageMaking); none without.
+    pf::Ref<VXRenderedPage> makeRenderedPage(VXTarsinDocumentModel* documentModel) const override;
+    pf::Ref<VXRenderedPage> makeRenderedPageForLayoutOwner(VXLayoutProcessOwner* owner,
+                                                           VXTextVariableProvider* variableProvider) const override;
 
     const char* className() const override { return "VXPlannedPage"; }
 

@@ -32,6 +32,7 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -102,6 +103,7 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXPreviewNote::registerAsConcreteNote();
         VXImageRendererImp::registerAsConcreteRenderer();
         VXPlacedRenderingMaker::installShared();
+        VXRenderedPageMaker::installShared();
         VXIndex::registerSoupModels();
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();

@@ -1,0 +1,7 @@
+#include "layout/pages/VXRenderedPageMaking.h"
+
+VXRenderedPageMaking::Slot& VXRenderedPageMaking::slot()
+{
+    static Slot slot;
+    return slot;
+}

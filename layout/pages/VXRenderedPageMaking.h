@@ -1,0 +1,24 @@
+#pragma once
+// What a planned page needs of rendering to become a drawable page. Rendering
+// stands above layout, so the rendering side installs itself at start-up
+// (programs) or activates itself on the thread (tests); without one a
+// planned page makes no rendered page.
+
+#include "document/flow/VXRenderedPage.h"
+#include "foundation/services/VXServiceSlot.h"
+
+class VXLayoutProcessOwner;
+class VXPlannedPageImp;
+class VXTextVariableProvider;
+
+class VXRenderedPageMaking {
+public:
+    virtual ~VXRenderedPageMaking() = default;
+    // The owner gives the page count and the autotitle numbering the header
+    // and footer show; the variable provider fills their fields.
+    virtual pf::Ref<VXRenderedPage> makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(
+        const VXPlannedPageImp* page, VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider) const = 0;
+
+    using Slot = VXServiceSlot<const VXRenderedPageMaking*, VXRenderedPageMaking>;
+    static Slot& slot();
+};

@@ -1,0 +1,26 @@
+#include "rendering/pages/flachtas/VXNoteFrame.h"
+
+pf::Ref<VXNoteFrame> VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
+                                                                                     pf::Ref<VXStrike> strikes,
+                                                                                     VXNotePointer notePointer,
+                                                                                     bool isFirstFrame,
+                                                                                     pf::Rect symbolRect)
+{
+    return pf::make<VXNoteFrame>(box, std::move(strikes), notePointer, isFirstFrame, symbolRect);
+}
+
+VXNoteFrame::VXNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer,
+                         bool isFirstFrame, pf::Rect symbolRect)
+    : VXStrikeBox(box, std::move(strikes), 0), notePointer_(notePointer), isFirstFrame_(isFirstFrame),
+      symbolRect_(symbolRect)
+{
+}
+
+bool VXNoteFrame::clickIsInsideSymbol(pf::Point point) const
+{
+    if (!isFirstFrame_ || symbolRect_.size.width <= 0 || symbolRect_.size.height <= 0)
+        return false;
+    pf::Point local = pixelToLocalPixel(point);
+    return local.x >= symbolRect_.origin.x && local.x < symbolRect_.origin.x + symbolRect_.size.width &&
+           local.y >= symbolRect_.origin.y && local.y < symbolRect_.origin.y + symbolRect_.size.height;
+}

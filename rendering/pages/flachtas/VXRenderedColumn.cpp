@@ -1,0 +1,242 @@
+#include "rendering/pages/flachtas/VXRenderedColumn.h"
+
+#include "foundation/records/VXGeometryFunctions.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "rendering/strikes/colours/VXRenderingColors.h"
+#include "rendering/strikes/drawing/VXDrawingHelpers.h"
+
+#include "document/flow/VXRenderedPage.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "pf/GraphicsContext.h"
+
+#include <utility>
+
+namespace {
+
+constexpr double kBibliographyMarkWidth = 7;
+
+pf::Point minus(pf::Point p, pf::Point origin) { return {p.x - origin.x, p.y - origin.y}; }
+
+pf::Rect movedInto(pf::Rect rect, pf::Point origin)
+{
+    rect.origin = minus(rect.origin, origin);
+    return rect;
+}
+
+} // namespace
+
+pf::Ref<VXRenderedColumn> VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+    pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
+    pf::Ref<VXMainColumnStrikeBox> mainFrame, pf::Ref<pf::Array> footnoteFrames, pf::Ref<pf::Array> bottomnoteFrames,
+    pf::Ref<pf::Array> sectionNoteFrames, pf::Ref<pf::Array> pageRangeNoteFrames,
+    pf::Ref<pf::Array> documentNoteFrames, uint64_t nominalLogicalOffset)
+{
+    return pf::make<VXRenderedColumn>(bounds, flags, std::move(backgroundColor), std::move(mainFrame),
+                                      std::array<pf::Ref<pf::Array>, 5>{footnoteFrames, bottomnoteFrames,
+                                                                        sectionNoteFrames, pageRangeNoteFrames,
+                                                                        documentNoteFrames},
+                                      nominalLogicalOffset);
+}
+
+VXRenderedColumn::VXRenderedColumn(pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
+                                   pf::Ref<VXMainColumnStrikeBox> mainFrame,
+                                   std::array<pf::Ref<pf::Array>, 5> noteFrames, uint64_t nominalLogicalOffset)
+    : bounds_(bounds), flags_(flags), backgroundColor_(std::move(backgroundColor)), mainFrame_(std::move(mainFrame)),
+      nominalLogicalOffset_(nominalLogicalOffset)
+{
+    // A missing array reads as an empty one, so every traversal can walk all five.
+    for (size_t i = 0; i < noteFrames.size(); ++i)
+        noteFrames_[i] = noteFrames[i] ? noteFrames[i] : pf::Ref<pf::Array>(pf::Array::create());
+}
+
+template <typename Visit> void VXRenderedColumn::forEachNoteFrame(Visit visit) const
+{
+    for (const pf::Ref<pf::Array>& frames : noteFrames_)
+        for (uint64_t i = 0; i < frames->count(); ++i)
+            if (auto* frame = dynamic_cast<VXNoteFrame*>(frames->objectAtIndex(i)))
+                if (!visit(frame))
+                    return;
+}
+
+VXNoteFrame* VXRenderedColumn::noteFrameForNoteRuntimeID(uint64_t runtimeID) const
+{
+    VXNoteFrame* found = nullptr;
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        if (frame->notePointer().runtimeID == runtimeID)
+            found = frame;
+        return found == nullptr;
+    });
+    return found;
+}
+
+VXAffineTransform VXRenderedColumn::contentTransform() const
+{
+    VXAffineTransform transform;
+    transform.tx = bounds_.origin.x;
+    transform.ty = bounds_.origin.y;
+    return transform;
+}
+
+uint64_t VXRenderedColumn::logicalOffset() const
+{
+    if (mainTextRange_)
+        return mainTextRange_->location;
+    return mainFrame_ ? mainFrame_->logicalOffset() : nominalLogicalOffset_;
+}
+
+uint64_t VXRenderedColumn::logicalLength() const
+{
+    if (mainTextRange_)
+        return mainTextRange_->length;
+    return mainFrame_ ? mainFrame_->logicalLength() : 0;
+}
+
+void VXRenderedColumn::setMainTextRange(pf::Range range) { mainTextRange_ = range; }
+
+void VXRenderedColumn::positionSubContainers()
+{
+    const double height = bounds_.size.height;
+    double top = 0;
+    if (mainFrame_) {
+        top = mainFrame_->box().size.height;
+        mainFrame_->setBoxOrigin({0, height - top});
+    }
+    // Footnotes stand at the column's foot, the last one lowest.
+    const pf::Array* footnotes = noteFrames_[Footnotes].get();
+    double bottom = 0;
+    for (uint64_t i = footnotes->count(); i-- > 0;)
+        if (auto* frame = dynamic_cast<VXNoteFrame*>(footnotes->objectAtIndex(i))) {
+            frame->setBoxOrigin({0, bottom});
+            bottom += frame->box().size.height;
+        }
+    // The other notes follow the main text downwards.
+    for (NoteKind kind : {SectionNotes, PageRangeNotes, DocumentNotes, Bottomnotes}) {
+        const pf::Array* frames = noteFrames_[kind].get();
+        for (uint64_t i = 0; i < frames->count(); ++i)
+            if (auto* frame = dynamic_cast<VXNoteFrame*>(frames->objectAtIndex(i))) {
+                top += frame->box().size.height;
+                frame->setBoxOrigin({0, height - top});
+            }
+    }
+}
+
+void VXRenderedColumn::drawBackground(pf::GraphicsContext* context, uint32_t renderOptions)
+{
+    if (!backgroundColor_ || !backgroundColor_->isDrawn() || !backgroundColor_->color())
+        return;
+    bool dark = renderOptions & VXRenderOptionDarkAppearance;
+    VXFColorSetFillIn(context, backgroundColor_->color()->fColorForDarkModeForForeground(dark, false));
+    context->fillRect(pf::makeRect(0, 0, bounds_.size.width, bounds_.size.height));
+}
+
+void VXRenderedColumn::drawBibliographyMark(pf::GraphicsContext* context, uint32_t renderOptions)
+{
+    // The end colour always lies next to the column.
+    const bool rightSide = flags_ & VXRenderedColumnRightToLeft;
+    VXFColor start = VXFColor_BibliographyMarkGradientStart(renderOptions);
+    VXFColor end = VXFColor_BibliographyMarkGradientEnd(renderOptions);
+    if (rightSide)
+        std::swap(start, end);
+    double x = rightSide ? bounds_.size.width : -kBibliographyMarkWidth;
+    MYCGContextDrawGradientInRect(context, start, end, true,
+                                  pf::makeRect(x, -1, kBibliographyMarkWidth, bounds_.size.height + 2));
+}
+
+void VXRenderedColumn::renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
+                                                                         uint32_t renderOptions,
+                                                                         VXRenderingDelegate* delegate)
+{
+    context->translate(bounds_.origin.x, bounds_.origin.y);
+    rect = movedInto(rect, bounds_.origin);
+    if (renderOptions & VXRenderOptionPageBackground) {
+        drawBackground(context, renderOptions);
+        if ((renderOptions & VXRenderOptionOnScreen) && (flags_ & VXRenderedColumnBibliography))
+            drawBibliographyMark(context, renderOptions);
+    }
+    if (mainFrame_) {
+        context->saveGState();
+        mainFrame_->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+        context->restoreGState();
+    }
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        context->saveGState();
+        frame->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+        context->restoreGState();
+        return true;
+    });
+}
+
+pf::Ref<VXDocumentTextRange> VXRenderedColumn::documentLocationAtPoint(pf::Point point) const
+{
+    const pf::Point p = minus(point, bounds_.origin);
+    VXNoteFrame* hit = nullptr;
+    VXNoteFrame* nearest = nullptr;
+    double nearestDelta = 0;
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        const pf::Rect& box = frame->box();
+        // Strictly inside the band: a click on its top edge belongs to the text above.
+        if (p.y > box.origin.y && p.y < box.origin.y + box.size.height) {
+            hit = frame;
+            return false;
+        }
+        double delta = VXClosestEdgeDelta(p, box);
+        if (!nearest || delta < nearestDelta) {
+            nearest = frame;
+            nearestDelta = delta;
+        }
+        return true;
+    });
+    if (!hit && !mainFrame_)
+        hit = nearest;
+    if (hit) {
+        pf::Ref<VXDocumentPart> part = hit->isFirstFrame() && hit->clickIsInsideSymbol(p)
+                                           ? VXDocumentPart::documentPartWithNoteSymbolPointer(hit->notePointer())
+                                           : VXDocumentPart::documentPartWithNotePointer(hit->notePointer());
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(part,
+                                                                                      hit->textLocationEdgeAtPoint(p));
+    }
+    VXTextLocationEdge edge;
+    if (mainFrame_)
+        edge = mainFrame_->textLocationEdgeAtPoint(p);
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(),
+                                                                                  edge);
+}
+
+void VXRenderedColumn::collectDocumentTextRanges(pf::MutableArray* ranges) const
+{
+    if (mainFrame_)
+        ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange({logicalOffset(), logicalLength()})));
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::documentPartWithNotePointer(frame->notePointer()),
+            VXTextLocationRangeMakeFromNSRange(frame->logicalRange())));
+        return true;
+    });
+}
+
+void VXRenderedColumn::clearSpellingMarksRendering()
+{
+    if (mainFrame_)
+        mainFrame_->clearSpellingMarksRendering();
+    forEachNoteFrame([](VXNoteFrame* frame) {
+        frame->clearSpellingMarksRendering();
+        return true;
+    });
+}
+
+void VXRenderedColumn::setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                                      pf::Point translation,
+                                                                                      VXRenderingDelegate* delegate)
+{
+    if (!(flags_ & VXRenderedColumnHasLinks))
+        return;
+    const pf::Point here = {translation.x + bounds_.origin.x, translation.y + bounds_.origin.y};
+    if (mainFrame_)
+        mainFrame_->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
+    forEachNoteFrame([&](VXNoteFrame* frame) {
+        frame->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
+        return true;
+    });
+}

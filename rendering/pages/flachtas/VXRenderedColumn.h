@@ -1,0 +1,94 @@
+#pragma once
+// One column of a page's flachta as drawn: the main text's strike box at the
+// top, the note frames under it (footnotes at the column's foot), the
+// column background, and hit tests that pick between main text and notes.
+// Coordinates are y-up; the column's bounds lie in its flachta's space and
+// its boxes in the column's.
+
+#include "rendering/pages/flachtas/VXNoteFrame.h"
+
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "rendering/strikes/box/VXStrikeBox.h"
+
+#include "pf/Array.h"
+#include "pf/Geometry.h"
+#include "pf/Object.h"
+
+#include <array>
+#include <optional>
+#include <cstdint>
+
+class VXRenderingDelegate;
+namespace pf {
+class GraphicsContext;
+}
+
+// Column flags.
+inline constexpr uint32_t VXRenderedColumnBibliography = 0x1;
+inline constexpr uint32_t VXRenderedColumnRightToLeft = 0x2;
+inline constexpr uint32_t VXRenderedColumnHasLinks = 0x4;
+
+class VXRenderedColumn : public pf::Object {
+public:
+    // The note frame arrays may be none; each holds VXNoteFrame.
+    static pf::Ref<VXRenderedColumn> initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+        pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
+        pf::Ref<VXMainColumnStrikeBox> mainFrame, pf::Ref<pf::Array> footnoteFrames,
+        pf::Ref<pf::Array> bottomnoteFrames, pf::Ref<pf::Array> sectionNoteFrames,
+        pf::Ref<pf::Array> pageRangeNoteFrames, pf::Ref<pf::Array> documentNoteFrames,
+        uint64_t nominalLogicalOffset);
+
+    pf::Rect bounds() const { return bounds_; }
+    void setBoundsOrigin(pf::Point origin) { bounds_.origin = origin; }
+    uint32_t flags() const { return flags_; }
+    VXMainColumnStrikeBox* mainFrame() const { return mainFrame_.get(); }
+    void setMainFrame(pf::Ref<VXMainColumnStrikeBox> frame) { mainFrame_ = std::move(frame); }
+    // Footnotes, bottom notes, section notes, page-range notes, document
+    // notes: the order of drawing, hit tests and traversals.
+    const std::array<pf::Ref<pf::Array>, 5>& allNoteFrameArrays() const { return noteFrames_; }
+    VXNoteFrame* noteFrameForNoteRuntimeID(uint64_t runtimeID) const;
+    VXAffineTransform contentTransform() const;
+
+    // The main frame's range, unless the column was told its text range:
+    // a page column's lines keep their offsets in the whole text, so its
+    // frame's strike tree starts at offset 0.
+    uint64_t logicalOffset() const;
+    uint64_t logicalLength() const;
+    void setMainTextRange(pf::Range range);
+
+    // Main frame at the top, footnotes up from the bottom, the other notes
+    // stacked down under the main frame.
+    void positionSubContainers();
+    // The caller saves and restores the state around it.
+    void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
+                                                           uint32_t renderOptions, VXRenderingDelegate* delegate);
+    // The point is in the flachta's space.
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
+    void collectDocumentTextRanges(pf::MutableArray* ranges) const;
+    // Only columns whose lines hold links or targets pass the translation on.
+    void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                        pf::Point translation,
+                                                                        VXRenderingDelegate* delegate);
+    void clearSpellingMarksRendering();
+
+    const char* className() const override { return "VXRenderedColumn"; }
+
+    VXRenderedColumn(pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
+                     pf::Ref<VXMainColumnStrikeBox> mainFrame, std::array<pf::Ref<pf::Array>, 5> noteFrames,
+                     uint64_t nominalLogicalOffset);
+
+private:
+    enum NoteKind { Footnotes, Bottomnotes, SectionNotes, PageRangeNotes, DocumentNotes };
+    template <typename Visit> void forEachNoteFrame(Visit visit) const;
+    void drawBackground(pf::GraphicsContext* context, uint32_t renderOptions);
+    void drawBibliographyMark(pf::GraphicsContext* context, uint32_t renderOptions);
+
+    pf::Rect bounds_;
+    uint32_t flags_;
+    pf::Ref<VXBackgroundColor> backgroundColor_;
+    pf::Ref<VXMainColumnStrikeBox> mainFrame_;
+    uint64_t nominalLogicalOffset_;
+    std::optional<pf::Range> mainTextRange_;
+    std::array<pf::Ref<pf::Array>, 5> noteFrames_;
+};

@@ -1,0 +1,292 @@
+#include "rendering/pages/page/VXRenderedPageImp.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
+#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "pf/GraphicsContext.h"
+
+namespace {
+
+// Decorations by the delegate, and the text's own colours and marks.
+constexpr uint32_t kDelegateDecorations = 0x2;
+
+pf::Point pointPlus(pf::Point p, pf::Point q) { return {p.x + q.x, p.y + q.y}; }
+pf::Point pointLess(pf::Point p, pf::Point q) { return {p.x - q.x, p.y - q.y}; }
+
+bool strictlyWithinBand(double y, const pf::Rect& r) { return r.origin.y < y && y < r.origin.y + r.size.height; }
+
+} // namespace
+
+pf::Ref<VXRenderedPageImp>
+VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+    pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor, VXRenderedPagePlace place,
+    pf::Ref<VXRenderedHooterColumn> header, pf::Ref<VXRenderedHooterColumn> footer, pf::Ref<pf::Array> flachtas,
+    pf::Ref<pf::Array> floatingElements)
+{
+    return pf::make<VXRenderedPageImp>(pageBounds, contentBounds, std::move(backgroundColor), place, std::move(header),
+                                       std::move(footer), std::move(flachtas), std::move(floatingElements));
+}
+
+VXRenderedPageImp::VXRenderedPageImp(pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor,
+                                     VXRenderedPagePlace place, pf::Ref<VXRenderedHooterColumn> header,
+                                     pf::Ref<VXRenderedHooterColumn> footer, pf::Ref<pf::Array> flachtas,
+                                     pf::Ref<pf::Array> floatingElements)
+    : pageBounds_(pageBounds), contentBounds_(contentBounds), backgroundColor_(std::move(backgroundColor)),
+      place_(place), header_(std::move(header)), footer_(std::move(footer)),
+      flachtas_(flachtas ? std::move(flachtas) : pf::Array::create()),
+      floatingElements_(floatingElements ? std::move(floatingElements) : pf::Array::create())
+{
+    if (footer_)
+        footer_->setIsFooter(true);
+    if (pageBounds_.size.width <= 0 || pageBounds_.size.height <= 0)
+        VXLog_imp(1, "VXRenderedPageImp: page %llu has no area (%g x %g points)",
+                  static_cast<unsigned long long>(place_.pageIndex), pageBounds_.size.width,
+                  pageBounds_.size.height);
+}
+
+VXRenderedFlachta* VXRenderedPageImp::flachtaAtIndex(uint64_t index) const
+{
+    return index < flachtas_->count() ? dynamic_cast<VXRenderedFlachta*>(flachtas_->objectAtIndex(index)) : nullptr;
+}
+
+VXFloatingElementRendering* VXRenderedPageImp::floatingElementAtIndex(uint64_t index) const
+{
+    return dynamic_cast<VXFloatingElementRendering*>(floatingElements_->objectAtIndex(index));
+}
+
+VXFloatingElementRendering* VXRenderedPageImp::floatingElementWithID(const QString& identification) const
+{
+    for (uint64_t i = 0; i < floatingElements_->count(); ++i)
+        if (VXFloatingElementRendering* element = floatingElementAtIndex(i))
+            if (element->identification() == identification)
+                return element;
+    return nullptr;
+}
+
+uint64_t VXRenderedPageImp::logicalOffset() const
+{
+    VXRenderedFlachta* first = flachtaAtIndex(0);
+    return first ? first->logicalOffset() : 0;
+}
+
+uint64_t VXRenderedPageImp::logicalLength() const
+{
+    uint64_t length = 0;
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            length += flachta->logicalLength();
+    return length;
+}
+
+void VXRenderedPageImp::positionSubContainers()
+{
+    const double contentHeight = contentBounds_.size.height;
+    double used = 0;
+    if (header_) {
+        used = header_->box().size.height;
+        header_->setBoxOrigin({0, contentHeight - used});
+    }
+    if (footer_)
+        footer_->setBoxOrigin({0, 0});
+    // A flachta too tall for the space above the footer overlaps it: the
+    // planned page already decided what fits.
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i)) {
+            flachta->positionSubContainers();
+            used += flachta->bounds().size.height;
+            flachta->setBoundsOrigin({0, contentHeight - used});
+        }
+}
+
+void VXRenderedPageImp::drawBackground(pf::GraphicsContext* context, uint32_t renderOptions)
+{
+    if (!backgroundColor_ || backgroundColor_->isWhite())
+        return;
+    const bool dark = renderOptions & VXRenderOptionDarkAppearance;
+    VXFColorSetFillIn(context, backgroundColor_->fColorForDarkModeForForeground(dark, false));
+    context->fillRect(pf::makeRect(0, 0, pageBounds_.size.width, pageBounds_.size.height));
+}
+
+void VXRenderedPageImp::drawContent(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                                    VXRenderingDelegate* delegate)
+{
+    context->saveGState();
+    context->translate(contentBounds_.origin.x, contentBounds_.origin.y);
+    context->setStrokeColor(0, 0, 0, 1);
+    context->setFillColor(0, 0, 0, 1);
+    rect.origin = pointLess(rect.origin, contentBounds_.origin);
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i)) {
+            context->saveGState();
+            flachta->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+            context->restoreGState();
+        }
+    for (VXRenderedHooterColumn* hooter : {header_.get(), footer_.get()})
+        if (hooter) {
+            context->saveGState();
+            hooter->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+            context->restoreGState();
+        }
+    context->restoreGState();
+}
+
+void VXRenderedPageImp::drawFloatingElements(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                                             VXRenderingDelegate* delegate)
+{
+    if (!(renderOptions & (kDelegateDecorations | VXRenderOptionStrikeMarkup)))
+        return;
+    for (uint64_t i = 0; i < floatingElements_->count(); ++i)
+        if (VXFloatingElementRendering* element = floatingElementAtIndex(i)) {
+            context->saveGState();
+            element->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+            context->restoreGState();
+        }
+}
+
+void VXRenderedPageImp::renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
+                                                                          uint32_t renderOptions,
+                                                                          VXRenderingDelegate* delegate)
+{
+    if (!context || !context->ok()) {
+        VXLog_imp(1, "VXRenderedPageImp: page %llu not drawn: %s", static_cast<unsigned long long>(place_.pageIndex),
+                  context ? "the drawing context reports an error" : "no drawing context");
+        return;
+    }
+    if (pageBounds_.size.width <= 0 || pageBounds_.size.height <= 0)
+        return;   // said when the page was made
+    context->saveGState();
+    context->translate(pageBounds_.origin.x, pageBounds_.origin.y);
+    rect.origin = pointLess(rect.origin, pageBounds_.origin);
+    if (renderOptions & VXRenderOptionPageBackground)
+        drawBackground(context, renderOptions);
+    drawContent(rect, context, renderOptions, delegate);
+    drawFloatingElements(rect, context, renderOptions, delegate);
+    context->restoreGState();
+    // Destinations and links go into documents only, after everything is drawn.
+    if ((renderOptions & VXRenderOptionStrikeMarkup) && !(renderOptions & VXRenderOptionOnScreen))
+        setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, pageBounds_.origin, delegate);
+}
+
+void VXRenderedPageImp::setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                                       pf::Point translation,
+                                                                                       VXRenderingDelegate* delegate)
+{
+    const pf::Point content = pointPlus(translation, contentBounds_.origin);
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, content, delegate);
+    for (uint64_t i = 0; i < floatingElements_->count(); ++i)
+        if (VXFloatingElementRendering* element = floatingElementAtIndex(i))
+            element->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, translation, delegate);
+    for (VXRenderedHooterColumn* hooter : {header_.get(), footer_.get()})
+        if (hooter)
+            hooter->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, content, delegate);
+}
+
+pf::Ref<VXDocumentTextRange> VXRenderedPageImp::documentLocationAtPoint(pf::Point point) const
+{
+    const pf::Point p = pointLess(point, pageBounds_.origin);
+    for (uint64_t i = floatingElements_->count(); i-- > 0;) {
+        VXFloatingElementRendering* element = floatingElementAtIndex(i);
+        if (!element)
+            continue;
+        const pf::Rect frame = element->frame();
+        if (!(frame.origin.x <= p.x && p.x < frame.origin.x + frame.size.width && frame.origin.y <= p.y &&
+              p.y < frame.origin.y + frame.size.height))
+            continue;
+        pf::Ref<VXDocumentPart> part = VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
+            place_.pageRangeStart, element->identification());
+        auto* textBox = dynamic_cast<VXTextBoxRendering*>(element->graphicObjectRendering());
+        if (!textBox)
+            return VXDocumentTextRange::documentTextRangeWithDocumentPart(part);
+        VXCharacterEdge edge = textBox->hitTestContainerPoint(pointLess(p, frame.origin));
+        VXTextLocation inBox =
+            VXTextLocationMakeByMakingInline(kILT_TextBox, edge.offset, VXTextLocationMakePlain(0));
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(
+            part, VXTextLocationEdgeMake(inBox, edge.leadingEdge));
+    }
+    return documentLocationIgnoringFloatersAtPoint(p);
+}
+
+pf::Ref<VXDocumentTextRange> VXRenderedPageImp::hooterLocation(const VXRenderedHooterColumn* hooter,
+                                                               pf::Point q) const
+{
+    pf::Ref<VXDocumentPart> part =
+        hooter->isFooter()
+            ? VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
+                                                                                  place_.pageRangeStart)
+            : VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
+                                                                                  place_.pageRangeStart);
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(
+        part, const_cast<VXRenderedHooterColumn*>(hooter)->textLocationEdgeAtPoint(q));
+}
+
+pf::Ref<VXDocumentTextRange> VXRenderedPageImp::documentLocationIgnoringFloatersAtPoint(pf::Point point) const
+{
+    // Only y chooses among header, footer and flachtas; the edges belong to none.
+    const pf::Point q = pointLess(point, contentBounds_.origin);
+    for (const VXRenderedHooterColumn* hooter : {header_.get(), footer_.get()})
+        if (hooter && strictlyWithinBand(q.y, hooter->box()))
+            return hooterLocation(hooter, q);
+    VXRenderedFlachta* last = nullptr;
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i)) {
+            if (strictlyWithinBand(q.y, flachta->bounds()))
+                return flachta->documentLocationAtPoint(q);
+            last = flachta;
+        }
+    if (last && last->bounds().origin.y > q.y)
+        return last->documentLocationAtPoint(q);
+    return nullptr;
+}
+
+pf::Ref<pf::Array> VXRenderedPageImp::collectTextRanges() const
+{
+    auto ranges = pf::MutableArray::create();
+    auto hooterRange = [&](const VXRenderedHooterColumn* hooter) {
+        if (!hooter)
+            return;
+        pf::Ref<VXDocumentPart> part =
+            hooter->isFooter() ? VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(
+                                     place_.pageIndex, place_.pageType, place_.pageRangeStart)
+                               : VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(
+                                     place_.pageIndex, place_.pageType, place_.pageRangeStart);
+        ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            part, VXTextLocationRangeMakeFromNSRange(hooter->logicalRange())));
+    };
+    hooterRange(header_.get());
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->collectDocumentTextRanges(ranges.get());
+    hooterRange(footer_.get());
+    for (uint64_t i = 0; i < floatingElements_->count(); ++i) {
+        VXFloatingElementRendering* element = floatingElementAtIndex(i);
+        auto* textBox = element ? dynamic_cast<VXTextBoxRendering*>(element->graphicObjectRendering()) : nullptr;
+        if (!textBox)
+            continue;
+        const pf::Range range = textBox->logicalRange();
+        ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(place_.pageRangeStart,
+                                                                                            element->identification()),
+            VXTextLocationRangeMake(
+                VXTextLocationMakeByEnclosingInInline(kILT_TextBox, VXTextLocationMakePlain(range.location)),
+                range.length)));
+    }
+    return ranges;
+}
+
+void VXRenderedPageImp::clearSpellingMarksRendering()
+{
+    if (header_)
+        header_->clearSpellingMarksRendering();
+    if (footer_)
+        footer_->clearSpellingMarksRendering();
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->clearSpellingMarksRendering();
+}

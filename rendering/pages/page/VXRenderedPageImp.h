@@ -1,0 +1,97 @@
+#pragma once
+// One laid-out page as drawn: its background, the flachtas stacked under the
+// header, the footer at the foot of the text area and the floating elements
+// over everything. It draws itself into image and PDF contexts (with the
+// PDF destinations and links of its text) and names the text at a point.
+//
+// Coordinates are y-up. The page's bounds lie in the caller's space, the
+// content bounds in the page's, flachtas and the header and footer boxes in
+// the content area's, floating elements in the page's.
+
+#include "rendering/pages/flachtas/VXRenderedFlachta.h"
+#include "rendering/pages/page/VXRenderedHooterColumn.h"
+
+#include "document/flow/VXRenderedPage.h"
+#include "model/attributes/colors/VXColor.h"
+
+#include "pf/Array.h"
+
+#include <QString>
+
+class VXFloatingElementRendering;
+
+struct VXRenderedPagePlace {
+    uint64_t pageIndex = 0;
+    uint64_t indexInPageRange = 0;
+    uint64_t pageRangeStart = 0;
+    int32_t pageType = 0;   // the header and footer variant
+};
+
+class VXRenderedPageImp : public VXRenderedPage {
+public:
+    // Flachtas (VXRenderedFlachta) top to bottom; floating elements
+    // (VXFloatingElementRendering) in stacking order, the last topmost.
+    static pf::Ref<VXRenderedPageImp> initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+        pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor, VXRenderedPagePlace place,
+        pf::Ref<VXRenderedHooterColumn> header, pf::Ref<VXRenderedHooterColumn> footer, pf::Ref<pf::Array> flachtas,
+        pf::Ref<pf::Array> floatingElements);
+
+    pf::Rect bounds() const override { return pageBounds_; }
+    pf::Rect contentBounds() const { return contentBounds_; }
+    void setPageBoundsOrigin(pf::Point origin) { pageBounds_.origin = origin; }
+    const VXRenderedPagePlace& place() const { return place_; }
+    VXRenderedHooterColumn* headerFrame() const { return header_.get(); }
+    VXRenderedHooterColumn* footerFrame() const { return footer_.get(); }
+    const pf::Array* flachtas() const { return flachtas_.get(); }
+    VXRenderedFlachta* flachtaAtIndex(uint64_t index) const;
+    const pf::Array* floatingElements() const { return floatingElements_.get(); }
+    VXFloatingElementRendering* floatingElementWithID(const QString& identification) const;
+
+    // The first flachta's offset (0 without); the flachtas' lengths summed.
+    uint64_t logicalOffset() const;
+    uint64_t logicalLength() const;
+
+    // The header at the top of the text area, the footer at its foot and the
+    // flachtas stacked down from under the header.
+    void positionSubContainers();
+    void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
+                                                           uint32_t renderOptions,
+                                                           VXRenderingDelegate* delegate) override;
+    // The translation moves the page's space to the context's.
+    void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
+                                                                        pf::Point translation,
+                                                                        VXRenderingDelegate* delegate);
+    // Points in the caller's space; the topmost floating element under the
+    // point takes it.
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
+    // The point relative to the page's origin.
+    pf::Ref<VXDocumentTextRange> documentLocationIgnoringFloatersAtPoint(pf::Point point) const override;
+    // Header, main text and notes, footer, then text boxes of floating elements.
+    pf::Ref<pf::Array> collectTextRanges() const;
+    void clearSpellingMarksRendering();
+
+    const char* className() const override { return "VXRenderedPageImp"; }
+
+    VXRenderedPageImp(pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor,
+                      VXRenderedPagePlace place, pf::Ref<VXRenderedHooterColumn> header,
+                      pf::Ref<VXRenderedHooterColumn> footer, pf::Ref<pf::Array> flachtas,
+                      pf::Ref<pf::Array> floatingElements);
+
+private:
+    void drawBackground(pf::GraphicsContext* context, uint32_t renderOptions);
+    void drawContent(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                     VXRenderingDelegate* delegate);
+    void drawFloatingElements(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                              VXRenderingDelegate* delegate);
+    VXFloatingElementRendering* floatingElementAtIndex(uint64_t index) const;
+    pf::Ref<VXDocumentTextRange> hooterLocation(const VXRenderedHooterColumn* hooter, pf::Point q) const;
+
+    pf::Rect pageBounds_;
+    pf::Rect contentBounds_;
+    pf::Ref<VXColor> backgroundColor_;
+    VXRenderedPagePlace place_;
+    pf::Ref<VXRenderedHooterColumn> header_;
+    pf::Ref<VXRenderedHooterColumn> footer_;
+    pf::Ref<pf::Array> flachtas_;
+    pf::Ref<pf::Array> floatingElements_;
+};

@@ -1,0 +1,226 @@
+#include "rendering/pages/page/VXRenderedPageMaker.h"
+
+#include "document/flow/VXLayoutProcessOwner.h"
+#include "foundation/logging/VXLog.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/pages/VXColumnStatus.h"
+#include "layout/pages/VXHooterColumn.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "rendering/pages/page/VXRenderedPageImp.h"
+#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "model/structures/notes/VXNote.h"
+#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
+
+#include <algorithm>
+
+namespace {
+
+// The lines stacked from the top. Lines keep their offsets in their whole
+// text, so the stack starts at offset 0 and reaches the last line's end.
+pf::Ref<VXStrike> stackOfLines(const pf::Array* lines)
+{
+    std::vector<pf::Ref<VXStrike>> strikes;
+    uint64_t end = 0;
+    for (uint64_t i = 0; lines && i < lines->count(); ++i)
+        if (auto* line = dynamic_cast<VXStrike*>(lines->objectAtIndex(i))) {
+            strikes.emplace_back(line);
+            end = std::max(end, line->logicalEnd());
+        }
+    if (strikes.empty())
+        return nullptr;
+    auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(std::move(strikes), {0, end});
+    cluster->layout();
+    cluster->calculateMeasures();
+    return cluster;
+}
+
+// The box takes the height the page gave the header or footer when it
+// planned the text below it; the height its lines need is kept beside.
+pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHeader, double height,
+                                                VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider)
+{
+    const uint64_t pages = owner ? owner->lastFlowPageCount() : 0;
+    VXAutotitleMap* autotitles = owner ? owner->autotitleMap() : nullptr;
+    pf::Ref<VXHooterColumn> hooter =
+        isHeader ? model->generateHeaderLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, owner, pages,
+                                                                                 autotitles)
+                 : model->generateFooterLayoutOwnerTotalNumberOfPagesAutotitleMap(variableProvider, owner, pages,
+                                                                                 autotitles);
+    if (!hooter)
+        return nullptr;
+    pf::Ref<VXRenderedHooterColumn> rendered = VXRenderedPageMaker::renderedHooterOfHooterColumn(hooter.get());
+    rendered->setBoxHeight(height);
+    rendered->setIsFooter(!isHeader);
+    return rendered;
+}
+
+// The part of a note that a column carries: its chunks' lines stacked in a box as tall as
+// the column planned it (the divider above a first note included).
+pf::Ref<VXNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
+{
+    auto lines = pf::MutableArray::create();
+    for (uint64_t i = 0; i < frame->chunkCount(); ++i)
+        if (VXLineChunk* chunk = frame->chunkAtIndex(i))
+            chunk->addChunkLinesToArray(lines.get());
+    const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
+    return VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+        pf::makeRect(0, 0, width, frame->totalHeight()), stackOfLines(lines.get()),
+        VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(), pf::Rect{});
+}
+
+// The arrays in the rendered column's order: footnotes, bottom notes,
+// section notes, page-range notes, document notes.
+int noteArrayOfPosition(int32_t position)
+{
+    switch (position) {
+    case VXNotePositionBottomOfColumn: return 0;
+    case VXNotePositionBelowText: return 1;
+    case VXNotePositionEndOfSection: return 2;
+    case VXNotePositionEndOfPageRange: return 3;
+    case VXNotePositionEndOfDocument: return 4;
+    default: return -1;
+    }
+}
+
+// The page's floating elements in stacking order, each drawn by the
+// rendering the placed-rendering maker gives it; those it cannot draw are
+// left out.
+pf::Ref<pf::Array> floatingElementsOfPageModel(const VXNewPageModel* model)
+{
+    auto elements = pf::MutableArray::create();
+    const pf::Array* planned = model->plannedFloatingElements();
+    for (uint64_t i = 0; planned && i < planned->count(); ++i) {
+        auto* element = dynamic_cast<VXPlannedFloatingElement*>(planned->objectAtIndex(i));
+        pf::Ref<pf::Object> rendering = element ? element->copyRendering() : nullptr;
+        if (dynamic_cast<VXFloatingElementRendering*>(rendering.get()))
+            elements->addObject(rendering);
+        else
+            VXLog_imp(2, "VXRenderedPageMaker: floating element %llu of page %llu has no rendering",
+                      static_cast<unsigned long long>(i), static_cast<unsigned long long>(model->pageIndex()));
+    }
+    return elements;
+}
+
+} // namespace
+
+pf::Ref<VXRenderedHooterColumn> VXRenderedPageMaker::renderedHooterOfHooterColumn(const VXHooterColumn* hooter)
+{
+    const pf::Rect box = hooter->box();
+    auto rendered = VXRenderedHooterColumn::initWithBoxStrikesFlags(pf::makeRect(0, 0, box.size.width, box.size.height),
+                                                                   stackOfLines(hooter->strikes()), 0);
+    rendered->setUnadjustedHeight(hooter->laidOutHeight());
+    rendered->setIsFooter(hooter->isFooter());
+    return rendered;
+}
+
+pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(const VXPlannedColumn* column,
+                                                                             double height, uint32_t flags)
+{
+    const double width = column->columnWidth();
+    pf::Ref<VXMainColumnStrikeBox> mainFrame;
+    if (pf::Ref<VXStrike> lines = stackOfLines(column->mainFrameLines()))
+        mainFrame = VXMainColumnStrikeBox::initWithBoxStrikesFlags(
+            pf::makeRect(0, 0, width, lines->advance().height), lines, VXStrikeBoxMayContainAnnotations);
+    std::array<pf::Ref<pf::MutableArray>, 5> notes;
+    for (auto& array : notes)
+        array = pf::MutableArray::create();
+    const pf::Array* planned = column->plannedNoteFrames();
+    for (uint64_t i = 0; planned && i < planned->count(); ++i) {
+        auto* frame = dynamic_cast<VXPlannedNoteFrame*>(planned->objectAtIndex(i));
+        const int kind = frame ? noteArrayOfPosition(frame->notePosition()) : -1;
+        if (kind < 0) {
+            VXLog_imp(1, "VXRenderedPageMaker: a note frame of unknown position %d is left out",
+                      frame ? frame->notePosition() : -1);
+            continue;
+        }
+        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width));
+    }
+    auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+        pf::makeRect(0, 0, width, height), flags, nullptr, mainFrame, notes[0], notes[1], notes[2], notes[3],
+        notes[4], column->logicalOffset());
+    rendered->setMainTextRange({column->logicalOffset(), column->logicalLength()});
+    return rendered;
+}
+
+pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(const VXPlannedFlachta* flachta)
+{
+    const VXEffectiveSectionAttributes* section = flachta->sectionAttributes();
+    const bool rtl = section && section->columnOrder() == VXRenderedFlachtaRightToLeft;
+    // Links and targets are looked for in every column: the strikes skip what holds none.
+    uint32_t flags = VXRenderedColumnHasLinks;
+    if (rtl)
+        flags |= VXRenderedColumnRightToLeft;
+    if (section && section->isBibliographySection())
+        flags |= VXRenderedColumnBibliography;
+    const pf::Size size = flachta->boundingSize();
+    const double columnHeight = std::max(0.0, size.height - flachta->spaceAboveColumn());
+    auto columns = pf::MutableArray::create();
+    for (uint64_t i = 0; i < flachta->columnCount(); ++i) {
+        pf::Ref<VXRenderedColumn> column = renderedColumnOfPlannedColumn(flachta->columnAtIndex(i), columnHeight, flags);
+        columns->addObject(column);
+    }
+    VXGutterLine gutter;
+    if (section) {
+        gutter.type = section->gutterLineType();
+        gutter.color = pf::Ref<VXColor>(section->gutterLineColor());
+        gutter.width = section->gutterLineWidth();
+        gutter.topDistance = section->gutterLineTopDistance();
+        gutter.bottomDistance = section->gutterLineBottomDistance();
+    }
+    return VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+        columns, pf::makeRect(0, 0, size.width, size.height), section ? section->columnOrder() : 0,
+        section ? section->gutterWidth() : 0, gutter);
+}
+
+pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(
+    const VXPlannedPageImp* page, VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider) const
+{
+    VXNewPageModel* model = page ? page->pageModel() : nullptr;
+    if (!model) {
+        VXLog_imp(1, "VXRenderedPageMaker: a planned page without a page model has nothing to draw");
+        return nullptr;
+    }
+    VXRenderedPagePlace place;
+    place.pageIndex = model->pageIndex();
+    place.indexInPageRange = model->indexInPageRange();
+    place.pageRangeStart = model->pageRangeStart();
+    place.pageType = model->pageType();
+
+    bool hasHeader = false, hasFooter = false;
+    double headerHeight = 0, footerHeight = 0;
+    model->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(&hasHeader, &headerHeight, &hasFooter,
+                                                                        &footerHeight);
+    pf::Ref<VXRenderedHooterColumn> header =
+        hasHeader ? generatedHooter(model, true, headerHeight, owner, variableProvider) : nullptr;
+    pf::Ref<VXRenderedHooterColumn> footer =
+        hasFooter ? generatedHooter(model, false, footerHeight, owner, variableProvider) : nullptr;
+
+    auto flachtas = pf::MutableArray::create();
+    for (uint64_t i = 0; i < page->flachtaCount(); ++i)
+        flachtas->addObject(renderedFlachtaOfPlannedFlachta(page->flachtaAtIndex(i)));
+
+    pf::Rect pageBounds = model->pageBounds();
+    pageBounds.origin = {0, 0};
+    auto rendered =
+        VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+            pageBounds, model->calcContentBounds(), nullptr, place, header, footer, flachtas,
+            floatingElementsOfPageModel(model));
+    rendered->positionSubContainers();
+    return rendered;
+}
+
+VXRenderedPageMaker& VXRenderedPageMaker::shared()
+{
+    static VXRenderedPageMaker maker;
+    return maker;
+}
+
+void VXRenderedPageMaker::installShared() { VXRenderedPageMaking::slot().install(&shared()); }
+
+void VXRenderedPageMaker::uninstallShared() { VXRenderedPageMaking::slot().install(nullptr); }

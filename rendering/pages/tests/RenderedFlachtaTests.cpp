@@ -1,0 +1,340 @@
+// Rendered flachtas and columns: where columns and their gutters stand, which
+// column and which text a point of the flachta names (main text, notes, the
+// note symbol), how note frames stack in a column, and gutter lines drawn
+// under the columns.
+
+#include "rendering/pages/flachtas/VXRenderedFlachta.h"
+#include "rendering/pages/page/VXRenderedPageMaker.h"
+#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/pages/tests/PagePixels.h"
+
+#include "foundation/testing/LogCapture.h"
+#include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/ProviderTestSupport.h"
+#include "model/attributes/colors/VXColor.h"
+
+#include <gtest/gtest.h>
+
+namespace rendered_flachta_tests {
+
+using namespace page_pixels;
+
+constexpr uint32_t kDrawAll = 0x5;   // background and content, as a PDF page draws
+
+class RenderedFlachta : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+
+    // A main frame holding the text set at the width, its box as tall as the lines.
+    static pf::Ref<VXMainColumnStrikeBox> mainFrame(const QString& text, double width)
+    {
+        auto attributed = pf::AttributedString::create(text, linetest::paragraphAttributes({}));
+        pf::Ref<VXStrike> strikes = VXPlacedRenderingMaker::shared().layoutTextInFrameWidth(attributed.get(), width);
+        double height = strikes ? strikes->advance().height : 0;
+        return VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, width, height), strikes, 0);
+    }
+
+    static pf::Ref<VXNoteFrame> noteFrame(uint64_t runtimeID, double width, double height, pf::Rect symbol = {})
+    {
+        return VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+            pf::makeRect(0, 0, width, height), nullptr, VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)),
+            symbol.size.width > 0, symbol);
+    }
+
+    static pf::Ref<pf::Array> arrayOf(std::initializer_list<pf::Ref<pf::Object>> objects)
+    {
+        auto array = pf::MutableArray::create();
+        for (const auto& object : objects)
+            array->addObject(object);
+        return array;
+    }
+
+    static pf::Ref<VXRenderedColumn> column(double width, double height, pf::Ref<VXMainColumnStrikeBox> main,
+                                            pf::Ref<pf::Array> footnotes = nullptr,
+                                            pf::Ref<pf::Array> sectionNotes = nullptr, uint32_t flags = 0)
+    {
+        return VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+            pf::makeRect(0, 0, width, height), flags, nullptr, std::move(main), std::move(footnotes), nullptr,
+            std::move(sectionNotes), nullptr, nullptr, 0);
+    }
+
+    static pf::Ref<VXRenderedFlachta> flachta(int columns, double columnWidth, double flachtaWidth, int32_t order,
+                                              VXGutterLine gutterLine = {})
+    {
+        auto array = pf::MutableArray::create();
+        for (int i = 0; i < columns; ++i)
+            array->addObject(column(columnWidth, 200, nullptr));
+        auto result = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+            array, pf::makeRect(20, 30, flachtaWidth, 200), order, 10, std::move(gutterLine));
+        result->positionSubContainers();
+        return result;
+    }
+
+    static uint64_t indexOf(const VXRenderedFlachta* f, const VXRenderedColumn* c)
+    {
+        for (uint64_t i = 0; i < f->columnCount(); ++i)
+            if (f->columnAtIndex(i) == c)
+                return i;
+        return 99;
+    }
+};
+
+TEST_F(RenderedFlachta, ColumnsStandWithTheLeftoverWidthInTheFirstGutters)
+{
+    struct Case {
+        int32_t order;
+        double flachtaWidth;
+        std::vector<double> positions;
+        int64_t leftover;
+    };
+    const Case cases[] = {
+        {0, 321, {0, 111, 221}, 1},
+        {VXRenderedFlachtaRightToLeft, 321, {221, 110, 0}, 1},
+        {0, 322.4, {0, 111, 222}, 2},   // leftover 2.4: the first two gutters widen
+        {0, 320, {0, 110, 220}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " width " << c.flachtaWidth);
+        auto f = flachta(3, 100, c.flachtaWidth, c.order);
+        EXPECT_EQ(f->leftoverWidth(), c.leftover);
+        for (uint64_t i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(f->columnAtIndex(i)->bounds().origin.x, c.positions[i]) << "column " << i;
+            EXPECT_DOUBLE_EQ(f->columnAtIndex(i)->bounds().origin.y, 0);
+        }
+    }
+    // One column stands at the left edge whatever width is left.
+    EXPECT_DOUBLE_EQ(VXRenderedFlachta::columnPositionForColumnIndexColumnCountFlachtaWidthColumnOrderColumnWidthGutterWidth(
+                         0, 1, 300, 0, 100, 10),
+                     0);
+    EXPECT_EQ(flachta(1, 100, 300, 0)->leftoverWidth(), 0);
+}
+
+TEST_F(RenderedFlachta, APointNamesTheColumnUnderItOrTheNearestOne)
+{
+    // Flachta at x 20, y 30; columns of 100 with 10-point gutters in 321 points.
+    auto ltr = flachta(3, 100, 321, 0);
+    auto rtl = flachta(3, 100, 321, VXRenderedFlachtaRightToLeft);
+    struct Case {
+        const VXRenderedFlachta* flachta;
+        pf::Point point;   // in the page's content space
+        uint64_t column;
+    };
+    const Case cases[] = {
+        {ltr.get(), {10, 100}, 0},          // left of the flachta
+        {ltr.get(), {400, 100}, 2},         // right of it
+        {ltr.get(), {20 + 150, 100}, 1},    // inside the middle column
+        {ltr.get(), {20 + 104, 100}, 0},    // in the first gutter, nearer the first column
+        {ltr.get(), {20 + 108, 100}, 1},    // nearer the second
+        {ltr.get(), {20 + 105.5, 130}, 0},  // the middle of the 11-point gutter: the earlier column
+        {rtl.get(), {10, 100}, 2},          // left of a right-to-left flachta: its last column
+        {rtl.get(), {400, 100}, 0},         // right of it: its first
+        {rtl.get(), {20 + 250, 100}, 0},
+        {rtl.get(), {20 + 50, 100}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << c.point.x << "," << c.point.y
+                                        << (c.flachta == rtl.get() ? " rtl" : " ltr"));
+        EXPECT_EQ(indexOf(c.flachta, c.flachta->pixelToColumn(c.point)), c.column);
+    }
+}
+
+TEST_F(RenderedFlachta, NoteFramesStackUnderTheMainTextAndFootnotesAtTheFoot)
+{
+    auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 100, 50), nullptr, 0);
+    auto foot1 = noteFrame(1, 100, 20), foot2 = noteFrame(2, 100, 15);
+    auto section1 = noteFrame(3, 100, 12), section2 = noteFrame(4, 100, 8);
+    auto c = column(100, 200, main, arrayOf({foot1, foot2}), arrayOf({section1, section2}));
+    c->positionSubContainers();
+    EXPECT_DOUBLE_EQ(main->box().origin.y, 150);
+    EXPECT_DOUBLE_EQ(foot2->box().origin.y, 0);   // the last footnote lowest
+    EXPECT_DOUBLE_EQ(foot1->box().origin.y, 15);
+    EXPECT_DOUBLE_EQ(section1->box().origin.y, 138);
+    EXPECT_DOUBLE_EQ(section2->box().origin.y, 130);
+    EXPECT_EQ(c->noteFrameForNoteRuntimeID(4), section2.get());
+    EXPECT_EQ(c->noteFrameForNoteRuntimeID(9), nullptr);
+}
+
+TEST_F(RenderedFlachta, APointNamesMainTextNoteOrNoteSymbol)
+{
+    auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 100, 50), nullptr, 0);
+    auto foot = noteFrame(7, 100, 20, pf::makeRect(0, 10, 8, 10));
+    auto c = column(100, 200, main, arrayOf({foot}));
+    c->setBoundsOrigin({40, 0});
+    c->positionSubContainers();
+    struct Case {
+        pf::Point point;   // in the flachta's space
+        int32_t partType;
+    };
+    const Case cases[] = {
+        {{40 + 50, 180}, kDP_MainColumn},
+        {{40 + 50, 10}, kDP_Note},
+        {{40 + 4, 15}, kDP_NoteSymbol},
+        {{40 + 50, 20}, kDP_MainColumn},   // the footnote's top edge belongs to the text above
+        {{40 + 50, 100}, kDP_MainColumn},  // between main text and footnotes
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << cs.point.x << "," << cs.point.y);
+        auto range = c->documentLocationAtPoint(cs.point);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->type(), cs.partType);
+        if (cs.partType != kDP_MainColumn) {
+            EXPECT_EQ(range->documentPart()->notePointer().runtimeID, 7u);
+        }
+    }
+
+    // Without a main frame the nearest note frame takes the point; with
+    // neither, the main text at its start.
+    auto notesOnly = column(100, 200, nullptr, arrayOf({noteFrame(8, 100, 20)}));
+    notesOnly->positionSubContainers();
+    auto range = notesOnly->documentLocationAtPoint({50, 150});
+    EXPECT_EQ(range->documentPart()->type(), kDP_Note);
+    EXPECT_EQ(range->documentPart()->notePointer().runtimeID, 8u);
+    auto empty = column(100, 200, nullptr);
+    range = empty->documentLocationAtPoint({50, 150});
+    EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
+    EXPECT_EQ(range->location().rootOffset, 0u);
+}
+
+TEST_F(RenderedFlachta, EveryCharacterCentreFindsItsCharacterInEitherColumn)
+{
+    const QString texts[] = {QStringLiteral("Columns of text stand side by side"),
+                             QStringLiteral("שלום עולם and مرحبا بالعالم together")};
+    auto columns = pf::MutableArray::create();
+    std::vector<pf::Ref<VXMainColumnStrikeBox>> frames;
+    for (const QString& text : texts) {
+        frames.push_back(mainFrame(text, 120));
+        ASSERT_TRUE(frames.back()->strikes());
+        columns->addObject(column(120, 300, frames.back()));
+    }
+    auto f = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+        columns, pf::makeRect(36, 50, 250, 300), 0, 10, {});
+    f->positionSubContainers();
+    for (uint64_t ci = 0; ci < 2; ++ci) {
+        const VXRenderedColumn* c = f->columnAtIndex(ci);
+        const VXMainColumnStrikeBox* frame = frames[ci].get();
+        for (uint64_t offset = 0; offset < frame->logicalLength(); ++offset) {
+            if (texts[ci].at(int(offset)).isSpace())
+                continue;   // a space at a line's end has no width to click
+            auto rects = frame->getSelectionRectsForRangeLeadingEdgeUnifyHeight({offset, 1}, true, false);
+            ASSERT_TRUE(rects && !rects->empty());
+            const pf::Rect r = rects->front();
+            pf::Point centre = {r.origin.x + r.size.width / 2 + frame->box().origin.x + c->bounds().origin.x +
+                                    f->bounds().origin.x,
+                                r.origin.y + r.size.height / 2 + frame->box().origin.y + c->bounds().origin.y +
+                                    f->bounds().origin.y};
+            auto range = f->documentLocationAtPoint(centre);
+            ASSERT_TRUE(range);
+            EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
+            // An edge names the character it leads, or when trailing the one before it.
+            const uint64_t character = range->leadingEdge() ? range->location().rootOffset
+                                                            : range->location().rootOffset - 1;
+            EXPECT_EQ(character, offset) << "column " << ci << " offset " << offset;
+        }
+    }
+    EXPECT_EQ(f->logicalLength(), frames[0]->logicalLength() + frames[1]->logicalLength());
+    auto ranges = pf::MutableArray::create();
+    f->collectDocumentTextRanges(ranges.get());
+    EXPECT_EQ(ranges->count(), 2u);
+}
+
+TEST_F(RenderedFlachta, GutterLinesStandInTheMiddleOfEachGutterUnderTheColumns)
+{
+    VXGutterLine line;
+    line.type = 1;   // solid
+    line.color = VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+    line.width = 1;
+    line.topDistance = 10;
+    line.bottomDistance = 20;
+    auto f = flachta(3, 100, 321, 0, line);
+    auto image = pf::GraphicsContext::createImage(400, 260);
+    image->setFillColor(1, 1, 1, 1);
+    image->fillRect(pf::makeRect(0, 0, 400, 260));
+    image->saveGState();
+    f->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 400, 260), image.get(), kDrawAll, nullptr);
+    image->restoreGState();
+    const RGBA red = rgbaOf(1, 0, 0), white = rgbaOf(1, 1, 1);
+    // Flachta at (20, 30): the 11-point first gutter runs 100 to 111, its line at 105.5;
+    // the second gutter 211 to 221, its line at 216.
+    EXPECT_TRUE(near(surfacePixel(*image, 20 + 105, 30 + 100), red, 60));
+    // The second line straddles pixels 215 and 216: half its red on each.
+    for (int x : {20 + 215, 20 + 216}) {
+        RGBA half = surfacePixel(*image, x, 30 + 100);
+        EXPECT_TRUE(near(half, rgbaOf(1, 0.5, 0.5), 20)) << "x " << x;
+    }
+    EXPECT_TRUE(near(surfacePixel(*image, 20 + 108, 30 + 100), white));
+    // The line keeps its distances from the column's top and bottom.
+    EXPECT_TRUE(near(surfacePixel(*image, 20 + 105, 30 + 15), white));
+    EXPECT_TRUE(near(surfacePixel(*image, 20 + 105, 30 + 195), white));
+    EXPECT_TRUE(near(surfacePixel(*image, 20 + 105, 30 + 25), red, 60));
+}
+
+TEST_F(RenderedFlachta, AFlachtaWithoutColumnsSaysSoAndAnswersNothing)
+{
+    LogCapture log;
+    auto f = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+        nullptr, pf::makeRect(0, 0, 0, 0), 0, 10, {});
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("no columns")));
+    f->positionSubContainers();
+    EXPECT_EQ(f->pixelToColumn({5, 5}), nullptr);
+    EXPECT_FALSE(f->documentLocationAtPoint({5, 5}));
+    EXPECT_EQ(f->logicalOffset(), 0u);
+    EXPECT_EQ(f->logicalLength(), 0u);
+}
+
+TEST_F(RenderedFlachta, APlannedColumnsNotesBecomeNoteFramesWhereTheColumnPlannedThem)
+{
+    using namespace notelayouttest;
+    pf::Ref<VXPlannedColumn> planned =
+        VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, 50, 6, 4, 3, 5, 7, false, nullptr, false);
+    planned->addLineLogicalOffsetLineFlags(exactLine({.length = 5, .pitch = 20, .flags = 0x1}), 0, 0);
+    auto footStream = noteStream(QStringLiteral("F"), VXNotePositionBottomOfColumn);
+    auto belowStream = noteStream(QStringLiteral("B"), VXNotePositionBelowText);
+    auto foot = VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(QStringLiteral("f\x03")).get(),
+                                                             footStream.get(), 11);
+    auto below = VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(QStringLiteral("b\x03")).get(),
+                                                              belowStream.get(), 12);
+    ASSERT_TRUE(planned->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+        exactLine({.pitch = 10, .flags = 0x1}), foot.get(), true, VXNotePositionBottomOfColumn, false, 0));
+    ASSERT_TRUE(planned->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+        exactLine({.pitch = 12, .flags = 0x1}), below.get(), true, VXNotePositionBelowText, false, 0));
+    const double footHeight = planned->plannedNoteFrameForNoteWithRuntimeID(11)->totalHeight();
+    const double belowHeight = planned->plannedNoteFrameForNoteWithRuntimeID(12)->totalHeight();
+
+    auto column = VXRenderedPageMaker::renderedColumnOfPlannedColumn(planned.get(), 100, 0);
+    column->positionSubContainers();
+    ASSERT_TRUE(column->mainFrame());
+    EXPECT_DOUBLE_EQ(column->mainFrame()->box().origin.y, 80);
+    EXPECT_EQ(column->allNoteFrameArrays()[0]->count(), 1u);   // footnotes
+    EXPECT_EQ(column->allNoteFrameArrays()[1]->count(), 1u);   // bottom notes
+    VXNoteFrame* footFrame = column->noteFrameForNoteRuntimeID(11);
+    VXNoteFrame* belowFrame = column->noteFrameForNoteRuntimeID(12);
+    ASSERT_TRUE(footFrame && belowFrame);
+    EXPECT_DOUBLE_EQ(footFrame->box().origin.y, 0);
+    EXPECT_DOUBLE_EQ(footFrame->box().size.height, footHeight);
+    EXPECT_DOUBLE_EQ(belowFrame->box().origin.y, 80 - belowHeight);
+    EXPECT_EQ(column->logicalOffset(), 0u);
+    EXPECT_EQ(column->logicalLength(), 5u);
+
+    struct Case {
+        double y;
+        int32_t partType;
+        uint64_t runtimeID;
+    };
+    const Case cases[] = {
+        {footHeight / 2, kDP_Note, 11},
+        {80 - belowHeight / 2, kDP_Note, 12},
+        {90, kDP_MainColumn, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y);
+        auto range = column->documentLocationAtPoint({50, c.y});
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->type(), c.partType);
+        EXPECT_EQ(range->documentPart()->notePointer().runtimeID, c.runtimeID);
+    }
+}
+
+} // namespace rendered_flachta_tests

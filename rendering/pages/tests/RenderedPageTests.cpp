@@ -1,0 +1,561 @@
+// Pages flowed by the layout engine and drawn: the text pdftotext reads off
+// each PDF page is that page's planned text in reading order, each word
+// stands where the planned lines put it, and every character's centre on a
+// page finds the character (main text, header, footer). Hand-made pages
+// cover where the page puts header, footer and flachtas, the edges that
+// belong to none, and bad input.
+
+#include "rendering/pages/page/VXRenderedPageMaker.h"
+#include "rendering/pages/page/VXRenderedPageImp.h"
+#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+
+#include "foundation/testing/LogCapture.h"
+#include "layout/engine/VXNewLayoutEngine.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/pages/VXColumnProviderImp.h"
+#include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "layout/tests/PageModelTestSupport.h"
+#include "layout/engine/VXPlannedFloatingElement.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace rendered_page_tests {
+
+using namespace pagetest;
+
+constexpr uint32_t kPDFExport = 0x5;
+
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;   // top-down, as pdftotext gives them
+};
+
+// pdftotext's words of one page with their boxes.
+std::vector<PdfWord> pdfWords(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf,
+                                                QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+class RenderedPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override
+    {
+        VXEditGlobalDelegateManager::setDelegate(&delegate_);
+        VXPlacedRenderingMaker::installShared();
+    }
+    void TearDown() override
+    {
+        VXPlacedRenderingMaker::uninstallShared();
+        VXEditGlobalDelegateManager::setDelegate(nullptr);
+    }
+
+    static StyleSpec headerAndFooter()
+    {
+        StyleSpec style;
+        style.odd.header = {"Running head", 20};
+        style.odd.footer = {"Running foot", 20};
+        style.even = style.odd;
+        style.first = style.odd;
+        return style;
+    }
+
+    // The paragraphs in one page range with a header and footer, in one
+    // column; a paragraph that starts in a right-to-left script runs right
+    // to left.
+    static pf::Ref<pf::MutableAttributedString> makeText(const std::vector<QString>& paragraphs)
+    {
+        auto text = pf::MutableAttributedString::create();
+        for (const QString& p : paragraphs) {
+            linetest::ParagraphSpec paragraph;
+            paragraph.rtl = !p.isEmpty() && p.at(0).direction() != QChar::DirL;
+            auto attributes = rangeAttributes(headerAndFooter());
+            attributes->addEntriesFromDictionary(linetest::paragraphAttributes(paragraph).get());
+            attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+            text->appendAttributedString(pf::AttributedString::create(p + QChar(u'\r'), attributes).get());
+        }
+        return text;
+    }
+
+    pf::Ref<pf::Array> flow(const pf::AttributedString* text)
+    {
+        model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
+        VXLineProviderParameters lineParameters;
+        lineParameters.text = text;
+        lineParameters.lineCache = cache.get();
+        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
+        VXColumnProviderParameters columnParameters;
+        columnParameters.textModel = model_.get();
+        columnParameters.pageMap = map_.get();
+        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
+        VXLayoutEngineParameters engineParameters;
+        engineParameters.lineProvider = lines.get();
+        engineParameters.columnProvider = columns.get();
+        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
+        return pf::Ref<pf::Array>(columns->plannedPages());
+    }
+
+    static pf::Ref<VXRenderedPageImp> rendered(const pf::Array* pages, uint64_t index)
+    {
+        auto* planned = static_cast<VXPlannedPage*>(pages->objectAtIndex(index));
+        pf::Ref<VXRenderedPage> page = planned->makeRenderedPageForLayoutOwner(nullptr, nullptr);
+        return pf::Ref<VXRenderedPageImp>(dynamic_cast<VXRenderedPageImp*>(page.get()));
+    }
+
+    VXServiceScope<VXRenderedPageMaking> maker_{&VXRenderedPageMaker::shared()};
+    pf::Ref<VXPageMapImp> map_ = [] {
+        auto map = VXPageMapImp::create();
+        map->setPaperSizeBindingDirection(kA4, VXParagraphDirection::leftToRight());
+        return map;
+    }();
+    structurestest::TextModelEditDelegate delegate_;
+    pf::Ref<VXEditableTextModel> model_;
+};
+
+TEST_F(RenderedPage, PlannedPagesWithoutAMakerMakeNone)
+{
+    auto text = makeText({QStringLiteral("Only a line")});
+    auto pages = flow(text.get());
+    ASSERT_GE(pages->count(), 1u);
+    VXServiceScope<VXRenderedPageMaking> none(nullptr);
+    EXPECT_FALSE(static_cast<VXPlannedPage*>(pages->objectAtIndex(0))->makeRenderedPageForLayoutOwner(nullptr, nullptr));
+}
+
+// A strike box of the page with the translation from its box-local space to
+// the page's, and the text it shows.
+struct PlacedBox {
+    VXStrikeBox* box;
+    pf::Point toPage;
+    QString text;
+    int32_t partType;
+};
+
+// Where the planned page puts the boxes (one column to a flachta): the
+// header's band at the top of the text area, the footer's at its foot, the
+// main text from under the header and the space above the columns. Lines
+// hang from their box's top.
+void placeAsPlanned(std::vector<PlacedBox>& boxes, const VXPlannedPageImp* planned)
+{
+    VXNewPageModel* model = planned->pageModel();
+    const pf::Rect content = model->calcContentBounds();
+    double headerHeight = 0, footerHeight = 0;
+    model->getHasHeaderAdjustedHeaderHeightHasFooterAdjustedFooterHeight(nullptr, &headerHeight, nullptr,
+                                                                        &footerHeight);
+    const double contentTop = content.origin.y + content.size.height;
+    double flachtaTop = contentTop - headerHeight;
+    uint64_t flachta = 0;
+    for (PlacedBox& placed : boxes) {
+        const double height = placed.box->box().size.height;
+        if (placed.partType == kDP_Header) {
+            placed.toPage = {content.origin.x, contentTop - headerHeight};
+        } else if (placed.partType == kDP_Footer) {
+            placed.toPage = {content.origin.x, content.origin.y};
+        } else {
+            const VXPlannedFlachta* f = planned->flachtaAtIndex(flachta++);
+            placed.toPage = {content.origin.x, flachtaTop - f->spaceAboveColumn() - height};
+            flachtaTop -= f->boundingSize().height;
+        }
+    }
+}
+
+std::vector<PlacedBox> boxesOf(const VXRenderedPageImp* page, const QString& mainText,
+                               const VXPlannedPageImp* planned = nullptr)
+{
+    std::vector<PlacedBox> boxes;
+    const pf::Point content = page->contentBounds().origin;
+    auto at = [&](VXStrikeBox* box, pf::Point owner) {
+        return pf::Point{owner.x + box->box().origin.x, owner.y + box->box().origin.y};
+    };
+    if (VXRenderedHooterColumn* header = page->headerFrame())
+        boxes.push_back({header, at(header, content), QStringLiteral("Running head"), kDP_Header});
+    for (uint64_t f = 0; f < page->flachtas()->count(); ++f) {
+        VXRenderedFlachta* flachta = page->flachtaAtIndex(f);
+        for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
+            VXRenderedColumn* column = flachta->columnAtIndex(c);
+            if (!column->mainFrame())
+                continue;
+            const pf::Point owner = {content.x + flachta->bounds().origin.x + column->bounds().origin.x,
+                                     content.y + flachta->bounds().origin.y + column->bounds().origin.y};
+            boxes.push_back({column->mainFrame(), at(column->mainFrame(), owner), mainText, kDP_MainColumn});
+        }
+    }
+    if (VXRenderedHooterColumn* footer = page->footerFrame())
+        boxes.push_back({footer, at(footer, content), QStringLiteral("Running foot"), kDP_Footer});
+    if (planned)
+        placeAsPlanned(boxes, planned);
+    return boxes;
+}
+
+// Words of the box's text within its range, with their character ranges.
+struct TextWord {
+    QString text;
+    pf::Range range;
+};
+
+std::vector<TextWord> wordsOf(const QString& text, pf::Range range)
+{
+    std::vector<TextWord> words;
+    static const QRegularExpression word(QStringLiteral(R"(\S+)"));
+    const QString part = text.mid(int(range.location), int(range.length));
+    for (auto it = word.globalMatch(part); it.hasNext();) {
+        auto m = it.next();
+        words.push_back({m.captured(), {range.location + uint64_t(m.capturedStart()), uint64_t(m.capturedLength())}});
+    }
+    return words;
+}
+
+// The page's box rectangles of the characters, in the page's space (y up).
+pf::Rect charactersRect(const PlacedBox& placed, pf::Range range)
+{
+    auto rects = placed.box->getSelectionRectsForRangeLeadingEdgeUnifyHeight(range, true, false);
+    pf::Rect all{};
+    bool first = true;
+    for (const pf::Rect& r : rects.value_or(std::vector<pf::Rect>{})) {
+        all = first ? r : pf::rectUnion(all, r);
+        first = false;
+    }
+    all.origin = {all.origin.x + placed.toPage.x, all.origin.y + placed.toPage.y};
+    return all;
+}
+
+// pdftotext writes ligatures and Arabic presentation forms as their own
+// code points and marks direction with controls: compatibility forms and
+// controls aside, its words are the text's.
+QString comparable(const QString& word)
+{
+    QString out = word.normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return out.remove(controls);
+}
+
+// The reading-order words of one page as plain pdftotext gives them.
+QStringList pdfReadingOrder(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return comparable(QString::fromUtf8(process.readAllStandardOutput())).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// -bbox lists right-to-left words in drawing order: their letters, in any order.
+QString letters(const QString& word)
+{
+    QString out = comparable(word);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(RenderedPage, PdfPagesGiveEachPagesTextInOrderWhereItsLinesStand)
+{
+    std::vector<QString> paragraphs;
+    const QString mixed[] = {
+        QStringLiteral("English words run from the left and fill every line"),
+        QStringLiteral("שלום עולם והנה עוד מילים בעברית שממלאות את השורה"),
+        QStringLiteral("مرحبا بالعالم وهذه كلمات عربية تملأ السطر كله"),
+    };
+    for (int i = 0; i < 70; ++i)
+        paragraphs.push_back(mixed[i % 3] + QStringLiteral(" %1").arg(i));
+    auto text = makeText(paragraphs);
+    const QString mainText = text->string();
+    auto pages = flow(text.get());
+    ASSERT_GE(pages->count(), 2u);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+    std::vector<pf::Ref<VXRenderedPageImp>> rendereds;
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, kA4.width, kA4.height);
+        for (uint64_t i = 0; i < pages->count(); ++i) {
+            rendereds.push_back(rendered(pages.get(), i));
+            ASSERT_TRUE(rendereds.back());
+            const pf::Size size = rendereds.back()->bounds().size;
+            pdf->setPageSize(size.width, size.height);
+            rendereds.back()->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, pdf.get(),
+                                                                                kPDFExport, nullptr);
+            pdf->endPage();
+        }
+        ASSERT_TRUE(pdf->finish());
+    }
+
+    // A sound file whose fonts are embedded as subsets.
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    check.waitForFinished(30000);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {path});
+    fonts.waitForFinished(30000);
+    const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fontLines.size(), 2);
+    for (const QString& line : fontLines.mid(2)) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+yes\\s+")))) << qPrintable(line);   // embedded, subset
+    }
+
+    std::map<QChar::Script, double> riseOfScript;
+    for (uint64_t p = 0; p < rendereds.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << "page " << p + 1);
+        const VXRenderedPageImp* page = rendereds[p].get();
+        // The planned words, box by box, each with where the box shows it.
+        struct Expected {
+            QString text;
+            pf::Rect rect;
+        };
+        std::vector<Expected> expected;
+        const auto* planned = static_cast<const VXPlannedPageImp*>(pages->objectAtIndex(p));
+        for (const PlacedBox& placed : boxesOf(page, mainText, planned)) {
+            pf::Range range = placed.partType == kDP_MainColumn
+                                  ? pf::Range{page->logicalOffset(), page->logicalLength()}
+                                  : pf::Range{0, uint64_t(placed.text.size())};
+            for (const TextWord& word : wordsOf(placed.text, range))
+                expected.push_back({word.text, charactersRect(placed, word.range)});
+        }
+        QStringList plannedWords;
+        for (const Expected& e : expected)
+            plannedWords << comparable(e.text);
+        EXPECT_EQ(pdfReadingOrder(path, int(p + 1)), plannedWords);
+
+        // Each planned word is drawn where its characters stand: x as laid
+        // out; pdftotext's boxes take the font's height, so their middle
+        // must lie on the line's band.
+        const std::vector<PdfWord> read = pdfWords(path, int(p + 1));
+        EXPECT_EQ(read.size(), expected.size());
+        const double pageHeight = page->bounds().size.height;
+        for (const Expected& e : expected) {
+            auto drawn = std::find_if(read.begin(), read.end(), [&](const PdfWord& w) {
+                const double middle = pageHeight - (w.yMin + w.yMax) / 2;
+                return std::abs(w.xMin - e.rect.origin.x) <= 0.5 && middle > e.rect.origin.y &&
+                       middle < e.rect.origin.y + e.rect.size.height;
+            });
+            ASSERT_NE(drawn, read.end()) << "no word drawn at " << e.rect.origin.x << "," << e.rect.origin.y
+                                         << " for " << qPrintable(e.text);
+            EXPECT_EQ(letters(drawn->text), letters(e.text));
+            // Between the font's box and the line's the distance is the
+            // same for every word of one script (one font) on every page.
+            const double rise = (pageHeight - (drawn->yMin + drawn->yMax) / 2) - (e.rect.origin.y + e.rect.size.height / 2);
+            auto [known, added] = riseOfScript.try_emplace(e.text.at(0).script(), rise);
+            EXPECT_NEAR(rise, known->second, 0.5) << qPrintable(e.text);
+            EXPECT_NEAR(drawn->xMax, e.rect.origin.x + e.rect.size.width, 0.5) << qPrintable(e.text);
+        }
+    }
+}
+
+TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
+{
+    std::vector<QString> paragraphs;
+    for (int i = 0; i < 8; ++i)
+        paragraphs.push_back(i % 2 ? QStringLiteral("שלום עולם and مرحبا بالعالم in one line %1").arg(i)
+                                   : QStringLiteral("Plain words of the main text %1").arg(i));
+    auto text = makeText(paragraphs);
+    const QString mainText = text->string();
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    page->setPageBoundsOrigin({30, 40});   // a caller's space other than the page's
+    const std::vector<PlacedBox> boxes = boxesOf(page.get(), mainText);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const PlacedBox& placed : boxes) {
+        const uint64_t length = placed.partType == kDP_MainColumn ? page->logicalLength() : uint64_t(placed.text.size());
+        for (uint64_t offset = 0; offset < length; ++offset) {
+            if (placed.text.at(int(offset)).isSpace())
+                continue;
+            const pf::Rect r = charactersRect(placed, {offset, 1});
+            const pf::Point centre = {30 + r.origin.x + r.size.width / 2, 40 + r.origin.y + r.size.height / 2};
+            auto range = page->documentLocationAtPoint(centre);
+            ASSERT_TRUE(range) << "part " << placed.partType << " offset " << offset;
+            EXPECT_EQ(range->documentPart()->type(), placed.partType) << "offset " << offset;
+            const uint64_t character =
+                range->leadingEdge() ? range->location().rootOffset : range->location().rootOffset - 1;
+            EXPECT_EQ(character, offset) << "part " << placed.partType;
+        }
+    }
+}
+
+TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
+{
+    auto text = makeText({QStringLiteral("Main text under the box")});
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto* planned = static_cast<VXPlannedPageImp*>(pages->objectAtIndex(0));
+    auto boxText = pf::AttributedString::create(QStringLiteral("Boxed"), linetest::paragraphAttributes({}));
+    auto textBox = VXTextBox::initWithTextFrameSize(boxText.get(), pf::Size{100, 40});
+    // Over the first line of the text area (its top is at 841.89 − 72 − 20).
+    auto element = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        textBox, QStringLiteral("FE-1"), 0, {72, 720});
+    auto elements = pf::MutableArray::create();
+    elements->addObject(VXPlannedFloatingElement::initWithFloatingElementKimboaInfo(element, nullptr));
+    planned->pageModel()->setPlannedFloatingElements(elements.get());
+
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->floatingElements()->count(), 1u);
+    ASSERT_TRUE(page->floatingElementWithID(QStringLiteral("FE-1")));
+    auto range = page->documentLocationAtPoint({122, 740});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->documentPart()->type(), kDP_FloatingElement);
+    EXPECT_EQ(range->documentPart()->uniqueID(), QStringLiteral("FE-1"));
+    EXPECT_EQ(range->location().inlineLocationType, kILT_TextBox);
+    // Beside the box the text below answers.
+    range = page->documentLocationIgnoringFloatersAtPoint({122, 740});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
+    EXPECT_EQ(page->collectTextRanges()->count(), 4u);   // header, main text, footer, the box
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, kA4.width, kA4.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, page->bounds().size}, pdf.get(),
+                                                                kPDFExport, nullptr);
+        pdf->endPage();
+        ASSERT_TRUE(pdf->finish());
+    }
+    EXPECT_TRUE(pdfReadingOrder(path, 1).contains(QStringLiteral("Boxed")));
+}
+
+// A page of 300 × 400 with its text area at (50, 60), 200 × 280: a header of
+// 20 at its top, a footer of 20 at its foot, and one flachta of one column,
+// 100 high, under the header.
+struct HandMadePage {
+    pf::Ref<VXRenderedPageImp> page;
+    pf::Ref<VXRenderedFlachta> flachta;
+};
+
+pf::Ref<pf::Array> arrayOfOne(pf::Ref<pf::Object> object)
+{
+    auto array = pf::MutableArray::create();
+    array->addObject(object);
+    return array;
+}
+
+HandMadePage handMadePage(bool withFlachta = true)
+{
+    auto header = VXRenderedHooterColumn::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 20), nullptr, 0);
+    auto footer = VXRenderedHooterColumn::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 20), nullptr, 0);
+    auto flachtas = pf::MutableArray::create();
+    HandMadePage made;
+    if (withFlachta) {
+        auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 50), nullptr, 0);
+        auto column = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
+            pf::makeRect(0, 0, 200, 100), 0, nullptr, main, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        made.flachta = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+            arrayOfOne(column), pf::makeRect(0, 0, 200, 100), 0, 0, {});
+        flachtas->addObject(made.flachta);
+    }
+    made.page = VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+        pf::makeRect(0, 0, 300, 400), pf::makeRect(50, 60, 200, 280), nullptr, {}, header, footer, flachtas, nullptr);
+    made.page->positionSubContainers();
+    return made;
+}
+
+TEST_F(RenderedPage, OnlyYChoosesAmongHeaderFooterAndFlachtasAndTheirEdgesBelongToNone)
+{
+    HandMadePage made = handMadePage();
+    // Header box 320..340 of the text area, flachta 220..320, footer 0..20.
+    EXPECT_DOUBLE_EQ(made.page->headerFrame()->box().origin.y, 260);
+    EXPECT_DOUBLE_EQ(made.flachta->bounds().origin.y, 160);
+    EXPECT_DOUBLE_EQ(made.page->footerFrame()->box().origin.y, 0);
+    struct Case {
+        double y;   // in the page's space; x is 100 throughout
+        int32_t partType;   // 0: nothing
+    };
+    const Case cases[] = {
+        {60 + 270, kDP_Header},
+        {60 + 260, 0},              // the header's lower edge, the flachta's upper one
+        {60 + 200, kDP_MainColumn},
+        {60 + 160, 0},              // the flachta's lower edge
+        {60 + 100, kDP_MainColumn}, // below the last flachta
+        {60 + 10, kDP_Footer},
+        {30, kDP_MainColumn},       // below the text area: still the last flachta
+        {60 + 290, 0},              // above the header
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y);
+        auto range = made.page->documentLocationAtPoint({100, c.y});
+        if (!c.partType) {
+            EXPECT_FALSE(range);
+            continue;
+        }
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->type(), c.partType);
+    }
+    EXPECT_FALSE(handMadePage(false).page->documentLocationAtPoint({100, 150}));
+}
+
+TEST_F(RenderedPage, BadPagesAndContextsDrawNothingAndSaySo)
+{
+    HandMadePage made = handMadePage();
+    {
+        LogCapture log;
+        made.page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), nullptr,
+                                                                     kPDFExport, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("no drawing context")));
+    }
+    {
+        // A context that an unbalanced restore has put in its error state.
+        LogCapture log;
+        auto broken = pf::GraphicsContext::createImage(300, 400);
+        cairo_restore(broken->cairoContext());
+        ASSERT_FALSE(broken->ok());
+        made.page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), broken.get(),
+                                                                     kPDFExport, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("reports an error")));
+    }
+    {
+        LogCapture log;
+        auto flat = VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
+            pf::makeRect(0, 0, 0, 0), pf::makeRect(0, 0, 0, 0), nullptr, {}, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("no area")));
+        flat->positionSubContainers();
+        auto image = pf::GraphicsContext::createImage(10, 10);
+        flat->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 10, 10), image.get(), kPDFExport,
+                                                                nullptr);
+        EXPECT_FALSE(flat->documentLocationAtPoint({0, 0}));
+        EXPECT_EQ(flat->logicalLength(), 0u);
+    }
+    // A page with nothing on it draws its white paper only.
+    auto empty = handMadePage(false).page;
+    auto image = pf::GraphicsContext::createImage(300, 400);
+    empty->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 300, 400), image.get(), kPDFExport,
+                                                             nullptr);
+    EXPECT_TRUE(image->ok());
+    EXPECT_EQ(empty->collectTextRanges()->count(), 2u);   // header and footer
+}
+
+} // namespace rendered_page_tests
