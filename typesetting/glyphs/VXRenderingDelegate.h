@@ -7,6 +7,7 @@
 // lives here, below the strikes that pass it down.
 
 #include "pf/Geometry.h"
+#include "pf/Array.h"
 #include "pf/GraphicsContext.h"
 #include "pf/Object.h"
 
@@ -61,6 +62,14 @@ public:
                                                              uint32_t renderOptions)
     {
         (void)container, (void)context, (void)renderOptions;
+    }
+    // The owner's own cursor and tooltip zones over an object (objects of
+    // the view's zone classes), the translation moving the object's space
+    // into the view's.
+    virtual void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                             pf::Point translation)
+    {
+        (void)zones, (void)object, (void)translation;
     }
 };
 

@@ -30,6 +30,7 @@
 #include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -99,6 +100,7 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXRegisterCharacterFontConcrete();
         VXPreviewNote::registerAsConcreteNote();
         VXImageRendererImp::registerAsConcreteRenderer();
+        VXPlacedRenderingMaker::installShared();
         VXIndex::registerSoupModels();
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();

@@ -1,0 +1,114 @@
+#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+
+#include "foundation/logging/VXLog.h"
+#include "layout/lines/VXLineProviderImp.h"
+#include "layout/pages/VXSingleFrameLayoutEngine.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
+#include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
+#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+
+namespace {
+
+pf::Ref<VXGraphicObjectRendering> asGraphicObjectRendering(pf::Object* object, const char* what)
+{
+    auto* rendering = dynamic_cast<VXGraphicObjectRendering*>(object);
+    if (!rendering)
+        VXLog_imp(1, "VXPlacedRenderingMaker: a %s needs a framed object's rendering, not %s", what,
+                  object ? object->className() : "none");
+    return pf::Ref<VXGraphicObjectRendering>(rendering);
+}
+
+} // namespace
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newTextBoxRenderingWithTextBoxFrameSize(VXTextBox* textBox,
+                                                                                   pf::Size frameSize)
+{
+    return VXTextBoxRendering::initWithTextBoxFrameSize(textBox, frameSize);
+}
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newTextBoxRenderingWithTextBox(VXTextBox* textBox)
+{
+    return VXTextBoxRendering::initWithTextBox(textBox);
+}
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfoFrameSize(VXInlineImage*,
+                                                                                                    pf::Object*,
+                                                                                                    pf::Size)
+{
+    VXLog_imp(2, "VXPlacedRenderingMaker: images have no placed rendering yet");
+    return nullptr;
+}
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfo(VXInlineImage*,
+                                                                                           pf::Object*)
+{
+    VXLog_imp(2, "VXPlacedRenderingMaker: images have no placed rendering yet");
+    return nullptr;
+}
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newWrappableInlineElementRenderingWithGraphicObjectRenderingFrameOffset(
+    pf::Object* rendering, pf::Rect frame, uint64_t offset)
+{
+    pf::Ref<VXGraphicObjectRendering> object = asGraphicObjectRendering(rendering, "wrapped inline");
+    if (!object)
+        return nullptr;
+    return VXWrappableInlineElementRendering::initWithGraphicObjectRenderingFrameOffset(object, frame, offset);
+}
+
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newFloatingElementRenderingWithGraphicObjectRenderingIdentificationOrigin(
+    pf::Object* rendering, const QString& identification, pf::Point origin)
+{
+    pf::Ref<VXGraphicObjectRendering> object = asGraphicObjectRendering(rendering, "floating element");
+    if (!object)
+        return nullptr;
+    return VXFloatingElementRendering::initWithGraphicObjectRenderingIdentificationOrigin(object, identification,
+                                                                                         origin);
+}
+
+pf::Ref<VXStrike> VXPlacedRenderingMaker::layoutTextInFrameWidth(const pf::AttributedString* text, double width) const
+{
+    if (!text || text->length() == 0)
+        return nullptr;
+    VXLineProviderParameters parameters;
+    parameters.text = text;
+    pf::Ref<VXLineProviderImp> provider = VXLineProviderImp::initWithParameters(parameters);
+    pf::Ref<VXSingleFrameLayoutEngine> engine =
+        VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(width, provider.get(), nullptr);
+    engine->runLayout(nullptr);
+    pf::Ref<pf::MutableArray> lines = engine->detacheLines();
+    std::vector<pf::Ref<VXStrike>> strikes;
+    uint64_t length = 0;
+    for (size_t i = 0; i < lines->count(); ++i) {
+        if (auto* line = dynamic_cast<VXStrike*>(lines->objectAtIndex(i))) {
+            strikes.emplace_back(line);
+            length = std::max(length, line->logicalEnd());
+        }
+    }
+    if (strikes.empty())
+        return nullptr;
+    auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(std::move(strikes), {0, length});
+    cluster->layout();
+    cluster->calculateMeasures();
+    return cluster;
+}
+
+VXPlacedRenderingMaker& VXPlacedRenderingMaker::shared()
+{
+    static VXPlacedRenderingMaker maker;
+    return maker;
+}
+
+void VXPlacedRenderingMaker::installShared()
+{
+    VXWrapRenderingMaker::registerMaker(&shared());
+    VXTextBoxTextLayout::slot().install(&shared());
+}
+
+void VXPlacedRenderingMaker::uninstallShared()
+{
+    VXWrapRenderingMaker::registerMaker(nullptr);
+    VXTextBoxTextLayout::slot().install(nullptr);
+}

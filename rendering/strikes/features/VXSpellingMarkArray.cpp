@@ -1,0 +1,66 @@
+#include "rendering/strikes/features/VXSpellingMarkArray.h"
+
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint64_t kSpellingMarksGrowth = 4;
+
+// Negative or not-a-number offsets cannot name a character: they count as 0.
+uint64_t truncatedOffset(double offset)
+{
+    if (!(offset > 0))
+        return 0;
+    if (offset >= 18446744073709551615.0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(offset);
+}
+
+} // namespace
+
+VXSpellingMarkArray::VXSpellingMarkArray()
+    : marks_(VXStructMutableArray::initWithUnitSizeBlockSize(sizeof(VXSpellingMark), kSpellingMarksGrowth))
+{
+}
+
+VXSpellingMark VXSpellingMarkArray::markAtIndex(uint64_t index) const
+{
+    return *static_cast<const VXSpellingMark*>(marks_->dataAtIndex(index));
+}
+
+void VXSpellingMarkArray::addMarkWithStartOffsetEndOffset(double startOffset, double endOffset)
+{
+    VXSpellingMark mark;
+    mark.startOffset = truncatedOffset(startOffset);
+    mark.endOffset = truncatedOffset(endOffset);
+    marks_->addData(&mark);
+}
+
+void VXSpellingMarkArray::layout(VXLineStrike* line)
+{
+    if (!line)
+        return;
+    const uint64_t lineOffset = line->logicalOffset();
+    const double originX = line->origin().x;
+    for (uint64_t i = 0; i < marks_->count(); ++i) {
+        auto* mark = marks_->recordAtIndex<VXSpellingMark>(i);
+        const double startX = line->getCharacterEdgePosition(VXCharacterEdgeMake(lineOffset + mark->startOffset, true)).x;
+        const double endX = line->getCharacterEdgePosition(VXCharacterEdgeMake(lineOffset + mark->endOffset, false)).x;
+        mark->leftX = std::min(startX, endX) - originX;
+        mark->rightX = std::max(startX, endX) - originX;
+    }
+}
+
+void VXSpellingMarkArray::drawMarksInContext(pf::GraphicsContext* context, pf::Point lineOrigin, double lineHeight)
+{
+    if (!context)
+        return;
+    context->setFillColor(1, 0, 0, 0.2);
+    for (uint64_t i = 0; i < marks_->count(); ++i) {
+        const VXSpellingMark mark = markAtIndex(i);
+        context->fillRect({{lineOrigin.x + mark.leftX, lineOrigin.y}, {mark.rightX - mark.leftX, lineHeight}});
+    }
+}
