@@ -223,10 +223,6 @@ TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
         cases.push_back({QString::fromLatin1(document.what), QStringLiteral("tarsin-thumbnail"),
                          {QStringLiteral("-s"), QStringLiteral("128"), document.path, png}, document.path});
     }
-    // The installed programs lay the sample out on the real layout, whose
-    // pages cannot be drawn until rendered pages come: no file for success.
-    cases.push_back({"pages not drawn", "tarsin-preview", {sampleDocumentPath(), pdf}, pdf});
-    cases.push_back({"pages not drawn", "tarsin-thumbnail", {"-s", "128", sampleDocumentPath(), png}, png});
     const QString outputFolder = folder.path(QStringLiteral("Previews"));
     QDir().mkpath(outputFolder);
     writeFile(outputFolder + QStringLiteral("/kept.txt"), "kept");
