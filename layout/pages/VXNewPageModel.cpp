@@ -217,9 +217,18 @@ pf::Ref<VXHooterColumn> VXNewPageModel::generateHooter(bool isHeader, VXTextVari
     pf::AttributedString* stored = part ? (isHeader ? part->headerText() : part->footerText()) : nullptr;
     pf::Ref<pf::AttributedString> text =
         stored ? pf::Ref<pf::AttributedString>(stored->mutableCopy()) : pf::AttributedString::create();
-    // Running heads show the autotitles that stand before the next page.
+    // Running heads show the autotitles that stand before the next page; the
+    // map leaves that state even when setting the text throws.
     if (autotitleMap)
         autotitleMap->enterReferenceStateForOffsetPageModel(nextPageLogicalOffset_, this);
+    struct ReferenceStateGuard {
+        VXAutotitleMap* map;
+        ~ReferenceStateGuard()
+        {
+            if (map && map->inReferenceState())
+                map->exitReferenceState();
+        }
+    } guard{autotitleMap};
 
     VXLineProviderParameters parameters;
     parameters.text = text.get();

@@ -20,7 +20,7 @@ struct Hooter {
     double height = 20;
 };
 
-struct PartSpec {
+struct SpreadSetup {
     Hooter header{};
     Hooter footer{};
 };
@@ -35,7 +35,7 @@ inline pf::Ref<pf::AttributedString> hooterText(const QString& text)
     return pf::AttributedString::create(text, attributes);
 }
 
-inline pf::Ref<VXSpreadPartAttributes> spreadPart(const PartSpec& spec)
+inline pf::Ref<VXSpreadPartAttributes> spreadPart(const SpreadSetup& spec)
 {
     VXSpreadPartAttributes::Values values = VXSpreadPartAttributes::create()->values();
     values.hasHeader = pf::Ref<VXBool>(spec.header.text ? VXBool::yes() : VXBool::no());
@@ -50,7 +50,7 @@ inline pf::Ref<VXSpreadPartAttributes> spreadPart(const PartSpec& spec)
 }
 
 struct StyleSpec {
-    PartSpec odd{}, even{}, first{};
+    SpreadSetup odd{}, even{}, first{};
     bool differentFirst = false;
     bool differentOddEven = false;
     int32_t numberType = 0;
