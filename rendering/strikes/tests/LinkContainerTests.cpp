@@ -1,3 +1,4 @@
+#include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 #include "rendering/strikes/tests/StrikeTestSupport.h"
@@ -11,6 +12,7 @@
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/AttributedString.h"
+#include "pf/Dictionary.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -284,6 +286,44 @@ TEST(HyperlinkStrikeContainer, PDFLinkOverTheLineOrALoggedRefusal)
         EXPECT_NEAR(parts[3].toDouble(), 80, 0.01);
         EXPECT_NEAR(parts[4].toDouble(), bottom + line->advance().height, 0.01);
     }
+}
+
+TEST(HyperlinkStrikeContainer, LinkTextInAParagraphBecomesOneContainer)
+{
+    auto glypher = pf::make<RecordingGlypher>();
+    auto link = linkTo("https://example.org/");
+    auto dict = pf::Dictionary::withStringKeys({{"hyperlink", link}});
+    // "a", then the link's four characters (offsets 1 to 4), then "b".
+    VXGlyphGenerator* gg = GG_Alloc();
+    auto appendRun = [&](pf::Dictionary* objectDict, uint64_t first, int count) {
+        VXGlyphRunAttributes run{};
+        GRA_FillDefaultAttributes(&run, VXFontMetrics{10, 3, 0, 2, 1, 5});
+        run.objectDict = objectDict;
+        run.inlineStartOffset = objectDict ? first : 0;
+        const uint64_t runIndex = GG_StartNewRun(gg, run);
+        for (int i = 0; i < count; ++i) {
+            VXGGGlyph g{};
+            g.fGlyphGID = 5;
+            g.fGlyphGlypher = glypher.get();
+            g.fGlyphScale = 12;
+            g.fGlyphX.fFloat = 10;
+            g.fGlyphCharacterCount = 1;
+            g.fGlyphRunIndex = runIndex;
+            g.fGlyphOffset = first + uint64_t(i);
+            GG_AppendGlyph(gg, g);
+        }
+    };
+    appendRun(nullptr, 0, 1);
+    appendRun(dict.get(), 1, 4);
+    appendRun(nullptr, 5, 1);
+    GG_BuildInlineContainers(gg, 0);
+    ASSERT_EQ(gg->count, 3u);
+    auto* container = dynamic_cast<VXHyperlinkStrikeContainer*>(gg->glyphs[1].fGlyphGlypher);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->hyperlink(), link.get());
+    EXPECT_EQ(container->containerLogicalRange(), pf::makeRange(0, 4));
+    EXPECT_DOUBLE_EQ(gg->glyphs[1].fGlyphX.fFloat, 40) << "the link stands in the line as one glyph as wide as its text";
+    GG_Dispose(gg);
 }
 
 TEST(StoryPointStrikeContainer, CollapsedKeepsItsPlaceButDrawsNothing)
