@@ -4,7 +4,9 @@
 // headings carrying autotitles and 1,000 index marks. Beside it, libxml2's
 // SAX parser reads the same main.xml doing nothing with it: the floor that
 // no reader of that file can go below. The program prints the time of
-// opening over that floor, and the peak memory of each step.
+// opening over that floor, and the peak memory of each step; a second
+// package whose main text is plain paragraphs only shows the peak of
+// opening where the characters are most of the document.
 
 #include "bench/PeakMemory.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
@@ -50,6 +52,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -210,11 +213,56 @@ PackageBenchFixture& packageBenchFixture()
     return fixture;
 }
 
+// A main text of plain English paragraphs only (about 24,000,000
+// characters, no notes, tables or marks), saved once: the case in which the
+// characters are most of what opening holds, at one byte each in main.xml
+// and two in memory.
+constexpr int kPlainParagraphs = 80'000;
+
+struct PlainPackageFixture {
+    QTemporaryDir directory;
+    QString path;
+    double mainXMLMiB = 0;
+
+    PlainPackageFixture()
+    {
+        pf::Ref<VXStyleSet> set = packageBenchStyleSet();
+        const pf::Ref<pf::AttributedString> paragraphEnd =
+            tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+                QString(), set.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
+        const pf::Ref<pf::Dictionary> around(paragraphEnd->attributesAtIndex(0, nullptr));
+        QString characters;
+        for (int k = 0; k < kPlainParagraphs; ++k)
+            characters += QStringLiteral("harbour ships arrive at dawn with cargo and letters ").repeated(6)
+                          + QString::number(k) + QChar(0x000D);
+        characters += QChar(0x0003);
+        auto textModel = VXTextModel::
+            initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+                pf::MutableAttributedString::create(characters, around.get()).get(), nullptr,
+                VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()), set, nullptr,
+                nullptr, nullptr, nullptr, 0);
+        auto document = pf::MutableDictionary::create();
+        document->setObjectForKey(textModel, kDocumentTextModelKey);
+        document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
+        document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
+        path = directory.filePath(QStringLiteral("plain.tarsin"));
+        VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+        mainXMLMiB = double(QFileInfo(path + QStringLiteral("/main.xml")).size()) / (1024 * 1024);
+    }
+};
+
+PlainPackageFixture& plainPackageFixture()
+{
+    static PlainPackageFixture fixture;
+    return fixture;
+}
+
 double packageOpenSeconds = 0;
 double packageFloorSeconds = 0;
 double packageSaveSeconds[2] = {0, 0};   // folder, zipped
 double packageOpenPeakMiB = 0;
 double packageKeptMiB = 0;
+double plainOpenPeakMiB = 0;
 
 void reportPeak(benchmark::State& state, long startKB)
 {
@@ -279,6 +327,22 @@ void BM_OpenPackage(benchmark::State& state)
     state.counters["kept_MB"] = packageKeptMiB;
 }
 
+// The peak while opening the plain-paragraph package, over its main.xml.
+void BM_OpenPlainPackage(benchmark::State& state)
+{
+    PlainPackageFixture& fixture = plainPackageFixture();
+    const long startKB = benchStartPeakMeasurement();
+    for (auto _ : state) {
+        pf::Ref<pf::Object> opened = openBenchPackage(fixture.path);
+        if (!opened)
+            state.SkipWithError("opening failed");
+        benchmark::DoNotOptimize(opened.get());
+    }
+    plainOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
+    reportPeak(state, startKB);
+    state.counters["main_xml_MB"] = fixture.mainXMLMiB * 1.048576;
+}
+
 // libxml2 with its limits for large input lifted, doing nothing per event.
 void BM_Libxml2SAXFloor(benchmark::State& state)
 {
@@ -309,6 +373,12 @@ void BM_Libxml2SAXFloor(benchmark::State& state)
 
 } // namespace
 
+// First, in a fresh process: after the large document had been opened and
+// freed, the same opening peaked about 80 MiB higher. Part of that is malloc
+// serving large blocks from its heap once its mmap threshold has risen,
+// where growing the character buffer copies it (with every block from the
+// heap it peaks some 40 MiB higher even in a fresh process).
+BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Libxml2SAXFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -340,5 +410,8 @@ int main(int argc, char** argv)
     if (packageOpenPeakMiB > 0)
         std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB), document kept %.0f MiB\n", packageOpenPeakMiB,
                     packageOpenPeakMiB / xmlMiB, xmlMiB, packageKeptMiB);
+    if (plainOpenPeakMiB > 0)
+        std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB)\n", plainOpenPeakMiB,
+                    plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
     return 0;
 }

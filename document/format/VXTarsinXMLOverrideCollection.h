@@ -191,12 +191,30 @@ public:
     static const VXXMLBuilderMap& attributeXMLBuilders();
 };
 
+// Reads a pooled set as an immutable dictionary: every text run and table
+// cell that names the set shares it as it is, where a mutable one would be
+// copied by each.
+class VXTarsinXMLPooledSetBuilder final : public VXXMLDictionaryBuilder {
+public:
+    VXTarsinXMLPooledSetBuilder(const VXXMLBuilderMap& elementBuilders, const pf::Dictionary* tagMappings)
+        : VXXMLDictionaryBuilder(elementBuilders, tagMappings, nullptr)
+    {
+    }
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        pf::Ref<pf::Object> read = VXXMLDictionaryBuilder::makeObject(context);
+        auto* dictionary = pf::as<pf::MutableDictionary>(read);
+        return dictionary ? pf::Ref<pf::Object>(dictionary->moveToDictionary()) : read;
+    }
+    const char* className() const override { return "VXTarsinXMLPooledSetBuilder"; }
+};
+
 template <class Kind>
 pf::Ref<VXXMLObjectBuilding> VXTarsinXMLOverrideCollectionKind<Kind>::pooledObjectXMLBuilder()
 {
     // A dictionary builder keeps what it reads: one per thread, as documents
     // may be read on two threads at once.
-    thread_local const pf::Ref<VXXMLObjectBuilding> builder = VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
-        Kind::attributeXMLBuilders(), Kind::xmlToInternalMapping());
+    thread_local const pf::Ref<VXXMLObjectBuilding> builder =
+        pf::make<VXTarsinXMLPooledSetBuilder>(Kind::attributeXMLBuilders(), Kind::xmlToInternalMapping());
     return builder;
 }

@@ -170,6 +170,9 @@ private:
     void packHiddenInsertionsDeletions();
     void replaceLastCharacterSince(uint64_t start, char16_t c);
     void appendWithSpanAttributes(const QString& text);
+    const pf::Dictionary* enclosingAttributes();
+    void appendWithEnclosingAttributes(const pf::AttributedString* text);
+    void enclosingLevelsChanged() { enclosingAttributes_ = nullptr; }
     bool doesPages() const { return flags_ & VXStringCodingPagesAndSections; }
     bool doesParagraphs() const { return flags_ & VXStringCodingParagraphsAndLists; }
     bool readsStyles() const { return !(flags_ & VXStringCodingNoStyles); }
@@ -190,9 +193,18 @@ private:
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
     pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
+    // The attributes of the open paragraph, list, section and page range,
+    // merged as they apply to each character (the outer level wins), and the
+    // span's attributes with them, as the characters appended last took them.
+    // Each character takes all of them when it is appended, rather than
+    // each level adding its own to all of its characters when it ends.
+    pf::Ref<pf::Dictionary> enclosingAttributes_;     // none: to be merged again
+    pf::Ref<pf::Dictionary> appendedAttributes_;
+    pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
+    pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge
+    bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
     uint64_t paragraphsRead_ = 0;
-    uint64_t unsharedFrom_ = 0;                        // where the runs not yet shared start
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;
     std::vector<OpenAnnotation> annotations_;

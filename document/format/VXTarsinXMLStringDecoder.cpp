@@ -218,20 +218,37 @@ void storeEnum(const pf::Dictionary* attributes, const QString& name, pf::Mutabl
 
 using namespace text_xml_decoding;
 
+namespace {
+
+// An empty set in the slot: the one there, emptied, when nobody else holds
+// it. A decoder reads a text per table cell, and making its five sets anew
+// for each was a good part of reading a cell.
+void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
+{
+    if (slot && slot->retainCount() == 1)
+        slot->removeAllObjects();
+    else
+        slot = pf::MutableDictionary::create();
+}
+
+} // namespace
+
 void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
     string_ = pf::MutableAttributedString::create();
-    pageRangeAttributes_ = pf::MutableDictionary::create();
-    sectionAttributes_ = pf::MutableDictionary::create();
-    listAttributes_ = pf::MutableDictionary::create();
-    paragraphAttributes_ = pf::MutableDictionary::create();
-    spanAttributes_ = pf::MutableDictionary::create();
+    renewEmpty(pageRangeAttributes_);
+    renewEmpty(sectionAttributes_);
+    renewEmpty(listAttributes_);
+    renewEmpty(paragraphAttributes_);
+    renewEmpty(spanAttributes_);
     frozenSpanAttributes_ = nullptr;
+    enclosingAttributes_ = nullptr;
+    appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
+    pageAttributesChangedLate_ = false;
     runAttributes_.clear();
     paragraphsRead_ = 0;
-    unsharedFrom_ = 0;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
     currInlineBuilder_ = nullptr;
@@ -258,6 +275,27 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     parser->setDelegate(this);
 }
 
+// The levels' attributes in the order the levels used to add them to their
+// characters when each ended, so that a key that two levels set takes the
+// outer one's value.
+const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
+{
+    if (enclosingAttributes_)
+        return enclosingAttributes_.get();
+    auto merged = pf::MutableDictionary::create();
+    if (state_ >= InParagraph && doesParagraphs())
+        merged->addEntriesFromDictionary(paragraphAttributes_.get());
+    if (inList_)
+        merged->addEntriesFromDictionary(listAttributes_.get());
+    if (doesPages() && state_ != Outside) {
+        if (state_ != InPageRange && state_ != InFloatingElements)
+            merged->addEntriesFromDictionary(sectionAttributes_.get());
+        merged->addEntriesFromDictionary(pageRangeAttributes_.get());
+    }
+    enclosingAttributes_ = merged->moveToDictionary();
+    return enclosingAttributes_.get();
+}
+
 void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
 {
     if (text.isEmpty())
@@ -266,13 +304,40 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
     // they share one frozen copy of its attributes while those stay alike.
     if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
         frozenSpanAttributes_ = pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
-    string_->appendAttributedString(pf::AttributedString::create(text, frozenSpanAttributes_).get());
+    const pf::Dictionary* enclosing = enclosingAttributes();
+    if (appendedFromSpan_ != frozenSpanAttributes_ || appendedFromEnclosing_.get() != enclosing) {
+        pf::Ref<pf::Dictionary> attributes = frozenSpanAttributes_;
+        if (!enclosing->isEmpty()) {
+            auto merged = frozenSpanAttributes_->mutableCopy();
+            merged->addEntriesFromDictionary(enclosing);
+            attributes = merged->moveToDictionary();
+        }
+        // From the second paragraph on, each set is shared with the runs
+        // read before it (a table cell or a note mostly holds one paragraph,
+        // and sharing would only cost it time).
+        appendedAttributes_ = paragraphsRead_ > 0 ? runAttributes_.shared(attributes) : attributes;
+        appendedFromSpan_ = frozenSpanAttributes_;
+        appendedFromEnclosing_ = enclosingAttributes_;
+    }
+    string_->appendStringWithAttributes(text, appendedAttributes_);
+}
+
+// Characters made elsewhere (a table, an inline object) take the attributes
+// of the levels around them on top of their own.
+void VXTarsinXMLStringDecoder::appendWithEnclosingAttributes(const pf::AttributedString* text)
+{
+    const uint64_t start = string_->length();
+    string_->appendAttributedString(text);
+    const pf::Dictionary* enclosing = enclosingAttributes();
+    if (!enclosing->isEmpty() && string_->length() > start)
+        string_->addAttributesRange(enclosing, pf::makeRange(start, string_->length() - start));
 }
 
 bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     pageRangeStart_ = string_->length();
     pageRangeAttributes_ = pf::MutableDictionary::create();
+    pageAttributesChangedLate_ = false;
     if (!resolveStyle<VXPageStyle>(parser, attributes, readsStyles(), pageRangeAttributes_.get(), kPageStyleKey))
         return false;
     storeEnum<VXPageRangeStartOn>(attributes, QStringLiteral("page-range-start-on"), pageRangeAttributes_.get(),
@@ -299,6 +364,7 @@ bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionar
                                          kPageAttributesChangeKey))
         return false;
     state_ = InPageRange;
+    enclosingLevelsChanged();
     return true;
 }
 
@@ -313,10 +379,16 @@ void VXTarsinXMLStringDecoder::startFloatingElements(VXXMLParser* parser, pf::Di
 void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
 {
     auto container = pf::dynamicCast<VXFloatingElementsContainer>(floatingElementsBuilder_->makeObject(parser->context()));
-    if (container && !container->isEmpty())
+    if (container && !container->isEmpty()) {
         pageRangeAttributes_->setObjectForKey(container, kFloatingElementsKey);
+        // The characters already read took the page range's attributes
+        // without it: they get them again when the range ends.
+        if (string_->length() > pageRangeStart_)
+            pageAttributesChangedLate_ = true;
+    }
     floatingElementsBuilder_ = nullptr;
     state_ = InPageRange;
+    enclosingLevelsChanged();
 }
 
 bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary* attributes)
@@ -336,6 +408,7 @@ bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary*
         || !mergeOverrides(parser, attributes, sectionAttributes_.get()))
         return false;
     state_ = InSection;
+    enclosingLevelsChanged();
     return true;
 }
 
@@ -356,6 +429,7 @@ bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* at
                                          kListAttributesChangeKey))
         return false;
     state_ = InList;
+    enclosingLevelsChanged();
     return true;
 }
 
@@ -393,6 +467,7 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
         }
     }
     state_ = InParagraph;
+    enclosingLevelsChanged();
     return true;
 }
 
@@ -550,28 +625,25 @@ void VXTarsinXMLStringDecoder::replaceLastCharacterSince(uint64_t start, char16_
 void VXTarsinXMLStringDecoder::finishPageRange()
 {
     const uint64_t end = string_->length();
-    if (end > pageRangeStart_)
+    if (pageAttributesChangedLate_ && end > pageRangeStart_)
         string_->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
     replaceLastCharacterSince(pageRangeStart_, 0xF501);
     state_ = Outside;
+    enclosingLevelsChanged();
 }
 
 void VXTarsinXMLStringDecoder::finishSection()
 {
-    const uint64_t end = string_->length();
-    if (end > sectionStart_)
-        string_->addAttributesRange(sectionAttributes_.get(), pf::makeRange(sectionStart_, end - sectionStart_));
     replaceLastCharacterSince(sectionStart_, 0xF502);
     state_ = InPageRange;
+    enclosingLevelsChanged();
 }
 
 void VXTarsinXMLStringDecoder::finishList()
 {
-    const uint64_t end = string_->length();
-    if (end > listStart_)
-        string_->addAttributesRange(listAttributes_.get(), pf::makeRange(listStart_, end - listStart_));
     inList_ = false;
     state_ = doesPages() ? InSection : Outside;
+    enclosingLevelsChanged();
 }
 
 void VXTarsinXMLStringDecoder::finishParagraph()
@@ -582,16 +654,11 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     if (readsStyles() && !spanAttributes_->objectForKey(kCharacterStyleKey))
         supplyDefaultCharacterStyle(spanAttributes_.get());
     appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
-    const uint64_t end = string_->length();
-    const pf::Range paragraph = pf::makeRange(paragraphStart_, end - paragraphStart_);
-    string_->addAttributesRange(paragraphAttributes_.get(), paragraph);
-    // From the second paragraph on (a table cell or a note mostly holds one,
-    // and sharing would only cost it time).
-    if (paragraphsRead_++ > 0) {
-        runAttributes_.shareInRange(string_.get(), pf::makeRange(unsharedFrom_, end - unsharedFrom_));
-        unsharedFrom_ = end;
-    }
+    // The first paragraph's last set is shared with those of the second.
+    if (paragraphsRead_++ == 0 && appendedAttributes_)
+        appendedAttributes_ = runAttributes_.shared(appendedAttributes_);
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
+    enclosingLevelsChanged();
 }
 
 void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
@@ -603,7 +670,7 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
             if (auto* rowGroup = pf::as<VXNewTableRowGroup>(group))
                 rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
     if (!rowGroups.empty())
-        string_->appendAttributedString(
+        appendWithEnclosingAttributes(
             VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanAttributes_.get()).get());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
@@ -614,7 +681,7 @@ void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
     if (pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context())) {
         auto attributes = spanAttributes_->mutableCopy();
         attributes->setObjectForKey(object, kCustomInlineKey);
-        string_->appendAttributedString(
+        appendWithEnclosingAttributes(
             pf::AttributedString::create(QString(QChar(0xF701)), pf::dynamicCast<pf::Dictionary>(attributes->copy())).get());
     }
     currInlineBuilder_ = nullptr;
@@ -666,7 +733,7 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
             text = modelStringOfInline(object.get());
     }
     if (text)
-        string_->appendAttributedString(text.get());
+        appendWithEnclosingAttributes(text.get());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
 }
@@ -813,8 +880,13 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
             string_->appendAttributedString(emptyTextEnd().get());
         }
         const pf::Range last = pf::makeRange(string_->length() - 1, 1);
-        string_->removeAttributeRange(kCharacterDeletionKey, last);
-        string_->removeAttributeRange(kCharacterInsertionKey, last);
+        const pf::Dictionary* ending = string_->attributesAtIndex(last.location, nullptr);
+        const bool deleted = ending->objectForKey(kCharacterDeletionKey);
+        const bool inserted = ending->objectForKey(kCharacterInsertionKey);
+        if (deleted)
+            string_->removeAttributeRange(kCharacterDeletionKey, last);
+        if (inserted)
+            string_->removeAttributeRange(kCharacterInsertionKey, last);
     }
     pf::Ref<pf::Object> result = string_;
     reset();

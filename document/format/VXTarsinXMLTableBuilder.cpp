@@ -91,6 +91,10 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
     // The style's dictionaries depend only on the cell type.
     std::map<VXTableCellType, VXAttributeResolutionArray> styleOnlyByType;
+    // Cells read from a file share their sets: each set is cut once per
+    // cell type, and the cells of that type share the cut set in turn.
+    // Holding each set read keeps its address from naming another.
+    std::map<std::pair<const pf::Dictionary*, VXTableCellType>, std::pair<pf::Ref<pf::Dictionary>, pf::Ref<pf::Dictionary>>> cutSets;
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
@@ -98,6 +102,12 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
             if (!cell || !cell->overrides())
                 continue;
             const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
+            pf::Ref<pf::Dictionary> read(cell->overrides());
+            auto known = cutSets.find({read.get(), record.type});
+            if (known != cutSets.end()) {
+                cell->setOverrides(known->second.second.get());
+                continue;
+            }
             auto found = styleOnlyByType.find(record.type);
             if (found == styleOnlyByType.end())
                 found = styleOnlyByType
@@ -113,6 +123,7 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                 if (given && own->isEqual(given))
                     cell->setOverrideForKey(nullptr, key);
             }
+            cutSets.emplace(std::pair{read.get(), record.type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
 }
@@ -270,12 +281,20 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     // Nothing changes the definition or its style while the table is
     // written, so cells that stand alike share one resolution of the style.
     VXTableCellResolutionCache resolutions(definition);
+    VXCellAttributeSetPool attributeSets;
+    const QString cellTag = QStringLiteral("cell");
     for (const auto& group : rowGroups) {
         encoder->startChildWithTag(QStringLiteral("row-group"));
         encoder->encodeArrayWithTagElementTags(group->rowHeights(), kTableRowHeights, QStringLiteral("row-height"));
-        encoder->encodeArrayWithTagElementTags(group->renderedCells(&resolutions).get(), kTableCells,
-                                               QStringLiteral("cell"));
-        encoder->endChild();
+        encoder->startChildWithTag(kTableCells);
+        const pf::Ref<pf::Array> cells = group->renderedCells(&resolutions);
+        for (const pf::Ref<pf::Object>& member : *cells) {
+            encoder->startChildWithTag(cellTag);
+            static_cast<const VXNewTableCell*>(member.get())->encodeWithVXXMLCoderSetPool(encoder, &attributeSets);
+            encoder->endChild();
+        }
+        encoder->endChild();   // cells
+        encoder->endChild();   // row-group
     }
     encoder->endChild();
 }

@@ -186,6 +186,48 @@ TEST_F(TextXMLTest, EveryKindOfContentComesBackDeeplyEqualAndIsWrittenAgainByteF
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
+
+// A page range's characters take its attributes as they are read; floating
+// elements that a file names only after the range's text still reach every
+// character of the range.
+TEST_F(TextXMLTest, FloatingElementsAfterTheTextOfTheirPageRangeReachAllOfIt)
+{
+    TextXMLAuthorContext authors;
+    auto text = textXMLEveryKindOfContent();
+    auto package = textXMLPackage(text.get(), 3);
+    const QString xml = documentMainXML(package.get());
+    const QString endTag = QStringLiteral("</floating-elements>");
+    const qsizetype start = xml.indexOf(QStringLiteral("<floating-elements>"));
+    const qsizetype end = xml.indexOf(endTag, start);
+    ASSERT_GE(start, 0);
+    ASSERT_GE(end, 0);
+    QString moved = xml;
+    const QString block = moved.mid(start, end + endTag.size() - start);
+    moved.remove(start, block.size());
+    moved.insert(moved.indexOf(QStringLiteral("</page-range>"), start), block);
+
+    std::map<QString, pf::Ref<pf::FileWrapper>> files = package->fileWrappers();
+    files[QStringLiteral("main.xml")] = pf::FileWrapper::regularFileWithContents(moved.toUtf8());
+    auto inOrder = textXMLReadPackage(package.get(), 11);
+    auto late = textXMLReadPackage(pf::FileWrapper::directoryWithFileWrappers(files).get(), 11);
+    ASSERT_TRUE(inOrder);
+    ASSERT_TRUE(late) << moved.toStdString();
+    EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
+        textXMLWithoutComments(late.get()).get(), textXMLWithoutComments(inOrder.get()).get(), true, false));
+    // Not vacuous: the elements cover the same characters in both reads.
+    uint64_t first = 0;
+    while (first < inOrder->length() && !inOrder->attributeAtIndex(kFloatingElementsKey, first, nullptr))
+        ++first;
+    ASSERT_LT(first, inOrder->length());
+    pf::Range expected, found;
+    inOrder->attributeAtIndexLongestEffectiveRangeInRange(kFloatingElementsKey, first, &expected, pf::makeRange(0, inOrder->length()));
+    ASSERT_NE(late->attributeAtIndexLongestEffectiveRangeInRange(kFloatingElementsKey, first, &found, pf::makeRange(0, late->length())),
+              nullptr);
+    EXPECT_EQ(found.location, expected.location);
+    EXPECT_EQ(found.length, expected.length);
+    EXPECT_GT(found.length, 1u);
+}
+
 TEST_F(TextXMLTest, TheElementsOfEachLevelNestAsTheFlagsSay)
 {
     auto text = textXMLEveryKindOfContent();

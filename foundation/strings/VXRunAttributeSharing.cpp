@@ -38,3 +38,10 @@ void VXRunAttributeSharing::shareInRange(pf::MutableAttributedString* text, pf::
         return *known;
     });
 }
+
+pf::Ref<pf::Dictionary> VXRunAttributeSharing::shared(const pf::Ref<pf::Dictionary>& attributes)
+{
+    if (!attributes || attributes->isEmpty())
+        return attributes;
+    return *seen_.insert(attributes).first;
+}

@@ -24,6 +24,9 @@ public:
     // Each run of the range takes the set equal to its own seen first.
     void shareInRange(pf::MutableAttributedString* text, pf::Range range);
     void share(pf::MutableAttributedString* text) { shareInRange(text, pf::makeRange(0, text ? text->length() : 0)); }
+    // The set alike to the one given that was seen first: the one given,
+    // when none was. For a reader that shares each set as it makes it.
+    pf::Ref<pf::Dictionary> shared(const pf::Ref<pf::Dictionary>& attributes);
     void clear() { seen_.clear(); }
 
 private:

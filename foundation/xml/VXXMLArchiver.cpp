@@ -10,6 +10,41 @@ namespace {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// A name or value as zero-terminated UTF-8 for the buffer, for the length of
+// one call. Nearly all are short and ASCII (element and attribute names,
+// pooled references, numbers): those are copied on the stack, since a heap
+// copy of each cost a tenth of writing a document.
+class Utf8Text {
+public:
+    explicit Utf8Text(const QString& text)
+    {
+        const qsizetype length = text.size();
+        if (length < qsizetype(sizeof small_)) {
+            const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+            qsizetype i = 0;
+            while (i < length && units[i] != 0 && units[i] < 0x80) {
+                small_[i] = char(units[i]);
+                ++i;
+            }
+            if (i == length) {
+                small_[length] = '\0';
+                text_ = small_;
+                return;
+            }
+        }
+        large_ = text.toUtf8();
+        text_ = large_.constData();
+    }
+    Utf8Text(const Utf8Text&) = delete;
+    Utf8Text& operator=(const Utf8Text&) = delete;
+    const char* c_str() const { return text_; }
+
+private:
+    char small_[96];
+    QByteArray large_;
+    const char* text_;
+};
+
 // Makes a buffer current for a scope; an exception cannot leave it set.
 class CurrentBuffer {
 public:
@@ -34,8 +69,20 @@ struct VXXMLArchiver::PooledType {
     uint64_t level;
     QString prefix;
     std::vector<pf::Ref<pf::Object>> objects;   // in the order of first reference
+    std::vector<QString> references;            // the reference of each, made once
     // Position of each object by value, so that equal objects share one entry.
     std::unordered_map<pf::Ref<pf::Object>, size_t, pf::RefValueHash, pf::RefValueEqual> positions;
+    // The objects last asked for and their positions: runs of texts and
+    // the cells of a table row name the same few styles or sets again and
+    // again, and hashing them by value each time was most of the cost of a
+    // reference. Held, so that no other object can take their addresses.
+    struct Recent {
+        pf::Ref<pf::Object> object;
+        size_t position = 0;
+    };
+    static constexpr size_t kRecent = 4;
+    Recent recent[kRecent];
+    size_t nextRecent = 0;
 };
 
 struct VXXMLArchiver::BinaryType {
@@ -67,6 +114,7 @@ void VXXMLArchiver::addPooledTypeLevelPrefix(const QString& pooledTag, uint64_t 
     record->tag = pooledTag;
     record->level = level;
     record->prefix = prefix;
+    lastPooledType_ = nullptr;
     for (auto& existing : pooledTypes_) {
         if (existing->tag == pooledTag) {
             existing = std::move(record);
@@ -103,9 +151,13 @@ void VXXMLArchiver::addNamedBinaryType(const QString& folder)
 
 VXXMLArchiver::PooledType& VXXMLArchiver::pooledType(const QString& tag)
 {
+    if (lastPooledType_ && lastPooledType_->tag == tag)
+        return *lastPooledType_;
     for (auto& type : pooledTypes_)
-        if (type->tag == tag)
+        if (type->tag == tag) {
+            lastPooledType_ = type.get();
             return *type;
+        }
     throw pf::Exception(VXXMLArchiverError, QStringLiteral("unknown pooled type"));
 }
 
@@ -151,7 +203,7 @@ void VXXMLArchiver::makeMainBuffer()
                                             + " cannot be written as a pooled object");
             buffer->openElement(tag.constData());
             buffer->addStringAttributeValue(utf8(VXXMLPooledObjectIDAttribute).constData(),
-                                            utf8(reference(type.prefix, i)).constData());
+                                            utf8(type.references[i]).constData());
             pooled->encodeAsPooledObjectWithVXXMLCoder(this);
             buffer->closeElement(tag.constData());
         }
@@ -228,13 +280,13 @@ pf::Ref<pf::FileWrapper> VXXMLArchiver::makeFileWrapper(bool singleFile)
 void VXXMLArchiver::openElement(const QString& name)
 {
     if (currBuffer_)
-        currBuffer_->openElement(utf8(name).constData());
+        currBuffer_->openElement(Utf8Text(name).c_str());
 }
 
 void VXXMLArchiver::closeElement(const QString& name)
 {
     if (currBuffer_)
-        currBuffer_->closeElement(utf8(name).constData());
+        currBuffer_->closeElement(Utf8Text(name).c_str());
 }
 
 void VXXMLArchiver::startChildWithTag(const QString& name)
@@ -254,25 +306,25 @@ void VXXMLArchiver::endChild()
 void VXXMLArchiver::addAttributeStringValue(const QString& name, const QString& value)
 {
     if (currBuffer_)
-        currBuffer_->addStringAttributeValue(utf8(name).constData(), utf8(value).constData());
+        currBuffer_->addStringAttributeValue(Utf8Text(name).c_str(), Utf8Text(value).c_str());
 }
 
 void VXXMLArchiver::addAttributeFloatValue(const QString& name, double value)
 {
     if (currBuffer_)
-        currBuffer_->addFloatAttributeValue(utf8(name).constData(), value);
+        currBuffer_->addFloatAttributeValue(Utf8Text(name).c_str(), value);
 }
 
 void VXXMLArchiver::addAttributeDoubleValue(const QString& name, double value)
 {
     if (currBuffer_)
-        currBuffer_->addDoubleAttributeValue(utf8(name).constData(), value);
+        currBuffer_->addDoubleAttributeValue(Utf8Text(name).c_str(), value);
 }
 
 void VXXMLArchiver::addAttributeIntValue(const QString& name, int64_t value)
 {
     if (currBuffer_)
-        currBuffer_->addIntegerAttributeValue(utf8(name).constData(), value);
+        currBuffer_->addIntegerAttributeValue(Utf8Text(name).c_str(), value);
 }
 
 void VXXMLArchiver::addAttributeBoolValue(const QString& name, bool value)
@@ -423,11 +475,18 @@ QString VXXMLArchiver::getPooledObjectReferenceForType(const pf::Object* object,
     PooledType& type = pooledType(pooledTag);
     if (!object)
         throw std::invalid_argument("VXXMLArchiver: a pooled reference needs an object");
+    for (const PooledType::Recent& recent : type.recent)
+        if (recent.object.get() == object)
+            return type.references[recent.position];
     pf::Ref<pf::Object> key(const_cast<pf::Object*>(object));
     auto [it, added] = type.positions.try_emplace(key, type.objects.size());
-    if (added)
+    if (added) {
         type.objects.push_back(key);
-    return reference(type.prefix, it->second);
+        type.references.push_back(reference(type.prefix, it->second));
+    }
+    type.recent[type.nextRecent] = {key, it->second};
+    type.nextRecent = (type.nextRecent + 1) % PooledType::kRecent;
+    return type.references[it->second];
 }
 
 void VXXMLArchiver::encodePooledObjectReferenceForType(const pf::Object* object, const QString& pooledTag)

@@ -139,6 +139,7 @@ private:
     VXXMLBuffer* currBuffer_ = nullptr;
     std::vector<QString> tagStack_;
     std::vector<std::unique_ptr<PooledType>> pooledTypes_;   // in registration order
+    PooledType* lastPooledType_ = nullptr;                  // the type last looked up
     std::vector<std::unique_ptr<BinaryType>> binaryTypes_;
     std::vector<std::unique_ptr<NamedFolder>> namedBinaryTypes_;
     pf::Ref<VXXMLBuffer> rootBuffer_;

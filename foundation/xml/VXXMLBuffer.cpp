@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -150,7 +151,10 @@ void VXXMLBuffer::addStringAttributeValue(const char* name, const char* value)
 
 void VXXMLBuffer::addIntegerAttributeValue(const char* name, int64_t value)
 {
-    requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(QString::fromUtf8(name)));
+    // The message is made only when it is needed: this runs for every
+    // number of a document.
+    if (!insideOpenTag_)
+        requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(QString::fromUtf8(name)));
     appendAttribute(name, integerToString(value));
 }
 
@@ -318,7 +322,8 @@ const char* VXXMLBuffer::asCString()
 
 const char* VXXMLBuffer::integerToString(int64_t value)
 {
-    std::snprintf(conversionBuffer_, sizeof conversionBuffer_, "%lld", static_cast<long long>(value));
+    const std::to_chars_result end = std::to_chars(conversionBuffer_, conversionBuffer_ + sizeof conversionBuffer_ - 1, value);
+    *end.ptr = '\0';
     return conversionBuffer_;
 }
 

@@ -43,8 +43,15 @@ bool VXXMLObjectBuilder::parserDidStartElementAttributes(VXXMLParser* parser, co
 bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
     if (auto builder = subObjectsBuilders_.value(name)) {
-        if (auto object = builder->makeObject(parser->context()))
-            subObjects_.insert(name, object);
+        if (auto object = builder->makeObject(parser->context())) {
+            // A repeated element replaces what the earlier one gave.
+            for (auto& [key, value] : subObjects_)
+                if (key == name) {
+                    value = std::move(object);
+                    return true;
+                }
+            subObjects_.emplace_back(name, std::move(object));
+        }
     }
     return true;
 }
@@ -58,9 +65,15 @@ bool VXXMLObjectBuilder::parserFoundCharacters(VXXMLParser*, const QString& char
     return true;
 }
 
-bool VXXMLObjectBuilder::containsValueForKey(const QString& key) const { return subObjects_.contains(key); }
+bool VXXMLObjectBuilder::containsValueForKey(const QString& key) const { return decodeObjectForKey(key) != nullptr; }
 
-pf::Object* VXXMLObjectBuilder::decodeObjectForKey(const QString& key) const { return subObjects_.value(key).get(); }
+pf::Object* VXXMLObjectBuilder::decodeObjectForKey(const QString& key) const
+{
+    for (const auto& [name, value] : subObjects_)
+        if (name == key)
+            return value.get();
+    return nullptr;
+}
 
 pf::Object* VXXMLObjectBuilder::decodeObjectForKeyDefaultObject(const QString& key, pf::Object* defaultObject) const
 {

@@ -14,6 +14,9 @@
 
 #include <QHash>
 
+#include <utility>
+#include <vector>
+
 // Builders by element name.
 using VXXMLBuilderMap = QHash<QString, pf::Ref<VXXMLObjectBuilding>>;
 
@@ -56,7 +59,10 @@ private:
     pf::Ref<pf::Dictionary> attributes_;
     const VXXMLClass* objectClass_;
     VXXMLBuilderMap subObjectsBuilders_;
-    QHash<QString, pf::Ref<pf::Object>> subObjects_;
+    // The objects of the child elements read, by element name. An object has
+    // a handful; a list searched in order beats a hash table made and freed
+    // for every object read.
+    std::vector<std::pair<QString, pf::Ref<pf::Object>>> subObjects_;
     QString string_;
     pf::Object* parserContext_ = nullptr;   // only while the class makes itself
 };

@@ -18,9 +18,22 @@ const QString kCellGridRect = QStringLiteral("grid-rect");
 const QString kCellContents = QStringLiteral("contents");
 const QString kCellAttributes = QStringLiteral("attributes");
 
-pf::Ref<pf::MutableDictionary> cellOverridesOrNone(const pf::Dictionary* overrides)
+// An immutable set is shared as it is; a mutable one is copied, so that
+// whoever gave it may change it after.
+pf::Ref<pf::Dictionary> cellOverridesOrNone(const pf::Dictionary* overrides)
 {
-    return overrides && !overrides->isEmpty() ? overrides->mutableCopy() : nullptr;
+    return overrides && !overrides->isEmpty() ? pf::dynamicCast<pf::Dictionary>(overrides->copy()) : nullptr;
+}
+
+// The set without the keys the test picks; none when nothing is left.
+template <class Drop>
+pf::Ref<pf::Dictionary> overridesWithout(const pf::Dictionary* overrides, Drop drop)
+{
+    auto kept = pf::MutableDictionary::create();
+    for (const auto& entry : *overrides)
+        if (!drop(entry))
+            kept->setObjectForKey(entry.value, entry.key);
+    return kept->isEmpty() ? nullptr : kept->moveToDictionary();
 }
 
 bool cellValuesEqual(const pf::Object* a, const pf::Object* b)
@@ -39,6 +52,20 @@ VXNewTableCell::VXNewTableCell(VXGridRect rect, const pf::AttributedString* cont
     updateFlags();
 }
 
+VXNewTableCell::VXNewTableCell(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents, const pf::Dictionary* overrides)
+    : gridRect_(rect), contents_(std::move(contents)), overrides_(cellOverridesOrNone(overrides))
+{
+    updateFlags();
+}
+
+pf::Ref<VXNewTableCell> VXNewTableCell::cellAdoptingContents(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents,
+                                                             const pf::Dictionary* overrides)
+{
+    if (!contents)
+        return pf::make<VXNewTableCell>(rect, nullptr, overrides, 0);
+    return pf::make<VXNewTableCell>(rect, std::move(contents), overrides);
+}
+
 pf::Ref<VXNewTableCell> VXNewTableCell::copyCell() const
 {
     return copyWithGridRect(gridRect_);
@@ -52,16 +79,21 @@ pf::Ref<VXNewTableCell> VXNewTableCell::copyWithGridRect(VXGridRect rect) const
 void VXNewTableCell::setOverrideForKey(const pf::Ref<pf::Object>& value, const QString& key)
 {
     if (value) {
-        if (!overrides_)
-            overrides_ = pf::MutableDictionary::create();
-        overrides_->setObjectForKey(value, key);
+        auto changed = overrides_ ? overrides_->mutableCopy() : pf::MutableDictionary::create();
+        changed->setObjectForKey(value, key);
+        overrides_ = changed->moveToDictionary();
         return;
     }
-    if (!overrides_)
+    if (!overrides_ || !overrides_->objectForKey(key))
         return;
-    overrides_->removeObjectForKey(key);
-    if (overrides_->isEmpty())
-        overrides_ = nullptr;
+    auto changed = overrides_->mutableCopy();
+    changed->removeObjectForKey(key);
+    overrides_ = changed->isEmpty() ? nullptr : changed->moveToDictionary();
+}
+
+void VXNewTableCell::setOverrides(const pf::Dictionary* overrides)
+{
+    overrides_ = cellOverridesOrNone(overrides);
 }
 
 void VXNewTableCell::clearOverridesWithTextOverrides(const QStringList& textKeys)
@@ -92,11 +124,11 @@ void VXNewTableCell::renderWithResolvedAttributes(const VXResolvedTableCellAttri
     if (!resolved)
         return;
     resolved->applyRenderingOnString(contents_.get());
-    overrides_ = resolved->attributes()->mutableCopy();
+    overrides_ = pf::dynamicCast<pf::Dictionary>(resolved->attributes()->copy());
 }
 
 void VXNewTableCell::renderWithResolvedAttributesSharedOverrides(const VXResolvedTableCellAttributes* resolved,
-                                                                 const pf::Ref<pf::MutableDictionary>& overrides)
+                                                                 const pf::Ref<pf::Dictionary>& overrides)
 {
     if (!resolved)
         return;
@@ -130,12 +162,9 @@ void VXNewTableCell::unrenderWithResolvedAttributesCellAttributes(const VXResolv
         overrides_ = nullptr;
         return;
     }
-    pf::Ref<pf::Array> keys = overrides_->allKeys();
-    for (const auto& key : *keys)
-        if (cellValuesEqual(overrides_->objectForKey(key), given->objectForKey(key)))
-            overrides_->removeObjectForKey(key.get());
-    if (overrides_->isEmpty())
-        overrides_ = nullptr;
+    overrides_ = overridesWithout(overrides_.get(), [&](const pf::Dictionary::Entry& entry) {
+        return cellValuesEqual(entry.value.get(), given->objectForKey(entry.key));
+    });
 }
 
 void VXNewTableCell::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
@@ -170,7 +199,29 @@ pf::Ref<VXXMLObjectBuilding> VXNewTableCell::cellAttributesXMLBuilder()
     return VXTableCellAttributeDefaults::cellAttributesXMLBuilder();
 }
 
+const pf::Object* VXCellAttributeSetPool::pooledFormOf(const pf::Dictionary* attributes)
+{
+    for (const Made& made : made_)
+        if (made.attributes.get() == attributes)
+            return made.pooled.get();
+    Made made{pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes)),
+              VXDocumentFormat::shared().pooledTableCellAttributes(attributes)};
+    if (made_.size() < kKept) {
+        made_.push_back(std::move(made));
+        return made_.back().pooled.get();
+    }
+    Made& slot = made_[next_];
+    next_ = (next_ + 1) % kKept;
+    slot = std::move(made);
+    return slot.pooled.get();
+}
+
 void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
+{
+    encodeWithVXXMLCoderSetPool(encoder, nullptr);
+}
+
+void VXNewTableCell::encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const
 {
     const VXDocumentFormat& format = VXDocumentFormat::shared();
     encoder->addAttributeIntValue(QStringLiteral("v"), 2);
@@ -180,7 +231,12 @@ void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
     encoder->startChildWithTag(kCellContents);
     format.encodeText(contents_.get(), encoder, VXStringCodingParagraphsAndLists);
     encoder->endChild();
-    if (overrides_)
+    if (!overrides_)
+        return;
+    if (pool)
+        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides_.get()),
+                                                           VXTableCellAttributesPooledTag, kCellAttributes);
+    else
         encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides_.get()).get(),
                                                            VXTableCellAttributesPooledTag, kCellAttributes);
 }
@@ -188,9 +244,13 @@ void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 pf::Ref<pf::Object> VXNewTableCell::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
     const VXGridRect rect = VXGridRectFromDictionary(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
-    auto* contents = pf::as<pf::AttributedString>(decoder->decodeObjectForKey(kCellContents));
+    pf::Object* contents = decoder->decodeObjectForKey(kCellContents);
     auto* overrides = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
-    return pf::make<VXNewTableCell>(rect, contents, overrides, 0);
+    // The text reader made the text for this cell alone: the cell takes it
+    // rather than a copy.
+    if (auto* read = pf::as<pf::MutableAttributedString>(contents))
+        return cellAdoptingContents(rect, pf::Ref<pf::MutableAttributedString>(read), overrides);
+    return pf::make<VXNewTableCell>(rect, pf::as<pf::AttributedString>(contents), overrides, 0);
 }
 
 const VXXMLClass* VXNewTableCell::xmlClass()

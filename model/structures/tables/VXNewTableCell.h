@@ -20,15 +20,39 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class VXResolvedTableCellAttributes;
 class VXStyleSet;
+
+// The pooled forms of the attribute sets of the cells of one table being
+// written. The rendered cells of a table share a few sets, one per kind of
+// position; each of those is made into its pooled form once, not once per
+// cell. Lives for the writing of one table, which changes no set meanwhile.
+class VXCellAttributeSetPool {
+public:
+    const pf::Object* pooledFormOf(const pf::Dictionary* attributes);
+
+private:
+    // Cells with overrides of their own have sets no other cell shares: the
+    // pool keeps the last few sets only, so those pass through it.
+    static constexpr size_t kKept = 16;
+    struct Made {
+        pf::Ref<pf::Dictionary> attributes;   // held, so its address names it
+        pf::Ref<pf::Object> pooled;
+    };
+    std::vector<Made> made_;
+    size_t next_ = 0;
+};
 
 class VXNewTableCell : public pf::Object, public VXTableCellInterface, public VXDeepEquality, public VXXMLCoding {
 public:
     // Keeps a mutable copy of the contents, and the overrides only when they
-    // have entries.
+    // have entries (an immutable set, shared as it is).
     VXNewTableCell(VXGridRect rect, const pf::AttributedString* contents, const pf::Dictionary* overrides,
                    uint8_t inverseOuterPadding);
+    // Takes the text as its own, not a copy.
+    VXNewTableCell(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents, const pf::Dictionary* overrides);
     static pf::Ref<VXNewTableCell> initWithGridRectContentsOverridesInverseOuterPadding(VXGridRect rect,
                                                                                        const pf::AttributedString* contents,
                                                                                        const pf::Dictionary* overrides,
@@ -49,8 +73,10 @@ public:
     VXGridRect gridRect() const { return gridRect_; }
     void applyGridRect(VXGridRect rect) { gridRect_ = rect; }
     pf::MutableAttributedString* contents() const override { return contents_.get(); }
-    // None when the cell overrides nothing.
-    pf::MutableDictionary* overrides() const { return overrides_.get(); }
+    // None when the cell overrides nothing. Immutable: cells read from a
+    // file or rendered for writing share one set per kind of position, and
+    // each change makes the cell a set of its own.
+    pf::Dictionary* overrides() const { return overrides_.get(); }
     // Four 2-bit fields (top, bottom, leading, trailing from bit 0): whether
     // the neighbour across that side overrides its outer padding towards
     // this cell, 1 to zero, 2 to something else. Derived, never written.
@@ -60,6 +86,9 @@ public:
 
     // None removes the override; an emptied set becomes none.
     void setOverrideForKey(const pf::Ref<pf::Object>& value, const QString& key);
+    // The whole set at once: an immutable set is shared as it is, a mutable
+    // one copied; none or an empty set leave none.
+    void setOverrides(const pf::Dictionary* overrides);
     // Drops every override, then each given text attribute from the text.
     void clearOverridesWithTextOverrides(const QStringList& textKeys);
     // Whether the text holds a formula; true when that changed.
@@ -73,7 +102,7 @@ public:
     void renderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
     // The same with the full resolved set given, taken as it is (not copied).
     void renderWithResolvedAttributesSharedOverrides(const VXResolvedTableCellAttributes* resolved,
-                                                     const pf::Ref<pf::MutableDictionary>& overrides);
+                                                     const pf::Ref<pf::Dictionary>& overrides);
     // Drops from text and overrides what equals what the style gives.
     void unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
     // The same, the overrides compared with the given cell attributes.
@@ -93,6 +122,11 @@ public:
     // The element holds "v" = 2, "grid-rect", "contents" and, with
     // overrides, "attributes": the pooled cell attribute set.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
+    // The same, taking the pooled set from the table's pool.
+    void encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const;
+    // A cell that takes the text read for it as its own (no copy).
+    static pf::Ref<VXNewTableCell> cellAdoptingContents(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents,
+                                                        const pf::Dictionary* overrides);
     static pf::Ref<pf::Object> initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary* attributes);
     static const VXXMLClass* xmlClass();
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
@@ -100,7 +134,7 @@ public:
 private:
     VXGridRect gridRect_;
     pf::Ref<pf::MutableAttributedString> contents_;
-    pf::Ref<pf::MutableDictionary> overrides_;
+    pf::Ref<pf::Dictionary> overrides_;
     uint8_t inverseOuterPadding_ = 0;
     bool containsFormulas_ = false;
 };

@@ -33,7 +33,7 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
-    entry.renderedOverrides = entry.attributes->mutableCopy();
+    entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
     return entries_.emplace(key, std::move(entry)).first->second;
 }
 

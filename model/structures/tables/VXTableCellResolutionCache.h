@@ -28,9 +28,9 @@ public:
     struct Entry {
         pf::Ref<VXResolvedTableCellAttributes> resolved;
         pf::Ref<pf::Dictionary> attributes;   // resolved->attributes()
-        // A copy of the attributes that rendered copies of cells without
-        // overrides share as theirs (they are written, never changed).
-        pf::Ref<pf::MutableDictionary> renderedOverrides;
+        // The attributes, immutable, that rendered copies of cells without
+        // overrides share as theirs.
+        pf::Ref<pf::Dictionary> renderedOverrides;
     };
     // The style-only resolution of a cell of that record with those hints,
     // made on first request.

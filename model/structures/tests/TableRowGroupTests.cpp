@@ -167,6 +167,26 @@ TEST_F(TableStyleTest, OverridesComeAndGo)
     EXPECT_EQ(cell->contents()->attributeAtIndex(QStringLiteral("bold"), 0, nullptr), nullptr);
     EXPECT_NE(cell->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
 
+    // Cells made with one immutable set share it; a change gives the changed
+    // cell a set of its own and leaves the others as they were. A mutable set
+    // is copied, so changing it later changes no cell.
+    auto shared = pf::Dictionary::withStringKeys({{QStringLiteral("inner_padding"), pf::num(3)}});
+    auto first = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), cellText("a").get(), shared.get());
+    auto second = VXNewTableCell::initWithGridRectContentsOverrides(rect(1, 0, 1, 1), cellText("b").get(), shared.get());
+    EXPECT_EQ(first->overrides(), second->overrides());
+    first->setOverrideForKey(pf::num(5), QStringLiteral("inner_padding"));
+    first->setOverrideForKey(pf::num(1), QStringLiteral("outer-padding-top"));
+    EXPECT_TRUE(second->overrides()->isEqual(shared.get()));
+    EXPECT_EQ(pf::integerValue(first->overrides()->objectForKey(QStringLiteral("inner_padding"))), 5);
+    second->setOverrideForKey(nullptr, QStringLiteral("inner_padding"));
+    EXPECT_EQ(second->overrides(), nullptr);
+    EXPECT_EQ(shared->count(), 1u);
+    auto changing = pf::MutableDictionary::create();
+    changing->setObjectForKey(pf::num(3), QStringLiteral("inner_padding"));
+    auto own = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), cellText("c").get(), changing.get());
+    changing->setObjectForKey(pf::num(9), QStringLiteral("inner_padding"));
+    EXPECT_EQ(pf::integerValue(own->overrides()->objectForKey(QStringLiteral("inner_padding"))), 3);
+
     // A cell keeps its own copy of the text it was made with.
     auto source = pf::MutableAttributedString::create(QStringLiteral("z") + eotString());
     cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), source.get(), nullptr);

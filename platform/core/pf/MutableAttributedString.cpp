@@ -70,6 +70,15 @@ void MutableAttributedString::appendAttributedString(const AttributedString* s)
     replaceCharactersInRangeWithAttributedString(makeRange(length(), 0), s);
 }
 
+void MutableAttributedString::appendStringWithAttributes(const QString& s, const Ref<Dictionary>& attributes)
+{
+    if (s.isEmpty())
+        return;
+    const uint64_t end = length();
+    text_.replace(end, 0, s);
+    runs_.replace(end, 0, {{static_cast<uint64_t>(s.size()), frozen(attributes.get())}});
+}
+
 void MutableAttributedString::deleteCharactersInRange(Range r)
 {
     checkRange("deleteCharactersInRange", r);

@@ -19,6 +19,10 @@ public:
     void replaceCharactersInRangeWithAttributedString(Range r, const AttributedString* s);
     void insertAttributedStringAtIndex(const AttributedString* s, uint64_t index);
     void appendAttributedString(const AttributedString* s);
+    // Appends `s` with `attributes` (none: no attributes), as appending an
+    // attributed string of the two would, without making one: readers append
+    // text piece by piece.
+    void appendStringWithAttributes(const QString& s, const Ref<Dictionary>& attributes);
     void deleteCharactersInRange(Range r);
 
     // Replaces the attributes over `r` (none: no attributes).
