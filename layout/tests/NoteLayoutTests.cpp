@@ -1,7 +1,7 @@
 // A note's rendered text, its two kept layouts, what an edit of the note
 // leaves of them, and the note's divider.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "layout/notes/VXNoteChunkRecords.h"
 #include "layout/notes/VXNoteLineCache.h"

@@ -4,7 +4,7 @@
 // its space before (less the space after of the line above) when it is not
 // first in the column: the heights below are worked out by hand from that.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
