@@ -1,9 +1,11 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
+#include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
+#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLayoutLine.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
@@ -131,6 +133,42 @@ void VXPlannedNoteFrame::performPostRenderingPassWithXrefMapCitationMapStoryPoin
         citationMap->exitNote();
     if (storyPointMap)
         storyPointMap->exitNote();
+}
+
+pf::Ref<VXNoteFrame> VXPlannedNoteFrame::makeNoteFramePreviousSpaceAfterColumnWidth(VXDivider* divider,
+                                                                                 double previousSpaceAfter,
+                                                                                 double columnWidth)
+{
+    auto lines = pf::MutableArray::create();
+    uint64_t offset = 0;
+    double spaceAbove = previousSpaceAfter;
+    for (uint64_t i = 0; i < chunks_->count(); ++i) {
+        VXLineChunk* chunk = chunkAtIndex(i);
+        if (!chunk)
+            continue;
+        const uint64_t length = chunk->setLogicalOffset(offset);
+        // The heights set here are those the cluster stacks the lines by.
+        if (i == 0 && divider)
+            chunk->calcAndSetChunkHeightDividerPreviousSpaceAfter(true, divider, 0);
+        else
+            chunk->calcAndSetChunkHeightDividerPreviousSpaceAfter(false, nullptr, spaceAbove);
+        chunk->addChunkLinesToArray(lines.get());
+        spaceAbove = chunk->spaceAfter();
+        offset += length;
+    }
+    std::vector<pf::Ref<VXStrike>> strikes;
+    for (const pf::Ref<pf::Object>& line : *lines)
+        if (auto* strike = dynamic_cast<VXStrike*>(line.get()))
+            strikes.emplace_back(strike);
+    pf::Ref<VXVerticalStrikeCluster> cluster =
+        VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(std::move(strikes), pf::Range{logicalOffset_, offset});
+    cluster->layout();
+    const double height = cluster->advance().height;
+    const uint8_t flags = (chunkFeatureFlagUnion_ & 0x20000) ? VXStrikeBoxMayContainAnnotations : 0;
+    pf::Ref<VXNoteFrame> frame =
+        VXNoteFrame::initWithBoxStrikesFlags(pf::Rect{{0, 0}, {columnWidth, height}}, cluster, flags);
+    frame->setNoteIsFirstFrame(note_, isFirstFrameInNote_);
+    return frame;
 }
 
 uint64_t VXPlannedNoteFrame::countLines() const

@@ -11,7 +11,9 @@
 #include <vector>
 
 class VXCitationMap;
+class VXDivider;
 class VXLineChunk;
+class VXNoteFrame;
 class VXNote;
 class VXStoryPointMap;
 class VXXRefMap;
@@ -40,6 +42,12 @@ public:
     double addedHeightOfChunkAtIndex(uint64_t index) const { return chunkHeights_[index]; }
     // The frame's end in the note's own text.
     uint64_t adjustedLogicalEnd() const;
+
+    // The frame as drawn: its lines stacked in a box of the column's width.
+    // The divider, when given, stands above the first line; otherwise the
+    // first line's space before collapses against previousSpaceAfter.
+    pf::Ref<VXNoteFrame> makeNoteFramePreviousSpaceAfterColumnWidth(VXDivider* divider, double previousSpaceAfter,
+                                                                  double columnWidth);
 
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,
                                                                      VXStoryPointMap* storyPointMap);

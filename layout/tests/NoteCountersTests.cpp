@@ -1,7 +1,7 @@
 // Numbering notes per stream through a flow, and the lists of notes and
 // note chunks waiting for their place.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/notes/VXEndnoteArray.h"

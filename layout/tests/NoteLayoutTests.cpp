@@ -1,14 +1,17 @@
 // A note's rendered text, its two kept layouts, what an edit of the note
 // leaves of them, and the note's divider.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "layout/notes/VXNoteChunkRecords.h"
 #include "layout/notes/VXNoteLineCache.h"
 #include "layout/notes/VXNoteStreamDivider.h"
+#include "layout/notes/VXNoteFrame.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/testing/LineSettingTestSupport.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +238,13 @@ TEST_F(NoteLayoutTest, theNextLayoutAfterAnEditTakesTheUntouchedLinesAgain)
 // The note's own text set in DejaVu Sans 12 pt by the single-frame engine.
 class RealNoteLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { linetest::startUp(); }
+    // Symbols are drawn by the strikes' glypher maker, as the programs install it.
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
     void SetUp() override { VXNoteLayoutImp::setChunkLayouter(nullptr); }
 
     pf::Ref<VXNoteLayoutImp> noteWithText(VXNoteStream* stream, const QString& text)
@@ -286,6 +295,54 @@ TEST_F(RealNoteLayoutTest, aNoteIsSetInLinesThatCoverItsRenderedTextAndAreKeptUn
     other->generateChunksForIndexFrameWidth(1, 60, nullptr, nullptr, nullptr, &otherAfter, nullptr, nullptr, false,
                                             false);
     EXPECT_GT(otherAfter, otherTotal);
+}
+
+TEST_F(RealNoteLayoutTest, aNoteSplitInTwoFramesSpeaksInOffsetsOfItsOwnText)
+{
+    pf::Ref<VXNoteStream> stream = noteStream("F", 0, 0, 2);   // symbol and a space: prefix 2
+    pf::Ref<VXNoteLayoutImp> note = noteWithText(stream.get(), QStringLiteral("mmmm mmmm mmmm mmmm\x03"));
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                               nullptr, false, false);
+    ASSERT_GE(chunks->count(), 3u);
+    pf::Ref<VXPlannedNoteFrame> first = VXPlannedNoteFrame::initWithNote(note.get(), 0, true, false, 0);
+    auto* firstChunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0));
+    first->addChunkChunkHeightChunkFlags(pf::Ref<pf::Object>(chunks->objectAtIndex(0)), firstChunk->chunkHeight(), 0);
+    const uint64_t split = firstChunk->logicalLength();
+    pf::Ref<VXPlannedNoteFrame> second = VXPlannedNoteFrame::initWithNote(note.get(), 0, false, false, split);
+    uint64_t rest = 0;
+    for (uint64_t i = 1; i < chunks->count(); ++i) {
+        auto* chunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(i));
+        rest += chunk->logicalLength();
+        second->addChunkChunkHeightChunkFlags(pf::Ref<pf::Object>(chunks->objectAtIndex(i)), chunk->chunkHeight(), 0);
+    }
+    pf::Ref<VXNoteFrame> top = first->makeNoteFramePreviousSpaceAfterColumnWidth(nullptr, 0, 60);
+    pf::Ref<VXNoteFrame> below = second->makeNoteFramePreviousSpaceAfterColumnWidth(nullptr, 0, 60);
+    EXPECT_EQ(top->logicalOffset(), 0u);
+    EXPECT_EQ(top->logicalLength(), split - 2);
+    EXPECT_EQ(below->logicalOffset(), split - 2);
+    EXPECT_EQ(below->logicalLength(), rest);
+    EXPECT_EQ(top->containerOffsetCorrection(), 2);
+    EXPECT_EQ(below->containerOffsetCorrection(), 0);
+    EXPECT_EQ(top->box().size.width, 60);
+    EXPECT_DOUBLE_EQ(top->box().size.height, firstChunk->chunkHeight());
+
+    // Only the first frame shows the symbol; a click on it is inside it and
+    // lands before the note's first character.
+    const pf::Rect symbol = top->getSymbolRect();
+    EXPECT_GT(symbol.size.width, 0);
+    EXPECT_EQ(below->getSymbolRect().size.width, 0);
+    const pf::Point onSymbol{symbol.origin.x + 1, symbol.origin.y + symbol.size.height / 2};
+    EXPECT_TRUE(top->clickIsInsideSymbol(onSymbol));
+    const VXCharacterEdge hit = top->hitTestContainerAdjustForClick(onSymbol, true);
+    EXPECT_EQ(hit.offset, 0u);
+    EXPECT_TRUE(hit.leadingEdge);
+    const VXTextLocationEdge deep = top->deepHitTestContainerMostDeepContainer(onSymbol, nullptr);
+    EXPECT_EQ(deep.location.rootOffset, 0u);
+    EXPECT_TRUE(deep.leadingEdge);
+    // Further right on the first line is text of the note.
+    const pf::Point inText{50, symbol.origin.y + symbol.size.height / 2};
+    EXPECT_FALSE(top->clickIsInsideSymbol(inText));
+    EXPECT_GT(top->hitTestContainerAdjustForClick(inText, true).offset, 0u);
 }
 
 TEST(VXNoteLineCache, linesAreFoundInAnyOrderAndGapsAnswerNone)

@@ -9,7 +9,7 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/notes/VXNoteStreamDivider.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/model/VXDocumentDictionaryKeys.h"

@@ -4,8 +4,9 @@
 // its space before (less the space after of the line above) when it is not
 // first in the column: the heights below are worked out by hand from that.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
+#include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 
@@ -466,6 +467,18 @@ TEST(VXPlannedNoteFrame, aTableEndingInAFrameFillsWholePitchesAndTheEndIsCounted
     pf::Ref<VXPlannedNoteFrame> continuation = VXPlannedNoteFrame::initWithNote(note.get(), 0, false, false, 12);
     continuation->addChunkChunkHeightChunkFlags(exactLine({.length = 5}), 10, 0);
     EXPECT_EQ(continuation->adjustedLogicalEnd(), 15u);
+
+    // Drawn: a continuation collapses its space before against the frame
+    // above (10 + (5 − 3) + 1); the first frame of an area stands below its
+    // divider (10 + 1 + 8).
+    pf::Ref<VXPlannedNoteFrame> drawn = VXPlannedNoteFrame::initWithNote(note.get(), 0, false, false, 0);
+    drawn->addChunkChunkHeightChunkFlags(exactLine({.length = 3, .spaceBefore = 5, .spaceAfter = 1}), 0, 0);
+    EXPECT_EQ(drawn->makeNoteFramePreviousSpaceAfterColumnWidth(nullptr, 3, 150)->box().size.height, 13);
+    pf::Ref<VXDivider> divider = VXDivider::initWithHeight(8, true, 2, 0, 1, nullptr, 0, 50);
+    pf::Ref<VXNoteFrame> underDivider = drawn->makeNoteFramePreviousSpaceAfterColumnWidth(divider.get(), 3, 150);
+    EXPECT_EQ(underDivider->box().size, (pf::Size{150, 19}));
+    EXPECT_EQ(underDivider->note(), note.get());
+    EXPECT_FALSE(underDivider->isFirstFrame());
 }
 
 } // namespace

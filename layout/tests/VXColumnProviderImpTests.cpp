@@ -4,8 +4,8 @@
 // of their own, and flachtas begun again when keep rules empty them. Pages
 // are A4 with margins of 72 points (content 451 × 698).
 
-#include "layout/tests/NoteLayoutTestSupport.h"
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 
 #include "layout/pages/VXColumnProviderImp.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"

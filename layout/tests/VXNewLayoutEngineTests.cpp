@@ -5,9 +5,9 @@
 // letter ended by a line separator (the last by the paragraph's end), so a
 // paragraph's line count is what the case says.
 
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
-#include "layout/tests/NoteLayoutTestSupport.h"
 
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"

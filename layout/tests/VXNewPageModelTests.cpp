@@ -2,7 +2,7 @@
 // and pages too small for their margins, and its header and footer set from
 // their text: heights count lines at an exact pitch of 17 points.
 
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"

@@ -4,7 +4,7 @@
 // ranges moved or dropped by edits, and the private copies that an edited
 // header or a dragged floating element get.
 
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 
 #include "layout/engine/VXPlannedFloatingElement.h"
 #include "layout/pages/VXPageProvider.h"

@@ -4,8 +4,8 @@
 // its header, footer and bands. Lines are set in exact spacing, so a line is
 // as high as its pitch.
 
-#include "layout/tests/NoteLayoutTestSupport.h"
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/notes/VXPlannedNoteFrame.h"

@@ -379,6 +379,41 @@ void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
     cairo_tag_end(cr_, CAIRO_TAG_DEST);
 }
 
+void GraphicsContext::setPDFURLLink(const QString& url, const Rect& rect)
+{
+    if (!isPDF() || url.isEmpty())
+        return;
+    // The link's area is given in device space: the bounds of the corners.
+    double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
+    double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
+    for (int i = 0; i < 4; ++i)
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+    const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const double top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+    QString quoted = url;
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    const QByteArray attributes = QStringLiteral("uri='%1' rect=[%2 %3 %4 %5]")
+                                      .arg(quoted)
+                                      .arg(left, 0, 'f', 3)
+                                      .arg(top, 0, 'f', 3)
+                                      .arg(right - left, 0, 'f', 3)
+                                      .arg(bottom - top, 0, 'f', 3)
+                                      .toUtf8();
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (!hasStructureTree_) {
+        // Cairo gives a link annotation a place in the structure tree but
+        // writes the tree only when it holds some other element; without one
+        // the file refers to an object it never wrote.
+        cairo_tag_begin(cr_, "Document", "");
+        cairo_tag_end(cr_, "Document");
+        hasStructureTree_ = true;
+    }
+    cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.constData());
+    cairo_tag_end(cr_, CAIRO_TAG_LINK);
+    cairo_restore(cr_);
+}
+
 Size GraphicsContext::deviceScale() const
 {
     double xx = 1, xy = 0, yx = 0, yy = 1;

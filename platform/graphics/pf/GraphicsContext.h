@@ -126,6 +126,8 @@ public:
     // A named PDF destination at the top left of the rectangle (PDF only;
     // images ignore it).
     void setPDFDestination(const QString& name, const Rect& rect);
+    // A link to a web address over the rectangle (PDF only; images ignore it).
+    void setPDFURLLink(const QString& url, const Rect& rect);
     bool isPDF() const;
     // How many device pixels one unit of the current space covers, along x
     // and along y (both positive; a flipped axis counts as its size).
@@ -164,6 +166,7 @@ private:
     cairo_t* cr_;
     double height_;
     bool finished_ = false;
+    bool hasStructureTree_ = false;
     double fill_[4] = {0, 0, 0, 1};
     double alpha_ = 1;
     std::vector<double> layerAlphas_;

@@ -12,7 +12,7 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
-#include "layout/tests/NoteLayoutTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
 #include "model/attributes/colors/VXColor.h"
 

@@ -16,7 +16,7 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "layout/tests/PageModelTestSupport.h"
+#include "layout/testing/PageModelTestSupport.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/objects/VXFloatingElement.h"

@@ -2,6 +2,7 @@
 
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -40,6 +41,13 @@ pf::Ref<VXInlineStrikeContainer> makeCitation(const ContainerRequest& r)
         pf::Ref<VXExternalCitation>(dynamic_cast<VXExternalCitation*>(r.dict->objectForKey(QStringLiteral("citation")))));
 }
 
+pf::Ref<VXInlineStrikeContainer> makeHyperlink(const ContainerRequest& r)
+{
+    return VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        pf::Ref<VXHyperlink>(dynamic_cast<VXHyperlink*>(r.dict->objectForKey(QStringLiteral("hyperlink")))));
+}
+
 pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
 {
     auto* title = dynamic_cast<pf::Value*>(r.dict->objectForKey(QStringLiteral("title-range")));
@@ -62,7 +70,7 @@ struct ContainerKind {
 // In the order the keys are looked for.
 const ContainerKind kContainerKinds[] = {
     {"citation", VXGGCitationCharacter, makeCitation},
-    {"hyperlink", VXGGHyperlinkCharacter, nullptr},
+    {"hyperlink", VXGGHyperlinkCharacter, makeHyperlink},
     {"livelocator", 0xF705, nullptr},
     {"tableformula", 0xF706, nullptr},
     {"storypoint", VXGGStoryPointCharacter, nullptr},

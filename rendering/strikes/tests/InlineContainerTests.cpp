@@ -110,9 +110,9 @@ TEST(InlineContainers, ElementGlyphsBecomeOnePlaceholderPerLine)
     EXPECT_FALSE(second->getSelectionRectsForRange(pf::makeRange(0, 2), true, false));
 
     // Runs of an element this library draws no container for keep their glyphs.
-    ContainerGlyphs link(piecesOf(font.get(), {{dictOf({{"hyperlink", pf::String::make("h")}}), 0, 0, 3}}));
-    GG_BuildInlineContainers(link.get(), 0);
-    EXPECT_EQ(link->count, 3u);
+    ContainerGlyphs reference(piecesOf(font.get(), {{dictOf({{"reference", pf::String::make("r")}}), 0, 0, 3}}));
+    GG_BuildInlineContainers(reference.get(), 0);
+    EXPECT_EQ(reference->count, 3u);
 }
 
 // An autotitle of ten characters, 10 wide each, shown whole on one line.

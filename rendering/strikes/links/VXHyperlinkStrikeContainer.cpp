@@ -1,0 +1,161 @@
+#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+
+#include "rendering/strikes/colours/VXRenderingColors.h"
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "pf/AttributedString.h"
+
+#include <QUrl>
+
+namespace {
+
+// Option bit under which the owner draws behind and over the text.
+constexpr uint32_t kOwnerMarkup = 0x2;
+
+// Only an address a browser could open becomes a link; a string with
+// spaces or a bad scheme is refused rather than written half-escaped.
+bool isLinkableAddress(const QString& urlString)
+{
+    if (urlString.trimmed().isEmpty())
+        return false;
+    const QUrl url(urlString, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+} // namespace
+
+VXHyperlinkStrikeContainer::VXHyperlinkStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                       int16_t paragraphLevel)
+    : VXInlineStrikeContainer(glyphs, paragraphLevel, offsetInModel)
+{
+}
+
+pf::Ref<VXHyperlinkStrikeContainer> VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
+    VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, pf::Ref<VXHyperlink> hyperlink)
+{
+    auto container = pf::make<VXHyperlinkStrikeContainer>(glyphs, offsetInModel, paragraphLevel);
+    container->hyperlink_ = std::move(hyperlink);
+    return container;
+}
+
+VXCharacterEdge VXHyperlinkStrikeContainer::hitTestContainerPoint(pf::Point point, bool adjustForClick)
+{
+    if (!strike())
+        return VXCharacterEdgeMake(lineStartOffset(), true);
+    strike()->translateTo(0, 0);
+    VXCharacterEdge edge = strike()->hitTestStrike(point, adjustForClick);
+    edge.offset += lineStartOffset();
+    return edge;
+}
+
+std::optional<std::vector<pf::Rect>> VXHyperlinkStrikeContainer::getSelectionRectsForRange(pf::Range range,
+                                                                                          bool leadingEdge,
+                                                                                          bool unifyHeight)
+{
+    if (!strike())
+        return std::nullopt;
+    const pf::Range logical = containerLogicalRange();
+    if (range.length != 0) {
+        range = pf::intersectionRange(range, logical);
+        if (range.length == 0)
+            return std::nullopt;
+    } else if (!pf::locationInRange(range.location, logical)) {
+        return std::nullopt;
+    }
+    range.location -= lineStartOffset();
+    strike()->translateTo(0, 0);
+    return strike()->getSelectionRegion(range, leadingEdge, unifyHeight);
+}
+
+VXStrike* VXHyperlinkStrikeContainer::strikeAtOffset(uint64_t offset)
+{
+    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
+        return nullptr;
+    return strike()->strikeAtOffset(offset - lineStartOffset());
+}
+
+VXLineStrike* VXHyperlinkStrikeContainer::lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection,
+                                                             int64_t* lengthCorrection)
+{
+    if (offsetCorrection)
+        *offsetCorrection = 0;
+    if (lengthCorrection)
+        *lengthCorrection = 0;
+    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
+        return nullptr;
+    return strike();
+}
+
+pf::Rect VXHyperlinkStrikeContainer::lineRectAt(pf::Point bottomLeft)
+{
+    return {bottomLeft, strike()->advance()};
+}
+
+void VXHyperlinkStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
+                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
+                                            int32_t renderOptions, VXRenderingDelegate* delegate)
+{
+    VXLineStrike* inner = strike();
+    if (!context || !inner)
+        return;
+    const uint32_t options = uint32_t(renderOptions);
+    context->saveGState();
+    context->translate(atPoint.x, atPoint.y - inner->baseline());
+    inner->translateTo(0, 0);
+    const pf::Rect line = lineRectAt({0, 0});
+    if (options & VXRenderOptionStrikeMarkup) {
+        // Link frames are a help for editing on screen; an export never shows them.
+        if ((options & VXRenderOptionOnScreen) && delegate && (delegate->documentViewOptions() & VXShowHyperlinkFrames)) {
+            VXFColorSetFillIn(context, VXFColor_HyperlinkBackgroundColor(options));
+            context->fillRect(line);
+        }
+        inner->drawStrikeBackground(context, line, options, delegate);
+    }
+    if ((options & kOwnerMarkup) && delegate)
+        delegate->drawBackgroundForObjectContextRenderOptions(this, context, options);
+    inner->drawStrike(context, line, options, delegate);
+    if ((options & kOwnerMarkup) && delegate)
+        delegate->drawForegroundForObjectContextRenderOptions(this, context, options);
+    context->restoreGState();
+}
+
+void VXHyperlinkStrikeContainer::renderInRect(pf::Rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                                              VXRenderingDelegate* delegate)
+{
+    if (!strike())
+        return;
+    drawGlyphs(nullptr, 0, {0, strike()->baseline()}, context, false, 1, 0, 0, 0, int32_t(renderOptions), delegate);
+}
+
+void VXHyperlinkStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                     VXRenderingDelegate* delegate)
+{
+    if (!zones || !strike())
+        return;
+    const pf::Point bottomLeft{viewTranslation.x, viewTranslation.y - strike()->baseline()};
+    const pf::Rect zone = lineRectAt(bottomLeft);
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(VXCursorPointingHand, zone));
+    if (delegate)
+        delegate->addViewFeatureZonesForObjectViewTranslation(zones, this, bottomLeft);
+    zones->addObject(VXTooltipRect::tooltipRectWithRectTooltipOwner(zone, this));
+}
+
+void VXHyperlinkStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
+                                                         VXRenderingDelegate*)
+{
+    if (!context || !strike() || !hyperlink_)
+        return;
+    const QString address = hyperlink_->urlString();
+    if (!isLinkableAddress(address)) {
+        const QString shown = hyperlink_->displayText() ? hyperlink_->displayText()->string() : QString();
+        VXLog_imp(1, "VXHyperlinkStrikeContainer setupPDFAnchorsAndLinks: no link for \"%s\", its address \"%s\" "
+                     "is not a valid URL",
+                  shown, address);
+        return;
+    }
+    context->setPDFURLLink(address, lineRectAt({translation.x, translation.y - strike()->baseline()}));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The display text of a hyperlink standing in a line: drawn with a pale
+// background when the view shows link frames, with a pointing hand and the
+// address as tooltip on screen, and a link to the address in a PDF. Its
+// offsets are those of the display text, so it can be selected and
+// hit-tested like any text of its own.
+
+#include "rendering/strikes/containers/VXInlineStrikeContainer.h"
+
+#include "model/structures/objects/VXHyperlink.h"
+
+#include "pf/Array.h"
+
+class VXStrikeContainerDrawingAttachment;
+
+// The document view option that shows hyperlink frames.
+inline constexpr uint32_t VXShowHyperlinkFrames = 0x800000;
+
+class VXHyperlinkStrikeContainer : public VXInlineStrikeContainer {
+public:
+    // Takes the glyph array over.
+    static pf::Ref<VXHyperlinkStrikeContainer> initWithGlyphArrayNoCopy(VXGlyphGenerator* glyphs,
+                                                                        uint64_t offsetInModel, int16_t paragraphLevel,
+                                                                        pf::Ref<VXHyperlink> hyperlink);
+    VXHyperlink* hyperlink() const { return hyperlink_.get(); }
+    // Not owned.
+    void setDrawingAttchment(VXStrikeContainerDrawingAttachment* attachment) { attachment_ = attachment; }
+    VXStrikeContainerDrawingAttachment* drawingAttachment() const { return attachment_; }
+
+    uint64_t containerLogicalOffset() override { return lineStartOffset(); }
+    uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
+    using VXInlineStrikeContainer::hitTestContainerPoint;
+    VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick) override;
+    std::optional<std::vector<pf::Rect>> getSelectionRectsForRange(pf::Range range, bool leadingEdge,
+                                                                   bool unifyHeight) override;
+    pf::Rect refreshRectForRange(pf::Range) const { return {}; }
+    pf::Point getOrigin() const { return {}; }
+    VXStrike* strikeAtOffset(uint64_t offset);
+    VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection);
+    pf::Object* wrappableInlineForOffset(uint64_t) const { return nullptr; }
+
+    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
+                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    // Draws the text with its line's bottom-left at the context's origin.
+    void renderInRect(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                      VXRenderingDelegate* delegate);
+    // The translation is the glyph's baseline point in the view.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate);
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
+    QString toolTipText() const { return hyperlink_ ? hyperlink_->urlString() : QString(); }
+
+    const char* className() const override { return "VXHyperlinkStrikeContainer"; }
+
+    VXHyperlinkStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel);
+
+private:
+    // The line's rectangle with its bottom-left at the point.
+    pf::Rect lineRectAt(pf::Point bottomLeft);
+
+    pf::Ref<VXHyperlink> hyperlink_;
+    VXStrikeContainerDrawingAttachment* attachment_ = nullptr;
+};
