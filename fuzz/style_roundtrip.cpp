@@ -57,8 +57,13 @@ void roundTripStyleSet(const QByteArray& bytes)
     QByteArray previous;
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(current->styleSetFileWrapper().get());
-        if (save == 2 && saved != previous)
-            std::abort();
+        // The third save must equal the second; being the same bytes, it
+        // reads as the second did.
+        if (save == 2) {
+            if (saved != previous)
+                std::abort();
+            break;
+        }
         current = VXStyleSet::styleSetWithFileWrapper(packageWithMain(saved).get(), nullptr);
         if (!current)
             std::abort();
@@ -93,8 +98,13 @@ void roundTripArchive(const QByteArray& bytes)
     QByteArray previous;
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(current.get(), false).get());
-        if (save == 2 && saved != previous)
-            std::abort();
+        // The third save must equal the second; being the same bytes, it
+        // reads as the second did.
+        if (save == 2) {
+            if (saved != previous)
+                std::abort();
+            break;
+        }
         current = format.unarchivedRootObject(packageWithMain(saved).get(), rootBuilder(), nullptr, &delta, false, nullptr);
         if (!current)
             std::abort();
