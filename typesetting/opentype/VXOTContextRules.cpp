@@ -284,9 +284,14 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
     std::vector<Record> records(count);
     for (size_t k = 0; k < count; ++k)
         records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    // Records that compare equal are the same record, so an unstable sort
+    // gives the same order; fonts store them in order already, and a nested
+    // rule of hundreds of records is sorted at every application.
+    const auto before = [](const Record& a, const Record& b) {
         return a.sequenceIndex != b.sequenceIndex ? a.sequenceIndex < b.sequenceIndex : a.lookupIndex < b.lookupIndex;
-    });
+    };
+    if (!std::is_sorted(records.begin(), records.end(), before))
+        std::sort(records.begin(), records.end(), before);
 
     VXOTApplyContext nested = ctx;
     nested.depth = ctx.depth + 1;
