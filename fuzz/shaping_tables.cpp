@@ -1,7 +1,9 @@
 // Shaping a fixed text with fuzzed layout tables: the input is split into a
 // GSUB, a GPOS and a GDEF table, which shape a mixed Arabic, Hebrew, Syriac
 // and Latin text set in an installed font (whose cmap and advances are real)
-// in both directions, with the scripts of the runs chosen by the input.
+// in the direction and with the scripts of the runs the input chooses. One
+// direction an input: a hostile table spends the shaper's whole budget in
+// each, so shaping both would halve the inputs tried for no new paths.
 #include "typesetting/opentype/GG_OpenTypeRun.h"
 #include "typesetting/shaping/GG_ResolveDirections.h"
 #include "typesetting/fonts/VXFont.h"
@@ -106,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tables.gdef = VXGDEF_AllocWithBufferNoCopy(copyOf(gdefBytes, gdefSize), gdefSize);
     tables.gsub = VXGSUB_AllocWithBufferNoCopy(copyOf(gsubBytes, gsubSize), gsubSize, tables.gdef, flags & 1);
     tables.gpos = VXGPOS_AllocWithBufferNoCopy(copyOf(gposBytes, gposSize), gposSize, tables.gdef);
-    shape(tables, 3, flags >> 1, features);
-    shape(tables, 0, flags >> 4, features);
+    shape(tables, (flags & 2) ? 3 : 0, flags >> 2, features);
     VXGSUB_Dispose(tables.gsub);
     VXGPOS_Dispose(tables.gpos);
     VXGDEF_Dispose(tables.gdef);

@@ -1,5 +1,7 @@
-// Reads arbitrary bytes as a stored style-set file and as an archive of
-// styles and texts, writes what was read and reads that again. A file that
+// Reads arbitrary bytes as a stored style-set file or, when the low bit of
+// the first byte is set, as an archive of styles and texts (the seeds start
+// with "0" or "1"), writes what was read and reads that again. One reading an
+// input: each parses the whole file, and the inputs are whole archives. A file that
 // opens must open again after it is saved: a second read that fails is a
 // finding. The first save may still normalise what a damaged file held (two
 // styles that read apart from a bad value become equal and are merged when
@@ -57,8 +59,13 @@ void roundTripStyleSet(const QByteArray& bytes)
     QByteArray previous;
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(current->styleSetFileWrapper().get());
-        if (save == 2 && saved != previous)
-            std::abort();
+        // The third save must equal the second; being the same bytes, it
+        // reads as the second did.
+        if (save == 2) {
+            if (saved != previous)
+                std::abort();
+            break;
+        }
         current = VXStyleSet::styleSetWithFileWrapper(packageWithMain(saved).get(), nullptr);
         if (!current)
             std::abort();
@@ -93,8 +100,13 @@ void roundTripArchive(const QByteArray& bytes)
     QByteArray previous;
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(current.get(), false).get());
-        if (save == 2 && saved != previous)
-            std::abort();
+        // The third save must equal the second; being the same bytes, it
+        // reads as the second did.
+        if (save == 2) {
+            if (saved != previous)
+                std::abort();
+            break;
+        }
         current = format.unarchivedRootObject(packageWithMain(saved).get(), rootBuilder(), nullptr, &delta, false, nullptr);
         if (!current)
             std::abort();
@@ -106,8 +118,12 @@ void roundTripArchive(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    roundTripStyleSet(bytes);
-    roundTripArchive(bytes);
+    if (size < 1)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (data[0] & 1)
+        roundTripArchive(bytes);
+    else
+        roundTripStyleSet(bytes);
     return 0;
 }

@@ -88,8 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray previous;
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = writeText(current, flags.writing);
-        if (save == 2 && saved != previous)
-            std::abort();
+        // The third save must equal the second; being the same bytes, it
+        // reads as the second did.
+        if (save == 2) {
+            if (saved != previous)
+                std::abort();
+            break;
+        }
         current = readText(saved, flags.reading);
         if (!current)
             std::abort();

@@ -21,6 +21,17 @@ struct Sequence {
     }
 };
 
+// Charges one step of matching (a rule tried, a glyph compared) to the
+// operations' budget, as a subtable tried is: a single try may otherwise try
+// thousands of rules, each comparing hundreds of glyphs. False once spent.
+bool charge(const VXOTApplyContext& ctx)
+{
+    if (ctx.budget->operations == 0)
+        return false;
+    --ctx.budget->operations;
+    return true;
+}
+
 bool elementMatches(const VXOTApplyContext& ctx, const Sequence& s, uint16_t k, uint16_t glyph)
 {
     const uint16_t value = ctx.t.u16(s.array + 2 * size_t(k));
@@ -41,6 +52,8 @@ bool matchForward(const VXOTApplyContext& ctx, uint64_t from, const Sequence& s,
 {
     uint64_t at = from;
     for (uint16_t k = 0; k < s.count; ++k) {
+        if (!charge(ctx))
+            return false;
         at = VXOTNextGlyph(ctx, at);
         if (at == VXOTNoGlyph || !elementMatches(ctx, s, k, VXOTGlyphID(ctx, at)))
             return false;
@@ -54,6 +67,8 @@ bool matchBackward(const VXOTApplyContext& ctx, uint64_t p, const Sequence& s)
 {
     uint64_t at = p;
     for (uint16_t k = 0; k < s.count; ++k) {
+        if (!charge(ctx))
+            return false;
         at = VXOTPreviousGlyph(ctx, at);
         if (at == VXOTNoGlyph || !elementMatches(ctx, s, k, VXOTGlyphID(ctx, at)))
             return false;
@@ -104,7 +119,7 @@ bool matchContextRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, co
     if (set == 0)
         return false;
     const uint16_t count = ctx.t.u16(set);
-    for (size_t r = 0; r < count; ++r) {
+    for (size_t r = 0; r < count && charge(ctx); ++r) {
         const uint16_t offset = ctx.t.u16(set + 2 + 2 * r);
         if (offset && matchContextRule(ctx, set + offset, p, input, match))
             return true;
@@ -154,7 +169,7 @@ bool matchChainRuleSet(const VXOTApplyContext& ctx, size_t set, uint64_t p, cons
     if (set == 0)
         return false;
     const uint16_t count = ctx.t.u16(set);
-    for (size_t r = 0; r < count; ++r) {
+    for (size_t r = 0; r < count && charge(ctx); ++r) {
         const uint16_t offset = ctx.t.u16(set + 2 + 2 * r);
         if (offset && matchChainRule(ctx, set + offset, p, backtrack, input, lookahead, match))
             return true;
@@ -269,9 +284,14 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
     std::vector<Record> records(count);
     for (size_t k = 0; k < count; ++k)
         records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    // Records that compare equal are the same record, so an unstable sort
+    // gives the same order; fonts store them in order already, and a nested
+    // rule of hundreds of records is sorted at every application.
+    const auto before = [](const Record& a, const Record& b) {
         return a.sequenceIndex != b.sequenceIndex ? a.sequenceIndex < b.sequenceIndex : a.lookupIndex < b.lookupIndex;
-    });
+    };
+    if (!std::is_sorted(records.begin(), records.end(), before))
+        std::sort(records.begin(), records.end(), before);
 
     VXOTApplyContext nested = ctx;
     nested.depth = ctx.depth + 1;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace sub;
 using ot::lookup;
 using Glyphs = std::vector<uint16_t>;
@@ -293,6 +295,62 @@ TEST(GSUB, HostileTablesEndAndStayInside)
     for (size_t length = 0; length <= bytes.size(); ++length) {
         GSUBHandle cut = makeGSUB(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
         applyTest(cut.get(), {1, 2, 3, 4, 5, 6, 5, 6, 9});
+    }
+}
+
+namespace {
+
+// A lookup list of `lookups` entries naming one contextual (type 5) or chained
+// (type 6) lookup whose `subtables` subtables are all one format-1 subtable:
+// at glyph 1 its rule set holds `rules` times one rule of `length` glyphs,
+// 1 ... 1 2, which a run of glyph 1 matches up to its last glyph. Laid out by
+// hand so that every offset names the one copy.
+ot::Node sharedRuleLookupList(uint16_t type, uint16_t lookups, uint16_t subtables, uint16_t rules, uint16_t length)
+{
+    ot::Node n;
+    n.u16(lookups);
+    for (uint16_t k = 0; k < lookups; ++k)
+        n.u16(2 + 2 * uint32_t(lookups));
+    n.u16(type).u16(0).u16(subtables);
+    for (uint16_t k = 0; k < subtables; ++k)
+        n.u16(6 + 2 * uint32_t(subtables));
+    n.u16(1).u16(8).u16(1).u16(14);   // format 1, its coverage, one rule set
+    n.u16(1).u16(1).u16(1);           // the coverage: glyph 1
+    n.u16(rules);
+    for (uint16_t k = 0; k < rules; ++k)
+        n.u16(2 + 2 * uint32_t(rules));
+    if (type == 5)
+        n.u16(length).u16(0);
+    else
+        n.u16(0).u16(length);   // no backtrack
+    for (uint16_t k = 2; k < length; ++k)
+        n.u16(1);
+    n.u16(2);
+    if (type == 6)
+        n.u16(0).u16(0);   // no lookahead, no records
+    return n;
+}
+
+}   // namespace
+
+TEST(GSUB, RulesAndTheGlyphsTheyCompareAreChargedToTheBudget)
+{
+    // Trying a subtable once may try every rule of a rule set, and each rule
+    // compares glyphs as far as it matches: thousands of rules, or rules
+    // hundreds of glyphs long, tried at every glyph held the shaper for
+    // minutes when only the subtables tried were counted.
+    struct Case {
+        uint16_t type, rules, length, glyphs;
+    };
+    std::vector<uint16_t> featureLookups(16);
+    std::iota(featureLookups.begin(), featureLookups.end(), uint16_t(0));
+    for (const Case& c : {Case{5, 8000, 2, 16}, Case{6, 8000, 2, 16}, Case{5, 1, 256, 512}, Case{6, 1, 256, 512}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.rules << " rules of " << c.length);
+        GSUBHandle gsub = makeGSUB(ot::layoutTableWithLookupList(
+            {{"latn", true, {0}, {}}}, {{"test", featureLookups}},
+            sharedRuleLookupList(c.type, uint16_t(featureLookups.size()), 1000, c.rules, c.length)));
+        const Glyphs run(c.glyphs, 1);
+        EXPECT_EQ(applyTest(gsub.get(), run), run);
     }
 }
 

@@ -155,9 +155,9 @@ inline Node langSys(const std::vector<uint16_t>& features)
     return n;
 }
 
-// A GSUB or GPOS table.
-inline Node layoutTable(const std::vector<Script>& scripts, const std::vector<Feature>& features,
-                        const std::vector<Node>& lookups)
+// A GSUB or GPOS table around a lookup list laid out by the caller.
+inline Node layoutTableWithLookupList(const std::vector<Script>& scripts, const std::vector<Feature>& features,
+                                      const Node& lookupList)
 {
     Node scriptList;
     scriptList.u16(uint32_t(scripts.size()));
@@ -179,13 +179,20 @@ inline Node layoutTable(const std::vector<Script>& scripts, const std::vector<Fe
         feature.null().u16(uint32_t(f.lookups.size())).u16s(f.lookups);
         featureList.u32(tag(f.tag.c_str())).off(feature);
     }
+    Node header;
+    header.u32(0x00010000).off(scriptList).off(featureList).off(lookupList);
+    return header;
+}
+
+// A GSUB or GPOS table.
+inline Node layoutTable(const std::vector<Script>& scripts, const std::vector<Feature>& features,
+                        const std::vector<Node>& lookups)
+{
     Node lookupList;
     lookupList.u16(uint32_t(lookups.size()));
     for (const Node& l : lookups)
         lookupList.off(l);
-    Node header;
-    header.u32(0x00010000).off(scriptList).off(featureList).off(lookupList);
-    return header;
+    return layoutTableWithLookupList(scripts, features, lookupList);
 }
 
 // A GDEF table from glyph classes (first, last, class) and mark attachment classes.

@@ -1,5 +1,7 @@
 #include "model/structures/tables/VXNewTableCell.h"
 
+#include "model/structures/tables/VXUnrenderingMemo.h"
+
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
@@ -39,6 +41,24 @@ pf::Ref<pf::Dictionary> overridesWithout(const pf::Dictionary* overrides, Drop d
 bool cellValuesEqual(const pf::Object* a, const pf::Object* b)
 {
     return a == b || (a && b && a->isEqual(b));
+}
+
+// The overrides without the entries equal to the given attributes.
+pf::Ref<pf::Dictionary> overridesWithoutGiven(pf::Dictionary* overrides, const pf::Dictionary* given)
+{
+    // A cell read from a file usually holds nothing but what the style
+    // gives: drop the set whole rather than entry by entry.
+    bool allGiven = true;
+    for (const auto& entry : *overrides)
+        if (!cellValuesEqual(entry.value.get(), given->objectForKey(entry.key))) {
+            allGiven = false;
+            break;
+        }
+    if (allGiven)
+        return nullptr;
+    return overridesWithout(overrides, [&](const pf::Dictionary::Entry& entry) {
+        return cellValuesEqual(entry.value.get(), given->objectForKey(entry.key));
+    });
 }
 
 } // namespace
@@ -143,28 +163,15 @@ void VXNewTableCell::unrenderWithResolvedAttributes(const VXResolvedTableCellAtt
 }
 
 void VXNewTableCell::unrenderWithResolvedAttributesCellAttributes(const VXResolvedTableCellAttributes* resolved,
-                                                                  const pf::Dictionary* given)
+                                                                  const pf::Dictionary* given, VXUnrenderingMemo* memo)
 {
     if (!resolved)
         return;
-    resolved->applyUnrenderingOnString(contents_.get());
+    resolved->applyUnrenderingOnString(contents_.get(), memo);
     if (!overrides_ || !given)
         return;
-    // A cell read from a file usually holds nothing but what the style
-    // gives: drop the set whole rather than entry by entry.
-    bool allGiven = true;
-    for (const auto& entry : *overrides_)
-        if (!cellValuesEqual(entry.value.get(), given->objectForKey(entry.key))) {
-            allGiven = false;
-            break;
-        }
-    if (allGiven) {
-        overrides_ = nullptr;
-        return;
-    }
-    overrides_ = overridesWithout(overrides_.get(), [&](const pf::Dictionary::Entry& entry) {
-        return cellValuesEqual(entry.value.get(), given->objectForKey(entry.key));
-    });
+    auto unrendered = [&](pf::Dictionary* overrides) { return overridesWithoutGiven(overrides, given); };
+    overrides_ = memo ? memo->overridesAnswer(overrides_.get(), given, unrendered) : unrendered(overrides_.get());
 }
 
 void VXNewTableCell::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const

@@ -23,6 +23,7 @@
 #include <vector>
 
 class VXResolvedTableCellAttributes;
+class VXUnrenderingMemo;
 class VXStyleSet;
 
 // The pooled forms of the attribute sets of the cells of one table being
@@ -105,9 +106,10 @@ public:
                                                      const pf::Ref<pf::Dictionary>& overrides);
     // Drops from text and overrides what equals what the style gives.
     void unrenderWithResolvedAttributes(const VXResolvedTableCellAttributes* resolved);
-    // The same, the overrides compared with the given cell attributes.
+    // The same, the overrides compared with the given cell attributes; the
+    // memo, when given, belongs to that resolution and answers text runs.
     void unrenderWithResolvedAttributesCellAttributes(const VXResolvedTableCellAttributes* resolved,
-                                                      const pf::Dictionary* given);
+                                                      const pf::Dictionary* given, VXUnrenderingMemo* memo = nullptr);
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const;
 
     // Equal rectangles, texts and overrides; hints and the formula flag take

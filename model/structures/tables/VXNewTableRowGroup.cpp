@@ -139,10 +139,15 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
     const VXTableCellTypeRecord record = cellTypeRecordForCellGridRect(cell->gridRect());
     pf::Ref<VXResolvedTableCellAttributes> styleOnly;
     pf::Ref<pf::Dictionary> styleOnlyAttributes;
+    VXUnrenderingMemo* memo = nullptr;
     if (cache) {
         const VXTableCellResolutionCache::Entry& entry = cache->styleOnlyResolution(record, cell->inverseOuterPadding());
         styleOnly = entry.resolved;
         styleOnlyAttributes = entry.attributes;
+        memo = entry.unrendering.get();
+        // Cells standing alike then bring the same sets, which the memo
+        // answers without working them out again.
+        cache->shareRunAttributes(cell->contents());
     } else {
         styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
             record, nullptr, cell->inverseOuterPadding(), definition_.get());
@@ -170,7 +175,7 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
             borders->setObjectForKey(pf::Ref<pf::Object>(shown->objectForKey(key)), key);
         given = borders;
     }
-    cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get());
+    cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get(), memo);
     if (cache)
         cache->shareRunAttributes(cell->contents());
 }

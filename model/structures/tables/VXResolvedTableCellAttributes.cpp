@@ -1,5 +1,7 @@
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
+#include "model/structures/tables/VXUnrenderingMemo.h"
+
 #include "foundation/strings/VXAttributedStringAdditions.h"
 #include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
@@ -345,57 +347,65 @@ double VXResolvedTableCellAttributes::trailingBleed() const
     return bleed;
 }
 
-void VXResolvedTableCellAttributes::processRenderingOnString(pf::MutableAttributedString* string, bool render) const
+void VXResolvedTableCellAttributes::processRenderingOnString(pf::MutableAttributedString* string, bool render,
+                                                             VXUnrenderingMemo* memo) const
 {
     if (!string || string->length() == 0)
         return;
+    auto work = [&](pf::Dictionary* run) { return processRenderingOnRun(run, render); };
+    mapAttributesInRangeWithBlock(string, pf::makeRange(0, string->length()), [&](pf::Dictionary* run) {
+        return memo ? memo->runAnswer(run, work) : work(run);
+    });
+}
+
+pf::Ref<pf::Dictionary> VXResolvedTableCellAttributes::processRenderingOnRun(pf::Dictionary* run, bool render) const
+{
     const std::pair<const QString*, const pf::Dictionary*> families[] = {
         {&kCharacterStyleKey, characterAttributes_.get()},
         {&xml_paragraph_style, paragraphAttributes_.get()},
     };
-    mapAttributesInRangeWithBlock(string, pf::makeRange(0, string->length()), [&](pf::Dictionary* run) {
-        pf::Ref<pf::MutableDictionary> changed;
-        auto edited = [&]() -> pf::MutableDictionary* {
-            if (!changed)
-                changed = run ? run->mutableCopy() : pf::MutableDictionary::create();
-            return changed.get();
-        };
-        for (const auto& [styleKey, resolved] : families) {
-            if (!resolved || resolved->isEmpty())
+    pf::Ref<pf::MutableDictionary> changed;
+    auto edited = [&]() -> pf::MutableDictionary* {
+        if (!changed)
+            changed = run ? run->mutableCopy() : pf::MutableDictionary::create();
+        return changed.get();
+    };
+    for (const auto& [styleKey, resolved] : families) {
+        if (!resolved || resolved->isEmpty())
+            continue;
+        const pf::Dictionary* current = changed ? changed.get() : run;
+        pf::Object* runStyle = current ? current->objectForKey(*styleKey) : nullptr;
+        if (render) {
+            if (runStyle)
+                continue;   // a run that names its own style keeps it
+            for (const auto& entry : *resolved)
+                if (!current || !current->objectForKey(entry.key))
+                    edited()->setObjectForKey(entry.value, entry.key);
+        } else {
+            if (!runStyle || runStyle != resolved->objectForKey(*styleKey))
                 continue;
-            const pf::Dictionary* current = changed ? changed.get() : run;
-            pf::Object* runStyle = current ? current->objectForKey(*styleKey) : nullptr;
-            if (render) {
-                if (runStyle)
-                    continue;   // a run that names its own style keeps it
-                for (const auto& entry : *resolved)
-                    if (!current || !current->objectForKey(entry.key))
-                        edited()->setObjectForKey(entry.value, entry.key);
-            } else {
-                if (!runStyle || runStyle != resolved->objectForKey(*styleKey))
-                    continue;
-                bool holdsAll = true;
-                for (const auto& entry : *resolved)
-                    holdsAll = holdsAll && current->objectForKey(entry.key);
-                if (!holdsAll)
-                    continue;
-                for (const auto& entry : *resolved)
-                    if (resolvedValuesEqual(current->objectForKey(entry.key), entry.value.get()))
-                        edited()->removeObjectForKey(entry.key.get());
-            }
+            bool holdsAll = true;
+            for (const auto& entry : *resolved)
+                holdsAll = holdsAll && current->objectForKey(entry.key);
+            if (!holdsAll)
+                continue;
+            for (const auto& entry : *resolved)
+                if (resolvedValuesEqual(current->objectForKey(entry.key), entry.value.get()))
+                    edited()->removeObjectForKey(entry.key.get());
         }
-        return changed ? changed->moveToDictionary() : pf::Ref<pf::Dictionary>();
-    });
+    }
+    return changed ? changed->moveToDictionary() : pf::Ref<pf::Dictionary>();
 }
 
 void VXResolvedTableCellAttributes::applyRenderingOnString(pf::MutableAttributedString* string) const
 {
-    processRenderingOnString(string, true);
+    processRenderingOnString(string, true, nullptr);
 }
 
-void VXResolvedTableCellAttributes::applyUnrenderingOnString(pf::MutableAttributedString* string) const
+void VXResolvedTableCellAttributes::applyUnrenderingOnString(pf::MutableAttributedString* string,
+                                                             VXUnrenderingMemo* memo) const
 {
-    processRenderingOnString(string, false);
+    processRenderingOnString(string, false, memo);
 }
 
 pf::Ref<pf::MutableAttributedString> VXResolvedTableCellAttributes::renderCellContents(const pf::AttributedString* contents) const

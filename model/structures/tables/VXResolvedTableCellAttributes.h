@@ -22,6 +22,7 @@
 
 class VXNewTableDefinition;
 class VXTableStyle;
+class VXUnrenderingMemo;
 
 // Attribute dictionaries, most specific first: the cell's overrides, then
 // the style's dictionaries along the type's fallback chain.
@@ -84,7 +85,8 @@ public:
     void applyRenderingOnString(pf::MutableAttributedString* string) const;
     // The inverse on rendered text: a run whose style is the resolved one
     // and that holds every resolved key loses the entries equal to them.
-    void applyUnrenderingOnString(pf::MutableAttributedString* string) const;
+    // The memo, when given, answers runs whose set it has met before.
+    void applyUnrenderingOnString(pf::MutableAttributedString* string, VXUnrenderingMemo* memo = nullptr) const;
     pf::Ref<pf::MutableAttributedString> renderCellContents(const pf::AttributedString* contents) const;
     pf::Ref<pf::MutableAttributedString> unrenderCellContents(const pf::AttributedString* contents) const;
 
@@ -122,7 +124,8 @@ public:
 private:
     void readAttributes(VXTableCellTypeRecord record, const pf::Dictionary* overrides, uint8_t inverseOuterPadding,
                         const VXNewTableDefinition* definition);
-    void processRenderingOnString(pf::MutableAttributedString* string, bool render) const;
+    void processRenderingOnString(pf::MutableAttributedString* string, bool render, VXUnrenderingMemo* memo) const;
+    pf::Ref<pf::Dictionary> processRenderingOnRun(pf::Dictionary* run, bool render) const;
 
     double innerPadding_ = 0;
     pf::Ref<VXCellBorder> topBorder_, bottomBorder_, leadingBorder_, trailingBorder_;

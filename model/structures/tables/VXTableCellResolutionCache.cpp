@@ -34,6 +34,7 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
+    entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes);
     return entries_.emplace(key, std::move(entry)).first->second;
 }
 

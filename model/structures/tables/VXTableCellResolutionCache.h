@@ -16,8 +16,10 @@
 
 #include "foundation/strings/VXRunAttributeSharing.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "model/structures/tables/VXUnrenderingMemo.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -31,6 +33,8 @@ public:
         // The attributes, immutable, that rendered copies of cells without
         // overrides share as theirs.
         pf::Ref<pf::Dictionary> renderedOverrides;
+        // What unrendering with this resolution made of each run set met.
+        std::shared_ptr<VXUnrenderingMemo> unrendering;
     };
     // The style-only resolution of a cell of that record with those hints,
     // made on first request.

@@ -223,6 +223,45 @@ TEST_F(TableStyleTest, RenderedCellsUnrenderToWhatTheyWere)
     EXPECT_EQ(table[0]->resolvedAttributesForCellAtIndex(2), nullptr);
 }
 
+TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)
+{
+    // Unrendering a whole group answers cells that bring sets met before
+    // from what it made of them. One set given to cells of different places
+    // (a body cell's rendered overrides, also on the header and beside a
+    // cell with its own padding) must come out of each as unrendering that
+    // cell alone makes it.
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1);
+    auto own = paddingOverride("inner_padding", 7);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20, 20, 20},
+                             {{rect(0, 0, 1, 1), "head", nullptr, own}, {rect(1, 0, 1, 1), "top"},
+                              {rect(0, 1, 1, 1), "a", nullptr, own}, {rect(1, 1, 1, 1), "b"},
+                              {rect(0, 2, 1, 1), "c"}, {rect(1, 2, 1, 1), "d", nullptr, own}}}});
+    const auto& group = table[0];
+    VXTableCellResolutionCache rendering(definition.get());
+    pf::Ref<pf::Dictionary> bodySet(group->renderedCellCopyAtIndex(3, &rendering)->overrides());
+    ASSERT_NE(bodySet, nullptr);
+    auto together = group->copyGroup();
+    auto alone = group->copyGroup();
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        pf::Ref<VXNewTableCell> rendered = group->renderedCellCopyAtIndex(i, &rendering);
+        for (const auto& copy : {together, alone}) {
+            copy->cellAtIndex(i)->contents()->setAttributedString(rendered->contents());
+            copy->cellAtIndex(i)->setOverrides(i % 2 ? bodySet.get() : rendered->overrides());
+        }
+    }
+    VXTableCellResolutionCache unrendering(definition.get());
+    together->unrenderCells(&unrendering);
+    ASSERT_GT(unrendering.resolutionCount(), 1u);
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        alone->unrenderCellAtIndex(i);
+        EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(alone->cellAtIndex(i), false))
+            << i << ": " << together->cellAtIndex(i)->description().toStdString();
+        if (i % 2 == 0)
+            EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(i), false)) << i;
+    }
+}
+
 TEST_F(TableStyleTest, RowsOfRenderedTextsGroupCellsByTheRowTheyStartIn)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());

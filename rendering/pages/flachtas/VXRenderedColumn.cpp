@@ -54,15 +54,15 @@ template <typename Visit> void VXRenderedColumn::forEachNoteFrame(Visit visit) c
 {
     for (const pf::Ref<pf::Array>& frames : noteFrames_)
         for (uint64_t i = 0; i < frames->count(); ++i)
-            if (auto* frame = dynamic_cast<VXNoteFrame*>(frames->objectAtIndex(i)))
+            if (auto* frame = dynamic_cast<VXRenderedNoteFrame*>(frames->objectAtIndex(i)))
                 if (!visit(frame))
                     return;
 }
 
-VXNoteFrame* VXRenderedColumn::noteFrameForNoteRuntimeID(uint64_t runtimeID) const
+VXRenderedNoteFrame* VXRenderedColumn::noteFrameForNoteRuntimeID(uint64_t runtimeID) const
 {
-    VXNoteFrame* found = nullptr;
-    forEachNoteFrame([&](VXNoteFrame* frame) {
+    VXRenderedNoteFrame* found = nullptr;
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
         if (frame->notePointer().runtimeID == runtimeID)
             found = frame;
         return found == nullptr;
@@ -106,7 +106,7 @@ void VXRenderedColumn::positionSubContainers()
     const pf::Array* footnotes = noteFrames_[Footnotes].get();
     double bottom = 0;
     for (uint64_t i = footnotes->count(); i-- > 0;)
-        if (auto* frame = dynamic_cast<VXNoteFrame*>(footnotes->objectAtIndex(i))) {
+        if (auto* frame = dynamic_cast<VXRenderedNoteFrame*>(footnotes->objectAtIndex(i))) {
             frame->setBoxOrigin({0, bottom});
             bottom += frame->box().size.height;
         }
@@ -114,7 +114,7 @@ void VXRenderedColumn::positionSubContainers()
     for (NoteKind kind : {SectionNotes, PageRangeNotes, DocumentNotes, Bottomnotes}) {
         const pf::Array* frames = noteFrames_[kind].get();
         for (uint64_t i = 0; i < frames->count(); ++i)
-            if (auto* frame = dynamic_cast<VXNoteFrame*>(frames->objectAtIndex(i))) {
+            if (auto* frame = dynamic_cast<VXRenderedNoteFrame*>(frames->objectAtIndex(i))) {
                 top += frame->box().size.height;
                 frame->setBoxOrigin({0, height - top});
             }
@@ -159,7 +159,7 @@ void VXRenderedColumn::renderInRectContextRenderOptionsRenderingDelegate(pf::Rec
         mainFrame_->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
         context->restoreGState();
     }
-    forEachNoteFrame([&](VXNoteFrame* frame) {
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
         context->saveGState();
         frame->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
         context->restoreGState();
@@ -170,10 +170,10 @@ void VXRenderedColumn::renderInRectContextRenderOptionsRenderingDelegate(pf::Rec
 pf::Ref<VXDocumentTextRange> VXRenderedColumn::documentLocationAtPoint(pf::Point point) const
 {
     const pf::Point p = minus(point, bounds_.origin);
-    VXNoteFrame* hit = nullptr;
-    VXNoteFrame* nearest = nullptr;
+    VXRenderedNoteFrame* hit = nullptr;
+    VXRenderedNoteFrame* nearest = nullptr;
     double nearestDelta = 0;
-    forEachNoteFrame([&](VXNoteFrame* frame) {
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
         const pf::Rect& box = frame->box();
         // Strictly inside the band: a click on its top edge belongs to the text above.
         if (p.y > box.origin.y && p.y < box.origin.y + box.size.height) {
@@ -208,7 +208,7 @@ void VXRenderedColumn::collectDocumentTextRanges(pf::MutableArray* ranges) const
     if (mainFrame_)
         ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
             VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange({logicalOffset(), logicalLength()})));
-    forEachNoteFrame([&](VXNoteFrame* frame) {
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
         ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
             VXDocumentPart::documentPartWithNotePointer(frame->notePointer()),
             VXTextLocationRangeMakeFromNSRange(frame->logicalRange())));
@@ -220,7 +220,7 @@ void VXRenderedColumn::clearSpellingMarksRendering()
 {
     if (mainFrame_)
         mainFrame_->clearSpellingMarksRendering();
-    forEachNoteFrame([](VXNoteFrame* frame) {
+    forEachNoteFrame([](VXRenderedNoteFrame* frame) {
         frame->clearSpellingMarksRendering();
         return true;
     });
@@ -235,7 +235,7 @@ void VXRenderedColumn::setupPDFAnchorsAndLinksWithContextTranslationRenderingDel
     const pf::Point here = {translation.x + bounds_.origin.x, translation.y + bounds_.origin.y};
     if (mainFrame_)
         mainFrame_->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
-    forEachNoteFrame([&](VXNoteFrame* frame) {
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
         frame->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
         return true;
     });

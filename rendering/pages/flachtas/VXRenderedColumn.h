@@ -5,7 +5,7 @@
 // Coordinates are y-up; the column's bounds lie in its flachta's space and
 // its boxes in the column's.
 
-#include "rendering/pages/flachtas/VXNoteFrame.h"
+#include "rendering/pages/flachtas/VXRenderedNoteFrame.h"
 
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -31,7 +31,7 @@ inline constexpr uint32_t VXRenderedColumnHasLinks = 0x4;
 
 class VXRenderedColumn : public pf::Object {
 public:
-    // The note frame arrays may be none; each holds VXNoteFrame.
+    // The note frame arrays may be none; each holds VXRenderedNoteFrame.
     static pf::Ref<VXRenderedColumn> initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
         pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
         pf::Ref<VXMainColumnStrikeBox> mainFrame, pf::Ref<pf::Array> footnoteFrames,
@@ -47,7 +47,7 @@ public:
     // Footnotes, bottom notes, section notes, page-range notes, document
     // notes: the order of drawing, hit tests and traversals.
     const std::array<pf::Ref<pf::Array>, 5>& allNoteFrameArrays() const { return noteFrames_; }
-    VXNoteFrame* noteFrameForNoteRuntimeID(uint64_t runtimeID) const;
+    VXRenderedNoteFrame* noteFrameForNoteRuntimeID(uint64_t runtimeID) const;
     VXAffineTransform contentTransform() const;
 
     // The main frame's range, unless the column was told its text range:

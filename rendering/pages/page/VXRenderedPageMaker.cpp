@@ -62,14 +62,14 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
 
 // The part of a note that a column carries: its chunks' lines stacked in a box as tall as
 // the column planned it (the divider above a first note included).
-pf::Ref<VXNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
+pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
 {
     auto lines = pf::MutableArray::create();
     for (uint64_t i = 0; i < frame->chunkCount(); ++i)
         if (VXLineChunk* chunk = frame->chunkAtIndex(i))
             chunk->addChunkLinesToArray(lines.get());
     const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
-    return VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+    return VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
         pf::makeRect(0, 0, width, frame->totalHeight()), stackOfLines(lines.get()),
         VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(), pf::Rect{});
 }

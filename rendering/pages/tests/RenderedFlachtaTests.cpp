@@ -37,9 +37,9 @@ protected:
         return VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, width, height), strikes, 0);
     }
 
-    static pf::Ref<VXNoteFrame> noteFrame(uint64_t runtimeID, double width, double height, pf::Rect symbol = {})
+    static pf::Ref<VXRenderedNoteFrame> noteFrame(uint64_t runtimeID, double width, double height, pf::Rect symbol = {})
     {
-        return VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+        return VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
             pf::makeRect(0, 0, width, height), nullptr, VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)),
             symbol.size.width > 0, symbol);
     }
@@ -309,8 +309,8 @@ TEST_F(RenderedFlachta, APlannedColumnsNotesBecomeNoteFramesWhereTheColumnPlanne
     EXPECT_DOUBLE_EQ(column->mainFrame()->box().origin.y, 80);
     EXPECT_EQ(column->allNoteFrameArrays()[0]->count(), 1u);   // footnotes
     EXPECT_EQ(column->allNoteFrameArrays()[1]->count(), 1u);   // bottom notes
-    VXNoteFrame* footFrame = column->noteFrameForNoteRuntimeID(11);
-    VXNoteFrame* belowFrame = column->noteFrameForNoteRuntimeID(12);
+    VXRenderedNoteFrame* footFrame = column->noteFrameForNoteRuntimeID(11);
+    VXRenderedNoteFrame* belowFrame = column->noteFrameForNoteRuntimeID(12);
     ASSERT_TRUE(footFrame && belowFrame);
     EXPECT_DOUBLE_EQ(footFrame->box().origin.y, 0);
     EXPECT_DOUBLE_EQ(footFrame->box().size.height, footHeight);

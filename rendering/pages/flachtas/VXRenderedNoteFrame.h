@@ -6,16 +6,16 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "rendering/strikes/box/VXStrikeBox.h"
 
-class VXNoteFrame : public VXStrikeBox {
+class VXRenderedNoteFrame : public VXStrikeBox {
 public:
     // The symbol rectangle is box-local; an empty one for frames that do not
     // start their note.
-    static pf::Ref<VXNoteFrame> initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
+    static pf::Ref<VXRenderedNoteFrame> initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
                                                                                    pf::Ref<VXStrike> strikes,
                                                                                    VXNotePointer notePointer,
                                                                                    bool isFirstFrame,
                                                                                    pf::Rect symbolRect);
-    VXNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer, bool isFirstFrame,
+    VXRenderedNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer, bool isFirstFrame,
                 pf::Rect symbolRect);
 
     VXNotePointer notePointer() const { return notePointer_; }
@@ -23,7 +23,7 @@ public:
     // The point is in the owner's space, as for hit tests.
     bool clickIsInsideSymbol(pf::Point point) const;
 
-    const char* className() const override { return "VXNoteFrame"; }
+    const char* className() const override { return "VXRenderedNoteFrame"; }
 
 private:
     VXNotePointer notePointer_;

@@ -1,22 +1,22 @@
-#include "rendering/pages/flachtas/VXNoteFrame.h"
+#include "rendering/pages/flachtas/VXRenderedNoteFrame.h"
 
-pf::Ref<VXNoteFrame> VXNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
+pf::Ref<VXRenderedNoteFrame> VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
                                                                                      pf::Ref<VXStrike> strikes,
                                                                                      VXNotePointer notePointer,
                                                                                      bool isFirstFrame,
                                                                                      pf::Rect symbolRect)
 {
-    return pf::make<VXNoteFrame>(box, std::move(strikes), notePointer, isFirstFrame, symbolRect);
+    return pf::make<VXRenderedNoteFrame>(box, std::move(strikes), notePointer, isFirstFrame, symbolRect);
 }
 
-VXNoteFrame::VXNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer,
+VXRenderedNoteFrame::VXRenderedNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer,
                          bool isFirstFrame, pf::Rect symbolRect)
     : VXStrikeBox(box, std::move(strikes), 0), notePointer_(notePointer), isFirstFrame_(isFirstFrame),
       symbolRect_(symbolRect)
 {
 }
 
-bool VXNoteFrame::clickIsInsideSymbol(pf::Point point) const
+bool VXRenderedNoteFrame::clickIsInsideSymbol(pf::Point point) const
 {
     if (!isFirstFrame_ || symbolRect_.size.width <= 0 || symbolRect_.size.height <= 0)
         return false;

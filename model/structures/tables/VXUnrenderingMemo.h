@@ -1,0 +1,44 @@
+#pragma once
+// What unrendering cells with one style-only resolution made of each set met:
+// the attribute sets of text runs and the cells' override sets.
+//
+// Cells that stand alike in a table read from a file bring the same sets:
+// their runs' sets are shared (VXRunAttributeSharing) and alike cells hold one
+// immutable override set. Answering a set met before from here spares the
+// copies, key lookups and value comparisons of working it out again. Sets are
+// known by their address and held, so that none can go and leave its address
+// to another; a mutable set could change behind the memo and is never kept.
+
+#include "pf/Dictionary.h"
+
+#include <functional>
+#include <unordered_map>
+
+class VXUnrenderingMemo {
+public:
+    using Work = std::function<pf::Ref<pf::Dictionary>(pf::Dictionary*)>;
+
+    // `given`: the cell attributes overrides are compared with, those of the
+    // resolution; a cell compared with others is never answered from here.
+    explicit VXUnrenderingMemo(pf::Ref<pf::Dictionary> given) : given_(std::move(given)) {}
+
+    // What unrendering makes of a run's set: none when it stays as it is.
+    pf::Ref<pf::Dictionary> runAnswer(pf::Dictionary* run, const Work& work) { return answer(runs_, run, work); }
+    // What is left of a cell's overrides compared with `given`.
+    pf::Ref<pf::Dictionary> overridesAnswer(pf::Dictionary* overrides, const pf::Dictionary* given, const Work& work)
+    {
+        return given == given_.get() ? answer(overrides_, overrides, work) : work(overrides);
+    }
+
+private:
+    struct Answer {
+        pf::Ref<pf::Dictionary> set;
+        pf::Ref<pf::Dictionary> result;
+    };
+    using Answers = std::unordered_map<const pf::Dictionary*, Answer>;
+    static pf::Ref<pf::Dictionary> answer(Answers& answers, pf::Dictionary* set, const Work& work);
+
+    pf::Ref<pf::Dictionary> given_;
+    Answers runs_;
+    Answers overrides_;
+};
