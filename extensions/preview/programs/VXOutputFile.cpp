@@ -12,11 +12,23 @@ VXOutputFile::VXOutputFile(QString path) : path_(std::move(path)) {}
 
 bool VXOutputFile::prepare(QString* reason)
 {
-    const QFileInfo target(path_);
+    QFileInfo target(path_);
     if (target.isDir()) {
         *reason = QStringLiteral("%1: is a folder, not the file to write").arg(path_);
         return false;
     }
+    // The answer is renamed over the path. Over a device, a pipe or a socket
+    // that would replace the node itself (as root, /dev/null or /dev/stdout
+    // would become a plain file), so only a regular file may stand there. A
+    // link to a regular file is followed, so the link stays and its file gets
+    // the answer.
+    if (target.exists() && !target.isFile()) {
+        *reason = QStringLiteral("%1: is not a regular file, so it cannot take the answer").arg(path_);
+        return false;
+    }
+    if (target.isSymLink() && target.exists())
+        target = QFileInfo(target.canonicalFilePath());
+    writtenPath_ = target.absoluteFilePath();
     temporary_ = std::make_unique<QTemporaryFile>(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                                                   QStringLiteral(".XXXXXX"));
     if (!temporary_->open()) {
@@ -38,7 +50,7 @@ bool VXOutputFile::commit(QString* reason)
     umask(mask);
     const QByteArray from = QFile::encodeName(temporaryPath());
     chmod(from.constData(), 0666 & ~mask);
-    if (std::rename(from.constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (std::rename(from.constData(), QFile::encodeName(writtenPath_).constData()) != 0) {
         *reason = QStringLiteral("%1: cannot be written (%2)").arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }

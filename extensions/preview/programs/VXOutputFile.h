@@ -3,7 +3,8 @@
 // temporary file beside it and put in place in one step once complete, so a
 // failure or a crash half way never leaves a partial file at the path, and
 // what stood there before stays until then. A folder at the path is refused:
-// replacing it would throw away whatever it holds.
+// replacing it would throw away whatever it holds; so is anything else that is
+// not a regular file (a device, a pipe).
 
 #include <QString>
 #include <QTemporaryFile>
@@ -23,5 +24,6 @@ public:
 
 private:
     QString path_;
+    QString writtenPath_; // the path itself, or the file a link there names
     std::unique_ptr<QTemporaryFile> temporary_;
 };

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 
 namespace {
@@ -233,6 +235,16 @@ TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
     const QString unreachable = folder.path(QStringLiteral("no/such/folder/out.pdf"));
     cases.push_back({"an output in a missing folder", "tarsin-preview-test-layout", {sampleDocumentPath(), unreachable},
                      unreachable});
+    // A pipe (as a device would) must stay what it is, not be renamed over.
+    const QString pipe = folder.path(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    cases.push_back({"an output that is a pipe", "tarsin-preview-test-layout", {sampleDocumentPath(), pipe}, pipe});
+    cases.push_back({"an output that is a pipe", "tarsin-thumbnail-test-layout",
+                     {"-s", "128", sampleDocumentPath(), pipe}, pipe});
+    writeFile(folder.path(QStringLiteral("notes.txt")), "a file, not a folder");
+    const QString throughAFile = folder.path(QStringLiteral("notes.txt/out.pdf"));
+    cases.push_back({"an output inside a file", "tarsin-preview-test-layout", {sampleDocumentPath(), throughAFile},
+                     throughAFile});
     cases.push_back({"no arguments", "tarsin-preview", {}, "usage: tarsin-preview DOCUMENT OUTPUT.pdf"});
     cases.push_back({"one argument too many", "tarsin-preview", {sampleDocumentPath(), pdf, pdf}, "usage:"});
     cases.push_back({"no size option", "tarsin-thumbnail", {sampleDocumentPath(), png}, "usage:"});
@@ -253,7 +265,21 @@ TEST_F(ProgramTest, BadInputGetsOneLineAndNothingIsWritten)
         EXPECT_EQ(after, before);
         EXPECT_EQ(QDir(outputFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("kept.txt")});
+        struct stat node {};
+        EXPECT_TRUE(lstat(QFile::encodeName(pipe).constData(), &node) == 0 && S_ISFIFO(node.st_mode));
     }
+}
+
+TEST_F(ProgramTest, AnOutputThatIsALinkFillsTheFileItNames)
+{
+    const QString file = folder.path(QStringLiteral("real.pdf"));
+    const QString link = folder.path(QStringLiteral("link.pdf"));
+    writeFile(file, "the previous preview");
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview-test-layout"), {sampleDocumentPath(), link}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(fileContents(file).startsWith("%PDF-"));
+    EXPECT_EQ(folder.entries(), (QStringList{QStringLiteral("home"), QStringLiteral("link.pdf"), QStringLiteral("real.pdf")}));
 }
 
 TEST_F(ProgramTest, AnOutputInPlaceIsReplacedOnlyBySuccess)
