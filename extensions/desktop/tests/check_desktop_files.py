@@ -13,11 +13,12 @@ Usage: check_desktop_files.py <cmake> <build dir> <sample document>
 import configparser
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
+
+from PIL import Image
 
 TYPE = 'application/x-tarsin-document'
 
@@ -108,9 +109,8 @@ def check_thumbnailer(prefix):
 
 def check_installed_thumbnailer_run(prefix, env, sample, folder):
     """The Exec line filled in as the thumbnail factory does, run with the
-    installed program found on PATH: a PNG within the size, or (while the
-    laid-out pages cannot be drawn yet) a failure of one line that names the
-    output and leaves no file."""
+    installed program found on PATH: a PNG whose longer side is the size,
+    shaped like the sample's A4 pages, with the page's text drawn on white."""
     program = shutil.which('tarsin-thumbnail', path=os.path.join(prefix, 'bin'))
     if not program:
         return ['TryExec tarsin-thumbnail is not found in the installed bin folder']
@@ -119,17 +119,22 @@ def check_installed_thumbnailer_run(prefix, env, sample, folder):
                    LSAN_OPTIONS='print_suppressions=0')
     done = subprocess.run(['tarsin-thumbnail', '-s', '256', sample, output], env=run_env,
                           capture_output=True, text=True, timeout=30)
-    if done.returncode == 0:
-        with open(output, 'rb') as png:
-            header = png.read(24)
-        width, height = struct.unpack('>II', header[16:24])
-        if header[:8] != b'\x89PNG\r\n\x1a\n' or max(width, height) != 256:
-            return [f'the thumbnail is not a PNG of at most 256 pixels ({width} x {height})']
-        return []
-    lines = done.stderr.strip().splitlines()
-    if len(lines) != 1 or output not in lines[0] or os.path.exists(output):
-        return [f'the failed thumbnail run said {done.stderr!r} and left {os.listdir(folder)}']
-    return []
+    if done.returncode != 0:
+        return [f'the thumbnail run failed ({done.returncode}): {done.stderr.strip()!r}']
+    with Image.open(output) as picture:
+        if picture.format != 'PNG':
+            return [f'the thumbnail is {picture.format}, not a PNG']
+        width, height = picture.size
+        pixels = list(picture.convert('L').getdata())
+    problems = []
+    a4_width = round(256 * 595 / 842)
+    if height != 256 or abs(width - a4_width) > 1:
+        problems.append(f'the thumbnail is {width} x {height}, not the A4 page within 256 ({a4_width} x 256)')
+    white = sum(1 for value in pixels if value >= 250)
+    ink = sum(1 for value in pixels if value < 200)
+    if white < len(pixels) // 2 or ink < 100:
+        problems.append(f'the thumbnail looks blank or dark ({white} white and {ink} inked pixels of {len(pixels)})')
+    return problems
 
 
 def main(argv):
