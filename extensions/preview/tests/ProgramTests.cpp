@@ -163,6 +163,41 @@ TEST_F(ProgramTest, PreviewOfTheSampleShowsEachPagesText)
     EXPECT_TRUE(shown.contains(QStringLiteral("Page 4 of 4"))) << text(shown);
 }
 
+// The installed program itself, on the real layout: the sample's four A4
+// pages, each script's sentence where it was written, a PDF qpdf accepts.
+TEST_F(ProgramTest, ThePreviewProgramLaysTheSampleOutOnItsPages)
+{
+    const QString pdf = folder.path(QStringLiteral("sample.pdf"));
+    const ProgramRun result = run(QStringLiteral("tarsin-preview"), {sampleDocumentPath(), pdf});
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << text(info);
+    EXPECT_TRUE(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)"))) << text(info);
+    const struct {
+        int page;
+        const char* sentence;
+    } sentences[] = {
+        {1, "Tarsin sample document"},
+        {2, "This page is written in English."},
+        {3, "עמוד זה כתוב בעברית, וכותרתו מופיעה בתוכן העניינים."},
+    };
+    for (const auto& expected : sentences) {
+        const QString page = QString::number(expected.page);
+        QString shown = runTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf, QStringLiteral("-")});
+        // pdftotext marks right-to-left lines with embeddings of its own and
+        // sets a comma between two right-to-left words before the space: the
+        // words are compared, in their order, without the punctuation.
+        const QRegularExpression marksAndPunctuation(QStringLiteral("[\\x{202A}-\\x{202E}\\x{200E}\\x{200F}.,]"));
+        shown.remove(marksAndPunctuation);
+        const QString words = QString::fromUtf8(expected.sentence).remove(marksAndPunctuation);
+        EXPECT_TRUE(shown.simplified().contains(words)) << "page " << expected.page << ": " << text(shown);
+    }
+    int qpdfStatus = -1;
+    runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &qpdfStatus);
+    EXPECT_EQ(qpdfStatus, 0);
+}
+
 TEST_F(ProgramTest, ThumbnailerCommandLineWritesAPageShapedPicture)
 {
     // The command line of the thumbnailer file, filled in as the desktop's
