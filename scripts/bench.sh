@@ -2,6 +2,8 @@
 # Builds the optimised benchmark programs and runs them (all, or those named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/setup.sh scripts/bench-packages.txt
 source scripts/ccache-env.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARSIN_BUILD_TESTS=OFF \
   -DTARSIN_BUILD_BENCH=ON -DTARSIN_UNITY=ON \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs whichever packages of scripts/packages.txt are missing.
+# Installs whichever packages of scripts/packages.txt (or of the list given)
+# are missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+list="${1:-$here/packages.txt}"
 
 missing=()
 while read -r pkg; do
@@ -10,7 +12,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < "$list"
 
 # node-typedstream from the npm registry: the outside reader of typed streams
 # that the platform's archive tests compare with (never part of the product).

@@ -68,7 +68,7 @@ private:
 
 // The text model as a saved document holds it: the main text with its note
 // stream, headings, styles and empty indexes and story.
-pf::Ref<VXTextModel> sampleTextModel()
+pf::Ref<VXTextModel> sampleTextModel(const SampleMainTextMaker& makeMainText)
 {
     pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
     auto* noteStyle = dynamic_cast<VXNoteStyle*>(styleSet->noteStylesArray()->styleAtIndex(0));
@@ -79,7 +79,7 @@ pf::Ref<VXTextModel> sampleTextModel()
     auto soup = VXSoup::create();
     return VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            sampleMainText(styleSet.get(), footnotes.get()).get(), streams, sampleHeadings(), styleSet,
+            makeMainText(styleSet.get(), footnotes.get()).get(), streams, sampleHeadings(), styleSet,
             VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup, pf::Array::create().get(),
             VXStory::storyWithSoup(soup.get()), 0);
 }
@@ -156,11 +156,12 @@ void sampleDocumentPrepareProgram()
     (void)prepared;
 }
 
-bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError)
+bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
+                         pf::Ref<pf::Error>* outError)
 {
     sampleDocumentPrepareProgram();
     SampleDocumentOwner owner;
-    // The model starts empty and loads the sample as it loads a saved
+    // The model starts empty and loads the text as it loads a saved
     // document.
     auto model = VXTarsinDocumentModel::initWithText(
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
@@ -168,19 +169,28 @@ bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError
             VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
             .get());
     model->setOwner(&owner);
-    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel()}});
+    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel(makeMainText)}});
     if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
-        pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 1, QStringLiteral("the sample text did not load")));
+        pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 1, QStringLiteral("the text did not load")));
         return false;
     }
-    // The table of contents opens the document, on a page of its own after
-    // the title.
-    if (!model->insertTOCAtLocation(mainTextLocation(offsetAfter(model.get(), QStringLiteral("Tarsin sample document\r"))).get())) {
-        pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 2, QStringLiteral("no table of contents was made")));
+    if (steps && !steps(model.get(), outError))
         return false;
-    }
-    insertTrackedSentence(model.get());
-    addComment(model.get());
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
+}
+
+bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return sampleWriteDocument(sampleMainText, [](VXTarsinDocumentModel* model, pf::Ref<pf::Error>* error) {
+        // The table of contents opens the document, on a page of its own
+        // after the title.
+        if (!model->insertTOCAtLocation(mainTextLocation(offsetAfter(model, QStringLiteral("Tarsin sample document\r"))).get())) {
+            pf::setError(error, pf::Error::make(QStringLiteral("SampleDocument"), 2, QStringLiteral("no table of contents was made")));
+            return false;
+        }
+        insertTrackedSentence(model);
+        addComment(model);
+        return true;
+    }, path, outError);
 }

@@ -6,8 +6,15 @@
 // tarsin-make-sample saves it, so that it can be made again after a change.
 
 #include "pf/Error.h"
+#include "pf/MutableAttributedString.h"
 
 #include <QString>
+
+#include <functional>
+
+class VXNoteStream;
+class VXStyleSet;
+class VXTarsinDocumentModel;
 
 // The words the sample's texts are checked by: each is written once, so
 // that a reader of the saved document can find it.
@@ -29,3 +36,17 @@ void sampleDocumentPrepareProgram();
 // Builds the sample document and saves it as a zipped package at the path;
 // false with the reason in the error.
 bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError);
+
+// The main text of a document made like the sample, in its style set, with
+// its footnotes in the stream given.
+using SampleMainTextMaker =
+    std::function<pf::Ref<pf::MutableAttributedString>(const VXStyleSet* styleSet, VXNoteStream* footnotes)>;
+// What is done to the loaded model before it is saved; false with the error
+// stops the saving.
+using SampleModelSteps = std::function<bool(VXTarsinDocumentModel* model, pf::Ref<pf::Error>* outError)>;
+
+// Loads the main text into a document model with the sample's styles and
+// headings, runs the steps, and saves the document as a zipped package at
+// the path.
+bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
+                         pf::Ref<pf::Error>* outError);

@@ -32,9 +32,7 @@ pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Di
     return pf::AttributedString::create(text + eotString(), copied);
 }
 
-namespace {
-
-pf::Ref<VXAutotitle> heading(const QString& stream, const QString& title, const pf::Dictionary* characters)
+pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters)
 {
     VXAutotitle::Values values;
     values.streamIdentification = stream;
@@ -42,6 +40,8 @@ pf::Ref<VXAutotitle> heading(const QString& stream, const QString& title, const 
     values.modelStringLength = uint64_t(title.size());
     return VXAutotitle::initWithValues(std::move(values));
 }
+
+namespace {
 
 // One row group a row, two columns: the language and its greeting.
 VXTableRowGroupArray greetingsTable(const pf::Dictionary* characters)
@@ -117,7 +117,7 @@ pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, 
 
     auto headingRun = [&](const QString& stream, const QString& title) {
         return [=](const pf::Dictionary* around) {
-            return heading(stream, title, dictionaryByExtractingCharacterAttributes(around).get())->modelString(around);
+            return sampleHeading(stream, title, dictionaryByExtractingCharacterAttributes(around).get())->modelString(around);
         };
     };
     auto noteRun = [&](const QString& note) {

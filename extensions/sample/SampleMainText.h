@@ -4,6 +4,7 @@
 // under its heading and with a footnote.
 
 #include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/notes/VXNoteStream.h"
 
 #include "pf/MutableAttributedString.h"
@@ -11,5 +12,9 @@
 // Paragraphs in the attributes, ending in the end-of-text character: a
 // text part of a note, a cell, a heading or a comment.
 pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Dictionary* attributes);
+
+// A numbered heading of the stream ("chapter" or "section") with its title
+// in the character attributes.
+pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters);
 
 pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes);

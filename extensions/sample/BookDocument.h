@@ -1,0 +1,16 @@
+#pragma once
+// A long document for measuring: the mixed English, Hebrew and Arabic book
+// that the benchmarks share, as the JSON of its chapters, made into a
+// document through the document model the way the sample is made. Each
+// chapter starts a page under a numbered heading; its paragraphs carry their
+// footnotes, and its tables are tables of three columns.
+
+#include "pf/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+// {"chapters": [{"title": str, "blocks": [{"p": str, "note": str|null} |
+// {"table": [[str, str, str], ...]}]}]}. False with the reason when the JSON
+// is not of that form or the document cannot be saved.
+bool bookDocumentWriteToPath(const QByteArray& bookJSON, const QString& path, pf::Ref<pf::Error>* outError);
