@@ -3,6 +3,7 @@
 // fails here. The program that makes it is run too, and its new package must
 // open to the same content.
 
+#include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
@@ -268,6 +269,71 @@ TEST_F(SampleDocumentTest, TheProgramRefusesOutputsItCannotWriteAndKeepsFoldersW
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing-folder"))));
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+} // namespace
+
+namespace {
+
+// The benchmarks' book maker, on a book of two chapters: headings that start
+// pages, paragraphs with their notes in their own direction, and a table.
+TEST_F(SampleDocumentTest, TheBookMakerMakesChaptersParagraphsNotesAndTables)
+{
+    const QByteArray json = R"({"chapters": [
+        {"title": "Chapter 1", "blocks": [
+            {"p": "An English paragraph.", "note": "Its note."},
+            {"p": "פסקה בעברית with English after it.", "note": null},
+            {"table": [["A", "ב", "ج"], ["one", "שתיים", "ثلاثة"]]}]},
+        {"title": "Chapter 2", "blocks": [{"p": "فقرة عربية.", "note": "حاشية."}]}]})";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Book.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(json, path, &error)) << (error ? text(error->localizedDescription()) : "");
+    pf::Ref<VXTarsinDocumentModel> model = open(path);
+    ASSERT_TRUE(model);
+    const pf::AttributedString* main = model->mainTextString();
+
+    Strings headings;
+    for (const auto& [autotitle, run] : objectsUnder<VXAutotitle>(main, kInlineAutotitleKey))
+        headings.push_back(text(autotitle->streamIdentification()) + ": " + partText(autotitle->attributedTitle().get()));
+    EXPECT_EQ(headings, Strings({"chapter: Chapter 1", "chapter: Chapter 2"}));
+    EXPECT_EQ(main->string().count(QChar(0x000C)), 1) << "the second chapter starts a page";
+    Strings notes;
+    for (const auto& [note, run] : objectsUnder<VXNote>(main, kInlineNoteKey))
+        notes.push_back(partText(note->text()));
+    EXPECT_EQ(notes, Strings({"Its note.", "حاشية."}));
+    const auto tables = objectsUnder<pf::Object>(main, kInlineTableRowGroupKey);
+    ASSERT_FALSE(tables.empty());
+    const VXTableRowGroupArray table = VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(main, tables.front().second.location);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[1]->cellCount(), 3u);
+    EXPECT_EQ(partText(table[1]->cellAtIndex(1)->contents()), "שתיים");
+
+    const struct {
+        const char* words;
+        bool rightToLeft;
+    } paragraphs[] = {{"An English paragraph.", false}, {"פסקה בעברית", true}, {"فقرة عربية.", true}};
+    for (const auto& paragraph : paragraphs) {
+        const qsizetype at = main->string().indexOf(QString::fromUtf8(paragraph.words));
+        ASSERT_GE(at, 0) << paragraph.words;
+        EXPECT_EQ(main->attributeAtIndex(xml_direction, uint64_t(at), nullptr) ==
+                      pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft()).get(),
+                  paragraph.rightToLeft)
+            << paragraph.words;
+    }
+}
+
+TEST_F(SampleDocumentTest, TheBookMakerRefusesWhatIsNotABook)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Book.tarsin"));
+    for (const QByteArray& json : {QByteArray("not json"), QByteArray(R"({"pages": []})")}) {
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(bookDocumentWriteToPath(json, path, &error)) << json.constData();
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->localizedDescription().startsWith(QStringLiteral("The book is not a book's JSON")));
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 } // namespace
