@@ -157,7 +157,19 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
                                   pf::Ref<pf::Error>* outError)
 {
     pf::setError(outError, nullptr);
-    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(documentDictionary);
+    pf::Ref<pf::FileWrapper> package;
+    try {
+        package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(documentDictionary);
+    } catch (const std::exception& failure) {
+        // A value the writer refuses: the save fails as a whole, and what
+        // stands at the path stays.
+        VXLog_imp(1, "Saving %@ failed: %s", quotedFileName(path), failure.what());
+        pf::setError(outError, packageError(VXDocumentPackageUnwritableContent,
+                                            QStringLiteral("%1 could not be saved because it holds something that cannot "
+                                                           "be written in a document.")
+                                                .arg(quotedFileName(path))));
+        return false;
+    }
     if (zipped) {
         try {
             package = fileWrapperByZipping(package.get());

@@ -28,6 +28,8 @@ inline constexpr int64_t VXDocumentPackageTooLarge = 2;
 // The temporary folder that zipping and unzipping go through cannot be
 // written (full, read-only, missing).
 inline constexpr int64_t VXDocumentPackageTemporaryFolderUnwritable = 3;
+// The document holds a value the format has no form for; nothing is written.
+inline constexpr int64_t VXDocumentPackageUnwritableContent = 4;
 
 // What the owner shows when a document comes from a newer writer: reading
 // goes on, and some of what it holds may be dropped.

@@ -1,5 +1,7 @@
 #include "document/setup/VXTarsinDocumentSetup.h"
 
+#include "foundation/xml/VXXMLValueCoding.h"
+
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/colors/VXColor.h"
 #include "document/setup/VXDefaultPaperSize.h"
@@ -139,6 +141,7 @@ QString VXTarsinDocumentSetup::description() const
 
 void VXTarsinDocumentSetup::verifyDictionary()
 {
+    dropValuesThatCannotBeWritten();
     pf::Object* flag = dictionary_->objectForKey(kDocumentSetupBackgroundColorOnKey);
     if (!flag)
         dictionary_->setObjectForKey(pf::Ref<pf::Object>(VXBool::no()), kDocumentSetupBackgroundColorOnKey);
@@ -163,6 +166,23 @@ void VXTarsinDocumentSetup::verifyDictionary()
     if (!isSizeValue(dictionary_->objectForKey(kDocumentSetupPaperSizeKey))) {
         dictionary_->setObjectForKey(vx_valueWithCGSize(VXA4PaperSize), kDocumentSetupPaperSizeKey);
         paperSizeWasSynthesized_ = true;
+    }
+}
+
+// A setup read from an older archive may hold values of kinds the document
+// format has no form for (data, points): kept, they would stop every later
+// save of the document. They are dropped, each with a log line. The paper
+// size is a size written by a helper of its own, checked below.
+void VXTarsinDocumentSetup::dropValuesThatCannotBeWritten()
+{
+    std::vector<pf::Ref<pf::Object>> unwritable;
+    for (const auto& entry : *dictionary_)
+        if (pf::stringValue(entry.key.get()) != kDocumentSetupPaperSizeKey && !VXXMLCanEncodeObject(entry.value.get()))
+            unwritable.push_back(entry.key);
+    for (const pf::Ref<pf::Object>& key : unwritable) {
+        VXLog_imp(1, "%s drops the setting %@, whose value (%s) cannot be saved", "-[VXTarsinDocumentSetup verifyDictionary]",
+                  pf::stringValue(key.get()), dictionary_->objectForKey(key.get())->className());
+        dictionary_->removeObjectForKey(key.get());
     }
 }
 

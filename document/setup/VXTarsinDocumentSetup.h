@@ -79,6 +79,7 @@ public:
 private:
     VXTarsinDocumentSetup() = default;
     void verifyDictionary();
+    void dropValuesThatCannotBeWritten();
 
     pf::Ref<pf::MutableDictionary> dictionary_ = pf::MutableDictionary::create();
     bool paperSizeWasSynthesized_ = false;

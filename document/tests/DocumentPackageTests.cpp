@@ -42,6 +42,7 @@
 #include "foundation/zip/VXZippedFileWrappers.h"
 
 #include "pf/Array.h"
+#include "pf/Data.h"
 #include "pf/FileWrapperTesting.h"
 #include "pf/Number.h"
 #include "pf/Set.h"
@@ -935,6 +936,41 @@ TEST_F(DocumentPackageModelTest, AModelSavedAndOpenedSavesTheSamePackage)
             << packageMainXML(secondPackage.get()).toStdString();
         expectPackageTextsEqual(reopened->textModel()->text()->mutableCopy().get(),
                                 saved->textModel()->text()->mutableCopy().get());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Values of kinds the format has no form for, as older archives hand them
+// over: a setup lets go of them as it is made (so its document can be saved
+// again), and a save that still meets one fails clearly instead of ending the
+// program, leaving what stood at the path.
+TEST_F(DocumentPackageTest, ValuesTheFormatCannotWriteNeverEndASave)
+{
+    LogCapture log;
+    auto stored = pf::MutableDictionary::create();
+    stored->setObjectForKey(pf::data("old printer bytes"), QStringLiteral("old-printer-record"));
+    stored->setObjectForKey(pf::Ref<pf::Object>(VXBool::boolWithValue(1)), kDocumentSetupBackgroundColorOnKey);
+    auto setup = VXTarsinDocumentSetup::initWithStoredDictionary(stored.get());
+    EXPECT_FALSE(setup->dictionary()->objectForKey(QStringLiteral("old-printer-record")));
+    EXPECT_TRUE(setup->backgroundColorOn()) << "the settings it can write stay";
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("old-printer-record")));
+    auto document = packageDocument(set_);
+    document->setObjectForKey(setup, "document-setup");
+    EXPECT_TRUE(packageSave(document.get(), path(QStringLiteral("Setup.tarsin")), true));
+
+    const QString kept = path(QStringLiteral("Kept.tarsin"));
+    ASSERT_TRUE(packageWriteFile(kept, "the document saved before"));
+    document->setObjectForKey(pf::data("no form for this"), QStringLiteral("stray-value"));
+    for (bool zipped : {true, false}) {
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(VXWriteDocumentPackageToPath(document.get(), kept, zipped, &error));
+        EXPECT_EQ(packageErrorText(error), VXDocumentPackageErrorDomain + " 4 \u201CKept.tarsin\u201D could not be saved "
+                                                                          "because it holds something that cannot be written "
+                                                                          "in a document.");
+        EXPECT_EQ(packageFileBytes(kept), QByteArray("the document saved before"));
     }
 }
 

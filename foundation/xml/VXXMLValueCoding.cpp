@@ -71,6 +71,36 @@ bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
     return true;
 }
 
+bool VXXMLCanEncodeObject(const pf::Object* object)
+{
+    if (!object || dynamic_cast<const VXXMLCoding*>(object) || dynamic_cast<const pf::String*>(object) ||
+        dynamic_cast<const pf::Number*>(object))
+        return true;
+    if (auto* a = dynamic_cast<const pf::Array*>(object)) {
+        for (const auto& member : *a)
+            if (!VXXMLCanEncodeObject(member.get()))
+                return false;
+        return true;
+    }
+    if (auto* set = dynamic_cast<const pf::Set*>(object)) {
+        for (const auto& member : *set)
+            if (!VXXMLCanEncodeObject(member.get()))
+                return false;
+        return true;
+    }
+    if (auto* d = dynamic_cast<const pf::Dictionary*>(object)) {
+        for (const auto& entry : *d)
+            if (!VXXMLCanEncodeObject(entry.value.get()))
+                return false;
+        return true;
+    }
+    if (auto* pair = dynamic_cast<const VXKVPair*>(object))
+        return VXXMLCanEncodeObject(pair->key().get()) && VXXMLCanEncodeObject(pair->value().get());
+    if (dynamic_cast<const pf::AttributedString*>(object))
+        return attributedStringWriter.load(std::memory_order_acquire) != nullptr;
+    return false;
+}
+
 void VXXMLEncodeObjectContent(const pf::Object* object, VXXMLEncoder* encoder)
 {
     if (!object)

@@ -32,5 +32,9 @@ void VXXMLSetAttributedStringWriter(VXXMLAttributedStringWriter writer);
 // Writes the content of a platform value's element; false for an object that
 // is no platform value.
 bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder);
+// Whether the object can be written as XML: a coding object, or a platform
+// value whose members (and a dictionary's values) all can. Values read from
+// older archives may hold others (data, points), which the writer refuses.
+bool VXXMLCanEncodeObject(const pf::Object* object);
 // The "value" attribute text of a number.
 QString VXXMLNumberValueText(const pf::Number* number);
