@@ -88,8 +88,12 @@ double VXAnnotationBubble::textHeight()
 {
     if (!isComment()) {
         const QString description = location_ ? location_->revisionDescription() : QString();
-        const double measured = heightInWidthSizeRtlBold(description, kTextFrameWidth, kTitleSize, false, true);
-        return measured > kTitleLineHeight ? 2 * kTitleLineHeight : kTitleLineHeight;
+        // Two lines are kept for a description that wraps. A 9-point line of
+        // the interface font may itself be taller than 11, so the test is
+        // against one line of the same string rather than against 11.
+        const double wrapped = heightInWidthSizeRtlBold(description, kTextFrameWidth, kTitleSize, false, true);
+        const double oneLine = sizeWithSystemFontSizeRtlBold(description, kTitleSize, false, true).height;
+        return wrapped > oneLine + 0.5 ? 2 * kTitleLineHeight : kTitleLineHeight;
     }
     pf::Ref<VXStrike> strike = annotationTextStrike(false);
     return strike ? strike->bounds().size.height : 0;
@@ -277,10 +281,7 @@ void VXAnnotationBubble::drawText(pf::GraphicsContext* context, uint32_t renderO
         VXFColor ink = VXFColorBlack();
         if (renderOptions & VXAnnotationRenderDark)
             ink = VXFColorConvertToDarkMode(ink, true);
-        double components[5] = {};
-        VXFColorWriteComponents(ink, components);
-        pf::Ref<VXColor> color =
-            VXColor::initWithSRGBRedGreenBlueAlpha(components[0], components[1], components[2], components[3]);
+        pf::Ref<VXColor> color = VXColor::colorWithFColor(ink);
         drawInRectSizeContextRtlBoldColorAlign(location_->revisionDescription(), textContentRect(), kTitleSize,
                                                context, false, true, color.get(), VXParagraphAlignmentStart);
         return;
