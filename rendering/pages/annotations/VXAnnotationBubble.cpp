@@ -195,7 +195,13 @@ uint64_t VXAnnotationBubble::logicalLength() const
 
 // ---- drawing
 
-QString VXAnnotationBubble::formattedTimeStamp(double secondsSince2001)
+const VXAnnotationBubble::DateFormatter& VXAnnotationBubble::dateFormatter()
+{
+    static const DateFormatter formatter;
+    return formatter;
+}
+
+QString VXAnnotationBubble::DateFormatter::stringFromTimeStamp(double secondsSince2001) const
 {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(
         qint64(std::llround((secondsSince2001 + double(kSecondsFrom1970To2001)) * 1000)), Qt::UTC);
@@ -267,7 +273,7 @@ void VXAnnotationBubble::drawTitleLines(pf::GraphicsContext* context, double hei
     if (drawDate_) {
         const double baseline = height - kTitleLineHeight * (drawUserName_ ? 2 : 1);
         drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
-            formattedTimeStamp(location_ ? location_->timeStamp() : 0), {kTextOriginX, baseline}, kTitleSize,
+            dateFormatter().stringFromTimeStamp(location_ ? location_->timeStamp() : 0), {kTextOriginX, baseline}, kTitleSize,
             context, false, false, false, nullptr, true, dark);
     }
 }

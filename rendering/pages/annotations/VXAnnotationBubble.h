@@ -78,8 +78,14 @@ public:
     pf::Rect rejectButtonRect() const;
     pf::Rect acceptButtonRect() const;
 
-    // The shared formatter of the title's date: medium date, short time.
-    static QString formattedTimeStamp(double secondsSince2001);
+    // The title's date: the medium date and the short time of the
+    // system's locale, from a time stamp in seconds since 2001 (GMT).
+    class DateFormatter {
+    public:
+        QString stringFromTimeStamp(double secondsSince2001) const;
+    };
+    // Shared by every bubble.
+    static const DateFormatter& dateFormatter();
 
     // The bubble is drawn at the rectangle's origin, as wide as it.
     void renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,

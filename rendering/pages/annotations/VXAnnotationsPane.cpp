@@ -38,7 +38,7 @@ void VXAnnotationsPane::setAnnotationLocationsPageOffset(const pf::Array* locati
 
 void VXAnnotationsPane::reset()
 {
-    bubblePages_.clear();
+    removeAllPages();
     currentBubblePage_ = 0;
     pageUpHilighted_ = pageDownHilighted_ = false;
 }

@@ -49,7 +49,9 @@ public:
     // Locations (VXAnnotationLocation) already placed on their page, in the
     // order of their bubbles; the offset moves the pane's space into the page's.
     void setAnnotationLocationsPageOffset(const pf::Array* locations, double pageOffset);
+    // Empties the pane: no pages, the first page shown, no button pressed.
     void reset();
+    void removeAllPages() { bubblePages_.clear(); }
     void addPage();
     void addBubble(pf::Ref<VXAnnotationBubble> bubble);
     void layoutBubblePagesWithPageOffset(double pageOffset);

@@ -268,6 +268,16 @@ TEST_F(AnnotationBubbles, BubblesThatDoNotFitGoToNewPagesAndThePaneFollowsTheSel
     EXPECT_TRUE(pane->getBubble({2, 0})->selected());
     EXPECT_FALSE(pane->getBubble({0, 0})->selected());
 
+    // The mouse over the shown page's bubble shows its buttons: the pane is redrawn.
+    const pf::Rect shownBubble = pf::offsetRect(pane->getBubble({0, 0})->frame(), 0, 20);
+    owner.refreshedRects.clear();
+    pane->updateMouseOverForPoint({pf::midX(shownBubble), pf::midY(shownBubble)});
+    EXPECT_TRUE(pane->getBubble({0, 0})->mouseOver());
+    ASSERT_EQ(owner.refreshedRects.size(), 1u);
+    EXPECT_EQ(owner.refreshedRects[0], pane->nominalRect());
+    pane->updateMouseOverForPoint({pf::midX(shownBubble), pf::midY(shownBubble)});
+    EXPECT_EQ(owner.refreshedRects.size(), 1u) << "nothing changed";
+
     // A range inside a comment's text finds its bubble, until it runs past the text.
     auto inComment = mainRange(10, 0)->locationByMakingAnnotationWithID(2)->locationBySettingFineOffset(5);
     VXAnnotationBubblePage* where = nullptr;
@@ -488,6 +498,8 @@ TEST_F(AnnotatedPage, CommentsAndChangesOfTwoAuthorsStackInTheirColoursWithTheir
             EXPECT_TRUE(near(got, hex(colours[authorOf[i]].base), 3))
                 << isDark << " " << i << ": " << got[0] << " " << got[1] << " " << got[2];
             EXPECT_EQ(surfacePixel(*lines, column, row + 2)[3], 0) << "nothing beside the line";
+            // In compact view the elbow stands 10 right of the bubble.
+            EXPECT_EQ(bubbles[i]->connectionPoints(pageInView, 1, frameInView, 1, margin, true)[1].x, 178);
             if (isRevision) {
                 EXPECT_EQ(points[3].x, points[2].x);
                 EXPECT_GT(points[3].y, points[2].y) << "up to the baseline";
