@@ -216,7 +216,11 @@ void VXAnnotationBubble::renderInRectContextRenderOptionsRenderingDelegate(const
                                                                          uint32_t renderOptions,
                                                                          VXRenderingDelegate* delegate)
 {
-    if (!context)
+    // A rectangle with nothing inside its outline (a pane of no width, a
+    // damaged frame) draws nothing.
+    const bool drawable = std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && rect.size.width > 2
+                          && rect.size.height > 3 && std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+    if (!context || !drawable)
         return;
     context->saveGState();
     context->translate(rect.origin.x, rect.origin.y);
@@ -390,6 +394,9 @@ void VXAnnotationBubble::drawConnectionsInContext(pf::GraphicsContext* context, 
                                                            bubblePageScaling, pageLeftMargin, compactViewMode);
     if (points.empty())
         return;
+    for (const pf::Point& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;   // a damaged place on the page: no line rather than a broken drawing
     context->saveGState();
     const bool authorTint = !isComment() || (renderOptions & VXAnnotationRenderAuthorColors);
     VXFColorSetStrokeIn(context, authorTint ? VXFColor_AuthorColorWithValueAndType(authorColorValue(), 2, renderOptions)

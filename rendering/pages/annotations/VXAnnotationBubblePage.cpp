@@ -55,7 +55,9 @@ void VXAnnotationBubblePage::layoutWithPageOffset(double pageOffset)
         const double h = bubble->frame().size.height;
         const double y = bubble->location() ? bubble->location()->locationInPage().y : 0;
         // The top stands 10 above the text, where the connection line leaves.
-        double bottom = std::max(0.0, std::round(y - base - (h - VXAnnotationBubble::kConnectionDrop)));
+        const double wanted = std::round(y - base - (h - VXAnnotationBubble::kConnectionDrop));
+        // A place that is no number (a damaged location) stands at the foot.
+        double bottom = std::isfinite(wanted) ? std::max(0.0, wanted) : 0;
         if (i > 0) {
             const double previousBottom = bubbles_[i - 1]->frame().origin.y;
             const double overlap = bottom + h - previousBottom;

@@ -290,7 +290,7 @@ bool VXAnnotationsPane::selectBubblesInRange(const VXDocumentTextRange* range, u
     bool changed = false;
     for (uint64_t p = 0; p < bubblePages_.size(); ++p)
         for (const auto& bubble : bubblePages_[p]->bubbles()) {
-            const VXDocumentTextRange* own = bubble->location()->documentTextRange();
+            const VXDocumentTextRange* own = bubble->location() ? bubble->location()->documentTextRange() : nullptr;
             const bool selected = range && own && own->intersectsWithDocumentTextRange(range);
             changed |= bubble->setSelected(selected);
             if (selected && (*selectedCount)++ == 0)

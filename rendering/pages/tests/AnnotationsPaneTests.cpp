@@ -22,10 +22,15 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <cmath>
+#include <limits>
 
 namespace annotations_pane_tests {
 
@@ -71,6 +76,16 @@ pf::Ref<VXAnnotationLocation> placedAt(pf::Ref<VXAnnotationLocation> location, d
 RGBA hex(uint32_t rgb, int alpha = 255)
 {
     return {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), alpha};
+}
+
+QString runTool(const QString& tool, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class RecordingPaneOwner : public VXAnnotationsPaneOwner {
@@ -547,6 +562,76 @@ TEST_F(AnnotatedPage, EntriesOffThePageOrOfOtherPagesAreLeftOut)
     EXPECT_FALSE(copy->isEqualToAnnotaionLocation(onPage.get()));
     auto reworded = onPage->annotationLocationWithNewContents(pf::AttributedString::create(QStringLiteral("There")).get());
     EXPECT_FALSE(reworded->isEqualToAnnotaionLocationIgnorePageLocation(onPage.get(), true));
+}
+
+TEST_F(AnnotationBubbles, DamagedEntriesAndPanesOfNoSizeDrawWithoutHarm)
+{
+    auto bare = VXAnnotationLocation::annotationAnnotationLocationWithDocumentTextRangeChangeAuthorTimeStampAnnotationTextAnnotationUniqueID(
+        nullptr, nullptr, 0, nullptr, 0);
+    bare->setLocationInPageDescentHeight({std::nan(""), std::numeric_limits<double>::infinity()}, std::nan(""));
+    auto unknownColour = placedAt(revision(author("Cy", 9).get(), 0, QStringLiteral("Odd")), -50);
+    for (pf::Size size : {pf::Size{0, 0}, pf::Size{168, 10}, pf::Size{-5, -40}, pf::Size{168, 400}}) {
+        RecordingPaneOwner owner;
+        owner.selection = mainRange(0, 10);
+        auto pane = VXAnnotationsPane::initWithSizeOwnerDrawUserNameDrawDate(size, &owner, true, true);
+        auto locations = pf::MutableArray::create();
+        locations->addObject(bare);
+        locations->addObject(unknownColour);
+        locations->addObject(pf::str("not a location"));
+        pane->setAnnotationLocationsPageOffset(locations.get(), 0);
+        pane->addBubble(VXAnnotationBubble::initWithLocationDrawUserNameDrawDate(nullptr, true, true));
+        pane->refreshSelection();
+        ASSERT_FALSE(pane->bubblePages().empty());
+        for (const auto& page : pane->bubblePages())
+            for (const auto& bubble : page->bubbles())
+                EXPECT_TRUE(std::isfinite(bubble->frame().origin.y)) << size.width << " x " << size.height;
+        auto image = pf::GraphicsContext::createImage(200, 400);
+        for (uint64_t p = 0; p < pane->bubblePages().size(); ++p) {
+            pane->setCurrentBubblePageIndex(p);
+            pane->drawInContextRectRenderOptionsRenderingDelegate(image.get(), pane->nominalRect(),
+                                                                  kOnScreen | kAuthorColours, nullptr);
+            pane->drawConnectionsInContext(image.get(), {{168, 0}, {100, 400}}, 1, pane->nominalRect(), 1, 50, true,
+                                           kOnScreen);
+            pane->hitTestPoint({84, 30});
+            pane->updateMouseOverForPoint({84, 30});
+        }
+        EXPECT_TRUE(image->ok());
+        EXPECT_FALSE(pane->annotationBubbleWithLocation(nullptr));
+    }
+}
+
+TEST_F(AnnotationBubbles, AnExportedPaneKeepsItsTextsInThePDF)
+{
+    auto pane = VXAnnotationsPane::initWithSizeOwnerDrawUserNameDrawDate({168, 400}, nullptr, true, false);
+    auto locations = pf::MutableArray::create();
+    locations->addObject(placedAt(comment(ann_.get(), 0, QStringLiteral("Worth a second look"), 1), 300));
+    locations->addObject(placedAt(revision(ben_.get(), 10, QStringLiteral("Deleted: old words")), 200, 3));
+    pane->setAnnotationLocationsPageOffset(locations.get(), 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pane.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, 168 + 300, 400);
+        ASSERT_TRUE(pdf);
+        pane->drawInContextRectRenderOptionsRenderingDelegate(pdf.get(), pane->nominalRect(), kExport, nullptr);
+        pane->drawConnectionsInContext(pdf.get(), {{168, 0}, {300, 400}}, 1, pane->nominalRect(), 1, 50, false,
+                                       kExport);
+        pdf->endPage();
+        ASSERT_TRUE(pdf->finish());
+    }
+    int status = -1;
+    runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &status);
+    EXPECT_EQ(status, 0);
+    const QString text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    // Top to bottom: each bubble's title line, then its text.
+    const QStringList expected = {QStringLiteral("Ann"), QStringLiteral("Worth a second look"), QStringLiteral("Ben"),
+                                  QStringLiteral("Deleted: old words")};
+    qsizetype at = 0;
+    for (const QString& piece : expected) {
+        const qsizetype found = text.indexOf(piece, at);
+        EXPECT_GE(found, at) << piece.toStdString() << " in " << text.toStdString();
+        at = found < 0 ? at : found + piece.size();
+    }
 }
 
 TEST_F(AnnotationBubbles, ZonesAndTooltipsOfBubbles)
