@@ -10,6 +10,9 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Red, green, blue and alpha of a pixel (top-down row), unpremultiplied
@@ -200,6 +203,17 @@ TEST(GraphicsContext, ArcToPointRoundsTheCornerAndClipsToThePath)
     image->moveTo({0, 0});
     image->addArcToPoint({10, 0}, {20, 0}, 5);
     image->lineTo({10, 10});
+    EXPECT_TRUE(image->ok());
+    // Corners at no finite place (the null rectangle of an over-inset
+    // rectangle) are left out rather than taking the drawing down.
+    const double inf = std::numeric_limits<double>::infinity();
+    image->beginPath();
+    image->moveTo({0, 0});
+    image->addArcToPoint({inf, inf}, {inf, 5}, 5);
+    image->addArcToPoint({10, 0}, {10, 10}, std::nan(""));
+    image->addArcToPoint({10, 0}, {10, 10}, 5);
+    image->closePath();
+    image->fillPath();
     EXPECT_TRUE(image->ok());
 }
 

@@ -8,6 +8,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/AttributedString.h"
+#include "pf/Geometry.h"
 
 #include <QString>
 
@@ -19,8 +20,8 @@ enum : VXAnnotationLocationType {
     VXAnnotationLocationTypeRevision = 1,
 };
 
-// 0 insertion, 1 deletion, 2 replacement, 3 to 7 character, paragraph, list,
-// section and page attribute changes; -1 for anything else.
+// 0 insertion, 1 deletion, 3 to 7 character, paragraph, list, section and
+// page attribute changes; -1 for anything else (2 is never answered).
 int32_t VXRevisionTypeValueForChangeAttributeKey(const QString& key);
 
 class VXAnnotationLocation : public pf::Object {
@@ -55,12 +56,38 @@ public:
     pf::AttributedString* annotationText() const { return values_.annotationText.get(); }
     uint64_t annotationUniqueID() const { return values_.annotationUniqueID; }
 
-    // The same entry at another place.
+    // Where the entry stands once its page is drawn: the bottom-left of the
+    // line at the start of its range (page space, y up), and the distance
+    // from there up to the baseline. Zero until the page sets them.
+    pf::Point locationInPage() const { return locationInPage_; }
+    double descentHeight() const { return descentHeight_; }
+    void setLocationInPageDescentHeight(pf::Point point, double descent)
+    {
+        locationInPage_ = point;
+        descentHeight_ = descent;
+    }
+
+    // The same entry at another place, or with another comment text; the
+    // copy has not been placed on a page yet.
     pf::Ref<VXAnnotationLocation> annotationLocationWithNewLocation(const pf::Ref<VXDocumentTextRange>& range) const;
+    pf::Ref<VXAnnotationLocation> annotationLocationWithNewContents(const pf::AttributedString* text) const;
+
+    // Same kind, same comment text (comments) or same type, hidden flag and
+    // description (revisions), the same author object, equal times and equal
+    // ranges, and unless ignored the same place on the page. The descent and
+    // the comment identifier are not compared.
+    bool isEqualToAnnotaionLocationIgnorePageLocation(const VXAnnotationLocation* other, bool ignorePageLocation) const;
+    bool isEqualToAnnotaionLocation(const VXAnnotationLocation* other) const
+    {
+        return isEqualToAnnotaionLocationIgnorePageLocation(other, false);
+    }
+    bool isEqual(const pf::Object* other) const override;
 
     const char* className() const override { return "VXAnnotationLocation"; }
     QString description() const override;
 
 private:
     Values values_;
+    pf::Point locationInPage_;
+    double descentHeight_ = 0;
 };

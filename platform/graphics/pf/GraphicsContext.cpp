@@ -293,6 +293,10 @@ void GraphicsContext::addArc(Point center, double radius, double startAngle, dou
 
 void GraphicsContext::addArcToPoint(Point p1, Point p2, double radius)
 {
+    // Cairo aborts on arcs of no number: such a corner adds nothing.
+    if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) || !std::isfinite(p2.y)
+        || std::isnan(radius))
+        return;
     if (!cairo_has_current_point(cr_)) {
         cairo_move_to(cr_, p1.x, p1.y);
         return;

@@ -109,7 +109,8 @@ public:
     // The corner of the current point, p1 and p2 rounded with the radius: a
     // line towards p1 up to where the arc touches it, then the arc up to
     // where it touches the line towards p2. A plain line to p1 when the
-    // three points lie on one line or the radius is 0.
+    // three points lie on one line or the radius is 0. Points or a radius
+    // that are no finite number add nothing.
     void addArcToPoint(Point p1, Point p2, double radius);
     // Fills the path, then strokes it; consumes the path.
     void fillAndStrokePath();

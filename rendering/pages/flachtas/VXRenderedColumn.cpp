@@ -240,3 +240,22 @@ void VXRenderedColumn::setupPDFAnchorsAndLinksWithContextTranslationRenderingDel
         return true;
     });
 }
+
+bool VXRenderedColumn::pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                                            const VXDocumentTextRange* location) const
+{
+    if (!location || !location->documentPart())
+        return false;
+    const VXStrikeBox* box = nullptr;
+    if (location->documentPart()->type() == kDP_MainColumn)
+        box = mainFrame_.get();
+    else if (location->documentPart()->type() == kDP_Note)
+        box = noteFrameForNoteRuntimeID(location->documentPart()->notePointer().runtimeID);
+    pf::Point inBox;
+    if (!box || !box->pointDescentAscentForTextLocation(point ? &inBox : nullptr, descent, ascent,
+                                                        location->location()))
+        return false;
+    if (point)
+        *point = {inBox.x + box->box().origin.x, inBox.y + box->box().origin.y};
+    return true;
+}

@@ -66,6 +66,11 @@ public:
     // The point is in the flachta's space.
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
+    // Where the caret of a main-text or note location stands (in the
+    // flachta's space, before the column's own origin is added by the
+    // flachta), with its descent and ascent; false when it is not here.
+    bool pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                               const VXDocumentTextRange* location) const;
     // Only columns whose lines hold links or targets pass the translation on.
     void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
                                                                         pf::Point translation,

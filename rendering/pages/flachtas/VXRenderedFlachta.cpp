@@ -173,3 +173,19 @@ void VXRenderedFlachta::setupPDFAnchorsAndLinksWithContextTranslationRenderingDe
     for (uint64_t i = 0; i < columnCount(); ++i)
         columnAtIndex(i)->setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(context, here, delegate);
 }
+
+bool VXRenderedFlachta::pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                                             const VXDocumentTextRange* location) const
+{
+    for (uint64_t i = 0; i < columnCount(); ++i) {
+        VXRenderedColumn* column = columnAtIndex(i);
+        pf::Point inColumn;
+        if (!column || !column->pointDescentAscentForDocumentLocation(point ? &inColumn : nullptr, descent, ascent,
+                                                                      location))
+            continue;
+        if (point)
+            *point = {inColumn.x + column->bounds().origin.x, inColumn.y + column->bounds().origin.y};
+        return true;
+    }
+    return false;
+}

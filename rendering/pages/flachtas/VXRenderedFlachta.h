@@ -57,6 +57,10 @@ public:
     VXRenderedColumn* pixelToColumn(pf::Point point) const;
     pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
+    // The first column that holds the location answers; the point is in the
+    // page's content space.
+    bool pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                               const VXDocumentTextRange* location) const;
     void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
                                                                         pf::Point translation,
                                                                         VXRenderingDelegate* delegate);

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
@@ -289,4 +290,94 @@ void VXRenderedPageImp::clearSpellingMarksRendering()
     for (uint64_t i = 0; i < flachtas_->count(); ++i)
         if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
             flachta->clearSpellingMarksRendering();
+}
+
+bool VXRenderedPageImp::hooterPoint(const VXRenderedHooterColumn* hooter, pf::Point* point, double* descent,
+                                    double* ascent, const VXDocumentTextRange* location) const
+{
+    // A header or footer part names the page it stands on.
+    if (!hooter || location->documentPart()->pageIndex() != place_.pageIndex)
+        return false;
+    pf::Point inBox;
+    if (!hooter->pointDescentAscentForTextLocation(point ? &inBox : nullptr, descent, ascent, location->location()))
+        return false;
+    if (point)
+        *point = {inBox.x + hooter->box().origin.x + contentBounds_.origin.x,
+                  inBox.y + hooter->box().origin.y + contentBounds_.origin.y};
+    return true;
+}
+
+bool VXRenderedPageImp::floatingElementPoint(pf::Point* point, double* descent, double* ascent,
+                                             const VXDocumentTextRange* location) const
+{
+    VXFloatingElementRendering* element = floatingElementWithID(location->documentPart()->uniqueID());
+    auto* textBox = element ? dynamic_cast<VXTextBoxRendering*>(element->graphicObjectRendering()) : nullptr;
+    if (!textBox)
+        return false;
+    pf::Point inBox;
+    if (!textBox->pointDescentAscentForTextLocation(point ? &inBox : nullptr, descent, ascent,
+                                                    VXTextLocationMakePlain(location->fineOffset())))
+        return false;
+    if (point)
+        *point = {inBox.x + element->frame().origin.x + pageBounds_.origin.x,
+                  inBox.y + element->frame().origin.y + pageBounds_.origin.y};
+    return true;
+}
+
+bool VXRenderedPageImp::pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                                             const VXDocumentTextRange* location) const
+{
+    if (!location || !location->documentPart())
+        return false;
+    switch (location->documentPart()->type()) {
+    case kDP_MainColumn:
+    case kDP_Note:
+        for (uint64_t i = 0; i < flachtas_->count(); ++i) {
+            VXRenderedFlachta* flachta = flachtaAtIndex(i);
+            pf::Point inContent;
+            if (!flachta || !flachta->pointDescentAscentForDocumentLocation(point ? &inContent : nullptr, descent,
+                                                                            ascent, location))
+                continue;
+            if (point)
+                *point = {inContent.x + flachta->bounds().origin.x + contentBounds_.origin.x,
+                          inContent.y + flachta->bounds().origin.y + contentBounds_.origin.y};
+            return true;
+        }
+        return false;
+    case kDP_Header: return hooterPoint(header_.get(), point, descent, ascent, location);
+    case kDP_Footer: return hooterPoint(footer_.get(), point, descent, ascent, location);
+    case kDP_FloatingElement: return floatingElementPoint(point, descent, ascent, location);
+    default: return false;
+    }
+}
+
+pf::Ref<pf::Array> VXRenderedPageImp::positionAndFilterAnnotationLocationsExtraLocation(
+    const pf::Array* locations, const pf::Object* extraLocation) const
+{
+    if (!locations || locations->count() == 0)
+        return pf::Ref<pf::Array>(const_cast<pf::Array*>(locations));
+    pf::Ref<pf::MutableArray> kept;   // made at the first location left out
+    for (uint64_t i = 0; i < locations->count(); ++i) {
+        pf::Object* object = locations->objectAtIndex(i);
+        auto* location = dynamic_cast<VXAnnotationLocation*>(object);
+        bool shown = object == extraLocation;
+        if (!shown && location && location->documentTextRange()) {
+            pf::Point point;
+            double descent = 0;
+            const pf::Ref<VXDocumentTextRange> start = location->documentTextRange()->startLocation();
+            shown = pointDescentAscentForDocumentLocation(&point, &descent, nullptr, start.get());
+            if (shown)
+                location->setLocationInPageDescentHeight(point, descent);
+        }
+        if (!shown && !kept) {
+            kept = pf::MutableArray::create();
+            for (uint64_t j = 0; j < i; ++j)
+                kept->addObject(pf::Ref<pf::Object>(locations->objectAtIndex(j)));
+        } else if (shown && kept) {
+            kept->addObject(pf::Ref<pf::Object>(object));
+        }
+    }
+    if (!kept)
+        return pf::Ref<pf::Array>(const_cast<pf::Array*>(locations));
+    return kept;
 }

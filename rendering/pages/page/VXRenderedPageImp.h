@@ -68,6 +68,18 @@ public:
     pf::Ref<VXDocumentTextRange> documentLocationIgnoringFloatersAtPoint(pf::Point point) const override;
     // Header, main text and notes, footer, then text boxes of floating elements.
     pf::Ref<pf::Array> collectTextRanges() const;
+    // Where the caret of a location stands on this page, with its descent
+    // and ascent (each pointer may be none); false when the location is not
+    // shown here. Main text, notes, header and footer answer relative to the
+    // page's origin, text boxes of floating elements in the caller's space.
+    bool pointDescentAscentForDocumentLocation(pf::Point* point, double* descent, double* ascent,
+                                               const VXDocumentTextRange* location) const;
+    // Places each annotation location (VXAnnotationLocation) at the start of
+    // its text and leaves out those not shown on this page; the extra
+    // location is kept as it is. The caller's array is never changed: the
+    // answer is that array when nothing was left out, else a new one.
+    pf::Ref<pf::Array> positionAndFilterAnnotationLocationsExtraLocation(const pf::Array* locations,
+                                                                         const pf::Object* extraLocation) const;
     void clearSpellingMarksRendering();
 
     const char* className() const override { return "VXRenderedPageImp"; }
@@ -85,6 +97,10 @@ private:
                               VXRenderingDelegate* delegate);
     VXFloatingElementRendering* floatingElementAtIndex(uint64_t index) const;
     pf::Ref<VXDocumentTextRange> hooterLocation(const VXRenderedHooterColumn* hooter, pf::Point q) const;
+    bool hooterPoint(const VXRenderedHooterColumn* hooter, pf::Point* point, double* descent, double* ascent,
+                     const VXDocumentTextRange* location) const;
+    bool floatingElementPoint(pf::Point* point, double* descent, double* ascent,
+                              const VXDocumentTextRange* location) const;
 
     pf::Rect pageBounds_;
     pf::Rect contentBounds_;
