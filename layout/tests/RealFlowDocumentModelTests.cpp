@@ -18,13 +18,17 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/values/VXFloat.h"
 #include "model/structures/indexes/VXIndex.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/indexes/VXIndexMark.h"
 #include "model/structures/indexes/VXIndexRecordReference.h"
 #include "model/structures/soup/VXSoupModelObject.h"
 #include "model/structures/story/VXStory.h"
+#include "model/structures/testing/StructuresTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -36,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,18 +76,27 @@ std::vector<VXPlannedColumn*> realFlowColumnsOf(const VXPlannedPage* page)
     return columns;
 }
 
+double realFlowHooterHeight(VXTarsinDocumentModel* model, VXPlannedPage* page, bool header)
+{
+    return page->generateHooterUnadjustedHeight(header, model, model, model->lastFlowPageCount(), model->autotitleMap());
+}
+
 // Everything a flow decides about the pages: where each begins, its number,
-// its columns, every line as set and its height, every note frame.
-QString realFlowDescription(const pf::Array* pages)
+// its columns, every line as set and its height, every note frame, the
+// height its header and footer need.
+QString realFlowDescription(VXTarsinDocumentModel* model)
 {
     QString out;
+    const pf::Array* pages = model->plannedPages();
     for (size_t p = 0; p < pages->count(); ++p) {
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(p));
-        out += QStringLiteral("page %1 (%2) %3+%4\n")
+        out += QStringLiteral("page %1 (%2) %3+%4 header %5 footer %6\n")
                    .arg(p)
                    .arg(page->pageNumberString())
                    .arg(page->logicalOffset())
-                   .arg(page->logicalLength());
+                   .arg(page->logicalLength())
+                   .arg(realFlowHooterHeight(model, page, true), 0, 'f', 2)
+                   .arg(realFlowHooterHeight(model, page, false), 0, 'f', 2);
         for (VXPlannedColumn* column : realFlowColumnsOf(page)) {
             out += QStringLiteral(" column %1+%2\n").arg(column->logicalOffset()).arg(column->logicalLength());
             if (pf::Array* lines = column->mainFrameLines())
@@ -274,13 +288,13 @@ TEST_F(RealFlowDocumentTest, SavedPackagesFlowIntoThePagesTheirBreaksMakeAndFlow
         ASSERT_TRUE(last);
         EXPECT_EQ(last->logicalOffset() + last->logicalLength(), uint64_t(text.size())) << "the whole text is laid out";
 
-        const QString first = realFlowDescription(pages);
+        const QString first = realFlowDescription(model);
         model->flowText(nullptr);
-        EXPECT_EQ(realFlowDescription(model->plannedPages()), first) << "flowed again";
+        EXPECT_EQ(realFlowDescription(model), first) << "flowed again";
         RealFlowOpened again = reopened(model);
         ASSERT_TRUE(again.model) << again.failure.toStdString();
         again.model->flowTextAndUpdateXrefs();
-        EXPECT_EQ(realFlowDescription(again.model->plannedPages()), first) << "saved, opened and flowed";
+        EXPECT_EQ(realFlowDescription(again.model.get()), first) << "saved, opened and flowed";
     }
 }
 
@@ -316,6 +330,111 @@ TEST_F(RealFlowDocumentTest, TheContentsAndTheIndexShowThePagesTheFlowPutTheirTa
     auto* reference = pf::as<VXIndexRecordReference>(references->objectAtIndex(0));
     EXPECT_EQ(reference->pageIndex(), 2u);
     EXPECT_EQ(reference->pageNumberString(), QStringLiteral("9"));
+}
+
+// Eighty short paragraphs (more than a page) under odd-page headers of one
+// line; a header edit through the model adds two lines to it on every page.
+TEST_F(RealFlowDocumentTest, AHeaderEditReflowsAsAFreshFlowOfTheEditedDocument)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 80; ++i)
+        paragraphs << QStringLiteral("Paragraph %1").arg(i);
+    pf::Ref<pf::MutableAttributedString> text =
+        structurestest::textModelMainText(paragraphs.join(QChar(u'\r')), delegate_.getDefaultStyleSet().get())->mutableCopy();
+    const pf::Range whole = pf::makeRange(0, text->length());
+    constexpr int kOddPages = 1;
+    text->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(kOddPages, true),
+                                 pf::Ref<pf::Object>(VXBool::yes()), whole);
+    text->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(kOddPages, true),
+                                 structurestest::paragraphText(QStringLiteral("Head")), whole);
+    text->addAttributeValueRange(hooterHeightOverrideKeyForPageTypeHeader(kOddPages, true), VXFloat::floatWithNumber(20),
+                                 whole);
+    pf::Ref<VXTarsinDocumentModel> model = newModel(text.get());
+    model->flowTextAndUpdateXrefs();
+    const uint64_t pageCount = model->lastFlowPageCount();
+    ASSERT_GE(pageCount, 2u);
+    std::vector<double> headerHeights;
+    for (const pf::Ref<pf::Object>& page : *model->plannedPages())
+        headerHeights.push_back(realFlowHooterHeight(model.get(), static_cast<VXPlannedPage*>(page.get()), true));
+    ASSERT_GT(*std::min_element(headerHeights.begin(), headerHeights.end()), 0) << "every page shows the header";
+
+    pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, kOddPages, 0);
+    ASSERT_EQ(model->stringForDocumentPart(header.get())->string(), QStringLiteral("Head\u0003"));
+    // The header is edited as a header editor does, in the wrapper of a
+    // temporary adaptor that writes each change back at once.
+    pf::Ref<VXString> wrapper = model->textWrapperForDocumentPartUnsafeTemp(header.get(), true);
+    ASSERT_TRUE(wrapper);
+    model->disableTriggers();
+    wrapper->startModification();
+    wrapper->_insertAttributedCharactersInLocationDoDemageExtendOverParagraph(
+        pf::AttributedString::create(QStringLiteral("Top\u2028Middle\u2028"), wrapper->attributesAtIndex(0)).get(), 0, true,
+        false);
+    wrapper->endModification();
+    model->enableTriggers();
+
+    EXPECT_EQ(model->stringForDocumentPart(header.get())->string(), QStringLiteral("Top\u2028Middle\u2028Head\u0003"));
+    ASSERT_EQ(model->lastFlowPageCount(), pageCount) << "the header's height is fixed";
+    for (uint64_t p = 0; p < pageCount; ++p) {
+        auto* page = static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(p));
+        EXPECT_NEAR(realFlowHooterHeight(model.get(), page, true), 3 * headerHeights[p], 0.5) << "page " << p;
+    }
+    RealFlowOpened fresh = reopened(model.get());
+    ASSERT_TRUE(fresh.model) << fresh.failure.toStdString();
+    fresh.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(realFlowDescription(model.get()), realFlowDescription(fresh.model.get()));
+}
+
+// The sample's English footnote is one short line; five lines typed into it
+// through the model make its frame five lines longer, the flow equals that
+// of the edited document saved and opened again, and undo brings back the
+// pages as they were.
+TEST_F(RealFlowDocumentTest, ANoteEditReflowsAsAFreshFlowOfTheEditedDocumentAndUndoes)
+{
+    RealFlowOpened opened = openSource(QStringLiteral("extensions/sample/Sample.tarsin"));
+    ASSERT_TRUE(opened.model) << opened.failure.toStdString();
+    VXTarsinDocumentModel* model = opened.model.get();
+    model->flowTextAndUpdateXrefs();
+    const QString before = realFlowDescription(model);
+
+    const pf::AttributedString* main = model->documentAttributedString();
+    const qsizetype noteAt = main->string().indexOf(QChar(VXNoteCharacter));
+    ASSERT_GE(noteAt, 0);
+    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, uint64_t(noteAt), nullptr));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(dynamic_cast<VXNoteEditingImp*>(note));
+    auto framesOnPage = [&](uint64_t pageIndex) {
+        uint64_t chunks = 0;
+        for (VXPlannedColumn* column : realFlowColumnsOf(static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(pageIndex))))
+            if (pf::Array* frames = column->plannedNoteFrames())
+                for (const pf::Ref<pf::Object>& frame : *frames)
+                    chunks += static_cast<VXPlannedNoteFrame*>(frame.get())->chunkCount();
+        return chunks;
+    };
+    const uint64_t chunksBefore = framesOnPage(1);
+    ASSERT_GT(chunksBefore, 0u) << "the footnote stands on the English page";
+
+    pf::Ref<VXDocumentPart> part =
+        VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(uint64_t(noteAt))));
+    pf::Ref<pf::AttributedString> lines = pf::AttributedString::create(
+        QStringLiteral("One\u2028Two\u2028Three\u2028Four\u2028Five\u2028"), note->text()->attributesAtIndex(0, nullptr));
+    model->disableTriggers();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(part, VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0)).get(),
+        lines.get());
+    model->enableTriggers();
+
+    EXPECT_TRUE(note->text()->string().startsWith(QStringLiteral("One\u2028Two")));
+    EXPECT_EQ(framesOnPage(1), chunksBefore + 5);
+    RealFlowOpened fresh = reopened(model);
+    ASSERT_TRUE(fresh.model) << fresh.failure.toStdString();
+    fresh.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(realFlowDescription(model), realFlowDescription(fresh.model.get()));
+
+    model->disableTriggers();
+    model->undoManager()->closeAllOpenGroups();
+    model->undoManager()->undo();
+    model->enableTriggers();
+    EXPECT_EQ(realFlowDescription(model), before);
 }
 
 } // namespace
