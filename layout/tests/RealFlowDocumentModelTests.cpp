@@ -185,6 +185,30 @@ protected:
         return VXTarsinDocumentModel::initWithText(text, VXTarsinLayoutServices::documentServices());
     }
 
+    struct Read {
+        pf::Ref<pf::MutableDictionary> dictionary;
+        pf::Ref<VXDocumentStyleEnvironment> environment;
+        pf::Ref<VXChangeAuthorList> authors;
+        QString failure;
+    };
+    static Read read(const pf::FileWrapper* package)
+    {
+        Read result;
+        int64_t delta = 0;
+        pf::Ref<pf::Error> error;
+        result.dictionary =
+            documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+                package, &result.environment, &result.authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+        if (!result.dictionary)
+            result.failure = error ? error->localizedDescription() : QString();
+        return result;
+    }
+    static bool load(VXTarsinDocumentModel* model, const Read& read)
+    {
+        return model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(read.dictionary.get(), read.environment.get(),
+                                                                               read.authors.get());
+    }
+
     // Opened as a program opens a document: the package read into a
     // dictionary, loaded by a model made with layout's services.
     RealFlowOpened open(const pf::FileWrapper* package, const pf::Error* packageError = nullptr)
@@ -194,23 +218,14 @@ protected:
             opened.failure = packageError ? packageError->localizedDescription() : QString();
             return opened;
         }
-        pf::Ref<VXDocumentStyleEnvironment> environment;
-        pf::Ref<VXChangeAuthorList> authors;
-        int64_t delta = 0;
-        pf::Ref<pf::Error> error;
-        pf::Ref<pf::MutableDictionary> dictionary =
-            documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-                package, &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
-        if (!dictionary) {
-            opened.failure = error ? error->localizedDescription() : QString();
+        const Read readPackage = read(package);
+        if (!readPackage.dictionary) {
+            opened.failure = readPackage.failure;
             return opened;
         }
         pf::Ref<VXTarsinDocumentModel> model =
             newModel(structurestest::textModelMainText(QString(), delegate_.getDefaultStyleSet().get()).get());
-        const QString before = model->documentAttributedString()->string();
-        if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(),
-                                                                            authors.get())) {
-            EXPECT_EQ(model->documentAttributedString()->string(), before) << "a failed load changes nothing";
+        if (!load(model.get(), readPackage)) {
             opened.failure = QStringLiteral("the document holds no text");
             return opened;
         }
@@ -435,6 +450,50 @@ TEST_F(RealFlowDocumentTest, ANoteEditReflowsAsAFreshFlowOfTheEditedDocumentAndU
     model->undoManager()->undo();
     model->enableTriggers();
     EXPECT_EQ(realFlowDescription(model), before);
+}
+
+// Damaged packages give a reason and no document; a document without a
+// text model, loaded into an open model, leaves that model's document as it
+// was, still flowing to its page.
+TEST_F(RealFlowDocumentTest, DamagedPackagesFailWithAReasonAndLeaveAnOpenDocumentAsItWas)
+{
+    const QByteArray zipped = realFlowFileBytes(QStringLiteral("fuzz/corpus/document_package/every_kind_zipped"));
+    const QByteArray mainXML = realFlowFileBytes(QStringLiteral("fuzz/corpus/document_package/small_main_xml"));
+    const QByteArray noTextModel = realFlowFileBytes(QStringLiteral("fuzz/corpus/document_package/no_text_model"));
+    ASSERT_FALSE(zipped.isEmpty());
+    ASSERT_FALSE(mainXML.isEmpty());
+    ASSERT_FALSE(noTextModel.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zip cut in half", zipped.left(zipped.size() / 2), "is damaged or is not a document"},
+        {"zip header only", QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x'), "is damaged or is not a document"},
+        {"main.xml cut in half", mainXML.left(mainXML.size() / 2), "Unexpected end of file"},
+        {"empty main.xml", QByteArray(), "Bad document structure"},
+        {"no text model", noTextModel, "the document holds no text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealFlowOpened opened = openBytes(c.bytes);
+        EXPECT_FALSE(opened.model);
+        EXPECT_TRUE(opened.failure.contains(QString::fromUtf8(c.reason))) << opened.failure.toStdString();
+    }
+
+    RealFlowOpened open = openSource(QStringLiteral("fuzz/corpus/document_package/small_zipped"));
+    ASSERT_TRUE(open.model) << open.failure.toStdString();
+    open.model->flowTextAndUpdateXrefs();
+    const QString text = open.model->documentAttributedString()->string();
+    const QString pages = realFlowDescription(open.model.get());
+    pf::Ref<pf::Error> error;
+    const Read withoutText = read(realFlowPackageFromBytes(noTextModel, &error).get());
+    ASSERT_TRUE(withoutText.dictionary) << withoutText.failure.toStdString();
+    EXPECT_FALSE(load(open.model.get(), withoutText));
+    EXPECT_EQ(open.model->documentAttributedString()->string(), text);
+    open.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(realFlowDescription(open.model.get()), pages);
 }
 
 } // namespace
