@@ -6,8 +6,11 @@
 #include "typesetting/testing/HbShapeOracle.h"
 
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
+#include "model/structures/objects/VXTextBox.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST(VXSingleFrameTextLayoutImp, aLineMeasuresItsGlyphsWhateverItsAlignmentAndTr
     const VXSingleFrameTextLayout::Result empty = layout->layoutTextInFrameWidth(pf::AttributedString::create().get(), 400);
     EXPECT_TRUE(empty.lineWidths.empty());
     EXPECT_EQ(empty.height, 0);
+}
+
+// A text box asks for its narrowest size: the widest line rounded up, and
+// one line's height at that width, within the padding of 2 and half its
+// 1-point frame on each side.
+TEST(VXSingleFrameTextLayoutImp, aTextBoxFitsItsTextAsTheLayoutMeasuresIt)
+{
+    linetest::startUp();
+    const VXSingleFrameTextLayout* layout = VXSingleFrameTextLayoutImp::shared();
+    const pf::Ref<pf::AttributedString> text = measuredText(QStringLiteral("Hello world"), VXParagraphAlignmentCenter);
+    const VXSingleFrameTextLayout::Result measured = layout->layoutTextInFrameWidth(text.get(), 400);
+    ASSERT_EQ(measured.lineWidths.size(), 1u);
+
+    VXServiceScope<VXSingleFrameTextLayout> installed(layout);
+    pf::Ref<VXTextBox> box = VXTextBox::initWithTextFrameSize(text.get(), {300, 300});
+    EXPECT_EQ(box->fittingSizeForWidthLimit(0, {500, 0}),
+              (pf::Size{5 + std::ceil(measured.lineWidths[0]), 5 + std::ceil(measured.height)}));
 }
 
 } // namespace
