@@ -109,8 +109,9 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();
         // The real layout, unless the program installed one of its own, and
-        // the rest of what layout provides (old documents convert with their
-        // page breaks). A preview edits no note: notes stay layout's own.
+        // the rest of what layout provides; this loader's own reading of old
+        // documents still shows them in the default page style. A preview
+        // edits no note: notes stay layout's own.
         const bool realLayout = !VXFlowLayout::shared();
         VXTarsinLayoutServices::install();
         if (realLayout)
