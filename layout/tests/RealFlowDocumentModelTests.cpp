@@ -16,23 +16,23 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/indexes/VXIndex.h"
-#include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/indexes/VXIndexMark.h"
 #include "model/structures/indexes/VXIndexRecordReference.h"
+#include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/soup/VXSoupModelObject.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/testing/StructuresTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/FileWrapper.h"
 
@@ -119,7 +119,7 @@ QString realFlowDescription(VXTarsinDocumentModel* model)
     return out;
 }
 
-[[maybe_unused]] std::vector<uint64_t> realFlowPageStarts(const pf::Array* pages)
+std::vector<uint64_t> realFlowPageStarts(const pf::Array* pages)
 {
     std::vector<uint64_t> starts;
     for (size_t p = 0; p < pages->count(); ++p)
@@ -127,7 +127,7 @@ QString realFlowDescription(VXTarsinDocumentModel* model)
     return starts;
 }
 
-[[maybe_unused]] QStringList realFlowPageNumbers(const pf::Array* pages)
+QStringList realFlowPageNumbers(const pf::Array* pages)
 {
     QStringList numbers;
     for (size_t p = 0; p < pages->count(); ++p)
