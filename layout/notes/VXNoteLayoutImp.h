@@ -76,7 +76,7 @@ public:
 
     ~VXNoteLayoutImp() override;
     // Notes are not edited where this class is the note class (the
-    // previews); the editor's subclass gives its wrapper.
+    // previews); VXNoteEditingImp gives its wrapper.
     VXString* vxStringWrapper() override { return nullptr; }
     void flushCaches() override;
     void setTextWithUndo(const pf::AttributedString* text) override;

@@ -24,7 +24,8 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/zip/VXZipException.h"
-#include "layout/engine/VXTarsinFlowLayout.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/indexes/VXIndex.h"
@@ -107,9 +108,14 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXIndex::registerSoupModels();
         VXStory::registerSoupModels();
         VXPreviewDocumentFormat::registerShared();
-        // The real layout, unless the program installed one of its own.
-        if (!VXFlowLayout::shared())
-            VXTarsinFlowLayout::registerShared();
+        // The real layout, unless the program installed one of its own, and
+        // the rest of what layout provides; this loader's own reading of old
+        // documents still shows them in the default page style. A preview
+        // edits no note: notes stay layout's own.
+        const bool realLayout = !VXFlowLayout::shared();
+        VXTarsinLayoutServices::install();
+        if (realLayout)
+            VXNoteLayoutImp::registerAsConcreteNoteClass();
         previewEditDelegate();
         return true;
     }();

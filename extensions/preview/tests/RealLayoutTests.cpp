@@ -1,5 +1,6 @@
 // The committed sample read by the loader and laid out on the real layout
-// the loader installs: its main text flows whole, in order, into pages.
+// the loader installs: its main text flows whole, in order, into pages. Old
+// documents with page models, under the services the loader installs.
 
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
@@ -7,8 +8,15 @@
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/legacy/VXOldBinaryDocument.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/testing/OldTextModelFixtures.h"
 #include "layout/engine/VXTarsinFlowLayout.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +39,48 @@ TEST(LoaderWithRealLayout, FlowsTheSampleIntoPagesHoldingItsWholeText)
         offset += page->logicalLength();
     }
     EXPECT_EQ(offset, loader->textModel()->text()->length());
+}
+
+// A US Letter page model of one column; the second restarts its count at 5.
+oldtextmodelfixture::LD realLayoutOldPageModel(int index, bool restartsCount)
+{
+    using oldtextmodelfixture::LD;
+    return LD::object({{"VXPageModel", 1}},
+                      {{LD::rect(0, 0, 612, 792)}, {LD::rect(72, 72, 468, 648)}, {LD::scalar('i', index)}, {LD::scalar('c', 0)},
+                       {LD::array({LD::object({{"VXColumnModel", 0}}, {{LD::rect(72, 90, 468, 600)}})})},
+                       {LD::dictionary({})}, {LD::scalar('c', restartsCount ? 1 : 0)}, {LD::scalar('i', restartsCount ? 5 : 0)}});
+}
+
+// Two old pages, the second restarting its numbering. With layout's
+// services installed, the document's own conversion lays the old text out
+// in them and turns the page break that began the second into a page-style
+// break; the loader, which shows old documents in their default page style,
+// keeps the page break and flows the two pages numbered on from 1.
+TEST(LoaderWithRealLayout, OldDocumentsConvertWithTheBreaksOfTheirOldPagesExceptInThePreview)
+{
+    using namespace oldtextmodelfixture;
+    VXTarsinDocumentLoaderAndRenderer::initialize();
+    const QString string = QStringLiteral("First page\fSecond page\u0003");
+    const LD oldText = LD::attributed(string, {LD::dictionary({})}, {{uint64_t(string.size()), 0}});
+    const LD model = oldTextModel(2, oldText, LD::array({realLayoutOldPageModel(0, false), realLayoutOldPageModel(1, true)}));
+    const QByteArray bytes = oldDocumentBytes({}, 2, pf::Size{612, 792}, model);
+
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::MutableDictionary> converted = VXDocumentDictionaryWithOldData(bytes, &error);
+    auto* textModel = converted ? pf::as<VXTextModel>(converted->objectForKey(kDocumentTextModelKey)) : nullptr;
+    ASSERT_TRUE(textModel) << (error ? text(error->localizedDescription()) : std::string());
+    EXPECT_EQ(textModel->text()->string(),
+              QStringLiteral("First page") + QChar(VXPageStyleBreakCharacter) + QStringLiteral("Second page\u0003"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.tarsin"));
+    writeFile(path, bytes);
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(path, VXTarsinBinaryDocumentType);
+    ASSERT_TRUE(loader->hasDocument());
+    EXPECT_EQ(loader->textModel()->text()->string(), string);
+    pf::Array* pages = loader->plannedPages();
+    ASSERT_EQ(pages->count(), 2u);
+    EXPECT_EQ(static_cast<VXPlannedPage*>(pages->objectAtIndex(1))->pageNumberString(), QStringLiteral("2"));
 }
 
 } // namespace

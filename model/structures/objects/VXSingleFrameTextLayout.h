@@ -11,7 +11,8 @@
 class VXSingleFrameTextLayout {
 public:
     struct Result {
-        // The width of each line without its trailing white space.
+        // The width of each line without the blank space its alignment
+        // leaves beside its text.
         std::vector<double> lineWidths;
         double height = 0;
     };

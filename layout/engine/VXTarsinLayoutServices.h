@@ -1,0 +1,22 @@
+#pragma once
+// Everything this library provides to the layers below it, in one place: the
+// flow layout and its note class, the finder of notes by their parts, the
+// resolver of header and footer texts, the measuring of text boxes and the
+// layout of the oldest documents while they are converted. A program calls
+// install() once at start-up; a document model made after that flows on the
+// real engine and edits its notes and headers through the real texts.
+
+#include "document/model/VXDocumentServices.h"
+
+class VXTarsinLayoutServices {
+public:
+    // Idempotent. A flow layout the program installed before stays, and so
+    // does its note class; every other service is this library's.
+    static void install();
+
+    // The services a document model made now would get with this library's
+    // in place of whatever is installed; the rest (cross-reference services,
+    // thumbnails, citations) as given. Nothing is installed: tests use this
+    // with a note class of their choosing.
+    static VXDocumentServices documentServices(VXDocumentServices others = VXDocumentServices::current());
+};
