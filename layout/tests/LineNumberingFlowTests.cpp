@@ -1,0 +1,229 @@
+// Line numbers after a real flow: the text is laid out by the engine into
+// A4 pages of 41 lines (an exact pitch of 17 points in a 698-point column),
+// then the pass after the flow numbers every column's main lines. Each line
+// is one letter ended by a line separator (the paragraph's last by its
+// end), so the page and section on which each line stands, and so its
+// number, are counted by hand.
+
+#include "layout/testing/PageModelTestSupport.h"
+
+#include "document/flow/VXLineNumberingState.h"
+#include "document/maps/VXCitationMap.h"
+#include "document/maps/VXStoryPointMap.h"
+#include "layout/engine/VXNewLayoutEngine.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/lines/VXLineProviderImp.h"
+#include "layout/pages/VXColumnProviderImp.h"
+#include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace linenumberflow {
+
+using namespace pagetest;
+
+struct Numbering {
+    int32_t restart = 2;   // 0 with each page, 1 with each section, 2 continuous
+    int32_t every = 5;
+    bool paragraphs = false;
+    bool ignoreEmpty = false;
+    int64_t startAt = 1;
+};
+
+// `lines` one-letter lines in one paragraph; 0 lines is an empty paragraph.
+struct NumberedPara {
+    uint64_t lines = 1;
+    int section = 0;         // paragraphs of another section follow a section break
+    bool hebrew = false;
+};
+
+pf::Ref<pf::MutableDictionary> sectionAttributes(const Numbering& numbering, bool hebrew)
+{
+    linetest::ParagraphSpec spec;
+    spec.rtl = hebrew;
+    auto attributes = rangeAttributes(StyleSpec{});
+    attributes->addEntriesFromDictionary(linetest::paragraphAttributes(spec).get());
+    auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+
+    VXLineNumberingAttributes::Values values = VXLineNumberingAttributes::defaultValues();
+    values.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(numbering.restart);
+    values.displayEvery = pf::num(numbering.every);
+    values.numberWhat = VXLineNumberingWhat::lineNumberingWhatWithValue(numbering.paragraphs ? 1 : 0);
+    values.ignoreEmptyLines = numbering.ignoreEmpty ? VXBool::yes() : VXBool::no();
+    auto holder = VXLineNumbering::lineNumberingWithAttributes(VXLineNumberingAttributes::initWithValues(std::move(values)));
+    attributes->setObjectForKey(pf::Ref<pf::Object>(holder), kLineNumbering);
+    attributes->setObjectForKey(pf::numLongLong(numbering.startAt), kLineNumberingStartAt);
+    return attributes;
+}
+
+pf::Ref<pf::MutableAttributedString> numberedText(const std::vector<NumberedPara>& paragraphs, const Numbering& numbering)
+{
+    auto text = pf::MutableAttributedString::create();
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        const NumberedPara& para = paragraphs[p];
+        auto attributes = sectionAttributes(numbering, para.hebrew);
+        const bool sectionEnds = p + 1 < paragraphs.size() && paragraphs[p + 1].section != para.section;
+        const QChar end = sectionEnds ? QChar(0xF502) : QChar(u'\r');
+        QString characters;
+        for (uint64_t i = 0; i < para.lines; ++i)
+            characters += QString(para.hebrew ? QChar(0x05D0) : QChar(u'a')) + (i + 1 < para.lines ? QChar(0x2028) : end);
+        if (para.lines == 0)
+            characters = end;
+        text->appendAttributedString(pf::AttributedString::create(characters, attributes).get());
+    }
+    return text;
+}
+
+class LineNumberingFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    pf::Ref<pf::Array> flowText(const pf::AttributedString* text)
+    {
+        model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        auto map = VXPageMapImp::create();
+        map->setPaperSizeBindingDirection(kA4, VXParagraphDirection::leftToRight());
+        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
+        VXLineProviderParameters lineParameters;
+        lineParameters.text = text;
+        lineParameters.lineCache = cache.get();
+        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
+        VXColumnProviderParameters columnParameters;
+        columnParameters.textModel = model_.get();
+        columnParameters.pageMap = map.get();
+        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
+        VXLayoutEngineParameters engineParameters;
+        engineParameters.lineProvider = lines.get();
+        engineParameters.columnProvider = columns.get();
+        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
+        return pf::Ref<pf::Array>(columns->plannedPages());
+    }
+
+    // The pass after the flow, as the document model runs it.
+    static void runPass(const pf::Array* pages)
+    {
+        auto xrefMap = pf::make<VXXRefMap>();
+        auto state = VXLineNumberingState::create();
+        auto citations = VXCitationMap::create();
+        auto storyPoints = VXStoryPointMap::create();
+        for (const pf::Ref<pf::Object>& page : *pages)
+            static_cast<VXPlannedPageImp*>(page.get())
+                ->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+                    xrefMap.get(), state.get(), citations.get(), storyPoints.get());
+    }
+
+    // Per page, the shown numbers as "line on the page:number"; pages
+    // joined by " | ", columns and bands by " / ".
+    static std::string shownNumbers(const pf::Array* pages)
+    {
+        std::string out;
+        for (uint64_t p = 0; p < pages->count(); ++p) {
+            out += p ? " | " : "";
+            auto* page = static_cast<VXPlannedPageImp*>(pages->objectAtIndex(p));
+            uint64_t lineOnPage = 0;
+            for (const pf::Ref<pf::Object>& flachta : *page->flachtas())
+                for (const pf::Ref<pf::Object>& object : *static_cast<VXPlannedFlachta*>(flachta.get())->columns()) {
+                    auto* column = static_cast<VXPlannedColumn*>(object.get());
+                    if (!column->mainFrameLines())
+                        continue;
+                    for (const pf::Ref<pf::Object>& line : *column->mainFrameLines()) {
+                        ++lineOnPage;
+                        const uint64_t number = static_cast<VXLineStrike*>(line.get())->lineNumber();
+                        if (number != VXLineStrikeNoLineNumber)
+                            out += (out.empty() || out.ends_with(" ") ? "" : " ") + std::to_string(lineOnPage) + ":"
+                                   + std::to_string(number);
+                    }
+                }
+        }
+        return out;
+    }
+
+    structurestest::TextModelEditDelegate delegate_;
+    pf::Ref<VXEditableTextModel> model_;
+};
+
+struct NumberingFlowCase {
+    const char* name;
+    std::vector<NumberedPara> paragraphs;
+    Numbering numbering;
+    std::string expected;
+};
+
+} // namespace linenumberflow
+
+using namespace linenumberflow;
+
+TEST_F(LineNumberingFlowTest, PagesAndSectionsAreNumberedAsTheSectionAsks)
+{
+    const std::string firstPageEvery5 = "5:5 10:10 15:15 20:20 25:25 30:30 35:35 40:40";
+    const std::vector<NumberingFlowCase> cases = {
+        // 50 lines: 41 on the first page, 9 on the second.
+        {"continuous", {{.lines = 50}}, {}, firstPageEvery5 + " | 4:45 9:50"},
+        {"restart with each page", {{.lines = 50}}, {.restart = 0}, firstPageEvery5 + " | 5:5"},
+        {"right to left", {{.lines = 50, .hebrew = true}}, {.restart = 0}, firstPageEvery5 + " | 5:5"},
+        {"start at 101, every line", {{.lines = 3}}, {.every = 1, .startAt = 101}, "1:101 2:102 3:103"},
+        // The second section goes on on the same page, below the first,
+        // and starts its count again.
+        {"restart with each section", {{.lines = 7}, {.lines = 7, .section = 1}}, {.restart = 1}, "5:5 12:5"},
+        {"a section continues the count", {{.lines = 7}, {.lines = 7, .section = 1}}, {}, "5:5 10:10"},
+        // Empty paragraphs between one-line paragraphs neither show nor count.
+        {"ignore empty lines",
+         {{.lines = 1}, {.lines = 0}, {.lines = 1}, {.lines = 0}, {.lines = 1}, {.lines = 0}, {.lines = 1}},
+         {.every = 2, .ignoreEmpty = true},
+         "3:2 7:4"},
+        // Paragraphs of 3 lines: only each first line counts.
+        {"number paragraphs", {{.lines = 3}, {.lines = 3}, {.lines = 3}, {.lines = 3}}, {.every = 2, .paragraphs = true},
+         "4:2 10:4"},
+    };
+    for (const NumberingFlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = numberedText(c.paragraphs, c.numbering);
+        auto pages = flowText(text.get());
+        runPass(pages.get());
+        EXPECT_EQ(shownNumbers(pages.get()), c.expected);
+    }
+}
+
+// A band tells its rendering whether its numbers changed in the last pass,
+// so only then are they drawn anew.
+TEST_F(LineNumberingFlowTest, ABandKnowsWhetherThePassChangedItsNumbers)
+{
+    auto text = numberedText({{.lines = 10}}, {.every = 1});
+    auto pages = flowText(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto* flachta = static_cast<VXPlannedFlachta*>(
+        static_cast<VXPlannedPageImp*>(pages->objectAtIndex(0))->flachtas()->objectAtIndex(0));
+    runPass(pages.get());
+    EXPECT_TRUE(flachta->containsNumberingChanges());
+    runPass(pages.get());
+    EXPECT_FALSE(flachta->containsNumberingChanges());
+}
+
+// A section without line numbering leaves its lines unnumbered.
+TEST_F(LineNumberingFlowTest, ASectionWithoutNumberingShowsNoNumbers)
+{
+    auto text = numberedText({{.lines = 4}}, {.every = 1});
+    text->removeAttributeRange(kLineNumbering, pf::makeRange(0, text->length()));
+    auto pages = flowText(text.get());
+    runPass(pages.get());
+    EXPECT_EQ(shownNumbers(pages.get()), "");
+}
