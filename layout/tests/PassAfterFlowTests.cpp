@@ -1,9 +1,9 @@
-// Line numbers after a real flow: the text is laid out by the engine into
-// A4 pages of 41 lines (an exact pitch of 17 points in a 698-point column),
-// then the pass after the flow numbers every column's main lines. Each line
-// is one letter ended by a line separator (the paragraph's last by its
-// end), so the page and section on which each line stands, and so its
-// number, are counted by hand.
+// The pass after a real flow: the text is laid out by the engine into A4
+// pages of 41 lines (an exact pitch of 17 points in a 698-point column),
+// then the pass numbers every column's main lines and records the story
+// points it meets. Each line is one letter ended by a line separator (the
+// paragraph's last by its end), so the page and section on which each line
+// stands, and so its number, are counted by hand.
 
 #include "layout/testing/PageModelTestSupport.h"
 
@@ -21,6 +21,7 @@
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -32,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace linenumberflow {
+namespace passafterflow {
 
 using namespace pagetest;
 
@@ -90,7 +91,7 @@ pf::Ref<pf::MutableAttributedString> numberedText(const std::vector<NumberedPara
     return text;
 }
 
-class LineNumberingFlowTest : public ::testing::Test {
+class PassAfterFlowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { linetest::startUp(); }
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
@@ -118,8 +119,9 @@ protected:
         return pf::Ref<pf::Array>(columns->plannedPages());
     }
 
-    // The pass after the flow, as the document model runs it.
-    static void runPass(const pf::Array* pages)
+    // The pass after the flow, as the document model runs it; answers the
+    // story points met.
+    static pf::Ref<VXStoryPointMap> runPass(const pf::Array* pages)
     {
         auto xrefMap = pf::make<VXXRefMap>();
         auto state = VXLineNumberingState::create();
@@ -129,6 +131,7 @@ protected:
             static_cast<VXPlannedPageImp*>(page.get())
                 ->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
                     xrefMap.get(), state.get(), citations.get(), storyPoints.get());
+        return storyPoints;
     }
 
     // Per page, the shown numbers as "line on the page:number"; pages
@@ -168,11 +171,11 @@ struct NumberingFlowCase {
     std::string expected;
 };
 
-} // namespace linenumberflow
+} // namespace passafterflow
 
-using namespace linenumberflow;
+using namespace passafterflow;
 
-TEST_F(LineNumberingFlowTest, PagesAndSectionsAreNumberedAsTheSectionAsks)
+TEST_F(PassAfterFlowTest, PagesAndSectionsAreNumberedAsTheSectionAsks)
 {
     const std::string firstPageEvery5 = "5:5 10:10 15:15 20:20 25:25 30:30 35:35 40:40";
     const std::vector<NumberingFlowCase> cases = {
@@ -205,7 +208,7 @@ TEST_F(LineNumberingFlowTest, PagesAndSectionsAreNumberedAsTheSectionAsks)
 
 // A band tells its rendering whether its numbers changed in the last pass,
 // so only then are they drawn anew.
-TEST_F(LineNumberingFlowTest, ABandKnowsWhetherThePassChangedItsNumbers)
+TEST_F(PassAfterFlowTest, ABandKnowsWhetherThePassChangedItsNumbers)
 {
     auto text = numberedText({{.lines = 10}}, {.every = 1});
     auto pages = flowText(text.get());
@@ -219,11 +222,49 @@ TEST_F(LineNumberingFlowTest, ABandKnowsWhetherThePassChangedItsNumbers)
 }
 
 // A section without line numbering leaves its lines unnumbered.
-TEST_F(LineNumberingFlowTest, ASectionWithoutNumberingShowsNoNumbers)
+TEST_F(PassAfterFlowTest, ASectionWithoutNumberingShowsNoNumbers)
 {
     auto text = numberedText({{.lines = 4}}, {.every = 1});
     text->removeAttributeRange(kLineNumbering, pf::makeRange(0, text->length()));
     auto pages = flowText(text.get());
     runPass(pages.get());
     EXPECT_EQ(shownNumbers(pages.get()), "");
+}
+
+// Story points stand collapsed in the lines; the pass lists them in text
+// order at their offsets, with their markers, whichever page they are on.
+TEST_F(PassAfterFlowTest, StoryPointsOnEveryPageAreListedInTextOrder)
+{
+    const auto storyPoint = [](const char* name) {
+        VXStoryPoint::Values values;
+        values.name = QString::fromUtf8(name);
+        return VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
+    };
+    auto arrival = storyPoint("A"), departure = storyPoint("Bc");
+    auto attributes = sectionAttributes({}, false);
+    attributes->removeObjectForKey(kLineNumbering);
+    auto text = pf::MutableAttributedString::create();
+    for (int line = 0; line < 50; ++line) {
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("a"), attributes).get());
+        if (line == 2)   // at offset 5
+            text->appendAttributedString(arrival->modelStringMarker(attributes.get(),
+                                                                    VXMarkerType::markerTypeWithValue(2)).get());
+        if (line == 44)   // on the second page, at 44 * 2 + 1 + 2 = 91
+            text->appendAttributedString(departure->modelStringMarker(attributes.get(), nullptr).get());
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(line < 49 ? QChar(0x2028) : QChar(u'\r')), attributes).get());
+    }
+    auto pages = flowText(text.get());
+    ASSERT_EQ(pages->count(), 2u);
+    auto map = runPass(pages.get());
+    ASSERT_EQ(map->recordCount(), 2u);
+    EXPECT_EQ(map->records()[0].storyPoint.get(), arrival.get());
+    EXPECT_EQ(map->records()[0].locations.mainLocation.rootOffset, 5u);
+    EXPECT_EQ(map->records()[0].marker, 2);
+    EXPECT_FALSE(map->records()[0].locations.inNote);
+    EXPECT_EQ(map->records()[1].storyPoint.get(), departure.get());
+    EXPECT_EQ(map->records()[1].locations.mainLocation.rootOffset, 91u);
+    EXPECT_EQ(map->records()[1].marker, 0);
+    // The next flow's pass finds the same story points: no change to report.
+    EXPECT_TRUE(runPass(pages.get())->hasSameStoryPointsAsMap(map.get()));
 }
