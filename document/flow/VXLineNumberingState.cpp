@@ -12,7 +12,7 @@ constexpr uint32_t kEndsParagraph = 0x2;
 
 enum : int32_t { kRestartWithPage = 0, kRestartWithSection = 1 };
 
-bool yes(const VXBool* value) { return value && value->boolValue(); }
+bool settingIsYes(const VXBool* value) { return value && value->boolValue(); }
 
 int64_t intOf(const pf::Number* number, int64_t fallback) { return number ? number->intValue() : fallback; }
 
@@ -24,10 +24,10 @@ void VXLineNumberingState::startSectionStartAt(const VXLineNumberingAttributes* 
         return;
     didCrossSection_ = true;
     numberParagraphs_ = attributes->numberWhat() && attributes->numberWhat()->value() == 1;
-    ignoreEmptyLines_ = yes(attributes->ignoreEmptyLines());
-    alwaysDisplayFirst_ = yes(attributes->alwaysDisplayFirst());
-    alwaysDisplayLast_ = yes(attributes->alwaysDisplayLast());
-    onlyCountNumbered_ = yes(attributes->onlyCountNumbered());
+    ignoreEmptyLines_ = settingIsYes(attributes->ignoreEmptyLines());
+    alwaysDisplayFirst_ = settingIsYes(attributes->alwaysDisplayFirst());
+    alwaysDisplayLast_ = settingIsYes(attributes->alwaysDisplayLast());
+    onlyCountNumbered_ = settingIsYes(attributes->onlyCountNumbered());
     const int32_t restart = attributes->restartMode() ? attributes->restartMode()->value() : -1;
     resetCountOnPage_ = restart == kRestartWithPage;
     resetCountOnSection_ = restart == kRestartWithSection;

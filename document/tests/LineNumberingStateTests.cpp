@@ -117,7 +117,7 @@ std::string numberPass(const NumberingSetup& setup, const std::string& layout, i
     return out;
 }
 
-struct NumberingCase {
+struct LineNumberingCase {
     const char* name;
     NumberingSetup setup;
     std::string layout;
@@ -129,7 +129,7 @@ struct NumberingCase {
 
 TEST(LineNumberingState, ShowsEveryNthCountedLineAndRestartsAsTheSectionAsks)
 {
-    const std::vector<NumberingCase> cases = {
+    const std::vector<LineNumberingCase> cases = {
         {"every line", {}, "xxxx", "1 2 3 4"},
         {"every 5, continuous over pages", {.every = 5}, "xxxxxxx|xxxxxxx",
          "- - - - 5 - - | - - 10 - - - -"},
@@ -155,7 +155,7 @@ TEST(LineNumberingState, ShowsEveryNthCountedLineAndRestartsAsTheSectionAsks)
         // An empty column changes nothing.
         {"empty column", {.every = 2}, "xx  xx", "- 2 /  / - 4"},
     };
-    for (const NumberingCase& c : cases) {
+    for (const LineNumberingCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(numberPass(c.setup, c.layout, c.startAt), c.expected);
     }

@@ -44,7 +44,7 @@ struct OutlinePiece {
     int64_t noteAnchor = -1;                           // a bookmark in the note anchored here
 };
 
-OutlinePiece heading(uint64_t offset, const char* stream, const char* title)
+OutlinePiece outlineHeading(uint64_t offset, const char* stream, const char* title)
 {
     return {offset, autotitleOf(QString::fromUtf8(stream), QString::fromUtf8(title))};
 }
@@ -115,9 +115,9 @@ const uint64_t kOutlineTestNotFound = uint64_t(std::numeric_limits<int64_t>::max
 std::vector<OutlinePiece> hebrewAndEnglishDocument()
 {
     return {
-        heading(0, "chapter", "מבוא"),   bookmarkAt(0, "start"),           heading(20, "section", "Scope"),
-        bookmarkAt(25, "נמל"),          heading(30, "figure", "מפה"),      bookmarkAt(4, "in a note", 35),
-        heading(50, "chapter", "Results"), heading(60, "section", "תוצאות"), bookmarkAt(70, "end"),
+        outlineHeading(0, "chapter", "מבוא"),   bookmarkAt(0, "start"),           outlineHeading(20, "section", "Scope"),
+        bookmarkAt(25, "נמל"),          outlineHeading(30, "figure", "מפה"),      bookmarkAt(4, "in a note", 35),
+        outlineHeading(50, "chapter", "Results"), outlineHeading(60, "section", "תוצאות"), bookmarkAt(70, "end"),
     };
 }
 
@@ -247,7 +247,7 @@ TEST(OutlineMap, AnUpdateKeepsEachHeadingsOpenState)
     ASSERT_FALSE(outline->elements()[6].fIsOpen);
 
     // "Prologue" is inserted at the start; everything after moves by 10.
-    std::vector<OutlinePiece> edited = {heading(0, "chapter", "Prologue")};
+    std::vector<OutlinePiece> edited = {outlineHeading(0, "chapter", "Prologue")};
     for (OutlinePiece p : document) {
         p.offset += p.noteAnchor < 0 ? 10 : 0;
         p.noteAnchor += p.noteAnchor < 0 ? 0 : 10;

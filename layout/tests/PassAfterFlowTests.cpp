@@ -1,13 +1,17 @@
 // The pass after a real flow: the text is laid out by the engine into A4
 // pages of 41 lines (an exact pitch of 17 points in a 698-point column),
 // then the pass numbers every column's main lines and records the story
-// points it meets. Each line is one letter ended by a line separator (the
+// points and bookmarks it meets; the outline merges those bookmarks with
+// the headings the flow numbered. Each line is one letter ended by a line separator (the
 // paragraph's last by its end), so the page and section on which each line
 // stands, and so its number, are counted by hand.
 
 #include "layout/testing/PageModelTestSupport.h"
 
 #include "document/flow/VXLineNumberingState.h"
+#include "document/flow/VXTextVariableProvider.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/maps/VXOutlineMap.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
 #include "layout/engine/VXNewLayoutEngine.h"
@@ -20,7 +24,17 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -52,7 +66,7 @@ struct NumberedPara {
     bool hebrew = false;
 };
 
-pf::Ref<pf::MutableDictionary> sectionAttributes(const Numbering& numbering, bool hebrew)
+pf::Ref<pf::MutableDictionary> numberedSectionAttributes(const Numbering& numbering, bool hebrew)
 {
     linetest::ParagraphSpec spec;
     spec.rtl = hebrew;
@@ -78,7 +92,7 @@ pf::Ref<pf::MutableAttributedString> numberedText(const std::vector<NumberedPara
     auto text = pf::MutableAttributedString::create();
     for (size_t p = 0; p < paragraphs.size(); ++p) {
         const NumberedPara& para = paragraphs[p];
-        auto attributes = sectionAttributes(numbering, para.hebrew);
+        auto attributes = numberedSectionAttributes(numbering, para.hebrew);
         const bool sectionEnds = p + 1 < paragraphs.size() && paragraphs[p + 1].section != para.section;
         const QChar end = sectionEnds ? QChar(0xF502) : QChar(u'\r');
         QString characters;
@@ -91,13 +105,66 @@ pf::Ref<pf::MutableAttributedString> numberedText(const std::vector<NumberedPara
     return text;
 }
 
+// Records the bookmarks the lines report, as the document's cross-reference
+// map does for the outline.
+class BookmarkRecordingXRefMap : public VXXRefMap {
+public:
+    void kambeaBookmarkAtOffset(pf::Object* rendering, uint64_t offset) override
+    {
+        auto* bookmark = dynamic_cast<VXBookmarkRendering*>(rendering);
+        renderings_.push_back(pf::Ref<pf::Object>(rendering));
+        bookmarks_->addBookmarkAtTextLocationInNoteNoteTextLocationMarker(
+            rendering, VXTextLocationMakePlain(offset), false, VXTextLocationMakePlain(0), bookmark ? bookmark->marker() : 0);
+    }
+    VXBookmarksMap* bookmarksMap() const override { return bookmarks_.get(); }
+
+private:
+    pf::Ref<VXBookmarksMap> bookmarks_ = VXBookmarksMap::create();
+    std::vector<pf::Ref<pf::Object>> renderings_;
+};
+
+// A document's variables as the glyph generation asks for them (it makes
+// the glyphs of bookmarks with theirs).
+class PassTestVariables : public VXTextVariableProvider {
+public:
+    QDateTime creationDate() const override { return {}; }
+    QDateTime openingDate() const override { return {}; }
+    QString getVariableStringWithIndex(uint64_t) const override { return {}; }
+    uint64_t changeCount() const override { return 0; }
+};
+
+// Chapters (level 0) and sections below them, numbered in decimal.
+pf::Ref<VXAutotitleConfiguration> chaptersAndSections()
+{
+    auto tree = pf::MutableArray::create();
+    auto streams = pf::MutableDictionary::create();
+    for (const auto& [name, level] : {std::pair{"chapter", 0}, std::pair{"section", 1}}) {
+        tree->addObject(VXAutotitleTreeEntryMake(QString::fromUtf8(name), level, true));
+        auto stream = pf::MutableDictionary::create();
+        stream->setObjectForKey(pf::str(name), VXAutotitleStreamName);
+        stream->setObjectForKey(pf::Ref<pf::Object>(VXNumericNotationType::numericNotationTypeWithValue(0)),
+                                VXAutotitleNumberType);
+        stream->setObjectForKey(pf::numLongLong(1), VXAutotitleNumberStartAt);
+        stream->setObjectForKey(pf::numLongLong(1), VXAutotitleNumberIncrement);
+        streams->setObjectForKey(stream, QString::fromUtf8(name));
+    }
+    auto style = VXAutotitleStyle::initWithNameStyleIDStreamTreeStreamsAttributes(
+        QStringLiteral("Numbering"), QStringLiteral("outline-flow"), tree.get(), streams.get(), nullptr);
+    return VXAutotitleConfiguration::initWithAutotitleStyle(style.get());
+}
+
 class PassAfterFlowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { linetest::startUp(); }
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
     void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
 
-    pf::Ref<pf::Array> flowText(const pf::AttributedString* text)
+    pf::Ref<pf::Array> flowText(const pf::AttributedString* text, VXAutotitleMap* autotitles = nullptr)
     {
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
             text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
@@ -107,6 +174,8 @@ protected:
         VXLineProviderParameters lineParameters;
         lineParameters.text = text;
         lineParameters.lineCache = cache.get();
+        lineParameters.autotitleResolver = autotitles;
+        lineParameters.variableProvider = &variables_;
         auto lines = VXLineProviderImp::initWithParameters(lineParameters);
         VXColumnProviderParameters columnParameters;
         columnParameters.textModel = model_.get();
@@ -121,9 +190,9 @@ protected:
 
     // The pass after the flow, as the document model runs it; answers the
     // story points met.
-    static pf::Ref<VXStoryPointMap> runPass(const pf::Array* pages)
+    static pf::Ref<VXStoryPointMap> runPass(const pf::Array* pages, VXXRefMap* xrefMapOfPass = nullptr)
     {
-        auto xrefMap = pf::make<VXXRefMap>();
+        pf::Ref<VXXRefMap> xrefMap = xrefMapOfPass ? pf::Ref<VXXRefMap>(xrefMapOfPass) : pf::make<VXXRefMap>();
         auto state = VXLineNumberingState::create();
         auto citations = VXCitationMap::create();
         auto storyPoints = VXStoryPointMap::create();
@@ -162,6 +231,7 @@ protected:
 
     structurestest::TextModelEditDelegate delegate_;
     pf::Ref<VXEditableTextModel> model_;
+    PassTestVariables variables_;
 };
 
 struct NumberingFlowCase {
@@ -171,9 +241,6 @@ struct NumberingFlowCase {
     std::string expected;
 };
 
-} // namespace passafterflow
-
-using namespace passafterflow;
 
 TEST_F(PassAfterFlowTest, PagesAndSectionsAreNumberedAsTheSectionAsks)
 {
@@ -241,7 +308,7 @@ TEST_F(PassAfterFlowTest, StoryPointsOnEveryPageAreListedInTextOrder)
         return VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
     };
     auto arrival = storyPoint("A"), departure = storyPoint("Bc");
-    auto attributes = sectionAttributes({}, false);
+    auto attributes = numberedSectionAttributes({}, false);
     attributes->removeObjectForKey(kLineNumbering);
     auto text = pf::MutableAttributedString::create();
     for (int line = 0; line < 50; ++line) {
@@ -268,3 +335,81 @@ TEST_F(PassAfterFlowTest, StoryPointsOnEveryPageAreListedInTextOrder)
     // The next flow's pass finds the same story points: no change to report.
     EXPECT_TRUE(runPass(pages.get())->hasSameStoryPointsAsMap(map.get()));
 }
+
+// After a real flow the autotitle map holds the headings the lines met and
+// the pass reports the bookmarks of the lines: the outline lists both in
+// text order, Hebrew and English alike, with each chapter's own number.
+TEST_F(PassAfterFlowTest, TheOutlineListsTheHeadingsAndBookmarksOfTheFlowInTextOrder)
+{
+    auto configuration = chaptersAndSections();
+    auto attributes = numberedSectionAttributes({}, false);
+    attributes->removeObjectForKey(kLineNumbering);
+    auto text = pf::MutableAttributedString::create();
+    std::vector<pf::Ref<VXAutotitle>> headings;
+    std::vector<pf::Ref<VXBookmark>> bookmarks;
+    const auto appendHeading = [&](const char* stream, const char* title) {
+        VXAutotitle::Values values;
+        values.streamIdentification = QString::fromUtf8(stream);
+        values.attributedTitle = pf::AttributedString::create(QString::fromUtf8(title) + QChar(0x0003));
+        values.modelStringLength = 2;
+        headings.push_back(VXAutotitle::initWithValues(std::move(values)));
+        auto withHeading = attributes->mutableCopy();
+        withHeading->setObjectForKey(pf::Ref<pf::Object>(headings.back()), kInlineAutotitleKey);
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(2, QChar(VXAutotitleCharacter)), withHeading).get());
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), attributes).get());
+    };
+    const auto appendLines = [&](int count, const char* bookmarkName) {
+        for (int line = 0; line < count; ++line) {
+            text->appendAttributedString(pf::AttributedString::create(QStringLiteral("a"), attributes).get());
+            if (line == 1 && bookmarkName) {
+                bookmarks.push_back(VXBookmark::bookmarkWithTargetID(QString::fromUtf8(bookmarkName)));
+                auto withBookmark = attributes->mutableCopy();
+                withBookmark->setObjectForKey(pf::Ref<pf::Object>(bookmarks.back()), kInlineBookmarkKey);
+                text->appendAttributedString(
+                    pf::AttributedString::create(QString(QChar(VXBookmarkCharacter)), withBookmark).get());
+            }
+            text->appendAttributedString(
+                pf::AttributedString::create(QString(line + 1 < count ? QChar(0x2028) : QChar(u'\r')), attributes).get());
+        }
+    };
+    appendHeading("chapter", "מבוא");
+    appendHeading("section", "Scope");
+    appendLines(30, "נמל");
+    appendHeading("section", "שיטה");
+    appendLines(30, nullptr);   // chapter 2 starts on the second page
+    appendHeading("chapter", "Results");
+    appendLines(5, "end");
+
+    auto autotitles = pf::make<VXAutotitleMap>();
+    autotitles->setAutotitleConfiguration(configuration.get());
+    autotitles->resetPointers();
+    autotitles->setTotalTextLength(text->length());
+    auto pages = flowText(text.get(), autotitles.get());
+    ASSERT_EQ(pages->count(), 2u);
+    auto xrefMap = pf::make<BookmarkRecordingXRefMap>();
+    runPass(pages.get(), xrefMap.get());
+    auto outline = VXOutlineMap::create();
+    EXPECT_TRUE(outline->updateWithAutotitleMapBookmarkMapForceUpdate(autotitles.get(), xrefMap->bookmarksMap(), false));
+    std::string rows;
+    for (const VXOutlineElement& row : outline->elements()) {
+        QString name;
+        if (auto* autotitle = dynamic_cast<VXAutotitle*>(row.fObject.get()))
+            name = autotitle->attributedTitle()->string().chopped(1) + QStringLiteral(" #%1").arg(row.fGivenNumber);
+        else if (auto* bookmark = dynamic_cast<VXBookmarkRendering*>(row.fObject.get()))
+            name = bookmark->bookmarkObject()->xRefTargetID();
+        rows += std::to_string(row.fElementType) + " " + std::to_string(row.fLevel) + " " + name.toStdString() + "\n";
+    }
+    EXPECT_EQ(rows, "0 0 מבוא #1\n"
+                    "0 1 Scope #1\n"
+                    "2 0 נמל\n"
+                    "0 1 שיטה #2\n"
+                    "0 0 Results #2\n"
+                    "2 0 end\n");
+    ASSERT_EQ(outline->count(), 6u);
+    EXPECT_EQ(outline->elements()[5].fObjectIdentification, bookmarks[1]->runtimeIdentification());
+    EXPECT_EQ(outline->elements()[4].fObjectIdentification, headings[3]->identification());
+    EXPECT_EQ(outline->quantizeMapIndex(0).length, 4u) << "chapter 1 with its sections and bookmark";
+}
+
+} // namespace passafterflow
