@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -143,6 +144,11 @@ bool VXOutlineMap::updateWithAutotitleMapBookmarkMapForceUpdate(VXAutotitleMap* 
         }
     }
 
+    // A heading keeps the state it had, wherever it stood now.
+    std::unordered_map<uint64_t, bool> headingStates;
+    for (const VXOutlineElement& old : elements_)
+        if (old.fElementType == VXOutlineElementStructure)
+            headingStates.try_emplace(old.fObjectIdentification, old.fIsOpen);
     std::vector<VXOutlineElement> rows;
     rows.reserve(totalCount_);
     VXOutlineElement row;
@@ -150,11 +156,8 @@ bool VXOutlineMap::updateWithAutotitleMapBookmarkMapForceUpdate(VXAutotitleMap* 
     uint64_t depth = 0;
     while (readNextElement(&row)) {
         if (row.fElementType == VXOutlineElementStructure) {
-            // A heading keeps the state it had, wherever it stood.
-            auto old = std::find_if(elements_.begin(), elements_.end(), [&](const VXOutlineElement& e) {
-                return e.fElementType == VXOutlineElementStructure && e.fObjectIdentification == row.fObjectIdentification;
-            });
-            row.fIsOpen = old == elements_.end() || old->fIsOpen;
+            auto old = headingStates.find(row.fObjectIdentification);
+            row.fIsOpen = old == headingStates.end() || old->second;
         }
         depth = std::max(depth, row.fLevel);
         rows.push_back(row);
