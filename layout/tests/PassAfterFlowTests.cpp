@@ -6,6 +6,7 @@
 // paragraph's last by its end), so the page and section on which each line
 // stands, and so its number, are counted by hand.
 
+#include "layout/testing/NoteLayoutTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
 
 #include "document/flow/VXLineNumberingState.h"
@@ -30,6 +31,7 @@
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/autotitles/VXAutotitleStreamTree.h"
 #include "model/structures/crossrefs/VXBookmarksMap.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -167,7 +169,7 @@ protected:
     pf::Ref<pf::Array> flowText(const pf::AttributedString* text, VXAutotitleMap* autotitles = nullptr)
     {
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         auto map = VXPageMapImp::create();
         map->setPaperSizeBindingDirection(kA4, VXParagraphDirection::leftToRight());
         auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
@@ -176,6 +178,7 @@ protected:
         lineParameters.lineCache = cache.get();
         lineParameters.autotitleResolver = autotitles;
         lineParameters.variableProvider = &variables_;
+        lineParameters.noteStreams = noteStreams_.get();
         auto lines = VXLineProviderImp::initWithParameters(lineParameters);
         VXColumnProviderParameters columnParameters;
         columnParameters.textModel = model_.get();
@@ -184,6 +187,7 @@ protected:
         VXLayoutEngineParameters engineParameters;
         engineParameters.lineProvider = lines.get();
         engineParameters.columnProvider = columns.get();
+        engineParameters.noteStreams = noteStreams_.get();
         VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
         return pf::Ref<pf::Array>(columns->plannedPages());
     }
@@ -232,6 +236,7 @@ protected:
     structurestest::TextModelEditDelegate delegate_;
     pf::Ref<VXEditableTextModel> model_;
     PassTestVariables variables_;
+    pf::Ref<VXNoteStreamContainer> noteStreams_;
 };
 
 struct NumberingFlowCase {
@@ -334,6 +339,56 @@ TEST_F(PassAfterFlowTest, StoryPointsOnEveryPageAreListedInTextOrder)
     EXPECT_EQ(map->records()[1].marker, 0);
     // The next flow's pass finds the same story points: no change to report.
     EXPECT_TRUE(runPass(pages.get())->hasSameStoryPointsAsMap(map.get()));
+}
+
+// A story point in a footnote stands at its note's anchor: after what the
+// main text holds before the anchor and before what follows it, with its
+// place in the note's own text.
+TEST_F(PassAfterFlowTest, AStoryPointInAFootnoteStandsAtItsNotesAnchor)
+{
+    const auto storyPoint = [](const char* name) {
+        VXStoryPoint::Values values;
+        values.name = QString::fromUtf8(name);
+        return VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
+    };
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto before = storyPoint("before"), inNote = storyPoint("in note"), after = storyPoint("after");
+    auto noteText = pf::MutableAttributedString::create();
+    noteText->appendAttributedString(pf::AttributedString::create(QStringLiteral("nn")).get());
+    noteText->appendAttributedString(inNote->modelStringMarker(nullptr, nullptr).get());   // at 2 in the note
+    noteText->appendAttributedString(pf::AttributedString::create(QStringLiteral("n\x03")).get());
+    auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(noteText.get(), foot.get(), 7);
+
+    auto attributes = numberedSectionAttributes({}, false);
+    attributes->removeObjectForKey(kLineNumbering);
+    auto text = pf::MutableAttributedString::create();
+    const auto append = [&](const pf::Ref<pf::AttributedString>& piece) { text->appendAttributedString(piece.get()); };
+    const auto plain = [&](const QString& characters) { return pf::AttributedString::create(characters, attributes); };
+    append(plain(QStringLiteral("a")));
+    append(before->modelStringMarker(attributes.get(), nullptr));   // at 1
+    append(plain(QStringLiteral("a\u2028a")));
+    auto withNote = attributes->mutableCopy();
+    withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+    append(pf::AttributedString::create(QString(QChar(0xF600)), withNote));   // the anchor, at 11
+    append(plain(QStringLiteral("\u2028a")));
+    append(after->modelStringMarker(attributes.get(), nullptr));   // at 14
+    append(plain(QStringLiteral("\r")));
+    ASSERT_EQ(text->characterAtIndex(11).unicode(), 0xF600);
+
+    auto pages = flowText(text.get());
+    auto map = runPass(pages.get());
+    ASSERT_EQ(map->recordCount(), 3u);
+    EXPECT_EQ(map->records()[0].storyPoint.get(), before.get());
+    EXPECT_EQ(map->records()[1].storyPoint.get(), inNote.get());
+    EXPECT_EQ(map->records()[2].storyPoint.get(), after.get());
+    const VXPassRecordLocations& noted = map->records()[1].locations;
+    EXPECT_TRUE(noted.inNote);
+    EXPECT_EQ(noted.mainLocation.rootOffset, 11u);
+    EXPECT_EQ(noted.noteLocation.rootOffset, 2u);
+    EXPECT_EQ(map->records()[2].locations.mainLocation.rootOffset, 14u);
 }
 
 // After a real flow the autotitle map holds the headings the lines met and
