@@ -5,6 +5,7 @@
 
 #include "document/maps/VXPassLocationContext.h"
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <vector>
@@ -38,9 +39,27 @@ public:
     const std::vector<VXStoryPointMapRecord>& records() const { return records_; }
     uint64_t recordCount() const { return records_.size(); }
 
+    // Which list of a story point an element (a soup key) is looked for in.
+    enum StoryPointElementType : int32_t { kStoryPointCharacter = 0, kStoryPointLocation = 1 };
+    // The first record whose story point names the element, or the
+    // not-found value; answers are kept, as the map no longer changes.
+    uint64_t firstStoryPointIndexForStoryPointWithElementType(const pf::Object* element, int32_t type) const;
+    // Among the records naming the element, the one whose story point has
+    // the smallest time (the first of equal times), or the not-found value.
+    uint64_t earliestStoryPointIndexForStoryPointWithElementType(const pf::Object* element, int32_t type) const;
+
     const char* className() const override { return "VXStoryPointMap"; }
 
 private:
+    bool recordNamesElement(const VXStoryPointMapRecord& record, const pf::Object* element, int32_t type) const;
+    pf::MutableDictionary* cacheFor(bool earliest, int32_t type) const;
+    template <class Search>
+    uint64_t cachedIndex(const pf::Object* element, int32_t type, bool earliest, Search search) const;
+
     VXPassLocationContext context_;
     std::vector<VXStoryPointMapRecord> records_;
+    pf::Ref<pf::MutableDictionary> cache_firstStoryPointIndexForStoryPointWithElement_character_;
+    pf::Ref<pf::MutableDictionary> cache_firstStoryPointIndexForStoryPointWithElement_location_;
+    pf::Ref<pf::MutableDictionary> cache_earliestStoryPointIndexForStoryPointWithElement_character_;
+    pf::Ref<pf::MutableDictionary> cache_earliestStoryPointIndexForStoryPointWithElement_location_;
 };

@@ -9,8 +9,10 @@
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/story/VXStoryPoint.h"
 
+#include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Error.h"
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,59 @@ TEST(FlowMaps, CitationQueriesAfterThePass)
     EXPECT_EQ(map->citations()->objectAtIndex(0), a.get());
     EXPECT_EQ(map->citationForRecordIndex(1), b.get());
     EXPECT_EQ(map->citationForRecordIndex(2), nullptr);
+}
+
+// The story panes ask which story point a character or location first
+// appears in, in text order or in story time.
+TEST(FlowMaps, StoryPointsAreFoundByTheCharactersAndLocationsTheyName)
+{
+    const auto key = [](const char* k) { return pf::Ref<pf::Object>(pf::String::make(QString::fromUtf8(k))); };
+    const auto point = [&](const char* name, double time, std::vector<const char*> characters,
+                           std::vector<const char*> locations) {
+        VXStoryPoint::Values values;
+        values.name = QString::fromUtf8(name);
+        values.time = time;
+        auto chars = pf::MutableArray::create(), places = pf::MutableArray::create();
+        for (const char* c : characters)
+            chars->addObject(key(c));
+        for (const char* l : locations)
+            places->addObject(key(l));
+        values.storyCharacters = chars;
+        values.storyLocations = places;
+        return VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
+    };
+    auto map = VXStoryPointMap::create();
+    // In text order: the flashback (time 1) stands after the opening (time 5).
+    map->addStoryPointMarkerAtOffset(point("opening", 5, {"anna"}, {"harbour"}).get(), 0, 10);
+    map->addStoryPointMarkerAtOffset(point("flashback", 1, {"anna", "ben"}, {}).get(), 0, 20);
+    map->addStoryPointMarkerAtOffset(point("same day", 1, {"ben"}, {"harbour"}).get(), 0, 30);
+
+    constexpr int32_t character = VXStoryPointMap::kStoryPointCharacter, location = VXStoryPointMap::kStoryPointLocation;
+    const uint64_t notFound = uint64_t(INT64_MAX);
+    struct Query {
+        const char* element;
+        int32_t type;
+        uint64_t first, earliest;
+    };
+    const std::vector<Query> queries = {
+        {"anna", character, 0, 1},
+        {"ben", character, 1, 1},   // equal times: the first in text order
+        {"harbour", location, 0, 2},
+        {"harbour", character, notFound, notFound},   // only a location
+        {"nobody", character, notFound, notFound},
+    };
+    for (int round = 0; round < 2; ++round)   // the second round answers from the caches
+        for (const Query& q : queries) {
+            SCOPED_TRACE(std::string(q.element) + " round " + std::to_string(round));
+            EXPECT_EQ(map->firstStoryPointIndexForStoryPointWithElementType(key(q.element).get(), q.type), q.first);
+            EXPECT_EQ(map->earliestStoryPointIndexForStoryPointWithElementType(key(q.element).get(), q.type),
+                      q.earliest);
+        }
+    // A record added later is seen: the kept answers do not outlive it.
+    map->addStoryPointMarkerAtOffset(point("prologue", 0, {"anna"}, {}).get(), 0, 1);
+    EXPECT_EQ(map->firstStoryPointIndexForStoryPointWithElementType(key("anna").get(), character), 0u);
+    EXPECT_EQ(map->earliestStoryPointIndexForStoryPointWithElementType(key("anna").get(), character), 0u);
+    EXPECT_EQ(map->firstStoryPointIndexForStoryPointWithElementType(nullptr, character), notFound);
 }
 
 namespace {

@@ -95,6 +95,15 @@ public:
     // The line flags (VXLineFlags.h) the set line carries of itself, and the
     // space after it (only where it ends its paragraph with room after).
     uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
+    // The flags of the story points of the line, read from their containers
+    // once they are built: the generator shows a collapsed story point by a
+    // mark of its own, so only its container tells that one stands there.
+    uint32_t storyPointFlagsOfBuiltContainers() const;
+    // A note's reference standing at the start of a run tells its note where
+    // it stands: its offset in the line (in a table cell, from the cell's
+    // text). The note state adds the line's offset when the line is placed.
+    void setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(VXGlypher* glypher, uint64_t offsetInLine,
+                                                                       const VXTextLocation& baseLocation) const;
 
     // Finishes the set line and makes its strike: one glyph-run strike per
     // run of like glyphs, the margins, spacing, flags and (on a list

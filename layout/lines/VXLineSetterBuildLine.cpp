@@ -110,7 +110,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
                                                                           pf::Object* wrappingZones,
                                                                           uint64_t secondaryOffset)
 {
-    (void)baseLocation;   // the locations of notes and wrapped objects in the line, as they come
+    // (the locations of wrapped objects in the line come with them)
     double spaceAfter = 0;
     uint32_t flags = lineFlagsWithSecondaryOffsetSpaceAfter(secondaryOffset, &spaceAfter);
     const bool firstOfParagraph = flags & VXLineFlagParagraphStart;
@@ -119,6 +119,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
     GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
+    flags |= storyPointFlagsOfBuiltContainers();
 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;
@@ -130,6 +131,8 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
             ++end;
         const uint64_t characters = charactersOf(gg, first, end);
         words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters));
+        setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher, charactersBefore,
+                                                                     baseLocation);
         charactersBefore += characters;
         first = end;
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class VXCitationMap;
+class VXLineNumberingState;
 class VXLineStrike;
 class VXNote;
 class VXNoteStream;
@@ -96,6 +97,8 @@ public:
     // ---- after the flow
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,
                                                                      VXStoryPointMap* storyPointMap);
+    // Numbers the main lines; answers whether any line's number changed.
+    bool resolveLineNumbers(VXLineNumberingState* lineNumberingState);
     void clearSpellingMarksRendering();
 
     // ---- queries

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class VXLineNumberingState;
 class VXLineStrike;
 class VXPageWrapZones;
 
@@ -58,6 +59,10 @@ public:
     void clearSpellingMarksRendering();
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,
                                                                      VXStoryPointMap* storyPointMap);
+    // Starts the section's numbering when the band is its first, then
+    // numbers each column's lines if the section numbers lines; remembers
+    // whether a number changed.
+    void resolveLineNumbersWithState(VXLineNumberingState* lineNumberingState);
 
     // ---- balancing
     bool canAndShouldBalanceColumns() const;

@@ -133,9 +133,9 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
     VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
     VXStoryPointMap* storyPointMap)
 {
-    (void)lineNumberingState;   // line numbers are resolved once columns number their lines
     for (uint64_t i = 0; i < flachtaCount(); ++i)
         flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
+    resolveLineNumbersWithState(lineNumberingState);
 }
 
 double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,

@@ -56,6 +56,9 @@ public:
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
         VXStoryPointMap* storyPointMap) override;
+    // Tells the state that a page begins and numbers the lines of every
+    // band; part of the pass above.
+    void resolveLineNumbersWithState(VXLineNumberingState* lineNumberingState);
     double generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,
                                           VXLayoutProcessOwner* layoutOwner, uint64_t totalNumberOfPages,
                                           VXAutotitleMap* autotitleMap) override;

@@ -11,6 +11,16 @@
 #include <cstdint>
 #include <vector>
 
+class VXBookmark;
+
+// What the rendering of a bookmark in a line (the object a map item names)
+// answers to those who list it.
+class VXBookmarkRenderingObject {
+public:
+    virtual ~VXBookmarkRenderingObject() = default;
+    virtual VXBookmark* bookmarkObject() const = 0;
+};
+
 struct VXBookmarksMapItem {
     const pf::Object* bookmark = nullptr;   // the rendering object; not owned
     int32_t marker = 0;

@@ -3,6 +3,7 @@
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -23,7 +24,7 @@ struct ContainerRequest {
     int16_t paragraphLevel;
 };
 
-using ContainerMaker = pf::Ref<VXInlineStrikeContainer> (*)(const ContainerRequest&);
+using ContainerMaker = pf::Ref<VXInlineTextSegmentGlypher> (*)(const ContainerRequest&);
 
 int32_t markerValue(pf::Dictionary* dict)
 {
@@ -34,21 +35,21 @@ int32_t markerValue(pf::Dictionary* dict)
     return number ? number->intValue() : 0;
 }
 
-pf::Ref<VXInlineStrikeContainer> makeCitation(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeCitation(const ContainerRequest& r)
 {
     return VXCitationStrikeContainer::initWithGlyphArrayNoCopy(
         r.packed, r.offsetInModel, r.paragraphLevel, r.firstChunk,
         pf::Ref<VXExternalCitation>(dynamic_cast<VXExternalCitation*>(r.dict->objectForKey(QStringLiteral("citation")))));
 }
 
-pf::Ref<VXInlineStrikeContainer> makeHyperlink(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeHyperlink(const ContainerRequest& r)
 {
     return VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
         r.packed, r.offsetInModel, r.paragraphLevel,
         pf::Ref<VXHyperlink>(dynamic_cast<VXHyperlink*>(r.dict->objectForKey(QStringLiteral("hyperlink")))));
 }
 
-pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeAutotitle(const ContainerRequest& r)
 {
     auto* title = dynamic_cast<pf::Value*>(r.dict->objectForKey(QStringLiteral("title-range")));
     auto* autotitle = dynamic_cast<VXAutotitle*>(r.dict->objectForKey(QStringLiteral("autotitle")));
@@ -59,6 +60,16 @@ pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
         r.firstChunk ? pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("kimboa-info"))) : nullptr,
         autotitle ? autotitle->identification() : 0,
         pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("rendering-info"))), markerValue(r.dict));
+}
+
+// Collapsed, its one mark keeps its place in the line and draws nothing.
+pf::Ref<VXInlineTextSegmentGlypher> makeStoryPoint(const ContainerRequest& r)
+{
+    auto* expanded = dynamic_cast<pf::Number*>(r.dict->objectForKey(QStringLiteral("buildExpanded")));
+    return VXStoryPointStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        pf::Ref<VXStoryPoint>(dynamic_cast<VXStoryPoint*>(r.dict->objectForKey(QStringLiteral("storypoint")))),
+        markerValue(r.dict), expanded && expanded->boolValue());
 }
 
 struct ContainerKind {
@@ -73,7 +84,7 @@ const ContainerKind kContainerKinds[] = {
     {"hyperlink", VXGGHyperlinkCharacter, makeHyperlink},
     {"livelocator", 0xF705, nullptr},
     {"tableformula", 0xF706, nullptr},
-    {"storypoint", VXGGStoryPointCharacter, nullptr},
+    {"storypoint", VXGGStoryPointCharacter, makeStoryPoint},
     {"reference", VXGGReferenceCharacter, nullptr},
     {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
 };
@@ -101,7 +112,7 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
     for (uint64_t i = 0; i < packed->count; ++i)
         packed->glyphs[i].fGlyphOffset -= start;
     const uint64_t offsetInModel = gg->glyphs[a].fGlyphOffset - start;
-    pf::Ref<VXInlineStrikeContainer> container =
+    pf::Ref<VXInlineTextSegmentGlypher> container =
         kind.make({dict, packed, offsetInModel, offsetInModel == 0, paragraphLevel});
     GG_RetainGlypher(gg, container.get());
 

@@ -6,14 +6,15 @@
 
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
+#include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/objects/VXBookmark.h"
 
-class VXBookmarkRendering : public VXPlaceholderGlypher, public VXXRefTargetRendering {
+class VXBookmarkRendering : public VXPlaceholderGlypher, public VXXRefTargetRendering, public VXBookmarkRenderingObject {
 public:
     static pf::Ref<VXBookmarkRendering> initWithBookmarkObject(pf::Ref<VXBookmark> bookmark,
                                                                const VXFontMetrics& metrics, int32_t marker);
 
-    VXBookmark* bookmarkObject() const { return bookmark_.get(); }
+    VXBookmark* bookmarkObject() const override { return bookmark_.get(); }
     int32_t marker() const { return marker_; }
     QString xRefTargetID() const override;
     pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }

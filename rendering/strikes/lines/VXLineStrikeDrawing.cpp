@@ -9,8 +9,10 @@
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
 #include "document/maps/VXCitationMap.h"
+#include "document/maps/VXStoryPointMap.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -89,13 +91,13 @@ void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Poi
 }
 
 void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
-    VXXRefMap* xrefMap, VXCitationMap* citationMap, VXStoryPointMap*, uint64_t logicalOffset,
+    VXXRefMap* xrefMap, VXCitationMap* citationMap, VXStoryPointMap* storyPointMap, uint64_t logicalOffset,
     int64_t offsetTranslation)
 {
     if (!(lineFlags_ & VXLineFlagsMapTargets))
         return;
-    // Story points and cross-references join the pass with the glyphers
-    // that draw them; the others are recorded here.
+    // References join the pass with the glyphers that draw them; the
+    // others are recorded here.
     uint64_t running = logicalOffset;
     for (const pf::Ref<VXStrike>& child : strikes()) {
         const uint64_t position = uint64_t(int64_t(running) + offsetTranslation);
@@ -116,6 +118,10 @@ void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLo
         } else if (auto* citation = dynamic_cast<VXCitationStrikeContainer*>(glypher)) {
             if (citationMap && citation->isFirstChunk())
                 citationMap->addCitationAtOffset(citation->citation(), position);
+        } else if (auto* storyPoint = dynamic_cast<VXStoryPointStrikeContainer*>(glypher)) {
+            // A story point split over lines is met once, at its first piece.
+            if (storyPointMap && storyPoint->storyPoint() && storyPoint->offsetInModel() == 0)
+                storyPointMap->addStoryPointMarkerAtOffset(storyPoint->storyPoint(), storyPoint->marker(), position);
         }
     }
 }
