@@ -4,6 +4,7 @@
 // under its heading and with a footnote.
 
 #include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/notes/VXNoteStream.h"
 
 #include "pf/MutableAttributedString.h"
@@ -12,4 +13,7 @@
 // text part of a note, a cell, a heading or a comment.
 pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Dictionary* attributes);
 
-pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes);
+// Each heading's run is as long as its stream's main format predicts for
+// its title, so that the number and the title both show.
+pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes,
+                                                    const VXAutotitleConfiguration* headings);

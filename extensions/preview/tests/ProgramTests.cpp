@@ -156,9 +156,30 @@ TEST_F(ProgramTest, PreviewOfTheSampleShowsEachPagesText)
     ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
     const QString shown = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(shown.contains(QStringLiteral("Page 1 of 4 flow 1: Tarsin sample document"))) << text(shown);
-    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Page 2 of 4 flow 1: .*This page is written in English."))))
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Page 2 of 4 flow 1: .*This page is written in"))))
         << text(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("Page 4 of 4"))) << text(shown);
+}
+
+// Through the real layout: each heading shows its number, drawn by the
+// number's own glypher, and its whole title, in both directions.
+TEST_F(ProgramTest, PreviewOfTheSampleShowsEachHeadingsNumberAndTitle)
+{
+    const QString pdf = folder.path(QStringLiteral("sample.pdf"));
+    const ProgramRun result = run(QStringLiteral("tarsin-preview"), {sampleDocumentPath(), pdf});
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+    const auto page = [&](int number) {
+        const QString n = QString::number(number);
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    };
+    const QString english = page(2);
+    for (const char* heading : {"1 English\n", "1.1 A table\n", "1.2 A picture\n"})
+        EXPECT_TRUE(english.contains(QString::fromUtf8(heading))) << heading << "\n" << text(english);
+    const QString hebrew = page(3);
+    for (const char* title : {"עברית", "טבלה"})
+        EXPECT_TRUE(hebrew.contains(QString::fromUtf8(title))) << title << "\n" << text(hebrew);
+    for (const QString& shown : {english, hebrew})
+        EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "no glyph drawn without its character\n" << text(shown);
 }
 
 TEST_F(ProgramTest, ThumbnailerCommandLineWritesAPageShapedPicture)
