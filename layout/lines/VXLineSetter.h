@@ -92,9 +92,13 @@ public:
     void treatWhitespace(bool endsParagraph);
     void straightenSlopAndSpacerGlyphs();
 
-    // The line flags (VXLineFlags.h) the set line carries of itself, and the
-    // space after it (only where it ends its paragraph with room after).
+    // The line flags (VXLineFlags.h) of the set line's breaks and paragraph,
+    // and the space after it (only where it ends its paragraph with room
+    // after).
     uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
+    // The flags of what the line holds, read once its inline elements are
+    // containers.
+    uint32_t lineContentFlags() const;
 
     // Finishes the set line and makes its strike: one glyph-run strike per
     // run of like glyphs, the margins, spacing, flags and (on a list

@@ -119,6 +119,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
     GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
+    flags |= lineContentFlags();
 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;

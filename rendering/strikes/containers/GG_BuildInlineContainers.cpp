@@ -2,7 +2,10 @@
 
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
+#include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -23,7 +26,7 @@ struct ContainerRequest {
     int16_t paragraphLevel;
 };
 
-using ContainerMaker = pf::Ref<VXInlineStrikeContainer> (*)(const ContainerRequest&);
+using ContainerMaker = pf::Ref<VXInlineTextSegmentGlypher> (*)(const ContainerRequest&);
 
 int32_t markerValue(pf::Dictionary* dict)
 {
@@ -34,21 +37,21 @@ int32_t markerValue(pf::Dictionary* dict)
     return number ? number->intValue() : 0;
 }
 
-pf::Ref<VXInlineStrikeContainer> makeCitation(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeCitation(const ContainerRequest& r)
 {
     return VXCitationStrikeContainer::initWithGlyphArrayNoCopy(
         r.packed, r.offsetInModel, r.paragraphLevel, r.firstChunk,
         pf::Ref<VXExternalCitation>(dynamic_cast<VXExternalCitation*>(r.dict->objectForKey(QStringLiteral("citation")))));
 }
 
-pf::Ref<VXInlineStrikeContainer> makeHyperlink(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeHyperlink(const ContainerRequest& r)
 {
     return VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
         r.packed, r.offsetInModel, r.paragraphLevel,
         pf::Ref<VXHyperlink>(dynamic_cast<VXHyperlink*>(r.dict->objectForKey(QStringLiteral("hyperlink")))));
 }
 
-pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
+pf::Ref<VXInlineTextSegmentGlypher> makeAutotitle(const ContainerRequest& r)
 {
     auto* title = dynamic_cast<pf::Value*>(r.dict->objectForKey(QStringLiteral("title-range")));
     auto* autotitle = dynamic_cast<VXAutotitle*>(r.dict->objectForKey(QStringLiteral("autotitle")));
@@ -61,19 +64,42 @@ pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
         pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("rendering-info"))), markerValue(r.dict));
 }
 
+pf::Ref<VXInlineTextSegmentGlypher> makeLiveLocator(const ContainerRequest& r)
+{
+    return VXLiveLocatorStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelLiveLocator(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        dynamic_cast<VXLiveLocator*>(r.dict->objectForKey(QStringLiteral("livelocator"))));
+}
+
+pf::Ref<VXInlineTextSegmentGlypher> makeTableFormula(const ContainerRequest& r)
+{
+    return VXTableFormulaStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelTableFormula(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        dynamic_cast<VXTableFormula*>(r.dict->objectForKey(QStringLiteral("tableformula"))));
+}
+
+pf::Ref<VXInlineTextSegmentGlypher> makeStoryPoint(const ContainerRequest& r)
+{
+    auto* expanded = dynamic_cast<pf::Number*>(r.dict->objectForKey(QStringLiteral("buildExpanded")));
+    return VXStoryPointStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        pf::Ref<VXStoryPoint>(dynamic_cast<VXStoryPoint*>(r.dict->objectForKey(QStringLiteral("storypoint")))),
+        markerValue(r.dict), expanded && expanded->boolValue());
+}
+
 struct ContainerKind {
     const char* key;
     uint32_t placeholder;
-    ContainerMaker make;   // none: the element's container is not drawn by this library; its glyphs stay
+    ContainerMaker make;   // none: no container is made yet; the element's glyphs stay as they are
 };
 
 // In the order the keys are looked for.
 const ContainerKind kContainerKinds[] = {
     {"citation", VXGGCitationCharacter, makeCitation},
     {"hyperlink", VXGGHyperlinkCharacter, makeHyperlink},
-    {"livelocator", 0xF705, nullptr},
-    {"tableformula", 0xF706, nullptr},
-    {"storypoint", VXGGStoryPointCharacter, nullptr},
+    {"livelocator", VXGGLiveLocatorCharacter, makeLiveLocator},
+    {"tableformula", VXGGTableFormulaCharacter, makeTableFormula},
+    {"storypoint", VXGGStoryPointCharacter, makeStoryPoint},
     {"reference", VXGGReferenceCharacter, nullptr},
     {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
 };
@@ -101,7 +127,7 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
     for (uint64_t i = 0; i < packed->count; ++i)
         packed->glyphs[i].fGlyphOffset -= start;
     const uint64_t offsetInModel = gg->glyphs[a].fGlyphOffset - start;
-    pf::Ref<VXInlineStrikeContainer> container =
+    pf::Ref<VXInlineTextSegmentGlypher> container =
         kind.make({dict, packed, offsetInModel, offsetInModel == 0, paragraphLevel});
     GG_RetainGlypher(gg, container.get());
 
