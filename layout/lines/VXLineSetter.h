@@ -17,6 +17,7 @@
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
+#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
 
 #include "pf/Object.h"
 
@@ -76,6 +77,11 @@ public:
     double nextStartMargin() const { return s_.nextStartMargin; }
     uint64_t characterCount() const { return GG_CharacterCount(lineGlyphs_); }
     uint64_t glyphCount() const { return lineGlyphs_->count; }
+
+    // The paragraph's text as it is displayed (inline elements' texts in
+    // their ranges), which the glyph offsets index: with it, the strikes of
+    // the lines carry their characters into a PDF. None: glyphs only.
+    void setDisplayedText(VXInlineAccessString* text) { displayedText_ = pf::Ref<VXInlineAccessString>(text); }
 
     // What line finishing reads: the glyphs set so far and the measures.
     const VXGlyphGenerator* lineGlyphs() const { return lineGlyphs_; }
@@ -142,6 +148,7 @@ private:
     VXGlyphGenerator* lineGlyphs_ = nullptr;
     pf::Ref<VXEffectiveTabs> effectiveTabs_;
     pf::Ref<VXListLevelAttributes> listLevelAttributes_;
+    pf::Ref<VXInlineAccessString> displayedText_;
     VXLineSetterState s_;
     VXStoryModeSettings storyModeSettingsStash_;
 };

@@ -1,8 +1,8 @@
 // Building the line strike of a set line: the line is finished (white space,
 // alignment, slop), the glyphs of inline text elements become containers,
 // the glyphs are cut into runs of like glyphs, each run becomes a glyph-run
-// strike, and the line strike gets the line's margins, spacing, flags and
-// list symbol.
+// strike with the characters it shows, and the line strike gets the line's
+// margins, spacing, flags and list symbol.
 
 #include "layout/lines/VXLineSetter.h"
 
@@ -11,6 +11,7 @@
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
@@ -72,7 +73,7 @@ VXCGStrikeClusterSplit clusterSplitOf(const VXGlyphGenerator* gg, uint64_t first
 }
 
 pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t charactersBefore,
-                              uint64_t characters)
+                              uint64_t characters, VXInlineAccessString* displayedText)
 {
     const VXGGGlyph& g = gg->glyphs[first];
     static const VXGlyphRunAttributes noRun{};
@@ -88,6 +89,8 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
                                        glyphEffect, pf::makeRange(charactersBefore, characters),
                                        clusterSplitOf(gg, first, end), parameters);
     VXCGSP_Release(parameters);
+    if (displayedText)
+        strike->setCharacters(GG_RunCharacters(gg, first, end, characters, displayedText));
     return strike;
 }
 
@@ -118,7 +121,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     treatWhitespace(flags & VXLineFlagParagraphEnd);
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
-    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
+    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel, displayedText_.get());
     flags |= lineContentFlags();
 
     const VXGlyphGenerator* gg = lineGlyphs_;
@@ -130,7 +133,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
             ++end;
         const uint64_t characters = charactersOf(gg, first, end);
-        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters));
+        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get()));
         charactersBefore += characters;
         first = end;
     }

@@ -1,7 +1,8 @@
 // What lines set from real text hold, as the line provider builds them from
-// the model: inline elements become the containers that draw them, and the
+// the model: inline elements become the containers that draw them, the
 // line's flags say what it holds, so that what reads the flags after layout
-// (PDF links, the pass after a flow) finds them.
+// (PDF links, the pass after a flow) finds them, and the lines carry their
+// characters into a PDF, where poppler reads the logical text back.
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/testing/ProviderTestSupport.h"
@@ -32,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -184,6 +187,107 @@ TEST_F(ProviderLineContent, AHyperlinkSetFromTheTextIsALinkOfThePDF)
     lines[0]->setupPDFAnchorsAndLinks(pdf.get(), {0, 0}, nullptr);
     ASSERT_TRUE(pdf->finish());
     EXPECT_EQ(uriOfOnlyLink(path), QStringLiteral("https://example.org/linked"));
+}
+
+bool isRightToLeftLetter(QChar c)
+{
+    return c.isLetter() && (c.direction() == QChar::DirR || c.direction() == QChar::DirAL);
+}
+
+// What pdftotext does on its own, taken out of both texts: it wraps runs of
+// either direction in embedding marks, measures the gap between words of
+// different directions from their left ends (so it may drop or move the
+// space between them), and places marks by their glyphs, so that a mark
+// may come before its letter and a word may be cut where a mark stands
+// out. The letters, digits, spaces and punctuation are compared in order
+// (in pointed text without the spaces), the marks as a set.
+struct ComparableText {
+    QString base;
+    QString marks;
+    bool operator==(const ComparableText&) const = default;
+};
+
+ComparableText comparable(QString text)
+{
+    for (char16_t mark : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E'})
+        text.remove(QChar(mark));
+    text = text.simplified();
+    for (qsizetype i = text.size() - 2; i > 0; --i)
+        if (text[i] == u' ' && text[i - 1].isLetter() && text[i + 1].isLetter()
+            && isRightToLeftLetter(text[i - 1]) != isRightToLeftLetter(text[i + 1]))
+            text.remove(i, 1);
+    ComparableText c;
+    for (QChar ch : text)
+        (ch.category() == QChar::Mark_NonSpacing ? c.marks : c.base) += ch;
+    std::sort(c.marks.begin(), c.marks.end());
+    if (!c.marks.isEmpty())
+        c.base.remove(u' ');
+    return c;
+}
+
+void PrintTo(const ComparableText& text, std::ostream* out)
+{
+    *out << '"' << text.base.toStdString() << "\" marks \"" << text.marks.toStdString() << '"';
+}
+
+QString pdftotextOfLines(const providertest::Lines& lines)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.pdf"));
+    auto pdf = pf::GraphicsContext::createPDF(path, 500, 60.0 * double(lines.size() + 1));
+    double y = 40;
+    for (const auto& line : lines) {
+        line->layout();
+        line->translateTo(20, y);
+        line->drawStrike(pdf.get(), {{0, 0}, {500, y + 60}}, VXRenderOptionStrikeMarkup, nullptr);
+        y += 60;
+    }
+    if (!pdf->finish())
+        return QStringLiteral("no PDF");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    bool rtl;
+};
+
+TEST_F(ProviderLineContent, LinesOfEachScriptGiveTheirLogicalTextBackFromAPDF)
+{
+    const TextCase cases[] = {
+        {"Latin with ligatures", "The official flow of affairs.", false},
+        {"Hebrew", "שלום עולם זהו משפט בעברית", true},
+        {"pointed Hebrew", "בְּרֵאשִׁית בָּרָא", true},
+        {"Arabic", "مرحبا بالعالم هذه جملة عربية", true},
+        {"Hebrew and Arabic words in a left-to-right line", "One שלום, two مرحبا, three.", false},
+        {"Latin words in a right-to-left line", "כתוב Tarsin בשורה אחת", true},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        linetest::ParagraphSpec spec;
+        spec.rtl = c.rtl;
+        const QString text = QString::fromUtf8(c.text);
+        auto attributed = pf::AttributedString::create(text + QChar(u'\r'), linetest::paragraphAttributes(spec));
+        const providertest::Lines lines = linesOf(attributed.get());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(comparable(pdftotextOfLines(lines)), comparable(text));
+    }
+}
+
+TEST_F(ProviderLineContent, TheTextOfAnInlineElementReachesThePDF)
+{
+    const pf::Ref<pf::AttributedString> text = paragraphAround([](const pf::Dictionary* a) {
+        return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+                   pf::AttributedString::create(QStringLiteral("مرحبا official")).get(), QStringLiteral("https://example.org/"), true, 0)
+            ->modelString(a);
+    });
+    const providertest::Lines lines = linesOf(text.get());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(comparable(pdftotextOfLines(lines)), comparable(QString::fromUtf8("before مرحبا official after")));
 }
 
 } // namespace

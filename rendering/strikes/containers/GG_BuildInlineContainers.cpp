@@ -16,6 +16,8 @@
 #include "pf/String.h"
 #include "pf/Value.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ContainerRequest {
@@ -118,9 +120,24 @@ pf::Dictionary* dictOfGlyph(const VXGlyphGenerator* gg, uint64_t i)
     return GRA_RunAtIndex(gg->runs, gg->glyphs[i].fGlyphRunIndex).objectDict;
 }
 
+// The element's text from its start to the end of the packed glyphs, whose
+// offsets are the element's.
+QString elementText(const VXGlyphGenerator* packed, uint64_t start, VXInlineAccessString* displayedText)
+{
+    uint64_t reach = 0;
+    for (uint64_t i = 0; i < packed->count; ++i)
+        if (packed->glyphs[i].fGlyphOffset < displayedText->length())
+            reach = std::max(reach, packed->glyphs[i].fGlyphOffset + packed->glyphs[i].fGlyphCharacterCount);
+    if (start > displayedText->length() || reach > displayedText->length() - start)
+        return {};
+    QString text(qsizetype(reach), Qt::Uninitialized);
+    displayedText->getCharactersRange(reinterpret_cast<char16_t*>(text.data()), pf::makeRange(start, reach));
+    return text;
+}
+
 // Replaces glyphs [a, e) by the container's placeholder glyph.
 void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerKind& kind, pf::Dictionary* dict,
-                  int16_t paragraphLevel)
+                  int16_t paragraphLevel, VXInlineAccessString* displayedText)
 {
     const uint64_t start = GRA_RunAtIndex(gg->runs, gg->glyphs[a].fGlyphRunIndex).inlineStartOffset;
     VXGlyphGenerator* packed = GG_PackRangeWithAttributes(gg, a, e, true);
@@ -129,6 +146,8 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
     const uint64_t offsetInModel = gg->glyphs[a].fGlyphOffset - start;
     pf::Ref<VXInlineTextSegmentGlypher> container =
         kind.make({dict, packed, offsetInModel, offsetInModel == 0, paragraphLevel});
+    if (displayedText)
+        container->setText(elementText(packed, start, displayedText));
     GG_RetainGlypher(gg, container.get());
 
     VXGlyphRunAttributes run{};
@@ -155,7 +174,7 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
 
 } // namespace
 
-void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel)
+void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel, VXInlineAccessString* displayedText)
 {
     if (!gg || !gg->runs)
         return;
@@ -170,7 +189,7 @@ void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel)
             a = e;
             continue;
         }
-        replaceGroup(gg, a, e, *kind, dict, paragraphLevel);
+        replaceGroup(gg, a, e, *kind, dict, paragraphLevel, displayedText);
         a += 1;
     }
 }
