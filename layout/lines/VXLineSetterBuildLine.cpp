@@ -2,18 +2,24 @@
 // alignment, slop), the glyphs of inline text elements become containers,
 // the glyphs are cut into runs of like glyphs, each run becomes a glyph-run
 // strike with the characters it shows, and the line strike gets the line's
-// margins, spacing, flags and list symbol.
+// margins, spacing, flags, notes, the objects text wraps around and the list
+// symbol.
 
 #include "layout/lines/VXLineSetter.h"
 
+#include "layout/engine/VXPlannedWrappableInlineImage.h"
+#include "layout/engine/VXPlannedWrappableInlineTextBox.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 namespace {
@@ -107,6 +113,23 @@ pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
     return references;
 }
 
+// The object of an inline object glyph that text wraps around, planned at
+// its character offset in the line; none for other glyphs.
+pf::Ref<pf::Object> wrappableInlineOf(const VXGGGlyph& g, uint64_t offsetInLine)
+{
+    if (g.fGlyphUnicode != VXGGInlineObjectCharacter)
+        return nullptr;
+    auto* glypher = dynamic_cast<VXWrapableInlineGraphicObjectGlypher*>(g.fGlyphGlypher);
+    auto* object = glypher ? dynamic_cast<VXGraphicObject*>(glypher->graphicObject()) : nullptr;
+    if (dynamic_cast<VXInlineImage*>(object))
+        return VXPlannedWrappableInlineImage::initWithGraphicObjectOffsetInLineKimboaInfo(
+            pf::Ref<VXGraphicObject>(object), offsetInLine, pf::Ref<pf::Object>(glypher->kimboaInfo()));
+    if (dynamic_cast<VXTextBox*>(object))
+        return VXPlannedWrappableInlineTextBox::initWithGraphicObjectOffsetInLine(pf::Ref<VXGraphicObject>(object),
+                                                                                   offsetInLine);
+    return nullptr;
+}
+
 } // namespace
 
 pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
@@ -127,11 +150,18 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;
     words.reserve(32);
+    pf::Ref<pf::MutableArray> wrappableInlines;
     uint64_t charactersBefore = 0;
     for (uint64_t first = 0; first < gg->count;) {
         uint64_t end = first + 1;
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
             ++end;
+        for (uint64_t i = first; i < end; ++i)
+            if (pf::Ref<pf::Object> planned = wrappableInlineOf(gg->glyphs[i], charactersBefore)) {
+                if (!wrappableInlines)
+                    wrappableInlines = pf::MutableArray::create();
+                wrappableInlines->addObject(planned);
+            }
         const uint64_t characters = charactersOf(gg, first, end);
         words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get()));
         charactersBefore += characters;
@@ -148,6 +178,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
 
     VXLineStrikeSetup setup;
     setup.lineNotes = noteReferencesOf(gg);
+    setup.wrappableInlines = wrappableInlines;
     setup.wrappingZones = pf::Ref<pf::Object>(wrappingZones);
     setup.slop = frameWidth_ - s_.lineAdvance;
     setup.startMargin = s_.startMargin;

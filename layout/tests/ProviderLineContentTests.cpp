@@ -4,6 +4,7 @@
 // (PDF links, the pass after a flow) finds them, and the lines carry their
 // characters into a PDF, where poppler reads the logical text back.
 
+#include "layout/engine/VXPlannedWrappableInlineGraphicObject.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/testing/ProviderTestSupport.h"
 
@@ -13,13 +14,17 @@
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXTableFormula.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
 #include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -288,6 +293,52 @@ TEST_F(ProviderLineContent, TheTextOfAnInlineElementReachesThePDF)
     const providertest::Lines lines = linesOf(text.get());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(comparable(pdftotextOfLines(lines)), comparable(QString::fromUtf8("before مرحبا official after")));
+}
+
+// Text wraps around an image or a text box standing in it: the line that
+// holds one plans it at its place in the line, for the engine to set the
+// lines beside it.
+TEST_F(ProviderLineContent, AnObjectTextWrapsAroundIsPlannedAtItsPlaceInItsLine)
+{
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    VXGraphicObject::Values frame;
+    frame.frameSize = {40, 30};
+    frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(1));
+    const struct {
+        const char* name;
+        pf::Ref<VXGraphicObject> object;
+        const char* plannedClass;
+    } cases[] = {
+        {"an image", VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0), "VXPlannedWrappableInlineImage"},
+        {"a text box",
+         VXTextBox::initWithTextPaddingFrameValuesRuntimeID(pf::AttributedString::create(QStringLiteral("boxed\u0003")).get(),
+                                                            2, frame, 0),
+         "VXPlannedWrappableInlineTextBox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pf::Ref<pf::AttributedString> text =
+            paragraphAround([&](const pf::Dictionary* a) { return c.object->modelString(a); });
+        const providertest::Lines lines = linesOf(text.get());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0]->layoutLineFlags() & VXLineFlagWrappableInlines);
+        pf::Array* planned = lines[0]->layoutLineWrappableInlines();
+        ASSERT_TRUE(planned);
+        ASSERT_EQ(planned->count(), 1u);
+        auto* object = dynamic_cast<VXPlannedWrappableInlineGraphicObject*>(planned->objectAtIndex(0));
+        ASSERT_TRUE(object);
+        EXPECT_STREQ(object->className(), c.plannedClass);
+        EXPECT_EQ(object->graphicObject(), c.object.get());
+        EXPECT_EQ(object->offsetInLine(), 7u) << "after \"before \"";
+    }
+    // Without wrapping the object is a glyph of the line like any other.
+    frame.wrapAroundType = nullptr;
+    auto inline_ = VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0);
+    const providertest::Lines lines =
+        linesOf(paragraphAround([&](const pf::Dictionary* a) { return inline_->modelString(a); }).get());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines[0]->layoutLineWrappableInlines());
+    VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
 } // namespace
