@@ -54,9 +54,11 @@ bool isCrossReferenceTarget(VXGlypher* glypher)
     return false;
 }
 
+// Only autotitles, story points and inline objects are told by their
+// glyphers; other glyphs are not looked at (a line holds many).
 uint32_t glypherFlagsOf(uint32_t c, VXGlypher* glypher)
 {
-    if (!glypher)
+    if (!glypher || (c != VXGGAutotitleCharacter && c != VXGGStoryPointCharacter && c != VXGGInlineObjectCharacter))
         return 0;
     uint32_t flags = isCrossReferenceTarget(glypher) ? uint32_t(VXLineFlagCrossReferenceItems) : 0u;
     if (c == VXGGAutotitleCharacter && dynamic_cast<VXAutotitleStrikeContainer*>(glypher))
