@@ -163,11 +163,13 @@ VXTableRowGroupArray bookTable(const BookTable& rows, const pf::Dictionary* char
     return table;
 }
 
-pf::Ref<pf::AttributedString> objectRun(const BookObject& object, const pf::Dictionary* around, VXNoteStream* footnotes)
+pf::Ref<pf::AttributedString> objectRun(const BookObject& object, const pf::Dictionary* around, VXNoteStream* footnotes,
+                                        const VXAutotitleConfiguration* headings)
 {
     switch (object.kind) {
     case BookObject::Heading:
-        return sampleHeading(QStringLiteral("chapter"), object.text, dictionaryByExtractingCharacterAttributes(around).get())
+        return sampleHeading(QStringLiteral("chapter"), object.text, dictionaryByExtractingCharacterAttributes(around).get(),
+                             headings)
             ->modelString(around);
     case BookObject::Note:
         return VXNote::initWithTextStreamRuntimeID(sampleParagraphs(object.text, around).get(), footnotes, 0)
@@ -180,7 +182,7 @@ pf::Ref<pf::AttributedString> objectRun(const BookObject& object, const pf::Dict
 }
 
 pf::Ref<pf::MutableAttributedString> bookMainText(const BookText& book, const VXStyleSet* styleSet,
-                                                  VXNoteStream* footnotes)
+                                                  VXNoteStream* footnotes, const VXAutotitleConfiguration* headings)
 {
     auto text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
                     book.plain, styleSet, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true,
@@ -193,7 +195,7 @@ pf::Ref<pf::MutableAttributedString> bookMainText(const BookText& book, const VX
         pf::Ref<pf::Dictionary> around =
             dictionaryByRemovingInlineAttributes(text->attributesAtIndex(object->offset, nullptr), true);
         text->deleteCharactersInRange(pf::makeRange(object->offset, 1));
-        text->insertAttributedStringAtIndex(objectRun(*object, around.get(), footnotes).get(), object->offset);
+        text->insertAttributedStringAtIndex(objectRun(*object, around.get(), footnotes, headings).get(), object->offset);
     }
     return text;
 }
@@ -210,6 +212,8 @@ bool bookDocumentWriteToPath(const QByteArray& bookJSON, const QString& path, pf
         return false;
     }
     return sampleWriteDocument(
-        [&](const VXStyleSet* styleSet, VXNoteStream* footnotes) { return bookMainText(book, styleSet, footnotes); },
+        [&](const VXStyleSet* styleSet, VXNoteStream* footnotes, const VXAutotitleConfiguration* headings) {
+            return bookMainText(book, styleSet, footnotes, headings);
+        },
         nullptr, path, outError);
 }

@@ -77,9 +77,10 @@ pf::Ref<VXTextModel> sampleTextModel(const SampleMainTextMaker& makeMainText)
         pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::initWithNumber(200).get(),
         VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
     auto soup = VXSoup::create();
+    pf::Ref<VXAutotitleConfiguration> headings = sampleHeadings();
     return VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            makeMainText(styleSet.get(), footnotes.get()).get(), streams, sampleHeadings(), styleSet,
+            makeMainText(styleSet.get(), footnotes.get(), headings.get()).get(), streams, headings, styleSet,
             VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup, pf::Array::create().get(),
             VXStory::storyWithSoup(soup.get()), 0);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class VXAutotitleConfiguration;
 class VXNoteStream;
 class VXStyleSet;
 class VXTarsinDocumentModel;
@@ -38,9 +39,9 @@ void sampleDocumentPrepareProgram();
 bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError);
 
 // The main text of a document made like the sample, in its style set, with
-// its footnotes in the stream given.
-using SampleMainTextMaker =
-    std::function<pf::Ref<pf::MutableAttributedString>(const VXStyleSet* styleSet, VXNoteStream* footnotes)>;
+// its footnotes in the stream given and its headings in the configuration.
+using SampleMainTextMaker = std::function<pf::Ref<pf::MutableAttributedString>(
+    const VXStyleSet* styleSet, VXNoteStream* footnotes, const VXAutotitleConfiguration* headings)>;
 // What is done to the loaded model before it is saved; false with the error
 // stops the saving.
 using SampleModelSteps = std::function<bool(VXTarsinDocumentModel* model, pf::Ref<pf::Error>* outError)>;

@@ -25,6 +25,7 @@
 #include "pf/Error.h"
 
 #include <functional>
+#include <optional>
 
 pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Dictionary* attributes)
 {
@@ -32,12 +33,17 @@ pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Di
     return pf::AttributedString::create(text + eotString(), copied);
 }
 
-pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters)
+pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters,
+                                   const VXAutotitleConfiguration* headings)
 {
     VXAutotitle::Values values;
     values.streamIdentification = stream;
     values.attributedTitle = sampleParagraphs(title, characters);
-    values.modelStringLength = uint64_t(title.size());
+    const std::optional<uint64_t> length =
+        headings->mainFormatModelStringLengthWithTitle(stream, values.attributedTitle.get());
+    if (!length)
+        throw pf::Exception(QStringLiteral("SampleDocument"), QStringLiteral("no heading stream %1").arg(stream));
+    values.modelStringLength = *length;
     return VXAutotitle::initWithValues(std::move(values));
 }
 
@@ -97,7 +103,8 @@ void setRightToLeft(pf::MutableAttributedString* text, const QString& from, cons
 } // namespace
 
 // Objects stand in the plain text as tokens first.
-pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes)
+pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes,
+                                                    const VXAutotitleConfiguration* headings)
 {
     using namespace sample;
     const QString plain = QStringLiteral("Tarsin sample document\r") + QStringLiteral("{chapter-en}\r") + kEnglishSentence
@@ -117,7 +124,8 @@ pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, 
 
     auto headingRun = [&](const QString& stream, const QString& title) {
         return [=](const pf::Dictionary* around) {
-            return sampleHeading(stream, title, dictionaryByExtractingCharacterAttributes(around).get())->modelString(around);
+            return sampleHeading(stream, title, dictionaryByExtractingCharacterAttributes(around).get(), headings)
+                ->modelString(around);
         };
     };
     auto noteRun = [&](const QString& note) {

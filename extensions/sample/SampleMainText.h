@@ -5,6 +5,7 @@
 
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/notes/VXNoteStream.h"
 
 #include "pf/MutableAttributedString.h"
@@ -14,7 +15,10 @@
 pf::Ref<pf::AttributedString> sampleParagraphs(const QString& text, const pf::Dictionary* attributes);
 
 // A numbered heading of the stream ("chapter" or "section") with its title
-// in the character attributes.
-pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters);
+// in the character attributes. Its run is as long as the stream's main
+// format predicts for the title, so that the number and the title both show.
+pf::Ref<VXAutotitle> sampleHeading(const QString& stream, const QString& title, const pf::Dictionary* characters,
+                                   const VXAutotitleConfiguration* headings);
 
-pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes);
+pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, VXNoteStream* footnotes,
+                                                    const VXAutotitleConfiguration* headings);

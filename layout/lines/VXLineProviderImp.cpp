@@ -160,15 +160,17 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
         currParagarphAttributes_ = VXEffectiveParagraphAttributes::initWithTextAttributesAutotitleConfiguration(
             attributes, map ? map->autotitleConfiguration() : nullptr);
         currParagraphHyphenator_ = currParagarphAttributes_->hyphenator();
-        if (currParagraphHyphenator_ && !currParagraphInlineAccessString_)
+        // The displayed text serves the hyphenator and the lines' characters.
+        if (!currParagraphInlineAccessString_) {
             currParagraphInlineAccessString_ = VXInlineAccessString::initWithMainString(textString());
-        if (currParagraphInlineAccessString_)
-            currParagraphInlineAccessString_->clear();
+            lineSetter_->setDisplayedText(currParagraphInlineAccessString_.get());
+        }
+        currParagraphInlineAccessString_->clear();
         currParagraphStart_ = start;
         currParagraphEnd_ =
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
                 text_.get(), start, currParagarphAttributes_->direction() == 1 ? 3 : 0, currParagraphGlyphs_,
-                currParagraphHyphenator_ ? currParagraphInlineAccessString_.get() : nullptr, variableProvider_,
+                currParagraphInlineAccessString_.get(), variableProvider_,
                 autotitleResolver_, xrefResolver_, columnWidth_, expandStoryPointsInline_);
         // A remembered start that the text has left behind (lines asked out
         // of order without saying so) would load the wrong paragraph.

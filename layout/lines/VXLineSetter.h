@@ -17,6 +17,7 @@
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
+#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
 
 #include "pf/Object.h"
 
@@ -77,6 +78,11 @@ public:
     uint64_t characterCount() const { return GG_CharacterCount(lineGlyphs_); }
     uint64_t glyphCount() const { return lineGlyphs_->count; }
 
+    // The paragraph's text as it is displayed (inline elements' texts in
+    // their ranges), which the glyph offsets index: with it, the strikes of
+    // the lines carry their characters into a PDF. None: glyphs only.
+    void setDisplayedText(VXInlineAccessString* text) { displayedText_ = pf::Ref<VXInlineAccessString>(text); }
+
     // What line finishing reads: the glyphs set so far and the measures.
     const VXGlyphGenerator* lineGlyphs() const { return lineGlyphs_; }
     double lineAdvance() const { return s_.lineAdvance; }
@@ -92,18 +98,18 @@ public:
     void treatWhitespace(bool endsParagraph);
     void straightenSlopAndSpacerGlyphs();
 
-    // The line flags (VXLineFlags.h) the set line carries of itself, and the
-    // space after it (only where it ends its paragraph with room after).
+    // The line flags (VXLineFlags.h) of the set line's breaks and paragraph,
+    // and the space after it (only where it ends its paragraph with room
+    // after).
     uint32_t lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const;
-    // The flags of the story points of the line, read from their containers
-    // once they are built: the generator shows a collapsed story point by a
-    // mark of its own, so only its container tells that one stands there.
-    uint32_t storyPointFlagsOfBuiltContainers() const;
     // A note's reference standing at the start of a run tells its note where
     // it stands: its offset in the line (in a table cell, from the cell's
     // text). The note state adds the line's offset when the line is placed.
     void setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(VXGlypher* glypher, uint64_t offsetInLine,
                                                                        const VXTextLocation& baseLocation) const;
+    // The flags of what the line holds, read once its inline elements are
+    // containers.
+    uint32_t lineContentFlags() const;
 
     // Finishes the set line and makes its strike: one glyph-run strike per
     // run of like glyphs, the margins, spacing, flags and (on a list
@@ -147,6 +153,7 @@ private:
     VXGlyphGenerator* lineGlyphs_ = nullptr;
     pf::Ref<VXEffectiveTabs> effectiveTabs_;
     pf::Ref<VXListLevelAttributes> listLevelAttributes_;
+    pf::Ref<VXInlineAccessString> displayedText_;
     VXLineSetterState s_;
     VXStoryModeSettings storyModeSettingsStash_;
 };

@@ -1,18 +1,25 @@
 // Building the line strike of a set line: the line is finished (white space,
 // alignment, slop), the glyphs of inline text elements become containers,
 // the glyphs are cut into runs of like glyphs, each run becomes a glyph-run
-// strike, and the line strike gets the line's margins, spacing, flags and
-// list symbol.
+// strike with the characters it shows, and the line strike gets the line's
+// margins, spacing, flags, notes, the objects text wraps around and the list
+// symbol.
 
 #include "layout/lines/VXLineSetter.h"
 
+#include "layout/engine/VXPlannedWrappableInlineImage.h"
+#include "layout/engine/VXPlannedWrappableInlineTextBox.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 namespace {
@@ -72,7 +79,7 @@ VXCGStrikeClusterSplit clusterSplitOf(const VXGlyphGenerator* gg, uint64_t first
 }
 
 pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t charactersBefore,
-                              uint64_t characters)
+                              uint64_t characters, VXInlineAccessString* displayedText)
 {
     const VXGGGlyph& g = gg->glyphs[first];
     static const VXGlyphRunAttributes noRun{};
@@ -88,6 +95,8 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
                                        glyphEffect, pf::makeRange(charactersBefore, characters),
                                        clusterSplitOf(gg, first, end), parameters);
     VXCGSP_Release(parameters);
+    if (displayedText)
+        strike->setCharacters(GG_RunCharacters(gg, first, end, characters, displayedText));
     return strike;
 }
 
@@ -104,6 +113,23 @@ pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
     return references;
 }
 
+// The object of an inline object glyph that text wraps around, planned at
+// its character offset in the line; none for other glyphs.
+pf::Ref<pf::Object> wrappableInlineOf(const VXGGGlyph& g, uint64_t offsetInLine)
+{
+    if (g.fGlyphUnicode != VXGGInlineObjectCharacter)
+        return nullptr;
+    auto* glypher = dynamic_cast<VXWrapableInlineGraphicObjectGlypher*>(g.fGlyphGlypher);
+    auto* object = glypher ? dynamic_cast<VXGraphicObject*>(glypher->graphicObject()) : nullptr;
+    if (dynamic_cast<VXInlineImage*>(object))
+        return VXPlannedWrappableInlineImage::initWithGraphicObjectOffsetInLineKimboaInfo(
+            pf::Ref<VXGraphicObject>(object), offsetInLine, pf::Ref<pf::Object>(glypher->kimboaInfo()));
+    if (dynamic_cast<VXTextBox*>(object))
+        return VXPlannedWrappableInlineTextBox::initWithGraphicObjectOffsetInLine(pf::Ref<VXGraphicObject>(object),
+                                                                                   offsetInLine);
+    return nullptr;
+}
+
 } // namespace
 
 pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
@@ -118,19 +144,26 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     treatWhitespace(flags & VXLineFlagParagraphEnd);
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
-    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
-    flags |= storyPointFlagsOfBuiltContainers();
+    GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel, displayedText_.get());
+    flags |= lineContentFlags();
 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;
     words.reserve(32);
+    pf::Ref<pf::MutableArray> wrappableInlines;
     uint64_t charactersBefore = 0;
     for (uint64_t first = 0; first < gg->count;) {
         uint64_t end = first + 1;
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
             ++end;
+        for (uint64_t i = first; i < end; ++i)
+            if (pf::Ref<pf::Object> planned = wrappableInlineOf(gg->glyphs[i], charactersBefore)) {
+                if (!wrappableInlines)
+                    wrappableInlines = pf::MutableArray::create();
+                wrappableInlines->addObject(planned);
+            }
         const uint64_t characters = charactersOf(gg, first, end);
-        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters));
+        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get()));
         setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher, charactersBefore,
                                                                      baseLocation);
         charactersBefore += characters;
@@ -147,6 +180,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
 
     VXLineStrikeSetup setup;
     setup.lineNotes = noteReferencesOf(gg);
+    setup.wrappableInlines = wrappableInlines;
     setup.wrappingZones = pf::Ref<pf::Object>(wrappingZones);
     setup.slop = frameWidth_ - s_.lineAdvance;
     setup.startMargin = s_.startMargin;

@@ -1,12 +1,17 @@
 // The line flags a set line carries from the setter itself: its breaks, its
-// paragraph's start and end, and the placeholders it holds. Flags that need
-// the drawn forms of inline elements (autotitle containers, collapsed story
-// points, cross-reference targets of inline objects) and those the line
-// strike adds (notes, wrappable inlines, table lines) are not set here.
+// paragraph's start and end, and what it holds. What a line holds is read
+// once its inline elements have become containers: only then do their
+// placeholders and glyphers stand in the line. Flags the line strike adds
+// (notes, wrappable inlines, table lines) are not set here.
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXLineSetter.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+
+#include "model/structures/objects/VXInlineImage.h"
 
 #include "unicode/database/VXUDB.h"
 
@@ -38,7 +43,44 @@ uint32_t contentFlagOf(uint32_t c)
     }
 }
 
+// A drawn element that can be the target of a cross-reference.
+bool isCrossReferenceTarget(VXGlypher* glypher)
+{
+    if (auto* target = dynamic_cast<VXXRefTargetRendering*>(glypher))
+        return !target->xRefTargetID().isEmpty();
+    if (auto* object = dynamic_cast<VXWrapableInlineGraphicObjectGlypher*>(glypher))
+        if (auto* image = dynamic_cast<VXInlineImage*>(object->graphicObject()))
+            return !image->xRefTargetID().isEmpty();
+    return false;
+}
+
+// Only autotitles, story points and inline objects are told by their
+// glyphers; other glyphs are not looked at (a line holds many).
+uint32_t glypherFlagsOf(uint32_t c, VXGlypher* glypher)
+{
+    if (!glypher || (c != VXGGAutotitleCharacter && c != VXGGStoryPointCharacter && c != VXGGInlineObjectCharacter))
+        return 0;
+    uint32_t flags = isCrossReferenceTarget(glypher) ? uint32_t(VXLineFlagCrossReferenceItems) : 0u;
+    if (c == VXGGAutotitleCharacter && dynamic_cast<VXAutotitleStrikeContainer*>(glypher))
+        flags |= VXLineFlagAutotitle;
+    if (c == VXGGStoryPointCharacter)
+        if (auto* point = dynamic_cast<VXStoryPointStrikeContainer*>(glypher); point && !point->expanded())
+            flags |= VXLineFlagCollapsedStoryPoint;
+    return flags;
+}
+
 } // namespace
+
+uint32_t VXLineSetter::lineContentFlags() const
+{
+    const VXGlyphGenerator* gg = lineGlyphs_;
+    uint32_t flags = 0;
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        flags |= contentFlagOf(g.fGlyphUnicode) | glypherFlagsOf(g.fGlyphUnicode, g.fGlyphGlypher);
+    }
+    return flags;
+}
 
 uint32_t VXLineSetter::lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const
 {
@@ -64,8 +106,6 @@ uint32_t VXLineSetter::lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondary
             after = s_.spaceAfter;
         }
     }
-    for (uint64_t i = 0; i < gg->count; ++i)
-        flags |= contentFlagOf(gg->glyphs[i].fGlyphUnicode);
     if (s_.rejectedTableGlyph)
         flags |= VXLineFlagRejectedTable;
     if (s_.mayContainAnnotations)

@@ -305,7 +305,7 @@ TEST_F(LineSetterEdges, ALineCarriesTheFlagsOfItsBreaksAndWhatItHolds)
             glyphs.push_back(glyph(c.characters[i], i, 5, false));
         line.push(glyphs);
         double after = -1;
-        EXPECT_EQ(line->lineFlagsWithSecondaryOffsetSpaceAfter(c.secondaryOffset, &after), c.flags);
+        EXPECT_EQ(line->lineFlagsWithSecondaryOffsetSpaceAfter(c.secondaryOffset, &after) | line->lineContentFlags(), c.flags);
         EXPECT_EQ(after, c.spaceAfter);
     }
 }

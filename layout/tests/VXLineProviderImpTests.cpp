@@ -7,6 +7,7 @@
 #include "layout/testing/ProviderTestSupport.h"
 
 #include "document/maps/VXAutotitleMap.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/note/VXNoteStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/structures/notes/VXNote.h"
@@ -399,6 +400,59 @@ TEST_F(VXLineProviderImpTest, notesResolvedPerParagraphAreNumberedAndCollectedIn
     EXPECT_EQ(provider->collectedNotes()->objectAtIndex(0), notes[0].get());
     EXPECT_EQ(provider->collectedNotes()->objectAtIndex(1), notes[1].get());
     EXPECT_EQ(noteState.next, 2u);
+}
+
+// The engine keeps a line with the notes it may not be parted from: the
+// line's notes are the symbols of its references, whose notes tell.
+TEST_F(VXLineProviderImpTest, aLineTellsWhetherItHoldsANoteThatMayNotBeSeparatedFromIt)
+{
+    auto noteStyle = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+        "F", VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    auto kept = VXNoteStream::initWithNameNoteStyle("Kept", noteStyle.get());
+    kept->setAttributeForKey(pf::Ref<pf::Object>(VXBool::no()), kMaySeparateOverride);
+    auto free = VXNoteStream::initWithNameNoteStyle("Free", noteStyle.get());
+    free->setAttributeForKey(pf::Ref<pf::Object>(VXBool::yes()), kMaySeparateOverride);
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({kept, free}).get(), nullptr, VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr,
+        nullptr);
+    // A paragraph with a note of each stream, and one without notes.
+    const pf::Ref<pf::Dictionary> plain = linetest::paragraphAttributes({});
+    auto text = pf::MutableAttributedString::create(QString(), plain);
+    std::vector<pf::Ref<VXNote>> notes;
+    for (VXNoteStream* stream : {kept.get(), free.get()}) {
+        notes.push_back(pf::make<PlainNote>(stream));
+        auto withNote = plain->mutableCopy();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(notes.back()), kInlineNoteKey);
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("A note"), plain).get());
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(QChar(0xF600)), pf::dynamicCast<pf::Dictionary>(withNote->copy())).get());
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral(" here.\r"), plain).get());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("No note.\r"), plain).get());
+
+    for (const bool perParagraph : {true, false}) {
+        SCOPED_TRACE(perParagraph ? "notes resolved per paragraph" : "notes resolved per line");
+        VXLineProviderParameters parameters;
+        parameters.text = text.get();
+        parameters.noteStreams = streams.get();
+        parameters.resolveNotesPerParagraph = perParagraph;
+        auto provider = VXLineProviderImp::initWithParameters(parameters);
+        provider->lineProviderStart();
+        provider->setColumnWidth(ProviderColumn);
+        NumberingNoteState noteState;
+        FlowLines lines;
+        for (uint64_t offset = 0; offset < provider->textLength();) {
+            uint32_t flags = 0;
+            lines.push_back(provider->lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
+                offset, &noteState, lines.empty() ? nullptr : lines.back().get(), nullptr, nullptr, false, &flags));
+            ASSERT_GT(lines.back()->logicalLength(), 0u);
+            offset += lines.back()->logicalLength();
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_TRUE(lines[0]->hasMayNotSeparateNotes()) << "its note's stream may not be separated";
+        EXPECT_FALSE(lines[1]->hasMayNotSeparateNotes()) << "its note's stream may be separated";
+        EXPECT_FALSE(lines[2]->hasMayNotSeparateNotes()) << "no notes";
+    }
 }
 
 TEST_F(VXLineProviderImpTest, notesPerParagraphCannotBeResolvedWithACache)

@@ -487,15 +487,9 @@ void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Poin
         positions[i] = placed[i];
     }
 
-    // Consecutive real glyphs are drawn together; special codes are skipped.
-    uint64_t runStart = 0;
-    for (uint64_t i = 0; i <= count; ++i) {
-        if (i < count && glyphIDs[i] < numOfGlyphs_)
-            continue;
-        if (i > runStart)
-            context->showGlyphs(*face, scale, glyphIDs.data() + runStart, positions.data() + runStart, i - runStart);
-        runStart = i + 1;
-    }
+    // Drawn at once, so that the text given for the run's glyphs stays with
+    // them; the context skips the special codes.
+    context->showGlyphs(*face, scale, glyphIDs.data(), positions.data(), count);
 
     if (kashidaFill && kashidaWidth > 0) {
         const double copies = std::ceil(kashidaExtension / kashidaWidth);

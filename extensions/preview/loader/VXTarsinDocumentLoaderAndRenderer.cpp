@@ -34,6 +34,7 @@
 #include "model/structures/textmodel/VXTextModel.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -103,6 +104,9 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         VXRegisterCharacterFontConcrete();
         VXPreviewNote::registerAsConcreteNote();
         VXImageRendererImp::registerAsConcreteRenderer();
+        // Inline elements that draw themselves (numbers of headings, marks,
+        // hidden text) get their glyphers while paragraphs are shaped.
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
         VXPlacedRenderingMaker::installShared();
         VXRenderedPageMaker::installShared();
         VXIndex::registerSoupModels();

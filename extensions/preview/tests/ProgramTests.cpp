@@ -158,7 +158,7 @@ TEST_F(ProgramTest, PreviewOfTheSampleShowsEachPagesText)
     ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
     const QString shown = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(shown.contains(QStringLiteral("Page 1 of 4 flow 1: Tarsin sample document"))) << text(shown);
-    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Page 2 of 4 flow 1: .*This page is written in English."))))
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Page 2 of 4 flow 1: .*This page is written in"))))
         << text(shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("Page 4 of 4"))) << text(shown);
 }
@@ -180,6 +180,7 @@ TEST_F(ProgramTest, ThePreviewProgramLaysTheSampleOutOnItsPages)
         {1, "Tarsin sample document"},
         {2, "This page is written in English."},
         {3, "עמוד זה כתוב בעברית, וכותרתו מופיעה בתוכן העניינים."},
+        {4, "هذه الصفحة مكتوبة باللغة العربية، ولها حاشية في أسفلها."},
     };
     for (const auto& expected : sentences) {
         const QString page = QString::number(expected.page);
@@ -188,7 +189,7 @@ TEST_F(ProgramTest, ThePreviewProgramLaysTheSampleOutOnItsPages)
         // pdftotext marks right-to-left lines with embeddings of its own and
         // sets a comma between two right-to-left words before the space: the
         // words are compared, in their order, without the punctuation.
-        const QRegularExpression marksAndPunctuation(QStringLiteral("[\\x{202A}-\\x{202E}\\x{200E}\\x{200F}.,]"));
+        const QRegularExpression marksAndPunctuation(QStringLiteral("[\\x{202A}-\\x{202E}\\x{200E}\\x{200F}.,،]"));
         shown.remove(marksAndPunctuation);
         const QString words = QString::fromUtf8(expected.sentence).remove(marksAndPunctuation);
         EXPECT_TRUE(shown.simplified().contains(words)) << "page " << expected.page << ": " << text(shown);
@@ -196,6 +197,27 @@ TEST_F(ProgramTest, ThePreviewProgramLaysTheSampleOutOnItsPages)
     int qpdfStatus = -1;
     runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &qpdfStatus);
     EXPECT_EQ(qpdfStatus, 0);
+}
+
+// Through the real layout: each heading shows its number, drawn by the
+// number's own glypher, and its whole title, in both directions.
+TEST_F(ProgramTest, PreviewOfTheSampleShowsEachHeadingsNumberAndTitle)
+{
+    const QString pdf = folder.path(QStringLiteral("sample.pdf"));
+    const ProgramRun result = run(QStringLiteral("tarsin-preview"), {sampleDocumentPath(), pdf});
+    ASSERT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+    const auto page = [&](int number) {
+        const QString n = QString::number(number);
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    };
+    const QString english = page(2);
+    for (const char* heading : {"1 English\n", "1.1 A table\n", "1.2 A picture\n"})
+        EXPECT_TRUE(english.contains(QString::fromUtf8(heading))) << heading << "\n" << text(english);
+    const QString hebrew = page(3);
+    for (const char* title : {"עברית", "טבלה"})
+        EXPECT_TRUE(hebrew.contains(QString::fromUtf8(title))) << title << "\n" << text(hebrew);
+    for (const QString& shown : {english, hebrew})
+        EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "no glyph drawn without its character\n" << text(shown);
 }
 
 TEST_F(ProgramTest, ThumbnailerCommandLineWritesAPageShapedPicture)

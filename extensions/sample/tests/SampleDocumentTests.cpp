@@ -14,6 +14,7 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
@@ -24,6 +25,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 
 #include "pf/Set.h"
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,20 +131,25 @@ protected:
         for (const QString& sentence : {sample::kEnglishSentence, sample::kHebrewSentence, sample::kArabicSentence})
             EXPECT_TRUE(plain.contains(sentence)) << text(sentence);
         EXPECT_GE(plain.count(QChar(0x000C)), 3) << "the contents, English, Hebrew and Arabic pages";
-        expectHeadingsListedInContents(main);
+        expectHeadingsListedInContents(main, model->textModel()->autotitleConfiguration());
         expectFootnotes(main);
         expectGreetingsTable(main);
         expectPicture(main);
         expectCommentAndTrackedChange(main);
     }
 
-    void expectHeadingsListedInContents(const pf::AttributedString* main)
+    void expectHeadingsListedInContents(const pf::AttributedString* main, const VXAutotitleConfiguration* configuration)
     {
         Strings headings;
         std::map<QString, uint64_t> headingOffsets;
         for (const auto& [autotitle, run] : objectsUnder<VXAutotitle>(main, kInlineAutotitleKey)) {
             headings.push_back(text(autotitle->streamIdentification()) + ": " + partText(autotitle->attributedTitle().get()));
             headingOffsets[autotitle->uniqueIdentification()] = run.location;
+            // A run shorter than its format's text would cut the heading when drawn.
+            EXPECT_EQ(std::optional<uint64_t>(run.length),
+                      configuration->mainFormatModelStringLengthWithTitle(autotitle->streamIdentification(),
+                                                                          autotitle->attributedTitle().get()))
+                << headings.back();
         }
         EXPECT_EQ(headings, Strings({"chapter: English", "section: A table", "section: A picture", "chapter: עברית",
                                      "section: טבלה", "chapter: العربية"}));

@@ -178,6 +178,34 @@ void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, std::vector<Te
     pendingBackward_ = backward;
 }
 
+namespace {
+
+// The clusters of the glyphs that are drawn: glyphs that stand for no drawn
+// glyph leave their clusters, and a cluster left with neither text nor
+// glyphs goes. Backward clusters take their glyphs from the end. Clusters
+// that do not cover the glyphs exactly are none.
+std::vector<GraphicsContext::TextCluster> clustersOfKeptGlyphs(const std::vector<GraphicsContext::TextCluster>& clusters,
+                                                               const std::vector<bool>& kept, bool backward)
+{
+    std::vector<GraphicsContext::TextCluster> shown;
+    shown.reserve(clusters.size());
+    size_t used = 0;
+    for (const GraphicsContext::TextCluster& c : clusters) {
+        if (c.glyphs < 0 || used + size_t(c.glyphs) > kept.size())
+            return {};
+        int glyphs = 0;
+        for (int k = 0; k < c.glyphs; ++k, ++used)
+            glyphs += kept[backward ? kept.size() - 1 - used : used] ? 1 : 0;
+        if (c.bytes > 0 || glyphs > 0)
+            shown.push_back({c.bytes, glyphs});
+    }
+    if (used != kept.size())
+        return {};
+    return shown;
+}
+
+} // namespace
+
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
                                  size_t count)
 {
@@ -192,12 +220,15 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
         return;
     std::vector<cairo_glyph_t> placed;
     placed.reserve(count);
+    std::vector<bool> kept(count);
     for (size_t i = 0; i < count; ++i) {
-        if (glyphs[i] < face.glyphCount())
+        kept[i] = glyphs[i] < face.glyphCount();
+        if (kept[i])
             placed.push_back({glyphs[i], positions[i].x, positions[i].y});
     }
     if (placed.empty())
         return;
+    const std::vector<TextCluster> shownClusters = clustersOfKeptGlyphs(clusters, kept, pendingBackward_);
     cairo_save(cr_);
     cairo_set_font_face(cr_, cairoFace);
     // The space is flipped, so the glyphs' own y axis is flipped back.
@@ -216,12 +247,12 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     } else {
         useFill();
         int clusterGlyphs = 0;
-        for (const TextCluster& c : clusters)
+        for (const TextCluster& c : shownClusters)
             clusterGlyphs += c.glyphs;
-        if (!clusters.empty() && clusterGlyphs == int(placed.size())) {
+        if (!shownClusters.empty() && clusterGlyphs == int(placed.size())) {
             std::vector<cairo_text_cluster_t> cairoClusters;
-            cairoClusters.reserve(clusters.size());
-            for (const TextCluster& c : clusters)
+            cairoClusters.reserve(shownClusters.size());
+            for (const TextCluster& c : shownClusters)
                 cairoClusters.push_back({c.bytes, c.glyphs});
             cairo_show_text_glyphs(cr_, text.constData(), int(text.size()), placed.data(), int(placed.size()),
                                    cairoClusters.data(), int(cairoClusters.size()),

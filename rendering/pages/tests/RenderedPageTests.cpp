@@ -251,14 +251,16 @@ pf::Rect charactersRect(const PlacedBox& placed, pf::Range range)
     return all;
 }
 
-// pdftotext writes ligatures and Arabic presentation forms as their own
-// code points and marks direction with controls: compatibility forms and
-// controls aside, its words are the text's.
+// pdftotext marks direction with controls, and it writes the two letters of
+// a lam-alef ligature (one glyph of right-to-left text) in drawing order:
+// controls aside and a lam-alef's letters taken in either order, its words
+// are the text's, ligatures and Arabic letters as the text has them.
 QString comparable(const QString& word)
 {
-    QString out = word.normalized(QString::NormalizationForm_KC);
+    QString out = word;
     static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-    return out.remove(controls);
+    static const QRegularExpression lamAlef(QStringLiteral("\\x{0644}([\\x{0622}\\x{0623}\\x{0625}\\x{0627}])"));
+    return out.remove(controls).replace(lamAlef, QStringLiteral("\\1") + QChar(0x0644));
 }
 
 // The reading-order words of one page as plain pdftotext gives them.

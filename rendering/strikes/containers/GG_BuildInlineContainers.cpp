@@ -2,6 +2,8 @@
 
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
+#include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
@@ -13,6 +15,8 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/Value.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +66,20 @@ pf::Ref<VXInlineTextSegmentGlypher> makeAutotitle(const ContainerRequest& r)
         pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("rendering-info"))), markerValue(r.dict));
 }
 
+pf::Ref<VXInlineTextSegmentGlypher> makeLiveLocator(const ContainerRequest& r)
+{
+    return VXLiveLocatorStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelLiveLocator(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        dynamic_cast<VXLiveLocator*>(r.dict->objectForKey(QStringLiteral("livelocator"))));
+}
+
+pf::Ref<VXInlineTextSegmentGlypher> makeTableFormula(const ContainerRequest& r)
+{
+    return VXTableFormulaStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelTableFormula(
+        r.packed, r.offsetInModel, r.paragraphLevel,
+        dynamic_cast<VXTableFormula*>(r.dict->objectForKey(QStringLiteral("tableformula"))));
+}
+
 // Collapsed, its one mark keeps its place in the line and draws nothing.
 pf::Ref<VXInlineTextSegmentGlypher> makeStoryPoint(const ContainerRequest& r)
 {
@@ -75,15 +93,15 @@ pf::Ref<VXInlineTextSegmentGlypher> makeStoryPoint(const ContainerRequest& r)
 struct ContainerKind {
     const char* key;
     uint32_t placeholder;
-    ContainerMaker make;   // none: the element's container is not drawn by this library; its glyphs stay
+    ContainerMaker make;   // none: no container is made yet; the element's glyphs stay as they are
 };
 
 // In the order the keys are looked for.
 const ContainerKind kContainerKinds[] = {
     {"citation", VXGGCitationCharacter, makeCitation},
     {"hyperlink", VXGGHyperlinkCharacter, makeHyperlink},
-    {"livelocator", 0xF705, nullptr},
-    {"tableformula", 0xF706, nullptr},
+    {"livelocator", VXGGLiveLocatorCharacter, makeLiveLocator},
+    {"tableformula", VXGGTableFormulaCharacter, makeTableFormula},
     {"storypoint", VXGGStoryPointCharacter, makeStoryPoint},
     {"reference", VXGGReferenceCharacter, nullptr},
     {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
@@ -103,9 +121,24 @@ pf::Dictionary* dictOfGlyph(const VXGlyphGenerator* gg, uint64_t i)
     return GRA_RunAtIndex(gg->runs, gg->glyphs[i].fGlyphRunIndex).objectDict;
 }
 
+// The element's text from its start to the end of the packed glyphs, whose
+// offsets are the element's.
+QString elementText(const VXGlyphGenerator* packed, uint64_t start, VXInlineAccessString* displayedText)
+{
+    uint64_t reach = 0;
+    for (uint64_t i = 0; i < packed->count; ++i)
+        if (packed->glyphs[i].fGlyphOffset < displayedText->length())
+            reach = std::max(reach, packed->glyphs[i].fGlyphOffset + packed->glyphs[i].fGlyphCharacterCount);
+    if (start > displayedText->length() || reach > displayedText->length() - start)
+        return {};
+    QString text(qsizetype(reach), Qt::Uninitialized);
+    displayedText->getCharactersRange(reinterpret_cast<char16_t*>(text.data()), pf::makeRange(start, reach));
+    return text;
+}
+
 // Replaces glyphs [a, e) by the container's placeholder glyph.
 void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerKind& kind, pf::Dictionary* dict,
-                  int16_t paragraphLevel)
+                  int16_t paragraphLevel, VXInlineAccessString* displayedText)
 {
     const uint64_t start = GRA_RunAtIndex(gg->runs, gg->glyphs[a].fGlyphRunIndex).inlineStartOffset;
     VXGlyphGenerator* packed = GG_PackRangeWithAttributes(gg, a, e, true);
@@ -114,6 +147,8 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
     const uint64_t offsetInModel = gg->glyphs[a].fGlyphOffset - start;
     pf::Ref<VXInlineTextSegmentGlypher> container =
         kind.make({dict, packed, offsetInModel, offsetInModel == 0, paragraphLevel});
+    if (displayedText)
+        container->setText(elementText(packed, start, displayedText));
     GG_RetainGlypher(gg, container.get());
 
     VXGlyphRunAttributes run{};
@@ -140,7 +175,7 @@ void replaceGroup(VXGlyphGenerator* gg, uint64_t a, uint64_t e, const ContainerK
 
 } // namespace
 
-void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel)
+void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel, VXInlineAccessString* displayedText)
 {
     if (!gg || !gg->runs)
         return;
@@ -155,7 +190,7 @@ void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel)
             a = e;
             continue;
         }
-        replaceGroup(gg, a, e, *kind, dict, paragraphLevel);
+        replaceGroup(gg, a, e, *kind, dict, paragraphLevel, displayedText);
         a += 1;
     }
 }

@@ -6,7 +6,10 @@
 // each line, the later ones not being the element's first chunk.
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
 
 #include <cstdint>
 
-void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel);
+// With the paragraph's displayed text (the text of the elements standing in
+// their ranges), each container keeps the text of its glyphs.
+void GG_BuildInlineContainers(VXGlyphGenerator* gg, int16_t paragraphLevel, VXInlineAccessString* displayedText = nullptr);

@@ -61,7 +61,8 @@ void VXInlineTextSegmentGlypher::recalculateWidth()
 void VXInlineTextSegmentGlypher::makeStrike()
 {
     uint64_t characters = 0;
-    std::vector<pf::Ref<VXStrike>> words = GG_MakeRunStrikes(originalGlyphs_, &characters);
+    std::vector<pf::Ref<VXStrike>> words =
+        GG_MakeRunStrikes(originalGlyphs_, &characters, text_.isEmpty() ? nullptr : &text_);
     VXLineStrikeSetup setup;
     setup.logicalRange = pf::makeRange(0, characters);
     setup.lineIsRTL = (paragraphLevel_ & 1) != 0;

@@ -9,6 +9,8 @@
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 
+#include <QString>
+
 class VXInlineTextSegmentGlypher : public VXMeasuredGlypher {
 public:
     // Takes the glyph array over; it is disposed once the strike is made.
@@ -24,6 +26,12 @@ public:
     uint64_t lineStartOffset() const { return lineStartOffset_; }
     void setLineStartOffset(uint64_t offset) { lineStartOffset_ = offset; }
     double glyphAdvance() const { return glyphAdvance_; }
+
+    // The element's text, indexed as its glyphs' offsets are: with it the
+    // segment's runs carry their characters into a PDF. Set before the
+    // strike is made.
+    void setText(const QString& text) { text_ = text; }
+    const QString& text() const { return text_; }
 
     // The segment's own line, made on first use.
     VXLineStrike* strike();
@@ -55,5 +63,6 @@ private:
     VXFontMetrics metrics_{};
     double glyphAdvance_ = 0;
     uint64_t lineStartOffset_ = 0;
+    QString text_;
     pf::Ref<VXLineStrike> strike_;
 };

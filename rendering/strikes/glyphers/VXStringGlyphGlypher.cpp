@@ -52,7 +52,8 @@ void VXStringGlyphGlypher::calculateGlyphs(const QString& string, const VXEffect
         }
         GG_ShapeGlyphs(gg, nullptr, nullptr, nullptr);
     }
-    strike_ = GG_BuildSingleLineStrike(gg);
+    // The glyphs' offsets are those of the string.
+    strike_ = GG_BuildSingleLineStrike(gg, &string);
     GG_Dispose(gg);
 
     const double b = strike_->baseline();

@@ -12,6 +12,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -377,21 +378,22 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
 // glypher draws the glyphs (reversed right to left).
 namespace {
 
-// UTF-8 bytes of UTF-16 units [from, to): a surrogate pair is 4, a lone
-// surrogate 3 (it becomes U+FFFD).
-int utf8Bytes(const QString& text, qsizetype from, qsizetype to)
+// The characters that stand for no text of their own: what pads an inline
+// element's text to its range and the placeholders of the text model.
+bool carriesNoText(char16_t u) { return u == 0 || (u >= 0xF400 && u < 0xF900); }
+
+// The text of UTF-16 units [from, to), without the characters that carry
+// none, appended to the UTF-8 text; answers its bytes. A lone surrogate
+// becomes U+FFFD.
+int appendUTF8(const QString& text, qsizetype from, qsizetype to, QByteArray* utf8)
 {
-    int bytes = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < to && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-        }
-    }
-    return bytes;
+    QString kept;
+    for (qsizetype i = from; i < to; ++i)
+        if (!carriesNoText(text.at(i).unicode()))
+            kept += text.at(i);
+    const QByteArray bytes = kept.toUtf8();
+    utf8->append(bytes);
+    return int(bytes.size());
 }
 
 } // namespace
@@ -406,7 +408,7 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
         workOutText();
     }
     if (!textClusters_.empty())
-        context->setTextOfNextGlyphs(textUTF8_, textClusters_, isRTL());
+        context->setTextOfNextGlyphs(textUTF8_, textClusters_, false);
 }
 
 void VXCGStrike::workOutText() const
@@ -414,22 +416,34 @@ void VXCGStrike::workOutText() const
     if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
         return;
     std::vector<pf::GraphicsContext::TextCluster> clusters;
+    std::vector<QByteArray> texts;
     qsizetype used = 0;
     size_t index = 0;
     while (index < glyphs_.size()) {
         const Cluster cluster = clusterAt(index);
         if (used + qsizetype(cluster.characters) > characters_.size())
             return;
-        const int bytes = utf8Bytes(characters_, used, used + qsizetype(cluster.characters));
+        QByteArray text;
+        const int bytes = appendUTF8(characters_, used, used + qsizetype(cluster.characters), &text);
         if (bytes == 0 && cluster.endGlyph == cluster.firstGlyph)
             return;
         clusters.push_back({bytes, int(cluster.endGlyph - cluster.firstGlyph)});
+        texts.push_back(std::move(text));
         used += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
     if (used != characters_.size())
         return;
-    textUTF8_ = characters_.toUtf8();
+    // Right-to-left glyphs are drawn from the left, so their clusters are
+    // given in that order, each cluster's characters in their own: readers
+    // of the PDF put right-to-left words in reading order themselves.
+    if (isRTL()) {
+        std::reverse(clusters.begin(), clusters.end());
+        std::reverse(texts.begin(), texts.end());
+    }
+    textUTF8_.clear();
+    for (const QByteArray& text : texts)
+        textUTF8_ += text;
     textClusters_ = std::move(clusters);
 }
 

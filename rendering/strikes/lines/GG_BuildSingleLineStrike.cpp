@@ -1,8 +1,10 @@
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 
+#include "typesetting/fonts/VXFont.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include <algorithm>
+#include <optional>
 
 VXStrikeGlyph VXStrikeGlyphFromGGGlyph(const VXGGGlyph& glyph)
 {
@@ -34,7 +36,43 @@ uint64_t GG_CountStrikeCharacters(const VXGlyphGenerator* gg, uint64_t first, ui
     return characters;
 }
 
-pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t logicalStart)
+namespace {
+
+// Where the text of glyphs [first, end) starts, when they are drawn from a
+// font and their characters lie inside a text of the length.
+std::optional<uint64_t> runTextStart(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
+                                     uint64_t length)
+{
+    if (first >= end || !dynamic_cast<VXFont*>(gg->glyphs[first].fGlyphGlypher))
+        return std::nullopt;
+    const uint64_t start = gg->glyphs[first].fGlyphOffset;
+    if (start > length || characters > length - start)
+        return std::nullopt;
+    return start;
+}
+
+} // namespace
+
+QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
+                         const QString& text)
+{
+    const std::optional<uint64_t> start = runTextStart(gg, first, end, characters, uint64_t(text.size()));
+    return start ? text.mid(qsizetype(*start), qsizetype(characters)) : QString();
+}
+
+QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
+                         VXInlineAccessString* text)
+{
+    const std::optional<uint64_t> start = text ? runTextStart(gg, first, end, characters, text->length()) : std::nullopt;
+    if (!start)
+        return {};
+    QString characterText(qsizetype(characters), Qt::Uninitialized);
+    text->getCharactersRange(reinterpret_cast<char16_t*>(characterText.data()), pf::makeRange(*start, characters));
+    return characterText;
+}
+
+pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t logicalStart,
+                                     const QString* text)
 {
     std::vector<VXStrikeGlyph> glyphs;
     glyphs.reserve(size_t(end - first));
@@ -50,10 +88,12 @@ pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first,
                                        pf::makeRange(logicalStart, GG_CountStrikeCharacters(gg, first, end)),
                                        VXCGStrikeClusterSplit{}, parameters);
     VXCGSP_Release(parameters);
+    if (text)
+        strike->setCharacters(GG_RunCharacters(gg, first, end, strike->logicalLength(), *text));
     return strike;
 }
 
-std::vector<pf::Ref<VXStrike>> GG_MakeRunStrikes(const VXGlyphGenerator* gg, uint64_t* characters)
+std::vector<pf::Ref<VXStrike>> GG_MakeRunStrikes(const VXGlyphGenerator* gg, uint64_t* characters, const QString* text)
 {
     std::vector<pf::Ref<VXStrike>> strikes;
     uint64_t logical = 0;
@@ -62,7 +102,7 @@ std::vector<pf::Ref<VXStrike>> GG_MakeRunStrikes(const VXGlyphGenerator* gg, uin
     for (uint64_t i = 1; i <= count; ++i) {
         if (i < count && !GG_ShouldBreakStyleBeforeGlyph(gg, i))
             continue;
-        auto strike = GG_MakeRunStrike(gg, first, i, logical);
+        auto strike = GG_MakeRunStrike(gg, first, i, logical, text);
         logical += strike->logicalLength();
         strikes.push_back(std::move(strike));
         first = i;
@@ -72,10 +112,10 @@ std::vector<pf::Ref<VXStrike>> GG_MakeRunStrikes(const VXGlyphGenerator* gg, uin
     return strikes;
 }
 
-pf::Ref<VXLineStrike> GG_BuildSingleLineStrike(const VXGlyphGenerator* gg)
+pf::Ref<VXLineStrike> GG_BuildSingleLineStrike(const VXGlyphGenerator* gg, const QString* text)
 {
     uint64_t characters = 0;
-    std::vector<pf::Ref<VXStrike>> words = GG_MakeRunStrikes(gg, &characters);
+    std::vector<pf::Ref<VXStrike>> words = GG_MakeRunStrikes(gg, &characters, text);
     VXLineStrikeSetup setup;
     setup.logicalRange = pf::makeRange(0, characters);
     setup.lineSpacingNumber = 1.0;

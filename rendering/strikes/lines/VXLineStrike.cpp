@@ -1,5 +1,6 @@
 #include "rendering/strikes/lines/VXLineStrike.h"
 
+#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 
 #include "model/structures/notes/VXNote.h"
@@ -83,12 +84,25 @@ int32_t VXLineStrike::lineSpacingMethod() const
     return (flags_ & FlagProportionalSpacing) ? VXLineSpacingProportional : VXLineSpacingExact;
 }
 
+namespace {
+
+// A line's notes are the note symbols of its references, or notes
+// themselves (those of a table's rows).
+VXNote* noteOfLineNote(pf::Object* object)
+{
+    if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(object))
+        return symbol->note();
+    return dynamic_cast<VXNote*>(object);
+}
+
+} // namespace
+
 bool VXLineStrike::hasMayNotSeparateNotes() const
 {
     if (!lineNotes_)
         return false;
     for (const pf::Ref<pf::Object>& object : *lineNotes_) {
-        auto* note = dynamic_cast<VXNote*>(object.get());
+        VXNote* note = noteOfLineNote(object.get());
         if (!note)
             continue;
         const pf::Ref<VXNoteStream> stream = note->stream();

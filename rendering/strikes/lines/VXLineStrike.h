@@ -68,7 +68,7 @@ struct VXLineStrikeSetup {
     double lineSpacingNumber = 1;   // multiplier (proportional) or the line's height (exact)
     double spaceBefore = 0;
     double spaceAfter = 0;
-    pf::Ref<pf::Array> lineNotes;          // VXNote objects anchored in the line
+    pf::Ref<pf::Array> lineNotes;          // the note symbols of the line's references, or notes (of table rows)
     pf::Ref<pf::Array> wrappableInlines;   // objects answering VXWrapableInlineElement
     double nextStartMargin = 0;
     uint32_t keepOptions = 0;
