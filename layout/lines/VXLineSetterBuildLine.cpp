@@ -9,6 +9,7 @@
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
@@ -104,6 +105,25 @@ pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
     return references;
 }
 
+// What the line's inline containers hold for the pass after a flow: a
+// reference, or an autotitle that references may point at. Their glyphs are
+// the elements' rendered texts until the containers stand in for them.
+uint32_t containerFlagsOf(const VXGlyphGenerator* gg)
+{
+    uint32_t flags = 0;
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        const VXGGGlyph& glyph = gg->glyphs[i];
+        if (glyph.fGlyphUnicode == VXGGReferenceCharacter) {
+            flags |= VXLineFlagCrossReferenceItems;
+        } else if (glyph.fGlyphUnicode == VXGGAutotitleCharacter) {
+            auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(glyph.fGlyphGlypher);
+            if (autotitle && !autotitle->xRefTargetID().isEmpty())
+                flags |= VXLineFlagCrossReferenceItems;
+        }
+    }
+    return flags;
+}
+
 } // namespace
 
 pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
@@ -119,6 +139,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     if (s_.isSegmented)
         straightenSlopAndSpacerGlyphs();
     GG_BuildInlineContainers(lineGlyphs_, s_.paragraphLevel);
+    flags |= containerFlagsOf(lineGlyphs_);
 
     const VXGlyphGenerator* gg = lineGlyphs_;
     std::vector<pf::Ref<VXStrike>> words;

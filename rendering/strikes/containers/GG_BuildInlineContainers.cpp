@@ -2,6 +2,7 @@
 
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -48,6 +49,16 @@ pf::Ref<VXInlineStrikeContainer> makeHyperlink(const ContainerRequest& r)
         pf::Ref<VXHyperlink>(dynamic_cast<VXHyperlink*>(r.dict->objectForKey(QStringLiteral("hyperlink")))));
 }
 
+pf::Ref<VXInlineStrikeContainer> makeReference(const ContainerRequest& r)
+{
+    pf::Ref<VXReferenceStrikeContainer> container = VXReferenceStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel, r.firstChunk,
+        pf::Ref<VXReference>(dynamic_cast<VXReference*>(r.dict->objectForKey(QStringLiteral("reference")))));
+    if (r.firstChunk)
+        container->setKimboaInfo(pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("reference-kimboa-info"))));
+    return container;
+}
+
 pf::Ref<VXInlineStrikeContainer> makeAutotitle(const ContainerRequest& r)
 {
     auto* title = dynamic_cast<pf::Value*>(r.dict->objectForKey(QStringLiteral("title-range")));
@@ -74,7 +85,7 @@ const ContainerKind kContainerKinds[] = {
     {"livelocator", 0xF705, nullptr},
     {"tableformula", 0xF706, nullptr},
     {"storypoint", VXGGStoryPointCharacter, nullptr},
-    {"reference", VXGGReferenceCharacter, nullptr},
+    {"reference", VXGGReferenceCharacter, makeReference},
     {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
 };
 

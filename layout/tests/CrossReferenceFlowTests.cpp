@@ -1,0 +1,369 @@
+// Cross-references through the real layout: a small document of bookmarked
+// pages flowed by the engine, the pass after each flow filling a fresh
+// cross-reference map, and the flows repeated as the document model does
+// until no reference changes (at most five). Lines are set at a pitch of 17
+// points into A4 pages with margins of 72 points, so a page holds 41 lines;
+// every page below is counted by hand.
+
+#include "layout/testing/PageModelTestSupport.h"
+#include "layout/testing/ProviderTestSupport.h"
+
+#include "layout/engine/VXNewLayoutEngine.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/maps/VXXRefMapConcrete.h"
+#include "layout/pages/VXColumnProviderImp.h"
+#include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "document/flow/VXLineNumberingState.h"
+#include "document/flow/VXTextVariableProvider.h"
+#include "document/maps/VXCitationMap.h"
+#include "document/maps/VXStoryPointMap.h"
+#include "document/maps/VXXRefKimboaInfo.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/MutableAttributedString.h"
+#include "pf/String.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace pagetest;
+
+pf::Ref<pf::MutableDictionary> xrefFlowAttributes()
+{
+    auto attributes = rangeAttributes(StyleSpec{.top = 72, .bottom = 72, .outer = 72, .inner = 72});
+    attributes->addEntriesFromDictionary(linetest::paragraphAttributes({}).get());
+    auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+    return attributes;
+}
+
+pf::Ref<VXReferenceFormat> pageFormat(std::initializer_list<std::pair<QString, QString>> phrases)
+{
+    auto contents = pf::MutableDictionary::create();
+    for (const auto& [key, text] : phrases)
+        contents->setObjectForKey(pf::str(text), key);
+    auto element = VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+        VXReferenceFormatElement::PageNumber, contents.get(), nullptr);
+    return VXReferenceFormat::initWithFormatElementsFormatName({element}, QString());
+}
+
+// Builds the main text piece by piece, all in one paragraph style.
+class XRefText {
+public:
+    XRefText& letters(uint64_t lines)
+    {
+        for (uint64_t i = 0; i < lines; ++i)
+            add(QStringLiteral("a") + QChar(i + 1 < lines ? 0x2028 : u'\r'));
+        return *this;
+    }
+    XRefText& bookmark(const QString& id, QChar end = QChar(u'\r'))
+    {
+        add(QStringLiteral("b"));
+        addObject(VXBookmarkCharacter, kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID(id));
+        add(QString(end));
+        return *this;
+    }
+    XRefText& reference(const QString& targetID, const QString& uniqueID, pf::Ref<VXReferenceFormat> format)
+    {
+        auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, uniqueID, 1);
+        references.push_back(reference);
+        add(QStringLiteral("r "));
+        addObject(0xF6FA, kInlineReferenceKey, reference);
+        add(QStringLiteral("\r"));
+        return *this;
+    }
+    XRefText& pageBreak()
+    {
+        add(QStringLiteral("p\f"));
+        return *this;
+    }
+
+    pf::Ref<pf::MutableAttributedString> text = pf::MutableAttributedString::create();
+    std::vector<pf::Ref<VXReference>> references;
+
+private:
+    void add(const QString& s) { text->appendAttributedString(pf::AttributedString::create(s, attributes_).get()); }
+    void addObject(char16_t character, const QString& key, const pf::Ref<pf::Object>& object)
+    {
+        auto attributes = attributes_->mutableCopy();
+        attributes->setObjectForKey(object, key);
+        text->appendAttributedString(pf::AttributedString::create(QString(QChar(character)), attributes).get());
+    }
+    pf::Ref<pf::MutableDictionary> attributes_ = xrefFlowAttributes();
+};
+
+// What a rendered reference reads as: inline strings as their text, the
+// closing mark left out.
+QString readableText(const pf::AttributedString* rendered)
+{
+    QString out;
+    if (!rendered)
+        return QStringLiteral("<none>");
+    const QString& s = rendered->string();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QChar(0xF700)) {
+            out += pf::stringValue(rendered->attributeAtIndex(kInlineStringGlyphKey, uint64_t(i), nullptr));
+        } else if (s[i] != QChar(0xF41B) && s[i] != QChar(0xF41A)) {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+class CrossReferenceFlowTest : public ::testing::Test, public VXXRefMapOwner, public VXTextVariableProvider {
+protected:
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    VXAutotitleConfiguration* autotitleConfiguration() const override { return nullptr; }
+    VXTextVariableProvider* variableProvider() override { return this; }
+    QDateTime creationDate() const override { return {}; }
+    QDateTime openingDate() const override { return {}; }
+    QString getVariableStringWithIndex(uint64_t) const override { return {}; }
+    uint64_t changeCount() const override { return 0; }
+    VXAutotitleMap* autotitleMap() const override { return nullptr; }
+    QString pageNumberStringForOffset(uint64_t) const override { return {}; }
+    const pf::AttributedString* documentAttributedString() const override { return text_.get(); }
+
+    // Flows the text as the document model does; answers the number of flows.
+    int flowUntilSettled(const pf::AttributedString* text)
+    {
+        text_ = pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(text));
+        model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        map_ = VXXRefMapConcrete::initWithMapItemsOwnerLastBookmarkCount(nullptr, this, 0);
+        pf::Ref<VXRefreshRangeArray> refresh;
+        for (int flows = 1;; ++flows) {
+            flowOnce(refresh.get());
+            recordPass();
+            if (!map_->hasChangedItems())
+                return flows;
+            refresh = map_->processChangedItemsWithString(text_.get());
+            if (flows == 5) {
+                map_->markChangedReferencesAsPotentiallyProblematic();
+                return flows;
+            }
+        }
+    }
+
+    void flowOnce(VXRefreshRangeArray* refresh)
+    {
+        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), {}, refresh);
+        VXLineProviderParameters lineParameters;
+        lineParameters.text = text_.get();
+        lineParameters.lineCache = cache.get();
+        lineParameters.xrefResolver = map_.get();
+        lineParameters.variableProvider = this;
+        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
+        VXColumnProviderParameters columnParameters;
+        columnParameters.textModel = model_.get();
+        columnParameters.pageMap = pageMap_.get();
+        columnParameters.xrefResolver = map_.get();
+        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
+        VXLayoutEngineParameters engineParameters;
+        engineParameters.lineProvider = lines.get();
+        engineParameters.columnProvider = columns.get();
+        engineParameters.xrefResolver = map_.get();
+        engineParameters.variableProvider = this;
+        auto engine = VXNewLayoutEngine::initWithParameters(engineParameters);
+        engine->runLayout(nullptr);
+        pages_ = pf::Ref<pf::Array>(columns->plannedPages());
+    }
+
+    void recordPass()
+    {
+        auto map = VXXRefMapConcrete::initWithMapItemsOwnerLastBookmarkCount(
+            nullptr, this, map_->bookmarksMap() ? map_->bookmarksMap()->count() : 0);
+        auto numbering = VXLineNumberingState::create();
+        auto citations = VXCitationMap::create();
+        auto storyPoints = VXStoryPointMap::create();
+        map->startKimboa();
+        for (const pf::Ref<pf::Object>& page : *pages_)
+            static_cast<VXPlannedPageImp*>(page.get())
+                ->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
+                    map.get(), numbering.get(), citations.get(), storyPoints.get());
+        map->finishKimboa();
+        map_ = map;
+    }
+
+    QString shown(const VXReference* reference)
+    {
+        return readableText(map_->generateRenderedStringForReferenceSurroundingAttributes(reference, nullptr).get());
+    }
+
+    // The page index the last pass found the item on.
+    int64_t pageOf(const QString& key)
+    {
+        auto* item = dynamic_cast<VXXrefMapItem*>(map_->xRefItemForKey(key));
+        auto* info = item ? dynamic_cast<VXXRefKimboaInfo*>(item->kimboaInfo()) : nullptr;
+        return info ? int64_t(info->pageIndex()) : -1;
+    }
+
+    // The container the line shows the reference in, from the last flow.
+    VXReferenceStrikeContainer* containerOf(const QString& uniqueID)
+    {
+        auto* item = dynamic_cast<VXXRefMapReferenceItem*>(map_->xRefItemForKey(uniqueID));
+        return item ? item->referenceRendering() : nullptr;
+    }
+
+    structurestest::TextModelEditDelegate delegate_;
+    pf::Ref<VXPageMapImp> pageMap_ = [] {
+        auto map = VXPageMapImp::create();
+        map->setPaperSizeBindingDirection(kA4, VXParagraphDirection::leftToRight());
+        return map;
+    }();
+    pf::Ref<pf::AttributedString> text_;
+    pf::Ref<VXEditableTextModel> model_;
+    pf::Ref<pf::Array> pages_;
+    pf::Ref<VXXRefMapConcrete> map_;
+};
+
+const auto kPlain = [] { return pageFormat({{"default", "#"}}); };
+const auto kSeePage = [] { return pageFormat({{"default", "see page #"}}); };
+const auto kRelative = [] {
+    return pageFormat({{"default", "on page #"},
+                       {"above", "above on page #"},
+                       {"below", "below on page #"},
+                       {"above-same-page", "above"},
+                       {"below-same-page", "below"},
+                       {"previous-page", "on the previous page"},
+                       {"next-page", "on the next page"},
+                       {"opposite-page", "on the opposite page"}});
+};
+const auto kRelativeWithoutOpposite = [] {
+    return pageFormat({{"default", "on page #"}, {"next-page", "on the next page"}});
+};
+const auto kDefaultOrAbove = [] { return pageFormat({{"default", "page #"}, {"above", "earlier on page #"}}); };
+
+struct ShownCase {
+    const char* targetID;
+    pf::Ref<VXReferenceFormat> (*format)();
+    const char* expected;
+};
+
+TEST_F(CrossReferenceFlowTest, ReferencesOnPageTwoShowTheirTargetsPagesInEachFormat)
+{
+    // Page 1 "p1"; page 2 "early", the references, "late"; page 3 (odd)
+    // "p3"; page 4 "p4". "nowhere" is no bookmark.
+    const std::vector<ShownCase> cases = {
+        {"p1", kPlain, "1"},
+        {"p3", kPlain, "3"},
+        {"p4", kSeePage, "see page 4"},
+        {"nowhere", kSeePage, "see page #"},
+        {"p1", kRelative, "on the previous page"},
+        {"early", kRelative, "above"},
+        {"late", kRelative, "below"},
+        {"p3", kRelative, "on the opposite page"},
+        {"p3", kRelativeWithoutOpposite, "on the next page"},
+        {"p4", kRelative, "below on page 4"},
+        {"p4", kDefaultOrAbove, "page 4"},
+        {"p1", kDefaultOrAbove, "earlier on page 1"},
+    };
+    XRefText doc;
+    doc.bookmark("p1").pageBreak().bookmark("early");
+    for (size_t i = 0; i < cases.size(); ++i)
+        doc.reference(cases[i].targetID, QStringLiteral("xr-%1").arg(i), cases[i].format());
+    doc.bookmark("late").pageBreak().bookmark("p3").pageBreak().bookmark("p4");
+
+    EXPECT_EQ(flowUntilSettled(doc.text.get()), 2) << "one flow to learn the pages, one to show them";
+    ASSERT_EQ(pages_->count(), 4u);
+    EXPECT_EQ(pageOf("p1"), 0);
+    EXPECT_EQ(pageOf("late"), 1);
+    EXPECT_EQ(pageOf("p3"), 2);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString id = QStringLiteral("xr-%1").arg(i);
+        SCOPED_TRACE(id.toStdString() + " to " + cases[i].targetID);
+        EXPECT_EQ(shown(doc.references[i].get()), QString::fromUtf8(cases[i].expected));
+        EXPECT_EQ(pageOf(id), 1);
+        ASSERT_TRUE(containerOf(id)) << "the line holds the reference";
+        EXPECT_FALSE(dynamic_cast<VXXrefMapItem*>(map_->xRefItemForKey(id))->isPotentiallyProblemetaicReference());
+    }
+    EXPECT_EQ(map_->allVirtualTargetKeys(), std::vector<QString>{QStringLiteral("nowhere")});
+    EXPECT_TRUE(map_->xRefItemIDIsUnique(QStringLiteral("nowhere")));
+    EXPECT_FALSE(map_->xRefItemIDIsUnique(QStringLiteral("p1")));
+    ASSERT_TRUE(map_->bookmarksMap());
+    EXPECT_EQ(map_->bookmarksMap()->count(), 5u);
+    const pf::Ref<pf::Array> toP1 = map_->sortedArrayOfReferencesToTarget(QStringLiteral("p1"));
+    ASSERT_TRUE(toP1);
+    ASSERT_EQ(toP1->count(), 3u);
+    EXPECT_EQ(static_cast<VXXRefMapReferenceItem*>(toP1->objectAtIndex(0))->reference(), doc.references[0].get());
+    EXPECT_EQ(static_cast<VXXRefMapReferenceItem*>(toP1->objectAtIndex(2))->reference(), doc.references[11].get());
+}
+
+// Page 1 is full with the reference on its last line, and the target is the
+// last line of page 2: a reference one line longer pushes it to page 3.
+XRefText& referenceAtTheEndOfPageOneToTheEndOfPageTwo(XRefText& doc, pf::Ref<VXReferenceFormat> format)
+{
+    doc.letters(40).reference("t", "xr-moving", std::move(format)).letters(40).bookmark("t").letters(3);
+    return doc;
+}
+
+QString longPhrase()
+{
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("mmmm ");
+    return text + QStringLiteral("#");
+}
+
+TEST_F(CrossReferenceFlowTest, AReferenceWhoseNewTextMovesItsTargetSettles)
+{
+    // Flow 1 knows nothing: same page, "x". Flow 2: the target on the next
+    // page, which is missing, so "below": the long text moves the target to
+    // page 3. Flow 3: still "below"; nothing changes.
+    XRefText doc;
+    referenceAtTheEndOfPageOneToTheEndOfPageTwo(doc, pageFormat({{"below", longPhrase()}, {"below-same-page", "x"}}));
+    EXPECT_EQ(flowUntilSettled(doc.text.get()), 3);
+    EXPECT_EQ(pageOf("t"), 2);
+    EXPECT_EQ(pageOf("xr-moving"), 0);
+    EXPECT_TRUE(shown(doc.references[0].get()).endsWith(QStringLiteral("mmmm 3")));
+    EXPECT_FALSE(dynamic_cast<VXXrefMapItem*>(map_->xRefItemForKey("xr-moving"))->isPotentiallyProblemetaicReference());
+}
+
+TEST_F(CrossReferenceFlowTest, AReferenceThatNeverSettlesStopsAfterFiveFlowsMarked)
+{
+    // "next-page" is long and pushes the target two pages on, where the
+    // short "below" brings it back.
+    XRefText doc;
+    referenceAtTheEndOfPageOneToTheEndOfPageTwo(doc, pageFormat({{"below", "x"}, {"next-page", longPhrase()}}));
+    EXPECT_EQ(flowUntilSettled(doc.text.get()), 5);
+    EXPECT_TRUE(map_->hasChangedItems());
+    EXPECT_TRUE(dynamic_cast<VXXrefMapItem*>(map_->xRefItemForKey("xr-moving"))->isPotentiallyProblemetaicReference());
+}
+
+TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWithoutFailing)
+{
+    XRefText doc;
+    doc.bookmark("xr-taken").reference("xr-self", "xr-self", kSeePage()).reference("xr-taken", "xr-taken", kPlain());
+    doc.reference("xr-taken", "xr-other", kPlain());
+    EXPECT_LE(flowUntilSettled(doc.text.get()), 2);
+    EXPECT_EQ(shown(doc.references[0].get()), QStringLiteral("see page #"));
+    EXPECT_EQ(shown(doc.references[1].get()), QStringLiteral("1")) << "the target is the bookmark";
+    EXPECT_EQ(shown(doc.references[2].get()), QStringLiteral("1"));
+    EXPECT_FALSE(containerOf("xr-self")) << "not recorded";
+    EXPECT_EQ(map_->sortedArrayOfReferencesToTarget("xr-taken")->count(), 1u);
+}
+
+} // namespace
