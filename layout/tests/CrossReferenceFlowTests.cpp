@@ -23,6 +23,7 @@
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
+#include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
@@ -79,13 +80,17 @@ public:
         add(QString(end));
         return *this;
     }
+    // A paragraph of a word, the reference and another word. The reference's
+    // run is as long as its format can render, as the document keeps it.
     XRefText& reference(const QString& targetID, const QString& uniqueID, pf::Ref<VXReferenceFormat> format)
     {
-        auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, uniqueID, 1);
+        const uint64_t length = VXReferenceFormatRenderedLength(format.get(), nullptr, nullptr);
+        auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, uniqueID, length);
         references.push_back(reference);
         add(QStringLiteral("r "));
-        addObject(0xF6FA, kInlineReferenceKey, reference);
-        add(QStringLiteral("\r"));
+        for (uint64_t i = 0; i < length; ++i)
+            addObject(0xF6FA, kInlineReferenceKey, reference);
+        add(QStringLiteral(" z\r"));
         return *this;
     }
     XRefText& pageBreak()
