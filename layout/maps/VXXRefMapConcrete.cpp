@@ -8,6 +8,7 @@
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "foundation/logging/VXLog.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
 #include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/text/ranges/VXParagraphRanges.h"
@@ -339,7 +340,7 @@ pf::Ref<VXRefreshRangeArray> VXXRefMapConcrete::processChangedItemsWithString(co
     if (!mainText)
         return nullptr;
     pf::Ref<VXRefreshRangeArray> ranges = VXRefreshRangeArray::initWithStringLength(mainText->length());
-    VXDocumentPartNoteFinder* finder = VXDocumentPartNoteFinder::registeredFinder();
+    VXDocumentPartNoteFinder* finder = VXMainTextNoteFinder::shared();
     for (VXXRefMapReferenceItem* item : buildRefreshList()) {
         VXDocumentPart* part = item->documentPart();
         const uint64_t offset = VXTextLocationRootOffset(item->textLocation());
@@ -348,7 +349,7 @@ pf::Ref<VXRefreshRangeArray> VXXRefMapConcrete::processChangedItemsWithString(co
                 ranges->addRefreshRange(getParagraphRangeAtOffsetIncludeEOT(VXTextView(*mainText), offset, true));
             continue;
         }
-        auto* note = finder ? dynamic_cast<VXNoteLayoutImp*>(finder->noteObjectWithDocumentPart(mainText, part)) : nullptr;
+        auto* note = dynamic_cast<VXNoteLayoutImp*>(finder->noteObjectWithDocumentPart(mainText, part));
         if (note && note->text() && offset < note->text()->length())
             note->addRefreshRange(getParagraphRangeAtOffsetIncludeEOT(VXTextView(*note->text()), offset, true));
     }

@@ -5,6 +5,7 @@
 // points into A4 pages with margins of 72 points, so a page holds 41 lines;
 // every page below is counted by hand.
 
+#include "layout/testing/NoteLayoutTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
 
@@ -28,6 +29,7 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/objects/VXBookmark.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXReference.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
@@ -64,6 +66,19 @@ pf::Ref<VXReferenceFormat> pageFormat(std::initializer_list<std::pair<QString, Q
     return VXReferenceFormat::initWithFormatElementsFormatName({element}, QString());
 }
 
+pf::Ref<VXReferenceFormatElement> elementOf(int32_t type, std::initializer_list<std::pair<QString, QString>> contents = {})
+{
+    auto dictionary = pf::MutableDictionary::create();
+    for (const auto& [key, text] : contents)
+        dictionary->setObjectForKey(pf::str(text), key);
+    return VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(type, dictionary.get(), nullptr);
+}
+
+pf::Ref<VXReferenceFormat> formatOf(std::vector<pf::Ref<VXReferenceFormatElement>> elements)
+{
+    return VXReferenceFormat::initWithFormatElementsFormatName(std::move(elements), QString());
+}
+
 // Builds the main text piece by piece, all in one paragraph style.
 class XRefText {
 public:
@@ -91,6 +106,14 @@ public:
         for (uint64_t i = 0; i < length; ++i)
             addObject(0xF6FA, kInlineReferenceKey, reference);
         add(QStringLiteral(" z\r"));
+        return *this;
+    }
+    // A paragraph of a letter and a note reference.
+    XRefText& note(VXNote* note)
+    {
+        add(QStringLiteral("n"));
+        addObject(0xF600, kInlineNoteKey, pf::Ref<pf::Object>(note));
+        add(QStringLiteral("\r"));
         return *this;
     }
     XRefText& pageBreak()
@@ -181,6 +204,7 @@ protected:
         lineParameters.lineCache = cache.get();
         lineParameters.xrefResolver = map_.get();
         lineParameters.variableProvider = this;
+        lineParameters.noteStreams = noteStreams_.get();
         auto lines = VXLineProviderImp::initWithParameters(lineParameters);
         VXColumnProviderParameters columnParameters;
         columnParameters.textModel = model_.get();
@@ -192,6 +216,7 @@ protected:
         engineParameters.columnProvider = columns.get();
         engineParameters.xrefResolver = map_.get();
         engineParameters.variableProvider = this;
+        engineParameters.noteStreams = noteStreams_.get();
         auto engine = VXNewLayoutEngine::initWithParameters(engineParameters);
         engine->runLayout(nullptr);
         pages_ = pf::Ref<pf::Array>(columns->plannedPages());
@@ -211,6 +236,18 @@ protected:
                     map.get(), numbering.get(), citations.get(), storyPoints.get());
         map->finishKimboa();
         map_ = map;
+    }
+
+    // One flow of another text, the last map standing in for the previous
+    // flow's (as after an edit that laid everything out again).
+    void flowAnotherTextOnce(const pf::AttributedString* text)
+    {
+        text_ = pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(text));
+        model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        pages_ = nullptr;
+        flowOnce(nullptr);
+        recordPass();
     }
 
     QString shown(const VXReference* reference)
@@ -243,6 +280,7 @@ protected:
     pf::Ref<VXEditableTextModel> model_;
     pf::Ref<pf::Array> pages_;
     pf::Ref<VXXRefMapConcrete> map_;
+    pf::Ref<VXNoteStreamContainer> noteStreams_;
 };
 
 const auto kPlain = [] { return pageFormat({{"default", "#"}}); };
@@ -356,6 +394,77 @@ TEST_F(CrossReferenceFlowTest, AReferenceThatNeverSettlesStopsAfterFiveFlowsMark
     EXPECT_EQ(flowUntilSettled(doc.text.get()), 5);
     EXPECT_TRUE(map_->hasChangedItems());
     EXPECT_TRUE(dynamic_cast<VXXrefMapItem*>(map_->xRefItemForKey("xr-moving"))->isPotentiallyProblemetaicReference());
+}
+
+TEST_F(CrossReferenceFlowTest, OnlyRelativeReferencesAreLaidOutAgainWhenTheyAloneMove)
+{
+    // Both references move from page 1 to page 2; their target stays on
+    // page 1, five lines further down, which is no change.
+    XRefText before;
+    before.bookmark("t").letters(30).reference("t", "xr-plain", kPlain()).reference("t", "xr-relative", kRelative());
+    ASSERT_EQ(flowUntilSettled(before.text.get()), 2);
+    ASSERT_EQ(pageOf("xr-plain"), 0);
+
+    XRefText after;
+    after.letters(5).bookmark("t").letters(35).reference("t", "xr-plain", kPlain()).reference("t", "xr-relative", kRelative());
+    flowAnotherTextOnce(after.text.get());
+    EXPECT_EQ(pageOf("t"), 0);
+    EXPECT_EQ(pageOf("xr-plain"), 1);
+    EXPECT_EQ(pageOf("xr-relative"), 1);
+    ASSERT_TRUE(map_->hasChangedItems());
+    const pf::Ref<VXRefreshRangeArray> refresh = map_->processChangedItemsWithString(text_.get());
+    ASSERT_TRUE(refresh);
+    // 5 letters with their ends, "b", the bookmark and an end, 35 letters;
+    // then "r ", the plain reference's two characters and " z" with an end.
+    const uint64_t plainParagraph = 10 + 3 + 70;
+    const uint64_t relativeParagraph = plainParagraph + 7;
+    EXPECT_FALSE(refresh->shouldRefreshLineAtOffset(plainParagraph)) << "a page number not seen from the reference";
+    EXPECT_TRUE(refresh->shouldRefreshLineAtOffset(relativeParagraph));
+    EXPECT_EQ(shown(after.references[1].get()), QStringLiteral("on the previous page"));
+}
+
+// A footnote's text: a letter and a bookmark, or a reference.
+pf::Ref<pf::AttributedString> noteTextWith(const QString& key, const pf::Ref<pf::Object>& object, uint64_t length = 1)
+{
+    auto text = pf::MutableAttributedString::create(QStringLiteral("x"));
+    const char16_t character = key == kInlineBookmarkKey ? VXBookmarkCharacter : char16_t(0xF6FA);
+    for (uint64_t i = 0; i < length; ++i)
+        text->appendAttributedString(pf::AttributedString::create(QString(QChar(character)),
+                                                                  pf::Dictionary::withStringKeys({{key, object}}))
+                                         .get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\x03")).get());
+    return text;
+}
+
+TEST_F(CrossReferenceFlowTest, NotesGiveTheirSymbolsAndReferencesInThemSortAtTheirAnchors)
+{
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto holdingBookmark = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        noteTextWith(kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID("in-note")).get(), foot.get(), 1);
+    const auto symbolAndPage = formatOf({elementOf(VXReferenceFormatElement::NoteSymbol),
+                                         elementOf(VXReferenceFormatElement::FreeText, {{"default", " on "}}),
+                                         elementOf(VXReferenceFormatElement::PageNumber, {{"default", "#"}})});
+    const uint64_t length = VXReferenceFormatRenderedLength(kPlain().get(), nullptr, nullptr);
+    auto inNote = VXReference::initWithTargetIDFormatUniqueIDModelStringLength("t", kPlain(), "xr-in-note", length);
+    auto holdingReference = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        noteTextWith(kInlineReferenceKey, inNote, length).get(), foot.get(), 2);
+
+    XRefText doc;
+    doc.reference("t", "xr-first", kPlain()).note(holdingBookmark.get()).note(holdingReference.get());
+    doc.reference("t", "xr-last", kPlain()).pageBreak().bookmark("t").reference("in-note", "xr-symbol", symbolAndPage);
+    EXPECT_EQ(flowUntilSettled(doc.text.get()), 2);
+    EXPECT_EQ(shown(doc.references[2].get()), QStringLiteral("1 on 1"));
+    EXPECT_EQ(shown(inNote.get()), QStringLiteral("2")) << "a reference in a note is rendered too";
+    const pf::Ref<pf::Array> sorted = map_->sortedArrayOfReferencesToTarget(QStringLiteral("t"));
+    ASSERT_TRUE(sorted);
+    ASSERT_EQ(sorted->count(), 3u);
+    QStringList order;
+    for (const pf::Ref<pf::Object>& item : *sorted)
+        order << static_cast<VXXRefMapReferenceItem*>(item.get())->reference()->uniqueID();
+    EXPECT_EQ(order, QStringList({"xr-first", "xr-in-note", "xr-last"}));
 }
 
 TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWithoutFailing)
