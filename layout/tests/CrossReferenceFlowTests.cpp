@@ -28,6 +28,14 @@
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/structures/autotitles/VXAutotitleStreamTree.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/numbering/VXNumberSystems.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "document/flow/VXLayoutProcessOwner.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXReference.h"
@@ -108,6 +116,24 @@ public:
         add(QStringLiteral(" z\r"));
         return *this;
     }
+    // A heading or caption paragraph: the autotitle's run as long as its
+    // stream's format renders it.
+    XRefText& autotitle(VXAutotitleConfiguration* configuration, const QString& stream, const QString& title,
+                        const QString& targetID)
+    {
+        const pf::Ref<pf::AttributedString> attributedTitle = pf::AttributedString::create(title + QChar(0x0003));
+        VXAutotitle::Values values;
+        values.streamIdentification = stream;
+        values.attributedTitle = attributedTitle;
+        values.xRefTargetID = targetID;
+        values.modelStringLength =
+            configuration->streamWithIdentification(stream)->mainFormat()->modelStringLengthWithTitle(attributedTitle.get());
+        auto autotitle = VXAutotitle::initWithValues(std::move(values));
+        for (uint64_t i = 0; i < autotitle->modelStringLength(); ++i)
+            addObject(0xF6FD, kInlineAutotitleKey, autotitle);
+        add(QStringLiteral("\r"));
+        return *this;
+    }
     // A paragraph of a letter and a note reference.
     XRefText& note(VXNote* note)
     {
@@ -154,7 +180,10 @@ QString readableText(const pf::AttributedString* rendered)
     return out;
 }
 
-class CrossReferenceFlowTest : public ::testing::Test, public VXXRefMapOwner, public VXTextVariableProvider {
+class CrossReferenceFlowTest : public ::testing::Test,
+                               public VXXRefMapOwner,
+                               public VXTextVariableProvider,
+                               public VXLayoutProcessOwner {
 protected:
     static void SetUpTestSuite()
     {
@@ -165,14 +194,24 @@ protected:
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
     void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
 
-    VXAutotitleConfiguration* autotitleConfiguration() const override { return nullptr; }
+    VXAutotitleConfiguration* autotitleConfiguration() const override { return configuration_.get(); }
+    uint64_t lastFlowPageCount() const override { return pages_ ? pages_->count() : 0; }
+    VXNoteStreamContainer* noteStreamContainer() const override { return noteStreams_.get(); }
     VXTextVariableProvider* variableProvider() override { return this; }
     QDateTime creationDate() const override { return {}; }
     QDateTime openingDate() const override { return {}; }
     QString getVariableStringWithIndex(uint64_t) const override { return {}; }
     uint64_t changeCount() const override { return 0; }
-    VXAutotitleMap* autotitleMap() const override { return nullptr; }
-    QString pageNumberStringForOffset(uint64_t) const override { return {}; }
+    VXAutotitleMap* autotitleMap() const override { return autotitles_.get(); }
+    QString pageNumberStringForOffset(uint64_t offset) const override
+    {
+        for (const pf::Ref<pf::Object>& object : *pages_) {
+            auto* page = static_cast<VXPlannedPageImp*>(object.get());
+            if (offset >= page->logicalOffset() && offset < page->logicalEnd())
+                return page->pageNumberString();
+        }
+        return {};
+    }
     const pf::AttributedString* documentAttributedString() const override { return text_.get(); }
 
     // Flows the text as the document model does; answers the number of flows.
@@ -180,7 +219,7 @@ protected:
     {
         text_ = pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(text));
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            text, nullptr, configuration_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         map_ = VXXRefMapConcrete::initWithMapItemsOwnerLastBookmarkCount(nullptr, this, 0);
         pf::Ref<VXRefreshRangeArray> refresh;
         for (int flows = 1;; ++flows) {
@@ -198,6 +237,9 @@ protected:
 
     void flowOnce(VXRefreshRangeArray* refresh)
     {
+        autotitles_->setAutotitleConfiguration(configuration_.get());
+        autotitles_->resetPointers();
+        autotitles_->setTotalTextLength(text_->length());
         auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), {}, refresh);
         VXLineProviderParameters lineParameters;
         lineParameters.text = text_.get();
@@ -205,6 +247,8 @@ protected:
         lineParameters.xrefResolver = map_.get();
         lineParameters.variableProvider = this;
         lineParameters.noteStreams = noteStreams_.get();
+        lineParameters.layoutOwner = this;
+        lineParameters.autotitleResolver = autotitles_.get();
         auto lines = VXLineProviderImp::initWithParameters(lineParameters);
         VXColumnProviderParameters columnParameters;
         columnParameters.textModel = model_.get();
@@ -217,6 +261,7 @@ protected:
         engineParameters.xrefResolver = map_.get();
         engineParameters.variableProvider = this;
         engineParameters.noteStreams = noteStreams_.get();
+        engineParameters.layoutOwner = this;
         auto engine = VXNewLayoutEngine::initWithParameters(engineParameters);
         engine->runLayout(nullptr);
         pages_ = pf::Ref<pf::Array>(columns->plannedPages());
@@ -281,6 +326,8 @@ protected:
     pf::Ref<pf::Array> pages_;
     pf::Ref<VXXRefMapConcrete> map_;
     pf::Ref<VXNoteStreamContainer> noteStreams_;
+    pf::Ref<VXAutotitleConfiguration> configuration_;
+    pf::Ref<VXAutotitleMap> autotitles_ = pf::make<VXAutotitleMap>();
 };
 
 const auto kPlain = [] { return pageFormat({{"default", "#"}}); };
@@ -465,6 +512,95 @@ TEST_F(CrossReferenceFlowTest, NotesGiveTheirSymbolsAndReferencesInThemSortAtThe
     for (const pf::Ref<pf::Object>& item : *sorted)
         order << static_cast<VXXRefMapReferenceItem*>(item.get())->reference()->uniqueID();
     EXPECT_EQ(order, QStringList({"xr-first", "xr-in-note", "xr-last"}));
+}
+
+pf::Ref<VXAutotitleFormat> autotitleFormatOf(std::initializer_list<pf::Ref<VXAutotitleFormatElement>> elements)
+{
+    auto array = pf::MutableArray::create();
+    for (const auto& element : elements)
+        array->addObject(element);
+    return VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(array.get(), nullptr);
+}
+
+// Chapters (headings) numbered 1, 2, … and figures (captions) numbered
+// within their chapter.
+pf::Ref<VXAutotitleConfiguration> chaptersAndFigures()
+{
+    using Element = VXAutotitleFormatElement;
+    auto tree = pf::MutableArray::create();
+    auto streams = pf::MutableDictionary::create();
+    auto addStream = [&](const QString& name, int64_t level, bool structure, const QString& word) {
+        tree->addObject(VXAutotitleTreeEntryMake(name, level, structure));
+        auto stream = pf::MutableDictionary::create();
+        stream->setObjectForKey(pf::str(name), VXAutotitleStreamName);
+        stream->setObjectForKey(pf::Ref<pf::Object>(VXNumericNotationType::numericNotationTypeWithValue(0)),
+                                VXAutotitleNumberType);
+        stream->setObjectForKey(pf::numLongLong(1), VXAutotitleNumberStartAt);
+        stream->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), VXAutotitleResetNumberingForParentLevel);
+        stream->setObjectForKey(autotitleFormatOf({Element::currentLevelNumberElement(),
+                                                   Element::freeTextElementWithText(QStringLiteral(" ")),
+                                                   Element::titleElement()}),
+                                VXAutotitleMainFormat);
+        stream->setObjectForKey(autotitleFormatOf({Element::freeTextElementWithText(word + QStringLiteral(" ")),
+                                                   Element::currentLevelNumberElement()}),
+                                VXAutotitleReferenceFormat);
+        streams->setObjectForKey(stream, name);
+    };
+    addStream(QStringLiteral("Chapter"), 0, true, QStringLiteral("chapter"));
+    addStream(QStringLiteral("Figure"), 1, false, QStringLiteral("figure"));
+    auto style = VXAutotitleStyle::initWithNameStyleIDStreamTreeStreamsAttributes(
+        QStringLiteral("Numbering"), QStringLiteral("xref-numbering"), tree.get(), streams.get(), nullptr);
+    return VXAutotitleConfiguration::initWithAutotitleStyle(style.get());
+}
+
+TEST_F(CrossReferenceFlowTest, ReferencesToHeadingsAndCaptionsShowTheirNumbersTitlesAndPages)
+{
+    // Page 1: chapter 1 "Introduction" and its figure 1 "Map"; pages 2-3:
+    // chapter 2 "Methods" and figure 1 "Plan" on page 3; page 4: chapter 3
+    // "Results" and the references.
+    configuration_ = chaptersAndFigures();
+    auto* c = configuration_.get();
+    const auto range = formatOf({elementOf(VXReferenceFormatElement::AutotitleRangeStart),
+                                 elementOf(VXReferenceFormatElement::FreeText, {{"default", "-"}}),
+                                 elementOf(VXReferenceFormatElement::AutotitleRangeEnd)});
+    const auto numberAndTitle = formatOf({elementOf(VXReferenceFormatElement::AutotitleCurrentNumber),
+                                          elementOf(VXReferenceFormatElement::FreeText, {{"default", " "}}),
+                                          elementOf(VXReferenceFormatElement::AutotitleTitle)});
+    const auto inChapter = formatOf({elementOf(VXReferenceFormatElement::AutotitlePreviousNumber,
+                                               {{"previous-level-index", "0"}}),
+                                     elementOf(VXReferenceFormatElement::FreeText, {{"default", "."}}),
+                                     elementOf(VXReferenceFormatElement::AutotitleCurrentNumber)});
+    const auto asStream = formatOf({elementOf(VXReferenceFormatElement::AutotitleFormat)});
+    const struct {
+        const char* target;
+        pf::Ref<VXReferenceFormat> format;
+        const char* expected;
+    } cases[] = {
+        {"intro", asStream, "chapter 1"},
+        {"methods", asStream, "chapter 2"},
+        {"methods", numberAndTitle, "2 Methods"},
+        {"methods", range, "2-3"},
+        {"intro", range, "1-1"},
+        {"map", asStream, "figure 1"},
+        {"plan", inChapter, "2.1"},
+        {"plan", kSeePage(), "see page 3"},
+        {"results", kRelative(), "above"},
+        {"gone", numberAndTitle, "# ?"},
+    };
+    XRefText doc;
+    doc.autotitle(c, "Chapter", "Introduction", "intro").letters(3).autotitle(c, "Figure", "Map", "map").pageBreak();
+    doc.autotitle(c, "Chapter", "Methods", "methods").letters(45).autotitle(c, "Figure", "Plan", "plan").pageBreak();
+    doc.autotitle(c, "Chapter", "Results", "results");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        doc.reference(cases[i].target, QStringLiteral("xr-%1").arg(i), cases[i].format);
+    EXPECT_LE(flowUntilSettled(doc.text.get()), 3);
+    EXPECT_FALSE(map_->hasChangedItems());
+    EXPECT_EQ(pages_->count(), 4u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].target);
+        EXPECT_EQ(shown(doc.references[i].get()), QString::fromUtf8(cases[i].expected));
+    }
+    EXPECT_EQ(map_->allVirtualTargetKeys(), std::vector<QString>{QStringLiteral("gone")});
 }
 
 TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWithoutFailing)

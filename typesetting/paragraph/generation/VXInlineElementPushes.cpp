@@ -275,10 +275,12 @@ uint64_t pushAutotitleStartingAtAutotitleObjectSurroundingRunGlyphAttributesGlyp
                                                           {"rendering-info", renderingInfo}})
                                               ->mutableCopy();
     const QString targetID = autotitle ? autotitle->xRefTargetID() : QString();
-    if (pf::Object* kimboa = VXKimboaInfoForTarget(xrefResolver, targetID)) {
+    // A target the last flow did not lay out (a new heading, the first
+    // flow) is a target all the same, so that this flow's pass records it.
+    if (!targetID.isEmpty())
         dict->setObjectForKey(pf::String::make(targetID), "xref-target-id");
+    if (pf::Object* kimboa = VXKimboaInfoForTarget(xrefResolver, targetID))
         dict->setObjectForKey(pf::Ref<pf::Object>(kimboa), "kimboa-info");
-    }
     return pushInlineAttributedStringStartOffsetEndOffsetObjectDictSurroundingRunGlyphAttributesGlyphsInlineAccessStringIsHyperlinkIsExpandedStoryPoint(
         push, text.get(), offset, end, dict.get(), false, false);
 }
