@@ -11,6 +11,8 @@
 
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"
+#include "layout/engine/VXTarsinFlowLayout.h"
+#include "layout/maps/VXXRefKimboaServices.h"
 #include "layout/maps/VXXRefMapConcrete.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
@@ -21,6 +23,8 @@
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "document/flow/VXLineNumberingState.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/services/VXServiceSlot.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
@@ -601,6 +605,24 @@ TEST_F(CrossReferenceFlowTest, ReferencesToHeadingsAndCaptionsShowTheirNumbersTi
         EXPECT_EQ(shown(doc.references[i].get()), QString::fromUtf8(cases[i].expected));
     }
     EXPECT_EQ(map_->allVirtualTargetKeys(), std::vector<QString>{QStringLiteral("gone")});
+}
+
+TEST_F(CrossReferenceFlowTest, TheDocumentModelOnTheRealLayoutFlowsUntilItsReferencesSettle)
+{
+    VXServiceScope<VXFlowLayout> layout(VXTarsinFlowLayout::sharedInstance());
+    VXServiceScope<VXXRefTargetServices> services(VXXRefKimboaServices::shared());
+    XRefText doc;
+    doc.bookmark("p1").pageBreak().reference("p1", "xr-model", kSeePage()).reference("p1", "xr-rel", kRelative());
+    auto model = VXTarsinDocumentModel::initWithText(doc.text.get());
+    model->flowTextAndUpdateXrefs();
+    auto* map = dynamic_cast<VXXRefMapConcrete*>(model->xrefMap());
+    ASSERT_TRUE(map) << "the layout's map, not the plain one";
+    EXPECT_FALSE(map->hasChangedItems());
+    EXPECT_EQ(model->lastFlowPageCount(), 2u);
+    EXPECT_EQ(readableText(map->generateRenderedStringForReferenceSurroundingAttributes(doc.references[0].get(), nullptr).get()),
+              QStringLiteral("see page 1"));
+    EXPECT_EQ(readableText(map->generateRenderedStringForReferenceSurroundingAttributes(doc.references[1].get(), nullptr).get()),
+              QStringLiteral("on the previous page"));
 }
 
 TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWithoutFailing)
