@@ -19,6 +19,7 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
+#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
@@ -636,6 +637,40 @@ TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWitho
     EXPECT_EQ(shown(doc.references[2].get()), QStringLiteral("1"));
     EXPECT_FALSE(containerOf("xr-self")) << "not recorded";
     EXPECT_EQ(map_->sortedArrayOfReferencesToTarget("xr-taken")->count(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The map fed by hand: what the pass's context does to the records.
+TEST(CrossReferenceMapPass, TablesGiveCellLocationsAndALaterRenderingOfATargetWins)
+{
+    auto map = VXXRefMapConcrete::initWithMapItemsOwnerLastBookmarkCount(nullptr, nullptr, 0);
+    auto bookmark = VXBookmark::bookmarkWithTargetID("cell");
+    auto first = VXBookmarkRendering::initWithBookmarkObject(bookmark, VXFontMetrics{}, 0);
+    auto again = VXBookmarkRendering::initWithBookmarkObject(bookmark, VXFontMetrics{}, 0);
+    map->startKimboa();
+    map->setCurrentPageNumberStringPageIndexIsOdd(QStringLiteral("iv"), 3, false);
+    map->enterTableAtOffset(40);
+    map->enterCellAtIndex(2);
+    map->kambeaBookmarkAtOffset(first.get(), 5);
+    map->exitTable();
+    map->kambeaBookmarkAtOffset(again.get(), 50);
+    map->exitTable();   // logged: not in a table
+    map->finishKimboa();
+
+    auto* item = dynamic_cast<VXXRefMapTargetItem*>(map->xRefItemForKey("cell"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->targetRenderingObject(), again.get());
+    EXPECT_TRUE(VXTextLocationsEqual(item->textLocation(), VXTextLocationMakePlain(50)));
+    auto* firstInfo = dynamic_cast<VXXRefKimboaInfo*>(first->kimboaInfo());
+    ASSERT_TRUE(firstInfo);
+    EXPECT_TRUE(VXTextLocationsEqual(firstInfo->textLocation(), VXTextLocationMakeTableCell(40, 2, 5)));
+    EXPECT_EQ(firstInfo->pageNumberString(), QStringLiteral("iv"));
+    EXPECT_EQ(map->bookmarksMap()->count(), 2u);
+    EXPECT_TRUE(map->hasChangedItems());
+    EXPECT_EQ(map->allTargetIDs(), std::vector<QString>{QStringLiteral("cell")});
 }
 
 } // namespace

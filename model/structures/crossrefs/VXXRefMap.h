@@ -23,8 +23,8 @@ class VXNote;
 
 class VXXRefMap : public pf::Object {
 public:
-    // No target item (bookmark, autotitle, image) of the map has the
-    // identifier; references do not count.
+    // No item of the map has the identifier, or only references name it
+    // (a target no flow laid out).
     virtual bool xRefItemIDIsUnique(const QString& identifier) const
     {
         (void)identifier;
