@@ -40,6 +40,12 @@ pf::Ref<VXXRefKimboaInfo> VXXRefKimboaInfo::kimboaInfoWithImageTitle(const QStri
     return initWithValues(std::move(values));
 }
 
+pf::Ref<VXXRefKimboaInfo> VXXRefKimboaInfo::kimboaInfoWithXRefTarget(const pf::Object* target)
+{
+    const auto* image = pf::as<VXInlineImage>(target);
+    return kimboaInfoWithImageTitle(image ? image->xrefTitle() : QString());
+}
+
 pf::Ref<VXXRefKimboaInfo> VXXRefKimboaInfo::kimboaInfoWithInlineImage(const VXInlineImage* image)
 {
     return kimboaInfoWithImageTitle(image ? image->imageTitle() : QString());
@@ -48,8 +54,7 @@ pf::Ref<VXXRefKimboaInfo> VXXRefKimboaInfo::kimboaInfoWithInlineImage(const VXIn
 pf::Ref<VXXRefKimboaInfo> VXXRefKimboaInfo::kimboaInfoWithFloatingElement(const VXFloatingElement* element)
 {
     const VXGraphicObject* object = element ? element->graphicObject() : nullptr;
-    const auto* image = object ? pf::as<VXInlineImage>(object->xrefTarget()) : nullptr;
-    return kimboaInfoWithImageTitle(image ? image->xrefTitle() : QString());
+    return kimboaInfoWithXRefTarget(object ? object->xrefTarget() : nullptr);
 }
 
 bool VXXRefKimboaInfo::isEqualToKimboaInfo(const VXXRefKimboaInfo* other, bool compareTextLocation) const

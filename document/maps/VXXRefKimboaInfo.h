@@ -39,6 +39,16 @@ public:
     {
         return pf::make<VXXRefKimboaInfo>(std::move(values));
     }
+    static pf::Ref<VXXRefKimboaInfo>
+    initWithNoteNumberStringPageNumberStringAutotitleRangeEndStringAutotitleRenderingInfoImageTitlePageIndexIsOnOddPageTextLocationInNoteNoteSpec(
+        const QString& noteNumberString, const QString& pageNumberString, const QString& autotitleRangeEndString,
+        VXAutotitleRenderingInfo* autotitleRenderingInfo, const QString& imageTitle, uint64_t pageIndex,
+        bool isOnOddPage, VXTextLocation textLocation, bool inNote, VXNoteSpec noteSpec)
+    {
+        return initWithValues({noteNumberString, pageNumberString, autotitleRangeEndString,
+                               pf::Ref<VXAutotitleRenderingInfo>(autotitleRenderingInfo), imageTitle, pageIndex,
+                               isOnOddPage, textLocation, inNote, noteSpec});
+    }
     // One shared info that knows nothing: page 0, main text, location 0.
     static VXXRefKimboaInfo* nullKimboaInfo();
 
@@ -46,6 +56,8 @@ public:
     // autotitle's stream and title, or the object's title.
     static pf::Ref<VXXRefKimboaInfo> kimboaInfoWithAutotitle(const VXAutotitle* autotitle);
     static pf::Ref<VXXRefKimboaInfo> kimboaInfoWithImageTitle(const QString& imageTitle);
+    // A graphic object's xrefTarget (an image); its title.
+    static pf::Ref<VXXRefKimboaInfo> kimboaInfoWithXRefTarget(const pf::Object* target);
     static pf::Ref<VXXRefKimboaInfo> kimboaInfoWithInlineImage(const VXInlineImage* image);
     static pf::Ref<VXXRefKimboaInfo> kimboaInfoWithFloatingElement(const VXFloatingElement* element);
 

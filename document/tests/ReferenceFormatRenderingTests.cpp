@@ -14,12 +14,10 @@ namespace {
 
 pf::Ref<VXXRefKimboaInfo> infoOnPage(uint64_t pageIndex, const QString& pageNumber, uint64_t offset = 0)
 {
-    VXXRefKimboaInfoValues values;
-    values.pageIndex = pageIndex;
-    values.pageNumberString = pageNumber;
-    values.isOnOddPage = (pageIndex % 2) == 0;
-    values.textLocation = VXTextLocationMakePlain(offset);
-    return VXXRefKimboaInfo::initWithValues(values);
+    return VXXRefKimboaInfo::
+        initWithNoteNumberStringPageNumberStringAutotitleRangeEndStringAutotitleRenderingInfoImageTitlePageIndexIsOnOddPageTextLocationInNoteNoteSpec(
+            QString(), pageNumber, QString(), nullptr, QString(), pageIndex, pageIndex % 2 == 0,
+            VXTextLocationMakePlain(offset), false, {});
 }
 
 pf::Ref<VXReferenceFormatElement> elementOf(int32_t type, std::initializer_list<std::pair<QString, QString>> contents = {})

@@ -3,7 +3,6 @@
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXInlineImage.h"
 
 pf::Ref<pf::Object> VXXRefKimboaServices::kimboaInfoWithAutotitle(const VXAutotitle* autotitle) const
 {
@@ -14,8 +13,7 @@ pf::Ref<pf::Object> VXXRefKimboaServices::kimboaInfoWithXRefTarget(const pf::Obj
 {
     if (const auto* element = pf::as<VXFloatingElement>(target))
         return VXXRefKimboaInfo::kimboaInfoWithFloatingElement(element);
-    const auto* image = pf::as<VXInlineImage>(target);
-    return VXXRefKimboaInfo::kimboaInfoWithImageTitle(image ? image->xrefTitle() : QString());
+    return VXXRefKimboaInfo::kimboaInfoWithXRefTarget(target);
 }
 
 std::optional<uint64_t> VXXRefKimboaServices::calculateModelStringLengthWithTargetInfoFormatAutotitleConfiguration(
