@@ -4,6 +4,7 @@
 #include "document/maps/VXCitationMap.h"
 #include "document/flow/VXPageMap.h"
 #include "document/maps/VXStoryPointMap.h"
+#include "document/flow/VXFlowLayout.h"
 #include "document/model/VXXRefMapImp.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
@@ -47,7 +48,11 @@ pf::Ref<VXTarsinDocumentModel> VXTarsinDocumentModel::initWithText(const pf::Att
     self->documentSetup_ = VXTarsinDocumentSetup::create();
     self->documentInfo_ = VXTarsinDocumentInfo::create();
     self->autotitleMap_ = VXAutotitleMap::create();
-    self->xrefMap_ = VXXRefMapImp::create();
+    // The layout's own map renders references before any flow (as unknown
+    // marks); without a layout the plain map leaves them unresolved.
+    const VXFlowLayout* layout = self->services_.flowLayout;
+    self->xrefMap_ = layout ? layout->makeXRefMap(pf::Dictionary::create().get(), self, 0)
+                            : pf::Ref<VXXRefMap>(VXXRefMapImp::create());
     self->pageMap_ = VXPageMap::create();
     self->pageMap_->setPaperSizeBindingDirection(self->documentSetup_->paperSize(),
                                                  self->documentSetup_->bindingDirection());

@@ -46,7 +46,7 @@ QString VXPlannedFloatingElement::imageTitle() const
     return image ? image->imageTitle() : QString();
 }
 
-bool VXPlannedFloatingElement::setKimboaInfo(const pf::Ref<pf::Object>& kimboaInfo)
+bool VXPlannedFloatingElement::setKimboaInfo(pf::Ref<pf::Object> kimboaInfo)
 {
     if (!VXKimboaInfoDiffers(kimboaInfo_.get(), kimboaInfo.get()))
         return false;

@@ -28,12 +28,12 @@ public:
     // that is neither image nor text box, or without a renderer.
     pf::Ref<pf::Object> copyRendering() const;
 
-    int32_t xRefItemType() const { return 7; }
+    int32_t xRefItemType() const override { return 7; }
     QString xRefTargetID() const override;
-    QString imageTitle() const;
-    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
+    QString imageTitle() const override;
+    pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
     // YES when it replaced a different value, NO when the two were equal.
-    bool setKimboaInfo(const pf::Ref<pf::Object>& kimboaInfo);
+    bool setKimboaInfo(pf::Ref<pf::Object> kimboaInfo) override;
 
     const char* className() const override { return "VXPlannedFloatingElement"; }
 

@@ -38,7 +38,7 @@ QString VXPlannedWrappableInlineImage::imageTitle() const
     return image ? image->imageTitle() : QString();
 }
 
-bool VXPlannedWrappableInlineImage::setKimboaInfo(const pf::Ref<pf::Object>& kimboaInfo)
+bool VXPlannedWrappableInlineImage::setKimboaInfo(pf::Ref<pf::Object> kimboaInfo)
 {
     if (!VXKimboaInfoDiffers(kimboaInfo_.get(), kimboaInfo.get()))
         return false;

@@ -22,12 +22,12 @@ public:
     pf::Ref<pf::Object> newRenderingWithOrigin(pf::Point origin) override;
     VXXRefTargetRendering* xrefTarget() override { return this; }
 
-    int32_t xRefItemType() const { return 6; }
+    int32_t xRefItemType() const override { return 6; }
     QString xRefTargetID() const override;
-    QString imageTitle() const;
-    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
+    QString imageTitle() const override;
+    pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
     // YES when it replaced a different value, NO when the two were equal.
-    bool setKimboaInfo(const pf::Ref<pf::Object>& kimboaInfo);
+    bool setKimboaInfo(pf::Ref<pf::Object> kimboaInfo) override;
 
     const char* className() const override { return "VXPlannedWrappableInlineImage"; }
 

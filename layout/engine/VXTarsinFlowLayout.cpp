@@ -2,13 +2,15 @@
 
 #include "document/flow/VXLineNumberingState.h"
 #include "document/maps/VXAutotitleMap.h"
-#include "document/model/VXXRefMapImp.h"
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/lines/VXLineProviderImp.h"
+#include "layout/maps/VXXRefKimboaServices.h"
+#include "layout/maps/VXXRefMapConcrete.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 
 const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 {
@@ -19,6 +21,9 @@ const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 void VXTarsinFlowLayout::registerShared()
 {
     VXNoteLayoutImp::registerAsConcreteNoteClass();
+    VXXRefTargetServices::registerServices(VXXRefKimboaServices::shared());
+    // Bookmarks, autotitles and other inline elements draw through strikes.
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
     VXFlowLayout::registerShared(sharedInstance());
 }
 
@@ -28,11 +33,10 @@ pf::Ref<VXPageMap> VXTarsinFlowLayout::makePageMap() const { return VXPageMapImp
 // asks the registered layout, so it cannot be called here.)
 pf::Ref<VXAutotitleMap> VXTarsinFlowLayout::makeAutotitleMap() const { return pf::make<VXAutotitleMap>(); }
 
-// The map of cross-reference items is the maps' to build; until then the
-// flow keeps the document's plain map, which answers no item.
-pf::Ref<VXXRefMap> VXTarsinFlowLayout::makeXRefMap(const pf::Dictionary*, VXXRefMapOwner*, uint64_t) const
+pf::Ref<VXXRefMap> VXTarsinFlowLayout::makeXRefMap(const pf::Dictionary* mapItems, VXXRefMapOwner* owner,
+                                                   uint64_t lastBookmarkCount) const
 {
-    return VXXRefMapImp::create();
+    return VXXRefMapConcrete::initWithMapItemsOwnerLastBookmarkCount(mapItems, owner, lastBookmarkCount);
 }
 
 pf::Ref<VXLineNumberingState> VXTarsinFlowLayout::makeLineNumberingState() const

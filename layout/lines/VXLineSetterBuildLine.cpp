@@ -13,6 +13,7 @@
 #include "layout/lines/VXListSymbol.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"

@@ -1,5 +1,7 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
+#include "model/structures/crossrefs/VXXRefMap.h"
+
 #include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 
@@ -116,6 +118,8 @@ void VXPlannedNoteFrame::performPostRenderingPassWithXrefMapCitationMapStoryPoin
     auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(note_);
     const VXTextLocation anchor = layoutNote ? layoutNote->lastRenderedTextLocation() : VXTextLocation{};
     const uint64_t prefix = layoutNote ? layoutNote->prefixCharacterCount() : 0;
+    if (xrefMap)
+        xrefMap->setCurrentNote(note_);
     if (citationMap)
         citationMap->enterNoteAtTextLocation(anchor);
     if (storyPointMap)
@@ -129,6 +133,8 @@ void VXPlannedNoteFrame::performPostRenderingPassWithXrefMapCitationMapStoryPoin
             xrefMap, citationMap, storyPointMap, offset, -int64_t(prefix));
         offset += chunk->logicalLength();
     }
+    if (xrefMap)
+        xrefMap->setCurrentNote(nullptr);
     if (citationMap)
         citationMap->exitNote();
     if (storyPointMap)

@@ -1,5 +1,8 @@
 #include "layout/pages/VXPlannedPageImp.h"
 
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "model/text/parts/VXDocumentPart.h"
+
 #include "foundation/records/VXGeometryFunctions.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
@@ -129,10 +132,33 @@ void VXPlannedPageImp::clearSpellingMarksRendering()
         flachtaAtIndex(i)->clearSpellingMarksRendering();
 }
 
+// A floating element stands in no text: it is recorded at its index among
+// its page range's floating elements, in a part of its own.
+void VXPlannedPageImp::kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const
+{
+    const pf::Array* planned = pageModel_->plannedFloatingElements();
+    if (!planned)
+        return;
+    for (const pf::Ref<pf::Object>& object : *planned) {
+        auto* element = dynamic_cast<VXPlannedFloatingElement*>(object.get());
+        VXFloatingElement* model = element ? element->elementModel() : nullptr;
+        if (!model || element->xRefTargetID().isEmpty())
+            continue;
+        pf::Ref<VXDocumentPart> part = VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
+            pageModel_->pageRangeStart(), model->identification());
+        xrefMap->kambeaFloatingElementAtOffsetDocumentPart(element, model->indexInPageRange(), part.get());
+    }
+}
+
 void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
     VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
     VXStoryPointMap* storyPointMap)
 {
+    if (xrefMap) {
+        xrefMap->setCurrentPageNumberStringPageIndexIsOdd(pageModel_->getPageNumberString(), pageModel_->pageIndex(),
+                                                          pageModel_->isOddPage());
+        kambeaFloatingElementsWithXRefMap(xrefMap);
+    }
     for (uint64_t i = 0; i < flachtaCount(); ++i)
         flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
     resolveLineNumbersWithState(lineNumberingState);

@@ -73,6 +73,8 @@ public:
     VXPlannedPageImp() = default;
 
 private:
+    void kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const;
+
     pf::Ref<VXNewPageModel> pageModel_;
     pf::Ref<pf::MutableArray> flachtas_ = pf::MutableArray::create();
     bool isBlank_ = false;

@@ -10,15 +10,21 @@
 
 #include "foundation/containers/VXRefreshRangeArray.h"
 
+#include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
 
 #include <QString>
 
+#include <vector>
+
+class VXDocumentPart;
+class VXNote;
+
 class VXXRefMap : public pf::Object {
 public:
-    // No target item (bookmark, autotitle, image) of the map has the
-    // identifier; references do not count.
+    // No item of the map has the identifier, or only references name it
+    // (a target no flow laid out).
     virtual bool xRefItemIDIsUnique(const QString& identifier) const
     {
         (void)identifier;
@@ -31,10 +37,58 @@ public:
         return nullptr;
     }
 
+    // Whether the map holds anything at all.
+    virtual bool hasItems() const { return false; }
+    // The identifiers of every target, those only references name included.
+    virtual std::vector<QString> allTargetIDs() const { return {}; }
+    // The identifiers references name that no laid-out target carries.
+    virtual std::vector<QString> allVirtualTargetKeys() const { return {}; }
+    // Whether a target may be renamed to `newID`: keeping its name or taking
+    // none always may.
+    bool verifyNewTargetIDUniqunessOriginalTargetID(const QString& newID, const QString& originalID) const
+    {
+        return newID.isEmpty() || newID == originalID || xRefItemIDIsUnique(newID);
+    }
+    // The items of the references to the target in document order (a
+    // reference in a note stands where its note's anchor is); none when the
+    // identifier is no target or nothing refers to it.
+    virtual pf::Ref<pf::Array> sortedArrayOfReferencesToTarget(const QString& targetID) const
+    {
+        (void)targetID;
+        return nullptr;
+    }
+
     // ---- the pass after a flow ----
     // Opens and closes the recording of a pass over the planned pages.
     virtual void startKimboa() {}
     virtual void finishKimboa() {}
+    // Where the elements recorded next stand: the page, then within it the
+    // note (none for the main text) and the table cell. Each stays until
+    // it is set again.
+    virtual void setCurrentPageNumberStringPageIndexIsOdd(const QString& pageNumber, uint64_t pageIndex, bool isOdd)
+    {
+        (void)pageNumber;
+        (void)pageIndex;
+        (void)isOdd;
+    }
+    virtual void setCurrentNote(VXNote* note) { (void)note; }
+    virtual void enterTableAtOffset(uint64_t tableOffset) { (void)tableOffset; }
+    virtual void enterCellAtIndex(uint64_t cellIndex) { (void)cellIndex; }
+    virtual void exitTable() {}
+    // Records where a reference of a line ended up; `rendering` is its
+    // container in the line.
+    virtual void kambeaReferenceRenderingAtOffset(pf::Object* rendering, uint64_t offset)
+    {
+        (void)rendering;
+        (void)offset;
+    }
+    // Records a floating element of a page, which belongs to the part given.
+    virtual void kambeaFloatingElementAtOffsetDocumentPart(pf::Object* target, uint64_t offset, VXDocumentPart* part)
+    {
+        (void)target;
+        (void)offset;
+        (void)part;
+    }
     // Records where a wrapped object (an image in a chunk of lines) that is a
     // cross-reference target ended up; `target` is its target rendering.
     virtual void kambeaWrappableInlineAtOffset(pf::Object* target, uint64_t offset)

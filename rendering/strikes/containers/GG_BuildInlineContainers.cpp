@@ -4,6 +4,7 @@
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
 #include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 
@@ -51,6 +52,16 @@ pf::Ref<VXInlineTextSegmentGlypher> makeHyperlink(const ContainerRequest& r)
     return VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
         r.packed, r.offsetInModel, r.paragraphLevel,
         pf::Ref<VXHyperlink>(dynamic_cast<VXHyperlink*>(r.dict->objectForKey(QStringLiteral("hyperlink")))));
+}
+
+pf::Ref<VXInlineTextSegmentGlypher> makeReference(const ContainerRequest& r)
+{
+    pf::Ref<VXReferenceStrikeContainer> container = VXReferenceStrikeContainer::initWithGlyphArrayNoCopy(
+        r.packed, r.offsetInModel, r.paragraphLevel, r.firstChunk,
+        pf::Ref<VXReference>(dynamic_cast<VXReference*>(r.dict->objectForKey(QStringLiteral("reference")))));
+    if (r.firstChunk)
+        container->setKimboaInfo(pf::Ref<pf::Object>(r.dict->objectForKey(QStringLiteral("reference-kimboa-info"))));
+    return container;
 }
 
 pf::Ref<VXInlineTextSegmentGlypher> makeAutotitle(const ContainerRequest& r)
@@ -103,7 +114,7 @@ const ContainerKind kContainerKinds[] = {
     {"livelocator", VXGGLiveLocatorCharacter, makeLiveLocator},
     {"tableformula", VXGGTableFormulaCharacter, makeTableFormula},
     {"storypoint", VXGGStoryPointCharacter, makeStoryPoint},
-    {"reference", VXGGReferenceCharacter, nullptr},
+    {"reference", VXGGReferenceCharacter, makeReference},
     {"autotitle", VXGGAutotitleCharacter, makeAutotitle},
 };
 

@@ -27,9 +27,10 @@ public:
     pf::Object* renderingInfo() const { return renderingInfo_.get(); }
     int32_t marker() const { return marker_; }
     QString xRefTargetID() const override { return xRefTargetID_; }
-    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
-    bool setKimboaInfo(pf::Ref<pf::Object> info);
-    int32_t xRefItemType() const { return 4; }
+    pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
+    bool setKimboaInfo(pf::Ref<pf::Object> info) override;
+    int32_t xRefItemType() const override { return 4; }
+    pf::Object* autotitleRenderingInfo() const override { return renderingInfo_.get(); }
 
     uint64_t containerLogicalOffset() override;
     uint64_t containerLogicalLength() override;

@@ -17,11 +17,9 @@ public:
     VXBookmark* bookmarkObject() const override { return bookmark_.get(); }
     int32_t marker() const { return marker_; }
     QString xRefTargetID() const override;
-    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
-    // Answers whether the information is new (and then keeps it).
-    bool setKimboaInfo(pf::Ref<pf::Object> info);
-    // What a cross-reference to the bookmark names as its kind.
-    QString imageTitle() const { return {}; }
+    int32_t xRefItemType() const override { return 3; }
+    pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
+    bool setKimboaInfo(pf::Ref<pf::Object> info) override;
 
     uint32_t glypherFlags(uint32_t* defaultScript) override;
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,

@@ -7,6 +7,7 @@
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
@@ -96,8 +97,8 @@ void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLo
 {
     if (!(lineFlags_ & VXLineFlagsMapTargets))
         return;
-    // References join the pass with the glyphers that draw them; the
-    // others are recorded here.
+    // Every target, reference, citation and story point the line holds is
+    // recorded here, at its offset.
     uint64_t running = logicalOffset;
     for (const pf::Ref<VXStrike>& child : strikes()) {
         const uint64_t position = uint64_t(int64_t(running) + offsetTranslation);
@@ -115,6 +116,9 @@ void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLo
         } else if (auto* target = dynamic_cast<VXXRefTargetRendering*>(glypher)) {
             if (xrefMap && !target->xRefTargetID().isEmpty())
                 xrefMap->kambeaInlineAtOffset(glypher, position);
+        } else if (auto* reference = dynamic_cast<VXReferenceStrikeContainer*>(glypher)) {
+            if (xrefMap && reference->isFirstChunk() && reference->reference())
+                xrefMap->kambeaReferenceRenderingAtOffset(reference, position);
         } else if (auto* citation = dynamic_cast<VXCitationStrikeContainer*>(glypher)) {
             if (citationMap && citation->isFirstChunk())
                 citationMap->addCitationAtOffset(citation->citation(), position);

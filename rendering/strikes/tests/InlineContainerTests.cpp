@@ -3,6 +3,7 @@
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
@@ -110,9 +111,22 @@ TEST(InlineContainers, ElementGlyphsBecomeOnePlaceholderPerLine)
     EXPECT_FALSE(second->getSelectionRectsForRange(pf::makeRange(0, 2), true, false));
 
     // Runs of an element this library draws no container for keep their glyphs.
-    ContainerGlyphs reference(piecesOf(font.get(), {{dictOf({{"reference", pf::String::make("r")}}), 0, 0, 3}}));
+    ContainerGlyphs locator(piecesOf(font.get(), {{dictOf({{"livelocator", pf::String::make("l")}}), 0, 0, 3}}));
+    GG_BuildInlineContainers(locator.get(), 0);
+    EXPECT_EQ(locator->count, 3u);
+
+    // A reference becomes one container that keeps its reference for the
+    // pass after the flow.
+    const pf::Ref<VXReference> shown = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+        "t", VXReferenceFormat::initWithFormatElementsFormatName({}, QString()), "xr-1", 3);
+    ContainerGlyphs reference(piecesOf(font.get(), {{dictOf({{"reference", shown}}), 0, 0, 3}}));
     GG_BuildInlineContainers(reference.get(), 0);
-    EXPECT_EQ(reference->count, 3u);
+    ASSERT_EQ(reference->count, 1u);
+    auto* container = dynamic_cast<VXReferenceStrikeContainer*>(reference->glyphs[0].fGlyphGlypher);
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->isFirstChunk());
+    EXPECT_EQ(container->reference(), shown.get());
+    EXPECT_EQ(container->strike()->logicalLength(), 3u);
 }
 
 // An autotitle of ten characters, 10 wide each, shown whole on one line.

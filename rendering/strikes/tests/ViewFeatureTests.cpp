@@ -3,7 +3,7 @@
 // cursor zones with the cursors they name.
 
 #include "rendering/strikes/features/VXCharacterRectsArray.h"
-#include "rendering/strikes/features/VXNoteSpec.h"
+#include "model/structures/notes/VXNoteSpec.h"
 #include "rendering/strikes/features/VXSpellingMarkArray.h"
 #include "rendering/strikes/features/VXViewFeatureZone.h"
 

@@ -10,12 +10,34 @@
 
 #include <cstdint>
 
-// What a cross-reference may point at once it is laid out.
+// What a cross-reference may point at once it is laid out: the pass after a
+// flow gives it what it learnt of its place and asks whether that changed.
 class VXXRefTargetRendering {
 public:
     virtual ~VXXRefTargetRendering() = default;
     // Empty when nothing refers to it.
     virtual QString xRefTargetID() const = 0;
+    // 3 bookmark, 4 autotitle, 5 inline image, 6 wrapped image, 7 floating
+    // element.
+    virtual int32_t xRefItemType() const = 0;
+    virtual pf::Object* kimboaInfo() const = 0;
+    // Keeps the information and answers whether it differs from the one
+    // kept before (a move within the page does not count).
+    virtual bool setKimboaInfo(pf::Ref<pf::Object> info) = 0;
+    // What a reference names the target by; images and floating elements.
+    virtual QString imageTitle() const { return {}; }
+    // An autotitle's numbering; none for the others.
+    virtual pf::Object* autotitleRenderingInfo() const { return nullptr; }
+};
+
+// A cross-reference laid out in a line: the reference it shows and what the
+// pass after a flow learnt of its place.
+class VXXRefReferenceRendering {
+public:
+    virtual ~VXXRefReferenceRendering() = default;
+    virtual pf::Object* referenceObject() const = 0;
+    virtual pf::Object* kimboaInfo() const = 0;
+    virtual bool setKimboaInfo(pf::Ref<pf::Object> info) = 0;
 };
 
 class VXWrapableInlineElement {

@@ -3,7 +3,7 @@
 // span's end, a shorter one leaves its last glyph standing for the rest.
 
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
-#include "typesetting/paragraph/generation/VXReferenceRendering.h"
+#include "typesetting/paragraph/generation/VXXReferenceResolver.h"
 
 #include "document/maps/VXAutotitleResolver.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
@@ -234,13 +234,17 @@ uint64_t pushReferenceStartingAtReferenceObjectSurroundingRunGlyphAttributesGlyp
     const uint64_t end = find_inline_end(push.model, offset, kInlineReferenceKey);
     const pf::Ref<pf::MutableDictionary> surrounding = VXSurroundingCharacterAttributes(push.model, offset);
     pf::Ref<pf::AttributedString> text;
-    if (auto* rendering = dynamic_cast<VXReferenceRendering*>(xrefResolver); rendering && reference)
+    if (auto* rendering = dynamic_cast<VXXReferenceResolver*>(xrefResolver); rendering && reference)
         text = rendering->generateRenderedStringForReferenceSurroundingAttributes(reference, surrounding.get());
     if (!text)
         text = textWithAttributes(VXUnresolvedInlineText, surrounding.get());
     pf::Object* kimboa = reference ? VXKimboaInfoForTarget(xrefResolver, reference->xRefTargetID()) : nullptr;
+    // What the last flow learnt of the reference's own place, so that the
+    // next pass can tell whether it moved to another page.
+    pf::Object* ownKimboa = reference ? VXKimboaInfoForTarget(xrefResolver, reference->uniqueID()) : nullptr;
     const pf::Ref<pf::Dictionary> dict = dictionaryWith({{"reference", pf::Ref<pf::Object>(object)},
                                                          {"kimboa-info", pf::Ref<pf::Object>(kimboa)},
+                                                         {"reference-kimboa-info", pf::Ref<pf::Object>(ownKimboa)},
                                                          {"original-string", text}});
     return pushInlineAttributedStringStartOffsetEndOffsetObjectDictSurroundingRunGlyphAttributesGlyphsInlineAccessStringIsHyperlinkIsExpandedStoryPoint(
         push, text.get(), offset, end, dict.get(), false, false);
@@ -271,10 +275,12 @@ uint64_t pushAutotitleStartingAtAutotitleObjectSurroundingRunGlyphAttributesGlyp
                                                           {"rendering-info", renderingInfo}})
                                               ->mutableCopy();
     const QString targetID = autotitle ? autotitle->xRefTargetID() : QString();
-    if (pf::Object* kimboa = VXKimboaInfoForTarget(xrefResolver, targetID)) {
+    // A target the last flow did not lay out (a new heading, the first
+    // flow) is a target all the same, so that this flow's pass records it.
+    if (!targetID.isEmpty())
         dict->setObjectForKey(pf::String::make(targetID), "xref-target-id");
+    if (pf::Object* kimboa = VXKimboaInfoForTarget(xrefResolver, targetID))
         dict->setObjectForKey(pf::Ref<pf::Object>(kimboa), "kimboa-info");
-    }
     return pushInlineAttributedStringStartOffsetEndOffsetObjectDictSurroundingRunGlyphAttributesGlyphsInlineAccessStringIsHyperlinkIsExpandedStoryPoint(
         push, text.get(), offset, end, dict.get(), false, false);
 }

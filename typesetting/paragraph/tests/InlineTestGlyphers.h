@@ -11,7 +11,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 #include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
-#include "typesetting/paragraph/generation/VXReferenceRendering.h"
+#include "typesetting/paragraph/generation/VXXReferenceResolver.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 
@@ -119,7 +119,7 @@ public:
     pf::Ref<pf::String> info = pf::String::make("page 7");
 };
 
-class TestXRefMap final : public VXXRefMap, public VXReferenceRendering {
+class TestXRefMap final : public VXXRefMap, public VXXReferenceResolver {
 public:
     pf::Object* xRefItemForKey(const QString& identifier) const override
     {

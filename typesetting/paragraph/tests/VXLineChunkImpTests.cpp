@@ -93,6 +93,9 @@ public:
     }
     VXXRefTargetRendering* xrefTarget() override { return this; }
     QString xRefTargetID() const override { return targetID_; }
+    int32_t xRefItemType() const override { return 6; }
+    pf::Object* kimboaInfo() const override { return nullptr; }
+    bool setKimboaInfo(pf::Ref<pf::Object>) override { return false; }
 
     std::vector<pf::Point> origins;
 

@@ -1,17 +1,17 @@
+#pragma once
 // How a cross-reference gets the text it shows: the resolver (the
 // cross-reference map of the last flow) renders it from what it learnt
-// about the target. A resolver that cannot (or none) leaves the reference
-// showing the text of an unresolved element.
-#pragma once
+// about the target and about the reference itself. A resolver that cannot
+// (or none) leaves the reference showing the text of an unresolved element.
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
 class VXReference;
 
-class VXReferenceRendering {
+class VXXReferenceResolver {
 public:
-    virtual ~VXReferenceRendering() = default;
+    virtual ~VXXReferenceResolver() = default;
     virtual pf::Ref<pf::AttributedString> generateRenderedStringForReferenceSurroundingAttributes(
         const VXReference* reference, const pf::Dictionary* surroundingAttributes) = 0;
 };
