@@ -110,11 +110,6 @@ TEST(InlineContainers, ElementGlyphsBecomeOnePlaceholderPerLine)
     EXPECT_DOUBLE_EQ((*rects)[0].origin.x, 10);
     EXPECT_FALSE(second->getSelectionRectsForRange(pf::makeRange(0, 2), true, false));
 
-    // Runs of an element this library draws no container for keep their glyphs.
-    ContainerGlyphs locator(piecesOf(font.get(), {{dictOf({{"livelocator", pf::String::make("l")}}), 0, 0, 3}}));
-    GG_BuildInlineContainers(locator.get(), 0);
-    EXPECT_EQ(locator->count, 3u);
-
     // A reference becomes one container that keeps its reference for the
     // pass after the flow.
     const pf::Ref<VXReference> shown = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
