@@ -90,6 +90,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     noteState_->reset();
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
+    lineProvider_->flowStart();
     columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
     reloadKeepOptions_ = true;

@@ -9,6 +9,7 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
+#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
 
 const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 {
@@ -19,6 +20,7 @@ const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 void VXTarsinFlowLayout::registerShared()
 {
     VXNoteLayoutImp::registerAsConcreteNoteClass();
+    VXTarsinTableRowGroupRenderer::registerShared();
     VXFlowLayout::registerShared(sharedInstance());
 }
 

@@ -13,6 +13,7 @@
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/glyphruns/VXCGStrikeParameters.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "rendering/strikes/tables/VXTableLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 namespace {
@@ -161,6 +162,8 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     setup.keepOptions = s_.paragraphKeepOptions;
     setup.hyphenationLimitIndex = hyphenationLimitIndex();
     setup.spaceBeforeAtTop = s_.spaceBeforeAtTop;
+    if (s_.hasTableGlyph && VXTableLineStrike::rowGroupRenderingOfWords(words))
+        return VXTableLineStrike::initWithWordsNoCopy(std::move(words), setup);
     pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
 
     if (firstOfParagraph && listLevelAttributes_)
