@@ -4,6 +4,7 @@
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/ranges/VXQuantizing.h"
 
 #include <unordered_set>
 
@@ -18,7 +19,10 @@ bool repeatsHeader(const VXNewTableDefinition* definition)
 void gatherHeaderRowsFromText(VXNewTableDefinition* definition, const pf::AttributedString* text, uint64_t offset)
 {
     definition->clearRepeatingHeaderRowData();
-    for (const pf::Ref<VXNewTableRowGroup>& group : VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text, offset))
+    const pf::Range table = getTableRangeAtOffset(text, offset);
+    if (table.length == 0)
+        return;
+    for (const pf::Ref<VXNewTableRowGroup>& group : VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(text, table.location))
         if (group->rowOffset() < definition->headerRowCount())
             definition->storeRowGroupForRepeatingHeaderIfNeeded(group.get());
 }
