@@ -143,6 +143,10 @@ void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLi
         lastParagraphStartOffset_ = offset + line->logicalLength();
         lastParagraphStartOffsetValid_ = true;
     }
+    // The last line of a table is measured afresh where it is placed.
+    if (flags & VXLineFlagTableEnd)
+        if (auto* tableLine = dynamic_cast<VXTableLineStrike*>(line))
+            tableLine->setHeightRoundingExtra(0);
     line->setIndexInParagraph((flags & VXLineFlagParagraphStart) || !lastLine ? 0 : lastLine->layoutLineIndexInParagraph() + 1);
     if (flags & VXLineFlagWrappableInlines)
         line->setWrappableInlinesLineOffset(offset);

@@ -8,6 +8,7 @@
 
 #include "foundation/testing/LogCapture.h"
 
+#include <cmath>
 #include <map>
 
 using namespace tableflowtest;
@@ -149,4 +150,35 @@ TEST_F(TableLineFlow, aRowTallerThanAPageStandsAloneAndTheFlowGoesOn)
     EXPECT_EQ(lines[5].page, tall.page + 1);
     EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("taller than its empty column")))
         << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TableLineFlow, theTablesLastLineKeepsTheTextAfterItOnTheLinePitch)
+{
+    // Nine rows of 22 points with the outer borders' bleeds come to 199.
+    auto text = makeTextWithTable({.rows = 9, .headerRows = 0});
+    auto pages = flow(text.get());
+    const std::vector<VXLineStrike*> lines = linesOfPage(pages.get(), 0);
+    double top = 0;
+    VXTableLineStrike* last = nullptr;
+    for (VXLineStrike* line : lines) {
+        top += line->lineHeight();
+        if (auto* table = dynamic_cast<VXTableLineStrike*>(line); table && (table->layoutLineFlags() & 0x200)) {
+            last = table;
+            break;
+        }
+    }
+    ASSERT_TRUE(last);
+    EXPECT_GT(last->heightRoundingExtra(), 0);
+    EXPECT_LT(last->heightRoundingExtra(), 17);
+    EXPECT_NEAR(std::fmod(top, 17), 0, 1e-6);
+    EXPECT_DOUBLE_EQ(last->baseline(), last->lineDescent() + last->heightRoundingExtra());
+    // Flowed again, the extra is not counted twice.
+    auto again = flow(text.get());
+    double topAgain = 0;
+    for (VXLineStrike* line : linesOfPage(again.get(), 0)) {
+        topAgain += line->lineHeight();
+        if (line->layoutLineFlags() & 0x200)
+            break;
+    }
+    EXPECT_DOUBLE_EQ(topAgain, top);
 }
