@@ -182,3 +182,41 @@ TEST_F(TableLineFlow, theTablesLastLineKeepsTheTextAfterItOnTheLinePitch)
     }
     EXPECT_DOUBLE_EQ(topAgain, top);
 }
+
+// An edit of the header row flows again through the line cache: the later
+// rows' lines come back from the cache, and still carry the new header.
+TEST_F(TableLineFlow, anEditedHeaderRowReachesTheRowsTakenFromTheCache)
+{
+    const TableSpec spec{.rows = 90, .headerRows = 1};
+    auto text = makeTextWithTable(spec);
+    auto before = flow(text.get());
+    const std::vector<PageOfTable> oldLines = tableLines(before.get());
+
+    auto* group = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, 7, nullptr));
+    ASSERT_TRUE(group);
+    auto cells = pf::MutableArray::create();
+    for (int64_t column = 0; column < 2; ++column)
+        cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+            VXGridRectMake(column, 0, 1, 1), cellTextOfLines(QStringLiteral("longer heading"), 1).get(), nullptr));
+    auto edited = text->mutableCopy();
+    auto newHeader = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+        pf::Ref<VXNewTableDefinition>(group->tableDefinition()), pf::Ref<VXNewTableHorizontalMetrics>(group->horizontalMetrics()),
+        group->rowHeights(), cells.get(), 0, spec.rows);
+    edited->replaceCharactersInRangeWithAttributedString(
+        pf::Range{7, 1},
+        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes({newHeader}, bodyAttributes().get()).get());
+    auto after = flow(edited.get(), VXTextModelDemageMake(7, 8, 0, false));
+    const std::vector<PageOfTable> newLines = tableLines(after.get());
+    ASSERT_EQ(newLines.size(), oldLines.size());
+
+    uint64_t reused = 0;
+    for (size_t i = 1; i < newLines.size(); ++i) {
+        reused += newLines[i].line == oldLines[i].line;
+        const VXNewTableRowGroupRendering* header = newLines[i].line->renderedTable()->repeatingHeaderRendering();
+        ASSERT_NE(header, nullptr) << "row " << i;
+        // "longer heading" and the end of the cell's text.
+        const auto* chunk = dynamic_cast<VXLineChunk*>(header->cells()[0]->lineChunks()->objectAtIndex(0));
+        EXPECT_EQ(chunk->logicalLength(), 15u) << "row " << i;
+    }
+    EXPECT_GT(reused, newLines.size() / 2);
+}
