@@ -132,7 +132,7 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
     if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
         return nullptr;
     if (cached->isTableLineStrike())
-        refreshTableHeaderOfCachedLine(cached);
+        refreshTableHeaderOfCachedLineAtOffset(cached, offset.logicalOffset);
     return pf::Ref<VXLineStrike>(cached);
 }
 
@@ -493,13 +493,12 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
 }
 
 // A table line taken from the last flow carries the header rows of this one.
-void VXLineProviderImp::refreshTableHeaderOfCachedLine(VXLineStrike* line)
+void VXLineProviderImp::refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* line, uint64_t at)
 {
     auto* tableLine = dynamic_cast<VXTableLineStrike*>(line);
     VXNewTableRowGroupRendering* rendering = tableLine ? tableLine->renderedTable() : nullptr;
     if (!rendering)
         return;
-    const uint64_t at = line->logicalOffset();
     auto* group = at < text_->length()
                       ? dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
                       : nullptr;

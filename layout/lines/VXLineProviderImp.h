@@ -102,7 +102,7 @@ private:
     bool resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request);
     void generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState);
     void generateTableGlyph(VXGGGlyph* glyph, const LineRequest& request);
-    void refreshTableHeaderOfCachedLine(VXLineStrike* line);
+    void refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* line, uint64_t offset);
     void replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string);
     const QString& textString();
     uint64_t glyphIndexOfOffset(uint64_t offset);

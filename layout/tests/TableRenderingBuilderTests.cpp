@@ -9,6 +9,8 @@
 
 #include "model/attributes/values/VXCellBorder.h"
 
+#include <cmath>
+
 using namespace tableflowtest;
 
 namespace {
@@ -192,4 +194,27 @@ TEST_F(TableRenderingBuilder, cellsKeepTheCurrentLineSpacingInAnOldStyleDocument
     auto old = render(table[0].get(), 300, oldStyle);
     EXPECT_DOUBLE_EQ(old->cells()[0]->nominalStrikeHeight(), current->cells()[0]->nominalStrikeHeight());
     EXPECT_DOUBLE_EQ(old->size().height, current->size().height);
+}
+
+TEST_F(TableRenderingBuilder, aDamagedRowGroupStillGivesARendering)
+{
+    struct Case {
+        const char* name;
+        VXTableRowGroupArray table;
+        double width;
+    };
+    const Case cases[] = {
+        {"no cells, rows or columns", builderTable({}, {{{}, {}}}), 300},
+        {"a cell beyond the grid", builderTable({100}, {{{20}, {{VXGridRectMake(5, 3, 2, 2), 1}}}}), 300},
+        {"no width at all", builderTable({100, 100}, {{{20}, {{VXGridRectMake(0, 0, 1, 1), 2}, {VXGridRectMake(1, 0, 1, 1), 2}}}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rendering = render(c.table[0].get(), c.width);
+        ASSERT_TRUE(rendering);
+        EXPECT_EQ(rendering->cells().size(), c.table[0]->cellCount());
+        EXPECT_TRUE(std::isfinite(rendering->size().height));
+        EXPECT_GE(rendering->size().height, 0);
+        EXPECT_EQ(rendering->size().width, c.width);
+    }
 }
