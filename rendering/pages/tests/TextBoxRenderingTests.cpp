@@ -389,8 +389,9 @@ TEST_F(TextBoxRendering, FramesOfNoSizeOrNoNumberDrawNothingWrongAndSayWhy)
         box->hitTestContainerPoint({1, 1});
         box->getSelectionRectsForRangeLeadingEdgeUnifyHeight({0, 4}, true, true);
         const bool nonsense = !std::isfinite(frame.width) || !std::isfinite(frame.height) || frame.width < 0;
-        if (nonsense)
+        if (nonsense) {
             EXPECT_FALSE(log.lines().isEmpty()) << frame.width << " x " << frame.height;
+        }
         // The text is still there to edit.
         EXPECT_EQ(box->logicalLength(), 9u) << frame.width << " x " << frame.height;
     }
