@@ -133,12 +133,10 @@ inline QStringList cellTextsOf(const VXNewTableRowGroupRendering* rendering, con
     return out;
 }
 
-class TableFlowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { linetest::startUp(); }
-    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
-    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
-
+// One text flowed again and again into A4 pages, each flow reusing the
+// last one's lines through the line cache where the damage leaves them.
+class TableFlowRun {
+public:
     pf::Ref<pf::Array> flow(const pf::AttributedString* text, VXTextModelDemage damage = {})
     {
         if (!model_ || model_->text() != text)
@@ -159,6 +157,33 @@ protected:
         VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
         pages_ = pf::Ref<pf::Array>(columns->plannedPages());
         return pages_;
+    }
+    // The next flow starts from nothing.
+    void forget()
+    {
+        pages_ = nullptr;
+        model_ = nullptr;
+    }
+
+private:
+    pf::Ref<VXPageMapImp> map_ = [] {
+        auto map = VXPageMapImp::create();
+        map->setPaperSizeBindingDirection(pagetest::kA4, VXParagraphDirection::leftToRight());
+        return map;
+    }();
+    pf::Ref<VXEditableTextModel> model_;
+    pf::Ref<pf::Array> pages_;
+};
+
+class TableFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    pf::Ref<pf::Array> flow(const pf::AttributedString* text, VXTextModelDemage damage = {})
+    {
+        return run_.flow(text, damage);
     }
 
     static std::vector<VXPlannedColumn*> columnsOf(const pf::Array* pages, uint64_t pageIndex)
@@ -181,14 +206,8 @@ protected:
         return out;
     }
 
-    pf::Ref<VXPageMapImp> map_ = [] {
-        auto map = VXPageMapImp::create();
-        map->setPaperSizeBindingDirection(pagetest::kA4, VXParagraphDirection::leftToRight());
-        return map;
-    }();
     structurestest::TextModelEditDelegate delegate_;
-    pf::Ref<VXEditableTextModel> model_;
-    pf::Ref<pf::Array> pages_;
+    TableFlowRun run_;
 };
 
 } // namespace tableflowtest
