@@ -6,7 +6,10 @@
 
 #include "rendering/strikes/tests/StrikeTestSupport.h"
 
+#include "document/maps/VXCitationMap.h"
 #include "foundation/testing/LogCapture.h"
+
+#include "pf/Error.h"
 
 namespace {
 
@@ -160,4 +163,25 @@ TEST(TableLineStrike, aClickLandsBeforeOrAfterTheTableByTheHalfOfTheLine)
         EXPECT_EQ(hit.offset, c.expected.offset) << "rtl " << c.lineIsRTL << " x " << c.x;
         EXPECT_EQ(hit.leadingEdge, c.expected.leadingEdge) << "rtl " << c.lineIsRTL << " x " << c.x;
     }
+}
+
+TEST(TableLineStrike, thePassAfterAFlowEntersTheTableAndEachCellAndLeavesItAgain)
+{
+    std::vector<pf::Ref<VXNewTableCellRendering>> cells;
+    for (int64_t column = 0; column < 2; ++column) {
+        VXTableCellRenderingSetup setup;
+        setup.gridRect = VXGridRectMake(column, 0, 1, 1);
+        setup.box = {{0, 0}, {100, 20}};
+        setup.cellLineFeatureFlags = 0x1000;
+        cells.push_back(VXNewTableCellRendering::initWithSetup(std::move(setup)));
+    }
+    auto grid = VXTableGrid::initWithColumnsRowsLeadingSpaceIsRTL({100, 100}, {20}, 0, false);
+    auto group = VXNewTableRowGroupRendering::initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
+        std::move(cells), grid, {200, 20}, {0, 0}, 0, 0, 0x1000);
+    auto line = tableLine(group);
+    auto citations = VXCitationMap::create();
+    // Entering a cell outside a table raises: the pass enters the table first.
+    EXPECT_NO_THROW(line->performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
+        nullptr, citations.get(), nullptr, 10, 0));
+    EXPECT_THROW(citations->enterCellAtIndex(0), pf::Exception);
 }
