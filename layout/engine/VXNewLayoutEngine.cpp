@@ -90,6 +90,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     noteState_->reset();
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
+    lineProvider_->flowStart();
     columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
     reloadKeepOptions_ = true;
@@ -331,8 +332,20 @@ bool VXNewLayoutEngine::pushLineWithoutNotes(PlacedLine& placed, VXPlannedColumn
     } else if (lastOfParagraph && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column)) {
         return false;
     }
+    logLineTallerThanItsColumn(placed, column);
     column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
     return true;
+}
+
+// No column would hold the line: it stands alone in an empty one, reaching
+// below it (a table row or an image taller than the page).
+void VXNewLayoutEngine::logLineTallerThanItsColumn(const PlacedLine& placed, VXPlannedColumn* column) const
+{
+    const VXColumnStatus status = statusOf(column);
+    if (placed.height > status.fHeight - status.fAdvance)
+        VXLog_imp(1, "VXNewLayoutEngine: the line at offset %lu is %.1f points high, taller than its empty column "
+                     "(%.1f); placed there anyway",
+                  static_cast<unsigned long>(mainLogicalOffset_), placed.height, status.fHeight - status.fAdvance);
 }
 
 bool VXNewLayoutEngine::notesKeepTheirNumbers(VXLineStrike* line)
@@ -380,6 +393,7 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
     }
     if ((placed.flags & VXLineFlagParagraphEnd) && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column))
         return false;
+    logLineTallerThanItsColumn(placed, column);
     column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
     noteState_->stepThroughNotesStampOffsetLineOffset(placed.line->lineNotes(), true, mainLogicalOffset_);
     noteState_->storeState();

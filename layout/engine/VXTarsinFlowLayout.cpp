@@ -11,6 +11,7 @@
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
 
 const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 {
@@ -24,6 +25,7 @@ void VXTarsinFlowLayout::registerShared()
     VXXRefTargetServices::registerServices(VXXRefKimboaServices::shared());
     // Bookmarks, autotitles and other inline elements draw through strikes.
     VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    VXTarsinTableRowGroupRenderer::registerShared();
     VXFlowLayout::registerShared(sharedInstance());
 }
 

@@ -6,6 +6,9 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
+#include "layout/tables/VXTableLineHeaders.h"
+#include "layout/tables/VXTableRowGroupRenderingBuilder.h"
+#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
@@ -14,6 +17,8 @@
 #include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/hyphenation/VXHyphenationResult.h"
 #include "typesetting/hyphenation/VXHyphenator.h"
@@ -126,6 +131,8 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
         return nullptr;
     if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
         return nullptr;
+    if (cached->isTableLineStrike())
+        refreshTableHeaderOfCachedLineAtOffset(cached, offset.logicalOffset);
     return pf::Ref<VXLineStrike>(cached);
 }
 
@@ -136,6 +143,10 @@ void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLi
         lastParagraphStartOffset_ = offset + line->logicalLength();
         lastParagraphStartOffsetValid_ = true;
     }
+    // The last line of a table is measured afresh where it is placed.
+    if (flags & VXLineFlagTableEnd)
+        if (auto* tableLine = dynamic_cast<VXTableLineStrike*>(line))
+            tableLine->setHeightRoundingExtra(0);
     line->setIndexInParagraph((flags & VXLineFlagParagraphStart) || !lastLine ? 0 : lastLine->layoutLineIndexInParagraph() + 1);
     if (flags & VXLineFlagWrappableInlines)
         line->setWrappableInlinesLineOffset(offset);
@@ -401,7 +412,7 @@ bool VXLineProviderImp::resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& 
     case VXTableRowGroupCharacter:
         if (!lineSetter_->isEmpty())
             return false;
-        generateTableGlyph(glyph);
+        generateTableGlyph(glyph, request);
         return true;
     default: return true;
     }
@@ -446,11 +457,61 @@ void VXLineProviderImp::generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState
     placeholderGlyphers_.push_back(glypher);
 }
 
-void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph)
+// A row group is set as one glyph, its rendering for the column's width,
+// carrying the header rows its table repeats.
+void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& request)
 {
-    if (!wouldHaveBeenTableAtOffset(glyph->fGlyphOffset))
+    const uint64_t at = glyph->fGlyphOffset;
+    auto* group = at < text_->length()
+                      ? dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
+                      : nullptr;
+    if (!group) {
         VXLog_imp(1, "Encountered table character without table data");
-    // A row group is laid out as its placeholder until table rendering comes.
+        return;
+    }
+    if (!VXTableRowGroupRenderer::shared())
+        VXTarsinTableRowGroupRenderer::registerShared();
+    VXTableRenderingContext context;
+    context.noteStatus = request.noteState;
+    context.variableProvider = variableProvider_;
+    context.noteStreamContainer = noteStreams_;
+    context.pageInfoProvider = request.pageInfoProvider;
+    context.autotitleResolver = doAutotitlesInTables_ ? autotitleResolver_ : nullptr;
+    context.xrefResolver = xrefResolver_;
+    context.oldStyleLineSpacing = useOldStyleLineSpacing_;
+    context.expandStoryPointsInline = expandStoryPointsInline_;
+    context.layoutOwner = layoutOwner_;
+    pf::Ref<VXNewTableRowGroupRendering> rendering =
+        VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, columnWidth_, context);
+    rendering->setRepeatingHeaderRendering(
+        VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));
+    glyph->fGlyphGID = VXGGInlineObjectGlyph;
+    glyph->fGlyphGlypher = rendering.get();
+    glyph->fGlyphX.fFloat = float(rendering->getGlyphWidth(VXGGInlineObjectGlyph));
+    glyph->fGlyphScale = 1.0;
+    glyph->fGlyphRunIndex = GRA_AddTableRenderingRunAtIndex(currParagraphGlyphs_->runs, glyph->fGlyphRunIndex,
+                                                            rendering.get());
+    placeholderGlyphers_.push_back(rendering);
+}
+
+// A table line taken from the last flow carries the header rows of this one.
+void VXLineProviderImp::refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* line, uint64_t at)
+{
+    auto* tableLine = dynamic_cast<VXTableLineStrike*>(line);
+    VXNewTableRowGroupRendering* rendering = tableLine ? tableLine->renderedTable() : nullptr;
+    if (!rendering)
+        return;
+    auto* group = at < text_->length()
+                      ? dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
+                      : nullptr;
+    if (group)
+        rendering->setRepeatingHeaderRendering(
+            VXTableLineHeaders::headerForRowGroupFrameWidth(group, rendering->size().width, text_.get(), at));
+}
+
+void VXLineProviderImp::flowStart()
+{
+    VXTableLineHeaders::clearHeadersOfTablesInText(text_.get());
 }
 
 bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const

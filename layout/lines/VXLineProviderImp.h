@@ -44,6 +44,9 @@ public:
     // the range closed to the cache.
     void lineProviderStart();
     void lineProviderEnd() {}
+    // A flow of the whole text starts: the tables forget the header rows
+    // of the last flow.
+    void flowStart();
     void setColumnWidth(double width);
     double columnWidth() const { return columnWidth_; }
 
@@ -98,7 +101,8 @@ private:
     static bool isLatePlaceholder(uint32_t character);
     bool resolvePlaceholder(VXGGGlyph* glyph, const LineRequest& request);
     void generateNoteGlyphNoteState(VXGGGlyph* glyph, VXNoteState* noteState);
-    void generateTableGlyph(VXGGGlyph* glyph);
+    void generateTableGlyph(VXGGGlyph* glyph, const LineRequest& request);
+    void refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* line, uint64_t offset);
     void replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string);
     const QString& textString();
     uint64_t glyphIndexOfOffset(uint64_t offset);

@@ -21,6 +21,7 @@
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "rendering/strikes/tables/VXTableLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 namespace {
@@ -199,6 +200,8 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     setup.keepOptions = s_.paragraphKeepOptions;
     setup.hyphenationLimitIndex = hyphenationLimitIndex();
     setup.spaceBeforeAtTop = s_.spaceBeforeAtTop;
+    if (s_.hasTableGlyph && VXTableLineStrike::rowGroupRenderingOfWords(words))
+        return VXTableLineStrike::initWithWordsNoCopy(std::move(words), setup);
     pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
 
     if (firstOfParagraph && listLevelAttributes_)

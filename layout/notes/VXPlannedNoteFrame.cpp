@@ -1,6 +1,7 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
 #include "model/structures/crossrefs/VXXRefMap.h"
+#include "rendering/strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
@@ -69,7 +70,13 @@ double VXPlannedNoteFrame::handleLastTableLine(VXLineChunk* chunk, double height
         }
     }
     const double extra = std::ceil(tableHeight / pitch) * pitch - tableHeight;
-    chunk->setChunkHeight(height + extra);
+    // A table line keeps the extra below itself and measures it in.
+    if (auto* tableLine = dynamic_cast<VXTableLineStrike*>(line)) {
+        tableLine->setHeightRoundingExtra(extra);
+        tableLine->calcAndSetLineHeight(false, tableLine->divider(), 0, false);
+    } else {
+        chunk->setChunkHeight(height + extra);
+    }
     return height + extra;
 }
 

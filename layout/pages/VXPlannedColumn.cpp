@@ -1,5 +1,7 @@
 #include "layout/pages/VXPlannedColumn.h"
 
+#include "rendering/strikes/tables/VXTableLineStrike.h"
+
 #include "layout/notes/VXPlannedNoteFrame.h"
 
 #include "model/structures/notes/VXNote.h"
@@ -85,6 +87,12 @@ double VXPlannedColumn::tableRoundingExtra(VXLineStrike* line, uint32_t lineFlag
 // The line's height as the next line of the column, stored in the line.
 double VXPlannedColumn::measureNextLine(VXLineStrike* line, uint32_t lineFlags, bool firstInColumn)
 {
+    // A table line counts the extra below itself as part of its height.
+    if (auto* tableLine = dynamic_cast<VXTableLineStrike*>(line)) {
+        tableLine->setHeightRoundingExtra(0);
+        tableLine->setHeightRoundingExtra(tableRoundingExtra(line, lineFlags, lineCount()));
+        return line->calcAndSetLineHeight(firstInColumn, nullptr, status_.fLastMainLineSpaceAfter, false);
+    }
     const double extra = tableRoundingExtra(line, lineFlags, lineCount());
     double height = line->calcAndSetLineHeight(firstInColumn, nullptr, status_.fLastMainLineSpaceAfter, false);
     if (extra > 0) {

@@ -45,6 +45,12 @@ public:
         (void)range, (void)correction;
     }
     virtual void didRenderContainer() {}
+    // Around the drawing of a table line (its offset in the text) and of
+    // each of its cells (the cell index in its row group).
+    virtual void willRenderTableAtOffset(uint64_t offset) { (void)offset; }
+    virtual void didRenderTable() {}
+    virtual void willRenderTableCellOfIndex(uint64_t index) { (void)index; }
+    virtual void didRenderTableCell() {}
     // The commented ranges of the container's text to mark up.
     virtual std::vector<VXAnnotationMarkupRange> annotationLevelsForObject(pf::Object* container)
     {

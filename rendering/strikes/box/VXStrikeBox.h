@@ -106,6 +106,10 @@ public:
 
     const char* className() const override { return "VXStrikeBox"; }
 
+protected:
+    // For boxes that lay their text out again themselves.
+    void replaceStrikes(pf::Ref<VXStrike> strikes) { strikes_ = std::move(strikes); }
+
 private:
     VXTextLocationEdge deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
                                                   bool insideBox, uint64_t strikeLength, pf::Point local,

@@ -142,12 +142,13 @@ public:
     double maxInlineImageAscent() const { return maxInlineImageAscent_; }
     double maxInlineImageDescent() const { return maxInlineImageDescent_; }
     // Blank space left and right of the text, from the alignment and margins.
-    void getLeftSlop(double* leftSlop, double* rightSlop) const;
+    virtual void getLeftSlop(double* leftSlop, double* rightSlop) const;
     void removeSlop();
 
     // ---- heights; firstInColumn: the line is the first of its column
-    double calcLineHeight(bool firstInColumn, double previousSpaceAfter, bool oldStyle) const;
-    double calcAndSetLineHeight(bool firstInColumn, VXDivider* divider, double previousSpaceAfter, bool oldStyle);
+    virtual double calcLineHeight(bool firstInColumn, double previousSpaceAfter, bool oldStyle) const;
+    virtual double calcAndSetLineHeight(bool firstInColumn, VXDivider* divider, double previousSpaceAfter,
+                                        bool oldStyle);
     double lineHeight() const override { return advance().height; }
     void setLineHeight(double height) override;
     double calcLineHeightPreviousSpaceAfterOldStyle(bool firstInColumn, double previousSpaceAfter,
@@ -171,7 +172,7 @@ public:
     uint64_t chunkLineCount() const override { return 1; }
     pf::Object* lineAtIndex(uint64_t index) const override;
     bool hasInlines() const override { return false; }
-    bool isTableLineStrike() const { return false; }
+    virtual bool isTableLineStrike() const { return false; }
     void addChunkLinesToArray(pf::MutableArray* array) const override;
     double chunkHeight() const override { return lineHeight(); }
     double calcChunkHeightPreviousSpaceAfter(bool firstInColumn, double previousSpaceAfter) override;
@@ -214,6 +215,12 @@ public:
 
     // Use initWithWordsNoCopy; public only for pf::make.
     VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStrikeSetup& setup);
+
+protected:
+    // For lines that measure themselves otherwise: stores the height and
+    // the baseline, and lays the words out again at the next layout.
+    void storeHeightAndBaseline(double height, double baseline);
+    void replaceDivider(pf::Ref<VXDivider> divider) { divider_ = std::move(divider); }
 
 private:
     struct HeightResult {

@@ -91,6 +91,13 @@ double VXLineStrike::calcAndSetLineHeight(bool firstInColumn, VXDivider* divider
     return r.height;
 }
 
+void VXLineStrike::storeHeightAndBaseline(double height, double baseline)
+{
+    mutableBounds().size.height = height;
+    baseline_ = baseline;
+    flags_ &= ~uint8_t(FlagLaidOut);
+}
+
 void VXLineStrike::setLineHeight(double height)
 {
     const double baseline = (flags_ & FlagProportionalSpacing)

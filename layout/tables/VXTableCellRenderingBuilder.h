@@ -1,0 +1,24 @@
+#pragma once
+// Lays one table cell out for its width: the cell's attributes resolved
+// from its overrides, its place in the table and the table style; its text
+// rendered with them and set in a single frame inside the padding; the
+// borders, insets and corner radii turned from leading and trailing sides
+// into left and right ones.
+
+#include "layout/tables/VXTableRenderingContext.h"
+#include "rendering/strikes/tables/VXNewTableCellRendering.h"
+
+#include "model/structures/tables/VXTableCellType.h"
+
+#include <cstdint>
+
+class VXNewTableCell;
+class VXNewTableDefinition;
+
+class VXTableCellRenderingBuilder {
+public:
+    static pf::Ref<VXNewTableCellRendering> renderingForCellWidth(const VXNewTableCell* cell, double width,
+                                                                  uint64_t cellIndex, VXTableCellTypeRecord record,
+                                                                  const VXNewTableDefinition* definition, bool isRTL,
+                                                                  const VXTableRenderingContext& context);
+};

@@ -1,0 +1,17 @@
+#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
+
+#include "layout/tables/VXTableRowGroupRenderingBuilder.h"
+
+pf::Ref<pf::Object> VXTarsinTableRowGroupRenderer::renderingForRowGroupFrameWidth(const VXNewTableRowGroup* group,
+                                                                                  double frameWidth) const
+{
+    if (!group)
+        return nullptr;
+    return VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, frameWidth, VXTableRenderingContext{});
+}
+
+void VXTarsinTableRowGroupRenderer::registerShared()
+{
+    static const VXTarsinTableRowGroupRenderer renderer;
+    VXTableRowGroupRenderer::registerShared(&renderer);
+}
