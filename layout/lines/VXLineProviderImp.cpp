@@ -126,6 +126,7 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
         return nullptr;
     if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
         return nullptr;
+    lineCache_->didReuseLine();
     return pf::Ref<VXLineStrike>(cached);
 }
 

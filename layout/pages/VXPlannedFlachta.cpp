@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXPageWrapZones.h"
 #include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -295,10 +296,11 @@ bool VXPlannedFlachta::balancing_tryToPushLineLogicalOffsetLineFlags(pf::Ref<VXL
         bi_nextColumn();
         return false;
     }
-    // Notes set with their reference follow the line into its column.
+    // Notes set with their reference follow the line into its column. The
+    // line holds references (the symbols it was set with), not the notes.
     if (pf::Array* notes = pushed->lineNotes())
         for (const pf::Ref<pf::Object>& object : *notes) {
-            auto* note = dynamic_cast<VXNoteLayoutImp*>(object.get());
+            auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(object.get()));
             if (!note || !note->stream() || !notePlacedWithItsReference(note->stream()->notePosition()))
                 continue;
             const pf::Array* chunks = note->grabLastNoteChunkCache();

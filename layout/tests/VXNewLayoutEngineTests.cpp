@@ -412,6 +412,27 @@ TEST_F(NewLayoutEngineTest, aFootnoteSplitsAsItsStreamAllows)
     }
 }
 
+// Balancing takes a section's lines out of its columns and sets them again;
+// the footnotes of those lines come along into the column their reference
+// lands in. The note of line 7 (one line, 24 + 17) weighs in the second
+// column, so ten lines balance as 6 + 4 (102 beside 68 + 41 points).
+TEST_F(NewLayoutEngineTest, footnotesOfABalancedSectionStandWithTheirReferences)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto note = noteOfLines(foot.get(), 1, 1);
+    auto text = makeText({{.lines = 10, .columns = 2, .notes = {{7, note.get()}}}});
+    auto pages = flow(text.get());
+    EXPECT_EQ(describe(planOf(pages.get())), "[6 4]");
+    const std::vector<VXPlannedColumn*> columns = columnsOf(pages.get(), 0);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_FALSE(columns[0]->hasNoteFrameOfNoteWithRuntimeID(1));
+    EXPECT_TRUE(columns[1]->hasNoteFrameOfNoteWithRuntimeID(1));
+    EXPECT_EQ(columns[1]->columnStatus().fNoteAdvance, 24 + 17);
+}
+
 // Input no page can hold still flows to an end, with every character on a
 // page in order: a note longer than a page, margins larger than the page,
 // columns narrower than a glyph.
