@@ -63,6 +63,9 @@ public:
     pf::Ref<pf::Array> pullLastParagraphNotesEmptiedColumn(uint64_t* removedLength, pf::MutableArray* notes,
                                                            bool* emptiedColumn);
     pf::Ref<pf::Array> pullAllLinesNotes(uint64_t* removedLength, pf::MutableArray* notes);
+    // Takes back the line pushed last, with the frames of its references'
+    // notes set after it.
+    void pullLastLine();
     bool canPullLastLines(uint64_t count) const { return count < lineCount(); }
     pf::Ref<pf::Array> pullLastLinesRemovedLogicalLengthNotesPulledExtraLinesEmptiedColumn(
         uint64_t count, uint64_t* removedLength, pf::MutableArray* notes, bool* pulledExtraLines, bool* emptiedColumn);

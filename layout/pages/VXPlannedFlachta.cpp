@@ -296,22 +296,36 @@ bool VXPlannedFlachta::balancing_tryToPushLineLogicalOffsetLineFlags(pf::Ref<VXL
         bi_nextColumn();
         return false;
     }
-    // Notes set with their reference follow the line into its column. The
-    // line holds references (the symbols it was set with), not the notes.
-    if (pf::Array* notes = pushed->lineNotes())
-        for (const pf::Ref<pf::Object>& object : *notes) {
-            auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(object.get()));
-            if (!note || !note->stream() || !notePlacedWithItsReference(note->stream()->notePosition()))
-                continue;
-            const pf::Array* chunks = note->grabLastNoteChunkCache();
-            uint64_t offset = 0;
-            for (uint64_t i = 0; chunks && i < chunks->count(); ++i) {
-                pf::Ref<pf::Object> chunk(chunks->objectAtIndex(i));
-                bi_pushChunk(chunk, note, i == 0, note->stream()->notePosition(), false, offset);
-                if (auto* lineChunk = dynamic_cast<VXLineChunk*>(chunk.get()))
-                    offset += lineChunk->logicalLength();
-            }
+    if (bi_pushNotesOfLine(pushed))
+        return true;
+    // A note set with its reference must start in the reference's column:
+    // when the notes do not fit below the line, both go on to the next
+    // column (the last takes everything).
+    balancing_currColumn_->pullLastLine();
+    bi_nextColumn();
+    return false;
+}
+
+bool VXPlannedFlachta::bi_pushNotesOfLine(VXLineStrike* line)
+{
+    // The line holds references (the symbols it was set with), not notes.
+    pf::Array* references = line->lineNotes();
+    for (uint64_t r = 0; references && r < references->count(); ++r) {
+        auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(references->objectAtIndex(r)));
+        if (!note || !note->stream() || !notePlacedWithItsReference(note->stream()->notePosition()))
+            continue;
+        const pf::Array* chunks = note->grabLastNoteChunkCache();
+        uint64_t offset = 0;
+        for (uint64_t i = 0; chunks && i < chunks->count(); ++i) {
+            pf::Ref<pf::Object> chunk(chunks->objectAtIndex(i));
+            auto* lineChunk = dynamic_cast<VXLineChunk*>(chunk.get());
+            const uint64_t length = lineChunk ? lineChunk->logicalLength() : 0;
+            if (!balancing_currColumn_->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+                    std::move(chunk), note, i == 0, note->stream()->notePosition(), false, offset))
+                return false;
+            offset += length;
         }
+    }
     return true;
 }
 
