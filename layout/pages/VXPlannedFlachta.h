@@ -89,6 +89,7 @@ public:
 
 private:
     void bi_nextColumn();
+    void bi_dropLeftoversOfNotesSetAgain();
     void bi_pushPlannedNoteFrames(const pf::Array* frames);
     // The notes of the line's references that stand with it, into the
     // current column; false when one does not fit there.
