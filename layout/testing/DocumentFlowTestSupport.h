@@ -10,6 +10,7 @@
 
 #include "layout/engine/VXTarsinFlowLayout.h"
 #include "layout/lines/VXLineCacheImp.h"
+#include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
@@ -128,7 +129,8 @@ inline std::vector<VXPlannedNoteFrame*> noteFramesOf(const VXPlannedColumn* colu
 
 // Everything a flow decided about one page: its number and blankness, and
 // for each column where it starts, how far it is filled, each main line as
-// set (glyphs and positions) and each note frame's note and line count.
+// set (glyphs and positions, and the number of each note reference) and
+// each note frame's note and line count.
 inline QString describePage(const VXPlannedPageImp* page)
 {
     QString out = QStringLiteral("page %1%2 @%3+%4\n")
@@ -143,8 +145,18 @@ inline QString describePage(const VXPlannedPageImp* page)
                    .arg(column->logicalLength())
                    .arg(status.fAdvance, 0, 'f', 2)
                    .arg(status.fNoteAdvance, 0, 'f', 2);
-        for (const VXLineStrike* line : mainLinesOf(column))
-            out += QStringLiteral("  ") + providertest::summaryOf(line) + QChar(u'\n');
+        for (const VXLineStrike* line : mainLinesOf(column)) {
+            out += QStringLiteral("  ") + providertest::summaryOf(line);
+            // The number each reference was set with.
+            const pf::Array* references = line->lineNotes();
+            for (uint64_t r = 0; references && r < references->count(); ++r) {
+                uint64_t index = 0;
+                const bool numbered = VXNoteIndexOfReference(references->objectAtIndex(r), &index);
+                const VXNote* note = VXNoteOfReference(references->objectAtIndex(r));
+                out += QStringLiteral(" note %1#%2").arg(note ? note->runtimeID() : 0).arg(numbered ? qint64(index) : -1);
+            }
+            out += QChar(u'\n');
+        }
         for (const VXPlannedNoteFrame* frame : noteFramesOf(column))
             out += QStringLiteral("  note %1 lines %2 height %3\n")
                        .arg(frame->note() ? frame->note()->runtimeID() : 0)
