@@ -325,7 +325,7 @@ void BM_BookReflowAfterAKeystrokeOnPage500(benchmark::State& state)
     state.counters["pages"] = double(pages);
     state.counters["reused_lines"] = double(reused);
 }
-BENCHMARK(BM_BookReflowAfterAKeystrokeOnPage500)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BookReflowAfterAKeystrokeOnPage500)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The peer: Pango setting every paragraph, heading and note of the book into
 // lines at the column width, in DejaVu Sans 11 pt.

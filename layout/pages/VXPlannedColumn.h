@@ -155,7 +155,7 @@ private:
     bool ignoreLimitationFit_ = false;
     bool roundToLastLineHeight_ = false;
     bool belongsToExperimentalFlachta_ = false;
-    mutable bool cachedLogicalLengthValid_ = false;
+    mutable bool cachedLogicalLengthValid_ = true;   // an empty column's length is known: 0
     mutable uint64_t cachedLogicalLength_ = 0;
     mutable uint64_t cachedStartSecondaryOffset_ = 0;
     mutable uint64_t cachedEndSecondaryOffset_ = 0;
