@@ -53,6 +53,11 @@ public:
 
     uint64_t numberOfPlannedPages() const { return pages_.size(); }
 
+    // The line provider tells the cache each old line it took as it was;
+    // lines the cache answered but the provider set again are not counted.
+    void didReuseLine() { ++reusedLineCount_; }
+    uint64_t reusedLineCount() const { return reusedLineCount_; }
+
     const char* className() const override { return "VXLineCacheImp"; }
 
     // Use initWithPlannedPagesDemageRefreshRanges; public only for pf::make.
@@ -97,4 +102,6 @@ private:
     uint64_t currLineIndex_ = 0;
     VXLayoutLine* currLine_ = nullptr;
     VXLineOffset currLineOffset_;
+
+    uint64_t reusedLineCount_ = 0;
 };

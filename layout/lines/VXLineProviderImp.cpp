@@ -125,14 +125,19 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
         *recalculationAsked = true;
         return nullptr;
     }
-    // Whether the line's notes would get the numbers they show needs note
-    // layout's stepping through them; until then such a line is set again.
-    if (noteState && (cached->layoutLineFlags() & VXLineFlagNotes))
-        return nullptr;
+    // A line whose notes would now get other numbers than it shows is set
+    // again; the counters are stepped through its notes and put back.
+    if (noteState && (cached->layoutLineFlags() & VXLineFlagNotes)) {
+        const bool sameNumbers = noteState->stepThroughNotesStampOffsetLineOffset(cached->lineNotes(), false, 0);
+        noteState->restoreState();
+        if (!sameNumbers)
+            return nullptr;
+    }
     if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
         return nullptr;
     if (cached->isTableLineStrike())
         refreshTableHeaderOfCachedLineAtOffset(cached, offset.logicalOffset);
+    lineCache_->didReuseLine();
     return pf::Ref<VXLineStrike>(cached);
 }
 

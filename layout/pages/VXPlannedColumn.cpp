@@ -117,12 +117,20 @@ void VXPlannedColumn::turnOnContentFlags(uint32_t flags, bool withAnnotations)
 void VXPlannedColumn::appendMeasuredLine(pf::Ref<VXLineStrike> line, double height, uint32_t lineFlags)
 {
     const double spaceAfter = (lineFlags & kColumnLineHasSpaceAfter) ? line->spaceAfter() : 0;
+    // The length known so far grows by the line, rather than being summed
+    // again over every line at the next question.
+    if (cachedLogicalLengthValid_) {
+        const uint64_t length = line->logicalLength();
+        if (lineCount() == 0)
+            cachedStartSecondaryOffset_ = line->secondaryOffset();
+        cachedLogicalLength_ += length;
+        cachedEndSecondaryOffset_ = length == 0 ? line->secondaryOffset() + 1 : 0;
+    }
     mainFrameLines_->addObject(pf::Ref<pf::Object>(line));
     status_.fAdvance += height;
     status_.fMainFlowLineCount += 1;
     status_.fLastMainLineSpaceAfter = spaceAfter;
     turnOnContentFlags(lineFlags, true);
-    invalidateLength();
 }
 
 void VXPlannedColumn::addLineLogicalOffsetLineFlags(pf::Ref<VXLineStrike> line, uint64_t logicalOffset,

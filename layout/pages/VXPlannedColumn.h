@@ -64,6 +64,9 @@ public:
     pf::Ref<pf::Array> pullLastParagraphNotesEmptiedColumn(uint64_t* removedLength, pf::MutableArray* notes,
                                                            bool* emptiedColumn);
     pf::Ref<pf::Array> pullAllLinesNotes(uint64_t* removedLength, pf::MutableArray* notes);
+    // Takes back the line pushed last, with the frames of its references'
+    // notes set after it.
+    void pullLastLine();
     bool canPullLastLines(uint64_t count) const { return count < lineCount(); }
     pf::Ref<pf::Array> pullLastLinesRemovedLogicalLengthNotesPulledExtraLinesEmptiedColumn(
         uint64_t count, uint64_t* removedLength, pf::MutableArray* notes, bool* pulledExtraLines, bool* emptiedColumn);
@@ -155,7 +158,7 @@ private:
     bool ignoreLimitationFit_ = false;
     bool roundToLastLineHeight_ = false;
     bool belongsToExperimentalFlachta_ = false;
-    mutable bool cachedLogicalLengthValid_ = false;
+    mutable bool cachedLogicalLengthValid_ = true;   // an empty column's length is known: 0
     mutable uint64_t cachedLogicalLength_ = 0;
     mutable uint64_t cachedStartSecondaryOffset_ = 0;
     mutable uint64_t cachedEndSecondaryOffset_ = 0;

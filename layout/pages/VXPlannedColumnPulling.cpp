@@ -230,3 +230,15 @@ void VXPlannedColumn::recalcColumnStatusAndMore()
         }
     }
 }
+
+void VXPlannedColumn::pullLastLine()
+{
+    const uint64_t n = lineCount();
+    if (n == 0)
+        return;
+    if (n == 1) {
+        pullAllLinesNotes(nullptr, nullptr);
+        return;
+    }
+    removeLinesFrom(n - 1, nullptr, nullptr);
+}

@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXPageWrapZones.h"
 #include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -184,6 +186,7 @@ uint64_t VXPlannedFlachta::balancing_startAtColumnColumnHeightFlachtaEndOffset(u
             balancing_lineCache_.get(), nullptr, balancing_leftoverNoteFrames_.get(),
             balancing_leftoverEndnoteFrames_.get());
     balancing_flachtaStartOffset_ = flachtaEndOffset >= removed ? flachtaEndOffset - removed : 0;
+    bi_dropLeftoversOfNotesSetAgain();
 
     // Offsets of the removed lines, for the lookups of the engine in text order.
     balancing_lineOffsets_.clear();
@@ -207,6 +210,24 @@ uint64_t VXPlannedFlachta::balancing_startAtColumnColumnHeightFlachtaEndOffset(u
     return removed;
 }
 
+// A note continued from a removed line's column comes back whole with that
+// line; only the continuations of notes referenced before the balanced
+// columns are leftovers to set first.
+void VXPlannedFlachta::bi_dropLeftoversOfNotesSetAgain()
+{
+    std::unordered_set<const VXNote*> setAgain;
+    for (const pf::Ref<pf::Object>& object : *balancing_lineCache_)
+        if (pf::Array* references = static_cast<VXLineStrike*>(object.get())->lineNotes())
+            for (uint64_t r = 0; r < references->count(); ++r)
+                setAgain.insert(VXNoteOfReference(references->objectAtIndex(r)));
+    auto& frames = balancing_leftoverNoteFrames_->mutableObjects();
+    frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                [&](const pf::Ref<pf::Object>& frame) {
+                                    return setAgain.count(static_cast<VXPlannedNoteFrame*>(frame.get())->note()) > 0;
+                                }),
+                 frames.end());
+}
+
 void VXPlannedFlachta::bi_nextColumn()
 {
     if (balancing_columnIndex_ + 1 >= balancing_numOfColumns_) {
@@ -227,13 +248,17 @@ void VXPlannedFlachta::bi_nextColumn()
 bool VXPlannedFlachta::bi_pushChunk(pf::Ref<pf::Object> chunk, VXNote* note, bool firstOfNote, int32_t position,
                                     bool firstEndnote, uint64_t logicalOffset)
 {
-    // A refused chunk goes to the next column; the last column takes all.
-    for (;;) {
+    // A refused chunk goes to the next column; the last column, once it has
+    // refused, is told to take all.
+    for (bool lastRefused = false;;) {
         if (balancing_currColumn_->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
                 chunk, note, firstOfNote, position, firstEndnote, logicalOffset))
             return true;
-        if (balancing_columnIndex_ + 1 >= balancing_numOfColumns_)
-            return false;
+        if (balancing_columnIndex_ + 1 >= balancing_numOfColumns_) {
+            if (lastRefused)
+                return false;
+            lastRefused = true;
+        }
         bi_nextColumn();
     }
 }
@@ -290,26 +315,66 @@ bool VXPlannedFlachta::balancing_tryToPushLineLogicalOffsetLineFlags(pf::Ref<VXL
                                                                     uint32_t lineFlags)
 {
     VXLineStrike* pushed = line.get();
+    const bool wasEmpty = balancing_currColumn_->columnStatus().fAdvance == 0;
     if (!balancing_currColumn_->tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(
             std::move(line), logicalOffset, balancing_maxAdvanceAllowed_, lineFlags)) {
         bi_nextColumn();
         return false;
     }
-    // Notes set with their reference follow the line into its column.
-    if (pf::Array* notes = pushed->lineNotes())
-        for (const pf::Ref<pf::Object>& object : *notes) {
-            auto* note = dynamic_cast<VXNoteLayoutImp*>(object.get());
-            if (!note || !note->stream() || !notePlacedWithItsReference(note->stream()->notePosition()))
-                continue;
-            const pf::Array* chunks = note->grabLastNoteChunkCache();
-            uint64_t offset = 0;
-            for (uint64_t i = 0; chunks && i < chunks->count(); ++i) {
-                pf::Ref<pf::Object> chunk(chunks->objectAtIndex(i));
-                bi_pushChunk(chunk, note, i == 0, note->stream()->notePosition(), false, offset);
-                if (auto* lineChunk = dynamic_cast<VXLineChunk*>(chunk.get()))
-                    offset += lineChunk->logicalLength();
-            }
+    if (bi_pushNotesOfLine(pushed))
+        return true;
+    // A note set with its reference must start in the reference's column:
+    // when the notes do not fit below the line, both go on to the next
+    // column. A column that held nothing keeps them, as an empty column
+    // takes any line; so does the last, which takes everything.
+    if (wasEmpty || balancing_columnIndex_ + 1 >= balancing_numOfColumns_) {
+        balancing_currColumn_->pullLastLine();
+        balancing_currColumn_->setForceAcceptLines(true);
+        const bool pushedAll = balancing_currColumn_->tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(
+                                   pf::Ref<VXLineStrike>(pushed), logicalOffset, balancing_maxAdvanceAllowed_, lineFlags)
+                               && bi_pushNotesOfLine(pushed);
+        if (balancing_columnIndex_ + 1 < balancing_numOfColumns_)
+            balancing_currColumn_->setForceAcceptLines(false);
+        return pushedAll;
+    }
+    balancing_currColumn_->pullLastLine();
+    // Where the whole column's height holds them, the line and its notes
+    // stay, the column standing out of the balance, as the flow had them;
+    // the next line goes on to the next column.
+    balancing_currColumn_->setColumnHeight(balancing_maxAdvanceAllowed_);
+    const bool fitsTheColumn = balancing_currColumn_->tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(
+        pf::Ref<VXLineStrike>(pushed), logicalOffset, balancing_maxAdvanceAllowed_, lineFlags);
+    if (fitsTheColumn && bi_pushNotesOfLine(pushed)) {
+        balancing_currColumn_->setColumnHeight(balancing_columnHeight_);
+        return true;
+    }
+    if (fitsTheColumn)
+        balancing_currColumn_->pullLastLine();
+    balancing_currColumn_->setColumnHeight(balancing_columnHeight_);
+    bi_nextColumn();
+    return false;
+}
+
+bool VXPlannedFlachta::bi_pushNotesOfLine(VXLineStrike* line)
+{
+    // The line holds references (the symbols it was set with), not notes.
+    pf::Array* references = line->lineNotes();
+    for (uint64_t r = 0; references && r < references->count(); ++r) {
+        auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(references->objectAtIndex(r)));
+        if (!note || !note->stream() || !notePlacedWithItsReference(note->stream()->notePosition()))
+            continue;
+        const pf::Array* chunks = note->grabLastNoteChunkCache();
+        uint64_t offset = 0;
+        for (uint64_t i = 0; chunks && i < chunks->count(); ++i) {
+            pf::Ref<pf::Object> chunk(chunks->objectAtIndex(i));
+            auto* lineChunk = dynamic_cast<VXLineChunk*>(chunk.get());
+            const uint64_t length = lineChunk ? lineChunk->logicalLength() : 0;
+            if (!balancing_currColumn_->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+                    std::move(chunk), note, i == 0, note->stream()->notePosition(), false, offset))
+                return false;
+            offset += length;
         }
+    }
     return true;
 }
 

@@ -94,7 +94,11 @@ public:
 
 private:
     void bi_nextColumn();
+    void bi_dropLeftoversOfNotesSetAgain();
     void bi_pushPlannedNoteFrames(const pf::Array* frames);
+    // The notes of the line's references that stand with it, into the
+    // current column; false when one does not fit there.
+    bool bi_pushNotesOfLine(VXLineStrike* line);
     bool bi_pushChunk(pf::Ref<pf::Object> chunk, VXNote* note, bool firstOfNote, int32_t position, bool firstEndnote,
                       uint64_t logicalOffset);
     void bi_compactAllColumns(double height);

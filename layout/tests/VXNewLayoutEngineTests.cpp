@@ -412,6 +412,98 @@ TEST_F(NewLayoutEngineTest, aFootnoteSplitsAsItsStreamAllows)
     }
 }
 
+// Balancing takes a section's lines out of its columns and sets them again;
+// the footnotes of those lines come along into the column their reference
+// lands in. The note of line 7 (one line, 24 + 17) weighs in the second
+// column, so ten lines balance as 6 + 4 (102 beside 68 + 41 points).
+TEST_F(NewLayoutEngineTest, footnotesOfABalancedSectionStandWithTheirReferences)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto note = noteOfLines(foot.get(), 1, 1);
+    auto text = makeText({{.lines = 10, .columns = 2, .notes = {{7, note.get()}}}});
+    auto pages = flow(text.get());
+    EXPECT_EQ(describe(planOf(pages.get())), "[6 4]");
+    const std::vector<VXPlannedColumn*> columns = columnsOf(pages.get(), 0);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_FALSE(columns[0]->hasNoteFrameOfNoteWithRuntimeID(1));
+    EXPECT_TRUE(columns[1]->hasNoteFrameOfNoteWithRuntimeID(1));
+    EXPECT_EQ(columns[1]->columnStatus().fNoteAdvance, 24 + 17);
+}
+
+// Balancing sets the lines of a section's last page again, and with them
+// every note: each note comes out whole (its lines counted over all its
+// frames, none twice), a footnote starts in its reference's column, and no
+// column is filled below its bottom. The cases are those where balancing
+// used to lose an end note, set the continuation of a split footnote twice,
+// or force a tall footnote into the last column beyond its height.
+TEST_F(NewLayoutEngineTest, balancingSetsEveryNoteOnceWholeAndWithItsReference)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, 2);
+    auto end = exactStream(QStringLiteral("End"), VXNotePositionEndOfDocument);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot, end}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(),
+        nullptr, nullptr);
+    struct NoteAt {
+        uint64_t line;
+        bool footnote;
+        uint64_t lines;
+    };
+    struct BalanceCase {
+        const char* name;
+        uint64_t lines;
+        std::vector<NoteAt> notes;
+    };
+    const std::vector<BalanceCase> cases = {
+        {"an end note after a balanced section", 10, {{3, false, 30}}},
+        {"a footnote split across the columns before balancing", 45, {{35, true, 12}}},
+        {"a footnote taller than the balanced height", 20, {{15, true, 14}}},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<pf::Ref<VXNoteLayoutImp>> notes;
+        Para para{.lines = c.lines, .columns = 2};
+        for (const NoteAt& n : c.notes) {
+            notes.push_back(noteOfLines(n.footnote ? foot.get() : end.get(), n.lines, notes.size() + 1));
+            para.notes.emplace_back(n.line, notes.back().get());
+        }
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText({para});
+        auto pages = flow(text.get());
+        expectWholeTextInOrder(pages.get(), text->length());
+        std::vector<uint64_t> noteLines(notes.size(), 0);
+        std::vector<int> firstColumn(notes.size(), -1);
+        std::vector<int> referenceColumn(notes.size(), -1);
+        int index = 0;
+        for (uint64_t p = 0; p < pages->count(); ++p)
+            for (VXPlannedColumn* column : columnsOf(pages.get(), p)) {
+                if (pf::Array* frames = column->plannedNoteFrames())
+                    for (const pf::Ref<pf::Object>& object : *frames) {
+                        auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
+                        const uint64_t id = frame->note()->runtimeID() - 1;
+                        noteLines[id] += frame->countLines();
+                        if (firstColumn[id] < 0)
+                            firstColumn[id] = index;
+                    }
+                if (pf::Array* lines = column->mainFrameLines())
+                    for (const pf::Ref<pf::Object>& line : *lines)
+                        if (pf::Array* references = static_cast<VXLineStrike*>(line.get())->lineNotes())
+                            for (const pf::Ref<pf::Object>& reference : *references)
+                                referenceColumn[VXNoteOfReference(reference.get())->runtimeID() - 1] = index;
+                ++index;
+            }
+        for (size_t n = 0; n < notes.size(); ++n) {
+            EXPECT_EQ(noteLines[n], c.notes[n].lines) << "note " << n + 1;
+            if (c.notes[n].footnote) {
+                EXPECT_EQ(firstColumn[n], referenceColumn[n]) << "note " << n + 1;
+            }
+        }
+    }
+}
+
 // Input no page can hold still flows to an end, with every character on a
 // page in order: a note longer than a page, margins larger than the page,
 // columns narrower than a glyph.

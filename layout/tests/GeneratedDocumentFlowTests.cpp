@@ -1,0 +1,264 @@
+// Generated documents flowed on the real engine (layout/testing/
+// GeneratedDocument.h): what must hold of any flow, and of any flow again
+// after an edit. Each seed makes the same document every time; a failure
+// names its seed, and TARSIN_FLOW_SEED=<n> runs that seed alone.
+
+#include "layout/testing/DocumentFlowTestSupport.h"
+#include "layout/testing/GeneratedDocument.h"
+
+#include "foundation/testing/LogCapture.h"
+#include "layout/notes/VXNoteReference.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kSeeds = 200;
+
+// The seeds from `first` on, every `step`th; TARSIN_FLOW_SEED names one
+// seed to run alone.
+std::vector<uint32_t> seedsToRun(uint32_t first = 0, uint32_t step = 1)
+{
+    if (const char* one = std::getenv("TARSIN_FLOW_SEED")) {
+        const auto seed = uint32_t(std::strtoul(one, nullptr, 10));
+        return seed % step == first ? std::vector<uint32_t>{seed} : std::vector<uint32_t>{};
+    }
+    std::vector<uint32_t> seeds;
+    for (uint32_t s = first; s < kSeeds; s += step)
+        seeds.push_back(s);
+    return seeds;
+}
+
+std::string traceOf(uint32_t seed)
+{
+    return "seed " + std::to_string(seed) + " (replay: TARSIN_FLOW_SEED=" + std::to_string(seed) + ")";
+}
+
+// Anything the engine logged about text or notes it had to leave out, or
+// about giving up for lack of progress.
+QStringList engineComplaints(const LogCapture& log)
+{
+    QStringList out;
+    for (const QString& line : log.lines())
+        if (line.contains(QLatin1String("VXNewLayoutEngine")))
+            out << line;
+    return out;
+}
+
+class GeneratedDocumentFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    static flowtest::FlowResult flowFromScratch(const gendoc::Document& d, const gendoc::Text& text)
+    {
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        return flow.flow();
+    }
+
+    structurestest::TextModelEditDelegate delegate_;
+};
+
+// Every character of the main text stands on exactly one page, in order,
+// each column's lines following each other without a gap; no column is
+// filled below its bottom.
+void expectWholeTextInOrderWithinColumns(const pf::Array* pages, uint64_t length)
+{
+    uint64_t offset = 0;
+    for (uint64_t p = 0; p < pages->count(); ++p) {
+        const VXPlannedPageImp* page = flowtest::pageAt(pages, p);
+        EXPECT_EQ(page->logicalOffset(), offset) << "page " << p;
+        for (const VXPlannedColumn* column : flowtest::columnsOf(page)) {
+            if (!column->mainFrameLines())
+                continue;
+            EXPECT_EQ(column->logicalOffset(), offset) << "page " << p;
+            for (const VXLineStrike* line : flowtest::mainLinesOf(column))
+                offset += line->logicalLength();
+            EXPECT_EQ(column->logicalOffset() + column->logicalLength(), offset) << "page " << p;
+            const VXColumnStatus status = column->columnStatus();
+            EXPECT_LE(status.fAdvance, status.fHeight + 0.01) << "page " << p << " column @" << column->logicalOffset();
+        }
+    }
+    EXPECT_EQ(offset, length);
+}
+
+// A note set at the foot of its reference's column or below its text
+// starts in that column; every referenced note is set somewhere.
+void expectNotesStartInTheirReferencesColumns(const pf::Array* pages)
+{
+    std::map<uint64_t, size_t> firstColumnOfNote;
+    std::map<uint64_t, std::pair<size_t, int32_t>> referenceColumn;   // note id: column, note place
+    size_t columnIndex = 0;
+    for (uint64_t p = 0; p < pages->count(); ++p)
+        for (const VXPlannedColumn* column : flowtest::columnsOf(flowtest::pageAt(pages, p))) {
+            for (const VXPlannedNoteFrame* frame : flowtest::noteFramesOf(column)) {
+                if (frame->note())
+                    firstColumnOfNote.emplace(frame->note()->runtimeID(), columnIndex);
+            }
+            for (const VXLineStrike* line : flowtest::mainLinesOf(column)) {
+                pf::Array* references = line->lineNotes();
+                for (uint64_t r = 0; references && r < references->count(); ++r)
+                    if (VXNote* note = VXNoteOfReference(references->objectAtIndex(r)))
+                        referenceColumn.emplace(note->runtimeID(), std::pair{columnIndex, note->stream()->notePosition()});
+            }
+            ++columnIndex;
+        }
+    for (const auto& [id, where] : referenceColumn) {
+        const auto first = firstColumnOfNote.find(id);
+        ASSERT_NE(first, firstColumnOfNote.end()) << "note " << id << " of place " << where.second << " is set nowhere";
+        if (where.second == gendoc::kFootOfColumn || where.second == gendoc::kBelowText) {
+            EXPECT_EQ(first->second, where.first) << "note " << id << " does not start in its reference's column";
+        }
+    }
+}
+
+// A page holds lines or notes, or it is a blank page put before a section
+// or page range that must start on an odd or even page, whose number it
+// then has.
+void expectNoEmptyPageButTheBlankOnesAskedFor(const pf::Array* pages, const gendoc::Text& text)
+{
+    for (uint64_t p = 0; p < pages->count(); ++p) {
+        const VXPlannedPageImp* page = flowtest::pageAt(pages, p);
+        if (page->isBlank()) {
+            ASSERT_LT(p + 1, pages->count()) << "a blank page ends the document";
+            const VXPlannedPageImp* next = flowtest::pageAt(pages, p + 1);
+            const auto sided = std::find_if(text.sidedStarts.begin(), text.sidedStarts.end(),
+                                            [&](const auto& s) { return s.first == next->logicalOffset(); });
+            ASSERT_NE(sided, text.sidedStarts.end()) << "blank page " << p << " comes before no sided start";
+            EXPECT_EQ(next->pageNumber() % 2, sided->second == 1 ? 1 : 0) << "page " << p + 1 << " is on the wrong side";
+            continue;
+        }
+        bool holdsSomething = false;
+        for (const VXPlannedColumn* column : flowtest::columnsOf(page))
+            holdsSomething |= !flowtest::mainLinesOf(column).empty() || !flowtest::noteFramesOf(column).empty();
+        EXPECT_TRUE(holdsSomething) << "page " << p << " is empty";
+    }
+}
+
+TEST_F(GeneratedDocumentFlowTest, everyFlowHoldsTheWholeTextInItsColumnsAndComesOutTheSameTwice)
+{
+    for (uint32_t seed : seedsToRun()) {
+        SCOPED_TRACE(traceOf(seed));
+        LogCapture log;
+        const gendoc::Document d = gendoc::generate(seed);
+        const gendoc::Text text = gendoc::makeText(d);
+        const flowtest::FlowResult first = flowFromScratch(d, text);
+        ASSERT_GT(first.pages->count(), 0u);
+        expectWholeTextInOrderWithinColumns(first.pages.get(), text.text->length());
+        expectNotesStartInTheirReferencesColumns(first.pages.get());
+        expectNoEmptyPageButTheBlankOnesAskedFor(first.pages.get(), text);
+        EXPECT_EQ(engineComplaints(log).join(QLatin1Char('\n')).toStdString(), "");
+
+        const flowtest::FlowResult second = flowFromScratch(d, text);
+        ASSERT_EQ(flowtest::describePages(second.pages.get()).toStdString(),
+                  flowtest::describePages(first.pages.get()).toStdString());
+        if (HasFailure())
+            break;   // one seed's failures are enough to read
+    }
+}
+
+// ---------------------------------------------------------------- edits
+
+// Four edits a seed keep the test within a minute under the sanitizers;
+// TARSIN_FLOW_EDITS=<n> asks for more.
+int editsPerSeed()
+{
+    const char* asked = std::getenv("TARSIN_FLOW_EDITS");
+    return asked ? std::atoi(asked) : 4;
+}
+
+// One random edit of one paragraph: a word typed or deleted, the
+// paragraph's size, direction or keep rule changed, or a note added.
+size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
+{
+    std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
+    const size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
+    gendoc::Paragraph& p = *paragraphs[index];
+    switch (random.pick(0, 5)) {
+    case 0:
+    case 1:
+        p.words.insert(random.pick(0, int(p.words.size())), random.words(1, random.pick(0, 2)).first());
+        break;
+    case 2:
+        if (p.words.size() > 1) {
+            const int at = random.pick(0, int(p.words.size()) - 1);
+            p.words.removeAt(at);
+            for (gendoc::Note& n : p.notes)
+                n.afterWord = std::min(n.afterWord, size_t(p.words.size()) - 1);
+        }
+        break;
+    case 3:
+        p.fontSize = p.fontSize == 12 ? 14 : 12;
+        break;
+    case 4:
+        if (random.chance(0.5))
+            p.rtl = !p.rtl;
+        else
+            p.keepNext = p.keepNext ? 0 : 1;
+        break;
+    case 5:
+        p.notes.push_back({random.note(d, random.notePlace()), size_t(random.pick(0, int(p.words.size()) - 1))});
+        break;
+    }
+    return index;
+}
+
+// The seeds in four parts, which run side by side.
+constexpr uint32_t kEditParts = 4;
+class GeneratedDocumentEditTest : public GeneratedDocumentFlowTest, public ::testing::WithParamInterface<uint32_t> {};
+
+// After each edit the pages flowed through the line cache, with the damage
+// of the edited paragraph, equal those of a flow from scratch of the edited
+// text; lines away from the edits are taken from the previous flow.
+TEST_P(GeneratedDocumentEditTest, aFlowAfterEachEditEqualsAFlowFromScratchAndReusesLines)
+{
+    uint64_t reused = 0;
+    const std::vector<uint32_t> seeds = seedsToRun(GetParam(), kEditParts);
+    for (uint32_t seed : seeds) {
+        SCOPED_TRACE(traceOf(seed));
+        LogCapture log;
+        gendoc::Document d = gendoc::generate(seed);
+        gendoc::Generator random(seed + 7777);
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        flow.flow();
+        uint64_t reusedInSeed = 0;   // a seed of few paragraphs, all with notes, reuses none
+        for (int edit = 0, edits = editsPerSeed(); edit < edits; ++edit) {
+            SCOPED_TRACE("edit " + std::to_string(edit));
+            const size_t index = editParagraph(d, random);
+            gendoc::Text edited = gendoc::makeText(d);
+            const uint64_t start = text.paragraphStarts[index];
+            const uint64_t oldEnd = text.paragraphStarts[index + 1];
+            const int64_t delta = int64_t(edited.text->length()) - int64_t(text.text->length());
+            const VXTextModelDemage damage = VXTextModelDemageMake(start, oldEnd, delta, false);
+            text = std::move(edited);
+            flow.setText(text.text.get(), d.noteStreams);
+            const flowtest::FlowResult again = flow.flow(&damage);
+            reusedInSeed += again.reusedLines;
+
+            const flowtest::FlowResult fresh = flowFromScratch(d, text);
+            ASSERT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+                      flowtest::describePages(fresh.pages.get()).toStdString());
+        }
+        EXPECT_EQ(engineComplaints(log).join(QLatin1Char('\n')).toStdString(), "");
+        reused += reusedInSeed;
+        if (HasFailure())
+            break;
+    }
+    if (!seeds.empty() && !HasFailure()) {
+        EXPECT_GT(reused, 0u) << "no line was taken from an earlier flow";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedParts, GeneratedDocumentEditTest, ::testing::Range(0u, kEditParts));
+
+} // namespace
