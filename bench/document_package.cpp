@@ -258,6 +258,7 @@ PlainPackageFixture& plainPackageFixture()
 }
 
 double packageOpenSeconds = 0;
+double packageCloseSeconds = 0;   // freeing the opened document
 double packageFloorSeconds = 0;
 double packageSaveSeconds[2] = {0, 0};   // folder, zipped
 double packageOpenPeakMiB = 0;
@@ -304,15 +305,24 @@ void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
     const long startKB = benchStartPeakMeasurement();
+    // Opening is timed alone: freeing the document opened before is closing
+    // it, timed on its own.
     QElapsedTimer timer;
-    timer.start();
+    qint64 openingNs = 0;
+    qint64 closingNs = 0;
     for (auto _ : state) {
+        timer.start();
         pf::Ref<pf::Object> opened = openBenchPackage(fixture.path);
+        openingNs += timer.nsecsElapsed();
         if (!opened)
             state.SkipWithError("opening failed");
         benchmark::DoNotOptimize(opened.get());
+        timer.start();
+        opened = nullptr;
+        closingNs += timer.nsecsElapsed();
     }
-    packageOpenSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    packageOpenSeconds = double(openingNs) / 1e9 / double(state.iterations());
+    packageCloseSeconds = double(closingNs) / 1e9 / double(state.iterations());
     packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
     reportPeak(state, startKB);
     // The heap in use, not the resident size, which keeps pages that the
@@ -402,16 +412,16 @@ int main(int argc, char** argv)
     const double floor = packageFloorSeconds;
     const double xmlMiB = double(packageBenchFixture().mainXML.size()) / (1024 * 1024);
     if (floor > 0 && packageOpenSeconds > 0)
-        std::printf("\nopen %.3f s, libxml2 SAX floor %.3f s: open / floor = %.1f\n", packageOpenSeconds, floor,
-                    packageOpenSeconds / floor);
+        std::printf("\nopen %.3f s (closing %.3f s more), libxml2 SAX floor %.3f s: open / floor = %.1f (goal 3)\n",
+                    packageOpenSeconds, packageCloseSeconds, floor, packageOpenSeconds / floor);
     if (floor > 0 && packageSaveSeconds[0] > 0 && packageSaveSeconds[1] > 0)
-        std::printf("save folder %.3f s, zipped %.3f s: save / floor = %.1f, %.1f\n", packageSaveSeconds[0],
+        std::printf("save folder %.3f s, zipped %.3f s: save / floor = %.1f, %.1f (goal 3)\n", packageSaveSeconds[0],
                     packageSaveSeconds[1], packageSaveSeconds[0] / floor, packageSaveSeconds[1] / floor);
     if (packageOpenPeakMiB > 0)
-        std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB), document kept %.0f MiB\n", packageOpenPeakMiB,
+        std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3), document kept %.0f MiB (goal 100)\n", packageOpenPeakMiB,
                     packageOpenPeakMiB / xmlMiB, xmlMiB, packageKeptMiB);
     if (plainOpenPeakMiB > 0)
-        std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB)\n", plainOpenPeakMiB,
+        std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
     return 0;
 }
