@@ -20,11 +20,16 @@ public:
     static pf::Ref<pf::Object> unarchivedRootObjectWithFileWrapperRootBuilderEnvironment(
         const pf::FileWrapper* fileWrapper, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, VXStyleEnvironment* environment);
 
+    // The style-only resolutions the archive's tables share.
+    VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
+
 protected:
     void registerBuildersAndFolders() override;
     uint64_t writerVersion() const override { return VXTarsinXMLWriterVersion; }
 
 private:
+    VXTableStyleResolutions tableResolutions_;
+
     template <class Collection> void registerCollection()
     {
         registerPooledBuilderForTag(Collection::pooledObjectXMLBuilder(), Collection::pooledObjectTag());

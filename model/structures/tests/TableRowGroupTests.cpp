@@ -257,8 +257,9 @@ TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)
         alone->unrenderCellAtIndex(i);
         EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(alone->cellAtIndex(i), false))
             << i << ": " << together->cellAtIndex(i)->description().toStdString();
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(i), false)) << i;
+        }
     }
 }
 
