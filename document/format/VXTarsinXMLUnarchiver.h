@@ -5,6 +5,7 @@
 // files, the small archives through which styles re-bind) is read with it.
 
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLAttributeMemo.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
 
 class VXChangeAuthorList;
@@ -22,6 +23,9 @@ public:
 
     // The style-only resolutions the archive's tables share.
     VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
+    // What the attributes of the archive's last paragraph and span made.
+    VXTarsinXMLAttributeMemo& paragraphAttributeMemo() { return paragraphAttributeMemo_; }
+    VXTarsinXMLAttributeMemo& spanAttributeMemo() { return spanAttributeMemo_; }
 
 protected:
     void registerBuildersAndFolders() override;
@@ -29,6 +33,8 @@ protected:
 
 private:
     VXTableStyleResolutions tableResolutions_;
+    VXTarsinXMLAttributeMemo paragraphAttributeMemo_;
+    VXTarsinXMLAttributeMemo spanAttributeMemo_;
 
     template <class Collection> void registerCollection()
     {
