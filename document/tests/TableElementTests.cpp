@@ -349,6 +349,7 @@ TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsS
     }
     auto read = tableUnarchivedXML(tableArchiveXML(root.get()), builders);
     ASSERT_TRUE(read);
+    std::vector<VXTableRowGroupArray> readTables;
     for (size_t t = 0; t < tables.size(); ++t) {
         VXTableRowGroupArray groups;
         if (auto* array = pf::as<pf::Array>(read->objectForKey(QStringLiteral("t%1").arg(t))))
@@ -356,5 +357,28 @@ TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsS
                 groups.emplace_back(pf::as<VXNewTableRowGroup>(member));
         SCOPED_TRACE(t);
         expectTablesDeeplyEqual(groups, tables[t]);
+        readTables.push_back(groups);
     }
+    // Equal run sets of the cells read are one set, also across the tables
+    // that share resolutions.
+    std::vector<pf::Dictionary*> sets;
+    for (size_t t : {0, 2})
+        for (const auto& group : readTables[t])
+            for (uint64_t c = 0; c < group->cellCount(); ++c) {
+                const pf::AttributedString* text = group->cellAtIndex(c)->contents();
+                for (uint64_t at = 0; at < text->length();) {
+                    pf::Range run;
+                    pf::Dictionary* set = text->attributesAtIndex(at, &run);
+                    if (set && !set->isEmpty())
+                        sets.push_back(set);
+                    at = pf::maxRange(run);
+                }
+            }
+    ASSERT_GT(sets.size(), 0u);
+    for (pf::Dictionary* set : sets)
+        for (pf::Dictionary* other : sets) {
+            if (set == other)
+                continue;
+            EXPECT_FALSE(set->isEqual(other)) << "equal run sets left apart:\n" << set->description().toStdString();
+        }
 }

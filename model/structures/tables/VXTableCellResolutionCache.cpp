@@ -40,7 +40,7 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
-    entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes);
+    entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
     return entries.emplace(key, std::move(entry)).first->second;
 }
 
