@@ -3,8 +3,10 @@
 // of some 1,000 pages), with 10,000 notes, 500 tables of 20 × 10 cells, 2,000
 // headings carrying autotitles and 1,000 index marks. Beside it, libxml2's
 // SAX parser reads the same main.xml doing nothing with it: the floor that
-// no reader of that file can go below. The program prints the time of
-// opening over that floor, and the peak memory of each step; a second
+// no reader of that file can go below. Each opening and saving follows a
+// pass of the floor and both are timed in processor time, so that a loaded
+// machine weighs on them alike; the program prints the median of those
+// ratios, and the peak memory of each step; a second
 // package whose main text is plain paragraphs only shows the peak of
 // opening where the characters are most of the document.
 
@@ -50,12 +52,14 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -257,12 +261,83 @@ PlainPackageFixture& plainPackageFixture()
     return fixture;
 }
 
-double packageOpenSeconds = 0;
-double packageFloorSeconds = 0;
-double packageSaveSeconds[2] = {0, 0};   // folder, zipped
+double packageCloseSeconds = 0;   // freeing the opened document
 double packageOpenPeakMiB = 0;
 double packageKeptMiB = 0;
 double plainOpenPeakMiB = 0;
+
+// The processor time of this process: on a loaded machine the time spent
+// waiting for a processor would swamp the figures, and it does not fall on
+// ours and the floor alike.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<double> joined(std::vector<double> a, const std::vector<double>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// One pass of libxml2's SAX parser over main.xml, its limits for large input
+// lifted, doing nothing per event: processor seconds, or -1 when it refused
+// the file.
+double libxml2FloorPass(const QByteArray& xml)
+{
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    const double start = processCpuSeconds();
+    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(xml.constData(), int(xml.size()));
+    if (!context)
+        return -1;
+    xmlSAXHandlerPtr own = context->sax;
+    context->sax = &sax;
+    context->userData = nullptr;
+    xmlCtxtUseOptions(context, XML_PARSE_HUGE);
+    xmlParseDocument(context);
+    const bool wellFormed = context->wellFormed;
+    context->sax = own;
+    xmlFreeParserCtxt(context);
+    return wellFormed ? processCpuSeconds() - start : -1;
+}
+
+// A step timed against the floor: each run of it follows a floor pass, so
+// that both meet the machine as it is then; the ratio is the median of the
+// pairs' ratios.
+struct FloorPairs {
+    std::vector<double> ours;
+    std::vector<double> floors;
+    std::vector<double> ratios;
+
+    bool addFloorPass(const QByteArray& xml)
+    {
+        const double floor = libxml2FloorPass(xml);
+        if (floor <= 0)
+            return false;
+        floors.push_back(floor);
+        return true;
+    }
+    void addOurs(double seconds)
+    {
+        ours.push_back(seconds);
+        ratios.push_back(seconds / floors.back());
+    }
+};
+
+FloorPairs openPairs;
+FloorPairs savePairs[2];   // folder, zipped
 
 void reportPeak(benchmark::State& state, long startKB)
 {
@@ -273,13 +348,19 @@ void BM_SavePackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
     const QString target = fixture.directory.filePath(QStringLiteral("saved.tarsin"));
+    const bool zipped = state.range(0) != 0;
+    FloorPairs& pairs = savePairs[zipped];
     const long startKB = benchStartPeakMeasurement();
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        if (!VXWriteDocumentPackageToPath(fixture.document.get(), target, state.range(0) != 0, nullptr))
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!pairs.addFloorPass(fixture.mainXML))
+            state.SkipWithError("libxml2 refused main.xml");
+        state.ResumeTiming();
+        const double start = processCpuSeconds();
+        if (!VXWriteDocumentPackageToPath(fixture.document.get(), target, zipped, nullptr))
             state.SkipWithError("saving failed");
-    packageSaveSeconds[state.range(0) != 0] = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+        pairs.addOurs(processCpuSeconds() - start);
+    }
     reportPeak(state, startKB);
     state.counters["chars"] = double(fixture.characters);
     state.counters["main_xml_MB"] = double(fixture.mainXML.size()) / 1e6;
@@ -304,17 +385,30 @@ void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
     const long startKB = benchStartPeakMeasurement();
-    QElapsedTimer timer;
-    timer.start();
+    // Opening is timed alone: freeing the document opened before is closing
+    // it, timed on its own.
+    std::vector<double> closing;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (!openPairs.addFloorPass(fixture.mainXML))
+            state.SkipWithError("libxml2 refused main.xml");
+        state.ResumeTiming();
+        const double start = processCpuSeconds();
         pf::Ref<pf::Object> opened = openBenchPackage(fixture.path);
+        openPairs.addOurs(processCpuSeconds() - start);
+        // The first opening's peak: later ones open into the heap the
+        // documents before them left behind.
+        if (openPairs.ours.size() == 1)
+            packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
         if (!opened)
             state.SkipWithError("opening failed");
         benchmark::DoNotOptimize(opened.get());
+        const double closeStart = processCpuSeconds();
+        opened = nullptr;
+        closing.push_back(processCpuSeconds() - closeStart);
     }
-    packageOpenSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
-    packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
-    reportPeak(state, startKB);
+    packageCloseSeconds = median(closing);
+    state.counters["peak_MB"] = packageOpenPeakMiB;
     // The heap in use, not the resident size, which keeps pages that the
     // reading's freed memory left partly used.
     auto heapInUse = [] {
@@ -343,34 +437,6 @@ void BM_OpenPlainPackage(benchmark::State& state)
     state.counters["main_xml_MB"] = fixture.mainXMLMiB * 1.048576;
 }
 
-// libxml2 with its limits for large input lifted, doing nothing per event.
-void BM_Libxml2SAXFloor(benchmark::State& state)
-{
-    PackageBenchFixture& fixture = packageBenchFixture();
-    xmlSAXHandler sax{};
-    xmlSAXVersion(&sax, 2);
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(fixture.mainXML.constData(), int(fixture.mainXML.size()));
-        if (!context) {
-            state.SkipWithError("libxml2 context");
-            break;
-        }
-        xmlSAXHandlerPtr own = context->sax;
-        context->sax = &sax;
-        context->userData = nullptr;
-        xmlCtxtUseOptions(context, XML_PARSE_HUGE);
-        xmlParseDocument(context);
-        const bool wellFormed = context->wellFormed;
-        context->sax = own;
-        xmlFreeParserCtxt(context);
-        if (!wellFormed)
-            state.SkipWithError("libxml2 refused main.xml");
-    }
-    packageFloorSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
-}
-
 } // namespace
 
 // First, in a fresh process: after the large document had been opened and
@@ -379,9 +445,8 @@ void BM_Libxml2SAXFloor(benchmark::State& state)
 // where growing the character buffer copies it (with every block from the
 // heap it peaks some 40 MiB higher even in a fresh process).
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Libxml2SAXFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -399,19 +464,22 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double floor = packageFloorSeconds;
+    // Processor seconds, medians of the runs; each ratio is the median of
+    // the runs' own ratios to the floor pass just before them.
     const double xmlMiB = double(packageBenchFixture().mainXML.size()) / (1024 * 1024);
-    if (floor > 0 && packageOpenSeconds > 0)
-        std::printf("\nopen %.3f s, libxml2 SAX floor %.3f s: open / floor = %.1f\n", packageOpenSeconds, floor,
-                    packageOpenSeconds / floor);
-    if (floor > 0 && packageSaveSeconds[0] > 0 && packageSaveSeconds[1] > 0)
-        std::printf("save folder %.3f s, zipped %.3f s: save / floor = %.1f, %.1f\n", packageSaveSeconds[0],
-                    packageSaveSeconds[1], packageSaveSeconds[0] / floor, packageSaveSeconds[1] / floor);
+    if (!openPairs.ratios.empty())
+        std::printf("\nopen %.3f s (closing %.3f s more), libxml2 SAX floor %.3f s: open / floor = %.1f (goal 3)\n",
+                    median(openPairs.ours), packageCloseSeconds, median(openPairs.floors), median(openPairs.ratios));
+    if (!savePairs[0].ratios.empty() && !savePairs[1].ratios.empty())
+        std::printf("save folder %.3f s, zipped %.3f s, floor %.3f s: save / floor = %.1f, %.1f (goal 3)\n",
+                    median(savePairs[0].ours), median(savePairs[1].ours),
+                    median(joined(savePairs[0].floors, savePairs[1].floors)), median(savePairs[0].ratios),
+                    median(savePairs[1].ratios));
     if (packageOpenPeakMiB > 0)
-        std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB), document kept %.0f MiB\n", packageOpenPeakMiB,
+        std::printf("opening: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3), document kept %.0f MiB (goal 100)\n", packageOpenPeakMiB,
                     packageOpenPeakMiB / xmlMiB, xmlMiB, packageKeptMiB);
     if (plainOpenPeakMiB > 0)
-        std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB)\n", plainOpenPeakMiB,
+        std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/locations/VXTextLocationAccess.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint64_t kSentinelAspectCount = 16;
@@ -234,23 +236,48 @@ void extractAspectSelectionsIntoRangesArrayDocumentPart(pf::MutableAttributedStr
 pf::Ref<pf::MutableArray> extractAspectSelections(pf::MutableAttributedString* mainText)
 {
     auto ranges = pf::MutableArray::create();
-    extractAspectSelectionsIntoRangesArrayDocumentPart(mainText, ranges.get(), VXDocumentPart::mainColumnPart().get());
     if (!mainText)
         return ranges;
-    // The notes, wherever they stand (table cells included), in text order.
-    static const VXCharacterSet notes{VXNoteCharacter};
+    // One walk over the main text and its cells takes out its marks and
+    // notes where the notes stand, so that the cells of a book's tables are
+    // searched once. A note's place is final when it is met: the marks
+    // before it are out, and those after it move nothing in front of them.
+    // The notes' own marks are taken out after the main text's, in text
+    // order, as panes are numbered.
+    static const VXCharacterSet marksAndNotes = [] {
+        VXCharacterSet set = sentinelCharacterSet();
+        set.add(VXNoteCharacter);
+        return set;
+    }();
+    struct NoteMet {
+        pf::Ref<pf::Object> note;
+        VXTextLocation location;
+    };
+    std::vector<NoteMet> notes;
+    pf::Ref<VXDocumentPart> mainColumn = VXDocumentPart::mainColumnPart();
     VXTextLocation location = VXTextLocationMakePlain(0);
-    for (;;) {
-        location = searchForNextCharacterFromSetStartingAt(mainText, notes, location);
-        if (VXTextLocationNotFound(location))
+    while (VXTextLocationInRootRange(pf::makeRange(0, mainText->length()), location)) {
+        const VXTextLocation found = searchForNextCharacterFromSetStartingAt(mainText, marksAndNotes, location);
+        if (VXTextLocationNotFound(found))
             break;
-        pf::Dictionary* attributes = attributesAtTextLocation(mainText, location);
-        auto* note = attributes ? pf::as<VXNoteInterface>(attributes->objectForKey(kInlineNoteKey)) : nullptr;
-        if (note) {
-            auto part = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), location));
-            extractAspectSelectionsIntoRangesArrayDocumentPart(note->skankyGetMutableAttributedString(), ranges.get(), part.get());
+        const char16_t character = characterAtTextLocation(mainText, found);
+        if (character == VXNoteCharacter) {
+            pf::Dictionary* attributes = attributesAtTextLocation(mainText, found);
+            pf::Object* note = attributes ? attributes->objectForKey(kInlineNoteKey) : nullptr;
+            if (pf::as<VXNoteInterface>(note))
+                notes.push_back({pf::Ref<pf::Object>(note), found});
+            location = VXTextLocationStepOneCharacter(found);
+            continue;
         }
-        location = VXTextLocationStepOneCharacter(location);
+        removeSentinelAtTextLocation(mainText, found);
+        addSentinelAtDocumentTextLocationToRangesArray(
+            character, VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(mainColumn, found).get(), ranges.get());
+        location = found;
+    }
+    for (const NoteMet& met : notes) {
+        auto* note = pf::as<VXNoteInterface>(met.note.get());
+        auto part = VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), met.location));
+        extractAspectSelectionsIntoRangesArrayDocumentPart(note->skankyGetMutableAttributedString(), ranges.get(), part.get());
     }
     return ranges;
 }

@@ -11,6 +11,7 @@
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLArchiver.h"
+#include "model/structures/tables/VXTableStyleResolutions.h"
 
 #include <unordered_set>
 
@@ -34,9 +35,12 @@ public:
     // Tables carry a number unique within one archive: true when the number
     // was still free here (and is now taken).
     bool claimTableIdentification(uint64_t identification) { return writtenTableIdentifications_.insert(identification).second; }
+    // The style-only resolutions the archive's tables share.
+    VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
 
 private:
     std::unordered_set<uint64_t> writtenTableIdentifications_;
+    VXTableStyleResolutions tableResolutions_;
 };
 
 // The pooled types of the format, in registration order.

@@ -29,6 +29,7 @@
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "document/format/VXTarsinXMLCustomInlineBuilder.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXTextBox.h"
@@ -437,6 +438,15 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 {
     paragraphStart_ = string_->length();
     paragraphTerminator_ = u'\r';
+    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    VXTarsinXMLAttributeMemo* memo = reader ? &reader->paragraphAttributeMemo() : nullptr;
+    const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
+    if (const pf::Dictionary* known = memo ? memo->answer(attributes, circumstances) : nullptr) {
+        paragraphAttributes_ = known->mutableCopy();
+        state_ = InParagraph;
+        enclosingLevelsChanged();
+        return true;
+    }
     paragraphAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXParagraphStyle>(parser, attributes, readsStyles(), paragraphAttributes_.get(),
                                         xml_paragraph_style))
@@ -466,6 +476,8 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
                 paragraphAttributes_->setObjectForKey(VXFloat::floatWithNumber(attribute(attributes, name).toDouble()), key);
         }
     }
+    if (memo)
+        memo->remember(attributes, circumstances, pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
     state_ = InParagraph;
     enclosingLevelsChanged();
     return true;
@@ -473,6 +485,16 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 
 bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* attributes)
 {
+    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    VXTarsinXMLAttributeMemo* memo = reader ? &reader->spanAttributeMemo() : nullptr;
+    if (const pf::Dictionary* known = memo ? memo->answer(attributes, flags_) : nullptr) {
+        spanAttributes_ = known->mutableCopy();
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+            if (auto* record = pf::as<VXCharacterInsertionDeletion>(known->objectForKey(key)); record && record->isHidden())
+                hasHiddenInsertionsDeletions_ = true;
+        state_ = InSpan;
+        return true;
+    }
     spanAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXCharacterStyle>(parser, attributes, readsStyles(), spanAttributes_.get(), kCharacterStyleKey))
         return false;
@@ -501,6 +523,8 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     }
     if (!mergeOverrides(parser, attributes, spanAttributes_.get()))
         return false;
+    if (memo)
+        memo->remember(attributes, flags_, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
     state_ = InSpan;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
@@ -171,13 +172,15 @@ VXTarsinXMLTableBuilder::VXTarsinXMLTableBuilder() : VXXMLDictionaryBuilder(tabl
 pf::Ref<pf::Object> VXTarsinXMLTableBuilder::makeObject(pf::Object* context)
 {
     auto table = pf::dynamicCast<pf::Dictionary>(VXXMLDictionaryBuilder::makeObject(context));
+    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(context);
     auto groups = pf::MutableArray::create();
-    for (const auto& group : rowGroupsWithTableDictionary(table.get()))
+    for (const auto& group : rowGroupsWithTableDictionary(table.get(), reader ? &reader->tableResolutions() : nullptr))
         groups->addObject(group);
     return groups;
 }
 
-VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const pf::Dictionary* stored)
+VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const pf::Dictionary* stored,
+                                                                          VXTableStyleResolutions* shared)
 {
     VXTableRowGroupArray rowGroups;
     pf::Ref<pf::Dictionary> table = stored ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(stored))
@@ -241,7 +244,7 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
     // Nothing changes the definition or its style while the table is read,
     // so cells that stand alike share one resolution of the style.
-    VXTableCellResolutionCache resolutions(definition.get());
+    VXTableCellResolutionCache resolutions(definition.get(), shared);
     for (const auto& group : rowGroups)
         group->unrenderCells(&resolutions);
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
@@ -280,7 +283,8 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     encoder->startChildWithTag(kTableRows);
     // Nothing changes the definition or its style while the table is
     // written, so cells that stand alike share one resolution of the style.
-    VXTableCellResolutionCache resolutions(definition);
+    auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
+    VXTableCellResolutionCache resolutions(definition, archiver ? &archiver->tableResolutions() : nullptr);
     VXCellAttributeSetPool attributeSets;
     const QString cellTag = QStringLiteral("cell");
     for (const auto& group : rowGroups) {

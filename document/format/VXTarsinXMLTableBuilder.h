@@ -19,6 +19,8 @@
 // reader add columns without end.
 inline constexpr int64_t VXTableReaderColumnLimit = 1024;
 
+class VXTableStyleResolutions;
+
 class VXTarsinXMLTableBuilder : public VXXMLDictionaryBuilder {
 public:
     VXTarsinXMLTableBuilder();
@@ -28,8 +30,10 @@ public:
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXTarsinXMLTableBuilder"; }
 
-    // What makeObject does with the dictionary the element's children give.
-    static VXTableRowGroupArray rowGroupsWithTableDictionary(const pf::Dictionary* table);
+    // What makeObject does with the dictionary the element's children give;
+    // `shared`, when given, holds the resolutions of the archive's tables.
+    static VXTableRowGroupArray rowGroupsWithTableDictionary(const pf::Dictionary* table,
+                                                             VXTableStyleResolutions* shared = nullptr);
 };
 
 // The children of a "table" element for the row groups of one table: the

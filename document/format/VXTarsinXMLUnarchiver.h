@@ -5,6 +5,7 @@
 // files, the small archives through which styles re-bind) is read with it.
 
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLAttributeMemo.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
 
 class VXChangeAuthorList;
@@ -20,11 +21,21 @@ public:
     static pf::Ref<pf::Object> unarchivedRootObjectWithFileWrapperRootBuilderEnvironment(
         const pf::FileWrapper* fileWrapper, const pf::Ref<VXXMLObjectBuilding>& rootBuilder, VXStyleEnvironment* environment);
 
+    // The style-only resolutions the archive's tables share.
+    VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
+    // What the attributes of the archive's last paragraph and span made.
+    VXTarsinXMLAttributeMemo& paragraphAttributeMemo() { return paragraphAttributeMemo_; }
+    VXTarsinXMLAttributeMemo& spanAttributeMemo() { return spanAttributeMemo_; }
+
 protected:
     void registerBuildersAndFolders() override;
     uint64_t writerVersion() const override { return VXTarsinXMLWriterVersion; }
 
 private:
+    VXTableStyleResolutions tableResolutions_;
+    VXTarsinXMLAttributeMemo paragraphAttributeMemo_;
+    VXTarsinXMLAttributeMemo spanAttributeMemo_;
+
     template <class Collection> void registerCollection()
     {
         registerPooledBuilderForTag(Collection::pooledObjectXMLBuilder(), Collection::pooledObjectTag());

@@ -203,6 +203,72 @@ TEST(SelectionSentinels, SelectionsInNotesAndTableCells)
     EXPECT_EQ(table->cellText(1), QStringLiteral("cell two") + QChar(0x0003));
 }
 
+TEST(SelectionSentinels, NotesBehindMarksAreNamedByTheirPlaceWithoutTheMarks)
+{
+    // Marks stand in the main text and in a cell in front of two notes, one
+    // in the main text and one in that cell: each note's selection names the
+    // note by where it stands once the marks are out.
+    SentinelTestNoteFinder finder;
+    auto mainNoteText = sentinelPlainText(QStringLiteral("main note"));
+    auto cellNoteText = sentinelPlainText(QStringLiteral("cell note"));
+    finder.notes.push_back(pf::make<SentinelTestNote>(41, mainNoteText));
+    finder.notes.push_back(pf::make<SentinelTestNote>(42, cellNoteText));
+    auto noteCharacter = [&](size_t which) {
+        return pf::AttributedString::create(QString(QChar(VXNoteCharacter)),
+                                            texttest::attrs({{kInlineNoteKey, finder.notes[which]}}).get());
+    };
+    auto table = pf::make<TestRowGroup>(pf::str("table"), std::vector<QString>{QStringLiteral("one"), QStringLiteral("two")});
+    table->cellAtIndex(1)->contents()->insertAttributedStringAtIndex(noteCharacter(1).get(), 2);
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("ab"), nullptr).get());
+    text->appendAttributedString(
+        pf::AttributedString::create(QString(QChar(VXTableRowGroupCharacter)), texttest::attrs({{kInlineTableRowGroupKey, table}}).get())
+            .get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("cd"), nullptr).get());
+    text->appendAttributedString(noteCharacter(0).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("e") + QChar(0x0003), nullptr).get());
+    auto original = pf::dynamicCast<pf::AttributedString>(text->copy());
+
+    const VXTextLocation mainNoteAt = VXTextLocationMakePlain(5);
+    const VXTextLocation cellNoteAt = VXTextLocationMakeTableCell(2, 1, 2);
+    auto inNote = [](uint64_t runtimeID, VXTextLocation at, VXTextLocationRange range) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(runtimeID, at)), range);
+    };
+    const pf::Ref<VXDocumentTextRange> selections[] = {
+        VXDocumentTextRange::plainLocation(1),
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(2, 1, 0), 2)),
+        inNote(41, mainNoteAt, VXTextLocationRangeMake(VXTextLocationMakePlain(0), 4)),
+        inNote(42, cellNoteAt, VXTextLocationRangeMake(VXTextLocationMakePlain(5), 0)),
+    };
+    auto given = pf::MutableArray::create();
+    for (const auto& selection : selections)
+        given->addObject(selection);
+    insertSelectionSentinelsForRanges(text.get(), given.get());
+    ASSERT_EQ(sentinelTextWithMarksShown(table->cellAtIndex(1)->contents()), QStringLiteral("[f301]tw[f311]") + QChar(VXNoteCharacter) + QStringLiteral("o") + QChar(0x0003));
+    ASSERT_EQ(text->characterAtIndex(1).unicode(), 0xF320);
+
+    auto extracted = extractAspectSelections(text.get());
+    EXPECT_TRUE(text->isEqual(original.get())) << sentinelTextWithMarksShown(text.get()).toStdString();
+    EXPECT_EQ(sentinelTextWithMarksShown(table->cellAtIndex(1)->contents()), QStringLiteral("tw") + QChar(VXNoteCharacter) + QStringLiteral("o") + QChar(0x0003));
+    EXPECT_EQ(mainNoteText->string(), QStringLiteral("main note") + QChar(0x0003));
+    EXPECT_EQ(cellNoteText->string(), QStringLiteral("cell note") + QChar(0x0003));
+    ASSERT_EQ(extracted->count(), std::size(selections));
+    EXPECT_TRUE(extracted->objectAtIndex(0)->isEqual(selections[0].get()));
+    EXPECT_TRUE(extracted->objectAtIndex(1)->isEqual(selections[1].get())) << extracted->objectAtIndex(1)->description().toStdString();
+    const std::pair<uint64_t, VXTextLocation> notes[] = {{41, mainNoteAt}, {42, cellNoteAt}};
+    for (size_t i = 0; i < std::size(notes); ++i) {
+        auto* fromNote = pf::as<VXDocumentTextRange>(extracted->objectAtIndex(2 + i));
+        ASSERT_TRUE(fromNote);
+        ASSERT_EQ(fromNote->documentPart()->type(), kDP_Note) << i;
+        EXPECT_EQ(fromNote->documentPart()->notePointer().runtimeID, notes[i].first);
+        EXPECT_TRUE(VXTextLocationsEqual(fromNote->documentPart()->notePointer().cache_noteTextLocation, notes[i].second))
+            << i << ": " << VXTextLocationDescription(fromNote->documentPart()->notePointer().cache_noteTextLocation).toStdString();
+        EXPECT_TRUE(VXTextLocationRangesEqual(fromNote->range(), selections[2 + i]->range())) << i;
+    }
+}
+
 TEST(SelectionSentinels, DamagedMarksGiveWhatCanBeRead)
 {
     LogCapture log;

@@ -9,6 +9,7 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"
+#include "model/structures/tables/VXTableStyleResolutions.h"
 
 using namespace tabletest;
 
@@ -293,4 +294,91 @@ TEST_F(TableElementTest, SharedResolutionsRenderAndUnrenderAsEachCellResolvedAlo
                 << "cell " << c << " of row " << i;
     }
     expectTablesDeeplyEqual(readTableElement(tableElementXML(table)), table);
+}
+
+TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsStyleThemselves)
+{
+    // Alternate rows of the style's colour; one definition takes a colour
+    // of its own, another a second header row.
+    style_->attributes()->setObjectForKey(pf::num(1), "alternate-row-count");
+    style_->attributes()->setObjectForKey(tableBackground(0.6), "alternate-row-color");
+    auto ownColour = makeDefinition(style_, 1);
+    ownColour->addStylingAttributes(pf::Dictionary::withStringKeys({{"alternate-row-color", tableBackground(0.2)}}).get());
+    const pf::Ref<VXNewTableDefinition> definitions[] = {makeDefinition(style_, 1), ownColour, makeDefinition(style_, 1),
+                                                         makeDefinition(style_, 2)};
+    const std::vector<std::vector<QString>> rows = {{"h1", "h2"}, {"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}};
+    std::vector<VXTableRowGroupArray> tables;
+    for (const auto& definition : definitions)
+        tables.push_back(makeTextTable(definition, rows));
+
+    VXTableStyleResolutions writing;
+    VXTableStyleResolutions reading;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        VXTableCellResolutionCache written(definitions[t].get(), &writing);
+        VXTableCellResolutionCache read(definitions[t].get(), &reading);
+        for (size_t g = 0; g < tables[t].size(); ++g) {
+            const VXNewTableRowGroup* group = tables[t][g].get();
+            pf::Ref<pf::Array> alone = group->renderedCells();
+            pf::Ref<pf::Array> shared = group->renderedCells(&written);
+            auto asStored = pf::MutableArray::create();
+            for (const auto& cell : *shared)
+                asStored->addObject(pf::as<VXNewTableCell>(cell)->copyCell());
+            auto unrendered = VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+                definitions[t], group->horizontalMetrics(), group->rowHeights(), asStored.get(), group->rowOffset(),
+                group->tableRowCount());
+            unrendered->unrenderCells(&read);
+            for (uint64_t c = 0; c < alone->count(); ++c) {
+                EXPECT_TRUE(pf::as<VXNewTableCell>(shared->objectAtIndex(c))->isDeeplyEqualIgnoreStyleIDs(alone->objectAtIndex(c), false))
+                    << "table " << t << " row " << g << " cell " << c << " rendered:\n"
+                    << pf::as<VXNewTableCell>(shared->objectAtIndex(c))->description().toStdString();
+                EXPECT_TRUE(unrendered->cellAtIndex(c)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(c), false))
+                    << "table " << t << " row " << g << " cell " << c << " read:\n"
+                    << unrendered->cellAtIndex(c)->description().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(writing.kindCount(), 2u) << "one header row or two; the definition with its own colour resolves alone";
+
+    // All four in one archive, written and read with the archive's sharing.
+    auto root = pf::MutableDictionary::create();
+    VXXMLBuilderMap builders;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const QString key = QStringLiteral("t%1").arg(t);
+        root->setObjectForKey(pf::make<TableElementWriter>(tables[t]), key);
+        builders[key] = VXTarsinXMLTableBuilder::create();
+    }
+    auto read = tableUnarchivedXML(tableArchiveXML(root.get()), builders);
+    ASSERT_TRUE(read);
+    std::vector<VXTableRowGroupArray> readTables;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        VXTableRowGroupArray groups;
+        if (auto* array = pf::as<pf::Array>(read->objectForKey(QStringLiteral("t%1").arg(t))))
+            for (const auto& member : *array)
+                groups.emplace_back(pf::as<VXNewTableRowGroup>(member));
+        SCOPED_TRACE(t);
+        expectTablesDeeplyEqual(groups, tables[t]);
+        readTables.push_back(groups);
+    }
+    // Equal run sets of the cells read are one set, also across the tables
+    // that share resolutions.
+    std::vector<pf::Dictionary*> sets;
+    for (size_t t : {0, 2})
+        for (const auto& group : readTables[t])
+            for (uint64_t c = 0; c < group->cellCount(); ++c) {
+                const pf::AttributedString* text = group->cellAtIndex(c)->contents();
+                for (uint64_t at = 0; at < text->length();) {
+                    pf::Range run;
+                    pf::Dictionary* set = text->attributesAtIndex(at, &run);
+                    if (set && !set->isEmpty())
+                        sets.push_back(set);
+                    at = pf::maxRange(run);
+                }
+            }
+    ASSERT_GT(sets.size(), 0u);
+    for (pf::Dictionary* set : sets)
+        for (pf::Dictionary* other : sets) {
+            if (set == other)
+                continue;
+            EXPECT_FALSE(set->isEqual(other)) << "equal run sets left apart:\n" << set->description().toStdString();
+        }
 }

@@ -314,6 +314,34 @@ TEST_F(TextXMLTest, HandWrittenTextsReadAsTheFormatSays)
     }
 }
 
+TEST_F(TextXMLTest, RepeatedAndChangingAttributesReadAsWritten)
+{
+    // Paragraphs and spans that repeat the attributes of the one before
+    // them, and some that change one value or leave one out.
+    auto read = textXMLReadHandWritten(
+        QString::fromUtf16(u"<p dir='rtl'><c var='c'>a</c><c var='c'>b</c><c>c</c><c var='d'>d</c><c var='c'>e</c></p>"
+                           u"<p dir='rtl'><c var='c'>f</c></p><p dir='ltr'><c var='c'>g</c></p><p><c>h</c></p>"
+                           u"<p dir='rtl'><c var='c' marker='3'>i</c></p>"),
+        14);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(textXMLVisible(read->string()), textXMLVisible(QStringLiteral("abcde\rf\rg\rh\ri\u0003")));
+    const int variations[] = {2, 2, 0, 3, 2, -1, 2, -1, 2, -1, 0, -1, 2};
+    for (uint64_t i = 0; i < std::size(variations); ++i) {
+        if (variations[i] < 0)
+            continue;   // a paragraph's end
+        EXPECT_EQ(read->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr),
+                  VXCharacterStyleVariation::characterStyleVariationWithValue(variations[i]))
+            << i;
+    }
+    const char directions[] = "rrrrrrrrllllr";
+    for (uint64_t i = 0; i < std::size(directions) - 1; ++i)
+        EXPECT_EQ(read->attributeAtIndex(xml_direction, i, nullptr),
+                  directions[i] == 'r' ? VXParagraphDirection::rightToLeft() : VXParagraphDirection::leftToRight())
+            << i;
+    EXPECT_FALSE(read->attributeAtIndex(kMarkerKey, 0, nullptr));
+    EXPECT_TRUE(read->attributeAtIndex(kMarkerKey, 12, nullptr)) << "the last span names a marker";
+}
+
 TEST_F(TextXMLTest, MissingAttributesTakeTheirDefaults)
 {
     auto read = textXMLReadHandWritten(

@@ -175,9 +175,8 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
             borders->setObjectForKey(pf::Ref<pf::Object>(shown->objectForKey(key)), key);
         given = borders;
     }
+    // The memo gives the runs it changes sets already shared.
     cell->unrenderWithResolvedAttributesCellAttributes(styleOnly.get(), given.get(), memo);
-    if (cache)
-        cache->shareRunAttributes(cell->contents());
 }
 
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const

@@ -1,10 +1,15 @@
 #include "model/structures/tables/VXTableCellResolutionCache.h"
 
 #include "model/structures/tables/VXNewTableDefinition.h"
+#include "model/structures/tables/VXTableStyleResolutions.h"
 #include "model/structures/tables/VXTableValues.h"
 
-VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition) : definition_(definition)
+VXTableCellResolutionCache::VXTableCellResolutionCache(const VXNewTableDefinition* definition,
+                                                       VXTableStyleResolutions* shared)
+    : definition_(definition), resolutions_(shared ? shared->resolutionsFor(definition) : nullptr)
 {
+    if (!resolutions_)
+        resolutions_ = std::make_shared<Resolutions>();
 }
 
 bool VXTableCellResolutionCache::takesAlternateRowColor(const VXTableCellTypeRecord& record)
@@ -24,21 +29,22 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     // The row counts only through the alternate colour, so that all rows of
     // one kind share an entry.
     const bool alternate = takesAlternateRowColor(record);
-    const Key key{record.type,    record.leadingType, record.trailingType, record.topType,
+    const Resolutions::Key key{record.type,    record.leadingType, record.trailingType, record.topType,
                   record.bottomType, inverseOuterPadding, alternate};
-    auto found = entries_.find(key);
-    if (found != entries_.end())
+    std::map<Resolutions::Key, Entry>& entries = resolutions_->entries;
+    auto found = entries.find(key);
+    if (found != entries.end())
         return found->second;
     Entry entry;
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
     entry.attributes = entry.resolved->attributes();
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
-    entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes);
-    return entries_.emplace(key, std::move(entry)).first->second;
+    entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
+    return entries.emplace(key, std::move(entry)).first->second;
 }
 
 void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)
 {
-    runAttributes_.share(text);
+    resolutions_->runAttributes.share(text);
 }

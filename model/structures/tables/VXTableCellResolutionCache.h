@@ -12,7 +12,10 @@
 // and its table style. The cache therefore belongs to one definition and
 // lives only while nothing can change that definition or its style: the
 // span of one table's reading or writing. It is never kept on a table in memory, so no
-// later edit of the style or definition can meet a stale entry.
+// later edit of the style or definition can meet a stale entry. Its
+// resolutions may come from those the tables of one archive share
+// (VXTableStyleResolutions), which live as long as that archive's reading or
+// writing.
 
 #include "foundation/strings/VXRunAttributeSharing.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
@@ -23,9 +26,14 @@
 #include <optional>
 #include <tuple>
 
+class VXTableStyleResolutions;
+
 class VXTableCellResolutionCache {
 public:
-    explicit VXTableCellResolutionCache(const VXNewTableDefinition* definition);
+    // With `shared`, the resolutions come from those the tables of the
+    // archive that read their style alike share, where this definition is
+    // one of them.
+    explicit VXTableCellResolutionCache(const VXNewTableDefinition* definition, VXTableStyleResolutions* shared = nullptr);
 
     struct Entry {
         pf::Ref<VXResolvedTableCellAttributes> resolved;
@@ -47,15 +55,19 @@ public:
 
     const VXNewTableDefinition* definition() const { return definition_; }
     // How many distinct resolutions it holds.
-    size_t resolutionCount() const { return entries_.size(); }
+    size_t resolutionCount() const { return resolutions_->entries.size(); }
+
+    // What a cache holds that tables alike can share.
+    struct Resolutions {
+        using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
+        std::map<Key, Entry> entries;
+        VXRunAttributeSharing runAttributes;
+    };
 
 private:
-    using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
-
     const VXNewTableDefinition* definition_;
     bool takesAlternateRowColor(const VXTableCellTypeRecord& record);
 
     std::optional<double> alternateRowCount_;
-    std::map<Key, Entry> entries_;
-    VXRunAttributeSharing runAttributes_;
+    std::shared_ptr<Resolutions> resolutions_;
 };

@@ -11,3 +11,13 @@ pf::Ref<pf::Dictionary> VXUnrenderingMemo::answer(Answers& answers, pf::Dictiona
     answers.emplace(set, Answer{pf::Ref<pf::Dictionary>(set), result});
     return result;
 }
+
+pf::Ref<pf::Dictionary> VXUnrenderingMemo::runAnswer(pf::Dictionary* run, const Work& work)
+{
+    if (!sharing_)
+        return answer(runs_, run, work);
+    return answer(runs_, run, [&](pf::Dictionary* set) {
+        pf::Ref<pf::Dictionary> result = work(set);
+        return result ? sharing_->shared(result) : result;
+    });
+}

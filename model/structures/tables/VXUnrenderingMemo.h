@@ -9,6 +9,7 @@
 // known by their address and held, so that none can go and leave its address
 // to another; a mutable set could change behind the memo and is never kept.
 
+#include "foundation/strings/VXRunAttributeSharing.h"
 #include "pf/Dictionary.h"
 
 #include <functional>
@@ -20,10 +21,16 @@ public:
 
     // `given`: the cell attributes overrides are compared with, those of the
     // resolution; a cell compared with others is never answered from here.
-    explicit VXUnrenderingMemo(pf::Ref<pf::Dictionary> given) : given_(std::move(given)) {}
+    // With `sharing`, each set a run is given is the one equal to it that
+    // the sharing met first, so that the cells' texts need no second pass
+    // to share them.
+    explicit VXUnrenderingMemo(pf::Ref<pf::Dictionary> given, VXRunAttributeSharing* sharing = nullptr)
+        : given_(std::move(given)), sharing_(sharing)
+    {
+    }
 
     // What unrendering makes of a run's set: none when it stays as it is.
-    pf::Ref<pf::Dictionary> runAnswer(pf::Dictionary* run, const Work& work) { return answer(runs_, run, work); }
+    pf::Ref<pf::Dictionary> runAnswer(pf::Dictionary* run, const Work& work);
     // What is left of a cell's overrides compared with `given`.
     pf::Ref<pf::Dictionary> overridesAnswer(pf::Dictionary* overrides, const pf::Dictionary* given, const Work& work)
     {
@@ -39,6 +46,7 @@ private:
     static pf::Ref<pf::Dictionary> answer(Answers& answers, pf::Dictionary* set, const Work& work);
 
     pf::Ref<pf::Dictionary> given_;
+    VXRunAttributeSharing* sharing_;
     Answers runs_;
     Answers overrides_;
 };
