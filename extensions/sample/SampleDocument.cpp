@@ -5,6 +5,8 @@
 #include "extensions/sample/SampleStyles.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteEditingImp.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
@@ -40,16 +42,6 @@
 #include "pf/Set.h"
 
 namespace {
-
-// A note of the sample: its text is only read and written, never edited in
-// a note view, so it needs no string wrapper.
-class SampleNote : public VXNote {
-public:
-    SampleNote(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) : VXNote(text, stream, runtimeID)
-    {
-    }
-    VXString* vxStringWrapper() override { return nullptr; }
-};
 
 // New texts take the sample's style set.
 class SampleEditDelegate : public VXEditGlobalDelegate {
@@ -146,9 +138,9 @@ void sampleDocumentPrepareProgram()
         VXTarsinDocumentFormat::registerShared();
         VXStory::registerSoupModels();
         VXIndex::registerSoupModels();
-        VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
-            return pf::Ref<VXNote>(pf::make<SampleNote>(text, stream, runtimeID));
-        });
+        // The notes layout sets, so that the sample is laid out as it is
+        // made and its contents show the pages of their headings.
+        VXNoteEditingImp::registerAsConcreteNoteClass();
         VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
         static SampleEditDelegate delegate;
         VXEditGlobalDelegateManager::setDelegate(&delegate);
@@ -168,15 +160,20 @@ bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleMo
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
             QString(), VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet().get(),
             VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
-            .get());
+            .get(),
+        VXTarsinLayoutServices::documentServices());
     model->setOwner(&owner);
     auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel(makeMainText)}});
     if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
         pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 1, QStringLiteral("the text did not load")));
         return false;
     }
+    model->flowTextAndUpdateXrefs();
     if (steps && !steps(model.get(), outError))
         return false;
+    // Laid out again after the steps, so that what the text shows of its
+    // pages (the contents' page numbers) is saved as the pages are.
+    model->flowTextAndUpdateXrefs();
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
 }

@@ -163,6 +163,12 @@ protected:
         const QString plain = main->string();
         for (const char* entry : {"1 English\t", "1.1 A table\t", "1.2 A picture\t", "2 עברית\t", "2.1 טבלה\t", "3 العربية\t"})
             EXPECT_TRUE(plain.contains(QString::fromUtf8(entry))) << entry;
+        // Made on the real layout, the contents show the pages of their
+        // headings.
+        Strings pages;
+        for (const auto& [locator, run] : locators)
+            pages.push_back(text(locator->displayText()));
+        EXPECT_EQ(pages, Strings({"2", "2", "2", "3", "3", "4"}));
     }
 
     void expectFootnotes(const pf::AttributedString* main)
