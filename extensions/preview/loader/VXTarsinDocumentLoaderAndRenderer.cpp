@@ -28,11 +28,13 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/indexes/VXIndex.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -101,7 +103,9 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         InitLineBreakTable();
         VXRegisterCharacterFontConcrete();
         VXPreviewNote::registerAsConcreteNote();
+        VXImageCodecImp::registerShared();
         VXImageRendererImp::registerAsConcreteRenderer();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
         VXPlacedRenderingMaker::installShared();
         VXRenderedPageMaker::installShared();
         VXIndex::registerSoupModels();
