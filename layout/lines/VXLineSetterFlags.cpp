@@ -1,12 +1,14 @@
 // The line flags a set line carries from the setter itself: its breaks, its
 // paragraph's start and end, and the placeholders it holds. Flags that need
 // the drawn forms of inline elements (autotitle containers, collapsed story
-// points, cross-reference targets of inline objects) and those the line
-// strike adds (notes, wrappable inlines, table lines) are not set here.
+// points) and those the line strike adds (notes, wrappable inlines, table
+// lines) are not set here; an inline object's glypher is known while the
+// line is set, so its cross-reference target is.
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXLineSetter.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "unicode/database/VXUDB.h"
 
@@ -38,6 +40,16 @@ uint32_t contentFlagOf(uint32_t c)
     }
 }
 
+// An inline object that references point at (an image with a target
+// identifier) is recorded after the flow and named in a PDF.
+uint32_t inlineTargetFlagOf(const VXGGGlyph& glyph)
+{
+    if (glyph.fGlyphUnicode != VXGGInlineObjectCharacter)
+        return 0;
+    auto* target = dynamic_cast<VXXRefTargetRendering*>(glyph.fGlyphGlypher);
+    return target && !target->xRefTargetID().isEmpty() ? uint32_t(VXLineFlagCrossReferenceItems) : 0u;
+}
+
 } // namespace
 
 uint32_t VXLineSetter::lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondaryOffset, double* spaceAfter) const
@@ -65,7 +77,7 @@ uint32_t VXLineSetter::lineFlagsWithSecondaryOffsetSpaceAfter(uint64_t secondary
         }
     }
     for (uint64_t i = 0; i < gg->count; ++i)
-        flags |= contentFlagOf(gg->glyphs[i].fGlyphUnicode);
+        flags |= contentFlagOf(gg->glyphs[i].fGlyphUnicode) | inlineTargetFlagOf(gg->glyphs[i]);
     if (s_.rejectedTableGlyph)
         flags |= VXLineFlagRejectedTable;
     if (s_.mayContainAnnotations)

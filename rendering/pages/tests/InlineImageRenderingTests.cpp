@@ -12,6 +12,7 @@
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "layout/testing/LineSettingTestSupport.h"
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
@@ -239,6 +243,42 @@ TEST_F(InlineImageRendering, ALargePictureIsDrawnScaledIntoItsSmallFrame)
     const double x = run->origin().x, y = lines.front()->baseline();
     EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 30), int(y + 5)), kRed));
     EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 90), int(y + 5)), kBlue));
+}
+
+TEST_F(InlineImageRendering, APictureThatReferencesPointAtIsANamedDestinationAtItsTopInThePDF)
+{
+    auto image = picture(halvesPNG(120, 60), {120, 60});
+    image->setXRefTargetID(QStringLiteral("picture-1"));
+    auto lines = layOut(image.get());
+    ASSERT_EQ(lines.size(), 1u);
+    VXLineStrike* line = lines.front().get();
+    EXPECT_TRUE(line->layoutLineFlags() & VXLineFlagCrossReferenceItems);
+    VXCGStrike* run = imageRun(line);
+    ASSERT_TRUE(run);
+    auto* rendering = dynamic_cast<VXInlineImageRendering*>(run->glypher());
+    EXPECT_EQ(rendering->xRefTargetID(), QStringLiteral("picture-1"));
+    EXPECT_EQ(rendering->xRefItemType(), 5);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, 300, 200);
+        line->translateTo(20, 50);
+        line->drawStrike(pdf.get(), {{0, 0}, {300, 200}}, kPrint, nullptr);
+        line->setupPDFAnchorsAndLinks(pdf.get(), {0, 0}, nullptr);
+        ASSERT_TRUE(pdf->finish());
+    }
+    // qpdf writes the destination out plainly: [page /XYZ left top zoom].
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path,
+                                        QStringLiteral("-")});
+    ASSERT_TRUE(qpdf.waitForFinished(20000));
+    const QString written = QString::fromLatin1(qpdf.readAllStandardOutput());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("\\(picture-1\\)\\s*\\[\\s*\\d+\\s+0\\s+R\\s+/XYZ\\s+([-0-9.]+)\\s+([-0-9.]+)")).match(written);
+    ASSERT_TRUE(match.hasMatch()) << written.left(4000).toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), 20 + run->origin().x, 0.01);
+    EXPECT_NEAR(match.captured(2).toDouble(), 50 + line->baseline() + 60, 0.01);
 }
 
 } // namespace
