@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -279,6 +280,80 @@ TEST_F(InlineImageRendering, APictureThatReferencesPointAtIsANamedDestinationAtI
     ASSERT_TRUE(match.hasMatch()) << written.left(4000).toStdString();
     EXPECT_NEAR(match.captured(1).toDouble(), 20 + run->origin().x, 0.01);
     EXPECT_NEAR(match.captured(2).toDouble(), 50 + line->baseline() + 60, 0.01);
+}
+
+// A one-page PDF of the size with a black square in its middle, as an
+// equation's typeset form is black on transparency.
+QByteArray blackSquarePDF(const QString& path, double side)
+{
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, side, side);
+        pdf->setFillColor(0, 0, 0, 1);
+        pdf->fillRect({{side / 4, side / 4}, {side / 2, side / 2}});
+        pdf->finish();
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(InlineImageRendering, OnlyEquationsThatDrawOnTransparencyTurnWhiteInTheDarkAppearance)
+{
+    QTemporaryDir dir;
+    const QByteArray equationPDF = blackSquarePDF(dir.filePath(QStringLiteral("equation.pdf")), 40);
+    ASSERT_FALSE(equationPDF.isEmpty());
+    struct Case {
+        const char* name;
+        pf::Ref<VXInlineImage> image;
+        bool dark;
+        RGBA centre;
+    };
+    const RGBA white = rgbaOf(1, 1, 1), black = rgbaOf(0, 0, 0);
+    auto equation = [&](uint64_t formatVersion) {
+        return VXInlineImage::initEquationWithPDFDataFormatVersionImageSizeEquationStringFontSizeBaseline(
+            equationPDF, formatVersion, {40, 40}, QStringLiteral("x^2"), 12, 0);
+    };
+    const Case cases[] = {
+        {"equation, light", equation(1), false, black},
+        {"equation, dark", equation(1), true, white},
+        {"equation of the first format, dark", equation(0), true, black},
+        {"photograph, dark", picture(halvesPNG(40, 40), {40, 40}), true, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rendering = VXInlineImageRendering::initWithInlineImageKimboaInfo(c.image.get(), nullptr);
+        ASSERT_TRUE(rendering);
+        // On a grey ground, so that white ink shows.
+        auto image = pf::GraphicsContext::createImage(40, 40);
+        image->setFillColor(0.5, 0.5, 0.5, 1);
+        image->fillRect({{0, 0}, {40, 40}});
+        const uint32_t options = VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen
+                                 | (c.dark ? uint32_t(VXRenderOptionDarkAppearance) : 0u);
+        rendering->drawInContextOriginRenderOptionsRenderingDelegate(image.get(), {0, 0}, options, nullptr);
+        const RGBA centre = surfacePixel(*image, 15, 20);
+        EXPECT_TRUE(near(centre, c.centre, 8)) << centre[0] << " " << centre[1] << " " << centre[2];
+        // Transparency stays transparent: the ground shows around the square.
+        if (c.image->isEquation()) {
+            EXPECT_TRUE(near(surfacePixel(*image, 3, 3), rgbaOf(0.5, 0.5, 0.5), 3));
+        }
+    }
+}
+
+TEST_F(InlineImageRendering, WrappedAndFloatingPicturesAreDrawnAtTheSizeLayoutGivesThem)
+{
+    auto image = picture(halvesPNG(120, 60), {120, 60});
+    VXPlacedRenderingMaker& maker = VXPlacedRenderingMaker::shared();
+    auto own = pf::dynamicCast<VXInlineImageRendering>(maker.newInlineImageRenderingWithInlineImageKimboaInfo(image.get(), nullptr));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->frameSize(), (pf::Size{120, 60}));
+    auto scaled = pf::dynamicCast<VXInlineImageRendering>(
+        maker.newInlineImageRenderingWithInlineImageKimboaInfoFrameSize(image.get(), nullptr, {60, 30}));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->frameSize(), (pf::Size{60, 30}));
+    auto drawn = pf::GraphicsContext::createImage(60, 30);
+    scaled->drawInContextOriginRenderOptionsRenderingDelegate(drawn.get(), {0, 0}, kPrint, nullptr);
+    EXPECT_TRUE(near(surfacePixel(*drawn, 15, 15), kRed));
+    EXPECT_TRUE(near(surfacePixel(*drawn, 45, 15), kBlue));
+    EXPECT_FALSE(maker.newInlineImageRenderingWithInlineImageKimboaInfo(nullptr, nullptr));
 }
 
 } // namespace
