@@ -53,7 +53,6 @@ public:
 
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
-    QString firstPDFDestination() override { return xRefTargetID(); }
 
     const char* className() const override { return "VXInlineImageRendering"; }
 
