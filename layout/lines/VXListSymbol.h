@@ -3,9 +3,13 @@
 // Items are numbered while they are laid out, not when they are edited: the
 // layout engine steps each symbol it places through its VXListStatus, which
 // gives the symbol its index within its level; the symbol turns that index
-// into the item's text through its level's attributes.
+// into the item's text through its level's attributes, and draws that text
+// beside the line: at its position from the line's start edge, which is the
+// right edge in a right-to-left paragraph.
 
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "rendering/strikes/lines/VXLineDecorations.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
@@ -16,7 +20,7 @@
 // The running item counters of list levels 1 to 9 (index 0 is unused).
 using VXListCounters = std::array<int64_t, 10>;
 
-class VXListSymbol : public pf::Object {
+class VXListSymbol : public pf::Object, public VXLineListSymbolDrawing {
 public:
     static pf::Ref<VXListSymbol> initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
         double position, bool isRTL, VXListLevelAttributes* levelAttributes, int32_t level, int64_t startAtIndex);
@@ -28,7 +32,7 @@ public:
     int64_t startAtIndex() const { return startAtIndex_; }
 
     int64_t index() const { return index_; }
-    // A different index makes the symbol's drawn form stale.
+    // A different index drops the symbol's drawn form.
     void setIndex(int64_t index);
 
     // The item's text: the number index + start-at in the level's notation
@@ -36,11 +40,16 @@ public:
     // attributes.
     pf::Ref<pf::AttributedString> resolvedString() const;
 
-    // Whether the drawn form must be made again (after a change of index).
-    // Drawing the symbol belongs to the line strikes; until it is drawn the
-    // symbol needs a refresh.
-    bool needsRefresh() const { return needsRefresh_; }
-    void setRefreshed() { needsRefresh_ = false; }
+    // The item's text set as one line (made from resolvedString); none
+    // until setupStrike or the first drawing.
+    VXLineStrike* strike() const { return strike_.get(); }
+    void setupStrike();
+    // Whether the drawn form must be made (first, and after a change of index).
+    bool needsRefresh() const { return !strike_; }
+    // Draws the item's text with its baseline on the line's, in the line's
+    // space (origin at the line's bottom-left corner).
+    void drawInContext(pf::GraphicsContext* context, uint32_t renderOptions, pf::Rect lineBounds,
+                       double baseline) override;
 
     // The counters of the status just before this symbol was stepped, so that
     // numbering can start again from here.
@@ -59,6 +68,6 @@ private:
     int32_t level_ = 1;
     int64_t startAtIndex_ = 0;
     int64_t index_ = 0;
-    bool needsRefresh_ = true;
+    pf::Ref<VXLineStrike> strike_;
     VXListCounters cacheListStatus_{};
 };

@@ -116,7 +116,7 @@ TEST_F(ListNumberingTest, SteppingAgainKeepsRightIndicesAndReportsChangedOnes)
     auto status = VXListStatus::create();
     auto symbols = placeItems(status.get(), {1, 1, 2}, Decimal, NoFormat, 1, false);
     for (auto& symbol : symbols)
-        symbol->setRefreshed();
+        symbol->setupStrike();
 
     // A second flow over the same items: every index is already right.
     status->resetStatus();

@@ -29,6 +29,7 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/indexes/VXIndex.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
@@ -103,6 +104,7 @@ void VXTarsinDocumentLoaderAndRenderer::initialize()
         InitLineBreakTable();
         VXRegisterCharacterFontConcrete();
         VXPreviewNote::registerAsConcreteNote();
+        VXImageCodecImp::registerShared();
         VXImageRendererImp::registerAsConcreteRenderer();
         // Inline elements that draw themselves (numbers of headings, marks,
         // hidden text) get their glyphers while paragraphs are shaped.

@@ -5,6 +5,7 @@
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/images/VXInlineImageRendering.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
 #include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
@@ -34,19 +35,16 @@ pf::Ref<pf::Object> VXPlacedRenderingMaker::newTextBoxRenderingWithTextBox(VXTex
     return VXTextBoxRendering::initWithTextBox(textBox);
 }
 
-pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfoFrameSize(VXInlineImage*,
-                                                                                                    pf::Object*,
-                                                                                                    pf::Size)
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfoFrameSize(
+    VXInlineImage* image, pf::Object* kimboaInfo, pf::Size frameSize)
 {
-    VXLog_imp(2, "VXPlacedRenderingMaker: images have no placed rendering yet");
-    return nullptr;
+    return VXInlineImageRendering::initWithInlineImageKimboaInfoFrameSize(image, kimboaInfo, frameSize);
 }
 
-pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfo(VXInlineImage*,
-                                                                                           pf::Object*)
+pf::Ref<pf::Object> VXPlacedRenderingMaker::newInlineImageRenderingWithInlineImageKimboaInfo(VXInlineImage* image,
+                                                                                           pf::Object* kimboaInfo)
 {
-    VXLog_imp(2, "VXPlacedRenderingMaker: images have no placed rendering yet");
-    return nullptr;
+    return VXInlineImageRendering::initWithInlineImageKimboaInfo(image, kimboaInfo);
 }
 
 pf::Ref<pf::Object> VXPlacedRenderingMaker::newWrappableInlineElementRenderingWithGraphicObjectRenderingFrameOffset(

@@ -3,6 +3,7 @@
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+#include "rendering/strikes/images/VXInlineImageRendering.h"
 
 #include "model/structures/objects/VXGraphicObject.h"
 
@@ -38,7 +39,10 @@ pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::wrapableObjectGlypher(VXGraphicOb
                                                                        pf::Ref<pf::Object>(kimboaInfo));
 }
 
-pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::inlineImageGlypher(VXInlineImage*, pf::Object*) { return nullptr; }
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::inlineImageGlypher(VXInlineImage* image, pf::Object* kimboaInfo)
+{
+    return VXInlineImageRendering::initWithInlineImageKimboaInfo(image, kimboaInfo);
+}
 
 pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::textBoxGlypher(VXTextBox*) { return nullptr; }
 

@@ -15,8 +15,7 @@ public:
     pf::Ref<VXGlypher> indexMarkGlypher(VXIndexMark* indexMark, const VXFontMetrics& metrics) override;
     pf::Ref<VXGlypher> wrapableObjectGlypher(VXGraphicObject* object, const VXFontMetrics& metrics,
                                              pf::Object* kimboaInfo) override;
-    // Inline images and text boxes are drawn by their own renderings,
-    // which are not glyphers of this library: none.
+    // Text boxes answer none: their renderings are placed by layout.
     pf::Ref<VXGlypher> inlineImageGlypher(VXInlineImage* image, pf::Object* kimboaInfo) override;
     pf::Ref<VXGlypher> textBoxGlypher(VXTextBox* textBox) override;
 
