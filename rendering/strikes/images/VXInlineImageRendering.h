@@ -45,11 +45,11 @@ public:
     // The cross-reference target (the identifier may be set from another thread).
     QString xRefTargetID() const override;
     void setXRefTargetID(const QString& targetID);
-    const QString& imageTitle() const { return imageTitle_; }
-    int32_t xRefItemType() const { return 5; }
-    pf::Object* kimboaInfo() const { return kimboaInfo_.get(); }
+    QString imageTitle() const override { return imageTitle_; }
+    int32_t xRefItemType() const override { return 5; }
+    pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
     // True when it replaced different information, false when the two were equal.
-    bool setKimboaInfo(pf::Ref<pf::Object> info);
+    bool setKimboaInfo(pf::Ref<pf::Object> info) override;
 
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
