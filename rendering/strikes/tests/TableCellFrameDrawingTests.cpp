@@ -3,7 +3,7 @@
 // the colours of the background and of each border, in both appearances.
 
 #include "rendering/strikes/tables/VXCellFrameDrawing.h"
-#include "rendering/strikes/tables/VXNewTableCellRendering.h"
+#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
 #include "rendering/strikes/tests/SurfacePixels.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -256,6 +256,38 @@ TEST(TableCellFrame, cornerPointsOfARoundedCorner)
     EXPECT_NEAR(VXCornerDataRecordGetCornerCenterpoint(c, 0).y, 58 + 10 / std::sqrt(2.0), 1e-9);
     EXPECT_DOUBLE_EQ(corners[2].outerCorner.x, 90);
     EXPECT_DOUBLE_EQ(corners[2].outerCorner.y, 10);
+}
+
+TEST(TableCellFrame, rowGroupDrawsEveryBorderOverEveryBackground)
+{
+    // Two cells of 100 × 40; the first's right border lies on the second's
+    // background, which is drawn after the first cell yet under its border.
+    auto blue = sRGB(0, 0, 1), yellow = sRGB(1, 0.9, 0.2);
+    std::vector<pf::Ref<VXNewTableCellRendering>> cells;
+    for (int64_t column = 0; column < 2; ++column) {
+        CellDrawing cell;
+        cell.setup.gridRect = VXGridRectMake(column, 0, 1, 1);
+        cell.setup.box = {{100.0 * double(column), 0}, {100, 40}};
+        if (column == 0)
+            cell.setup.rightBorder = border(1, 6, blue);
+        else
+            cell.setup.backgroundColor = VXBackgroundColor::backgroundColorWithColor(yellow);
+        cells.push_back(VXNewTableCellRendering::initWithSetup(cell.setup));
+    }
+    auto grid = VXTableGrid::initWithColumnsRowsLeadingSpaceIsRTL({100, 100}, {40}, 0, false);
+    auto group = VXNewTableRowGroupRendering::initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
+        std::move(cells), grid, {210, 44}, {5, 2}, 0, 0, 0);
+    for (uint32_t options : {kPrint, kDark}) {
+        auto image = pf::GraphicsContext::createImage(240, 80);
+        group->drawGlyphs(nullptr, 0, {10, 20}, image.get(), false, 1, 0, 0, 0, int32_t(options), nullptr);
+        // The grid starts at (15, 22) of the image.
+        const bool dark = options & VXRenderOptionDarkAppearance;
+        const RGBA border = drawnColour(blue->fColorForDarkModeForForeground(dark, true));
+        const RGBA background = drawnColour(yellow->fColorForDarkModeForForeground(dark, false));
+        EXPECT_TRUE(near(at(*image, 15 + 101.5, 42), border)) << options;
+        EXPECT_TRUE(near(at(*image, 15 + 150, 42), background)) << options;
+        EXPECT_EQ(at(*image, 15 + 50, 42)[3], 0) << options;
+    }
 }
 
 } // namespace cell_frame_tests
