@@ -2,6 +2,7 @@
 
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/tables/VXCellFrameDrawing.h"
+#include "rendering/strikes/features/VXViewFeatureZone.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 
@@ -183,6 +184,19 @@ void VXNewTableCellRendering::renderInRectContextRenderOptionsRenderingDelegate(
     }
     VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
     context->restoreGState();
+}
+
+void VXNewTableCellRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point t, bool rtl,
+                                                  VXRenderingDelegate*) const
+{
+    if (!zones)
+        return;
+    const pf::Rect& b = box();
+    const double trailingX = t.x + b.origin.x + (rtl ? 0 : b.size.width);
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        VXCursorHorizontal, {{trailingX - 2, t.y + b.origin.y}, {5, b.size.height}}));
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        VXCursorVertical, {{t.x + b.origin.x, t.y + b.origin.y}, {b.size.width, 4}}));
 }
 
 void VXNewTableCellRendering::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,

@@ -1,5 +1,7 @@
 #include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
 
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
 
@@ -111,6 +113,21 @@ VXTableHitTestResult VXNewTableRowGroupRendering::hitTestTable(pf::Point point, 
         result.leadingEdge = false;
     }
     return result;
+}
+
+void VXNewTableRowGroupRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                      VXRenderingDelegate* delegate) const
+{
+    if (!zones)
+        return;
+    const pf::Point t{viewTranslation.x + gridOrigin_.x, viewTranslation.y + gridOrigin_.y};
+    const bool rtl = grid_->isRTL();
+    const double leadingX = grid_->pointFromGridPoint({0, 0}).x;
+    const int32_t cursor = rtl ? VXCursorTableLeadingSpaceRTL : VXCursorTableLeadingSpaceLTR;
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        cursor, {{leadingX + t.x - 2, t.y}, {5, grid_->pixelSize().height}}));
+    for (const pf::Ref<VXNewTableCellRendering>& cell : cells_)
+        cell->addViewFeatureZones(zones, t, rtl, delegate);
 }
 
 pf::Array* VXNewTableRowGroupRendering::tableRowGroupNotes() const

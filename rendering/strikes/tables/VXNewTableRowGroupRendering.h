@@ -85,6 +85,10 @@ public:
     // The cell, column edge or row edge under a point relative to the glyph
     // origin; constrained, any point gives the cell nearest to it.
     VXTableHitTestResult hitTestTable(pf::Point point, bool constrain) const;
+    // The cursor zones, translation from the glyph origin to the view: the
+    // leading space's zone at the grid's leading edge, then each cell's.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) const;
     // The notes of every cell, in cell order; none when no cell has any.
     pf::Array* tableRowGroupNotes() const;
 

@@ -4,6 +4,7 @@
 // grid unless the hit test is constrained.
 
 #include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
+#include "rendering/strikes/features/VXViewFeatureZone.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,45 @@ TEST(TableHitTestEdges, pointsNearEdgesAndOutsideTheGrid)
             if (c.part == VXTableHitNone) {
                 EXPECT_EQ(hit.gridRect.size.width, 0) << c.what;
             }
+        }
+    }
+}
+
+TEST(TableHitTestEdges, cursorZonesAtTheLeadingSpaceAndEachCellsTrailingAndBottomEdges)
+{
+    struct Zone {
+        int32_t cursor;
+        pf::Rect rect;
+    };
+    // The grid is at (10, 1) of the glyph; the view adds (100, 200).
+    const Zone leftToRight[] = {
+        {VXCursorTableLeadingSpaceLTR, {{108, 201}, {5, 40}}},
+        {VXCursorHorizontal, {{208, 201}, {5, 40}}}, {VXCursorVertical, {{110, 201}, {100, 4}}},
+        {VXCursorHorizontal, {{308, 201}, {5, 40}}}, {VXCursorVertical, {{210, 201}, {100, 4}}},
+    };
+    for (bool rtl : {false, true}) {
+        auto group = twoCells(rtl);
+        auto zones = pf::MutableArray::create();
+        group->addViewFeatureZones(zones.get(), {100, 200}, 1, nullptr);
+        ASSERT_EQ(zones->count(), 5u);
+        for (uint64_t i = 0; i < 5; ++i) {
+            auto* zone = dynamic_cast<VXCursorRect*>(zones->objectAtIndex(i));
+            ASSERT_TRUE(zone);
+            Zone expected = leftToRight[i];
+            if (rtl) {
+                // The leading space is at the right; a cell's trailing edge at its left.
+                if (i == 0)
+                    expected = {VXCursorTableLeadingSpaceRTL, {{308, 201}, {5, 40}}};
+                else if (expected.cursor == VXCursorHorizontal)
+                    expected.rect.origin.x = i == 1 ? 208 : 108;
+                else
+                    expected.rect.origin.x = i == 2 ? 210 : 110;
+            }
+            EXPECT_EQ(zone->cursorType(), expected.cursor) << "zone " << i << " rtl " << rtl;
+            EXPECT_EQ(zone->rect().origin.x, expected.rect.origin.x) << "zone " << i << " rtl " << rtl;
+            EXPECT_EQ(zone->rect().origin.y, expected.rect.origin.y) << "zone " << i;
+            EXPECT_EQ(zone->rect().size.width, expected.rect.size.width) << "zone " << i;
+            EXPECT_EQ(zone->rect().size.height, expected.rect.size.height) << "zone " << i;
         }
     }
 }
