@@ -192,6 +192,24 @@ TEST(TableCellFrame, equalBordersRunThroughRoundedCornersInOneStroke)
     EXPECT_TRUE(near(at(*image, 10.5, 40), lightColour(ink)));
 }
 
+TEST(TableCellFrame, roundedCornerPairsThatWrapAroundDrawBothArcs)
+{
+    // The bottom left and top left corners: the walk starts at the bottom
+    // right so that both arcs lie on it; the square corners stay square.
+    CellDrawing cell;
+    auto ink = sRGB(0, 0.5, 0.3);
+    cell.allSides(border(1, 3, ink));
+    cell.setup.cornerRadius = {.topLeading = 15, .bottomLeading = 15};
+    auto image = cell.draw();
+    const pf::Point top = onCircle({25, 55}, 15, 3 * std::numbers::pi / 4);
+    const pf::Point bottom = onCircle({25, 25}, 15, -3 * std::numbers::pi / 4);
+    EXPECT_TRUE(near(at(*image, top.x, top.y), lightColour(ink), 40));
+    EXPECT_TRUE(near(at(*image, bottom.x, bottom.y), lightColour(ink), 40));
+    EXPECT_EQ(at(*image, 10.5, 10.5)[3], 0);
+    EXPECT_TRUE(near(at(*image, 90, 70), lightColour(ink)));
+    EXPECT_TRUE(near(at(*image, 90, 10), lightColour(ink)));
+}
+
 TEST(TableCellFrame, differentBordersSplitARoundedCornerAtItsMiddle)
 {
     // Top solid red, right solid blue, only the top right corner rounded.
