@@ -131,6 +131,8 @@ void GraphicsContext::fillRectAtop(const Rect& rect)
 void GraphicsContext::setLineWidth(double width) { cairo_set_line_width(cr_, width); }
 void GraphicsContext::setLineCapButt() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); }
 
+void GraphicsContext::setLineCapSquare() { cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); }
+
 void GraphicsContext::setLineDash(const double* lengths, int count, double phase)
 {
     // Cairo refuses a pattern whose lengths are all zero (the context would

@@ -50,6 +50,8 @@ public:
     // Lines: width, butt caps and a dash pattern (no lengths: solid).
     void setLineWidth(double width);
     void setLineCapButt();
+    // Ends that reach half the line width beyond each end point.
+    void setLineCapSquare();
     void setLineDash(const double* lengths, int count, double phase);
     // Strokes one straight segment as a new path.
     void strokeLineSegment(Point from, Point to);

@@ -1,6 +1,10 @@
 #include "rendering/strikes/tables/VXNewTableCellRendering.h"
 
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
+#include "rendering/strikes/tables/VXCellFrameDrawing.h"
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
@@ -141,19 +145,27 @@ void VXNewTableCellRendering::setCellFrame(const pf::Rect& frame)
 void VXNewTableCellRendering::drawBackgroundInContext(pf::GraphicsContext* context, const pf::Rect& local,
                                                       uint32_t renderOptions) const
 {
-    // The cell's background colour, clipped to the border inset and the
-    // rounded corners, is not drawn yet; the text is drawn without it.
-    (void)context, (void)local, (void)renderOptions;
+    const VXBackgroundColor* background = s_.backgroundColor.get();
+    if (!background || !background->isDrawn() || !background->color())
+        return;
+    const bool dark = renderOptions & VXRenderOptionDarkAppearance;
+    VXFColorSetFillIn(context, background->color()->fColorForDarkModeForForeground(dark, false));
+    DrawCellBackgroundInContext(context, local, s_.borderInset, s_.cornerRadius);
 }
 
-void VXNewTableCellRendering::drawFrameInRectContextRenderOptionsDocumentViewOptions(const pf::Rect& rect,
+void VXNewTableCellRendering::drawFrameInRectContextRenderOptionsDocumentViewOptions(const pf::Rect&,
                                                                                      pf::GraphicsContext* context,
                                                                                      uint32_t renderOptions,
                                                                                      uint32_t documentViewOptions)
 {
-    // Borders, their corner joins and the diagonals are not drawn yet: the
-    // resolved borders, inset and radii wait here for that drawing.
-    (void)rect, (void)context, (void)renderOptions, (void)documentViewOptions;
+    if (!context)
+        return;
+    context->saveGState();
+    DrawCellBordersInContext(context, renderOptions, documentViewOptions,
+                             {s_.topBorder.get(), s_.rightBorder.get(), s_.bottomBorder.get(), s_.leftBorder.get(),
+                              s_.rtlDiagonal.get(), s_.ltrDiagonal.get()},
+                             box(), s_.borderInset, s_.cornerRadius);
+    context->restoreGState();
 }
 
 void VXNewTableCellRendering::renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect,
@@ -172,6 +184,19 @@ void VXNewTableCellRendering::renderInRectContextRenderOptionsRenderingDelegate(
     }
     VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
     context->restoreGState();
+}
+
+void VXNewTableCellRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point t, bool rtl,
+                                                  VXRenderingDelegate*) const
+{
+    if (!zones)
+        return;
+    const pf::Rect& b = box();
+    const double trailingX = t.x + b.origin.x + (rtl ? 0 : b.size.width);
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        VXCursorHorizontal, {{trailingX - 2, t.y + b.origin.y}, {5, b.size.height}}));
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        VXCursorVertical, {{t.x + b.origin.x, t.y + b.origin.y}, {b.size.width, 4}}));
 }
 
 void VXNewTableCellRendering::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,

@@ -92,6 +92,10 @@ public:
     // The borders and diagonals, drawn after every cell's text.
     void drawFrameInRectContextRenderOptionsDocumentViewOptions(const pf::Rect& rect, pf::GraphicsContext* context,
                                                                 uint32_t renderOptions, uint32_t documentViewOptions);
+    // Resizing zones at the trailing edge and along the bottom, the
+    // translation from grid to view.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, bool rtl,
+                             VXRenderingDelegate* delegate) const;
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation, VXRenderingDelegate* delegate);
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,
                                                                      VXStoryPointMap* storyPointMap);

@@ -1,5 +1,7 @@
 #include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
 
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
 
@@ -7,6 +9,10 @@ namespace {
 
 constexpr int32_t kRowGroupDelegateDraws = 0x2;
 constexpr int32_t kRowGroupStrikeMarkup = 0x4;
+// How near a column edge, on either side, a point grabs it; how far above a
+// cell's bottom a point grabs the row edge.
+constexpr double kColumnEdgeReach = 3;
+constexpr double kRowEdgeReach = 5;
 
 } // namespace
 
@@ -51,6 +57,77 @@ VXNewTableCellRendering* VXNewTableRowGroupRendering::cellAtGridPoint(VXGridPoin
         if (VXGridPointInRect(point, cell->gridRect()))
             return cell.get();
     return nullptr;
+}
+
+VXNewTableCellRendering* VXNewTableRowGroupRendering::cellAtTableTextLocation(VXTableCellLocation location) const
+{
+    return location.cellIndex < cells_.size() ? cells_[location.cellIndex].get() : nullptr;
+}
+
+bool VXNewTableRowGroupRendering::pointDescentAscentForTextLocationInCell(pf::Point* point, double* descent,
+                                                                          double* ascent, VXTextLocation location,
+                                                                          uint64_t cellIndex) const
+{
+    if (cellIndex >= cells_.size())
+        return false;
+    const VXNewTableCellRendering* cell = cells_[cellIndex].get();
+    if (!cell->pointDescentAscentForTextLocation(point, descent, ascent, location))
+        return false;
+    if (point) {
+        point->x += cell->box().origin.x + gridOrigin_.x;
+        point->y += cell->box().origin.y + gridOrigin_.y;
+    }
+    return true;
+}
+
+VXTableHitTestResult VXNewTableRowGroupRendering::hitTestTable(pf::Point point, bool constrain) const
+{
+    const pf::Point p{point.x - gridOrigin_.x, point.y - gridOrigin_.y};
+    const pf::Size grid = grid_->pixelSize();
+    const bool inside = constrain || (p.x >= -kColumnEdgeReach && p.x < grid.width + kColumnEdgeReach && p.y >= 0
+                                      && p.y < grid.height);
+    VXTableHitTestResult result;
+    if (!inside) {
+        result.cellIndex = VXTableHitNoCell;
+        return result;
+    }
+    const VXNewTableCellRendering* cell = cellAtGridPoint(grid_->gridPointFromPoint(p));
+    if (cell) {
+        result.gridRect = cell->gridRect();
+        for (uint64_t i = 0; i < cells_.size(); ++i)
+            if (cells_[i].get() == cell)
+                result.cellIndex = i;
+    }
+    result.part = VXTableHitCell;
+    if (constrain)
+        return result;
+    const pf::Rect c = grid_->rectFromGridRect(result.gridRect);
+    const double dx = p.x - c.origin.x;
+    const bool atMinimumX = dx >= -kColumnEdgeReach && dx < kColumnEdgeReach;
+    const bool atMaximumX = dx >= c.size.width - kColumnEdgeReach && dx < c.size.width + kColumnEdgeReach;
+    if (atMinimumX || atMaximumX) {
+        result.part = VXTableHitColumnEdge;
+        result.leadingEdge = grid_->isRTL() ? !atMinimumX : atMinimumX;
+    } else if (p.y - c.origin.y >= 0 && p.y - c.origin.y <= kRowEdgeReach) {
+        result.part = VXTableHitRowEdge;
+        result.leadingEdge = false;
+    }
+    return result;
+}
+
+void VXNewTableRowGroupRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                      VXRenderingDelegate* delegate) const
+{
+    if (!zones)
+        return;
+    const pf::Point t{viewTranslation.x + gridOrigin_.x, viewTranslation.y + gridOrigin_.y};
+    const bool rtl = grid_->isRTL();
+    const double leadingX = grid_->pointFromGridPoint({0, 0}).x;
+    const int32_t cursor = rtl ? VXCursorTableLeadingSpaceRTL : VXCursorTableLeadingSpaceLTR;
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(
+        cursor, {{leadingX + t.x - 2, t.y}, {5, grid_->pixelSize().height}}));
+    for (const pf::Ref<VXNewTableCellRendering>& cell : cells_)
+        cell->addViewFeatureZones(zones, t, rtl, delegate);
 }
 
 pf::Array* VXNewTableRowGroupRendering::tableRowGroupNotes() const

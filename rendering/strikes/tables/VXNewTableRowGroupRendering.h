@@ -11,6 +11,7 @@
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/structures/tables/VXTableGrid.h"
+#include "model/text/locations/VXTextLocation.h"
 #include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
 
 #include "pf/Array.h"
@@ -26,6 +27,24 @@ class VXXRefMap;
 enum : uint32_t {
     VXTableRowGroupStartsTable = 0x100,
     VXTableRowGroupEndsTable = 0x200,
+};
+
+// What a point of a row group lies on.
+enum : int32_t {
+    VXTableHitNone = 0,
+    VXTableHitCell = 1,
+    VXTableHitColumnEdge = 2,
+    VXTableHitRowEdge = 3,
+};
+
+constexpr uint64_t VXTableHitNoCell = 0x7FFFFFFFFFFFFFFF;
+
+struct VXTableHitTestResult {
+    int32_t part = VXTableHitNone;
+    VXGridRect gridRect{};
+    uint64_t cellIndex = 0;
+    // At a column edge: whether it is the cell's leading edge.
+    bool leadingEdge = true;
 };
 
 class VXNewTableRowGroupRendering : public VXMeasuredGlypher {
@@ -58,6 +77,18 @@ public:
     double calculateSlack() const;
     // The first cell whose rectangle holds the point; none.
     VXNewTableCellRendering* cellAtGridPoint(VXGridPoint point) const;
+    // The cell of the location's cell index; none.
+    VXNewTableCellRendering* cellAtTableTextLocation(VXTableCellLocation location) const;
+    // The caret of a location in the cell, relative to the glyph origin.
+    bool pointDescentAscentForTextLocationInCell(pf::Point* point, double* descent, double* ascent,
+                                                 VXTextLocation location, uint64_t cellIndex) const;
+    // The cell, column edge or row edge under a point relative to the glyph
+    // origin; constrained, any point gives the cell nearest to it.
+    VXTableHitTestResult hitTestTable(pf::Point point, bool constrain) const;
+    // The cursor zones, translation from the glyph origin to the view: the
+    // leading space's zone at the grid's leading edge, then each cell's.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) const;
     // The notes of every cell, in cell order; none when no cell has any.
     pf::Array* tableRowGroupNotes() const;
 
