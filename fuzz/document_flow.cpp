@@ -1,0 +1,149 @@
+// Opens arbitrary bytes as a document package the way document_package
+// does (a zip archive, or else the package's main.xml), loads what reads
+// into a document model made with layout's services and flows it on the
+// real engine. For any document the flow must end, give as many pages as it
+// counts, and lay the text out whole: the pages follow one another from
+// the start of the text to its end, and in each page the columns, and the
+// lines of each column, follow in order inside the page.
+//
+// Work per input is bounded by the length of the main text: a document of
+// more than kMaxTextLength characters is read but not flowed, so that one
+// input of page breaks cannot ask for thousands of pages.
+
+#include "fuzz/OutsideLeaks.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "layout/testing/LineSettingTestSupport.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "pf/FileWrapper.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr uint64_t kMaxTextLength = 3000;
+
+structurestest::TextModelEditDelegate& flowDelegate()
+{
+    static structurestest::TextModelEditDelegate delegate;
+    return delegate;
+}
+
+const bool flowProgramReady = [] {
+    linetest::startUp();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    VXTarsinLayoutServices::install();
+    VXEditGlobalDelegateManager::setDelegate(&flowDelegate());
+    return true;
+}();
+
+pf::Ref<pf::FileWrapper> flowPackageFromBytes(const QByteArray& bytes, pf::Ref<pf::Error>* error)
+{
+    if (bytes.startsWith("PK"))
+        return VXDocumentPackageFileWrapperWithZippedData(bytes, error);
+    return pf::FileWrapper::directoryWithFileWrappers(
+        {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(bytes)}});
+}
+
+pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t delta = 0;
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::MutableDictionary> dictionary =
+        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package, &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+    if (!dictionary)
+        return {};
+    pf::Ref<VXTarsinDocumentModel> model = VXTarsinDocumentModel::initWithText(
+        structurestest::textModelMainText(QString(), flowDelegate().getDefaultStyleSet().get()).get(),
+        VXDocumentServices::current());
+    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(), authors.get()))
+        return {};
+    return model;
+}
+
+void requireColumnInOrder(const VXPlannedColumn* column)
+{
+    const pf::Array* lines = column->mainFrameLines();
+    if (!lines)
+        return;
+    uint64_t characters = 0;
+    for (const pf::Ref<pf::Object>& object : *lines)
+        characters += static_cast<VXLineStrike*>(object.get())->logicalLength();
+    if (characters != column->logicalLength())
+        std::abort();
+}
+
+// The columns of a page follow one another inside it.
+void requirePageInOrder(const VXPlannedPage* page)
+{
+    auto* real = dynamic_cast<const VXPlannedPageImp*>(page);
+    const pf::Array* flachtas = real ? real->flachtas() : nullptr;
+    if (!flachtas)
+        return;
+    const uint64_t end = page->logicalOffset() + page->logicalLength();
+    uint64_t next = page->logicalOffset();
+    for (const pf::Ref<pf::Object>& flachta : *flachtas)
+        for (const pf::Ref<pf::Object>& object : *static_cast<VXPlannedFlachta*>(flachta.get())->columns()) {
+            auto* column = static_cast<const VXPlannedColumn*>(object.get());
+            if (column->logicalLength() == 0)
+                continue;
+            if (column->logicalOffset() < next || column->logicalOffset() + column->logicalLength() > end)
+                std::abort();
+            next = column->logicalOffset() + column->logicalLength();
+            requireColumnInOrder(column);
+        }
+}
+
+// The pages hold the text from its start to its end, one after the other.
+void requireWholeTextLaidOut(VXTarsinDocumentModel* model)
+{
+    const pf::Array* pages = model->plannedPages();
+    if (!pages || pages->count() == 0 || pages->count() != model->lastFlowPageCount())
+        std::abort();
+    uint64_t next = 0;
+    for (size_t p = 0; p < pages->count(); ++p) {
+        auto* page = static_cast<const VXPlannedPage*>(pages->objectAtIndex(p));
+        if (page->logicalOffset() != next)
+            std::abort();
+        next = page->logicalOffset() + page->logicalLength();
+        requirePageInOrder(page);
+    }
+    if (next != model->documentAttributedString()->length())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = flowPackageFromBytes(bytes, &error);
+    if (!package)
+        return 0;
+    pf::Ref<VXTarsinDocumentModel> model = openModel(package.get());
+    if (!model || model->documentAttributedString()->length() > kMaxTextLength)
+        return 0;
+    model->flowTextAndUpdateXrefs();
+    requireWholeTextLaidOut(model.get());
+    return 0;
+}
