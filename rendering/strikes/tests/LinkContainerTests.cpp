@@ -290,6 +290,15 @@ TEST(HyperlinkStrikeContainer, PDFLinkOverTheLineOrALoggedRefusal)
     }
 }
 
+class OptionsOfPrint : public VXRenderingDelegate {
+public:
+    explicit OptionsOfPrint(uint32_t print) : print_(print) {}
+    uint32_t documentPrintOptions() override { return print_; }
+
+private:
+    uint32_t print_;
+};
+
 // The named destinations pdfinfo reads from a PDF, as "name page x y".
 QStringList destinationsOf(const QString& path)
 {
@@ -366,6 +375,59 @@ TEST(ReferenceStrikeContainer, PDFLinkOpensItsTargetsDestinationOnAnotherPage)
     EXPECT_EQ(dest[1], "2") << "the title's page";
     EXPECT_NEAR(dest[2].toDouble(), 20, 0.01);
     EXPECT_NEAR(dest[3].toDouble(), 60 + title->strike()->advance().height, 0.01);
+}
+
+// Glyphs that stand for a place elsewhere, as a contents entry's locator does.
+class LocatingGlypher : public RecordingGlypher {
+public:
+    QString firstPDFDestination() override { return "sec-2"; }
+};
+
+TEST(LineStrike, ALineThatStandsForAPlaceLinksThereAsAWholeWhenAsked)
+{
+    OptionsOfPrint printLinks(0x2), printPlain(0);
+    struct Case {
+        const char* name;
+        uint32_t lineFlags;
+        VXRenderingDelegate* delegate;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"asked", 0x800, &printLinks, true},
+        {"not asked", 0x800, &printPlain, false},
+        {"no delegate", 0x800, nullptr, false},
+        {"line without anchors", 0, &printLinks, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VXStrikeGlyph> glyphs(3, baseGlyph(10));
+        std::vector<pf::Ref<VXStrike>> words{makeStrike(std::move(glyphs), pf::make<LocatingGlypher>(),
+                                                        pf::makeRange(0, 3), 0, nullptr, VXFontMetrics{10, 3, 0, 2, 1, 5})};
+        VXLineStrikeSetup setup;
+        setup.logicalRange = pf::makeRange(0, 3);
+        setup.lineFlags = c.lineFlags;
+        auto line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+        line->layout();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("line.pdf");
+        auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+        line->setupPDFAnchorsAndLinks(pdf.get(), {20, 30}, c.delegate);
+        pdf->fillRect({{0, 0}, {1, 1}});
+        ASSERT_TRUE(pdf->finish());
+        const QStringList links = destinationLinksOf(path);
+        if (!c.linked) {
+            EXPECT_TRUE(links.isEmpty()) << links.join(", ").toStdString();
+            continue;
+        }
+        const pf::Rect b = line->bounds();
+        ASSERT_EQ(links.size(), 1);
+        const QStringList parts = links.front().split(' ');
+        EXPECT_EQ(parts[0], "sec-2");
+        EXPECT_NEAR(parts[1].toDouble(), 20 + b.origin.x, 0.01);
+        EXPECT_NEAR(parts[2].toDouble(), 30 + b.origin.y, 0.01);
+        EXPECT_NEAR(parts[3].toDouble(), 20 + b.origin.x + b.size.width, 0.01);
+        EXPECT_NEAR(parts[4].toDouble(), 30 + b.origin.y + b.size.height, 0.01);
+    }
 }
 
 TEST(HyperlinkStrikeContainer, LinkTextInAParagraphBecomesOneContainer)
