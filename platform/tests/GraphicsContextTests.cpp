@@ -1,6 +1,9 @@
 #include "pf/FontFace.h"
 #include "pf/GraphicsContext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -250,6 +254,71 @@ TEST(GraphicsContext, NamedDestinationsReachThePdf)
     // An image ignores destinations.
     auto image = pf::GraphicsContext::createImage(4, 4);
     image->setPDFDestination("x", {{0, 0}, {1, 1}});
+    EXPECT_TRUE(image->ok());
+}
+
+// What qpdf reads back of a PDF's internal links and outline.
+QString qpdfJSON(const QString& path)
+{
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--json", path});
+    qpdf.waitForFinished(30000);
+    return QString::fromUtf8(qpdf.readAllStandardOutput());
+}
+
+bool qpdfFindsNoFault(const QString& path)
+{
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", path});
+    qpdf.waitForFinished(30000);
+    return qpdf.exitCode() == 0 && !qpdf.readAllStandardError().contains("WARNING");
+}
+
+TEST(GraphicsContext, LinksAndOutlineOpenNamedDestinationsOnTheirPages)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("links.pdf");
+    auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+    // The link comes before its destination, on an earlier page.
+    pdf->setPDFDestinationLink("ch'2", {{10, 20}, {30, 10}});
+    pdf->setPDFDestinationLink("", {{0, 0}, {5, 5}});   // no name: nothing
+    const int first = pdf->addPDFOutlineEntry(0, "Chapter one", "ch1", true);
+    const int second = pdf->addPDFOutlineEntry(first, "Section \"2\"", "ch'2", false);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(pdf->addPDFOutlineEntry(0, "", "ch1", true), 0);
+    EXPECT_EQ(pdf->addPDFOutlineEntry(0, "No target", "", true), 0);
+    pdf->setPDFDestination("ch1", {{0, 80}, {10, 10}});
+    pdf->fillRect({{0, 0}, {1, 1}});
+    pdf->endPage();
+    pdf->setPDFDestination("ch'2", {{40, 50}, {10, 10}});
+    pdf->fillRect({{0, 0}, {1, 1}});
+    ASSERT_TRUE(pdf->finish());
+    EXPECT_TRUE(qpdfFindsNoFault(path));
+    const QString json = qpdfJSON(path);
+    // One link annotation, over the rectangle (PDF space is y up, as ours).
+    EXPECT_EQ(json.count(QRegularExpression("\"/Subtype\":\\s*\"/Link\"")), 1) << json.toStdString();
+    EXPECT_TRUE(json.contains(QRegularExpression("\"/Rect\":\\s*\\[\\s*10,\\s*20,\\s*40,\\s*30\\s*\\]")))
+        << json.toStdString();
+    // qpdf resolves each outline entry's destination to its page: titles in
+    // order, nested, with the page each opens.
+    QStringList entries;
+    std::function<void(const QJsonArray&, const QString&)> collect = [&](const QJsonArray& items,
+                                                                       const QString& indent) {
+        for (const QJsonValue& item : items) {
+            const QJsonObject entry = item.toObject();
+            entries << QStringLiteral("%1%2 p%3")
+                           .arg(indent, entry["title"].toString())
+                           .arg(entry["destpageposfrom1"].toInt());
+            collect(entry["kids"].toArray(), indent + "  ");
+        }
+    };
+    collect(QJsonDocument::fromJson(json.toUtf8()).object()["outlines"].toArray(), "");
+    EXPECT_EQ(entries, (QStringList{"Chapter one p1", "  Section \"2\" p2"})) << json.toStdString();
+    // An image has no links or outline.
+    auto image = pf::GraphicsContext::createImage(4, 4);
+    image->setPDFDestinationLink("ch1", {{0, 0}, {1, 1}});
+    EXPECT_EQ(image->addPDFOutlineEntry(0, "Title", "ch1", true), 0);
     EXPECT_TRUE(image->ok());
 }
 

@@ -416,10 +416,33 @@ void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
     cairo_tag_end(cr_, CAIRO_TAG_DEST);
 }
 
+namespace {
+
+// A string for Cairo's tag attributes: quoted, its quotes and backslashes escaped.
+QString quotedTagString(QString text)
+{
+    text.replace('\\', "\\\\").replace('\'', "\\'");
+    return QStringLiteral("'%1'").arg(text);
+}
+
+} // namespace
+
 void GraphicsContext::setPDFURLLink(const QString& url, const Rect& rect)
 {
     if (!isPDF() || url.isEmpty())
         return;
+    addPDFLink(QStringLiteral("uri=%1").arg(quotedTagString(url)), rect);
+}
+
+void GraphicsContext::setPDFDestinationLink(const QString& name, const Rect& rect)
+{
+    if (!isPDF() || name.isEmpty())
+        return;
+    addPDFLink(QStringLiteral("dest=%1").arg(quotedTagString(name)), rect);
+}
+
+void GraphicsContext::addPDFLink(const QString& target, const Rect& rect)
+{
     // The link's area is given in device space: the bounds of the corners.
     double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
     double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
@@ -427,10 +450,8 @@ void GraphicsContext::setPDFURLLink(const QString& url, const Rect& rect)
         cairo_user_to_device(cr_, &xs[i], &ys[i]);
     const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
     const double top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
-    QString quoted = url;
-    quoted.replace('\\', "\\\\").replace('\'', "\\'");
-    const QByteArray attributes = QStringLiteral("uri='%1' rect=[%2 %3 %4 %5]")
-                                      .arg(quoted)
+    const QByteArray attributes = QStringLiteral("%1 rect=[%2 %3 %4 %5]")
+                                      .arg(target)
                                       .arg(left, 0, 'f', 3)
                                       .arg(top, 0, 'f', 3)
                                       .arg(right - left, 0, 'f', 3)
@@ -449,6 +470,15 @@ void GraphicsContext::setPDFURLLink(const QString& url, const Rect& rect)
     cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.constData());
     cairo_tag_end(cr_, CAIRO_TAG_LINK);
     cairo_restore(cr_);
+}
+
+int GraphicsContext::addPDFOutlineEntry(int parent, const QString& title, const QString& destination, bool open)
+{
+    if (!isPDF() || title.isEmpty() || destination.isEmpty())
+        return 0;
+    const QByteArray target = QStringLiteral("dest=%1").arg(quotedTagString(destination)).toUtf8();
+    const auto flags = open ? CAIRO_PDF_OUTLINE_FLAG_OPEN : cairo_pdf_outline_flags_t(0);
+    return cairo_pdf_surface_add_outline(surface_, parent, title.toUtf8().constData(), target.constData(), flags);
 }
 
 Size GraphicsContext::deviceScale() const

@@ -131,6 +131,13 @@ public:
     void setPDFDestination(const QString& name, const Rect& rect);
     // A link to a web address over the rectangle (PDF only; images ignore it).
     void setPDFURLLink(const QString& url, const Rect& rect);
+    // A link over the rectangle to the named destination, wherever in the
+    // file it is set (PDF only; images ignore it).
+    void setPDFDestinationLink(const QString& name, const Rect& rect);
+    // An entry of the PDF's outline under the parent (0 for the top level)
+    // that opens the named destination; answers the entry's id for its
+    // children, or 0 when there is none (not a PDF, no title or destination).
+    int addPDFOutlineEntry(int parent, const QString& title, const QString& destination, bool open);
     bool isPDF() const;
     // How many device pixels one unit of the current space covers, along x
     // and along y (both positive; a flipped axis counts as its size).
@@ -160,6 +167,7 @@ public:
 
 private:
     GraphicsContext(cairo_surface_t* surface, double height);
+    void addPDFLink(const QString& target, const Rect& rect);
 
     void flipForHeight();
     void useFill();

@@ -156,3 +156,11 @@ void VXAutotitleStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::
     inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
     context->restoreGState();
 }
+
+void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
+                                                         VXRenderingDelegate*)
+{
+    VXLineStrike* line = strike();
+    if (context && line)
+        context->setPDFDestination(xRefTargetID_, {{translation.x, translation.y + line->advance().height}, {}});
+}

@@ -70,3 +70,13 @@ void VXReferenceStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::
     inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
     context->restoreGState();
 }
+
+void VXReferenceStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
+                                                         VXRenderingDelegate*)
+{
+    VXLineStrike* line = strike();
+    if (!context || !line || !reference_)
+        return;
+    context->setPDFDestinationLink(reference_->xRefTargetID(),
+                                   {{translation.x, translation.y - line->baseline()}, line->advance()});
+}

@@ -33,6 +33,11 @@ public:
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, VXRenderingDelegate* delegate) override;
 
+    // A link over the line, whose baseline is at the translation, to the
+    // destination its target sets (the scale is not applied).
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
+
     const char* className() const override { return "VXReferenceStrikeContainer"; }
 
     VXReferenceStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel);

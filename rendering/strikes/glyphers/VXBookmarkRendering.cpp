@@ -82,3 +82,10 @@ bool VXBookmarkRendering::hitTestPoint(pf::Point point, pf::Point origin, double
 {
     return pf::rectContainsPoint(markSquare(origin, scale), point);
 }
+
+void VXBookmarkRendering::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                                  VXRenderingDelegate*)
+{
+    if (context)
+        context->setPDFDestination(xRefTargetID(), {{translation.x, translation.y + metrics().ascent * scale}, {}});
+}

@@ -26,6 +26,9 @@ public:
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, VXRenderingDelegate* delegate) override;
     bool hitTestPoint(pf::Point point, pf::Point origin, double scale, bool rtl) override;
+    // The bookmark's destination, at the top of its mark over the baseline point.
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
     // The square around the mark's head that clicks hit, for the baseline point.
     pf::Rect markSquare(pf::Point origin, double scale);
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Print option: destinations and links are left out of the output.
-constexpr uint32_t kPrintWithoutDestinations = 0x2;
+// Print option: the whole line links to the target, so the segment adds no link of its own.
+constexpr uint32_t kPrintLinksWholeLines = 0x2;
 
 } // namespace
 
@@ -32,14 +32,14 @@ void VXLiveLocatorStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* 
                                                            pf::Point translation, VXRenderingDelegate* delegate)
 {
     (void)scale;
-    if (!context || (delegate && (delegate->documentPrintOptions() & kPrintWithoutDestinations)))
+    if (!context || (delegate && (delegate->documentPrintOptions() & kPrintLinksWholeLines)))
         return;
     const QString target = firstPDFDestination();
     if (target.isEmpty())
         return;
-    // The destination covers the segment's line, whose baseline is at the translation.
+    // The segment's line, whose baseline is at the translation, opens the target.
     VXLineStrike* line = strike();
     if (!line)
         return;
-    context->setPDFDestination(target, {{translation.x, translation.y - line->baseline()}, line->advance()});
+    context->setPDFDestinationLink(target, {{translation.x, translation.y - line->baseline()}, line->advance()});
 }

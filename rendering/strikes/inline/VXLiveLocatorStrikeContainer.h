@@ -1,8 +1,7 @@
 #pragma once
 // The text of a live locator (generated text that points at a place in the
 // document, such as a page number in a table of contents) standing in a
-// line; in a PDF its target is marked as a named destination where the text
-// stands.
+// line; in a PDF its text links to the named destination its target sets.
 
 #include "rendering/strikes/glyphers/VXInlineTextSegmentGlypher.h"
 

@@ -22,6 +22,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The delegate's print option for links to the document's own destinations.
+constexpr uint32_t kPrintLinksToDestinations = 0x2;
+
+} // namespace
+
 pf::Rect VXLineStrike::calcRefreshRectWithOrigin(pf::Point o) const
 {
     // Glyphs and decoration lines may reach beyond the line's own box:
@@ -89,6 +96,12 @@ void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Poi
     if (!(lineFlags_ & VXLineFlagsPDFAnchors))
         return;
     VXContainerStrike::setupPDFAnchorsAndLinks(context, translation, delegate);
+    // A line that stands for a place elsewhere (a contents entry) links to it as a whole.
+    if (!context || !delegate || !(delegate->documentPrintOptions() & kPrintLinksToDestinations))
+        return;
+    const QString destination = firstPDFDestination();
+    if (!destination.isEmpty())
+        context->setPDFDestinationLink(destination, {{translation.x + bounds().origin.x, translation.y + bounds().origin.y}, bounds().size});
 }
 
 void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(

@@ -180,11 +180,11 @@ QStringList destinationsOf(const QString& path)
     return found;
 }
 
-TEST(LiveLocatorStrikeContainer, MarksItsTargetAsANamedDestination)
+TEST(LiveLocatorStrikeContainer, LinksToItsTargetsNamedDestination)
 {
     auto glypher = pf::make<RecordingGlypher>();
-    OptionsDelegate noDestinations;
-    noDestinations.print = 0x2;
+    OptionsDelegate wholeLines;
+    wholeLines.print = 0x2;
     struct Case {
         const char* target;
         int glyphs;
@@ -193,9 +193,9 @@ TEST(LiveLocatorStrikeContainer, MarksItsTargetAsANamedDestination)
     };
     const Case cases[] = {
         {"toc-1", 3, nullptr, true},
-        {"toc-2", 0, nullptr, true},            // an empty text still marks its target
-        {"", 3, nullptr, false},                // no target, no destination
-        {"toc-3", 3, &noDestinations, false},   // printing without destinations
+        {"toc-2", 0, nullptr, true},        // an empty text still links to its target
+        {"", 3, nullptr, false},            // no target, no link
+        {"toc-3", 3, &wholeLines, false},   // its line links as a whole instead
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -209,15 +209,26 @@ TEST(LiveLocatorStrikeContainer, MarksItsTargetAsANamedDestination)
         segment->setupPDFAnchorsAndLinks(pdf.get(), 1, {50, 40}, c.delegate);
         pdf->fillRect({{0, 0}, {1, 1}});
         ASSERT_TRUE(pdf->finish());
-        const QStringList destinations = destinationsOf(path);
+        QProcess qpdf;
+        qpdf.start("qpdf", {"--json", path});
+        qpdf.waitForFinished(30000);
+        const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+        EXPECT_TRUE(destinationsOf(path).isEmpty()) << "the target sets its own destination";
+        static const QRegularExpression link("\"/Dest\":\\s*\"u:([^\"]+)\"[\\s\\S]*?\"/Rect\":\\s*\\[\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+)");
+        const auto m = link.match(json);
         if (!c.destination) {
-            EXPECT_TRUE(destinations.isEmpty()) << destinations.join(", ").toStdString();
+            EXPECT_FALSE(m.hasMatch()) << json.toStdString();
             continue;
         }
-        // At the top left of the segment's line, whose baseline is at the translation.
+        // Over the segment's line, whose baseline is at the translation.
+        ASSERT_TRUE(m.hasMatch()) << json.toStdString();
         VXLineStrike* line = segment->strike();
-        const double top = 40 - line->baseline() + line->advance().height;
-        EXPECT_EQ(destinations, QStringList{QString("%1 50 %2").arg(c.target).arg(top)});
+        const double bottom = 40 - line->baseline();
+        EXPECT_EQ(m.captured(1), QString(c.target));
+        EXPECT_NEAR(m.captured(2).toDouble(), 50, 0.01);
+        EXPECT_NEAR(m.captured(3).toDouble(), bottom, 0.01);
+        EXPECT_NEAR(m.captured(4).toDouble(), 50 + line->advance().width, 0.01);
+        EXPECT_NEAR(m.captured(5).toDouble(), bottom + line->advance().height, 0.01);
     }
 }
 

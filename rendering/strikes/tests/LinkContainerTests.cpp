@@ -1,4 +1,6 @@
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
+#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
 #include "rendering/strikes/tests/StrikeTestSupport.h"
@@ -285,6 +287,146 @@ TEST(HyperlinkStrikeContainer, PDFLinkOverTheLineOrALoggedRefusal)
         EXPECT_NEAR(parts[2].toDouble(), bottom, 0.01);
         EXPECT_NEAR(parts[3].toDouble(), 80, 0.01);
         EXPECT_NEAR(parts[4].toDouble(), bottom + line->advance().height, 0.01);
+    }
+}
+
+class OptionsOfPrint : public VXRenderingDelegate {
+public:
+    explicit OptionsOfPrint(uint32_t print) : print_(print) {}
+    uint32_t documentPrintOptions() override { return print_; }
+
+private:
+    uint32_t print_;
+};
+
+// The named destinations pdfinfo reads from a PDF, as "name page x y".
+QStringList destinationsOf(const QString& path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {"-dests", path});
+    pdfinfo.waitForFinished(30000);
+    QStringList found;
+    static const QRegularExpression dest("^\\s*(\\d+)\\s+\\[\\s*XYZ\\s+([-\\d.]+)\\s+([-\\d.]+)[^\\]]*\\]\\s+\"([^\"]*)\"",
+                                         QRegularExpression::MultilineOption);
+    const QString listing = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    for (auto it = dest.globalMatch(listing); it.hasNext();) {
+        const auto m = it.next();
+        found << QStringList{m.captured(4), m.captured(1), m.captured(2), m.captured(3)}.join(' ');
+    }
+    return found;
+}
+
+// The internal links of a PDF, as "destination x1 y1 x2 y2".
+QStringList destinationLinksOf(const QString& path)
+{
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--json", path});
+    qpdf.waitForFinished(30000);
+    const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+    QStringList found;
+    // An annotation object's keys come sorted: /Dest before /Rect.
+    static const QRegularExpression link(
+        "\"/Dest\":\\s*\"u:([^\"]+)\"(?:(?!\"/Dest\")[\\s\\S])*?\"/Rect\":\\s*\\[\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+)");
+    for (auto it = link.globalMatch(json); it.hasNext();) {
+        const auto m = it.next();
+        found << QStringList{m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5)}.join(' ');
+    }
+    return found;
+}
+
+TEST(ReferenceStrikeContainer, PDFLinkOpensItsTargetsDestinationOnAnotherPage)
+{
+    auto glypher = pf::make<RecordingGlypher>();
+    auto shown = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+        "fig-1", VXReferenceFormat::initWithFormatElementsFormatName({}, QString()), "xr-1", 3);
+    auto reference = VXReferenceStrikeContainer::initWithGlyphArrayNoCopy(textGlyphs(glypher.get(), 3), 0, 0, true,
+                                                                          shown);
+    auto title = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(textGlyphs(glypher.get(), 4), 0, 0,
+                                                                     pf::makeRange(0, 4), "fig-1", nullptr, 5,
+                                                                     nullptr, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("xref.pdf");
+    auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+    // The reference is drawn before its target, on the page before.
+    reference->setupPDFAnchorsAndLinks(pdf.get(), 3, {50, 40}, nullptr);
+    pdf->fillRect({{0, 0}, {1, 1}});
+    pdf->endPage();
+    title->setupPDFAnchorsAndLinks(pdf.get(), 3, {20, 60}, nullptr);
+    pdf->fillRect({{0, 0}, {1, 1}});
+    ASSERT_TRUE(pdf->finish());
+    EXPECT_TRUE(qpdfChecks(path));
+
+    const QStringList links = destinationLinksOf(path);
+    ASSERT_EQ(links.size(), 1) << links.join(", ").toStdString();
+    VXLineStrike* line = reference->strike();
+    const double bottom = 40 - line->baseline();
+    const QStringList parts = links.front().split(' ');
+    EXPECT_EQ(parts[0], "fig-1");
+    EXPECT_NEAR(parts[1].toDouble(), 50, 0.01);
+    EXPECT_NEAR(parts[2].toDouble(), bottom, 0.01);
+    EXPECT_NEAR(parts[3].toDouble(), 80, 0.01);
+    EXPECT_NEAR(parts[4].toDouble(), bottom + line->advance().height, 0.01);
+    EXPECT_TRUE(uriLinksOf(path).isEmpty()) << "a reference is no web link";
+
+    const QStringList destinations = destinationsOf(path);
+    ASSERT_EQ(destinations.size(), 1) << destinations.join(", ").toStdString();
+    const QStringList dest = destinations.front().split(' ');
+    EXPECT_EQ(dest[0], "fig-1");
+    EXPECT_EQ(dest[1], "2") << "the title's page";
+    EXPECT_NEAR(dest[2].toDouble(), 20, 0.01);
+    EXPECT_NEAR(dest[3].toDouble(), 60 + title->strike()->advance().height, 0.01);
+}
+
+// Glyphs that stand for a place elsewhere, as a contents entry's locator does.
+class LocatingGlypher : public RecordingGlypher {
+public:
+    QString firstPDFDestination() override { return "sec-2"; }
+};
+
+TEST(LineStrike, ALineThatStandsForAPlaceLinksThereAsAWholeWhenAsked)
+{
+    OptionsOfPrint printLinks(0x2), printPlain(0);
+    struct Case {
+        const char* name;
+        uint32_t lineFlags;
+        VXRenderingDelegate* delegate;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"asked", 0x800, &printLinks, true},
+        {"not asked", 0x800, &printPlain, false},
+        {"no delegate", 0x800, nullptr, false},
+        {"line without anchors", 0, &printLinks, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VXStrikeGlyph> glyphs(3, baseGlyph(10));
+        std::vector<pf::Ref<VXStrike>> words{makeStrike(std::move(glyphs), pf::make<LocatingGlypher>(),
+                                                        pf::makeRange(0, 3), 0, nullptr, VXFontMetrics{10, 3, 0, 2, 1, 5})};
+        VXLineStrikeSetup setup;
+        setup.logicalRange = pf::makeRange(0, 3);
+        setup.lineFlags = c.lineFlags;
+        auto line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+        line->layout();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("line.pdf");
+        auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+        line->setupPDFAnchorsAndLinks(pdf.get(), {20, 30}, c.delegate);
+        pdf->fillRect({{0, 0}, {1, 1}});
+        ASSERT_TRUE(pdf->finish());
+        const QStringList links = destinationLinksOf(path);
+        if (!c.linked) {
+            EXPECT_TRUE(links.isEmpty()) << links.join(", ").toStdString();
+            continue;
+        }
+        const pf::Rect b = line->bounds();
+        ASSERT_EQ(links.size(), 1);
+        const QStringList parts = links.front().split(' ');
+        EXPECT_EQ(parts[0], "sec-2");
+        EXPECT_NEAR(parts[1].toDouble(), 20 + b.origin.x, 0.01);
+        EXPECT_NEAR(parts[2].toDouble(), 30 + b.origin.y, 0.01);
+        EXPECT_NEAR(parts[3].toDouble(), 20 + b.origin.x + b.size.width, 0.01);
+        EXPECT_NEAR(parts[4].toDouble(), 30 + b.origin.y + b.size.height, 0.01);
     }
 }
 

@@ -374,7 +374,7 @@ TEST_F(StrikeBox, RevisionBarsStandLeftOfTheBoxEvenWhenItsTextIsNotDrawn)
     }
 }
 
-TEST_F(StrikeBox, PdfDestinationsOfItsTextLandWhereTheTextStands)
+TEST_F(StrikeBox, PdfLinksOfItsTextLandWhereTheTextStands)
 {
     // A line of a plain character and a live locator's text, 20 wide.
     VXGlyphGenerator* locatorGlyphs = GG_Alloc();
@@ -426,14 +426,16 @@ TEST_F(StrikeBox, PdfDestinationsOfItsTextLandWhereTheTextStands)
     qpdf.waitForFinished(30000);
     const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
     const QRegularExpressionMatch m =
-        QRegularExpression("\"u:chapter-2\",\\s*\\[\\s*\"[^\"]+\",\\s*\"/XYZ\",\\s*([-\\d.]+),\\s*([-\\d.]+)")
+        QRegularExpression("\"/Dest\":\\s*\"u:chapter-2\"[\\s\\S]*?\"/Rect\":\\s*\\[\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+),\\s*([-\\d.]+)")
             .match(json);
     ASSERT_TRUE(m.hasMatch()) << json.toStdString();
     // The locator's line stands on the outer line's baseline.
     const double baseline = 200 + line->origin().y + line->baseline();
     VXLineStrike* own = locator->strike();
     EXPECT_NEAR(m.captured(1).toDouble(), 110, 0.01);
-    EXPECT_NEAR(m.captured(2).toDouble(), baseline - own->baseline() + own->advance().height, 0.01);
+    EXPECT_NEAR(m.captured(2).toDouble(), baseline - own->baseline(), 0.01);
+    EXPECT_NEAR(m.captured(3).toDouble(), 130, 0.01);
+    EXPECT_NEAR(m.captured(4).toDouble(), baseline - own->baseline() + own->advance().height, 0.01);
 }
 
 TEST_F(StrikeBox, EmptyBoxStillTellsTheOwnerAndAnswersZeros)
