@@ -17,10 +17,6 @@ public:
 
     uint64_t containerLogicalOffset() override { return lineStartOffset(); }
     uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
-    using VXInlineStrikeContainer::hitTestContainerPoint;
-    VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick) override;
-    std::optional<std::vector<pf::Rect>> getSelectionRectsForRange(pf::Range range, bool leadingEdge,
-                                                                   bool unifyHeight) override;
     VXStrike* strikeAtOffset(uint64_t offset);
 
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,

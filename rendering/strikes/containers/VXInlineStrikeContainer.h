@@ -23,14 +23,15 @@ public:
     pf::Size getBounds() { return strike() ? strike()->advance() : pf::Size{}; }
 
     // Points are in the container's space: y from the bottom of the inner line.
-    virtual VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick) = 0;
+    // By default the inner line is the whole segment, from its first offset.
+    virtual VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick);
     VXCharacterEdge hitTestContainerPoint(pf::Point point) { return hitTestContainerPoint(point, true); }
     // The same for a point whose y is measured from the baseline.
     VXCharacterEdge hitTestContainer(pf::Point point, bool adjustForClick);
     pf::Point pixelToLocalPixel(pf::Point point);
 
     virtual std::optional<std::vector<pf::Rect>> getSelectionRectsForRange(pf::Range range, bool leadingEdge,
-                                                                           bool unifyHeight) = 0;
+                                                                           bool unifyHeight);
     pf::Point getGlyphOriginAtOffset(uint64_t offset);
     // The caret at a plain location: its bottom-left point and how far it
     // reaches below and above the glyphs' baseline rectangle.

@@ -26,34 +26,6 @@ bool VXReferenceStrikeContainer::setKimboaInfo(pf::Ref<pf::Object> info)
     return true;
 }
 
-VXCharacterEdge VXReferenceStrikeContainer::hitTestContainerPoint(pf::Point point, bool adjustForClick)
-{
-    if (!strike())
-        return VXCharacterEdgeMake(lineStartOffset(), true);
-    strike()->translateTo(0, 0);
-    VXCharacterEdge edge = strike()->hitTestStrike(point, adjustForClick);
-    edge.offset += lineStartOffset();
-    return edge;
-}
-
-std::optional<std::vector<pf::Rect>> VXReferenceStrikeContainer::getSelectionRectsForRange(pf::Range range,
-                                                                                          bool leadingEdge,
-                                                                                          bool unifyHeight)
-{
-    if (!strike())
-        return std::nullopt;
-    const pf::Range logical = containerLogicalRange();
-    if (range.length != 0) {
-        range = pf::intersectionRange(range, logical);
-        if (range.length == 0)
-            return std::nullopt;
-    } else if (!pf::locationInRange(range.location, logical)) {
-        return std::nullopt;
-    }
-    range.location -= lineStartOffset();
-    return strike()->getSelectionRegion(range, leadingEdge, unifyHeight);
-}
-
 void VXReferenceStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
                                             pf::GraphicsContext* context, bool, double, double, double, uint8_t,
                                             int32_t renderOptions, VXRenderingDelegate* delegate)

@@ -42,35 +42,6 @@ pf::Ref<VXHyperlinkStrikeContainer> VXHyperlinkStrikeContainer::initWithGlyphArr
     return container;
 }
 
-VXCharacterEdge VXHyperlinkStrikeContainer::hitTestContainerPoint(pf::Point point, bool adjustForClick)
-{
-    if (!strike())
-        return VXCharacterEdgeMake(lineStartOffset(), true);
-    strike()->translateTo(0, 0);
-    VXCharacterEdge edge = strike()->hitTestStrike(point, adjustForClick);
-    edge.offset += lineStartOffset();
-    return edge;
-}
-
-std::optional<std::vector<pf::Rect>> VXHyperlinkStrikeContainer::getSelectionRectsForRange(pf::Range range,
-                                                                                          bool leadingEdge,
-                                                                                          bool unifyHeight)
-{
-    if (!strike())
-        return std::nullopt;
-    const pf::Range logical = containerLogicalRange();
-    if (range.length != 0) {
-        range = pf::intersectionRange(range, logical);
-        if (range.length == 0)
-            return std::nullopt;
-    } else if (!pf::locationInRange(range.location, logical)) {
-        return std::nullopt;
-    }
-    range.location -= lineStartOffset();
-    strike()->translateTo(0, 0);
-    return strike()->getSelectionRegion(range, leadingEdge, unifyHeight);
-}
-
 VXStrike* VXHyperlinkStrikeContainer::strikeAtOffset(uint64_t offset)
 {
     if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
