@@ -5,6 +5,7 @@
 // included. Each cell's text names its row and column, so a test can find
 // which cells a page shows.
 
+#include "layout/testing/EngineFlowTestSupport.h"
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
 
@@ -142,20 +143,13 @@ public:
         if (!model_ || model_->text() != text)
             model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
                 text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), damage, nullptr);
-        VXLineProviderParameters lineParameters;
-        lineParameters.text = text;
-        lineParameters.lineCache = cache.get();
-        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
-        VXColumnProviderParameters columnParameters;
-        columnParameters.textModel = model_.get();
-        columnParameters.pageMap = map_.get();
-        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
-        VXLayoutEngineParameters engineParameters;
-        engineParameters.lineProvider = lines.get();
-        engineParameters.columnProvider = columns.get();
-        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
-        pages_ = pf::Ref<pf::Array>(columns->plannedPages());
+        layouttest::EngineFlow flow;
+        flow.text = text;
+        flow.textModel = model_.get();
+        flow.pageMap = map_.get();
+        flow.previousPages = pages_.get();
+        flow.damage = damage;
+        pages_ = layouttest::flowThroughEngine(flow);
         return pages_;
     }
     // The next flow starts from nothing.

@@ -6,6 +6,7 @@
 // paragraph's last by its end), so the page and section on which each line
 // stands, and so its number, are counted by hand.
 
+#include "layout/testing/EngineFlowTestSupport.h"
 #include "layout/testing/NoteLayoutTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
 
@@ -172,24 +173,14 @@ protected:
             text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         auto map = VXPageMapImp::create();
         map->setPaperSizeBindingDirection(kA4, VXParagraphDirection::leftToRight());
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
-        VXLineProviderParameters lineParameters;
-        lineParameters.text = text;
-        lineParameters.lineCache = cache.get();
-        lineParameters.autotitleResolver = autotitles;
-        lineParameters.variableProvider = &variables_;
-        lineParameters.noteStreams = noteStreams_.get();
-        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
-        VXColumnProviderParameters columnParameters;
-        columnParameters.textModel = model_.get();
-        columnParameters.pageMap = map.get();
-        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
-        VXLayoutEngineParameters engineParameters;
-        engineParameters.lineProvider = lines.get();
-        engineParameters.columnProvider = columns.get();
-        engineParameters.noteStreams = noteStreams_.get();
-        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
-        return pf::Ref<pf::Array>(columns->plannedPages());
+        layouttest::EngineFlow flow;
+        flow.text = text;
+        flow.textModel = model_.get();
+        flow.pageMap = map.get();
+        flow.noteStreams = noteStreams_.get();
+        flow.autotitleResolver = autotitles;
+        flow.variableProvider = &variables_;
+        return layouttest::flowThroughEngine(flow);
     }
 
     // The pass after the flow, as the document model runs it; answers the

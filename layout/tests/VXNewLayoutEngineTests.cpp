@@ -5,6 +5,7 @@
 // letter ended by a line separator (the last by the paragraph's end), so a
 // paragraph's line count is what the case says.
 
+#include "layout/testing/EngineFlowTestSupport.h"
 #include "layout/testing/NoteLayoutTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
@@ -160,23 +161,14 @@ protected:
         if (!model_ || model_->text() != text)
             model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
                 text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(pages_.get(), damage, nullptr);
-        VXLineProviderParameters lineParameters;
-        lineParameters.text = text;
-        lineParameters.lineCache = cache.get();
-        lineParameters.noteStreams = noteStreams_.get();
-        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
-        VXColumnProviderParameters columnParameters;
-        columnParameters.textModel = model_.get();
-        columnParameters.pageMap = map_.get();
-        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
-        VXLayoutEngineParameters engineParameters;
-        engineParameters.lineProvider = lines.get();
-        engineParameters.columnProvider = columns.get();
-        engineParameters.noteStreams = noteStreams_.get();
-        auto engine = VXNewLayoutEngine::initWithParameters(engineParameters);
-        engine->runLayout(nullptr);
-        pages_ = pf::Ref<pf::Array>(columns->plannedPages());
+        layouttest::EngineFlow flow;
+        flow.text = text;
+        flow.textModel = model_.get();
+        flow.pageMap = map_.get();
+        flow.previousPages = pages_.get();
+        flow.damage = damage;
+        flow.noteStreams = noteStreams_.get();
+        pages_ = layouttest::flowThroughEngine(flow);
         return pages_;
     }
 

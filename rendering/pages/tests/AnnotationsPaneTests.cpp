@@ -5,6 +5,7 @@
 // joined to the text by their lines, checked pixel by pixel at points worked
 // out from the bubbles' geometry.
 
+#include "layout/testing/EngineFlowTestSupport.h"
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
@@ -346,21 +347,13 @@ protected:
         }
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
             text.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
-        VXLineProviderParameters lineParameters;
-        lineParameters.text = text.get();
-        lineParameters.lineCache = cache.get();
-        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
-        VXColumnProviderParameters columnParameters;
-        columnParameters.textModel = model_.get();
-        columnParameters.pageMap = map_.get();
-        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
-        VXLayoutEngineParameters engineParameters;
-        engineParameters.lineProvider = lines.get();
-        engineParameters.columnProvider = columns.get();
-        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
+        layouttest::EngineFlow flow;
+        flow.text = text.get();
+        flow.textModel = model_.get();
+        flow.pageMap = map_.get();
+        const pf::Ref<pf::Array> plannedPages = layouttest::flowThroughEngine(flow);
         text_ = text;
-        auto* planned = static_cast<VXPlannedPage*>(columns->plannedPages()->objectAtIndex(0));
+        auto* planned = static_cast<VXPlannedPage*>(plannedPages->objectAtIndex(0));
         pf::Ref<VXRenderedPage> page = planned->makeRenderedPageForLayoutOwner(nullptr, nullptr);
         return pf::Ref<VXRenderedPageImp>(dynamic_cast<VXRenderedPageImp*>(page.get()));
     }

@@ -5,6 +5,7 @@
 // cover where the page puts header, footer and flachtas, the edges that
 // belong to none, and bad input.
 
+#include "layout/testing/EngineFlowTestSupport.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
@@ -112,20 +113,11 @@ protected:
     {
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
             text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-        auto cache = VXLineCacheImp::initWithPlannedPagesDemageRefreshRanges(nullptr, {}, nullptr);
-        VXLineProviderParameters lineParameters;
-        lineParameters.text = text;
-        lineParameters.lineCache = cache.get();
-        auto lines = VXLineProviderImp::initWithParameters(lineParameters);
-        VXColumnProviderParameters columnParameters;
-        columnParameters.textModel = model_.get();
-        columnParameters.pageMap = map_.get();
-        auto columns = VXColumnProviderImp::initWithParameters(columnParameters);
-        VXLayoutEngineParameters engineParameters;
-        engineParameters.lineProvider = lines.get();
-        engineParameters.columnProvider = columns.get();
-        VXNewLayoutEngine::initWithParameters(engineParameters)->runLayout(nullptr);
-        return pf::Ref<pf::Array>(columns->plannedPages());
+        layouttest::EngineFlow flow;
+        flow.text = text;
+        flow.textModel = model_.get();
+        flow.pageMap = map_.get();
+        return layouttest::flowThroughEngine(flow);
     }
 
     static pf::Ref<VXRenderedPageImp> rendered(const pf::Array* pages, uint64_t index)
