@@ -4,11 +4,23 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListStatus.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunkImp.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "pf/Number.h"
+
+#include <algorithm>
+
+namespace {
+
+// Heights are sums of many lines: a room measured as the same sum in
+// another order still holds them.
+constexpr double kRoomTolerance = 1e-6;
+
+} // namespace
 
 VXSingleFrameLayoutEngine::VXSingleFrameLayoutEngine(double frameWidth, VXLineProviderImp* lineProvider,
                                                      VXPageInfoProvider* pageInfoProvider)
@@ -28,16 +40,41 @@ pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidth
 
 double VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(const pf::AttributedString* text, double frameWidth)
 {
+    double height = 0;
+    layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
+        text, frameWidth, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, &height, false);
+    return height;
+}
+
+pf::Ref<VXVerticalStrikeCluster> VXSingleFrameLayoutEngine::
+    layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
+        const pf::AttributedString* text, double frameWidth, VXAutotitleMap* autotitleMap,
+        VXLayoutProcessOwner* layoutOwner, VXTextVariableProvider* variableProvider,
+        VXPageInfoProvider* pageInfoProvider, VXNoteState* noteState, bool doAutotitlesInTables,
+        pf::Ref<pf::Array>* wrappableInlines, double* frameHeight, bool expandStoryPointsInline)
+{
     VXLineProviderParameters parameters;
     parameters.text = text;
+    parameters.layoutOwner = layoutOwner;
+    parameters.variableProvider = variableProvider;
+    parameters.autotitleResolver = autotitleMap;
+    parameters.doAutotitlesInTables = doAutotitlesInTables;
+    parameters.expandStoryPointsInline = expandStoryPointsInline;
+    parameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
     auto provider = VXLineProviderImp::initWithParameters(parameters);
-    auto engine = initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), nullptr);
-    engine->runLayout(nullptr);
-    return engine->frameHeight();
+    auto engine = initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), pageInfoProvider);
+    engine->runLayout(noteState);
+    pf::Ref<VXVerticalStrikeCluster> strike = engine->buildFrameStrike();
+    if (wrappableInlines)
+        *wrappableInlines = engine->renderedWrappableInlines();
+    if (frameHeight)
+        *frameHeight = engine->frameHeight();
+    return strike;
 }
 
 void VXSingleFrameLayoutEngine::startColumn()
 {
+    pushedLines_.clear();
     verticalAdvance_ = firstParagraphHeight_ = previousSpaceAfter_ = 0;
     frameCharacterCount_ = 0;
 }
@@ -107,6 +144,7 @@ void VXSingleFrameLayoutEngine::runLayout(VXNoteState* noteState)
 void VXSingleFrameLayoutEngine::pushLineLineFlagsLineHeight(VXLineStrike* line, uint32_t flags, double height)
 {
     lines_->addObject(pf::Ref<pf::Object>(line));
+    pushedLines_.push_back({height, line->logicalLength()});
     verticalAdvance_ += height;
     frameCharacterCount_ += line->logicalLength();
     previousSpaceAfter_ = (flags & VXLineFlagSpaceAfter) ? line->spaceAfter() : 0;
@@ -152,6 +190,39 @@ pf::Ref<pf::MutableArray> VXSingleFrameLayoutEngine::detacheLines()
     pf::Ref<pf::MutableArray> lines = lines_;
     lines_ = pf::MutableArray::create();
     return lines;
+}
+
+pf::Ref<VXVerticalStrikeCluster> VXSingleFrameLayoutEngine::buildFrameStrike()
+{
+    if (lines_->count() == 0)
+        return nullptr;
+    const pf::Ref<pf::MutableArray> lines = detacheLines();
+    std::vector<pf::Ref<VXStrike>> strikes;
+    strikes.reserve(lines->count());
+    for (size_t i = 0; i < lines->count(); ++i)
+        if (auto* line = dynamic_cast<VXStrike*>(lines->objectAtIndex(i)))
+            strikes.emplace_back(line);
+    auto strike = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(std::move(strikes),
+                                                                             {0, frameCharacterCount_});
+    strike->layout();
+    strike->calculateMeasures();
+    return strike;
+}
+
+VXFrameOverflow VXSingleFrameLayoutEngine::overflowInRoomHeight(double roomHeight) const
+{
+    VXFrameOverflow overflow;
+    uint64_t fittingLength = 0;
+    for (const PushedLine& line : pushedLines_) {
+        if (overflow.fittingHeight + line.height > roomHeight + kRoomTolerance)
+            break;
+        overflow.fittingHeight += line.height;
+        fittingLength += line.length;
+        ++overflow.fittingLineCount;
+    }
+    overflow.overflowRange = {fittingLength, frameCharacterCount_ - fittingLength};
+    overflow.overflows = frameHeight() > roomHeight + kRoomTolerance;
+    return overflow;
 }
 
 double VXSingleFrameLayoutEngine::frameHeight() const

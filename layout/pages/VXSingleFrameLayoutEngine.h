@@ -18,11 +18,26 @@
 #include "layout/notes/VXNoteState.h"
 
 #include "pf/Array.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <vector>
 
+class VXAutotitleMap;
+class VXLayoutProcessOwner;
 class VXLineStrike;
+class VXTextVariableProvider;
+class VXVerticalStrikeCluster;
+
+// What of a frame's text a caller with limited room cannot show: the lines
+// are laid out all the same, and this says where the room ends among them.
+struct VXFrameOverflow {
+    size_t fittingLineCount = 0;   // the lines from the top whose bottoms lie within the room
+    double fittingHeight = 0;      // those lines' heights together
+    pf::Range overflowRange{0, 0};   // the characters of the lines below them; empty when all fit
+    bool overflows = false;          // the frame (lines or wrapped objects) is higher than the room
+};
 
 class VXSingleFrameLayoutEngine : public pf::Object {
 public:
@@ -37,6 +52,17 @@ public:
     // document around it (no owner, variables, notes or page).
     static double frameHeightForTextFrameWidth(const pf::AttributedString* text, double frameWidth);
 
+    // Sets the text in a frame of the width with a provider of its own (no
+    // line cache, note streams or cross-references) and answers the frame
+    // strike, none for an empty text. The renderings of the placed objects
+    // and the frame's height are stored where asked (either may be null).
+    static pf::Ref<VXVerticalStrikeCluster>
+    layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
+        const pf::AttributedString* text, double frameWidth, VXAutotitleMap* autotitleMap,
+        VXLayoutProcessOwner* layoutOwner, VXTextVariableProvider* variableProvider,
+        VXPageInfoProvider* pageInfoProvider, VXNoteState* noteState, bool doAutotitlesInTables,
+        pf::Ref<pf::Array>* wrappableInlines, double* frameHeight, bool expandStoryPointsInline);
+
     void setUseOldStyleLineSpacing(bool on) { useOldStyleLineSpacing_ = on; }
 
     // Lays out the whole text of the provider; the note state may be none.
@@ -48,6 +74,14 @@ public:
     bool handleWrappableInlinesWithLineLineFlagsLineOffset(VXLineStrike* line, uint32_t flags, uint64_t offset);
 
     // ---- results
+    // The lines stacked in one strike, laid out, over the characters
+    // {0, frameCharacterCount}; none without lines. The lines go to the
+    // strike: the engine keeps none after.
+    pf::Ref<VXVerticalStrikeCluster> buildFrameStrike();
+    // Where a room of the height ends among the lines. The lines' heights
+    // are kept apart from the lines, so this still answers after they were
+    // given away.
+    VXFrameOverflow overflowInRoomHeight(double roomHeight) const;
     // The lines, top to bottom; the engine keeps none after.
     pf::Ref<pf::MutableArray> detacheLines();
     const pf::MutableArray* lines() const { return lines_.get(); }
@@ -71,10 +105,16 @@ public:
 private:
     double measureLine(VXLineStrike* line) const;
 
+    struct PushedLine {
+        double height;
+        uint64_t length;
+    };
+
     double frameWidth_;
     pf::Ref<VXLineProviderImp> lineProvider_;
     VXPageInfoProvider* pageInfoProvider_;   // not owned
     pf::Ref<pf::MutableArray> lines_;
+    std::vector<PushedLine> pushedLines_;
     double verticalAdvance_ = 0;
     bool insideFirstParagraph_ = false;
     double firstParagraphHeight_ = 0;
