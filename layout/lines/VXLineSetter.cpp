@@ -129,10 +129,11 @@ double VXLineSetter::horizontalLimit()
     return s_.effectiveMaxPosition - (s_.startMargin + s_.lineAdvance);
 }
 
-bool VXLineSetter::pushGlyph(const VXGGGlyph& pushed)
+// Glyph records are large: a glyph is copied only where the setter changes
+// it (a line separator stretched, a tab given its width).
+bool VXLineSetter::pushGlyph(const VXGGGlyph& glyph)
 {
     prepareLimits();
-    VXGGGlyph glyph = pushed;
     if (s_.remainingComponants > 0) {
         appendUnconditionally(glyph);
         if (--s_.remainingComponants == 0) {
@@ -142,18 +143,24 @@ bool VXLineSetter::pushGlyph(const VXGGGlyph& pushed)
         }
         return true;
     }
-    bool skipFitTest = false;
     switch (glyph.fGlyphUnicode) {
-    case 0x2028:
+    case 0x2028: {
         terminateLastNonDeterminedTab();
+        VXGGGlyph separator = glyph;
         if (isBoundedFrame())
-            VXGGStreachLineBreak(&glyph, std::max(0.0, s_.effectiveMaxPosition - (s_.startMargin + s_.lineAdvance)));
+            VXGGStreachLineBreak(&separator, std::max(0.0, s_.effectiveMaxPosition - (s_.startMargin + s_.lineAdvance)));
         s_.lineDone = true;
         s_.segmentDone = true;
-        return appendGlyph(glyph);
-    case 0x0009:
-        pushTab(glyph, &skipFitTest);
-        break;
+        return appendGlyph(separator);
+    }
+    case 0x0009: {
+        VXGGGlyph tab = glyph;
+        bool skipFitTest = false;
+        pushTab(tab, &skipFitTest);
+        if (!skipFitTest && !fits(tab))
+            return refuseGlyph(tab);
+        return appendGlyph(tab);
+    }
     case VXGGHyphenMarkCharacter:
     case VXGGHebrewHyphenMarkCharacter:
         rememberSoftHyphen(glyph);
@@ -178,7 +185,7 @@ bool VXLineSetter::pushGlyph(const VXGGGlyph& pushed)
         }
         break;
     }
-    if (!skipFitTest && !fits(glyph))
+    if (!fits(glyph))
         return refuseGlyph(glyph);
     return appendGlyph(glyph);
 }
@@ -307,7 +314,7 @@ void VXLineSetter::appendUnconditionally(const VXGGGlyph& glyph)
         s_.lineAdvance += glyph.fGlyphX.fFloat;
 }
 
-bool VXLineSetter::appendGlyph(VXGGGlyph glyph)
+bool VXLineSetter::appendGlyph(const VXGGGlyph& glyph)
 {
     const uint64_t index = lineGlyphs_->count;
     GG_AppendGlyph(lineGlyphs_, glyph);

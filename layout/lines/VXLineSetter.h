@@ -129,7 +129,7 @@ public:
 private:
     void prepareLimits();
     void resetLineState();
-    bool appendGlyph(VXGGGlyph glyph);
+    bool appendGlyph(const VXGGGlyph& glyph);
     void appendUnconditionally(const VXGGGlyph& glyph);
     void endLineOrSegment();
     bool fits(const VXGGGlyph& glyph);

@@ -102,12 +102,21 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     return strike;
 }
 
+// A note reference that got its numbered symbol. Told by the glyph first:
+// asking every glyph's glypher for its class was a tenth of the cost of
+// setting a paragraph again.
+bool isNoteSymbol(const VXGGGlyph& g)
+{
+    return g.fGlyphUnicode == VXGGNoteCharacter && g.fGlyphGID == VXGGNoteSymbolGlyph && g.fGlyphGlypher;
+}
+
 // The numbered note references of the line, in line order; none without.
 pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
 {
     pf::Ref<pf::MutableArray> references;
     for (uint64_t i = 0; i < gg->count; ++i)
-        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher)) {
+        if (auto* symbol = isNoteSymbol(gg->glyphs[i]) ? dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher)
+                                                       : nullptr) {
             if (!references)
                 references = pf::MutableArray::create();
             references->addObject(pf::Ref<pf::Object>(symbol));
@@ -166,8 +175,9 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
             }
         const uint64_t characters = charactersOf(gg, first, end);
         words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get()));
-        setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher, charactersBefore,
-                                                                     baseLocation);
+        if (isNoteSymbol(gg->glyphs[first]))
+            setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher,
+                                                                         charactersBefore, baseLocation);
         charactersBefore += characters;
         first = end;
     }

@@ -42,13 +42,13 @@ std::vector<double> hbWidthsOf(const QStringList& words, bool rtl)
 
 // A stretch of a line from its start edge (the left in a left-to-right
 // line, the right in a right-to-left one).
-struct Along {
+struct TabStretch {
     double from, to;
 };
 
 // The visual interval of characters of a laid-out line, turned into a
 // stretch from the line's start edge.
-Along alongLine(const VXLineStrike* line, pf::Range characters)
+TabStretch alongLine(const VXLineStrike* line, pf::Range characters)
 {
     const auto rects = line->getSelectionRegion(characters, true, false);
     if (!rects || rects->empty()) {
@@ -61,7 +61,7 @@ Along alongLine(const VXLineStrike* line, pf::Range characters)
         right = std::max(right, r.origin.x + r.size.width);
     }
     const double frame = line->advance().width;   // a line is as wide as its frame
-    return line->lineIsRTL() ? Along{frame - right, frame - left} : Along{left, right};
+    return line->lineIsRTL() ? TabStretch{frame - right, frame - left} : TabStretch{left, right};
 }
 
 const VXLineStrike* lineHolding(const providertest::Lines& lines, uint64_t offset, size_t* index)
@@ -84,27 +84,27 @@ struct TabPlacementCase {
     std::vector<size_t> lineOfWord;
 };
 
-enum { Left = VXTabTypeRegular, Right = VXTabTypeReverse, Centre = VXTabTypeCenter };
+enum { TabLeft = VXTabTypeRegular, TabRight = VXTabTypeReverse, TabCentre = VXTabTypeCenter };
 
 TEST(TabStrikePositions, WordsAfterTabsStandWhereTheStopsPutThemInBothDirections)
 {
     linetest::startUp();
     const std::vector<TabPlacementCase> cases = {
-        {"left tab: the word starts at the stop", {{Left, 100}}, 0, 0, 2,
+        {"left tab: the word starts at the stop", {{TabLeft, 100}}, 0, 0, 2,
          [](const auto&) { return std::vector<double>{0, 100}; }, {0, 0}},
-        {"right tab: the word ends at the stop", {{Right, 200}}, 0, 0, 2,
+        {"right tab: the word ends at the stop", {{TabRight, 200}}, 0, 0, 2,
          [](const auto& w) { return std::vector<double>{0, 200 - w[1]}; }, {0, 0}},
-        {"centre tab: the word is centred on the stop", {{Centre, 200}}, 0, 0, 2,
+        {"centre tab: the word is centred on the stop", {{TabCentre, 200}}, 0, 0, 2,
          [](const auto& w) { return std::vector<double>{0, 200 - w[1] / 2}; }, {0, 0}},
-        {"a stop already passed is skipped", {{Left, 10}, {Left, 100}, {Left, 250}}, 0, 0, 3,
+        {"a stop already passed is skipped", {{TabLeft, 10}, {TabLeft, 100}, {TabLeft, 250}}, 0, 0, 3,
          [](const auto&) { return std::vector<double>{0, 100, 250}; }, {0, 0, 0}},
-        {"a right stop just past the frame is pulled back to its end", {{Right, 405}}, 0, 0, 2,
+        {"a right stop just past the frame is pulled back to its end", {{TabRight, 405}}, 0, 0, 2,
          [](const auto& w) { return std::vector<double>{0, kTabFrame - 0.01 - w[1]}; }, {0, 0}},
         // A hanging first line (start margin beyond the indent) has a first
         // stop at the start margin before the paragraph's own stops.
         {"implicit first stop at the start margin", {}, 36, 0, 2,
          [](const auto&) { return std::vector<double>{0, 36}; }, {0, 0}},
-        {"implicit first stop, then the paragraph's stop", {{Left, 100}}, 36, 0, 3,
+        {"implicit first stop, then the paragraph's stop", {{TabLeft, 100}}, 36, 0, 3,
          [](const auto&) { return std::vector<double>{0, 36, 100}; }, {0, 0, 0}},
         // Without a hanging line there is no such stop: the tab finds none,
         // fills the line and ends it, and the word starts the next line.
@@ -132,7 +132,7 @@ TEST(TabStrikePositions, WordsAfterTabsStandWhereTheStopsPutThemInBothDirections
 
             const std::vector<double> starts = c.starts(widths);
             uint64_t offset = 0;
-            Along previous{0, 0};
+            TabStretch previous{0, 0};
             size_t previousLine = 0;
             for (size_t i = 0; i < c.words; ++i) {
                 const uint64_t length = uint64_t(words[qsizetype(i)].size());
@@ -140,13 +140,13 @@ TEST(TabStrikePositions, WordsAfterTabsStandWhereTheStopsPutThemInBothDirections
                 const VXLineStrike* line = lineHolding(lines, offset, &lineIndex);
                 ASSERT_TRUE(line) << "word " << i;
                 EXPECT_EQ(lineIndex, c.lineOfWord[i]) << "word " << i;
-                const Along word = alongLine(line, {offset, length});
+                const TabStretch word = alongLine(line, {offset, length});
                 EXPECT_NEAR(word.from, starts[i], 0.01) << "word " << i;
                 EXPECT_NEAR(word.to, starts[i] + widths[i], 0.01) << "word " << i;
                 if (i > 0) {
                     // The tab before the word fills the gap from the word
                     // before it, or the rest of that word's line.
-                    const Along tab = alongLine(lines[previousLine].get(), {offset - 1, 1});
+                    const TabStretch tab = alongLine(lines[previousLine].get(), {offset - 1, 1});
                     EXPECT_NEAR(tab.from, previous.to, 0.01) << "tab before word " << i;
                     EXPECT_NEAR(tab.to, lineIndex == previousLine ? word.from : kTabFrame, 0.01)
                         << "tab before word " << i;

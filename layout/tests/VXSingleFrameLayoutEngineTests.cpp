@@ -116,15 +116,15 @@ TEST_F(VXSingleFrameLayoutEngineTest, theFrameHeightOfATextIsThatOfItsLayout)
 }
 
 // Two paragraphs with room above and below them: 10 pt before, 4 pt after.
-constexpr double kSpaceBefore = 10, kSpaceAfter = 4;
+constexpr double kFrameSpaceBefore = 10, kFrameSpaceAfter = 4;
 
-pf::Ref<pf::AttributedString> spacedText(const QString& text)
+pf::Ref<pf::AttributedString> spacedFrameText(const QString& text)
 {
     linetest::ParagraphSpec spec;
-    spec.spaceAfter = kSpaceAfter;
+    spec.spaceAfter = kFrameSpaceAfter;
     pf::Ref<pf::Dictionary> attributes = linetest::paragraphAttributes(spec);
     auto* style = dynamic_cast<VXParagraphStyle*>(attributes->objectForKey(xml_paragraph_style));
-    style->setAttributeForKey(VXFloat::floatWithNumber(kSpaceBefore).get(), xml_space_above);
+    style->setAttributeForKey(VXFloat::floatWithNumber(kFrameSpaceBefore).get(), xml_space_above);
     return pf::AttributedString::create(text, attributes);
 }
 
@@ -133,7 +133,7 @@ pf::Ref<pf::AttributedString> spacedText(const QString& text)
 // line on its full ascent; the room after a paragraph is counted once and
 // the room before the next one only where it is larger, so two paragraphs
 // stand max(before, after) apart; the top of the frame has no room before.
-double heightByHand(const pf::MutableArray* lines)
+double frameHeightByHand(const pf::MutableArray* lines)
 {
     double height = 0;
     bool afterParagraph = false;
@@ -142,15 +142,15 @@ double heightByHand(const pf::MutableArray* lines)
         EXPECT_EQ(line->lineSpacingNumber(), 1) << i;
         height += (i == 0 ? line->lineAscentWithoutLeading() : line->lineAscent()) + line->lineDescent();
         if (i > 0 && line->firstOfParagraph())
-            height += afterParagraph ? std::max(kSpaceBefore - kSpaceAfter, 0.0) : kSpaceBefore;
+            height += afterParagraph ? std::max(kFrameSpaceBefore - kFrameSpaceAfter, 0.0) : kFrameSpaceBefore;
         afterParagraph = line->lastOfParagraph();
         if (afterParagraph)
-            height += kSpaceAfter;
+            height += kFrameSpaceAfter;
     }
     return height;
 }
 
-pf::Ref<VXSingleFrameLayoutEngine> laidOutText(const pf::AttributedString* text, double width)
+pf::Ref<VXSingleFrameLayoutEngine> frameOfText(const pf::AttributedString* text, double width)
 {
     VXLineProviderParameters parameters;
     parameters.text = text;
@@ -161,11 +161,11 @@ pf::Ref<VXSingleFrameLayoutEngine> laidOutText(const pf::AttributedString* text,
 }
 
 // "mmmm " takes one line of a 60 pt frame: four lines of five characters.
-const QString kFourLines = QStringLiteral("mmmm mmmm mmmm\rCell\r");
+const QString kFourCellLines = QStringLiteral("mmmm mmmm mmmm\rCell\r");
 
 TEST_F(VXSingleFrameLayoutEngineTest, aFrameIsAsHighAsItsLinesAndTheRoomBetweenItsParagraphs)
 {
-    const pf::Ref<pf::AttributedString> text = spacedText(kFourLines);
+    const pf::Ref<pf::AttributedString> text = spacedFrameText(kFourCellLines);
     struct Case {
         const char* what;
         double width;
@@ -178,9 +178,9 @@ TEST_F(VXSingleFrameLayoutEngineTest, aFrameIsAsHighAsItsLinesAndTheRoomBetweenI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto engine = laidOutText(text.get(), c.width);
+        auto engine = frameOfText(text.get(), c.width);
         ASSERT_EQ(engine->lines()->count(), c.lines);
-        const double byHand = heightByHand(engine->lines());
+        const double byHand = frameHeightByHand(engine->lines());
         EXPECT_NEAR(engine->frameHeight(), byHand, 1e-9);
         // What a text box measures itself with, and the frame height of the
         // text on its own, are the same height.
@@ -209,7 +209,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, aFrameIsAsHighAsItsLinesAndTheRoomBetweenI
 
 TEST_F(VXSingleFrameLayoutEngineTest, theTextOnItsOwnGivesItsFrameStrikeAndHeight)
 {
-    const pf::Ref<pf::AttributedString> text = spacedText(kFourLines);
+    const pf::Ref<pf::AttributedString> text = spacedFrameText(kFourCellLines);
     double height = -1;
     pf::Ref<pf::Array> inlines = pf::Array::create();
     const pf::Ref<VXVerticalStrikeCluster> strike = VXSingleFrameLayoutEngine::
@@ -232,14 +232,14 @@ TEST_F(VXSingleFrameLayoutEngineTest, theTextOnItsOwnGivesItsFrameStrikeAndHeigh
 // not fit: those of every line below the last one that ends within the room.
 TEST_F(VXSingleFrameLayoutEngineTest, textBelowTheRoomIsReportedAsOverflow)
 {
-    const pf::Ref<pf::AttributedString> text = spacedText(kFourLines);
-    auto engine = laidOutText(text.get(), 60);
+    const pf::Ref<pf::AttributedString> text = spacedFrameText(kFourCellLines);
+    auto engine = frameOfText(text.get(), 60);
     ASSERT_EQ(engine->lines()->count(), 4u);
     double bottoms[4];
     double y = 0;
     for (size_t i = 0; i < 4; ++i)
         bottoms[i] = y += static_cast<VXLineStrike*>(engine->lines()->objectAtIndex(i))->lineHeight();
-    ASSERT_NEAR(bottoms[3], heightByHand(engine->lines()), 1e-9);
+    ASSERT_NEAR(bottoms[3], frameHeightByHand(engine->lines()), 1e-9);
     // Taken before and after the lines are given away: the report keeps its own measures.
     for (const bool detached : {false, true}) {
         SCOPED_TRACE(detached ? "lines given to the frame strike" : "lines in the engine");
@@ -283,7 +283,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, textBelowTheRoomIsReportedAsOverflow)
     withImage->appendAttributedString(
         VXInlineImage::initWithImageValuesFrameValuesRuntimeID({}, frame, 0)->modelString(attributes.get()).get());
     withImage->appendAttributedString(pf::AttributedString::create(QStringLiteral(" after\r"), attributes).get());
-    auto tall = laidOutText(withImage.get(), 300);
+    auto tall = frameOfText(withImage.get(), 300);
     VXInlineGlypherMaker::registerMaker(nullptr);
     ASSERT_GE(tall->frameHeight(), 200);
     ASSERT_LT(tall->verticalAdvance(), 100);
@@ -295,7 +295,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, textBelowTheRoomIsReportedAsOverflow)
 
     // An empty frame fits any room.
     const pf::Ref<pf::AttributedString> empty = pf::AttributedString::create(QString());
-    const VXFrameOverflow none = laidOutText(empty.get(), 60)->overflowInRoomHeight(0);
+    const VXFrameOverflow none = frameOfText(empty.get(), 60)->overflowInRoomHeight(0);
     EXPECT_FALSE(none.overflows);
     EXPECT_EQ(none.overflowRange.length, 0u);
 }
