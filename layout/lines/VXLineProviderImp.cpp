@@ -311,6 +311,13 @@ uint64_t VXLineProviderImp::glyphIndexOfOffset(uint64_t offset)
     return GG_CharacterToGlyphOffset(currParagraphGlyphs_, offset - currParagraphStart_);
 }
 
+// Asked of every glyph pushed, so defined before its one caller.
+inline bool VXLineProviderImp::isLatePlaceholder(uint32_t character)
+{
+    return character == VXPageNumberVariableCharacter || character == VXTotalPagesVariableCharacter
+           || character == VXGGNoteCharacter || character == VXTableRowGroupCharacter;
+}
+
 VXLineProviderImp::PushEnd VXLineProviderImp::pushGlyphsFrom(const LineRequest& request, uint64_t segmentStart,
                                                              bool lastSegment)
 {
@@ -388,12 +395,6 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     lineSetter_->enterHyphenationMode(result->isHebrew());
     *glyphIndex = glyphIndexOfOffset(wordStart) - 1;   // the loop steps to the word's first glyph
     return PushEnd::Resume;
-}
-
-bool VXLineProviderImp::isLatePlaceholder(uint32_t character)
-{
-    return character == VXPageNumberVariableCharacter || character == VXTotalPagesVariableCharacter
-           || character == VXGGNoteCharacter || character == VXTableRowGroupCharacter;
 }
 
 // Placeholders resolved only now. Answers NO when the line must end before

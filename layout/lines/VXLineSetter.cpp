@@ -115,7 +115,7 @@ void VXLineSetter::recalcEffectiveMaxPosition()
     s_.needToRecalcEffectiveMaxPosition = false;
 }
 
-void VXLineSetter::prepareLimits()
+void VXLineSetter::recalculateLimits()
 {
     if (s_.needToAdaptMarginsToFrameWidth)
         adaptMarginsToFrameWidth();

@@ -127,7 +127,14 @@ public:
     VXLineSetter();
 
 private:
-    void prepareLimits();
+    // Asked before every glyph: the margins and the line's end are worked
+    // out again only after something changed them.
+    void prepareLimits()
+    {
+        if (s_.needToAdaptMarginsToFrameWidth || s_.needToRecalcEffectiveMaxPosition)
+            recalculateLimits();
+    }
+    void recalculateLimits();
     void resetLineState();
     bool appendGlyph(const VXGGGlyph& glyph);
     void appendUnconditionally(const VXGGGlyph& glyph);
