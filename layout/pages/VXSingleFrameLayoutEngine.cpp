@@ -213,15 +213,18 @@ VXFrameOverflow VXSingleFrameLayoutEngine::overflowInRoomHeight(double roomHeigh
 {
     VXFrameOverflow overflow;
     uint64_t fittingLength = 0;
+    // Written as "does not fit" so that a room of no number holds nothing.
     for (const PushedLine& line : pushedLines_) {
-        if (overflow.fittingHeight + line.height > roomHeight + kRoomTolerance)
+        if (!(overflow.fittingHeight + line.height <= roomHeight + kRoomTolerance))
             break;
         overflow.fittingHeight += line.height;
         fittingLength += line.length;
         ++overflow.fittingLineCount;
     }
     overflow.overflowRange = {fittingLength, frameCharacterCount_ - fittingLength};
-    overflow.overflows = frameHeight() > roomHeight + kRoomTolerance;
+    // A frame of no height has nothing that could overflow.
+    const double height = frameHeight();
+    overflow.overflows = height > 0 && !(height <= roomHeight + kRoomTolerance);
     return overflow;
 }
 

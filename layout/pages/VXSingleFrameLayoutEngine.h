@@ -80,7 +80,7 @@ public:
     pf::Ref<VXVerticalStrikeCluster> buildFrameStrike();
     // Where a room of the height ends among the lines. The lines' heights
     // are kept apart from the lines, so this still answers after they were
-    // given away.
+    // given away. A negative room, or one of no number, holds no line.
     VXFrameOverflow overflowInRoomHeight(double roomHeight) const;
     // The lines, top to bottom; the engine keeps none after.
     pf::Ref<pf::MutableArray> detacheLines();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -255,6 +256,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, textBelowTheRoomIsReportedAsOverflow)
         const Case cases[] = {
             {"none", 0, 0, {0, 20}},
             {"negative", -5, 0, {0, 20}},
+            {"not a number", std::nan(""), 0, {0, 20}},
             {"just short of the first line", bottoms[0] - 0.01, 0, {0, 20}},
             {"the first line exactly", bottoms[0], 1, {5, 15}},
             {"two lines and a half", (bottoms[1] + bottoms[2]) / 2, 2, {10, 10}},
@@ -293,11 +295,13 @@ TEST_F(VXSingleFrameLayoutEngineTest, textBelowTheRoomIsReportedAsOverflow)
     EXPECT_TRUE(belowLines.overflows);
     EXPECT_FALSE(tall->overflowInRoomHeight(tall->frameHeight()).overflows);
 
-    // An empty frame fits any room.
+    // An empty frame fits any room, even one of no number.
     const pf::Ref<pf::AttributedString> empty = pf::AttributedString::create(QString());
-    const VXFrameOverflow none = frameOfText(empty.get(), 60)->overflowInRoomHeight(0);
-    EXPECT_FALSE(none.overflows);
-    EXPECT_EQ(none.overflowRange.length, 0u);
+    for (const double room : {0.0, -5.0, std::nan("")}) {
+        const VXFrameOverflow none = frameOfText(empty.get(), 60)->overflowInRoomHeight(room);
+        EXPECT_FALSE(none.overflows) << room;
+        EXPECT_EQ(none.overflowRange, (pf::Range{0, 0})) << room;
+    }
 }
 
 } // namespace
