@@ -17,8 +17,12 @@
 //   taking pages and so moving every target, then the flows until the
 //   references settle again;
 // - the peak memory of each step above the document built before it.
-// No outside program lays out this document with its references, contents
-// and index updated; the benchmark has no peer.
+// The peer in the same run is the office suite (bench/book_references_office.py,
+// through UNO from Debian's Python): the same book with as many references,
+// bookmarks and marks spread the same way, made a DOCX by pandoc, opened
+// and laid out (its reference fields take their pages then), and its table
+// of contents, index and fields updated. It shows no count of flows; its
+// pages are of its own page setup and fonts.
 
 #include "bench/PeakMemory.h"
 #include "extensions/sample/SampleDocument.h"
@@ -76,6 +80,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -569,5 +574,33 @@ void BM_BookReferencesSettle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BookReferencesSettle)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peer: the office suite on the same content, timed by its script.
+void BM_OfficeBookReferences(benchmark::State& state)
+{
+    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
+    QTemporaryDir work;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/book_references_office.py"), tool, work.path()});
+        if (!process.waitForFinished(1800000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            std::fprintf(stderr, "book_references: the office suite's run failed: %s\n",
+                         process.readAllStandardError().right(400).constData());
+            state.SkipWithError("the office suite, pandoc or python3-uno did not run");
+            return;
+        }
+        const QString figures = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        std::fprintf(stderr, "book_references, office suite: %s\n", qPrintable(figures));
+        for (const QString& pair : figures.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList keyValue = pair.split(QLatin1Char('='));
+            bool isNumber = false;
+            const double value = keyValue.value(1).toDouble(&isNumber);
+            if (keyValue.size() == 2 && isNumber)
+                state.counters[keyValue[0].toStdString()] = value;
+        }
+    }
+}
+BENCHMARK(BM_OfficeBookReferences)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
