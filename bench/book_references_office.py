@@ -9,7 +9,7 @@ updates its indexes and fields. Prints one line of key=value figures.
 
 Usage: book_references_office.py BOOK_TOOL WORK_FOLDER"""
 
-import json, os, resource, subprocess, sys, time
+import json, os, subprocess, sys, time
 
 REFERENCES, RECORDS, MARKS, PARAGRAPHS_PER_BOOKMARK = 2000, 200, 600, 8
 
@@ -73,6 +73,9 @@ def book_markdown(book):
     return "\n".join(out), reference, mark
 
 
+office_peak = {"MB": 0}
+
+
 def office_figures(docx, work):
     import uno
     from com.sun.star.beans import PropertyValue
@@ -121,10 +124,20 @@ def office_figures(docx, work):
             pass
         return figures
     finally:
-        try:
-            office.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            office.kill()
+        office_peak["MB"] = wait_for_office(office)
+
+
+def wait_for_office(office):
+    """Waits for the office suite to end (a minute, then it is killed);
+    answers the largest resident size of it and the processes it waited
+    for, in MB."""
+    for _ in range(600):
+        pid, _, usage = os.wait4(office.pid, os.WNOHANG)
+        if pid:
+            return usage.ru_maxrss / 1024
+        time.sleep(0.1)
+    office.kill()
+    return os.wait4(office.pid, 0)[2].ru_maxrss / 1024
 
 
 def main():
@@ -136,9 +149,7 @@ def main():
         f.write(markdown)
     subprocess.run(["pandoc", "--toc", "-f", "markdown", source, "-o", docx], check=True)
     figures = office_figures(docx, work)
-    # The largest resident size of the processes waited for: the office suite's.
-    peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-    print("office_references=%d office_marks=%d %s office_peak_MB=%.0f" % (references, marks, figures, peak_mb))
+    print("office_references=%d office_marks=%d %s office_peak_MB=%.0f" % (references, marks, figures, office_peak["MB"]))
 
 
 if __name__ == "__main__":
