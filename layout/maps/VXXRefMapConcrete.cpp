@@ -379,7 +379,11 @@ pf::Ref<pf::AttributedString> VXXRefMapConcrete::generateRenderedStringForRefere
         auto* item = dynamic_cast<VXXrefMapItem*>(xRefItemForKey(key));
         return item ? dynamic_cast<VXXRefKimboaInfo*>(item->kimboaInfo()) : nullptr;
     };
-    return VXReferenceFormatRenderedString(reference->format(), infoOf(reference->xRefTargetID()),
+    // Another reference is no target: a reference naming one shows what a
+    // missing target shows, not the page that reference stands on.
+    auto* target = dynamic_cast<VXXRefMapTargetItem*>(xRefItemForKey(reference->xRefTargetID()));
+    return VXReferenceFormatRenderedString(reference->format(),
+                                           target ? dynamic_cast<VXXRefKimboaInfo*>(target->kimboaInfo()) : nullptr,
                                            infoOf(reference->uniqueID()), autotitleConfiguration(),
                                            variableProvider(), surroundingAttributes);
 }

@@ -126,7 +126,11 @@ public:
     XRefText& autotitle(VXAutotitleConfiguration* configuration, const QString& stream, const QString& title,
                         const QString& targetID)
     {
-        const pf::Ref<pf::AttributedString> attributedTitle = pf::AttributedString::create(title + QChar(0x0003));
+        return autotitle(configuration, stream, pf::AttributedString::create(title + QChar(0x0003)), targetID);
+    }
+    XRefText& autotitle(VXAutotitleConfiguration* configuration, const QString& stream,
+                        const pf::Ref<pf::AttributedString>& attributedTitle, const QString& targetID)
+    {
         VXAutotitle::Values values;
         values.streamIdentification = stream;
         values.attributedTitle = attributedTitle;
@@ -624,6 +628,52 @@ TEST_F(CrossReferenceFlowTest, TheDocumentModelOnTheRealLayoutFlowsUntilItsRefer
               QStringLiteral("see page 1"));
     EXPECT_EQ(readableText(map->generateRenderedStringForReferenceSurroundingAttributes(doc.references[1].get(), nullptr).get()),
               QStringLiteral("on the previous page"));
+}
+
+// A heading title that holds a reference: the title run of the rendered
+// reference, ended by an end of text.
+pf::Ref<pf::AttributedString> titleHoldingReference(const QString& words, const pf::Ref<VXReference>& reference)
+{
+    auto title = pf::MutableAttributedString::create(words);
+    auto withReference = pf::Dictionary::withStringKeys({{kInlineReferenceKey, pf::Ref<pf::Object>(reference)}});
+    title->appendAttributedString(
+        pf::AttributedString::create(QString(qsizetype(reference->modelStringLength()), QChar(0xF6FA)), withReference).get());
+    title->appendAttributedString(pf::AttributedString::create(QStringLiteral("\u0003")).get());
+    return title;
+}
+
+TEST_F(CrossReferenceFlowTest, CyclesOfReferencesEndWithFiniteTexts)
+{
+    configuration_ = chaptersAndFigures();
+    auto* c = configuration_.get();
+    const auto title = formatOf({elementOf(VXReferenceFormatElement::AutotitleTitle)});
+    const auto titleLength = VXReferenceFormatRenderedLength(title.get(), nullptr, nullptr);
+    // Two headings whose titles show each other's title, and one whose title
+    // shows its own.
+    auto toSecond = VXReference::initWithTargetIDFormatUniqueIDModelStringLength("second", title, "xr-to-second", titleLength);
+    auto toFirst = VXReference::initWithTargetIDFormatUniqueIDModelStringLength("first", title, "xr-to-first", titleLength);
+    auto toItself = VXReference::initWithTargetIDFormatUniqueIDModelStringLength("itself", title, "xr-to-itself", titleLength);
+    XRefText doc;
+    doc.autotitle(c, "Chapter", titleHoldingReference(QStringLiteral("One and "), toSecond), "first");
+    doc.autotitle(c, "Chapter", titleHoldingReference(QStringLiteral("Two and "), toFirst), "second");
+    doc.autotitle(c, "Chapter", titleHoldingReference(QStringLiteral("Me and "), toItself), "itself");
+    // Two references that name each other instead of a target.
+    doc.reference("xr-b", "xr-a", kPlain()).reference("xr-a", "xr-b", kPlain());
+    doc.reference("first", "xr-main", title);
+
+    EXPECT_LE(flowUntilSettled(doc.text.get()), 5);
+    EXPECT_EQ(pages_->count(), 1u);
+    EXPECT_EQ(shown(doc.references[0].get()), QStringLiteral("#")) << "a reference is no target";
+    EXPECT_EQ(shown(doc.references[1].get()), QStringLiteral("#"));
+    // A title is shown with the reference in it as it stands there, not
+    // rendered once more, so no rendering nests another.
+    const QString main = shown(doc.references[2].get());
+    EXPECT_TRUE(main.startsWith(QStringLiteral("One and "))) << main.toStdString();
+    EXPECT_LT(main.size(), 200) << main.toStdString();
+    for (const VXReference* inTitle : {toSecond.get(), toFirst.get(), toItself.get()}) {
+        SCOPED_TRACE(inTitle->uniqueID().toStdString());
+        EXPECT_LT(shown(inTitle).size(), 200);
+    }
 }
 
 TEST_F(CrossReferenceFlowTest, ReferencesToThemselvesOrUnderATargetsNameEndWithoutFailing)

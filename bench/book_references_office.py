@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""The office suite's side of bench_book_references: the same book, with as
+many references, bookmarks and index marks spread the same way, written as
+pandoc Markdown (references as page-reference fields, marks as index-entry
+fields, an index field at the end, pandoc's table of contents at the start)
+and made into a DOCX by pandoc; the office suite opens it hidden through
+UNO, lays it out (its reference fields take their pages as it does), then
+updates its indexes and fields. Prints one line of key=value figures.
+
+Usage: book_references_office.py BOOK_TOOL WORK_FOLDER"""
+
+import json, os, subprocess, sys, time
+
+REFERENCES, RECORDS, MARKS, PARAGRAPHS_PER_BOOKMARK = 2000, 200, 600, 8
+
+
+def field(instruction, shown="#"):
+    return ('`<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> %s </w:instrText></w:r>'
+            '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>%s</w:t></w:r>'
+            '<w:r><w:fldChar w:fldCharType="end"/></w:r>`{=openxml}' % (instruction, shown))
+
+
+def escape(text):
+    return "".join("\\" + c if c in "\\`*_{}[]()#+-.!|<>^~$@" else c for c in text)
+
+
+def book_markdown(book):
+    chapters = book["chapters"]
+    paragraphs = sum(1 for c in chapters for b in c["blocks"] if "table" not in b)
+    notes = sum(1 for c in chapters for b in c["blocks"] if "table" not in b and b.get("note"))
+    bookmarks = max(1, paragraphs // PARAGRAPHS_PER_BOOKMARK)
+    records = ["Term %d" % r if r % 2 == 0 else "מונח %d" % r for r in range(RECORDS)]
+    out, paragraph, note, bookmark, reference, mark = [], 0, 0, 0, 0, 0
+    for c, chapter in enumerate(chapters):
+        if c:
+            out.append('```{=openxml}\n<w:p><w:r><w:br w:type="page"/></w:r></w:p>\n```\n')
+        out.append("# %s {#chapter-%d}\n" % (escape(chapter["title"]), c))
+        for block in chapter["blocks"]:
+            if "table" in block:
+                rows = block["table"]
+                width = max(len(r) for r in rows)
+                cells = lambda r: "| " + " | ".join(escape(x) for x in r + [""] * (width - len(r))) + " |"
+                out.append("\n".join([cells(rows[0]), "|" + "---|" * width] + [cells(r) for r in rows[1:]]) + "\n")
+                continue
+            text = ""
+            if paragraph % PARAGRAPHS_PER_BOOKMARK == 0:
+                text += "[]{#page-%d}" % bookmark
+                bookmark += 1
+            text += escape(block["p"])
+            if paragraph * MARKS // paragraphs != (paragraph + 1) * MARKS // paragraphs:
+                text += field('XE "%s"' % records[(mark * 37) % RECORDS], "")
+                mark += 1
+            if block.get("note"):
+                text += "^[[]{#note-%d}%s]" % (note, escape(block["note"]))
+                note += 1
+            if paragraph * REFERENCES // paragraphs != (paragraph + 1) * REFERENCES // paragraphs:
+                r, kind = reference, reference % 4
+                reference += 1
+                if kind == 0:
+                    target = "chapter-%d" % ((r * 7919) % len(chapters))
+                    shown = field("REF %s \\h" % target) + ", page " + field("PAGEREF %s \\h" % target)
+                elif kind == 1:
+                    target = "note-%d" % ((r * 7919) % max(1, notes))
+                    shown = "note " + field("NOTEREF %s \\h" % target) + " on page " + field("PAGEREF %s \\h" % target)
+                else:
+                    target = "page-%d" % ((r * 7919) % bookmarks)
+                    shown = ("see page " if kind == 2 else "on page ") + field("PAGEREF %s \\h%s" % (target, " \\p" if kind == 3 else ""))
+                text += " (" + shown + ")"
+            out.append(text + "\n")
+            paragraph += 1
+    out.append('```{=openxml}\n<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> INDEX \\e "	" </w:instrText></w:r>'
+               '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>index</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>\n```\n')
+    return "\n".join(out), reference, mark
+
+
+office_peak = {"MB": 0}
+
+
+def office_figures(docx, work):
+    import uno
+    from com.sun.star.beans import PropertyValue
+
+    def prop(name, value):
+        p = PropertyValue()
+        p.Name, p.Value = name, value
+        return p
+
+    pipe = "tarsinbench%d" % os.getpid()
+    office = subprocess.Popen(["soffice", "--headless", "--invisible", "--norestore",
+                               "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.join(work, "profile")),
+                               "--accept=pipe,name=%s;urp;" % pipe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+        for _ in range(600):
+            try:
+                context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except Exception:
+                time.sleep(0.1)
+        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+        start = time.perf_counter()
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(docx), "_blank", 0, (prop("Hidden", True),))
+        controller = doc.getCurrentController()
+        opened_pages = controller.PageCount
+        opened = time.perf_counter()
+        indexes = doc.getDocumentIndexes()
+        for i in range(indexes.getCount()):
+            indexes.getByIndex(i).update()
+        doc.getTextFields().refresh()
+        updated_pages = controller.PageCount
+        updated = time.perf_counter()
+        # What the first page reference shows once laid out.
+        text = doc.getText().getString()
+        at = text.find("see page ")
+        first = text[at + 9:text.find(")", at)] if at >= 0 else "none"
+        figures = "office_open_ms=%.0f office_pages_opened=%d office_update_ms=%.0f office_pages_updated=%d office_indexes=%d office_first_see_page=%s" % (
+            (opened - start) * 1000, opened_pages, (updated - opened) * 1000, updated_pages, indexes.getCount(),
+            first.replace(" ", "_") or "empty")
+        doc.close(True)
+        try:
+            desktop.terminate()
+        except Exception:
+            pass
+        return figures
+    finally:
+        office_peak["MB"] = wait_for_office(office)
+
+
+def wait_for_office(office):
+    """Waits for the office suite to end (a minute, then it is killed);
+    answers the largest resident size of it and the processes it waited
+    for, in MB."""
+    for _ in range(600):
+        pid, _, usage = os.wait4(office.pid, os.WNOHANG)
+        if pid:
+            return usage.ru_maxrss / 1024
+        time.sleep(0.1)
+    office.kill()
+    return os.wait4(office.pid, 0)[2].ru_maxrss / 1024
+
+
+def main():
+    tool, work = sys.argv[1], sys.argv[2]
+    book = json.loads(subprocess.run([sys.executable, tool, "1000", "--json"], check=True, capture_output=True, text=True).stdout)
+    markdown, references, marks = book_markdown(book)
+    source, docx = os.path.join(work, "book.md"), os.path.join(work, "book.docx")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(markdown)
+    subprocess.run(["pandoc", "--toc", "-f", "markdown", source, "-o", docx], check=True)
+    figures = office_figures(docx, work)
+    print("office_references=%d office_marks=%d %s office_peak_MB=%.0f" % (references, marks, figures, office_peak["MB"]))
+
+
+if __name__ == "__main__":
+    main()
