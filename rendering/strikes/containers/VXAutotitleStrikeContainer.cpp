@@ -151,10 +151,14 @@ void VXAutotitleStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::
                                                 : VXFColor_AutotitleBackground(options));
         context->fillRect(r);
     }
-    if (options & VXRenderOptionStrikeMarkup)
-        inner->drawStrikeBackground(context, inner->refreshingBounds(), options, delegate);
-    inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
+    drawInnerLineWithOwnerHooks(context, options, delegate, true);
     context->restoreGState();
+}
+
+void VXAutotitleStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                     VXRenderingDelegate* delegate)
+{
+    addOwnerViewFeatureZones(zones, viewTranslation, delegate);
 }
 
 void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
