@@ -2,6 +2,8 @@
 
 #include "rendering/strikes/colours/VXRenderingColors.h"
 
+#include "document/maps/VXAutotitleRenderingInfo.h"
+
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -165,6 +167,14 @@ void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* co
                                                          VXRenderingDelegate*)
 {
     VXLineStrike* line = strike();
-    if (context && line)
-        context->setPDFDestination(xRefTargetID_, {{translation.x, translation.y + line->advance().height}, {}});
+    if (!context || !line)
+        return;
+    // Named by the cross-reference target and by the title's own identity
+    // (which the outline and contents entries name), each when it has one.
+    const pf::Rect at{{translation.x, translation.y + line->advance().height}, {}};
+    if (!xRefTargetID_.isEmpty())
+        context->setPDFDestination(xRefTargetID_, at);
+    if (auto* info = dynamic_cast<VXAutotitleRenderingInfo*>(renderingInfo_.get()))
+        if (!info->uniqueIdentification().isEmpty())
+            context->setPDFDestination(info->uniqueIdentification(), at);
 }

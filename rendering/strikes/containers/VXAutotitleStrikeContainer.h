@@ -27,7 +27,7 @@ public:
     pf::Object* renderingInfo() const { return renderingInfo_.get(); }
     int32_t marker() const { return marker_; }
     QString xRefTargetID() const override { return xRefTargetID_; }
-    // The title's destination, a strike's height over the baseline point.
+    // The title's destinations, a strike's height over the baseline point.
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
