@@ -51,6 +51,7 @@ struct NumberingSetup {
     int32_t position = 0;    // before, after, before and after
     int32_t alignment = 0;   // natural, centred, next to the text
     int32_t separatorType = 0;
+    int64_t columns = 1;
 };
 
 // Lines of one letter in one paragraph, numbered every fifth line on each
@@ -64,6 +65,8 @@ pf::Ref<pf::MutableAttributedString> numberedLines(uint64_t count, const Numberi
     auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
     style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+    if (setup.columns > 1)
+        attributes->setObjectForKey(pf::numLongLong(setup.columns), kColumnCountOverride);
     // A Hebrew text's section runs right to left: its numbers' sides follow.
     if (setup.hebrew)
         attributes->setObjectForKey(pf::Ref<pf::Object>(VXColumnOrder::rightToLeft()), kColumnOrderKey);
@@ -325,6 +328,53 @@ TEST_F(LineNumberDrawing, BeforeAndAfterShowsEveryNumberOnBothSides)
         (n.xMax < box.origin.x ? left : right).push_back(n.text.toInt());
     EXPECT_EQ(left, (std::vector<int>{5, 10}));
     EXPECT_EQ(right, (std::vector<int>{5, 10}));
+}
+
+// In a band of three columns, alternating positions put the numbers before
+// the text in the first and third column and after it in the second; the
+// last-column position puts them after the text in the last column only.
+TEST_F(LineNumberDrawing, ColumnsOfABandTakeTheirSidesFromTheirPlaceInIt)
+{
+    struct Case {
+        const char* name;
+        int32_t position;
+        std::vector<bool> before;   // per column in reading order
+    };
+    const Case cases[] = {
+        {"alternate before and after", 3, {true, false, true}},
+        {"after with the last column", 4, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 41 lines fill each column of the one page.
+        auto pages = flowAndNumber(numberedLines(123, {.position = c.position, .columns = 3}).get());
+        ASSERT_EQ(pages.size(), 1u);
+        VXRenderedFlachta* flachta = pages[0]->flachtaAtIndex(0);
+        ASSERT_EQ(flachta->columnCount(), 3u);
+        QTemporaryDir dir;
+        const NumberedPage page = numberedPage(writePdf(pages, dir), 1);
+        ASSERT_EQ(page.numbers.size(), 24u);
+        const pf::Point content = pages[0]->contentBounds().origin;
+        for (uint64_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "column " << i + 1);
+            // Each column aligns its own numbers (lines 41 i + 1 to 41 i + 41).
+            double widest = 0;
+            for (const PdfBox& n : page.numbers)
+                if (uint64_t(n.text.toInt() - 1) / 41 == i)
+                    widest = std::max(widest, n.xMax - n.xMin);
+            VXRenderedColumn* column = flachta->columnAtIndex(i);
+            const double left = content.x + flachta->bounds().origin.x + column->bounds().origin.x
+                                + column->mainFrame()->box().origin.x;
+            const double right = left + column->mainFrame()->box().size.width;
+            int onLeft = 0, onRight = 0;
+            for (const PdfBox& n : page.numbers) {
+                onLeft += std::abs(n.xMax - (left - kNumberDistance)) < 0.5 ? 1 : 0;
+                onRight += std::abs(n.xMax - (right + kNumberDistance + widest)) < 0.5 ? 1 : 0;
+            }
+            EXPECT_EQ(onLeft, c.before[i] ? 8 : 0);
+            EXPECT_EQ(onRight, c.before[i] ? 0 : 8);
+        }
+    }
 }
 
 // The numbers belong to the text's markup: a drawing of the page's
