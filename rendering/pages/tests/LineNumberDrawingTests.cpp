@@ -20,11 +20,13 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -52,6 +54,7 @@ struct NumberingSetup {
     int32_t alignment = 0;   // natural, centred, next to the text
     int32_t separatorType = 0;
     int64_t columns = 1;
+    pf::Ref<pf::Dictionary> numberAttributes;   // none: the built-in numbering style
 };
 
 // Lines of one letter in one paragraph, numbered every fifth line on each
@@ -77,6 +80,8 @@ pf::Ref<pf::MutableAttributedString> numberedLines(uint64_t count, const Numberi
     values.numberingAlignment = VXLineNumberingAlignment::lineNumberingAlignmentWithValue(setup.alignment);
     values.seperatorLineType = VXStrokeType::strokeTypeWithValue(setup.separatorType);
     values.seperatorWeight = VXFloat::floatWithNumber(2);
+    if (setup.numberAttributes)
+        values.numberingCharacterAttributes = setup.numberAttributes;
     auto numbering = VXLineNumbering::lineNumberingWithAttributes(VXLineNumberingAttributes::initWithValues(std::move(values)));
     attributes->setObjectForKey(pf::Ref<pf::Object>(numbering), kLineNumbering);
     attributes->setObjectForKey(pf::numLongLong(1), kLineNumberingStartAt);
@@ -375,6 +380,41 @@ TEST_F(LineNumberDrawing, ColumnsOfABandTakeTheirSidesFromTheirPlaceInIt)
             EXPECT_EQ(onRight, c.before[i] ? 0 : 8);
         }
     }
+}
+
+// The numbers are set in the numbering's character style: its font size
+// and its colour, in light and dark form.
+TEST_F(LineNumberDrawing, NumbersTakeTheSizeAndColourOfTheNumberingStyle)
+{
+    auto style = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 24, VXColor::colorWithRedGreenBlueAlpha(0.8, 0, 0, 1).get());
+    auto attributes = pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}});
+    auto pages = flowAndNumber(numberedLines(12, {.numberAttributes = attributes}).get());
+    ASSERT_EQ(pages.size(), 1u);
+    QTemporaryDir dir;
+    const NumberedPage page = numberedPage(writePdf(pages, dir), 1);
+    ASSERT_EQ(page.numbers.size(), 2u);
+    const PdfBox& ten = page.numbers[1];
+    const PdfBox& letter = page.lines[9];
+    // Twice the text's 12 points: about twice as tall a box.
+    EXPECT_NEAR((ten.yMax - ten.yMin) / (letter.yMax - letter.yMin), 2.0, 0.1);
+    auto redestOf = [&](uint32_t options) {
+        auto image = drawnImage(pages[0].get(), options);
+        RGBA redest{0, 0, 0, 0};
+        for (int x = int(ten.xMin); x < int(ten.xMax); ++x)
+            for (int y = int(kA4.height - ten.yMax); y < int(kA4.height - ten.yMin); ++y) {
+                const RGBA p = surfacePixel(*image, x, y);
+                if (p[0] - p[1] > redest[0] - redest[1])
+                    redest = p;
+            }
+        return redest;
+    };
+    const RGBA light = redestOf(kPDFExportOptions);
+    EXPECT_TRUE(near(light, rgbaOf(0.8, 0, 0), 3)) << light[0] << " " << light[1] << " " << light[2];
+    // The dark appearance draws the style's dark form: another red, still red.
+    const RGBA dark = redestOf(kPDFExportOptions | VXRenderOptionDarkAppearance);
+    EXPECT_GT(dark[0] - dark[1], 60);
+    EXPECT_FALSE(near(dark, light, 3));
 }
 
 // The numbers belong to the text's markup: a drawing of the page's
