@@ -190,6 +190,10 @@ protected:
             pdf->endPage();
         }
         EXPECT_TRUE(pdf->finish());
+        QProcess check;
+        check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        check.waitForFinished(30000);
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
         return path;
     }
 
