@@ -281,6 +281,7 @@ TEST(GhostInlineIndicators, LinesWithInvisibleObjectsGetADotBesideTheirBox)
         int64_t hidden;
         bool dot;
         pf::Range named;
+        uint64_t length = 3;
     };
     const Case cases[] = {
         {"no invisible objects", 0x800, 4, 0, false, {}},
@@ -288,14 +289,18 @@ TEST(GhostInlineIndicators, LinesWithInvisibleObjectsGetADotBesideTheirBox)
         {"a story point", 0x200000, 4, 0, true, {4, 3}},
         {"hidden characters before a later line", 0x40000, 4, 2, true, {2, 3}},
         {"hidden characters in the first line", 0x40000, 0, 2, true, {0, 1}},
+        // More hidden characters than the line holds name nothing rather
+        // than a range wrapped round past the end of the text.
+        {"more hidden than the first line holds", 0x40000, 0, 2, true, {0, 0}, 1},
+        {"more hidden than precede the line", 0x40000, 1, 2, true, {0, 3}},
     };
     auto part = VXDocumentPart::mainColumnPart();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto line = lineAt(c.offset, 3, c.flags);
+        auto line = lineAt(c.offset, c.length, c.flags);
         line->translateTo(30, 8);
         // As in a page's column: the stack starts at 0, its lines keep their offsets.
-        auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange({line}, {0, c.offset + 3});
+        auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange({line}, {0, c.offset + c.length});
         cluster->translateTo(0, 0);
         HidingStrikeBox box({{100, 200}, {300, 50}}, cluster, c.hidden);
         pf::Ref<pf::MutableArray> dots;
