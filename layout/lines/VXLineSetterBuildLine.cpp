@@ -11,6 +11,7 @@
 #include "layout/engine/VXPlannedWrappableInlineTextBox.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
+#include "rendering/strikes/features/VXSpellingMarkArray.h"
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
@@ -213,6 +214,9 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     if (s_.hasTableGlyph && VXTableLineStrike::rowGroupRenderingOfWords(words))
         return VXTableLineStrike::initWithWordsNoCopy(std::move(words), setup);
     pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+    if (charactersBefore > 0)
+        if (pf::Ref<VXSpellingMarkArray> marks = VXSpellingMarkArray::marksOfMisspelledRuns(gg))
+            line->setSpellingMarks(marks);
 
     if (firstOfParagraph && listLevelAttributes_)
         line->setListSymbol(VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(

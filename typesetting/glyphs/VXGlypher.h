@@ -16,6 +16,9 @@
 #include <cstdint>
 
 class VXRenderingDelegate;
+namespace pf {
+class MutableArray;
+}
 
 // Glypher flags.
 enum : uint32_t {
@@ -62,4 +65,11 @@ public:
     }
     virtual QString firstPDFDestination() { return {}; }
     virtual void clearSpellingMarksRendering() {}
+    // Cursor and tooltip zones over the glyphs; the translation is the
+    // baseline point in the collecting view's space.
+    virtual void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                                     VXRenderingDelegate* delegate)
+    {
+        (void)zones, (void)viewTranslation, (void)scale, (void)delegate;
+    }
 };

@@ -17,6 +17,7 @@ namespace {
 constexpr double kBibliographyMarkWidth = 7;
 
 pf::Point minus(pf::Point p, pf::Point origin) { return {p.x - origin.x, p.y - origin.y}; }
+pf::Point movedBy(pf::Point p, pf::Point origin) { return {p.x + origin.x, p.y + origin.y}; }
 
 pf::Rect movedInto(pf::Rect rect, pf::Point origin)
 {
@@ -222,6 +223,33 @@ void VXRenderedColumn::clearSpellingMarksRendering()
         mainFrame_->clearSpellingMarksRendering();
     forEachNoteFrame([](VXRenderedNoteFrame* frame) {
         frame->clearSpellingMarksRendering();
+        return true;
+    });
+}
+
+void VXRenderedColumn::addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones,
+                                                                           pf::Point viewTranslation,
+                                                                           VXRenderingDelegate* delegate)
+{
+    const pf::Point moved = movedBy(viewTranslation, bounds_.origin);
+    if (mainFrame_)
+        mainFrame_->addViewFeatureZonesViewTranslationRenderingDelegate(zones, moved, delegate);
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
+        frame->addViewFeatureZonesViewTranslationRenderingDelegate(zones, moved, delegate);
+        return true;
+    });
+}
+
+void VXRenderedColumn::renderGhostInlineIndicatorsWithTranslation(pf::Point translation,
+                                                                  pf::Ref<pf::MutableArray>& indicators)
+{
+    const pf::Point moved = movedBy(translation, bounds_.origin);
+    if (mainFrame_)
+        mainFrame_->renderGhostInlineIndicatorsWithTranslationBaseDocumentPart(moved, VXDocumentPart::mainColumnPart(),
+                                                                               indicators);
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
+        frame->renderGhostInlineIndicatorsWithTranslationBaseDocumentPart(
+            moved, VXDocumentPart::documentPartWithNotePointer(frame->notePointer()), indicators);
         return true;
     });
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class VXRenderingDelegate;
+class VXLineNumberingAttributes;
 namespace pf {
 class GraphicsContext;
 }
@@ -76,6 +77,22 @@ public:
                                                                         pf::Point translation,
                                                                         VXRenderingDelegate* delegate);
     void clearSpellingMarksRendering();
+    // Zones and ghost dots of the main text, then of each note frame; the
+    // translation moves from the flachta's space to the view's.
+    void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
+                                                             VXRenderingDelegate* delegate);
+    void renderGhostInlineIndicatorsWithTranslation(pf::Point translation, pf::Ref<pf::MutableArray>& indicators);
+
+    // The numbers of the main text's numbered lines, placed beside it on the
+    // side the attributes' position gives for this column (VXLineNumberRendering,
+    // in the column's space). Made on the first call and kept: later calls
+    // answer the same array whatever they pass.
+    pf::Array* lineNumberRenderingsIsLastColumnIsEvenColumn(const VXLineNumberingAttributes* attributes,
+                                                           bool isLastColumn, bool isEvenColumn);
+    // The numbers and the separator lines; the caller saves and restores the state.
+    void drawLineNumbersInRectContextLineNumberAttributesIsLastColumnIsEvenColumnRenderOptions(
+        pf::Rect rect, pf::GraphicsContext* context, const VXLineNumberingAttributes* attributes, bool isLastColumn,
+        bool isEvenColumn, uint32_t renderOptions);
 
     const char* className() const override { return "VXRenderedColumn"; }
 
@@ -89,6 +106,11 @@ private:
     void drawBackground(pf::GraphicsContext* context, uint32_t renderOptions);
     void drawBibliographyMark(pf::GraphicsContext* context, uint32_t renderOptions);
 
+    void placeLineNumbers(pf::MutableArray* renderings, const VXLineNumberingAttributes* attributes,
+                          bool isLastColumn, bool isEvenColumn) const;
+    void drawLineNumberSeparator(pf::GraphicsContext* context, const VXLineNumberingAttributes* attributes,
+                                 bool beforeSide, uint32_t renderOptions) const;
+
     pf::Rect bounds_;
     uint32_t flags_;
     pf::Ref<VXBackgroundColor> backgroundColor_;
@@ -96,4 +118,5 @@ private:
     uint64_t nominalLogicalOffset_;
     std::optional<pf::Range> mainTextRange_;
     std::array<pf::Ref<pf::Array>, 5> noteFrames_;
+    pf::Ref<pf::MutableArray> lineNumberRenderings_;
 };

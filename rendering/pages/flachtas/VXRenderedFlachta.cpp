@@ -85,7 +85,9 @@ void VXRenderedFlachta::renderInRectContextRenderOptionsRenderingDelegate(pf::Re
 {
     context->translate(bounds_.origin.x, bounds_.origin.y);
     rect.origin = {rect.origin.x - bounds_.origin.x, rect.origin.y - bounds_.origin.y};
-    // Gutter lines lie under the columns' contents.
+    // Line numbers and gutter lines lie under the columns' contents.
+    if ((renderOptions & VXRenderOptionStrikeMarkup) && lineNumberAttributes_)
+        drawLineNumbersInRectContextRenderOptions(rect, context, renderOptions);
     if ((renderOptions & VXRenderOptionPageBackground) && gutterLine_.type != 0 && columnCount() > 1) {
         context->saveGState();
         drawGutterLinesInContext(context, renderOptions);
@@ -96,6 +98,43 @@ void VXRenderedFlachta::renderInRectContextRenderOptionsRenderingDelegate(pf::Re
         columnAtIndex(i)->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
         context->restoreGState();
     }
+}
+
+void VXRenderedFlachta::setLineNumberAttributesContainsNumberingChanges(pf::Ref<VXLineNumberingAttributes> attributes,
+                                                                       bool containsNumberingChanges)
+{
+    lineNumberAttributes_ = std::move(attributes);
+    containsNumberingChanges_ = containsNumberingChanges;
+}
+
+void VXRenderedFlachta::drawLineNumbersInRectContextRenderOptions(pf::Rect rect, pf::GraphicsContext* context,
+                                                                  uint32_t renderOptions)
+{
+    bool even = true;
+    for (uint64_t i = 0; i < columnCount(); ++i) {
+        context->saveGState();
+        columnAtIndex(i)->drawLineNumbersInRectContextLineNumberAttributesIsLastColumnIsEvenColumnRenderOptions(
+            rect, context, lineNumberAttributes_.get(), i + 1 == columnCount(), even, renderOptions);
+        context->restoreGState();
+        even = !even;
+    }
+}
+
+void VXRenderedFlachta::addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones,
+                                                                            pf::Point viewTranslation,
+                                                                            VXRenderingDelegate* delegate)
+{
+    const pf::Point moved{viewTranslation.x + bounds_.origin.x, viewTranslation.y + bounds_.origin.y};
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        columnAtIndex(i)->addViewFeatureZonesViewTranslationRenderingDelegate(zones, moved, delegate);
+}
+
+void VXRenderedFlachta::renderGhostInlineIndicatorsWithTranslation(pf::Point translation,
+                                                                   pf::Ref<pf::MutableArray>& indicators)
+{
+    const pf::Point moved{translation.x + bounds_.origin.x, translation.y + bounds_.origin.y};
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        columnAtIndex(i)->renderGhostInlineIndicatorsWithTranslation(moved, indicators);
 }
 
 void VXRenderedFlachta::drawGutterLinesInContext(pf::GraphicsContext* context, uint32_t renderOptions)

@@ -6,6 +6,7 @@
 #include "rendering/pages/flachtas/VXRenderedColumn.h"
 
 #include "model/attributes/colors/VXColor.h"
+#include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"
@@ -65,6 +66,19 @@ public:
                                                                         pf::Point translation,
                                                                         VXRenderingDelegate* delegate);
     void clearSpellingMarksRendering();
+    void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
+                                                             VXRenderingDelegate* delegate);
+    void renderGhostInlineIndicatorsWithTranslation(pf::Point translation, pf::Ref<pf::MutableArray>& indicators);
+
+    // The section's line numbering; none draws no numbers. Whether the
+    // numbers changed in the last flow is kept for the owner.
+    VXLineNumberingAttributes* lineNumberAttributes() const { return lineNumberAttributes_.get(); }
+    void setLineNumberAttributesContainsNumberingChanges(pf::Ref<VXLineNumberingAttributes> attributes,
+                                                         bool containsNumberingChanges);
+    bool containsNumberingChanges() const { return containsNumberingChanges_; }
+    // Each column's numbers, the first column counting as even.
+    void drawLineNumbersInRectContextRenderOptions(pf::Rect rect, pf::GraphicsContext* context,
+                                                   uint32_t renderOptions);
 
     const char* className() const override { return "VXRenderedFlachta"; }
 
@@ -80,4 +94,6 @@ private:
     double gutterWidth_;
     int64_t leftoverWidth_ = 0;
     VXGutterLine gutterLine_;
+    pf::Ref<VXLineNumberingAttributes> lineNumberAttributes_;
+    bool containsNumberingChanges_ = false;
 };

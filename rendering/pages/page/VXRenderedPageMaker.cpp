@@ -173,9 +173,13 @@ pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(
         gutter.topDistance = section->gutterLineTopDistance();
         gutter.bottomDistance = section->gutterLineBottomDistance();
     }
-    return VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
+    pf::Ref<VXRenderedFlachta> rendered = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
         columns, pf::makeRect(0, 0, size.width, size.height), section ? section->columnOrder() : 0,
         section ? section->gutterWidth() : 0, gutter);
+    if (section)
+        rendered->setLineNumberAttributesContainsNumberingChanges(
+            pf::Ref<VXLineNumberingAttributes>(section->lineNumberingAttributes()), flachta->containsNumberingChanges());
+    return rendered;
 }
 
 pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(

@@ -20,6 +20,11 @@
 
 class VXRenderingDelegate;
 class VXLineStrike;
+class VXLineNumberingAttributes;
+class VXDocumentPart;
+namespace pf {
+class MutableArray;
+}
 
 // NSNotFound of the line index lookups.
 inline constexpr uint64_t VXStrikeNotFound = uint64_t(std::numeric_limits<int64_t>::max());
@@ -74,6 +79,30 @@ public:
     virtual void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                          VXRenderingDelegate* delegate);
     virtual QString firstPDFDestination() const;
+    // The cursor and tooltip zones of the inline objects under the strike,
+    // moved by the translation into the collecting view's space.
+    virtual void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                                     VXRenderingDelegate* delegate)
+    {
+        (void)zones, (void)viewTranslation, (void)delegate;
+    }
+    // The line numbers of the numbered lines under the strike
+    // (VXLineNumberRendering, baselines in the translated space).
+    virtual void renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes,
+                                                 pf::MutableArray* renderings, pf::Point translation)
+    {
+        (void)attributes, (void)renderings, (void)translation;
+    }
+    // The dots of the lines that hold inline objects with no visible form
+    // (VXGhostInlineIndicator); the offset counts from the base part's text
+    // to this strike's parent, the correction is what the box's owner hides
+    // before its text. The array is made on the first dot.
+    virtual void renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart,
+                                             uint64_t offset, int64_t offsetCorrection,
+                                             pf::Ref<pf::MutableArray>& indicators)
+    {
+        (void)translation, (void)basePart, (void)offset, (void)offsetCorrection, (void)indicators;
+    }
 
     const char* className() const override { return "VXStrike"; }
 

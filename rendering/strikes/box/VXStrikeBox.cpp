@@ -474,6 +474,33 @@ void VXStrikeBox::setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate
                                           delegate);
 }
 
+void VXStrikeBox::addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones,
+                                                                      pf::Point viewTranslation,
+                                                                      VXRenderingDelegate* delegate)
+{
+    const pf::Point moved{viewTranslation.x + box_.origin.x, viewTranslation.y + box_.origin.y};
+    if (strikes_)
+        strikes_->addViewFeatureZones(zones, moved, delegate);
+    if (delegate)
+        delegate->addViewFeatureZonesForObjectViewTranslation(zones, this, moved);
+}
+
+void VXStrikeBox::renderLineNumbersWithAttributesIntoArray(const VXLineNumberingAttributes* attributes,
+                                                           pf::MutableArray* renderings)
+{
+    if (strikes_)
+        strikes_->renderLineNumbersWithAttributes(attributes, renderings, box_.origin);
+}
+
+void VXStrikeBox::renderGhostInlineIndicatorsWithTranslationBaseDocumentPart(pf::Point translation,
+                                                                             const pf::Ref<VXDocumentPart>& basePart,
+                                                                             pf::Ref<pf::MutableArray>& indicators)
+{
+    const pf::Point moved{translation.x + box_.origin.x - 10, translation.y + box_.origin.y};
+    if (strikes_)
+        strikes_->renderGhostInlineIndicators(moved, basePart, 0, containerOffsetCorrection(), indicators);
+}
+
 void VXStrikeBox::clearSpellingMarksRendering()
 {
     if (strikes_)

@@ -103,6 +103,17 @@ public:
                                                                         pf::Point translation,
                                                                         VXRenderingDelegate* delegate);
     void clearSpellingMarksRendering();
+    // The root strike's zones, then the owner's own for the box; the
+    // translation moves from the box's owner to the view.
+    void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
+                                                             VXRenderingDelegate* delegate);
+    // Renderings with their baselines in the owner's space.
+    void renderLineNumbersWithAttributesIntoArray(const VXLineNumberingAttributes* attributes,
+                                                  pf::MutableArray* renderings);
+    // The dots stand 10 points left of the box's text.
+    void renderGhostInlineIndicatorsWithTranslationBaseDocumentPart(pf::Point translation,
+                                                                    const pf::Ref<VXDocumentPart>& basePart,
+                                                                    pf::Ref<pf::MutableArray>& indicators);
 
     const char* className() const override { return "VXStrikeBox"; }
 

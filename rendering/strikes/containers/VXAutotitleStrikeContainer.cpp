@@ -2,6 +2,8 @@
 
 #include "rendering/strikes/colours/VXRenderingColors.h"
 
+#include "document/maps/VXAutotitleRenderingInfo.h"
+
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -151,16 +153,28 @@ void VXAutotitleStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::
                                                 : VXFColor_AutotitleBackground(options));
         context->fillRect(r);
     }
-    if (options & VXRenderOptionStrikeMarkup)
-        inner->drawStrikeBackground(context, inner->refreshingBounds(), options, delegate);
-    inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
+    drawInnerLineWithOwnerHooks(context, options, delegate, true);
     context->restoreGState();
+}
+
+void VXAutotitleStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                     VXRenderingDelegate* delegate)
+{
+    addOwnerViewFeatureZones(zones, viewTranslation, delegate);
 }
 
 void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
                                                          VXRenderingDelegate*)
 {
     VXLineStrike* line = strike();
-    if (context && line)
-        context->setPDFDestination(xRefTargetID_, {{translation.x, translation.y + line->advance().height}, {}});
+    if (!context || !line)
+        return;
+    // Named by the cross-reference target and by the title's own identity
+    // (which the outline and contents entries name), each when it has one.
+    const pf::Rect at{{translation.x, translation.y + line->advance().height}, {}};
+    if (!xRefTargetID_.isEmpty())
+        context->setPDFDestination(xRefTargetID_, at);
+    if (auto* info = dynamic_cast<VXAutotitleRenderingInfo*>(renderingInfo_.get()))
+        if (!info->uniqueIdentification().isEmpty())
+            context->setPDFDestination(info->uniqueIdentification(), at);
 }

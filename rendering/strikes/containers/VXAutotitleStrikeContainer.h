@@ -27,7 +27,7 @@ public:
     pf::Object* renderingInfo() const { return renderingInfo_.get(); }
     int32_t marker() const { return marker_; }
     QString xRefTargetID() const override { return xRefTargetID_; }
-    // The title's destination, a strike's height over the baseline point.
+    // The title's destinations, a strike's height over the baseline point.
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     pf::Object* kimboaInfo() const override { return kimboaInfo_.get(); }
@@ -47,6 +47,9 @@ public:
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    // The owner's zones over the text.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) override;
 
     const char* className() const override { return "VXAutotitleStrikeContainer"; }
 

@@ -60,9 +60,14 @@ void VXCitationStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::P
             context->restoreGState();
         }
     }
-    if (markup) {
-        inner->drawStrikeBackground(context, inner->refreshingBounds(), options, delegate);
-        inner->drawStrike(context, inner->refreshingBounds(), options, delegate);
-    }
+    // A citation's text is drawn only with the text's markup; the owner's
+    // drawing around it comes either way.
+    drawInnerLineWithOwnerHooks(context, options, delegate, markup);
     context->restoreGState();
+}
+
+void VXCitationStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                    VXRenderingDelegate* delegate)
+{
+    addOwnerViewFeatureZones(zones, viewTranslation, delegate);
 }

@@ -22,6 +22,9 @@ public:
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    // The owner's zones over the text.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) override;
 
     const char* className() const override { return "VXCitationStrikeContainer"; }
 

@@ -163,3 +163,28 @@ QString VXContainerStrike::firstPDFDestination() const
     }
     return {};
 }
+
+void VXContainerStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                                            VXRenderingDelegate* delegate)
+{
+    const pf::Point moved{viewTranslation.x + origin().x, viewTranslation.y + origin().y};
+    for (const pf::Ref<VXStrike>& child : strikes_)
+        child->addViewFeatureZones(zones, moved, delegate);
+}
+
+void VXContainerStrike::renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes,
+                                                        pf::MutableArray* renderings, pf::Point translation)
+{
+    const pf::Point moved{translation.x + origin().x, translation.y + origin().y};
+    for (const pf::Ref<VXStrike>& child : strikes_)
+        child->renderLineNumbersWithAttributes(attributes, renderings, moved);
+}
+
+void VXContainerStrike::renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart,
+                                                    uint64_t offset, int64_t offsetCorrection,
+                                                    pf::Ref<pf::MutableArray>& indicators)
+{
+    const pf::Point moved{translation.x, translation.y + origin().y};
+    for (const pf::Ref<VXStrike>& child : strikes_)
+        child->renderGhostInlineIndicators(moved, basePart, offset + logicalOffset(), offsetCorrection, indicators);
+}

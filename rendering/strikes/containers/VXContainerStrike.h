@@ -34,6 +34,13 @@ public:
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     QString firstPDFDestination() const override;
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                             VXRenderingDelegate* delegate) override;
+    void renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes, pf::MutableArray* renderings,
+                                         pf::Point translation) override;
+    // Only the translation's y moves: the dots stand at the caller's x.
+    void renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart, uint64_t offset,
+                                     int64_t offsetCorrection, pf::Ref<pf::MutableArray>& indicators) override;
 
     const char* className() const override { return "VXContainerStrike"; }
 

@@ -1,5 +1,34 @@
 #include "rendering/strikes/containers/VXInlineStrikeContainer.h"
 
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+namespace {
+constexpr uint32_t kOwnerDrawsAroundInlineText = 0x2;
+}
+
+void VXInlineStrikeContainer::addOwnerViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                                                       VXRenderingDelegate* delegate)
+{
+    if (zones && delegate && strike())
+        delegate->addViewFeatureZonesForObjectViewTranslation(
+            zones, this, {viewTranslation.x, viewTranslation.y - strike()->baseline()});
+}
+
+void VXInlineStrikeContainer::drawInnerLineWithOwnerHooks(pf::GraphicsContext* context, uint32_t renderOptions,
+                                                          VXRenderingDelegate* delegate, bool drawLine)
+{
+    VXLineStrike* inner = strike();
+    const bool ownerDraws = delegate && (renderOptions & kOwnerDrawsAroundInlineText);
+    if (drawLine && (renderOptions & VXRenderOptionStrikeMarkup))
+        inner->drawStrikeBackground(context, inner->refreshingBounds(), renderOptions, delegate);
+    if (ownerDraws)
+        delegate->drawBackgroundForObjectContextRenderOptions(this, context, renderOptions);
+    if (drawLine)
+        inner->drawStrike(context, inner->refreshingBounds(), renderOptions, delegate);
+    if (ownerDraws)
+        delegate->drawForegroundForObjectContextRenderOptions(this, context, renderOptions);
+}
+
 pf::Point VXInlineStrikeContainer::pixelToLocalPixel(pf::Point point)
 {
     return {point.x, point.y + (strike() ? strike()->baseline() : 0)};

@@ -38,5 +38,15 @@ public:
     bool pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
                                            VXTextLocation location);
     uint64_t lineIndexForOffset(uint64_t) const { return 0; }
+
+protected:
+    // The owner's zones over the container, for the glyph's baseline point.
+    void addOwnerViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, VXRenderingDelegate* delegate);
+    // The inner line drawn between the owner's drawing behind and over the
+    // container (render option 0x2), in the container's space.
+    void drawInnerLineWithOwnerHooks(pf::GraphicsContext* context, uint32_t renderOptions,
+                                     VXRenderingDelegate* delegate, bool drawLine);
+
+public:
     VXLineStrike* lineStrikeForLineIndex(uint64_t) { return strike(); }
 };

@@ -2,8 +2,12 @@
 
 #include "rendering/strikes/lines/VXLineStrike.h"
 
+#include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "typesetting/glyphs/VXGlyphRunAttributes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,6 +28,37 @@ uint64_t truncatedOffset(double offset)
 VXSpellingMarkArray::VXSpellingMarkArray()
     : marks_(VXStructMutableArray::initWithUnitSizeBlockSize(sizeof(VXSpellingMark), kSpellingMarksGrowth))
 {
+}
+
+pf::Ref<VXSpellingMarkArray> VXSpellingMarkArray::marksOfMisspelledRuns(const VXGlyphGenerator* glyphs)
+{
+    if (!glyphs || !glyphs->runs)
+        return nullptr;
+    pf::Ref<VXSpellingMarkArray> marks;
+    std::optional<uint64_t> stretchStart;
+    uint64_t position = 0;
+    auto closeStretch = [&] {
+        if (!stretchStart)
+            return;
+        if (!marks)
+            marks = init();
+        marks->addMarkWithStartOffsetEndOffset(double(*stretchStart), double(position));
+        stretchStart.reset();
+    };
+    for (uint64_t i = 0; i < glyphs->count;) {
+        const VXGGGlyph& glyph = glyphs->glyphs[i];
+        const bool misspelled = GRA_RunAtIndex(glyphs->runs, glyph.fGlyphRunIndex).spellingMark != 0;
+        if (misspelled && !stretchStart)
+            stretchStart = position;
+        else if (!misspelled)
+            closeStretch();
+        // A group of partial glyphs stands for one character together.
+        const uint64_t characters = glyph.fGlyphIsPartial ? 1 : glyph.fGlyphCharacterCount;
+        i += glyph.fGlyphIsPartial ? std::max<uint64_t>(1, glyph.fGlyphCharacterCount) : 1;
+        position += characters;
+    }
+    closeStretch();
+    return marks;
 }
 
 VXSpellingMark VXSpellingMarkArray::markAtIndex(uint64_t index) const

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct VXGlyphGenerator;
+
 struct VXSpellingMark {
     uint64_t startOffset = 0;
     uint64_t endOffset = 0;
@@ -20,6 +22,11 @@ class VXSpellingMarkArray : public VXLineSpellingMarks {
 public:
     VXSpellingMarkArray();
     static pf::Ref<VXSpellingMarkArray> init() { return pf::make<VXSpellingMarkArray>(); }
+
+    // One mark for each stretch of glyphs whose runs the model marked
+    // misspelled, in characters from the first glyph (a group of partial
+    // glyphs counts as one); none when no run is marked.
+    static pf::Ref<VXSpellingMarkArray> marksOfMisspelledRuns(const VXGlyphGenerator* glyphs);
 
     uint64_t count() const { return marks_->count(); }
     VXSpellingMark markAtIndex(uint64_t index) const;

@@ -1,5 +1,9 @@
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+
+#include "pf/Array.h"
+
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -81,6 +85,13 @@ void VXBookmarkRendering::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point a
 bool VXBookmarkRendering::hitTestPoint(pf::Point point, pf::Point origin, double scale, bool)
 {
     return pf::rectContainsPoint(markSquare(origin, scale), point);
+}
+
+void VXBookmarkRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                                              VXRenderingDelegate*)
+{
+    if (zones)
+        zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(VXCursorArrow, markSquare(viewTranslation, scale)));
 }
 
 void VXBookmarkRendering::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,

@@ -29,6 +29,9 @@ public:
     // The bookmark's destination, at the top of its mark over the baseline point.
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
+    // An arrow over the mark's square.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) override;
     // The square around the mark's head that clicks hit, for the baseline point.
     pf::Rect markSquare(pf::Point origin, double scale);
 

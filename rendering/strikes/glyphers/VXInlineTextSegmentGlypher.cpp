@@ -1,5 +1,6 @@
 #include "rendering/strikes/glyphers/VXInlineTextSegmentGlypher.h"
 
+#include "rendering/strikes/features/VXSpellingMarkArray.h"
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
@@ -68,6 +69,8 @@ void VXInlineTextSegmentGlypher::makeStrike()
     setup.lineIsRTL = (paragraphLevel_ & 1) != 0;
     setup.lineSpacingNumber = 1.0;
     strike_ = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);
+    if (pf::Ref<VXSpellingMarkArray> marks = VXSpellingMarkArray::marksOfMisspelledRuns(originalGlyphs_))
+        strike_->setSpellingMarks(marks);
     strike_->layout();
     if (originalGlyphs_) {
         GG_Dispose(originalGlyphs_);

@@ -4,6 +4,7 @@
 #include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/images/VXInlineImageRendering.h"
+#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
 
 #include "model/structures/objects/VXGraphicObject.h"
 
@@ -44,7 +45,10 @@ pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::inlineImageGlypher(VXInlineImage*
     return VXInlineImageRendering::initWithInlineImageKimboaInfo(image, kimboaInfo);
 }
 
-pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::textBoxGlypher(VXTextBox*) { return nullptr; }
+pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::textBoxGlypher(VXTextBox* textBox)
+{
+    return textBox ? VXTextBoxRendering::initWithTextBox(textBox) : nullptr;
+}
 
 VXStrikeInlineGlypherMaker* VXStrikeInlineGlypherMaker::shared()
 {

@@ -15,8 +15,9 @@ public:
     pf::Ref<VXGlypher> indexMarkGlypher(VXIndexMark* indexMark, const VXFontMetrics& metrics) override;
     pf::Ref<VXGlypher> wrapableObjectGlypher(VXGraphicObject* object, const VXFontMetrics& metrics,
                                              pf::Object* kimboaInfo) override;
-    // Text boxes answer none: their renderings are placed by layout.
     pf::Ref<VXGlypher> inlineImageGlypher(VXInlineImage* image, pf::Object* kimboaInfo) override;
+    // A text box set in its line (not wrapped): its rendering, whose text
+    // the placed renderings' single-frame layout sets.
     pf::Ref<VXGlypher> textBoxGlypher(VXTextBox* textBox) override;
 
     // The maker of the strike library, made once.

@@ -1,5 +1,8 @@
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 
+#include "rendering/strikes/features/VXViewFeatureZone.h"
+#include "pf/Array.h"
+
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 
 #include "model/structures/notes/VXNote.h"
@@ -96,6 +99,16 @@ void VXStringGlyphGlypher::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point 
     }
     strike_->drawStrike(context, strike_->refreshingBounds(), options, delegate);
     context->restoreGState();
+}
+
+void VXNoteSymbolGlypher::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                              VXRenderingDelegate*)
+{
+    VXLineStrike* line = strike();
+    if (!zones || !line)
+        return;
+    const pf::Rect zone{{viewTranslation.x, viewTranslation.y - line->baseline()}, line->advance()};
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(VXCursorArrow, zone));
 }
 
 VXNoteSymbolGlypher::VXNoteSymbolGlypher(pf::Ref<VXNote> note, uint64_t index, bool drawFrameOnScreen,

@@ -58,6 +58,9 @@ public:
     VXNote* note() const { return note_.get(); }
     uint64_t noteIndex() const { return noteIndex_; }
     QString description() const override;
+    // An arrow over the symbol's line.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) override;
     const char* className() const override { return "VXNoteSymbolGlypher"; }
 
     VXNoteSymbolGlypher(pf::Ref<VXNote> note, uint64_t index, bool drawFrameOnScreen, bool drawFrameOnPrint);

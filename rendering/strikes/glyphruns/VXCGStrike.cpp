@@ -259,6 +259,14 @@ void VXCGStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point
                                           {translation.x + origin().x, translation.y + origin().y}, delegate);
 }
 
+void VXCGStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                                     VXRenderingDelegate* delegate)
+{
+    if (glypher_)
+        glypher_->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
+                                      fontSize_, delegate);
+}
+
 QString VXCGStrike::firstPDFDestination() const { return glypher_ ? glypher_->firstPDFDestination() : QString(); }
 
 void VXCGStrike::clearSpellingMarksRendering()

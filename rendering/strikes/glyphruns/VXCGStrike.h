@@ -70,6 +70,8 @@ public:
                                  VXRenderingDelegate* delegate) override;
     QString firstPDFDestination() const override;
     void clearSpellingMarksRendering() override;
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                             VXRenderingDelegate* delegate) override;
 
     // The metrics; the baseline shift and glypher flags when asked, and the
     // depth the drawing reaches below the baseline (an underline may go

@@ -207,6 +207,13 @@ public:
     pf::Rect calcRefreshRectWithOrigin(pf::Point origin) const;
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
+    // A numbered line gives its number, with its baseline at the line's.
+    void renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes, pf::MutableArray* renderings,
+                                         pf::Point translation) override;
+    // A line holding index marks or story points gives one dot, centred on
+    // the translation's x, a third of the ascent over its baseline.
+    void renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart, uint64_t offset,
+                                     int64_t offsetCorrection, pf::Ref<pf::MutableArray>& indicators) override;
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(
         VXXRefMap* xrefMap, VXCitationMap* citationMap, VXStoryPointMap* storyPointMap, uint64_t logicalOffset,
         int64_t offsetTranslation) override;

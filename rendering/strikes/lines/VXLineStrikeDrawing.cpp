@@ -10,7 +10,9 @@
 #include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/glyphers/VXBookmarkRendering.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/graphics/VXLineNumberRendering.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+#include "rendering/strikes/placed/VXGhostInlineIndicator.h"
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
@@ -102,6 +104,41 @@ void VXLineStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Poi
     const QString destination = firstPDFDestination();
     if (!destination.isEmpty())
         context->setPDFDestinationLink(destination, {{translation.x + bounds().origin.x, translation.y + bounds().origin.y}, bounds().size});
+}
+
+void VXLineStrike::renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes,
+                                                   pf::MutableArray* renderings, pf::Point translation)
+{
+    if (!renderings || lineNumber_ == VXLineStrikeNoLineNumber)
+        return;
+    if (auto number = VXLineNumberRendering::initWithLineNumberAttributesVerticalPosition(
+            lineNumber_, attributes, translation.y + origin().y + baseline_))
+        renderings->addObject(number);
+}
+
+void VXLineStrike::renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart,
+                                               uint64_t offset, int64_t offsetCorrection,
+                                               pf::Ref<pf::MutableArray>& indicators)
+{
+    if (!(lineFlags_ & VXLineFlagsGhostInlines))
+        return;
+    int64_t start = int64_t(offset + logicalOffset());
+    int64_t length = int64_t(logicalLength());
+    // The characters the box's owner hides come off the start, or off the
+    // length of the line that holds them.
+    if (offsetCorrection > 0) {
+        if (start != 0)
+            start -= offsetCorrection;
+        else
+            length -= offsetCorrection;
+    }
+    const pf::Range range = pf::makeRange(uint64_t(std::max<int64_t>(start, 0)), uint64_t(std::max<int64_t>(length, 0)));
+    const double centreY = translation.y + origin().y + baseline_ + lineAscentWithoutLeading_ / 3;
+    const pf::Rect frame{{translation.x - 2.5, centreY - 2.5}, {5, 5}};
+    if (!indicators)
+        indicators = pf::MutableArray::create();
+    indicators->addObject(VXGhostInlineIndicator::initWithFrameDocumentTextRange(
+        frame, VXDocumentTextRange::documentTextRangeWithDocumentPartRange(basePart, VXTextLocationRangeMakeFromNSRange(range))));
 }
 
 void VXLineStrike::performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffsetOffsetTranslation(

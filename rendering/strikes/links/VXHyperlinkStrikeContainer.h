@@ -43,7 +43,7 @@ public:
                       VXRenderingDelegate* delegate);
     // The translation is the glyph's baseline point in the view.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
-                             VXRenderingDelegate* delegate);
+                             VXRenderingDelegate* delegate) override;
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     QString toolTipText() const { return hyperlink_ ? hyperlink_->urlString() : QString(); }

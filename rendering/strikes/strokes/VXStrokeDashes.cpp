@@ -59,6 +59,21 @@ void VXCGContextSetStrokeType(pf::GraphicsContext* context, int64_t type, double
     context->setLineDash(lengths, count, 0);
 }
 
+void VXBezierPathSetStrokeType(pf::BezierPath& path, int64_t type, double width)
+{
+    if (type < 1 || type > 9)
+        return;
+    path.setLineCap(pf::BezierPath::LineCap::Butt);
+    path.setLineWidth(width);
+    if (type == 1) {
+        path.setLineDash(nullptr, 0, 0);
+        return;
+    }
+    int count = 0;
+    const double* lengths = DashBufferForType(type, &count, width);
+    path.setLineDash(lengths, count, 0);
+}
+
 void VXDrawStroke(pf::GraphicsContext* context, int64_t type, VXFColor color, double width, double x1, double y1,
                   double x2, double y2)
 {

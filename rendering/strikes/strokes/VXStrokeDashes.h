@@ -6,6 +6,7 @@
 #include "model/attributes/colors/VXFColor.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 
+#include "pf/BezierPath.h"
 #include "pf/GraphicsContext.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ const double* DashBufferForType(int64_t type, int* count, double width);
 // Butt caps, the width and the type's dash (no dash for solid); other types
 // change nothing.
 void VXCGContextSetStrokeType(pf::GraphicsContext* context, int64_t type, double width);
+// The same settings kept by a path for its own strokes; other types leave
+// the path unchanged.
+void VXBezierPathSetStrokeType(pf::BezierPath& path, int64_t type, double width);
 // One straight segment in the colour, for types 1 to 9; other types draw nothing.
 void VXDrawStroke(pf::GraphicsContext* context, int64_t type, VXFColor color, double width, double x1, double y1,
                   double x2, double y2);

@@ -116,7 +116,7 @@ VXTableHitTestResult VXNewTableRowGroupRendering::hitTestTable(pf::Point point, 
 }
 
 void VXNewTableRowGroupRendering::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
-                                                      VXRenderingDelegate* delegate) const
+                                                      VXRenderingDelegate* delegate)
 {
     if (!zones)
         return;

@@ -88,7 +88,7 @@ public:
     // The cursor zones, translation from the glyph origin to the view: the
     // leading space's zone at the grid's leading edge, then each cell's.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
-                             VXRenderingDelegate* delegate) const;
+                             VXRenderingDelegate* delegate) override;
     // The notes of every cell, in cell order; none when no cell has any.
     pf::Array* tableRowGroupNotes() const;
 

@@ -1,5 +1,6 @@
 #include "rendering/strikes/containers/GG_BuildInlineContainers.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "document/maps/VXAutotitleRenderingInfo.h"
 #include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
@@ -375,6 +376,47 @@ TEST(ReferenceStrikeContainer, PDFLinkOpensItsTargetsDestinationOnAnotherPage)
     EXPECT_EQ(dest[1], "2") << "the title's page";
     EXPECT_NEAR(dest[2].toDouble(), 20, 0.01);
     EXPECT_NEAR(dest[3].toDouble(), 60 + title->strike()->advance().height, 0.01);
+}
+
+// A title is a destination under its cross-reference target's name and
+// under its own identity, each only when it has one, both at one point.
+TEST(AutotitleStrikeContainer, TitleIsADestinationUnderEachNameItHas)
+{
+    auto glypher = pf::make<RecordingGlypher>();
+    struct Case {
+        const char* name;
+        QString targetID;
+        QString identity;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"both", "fig-2", "title-9", {"fig-2", "title-9"}},
+        {"identity only", "", "title-9", {"title-9"}},
+        {"target only, no rendering information", "fig-2", "", {"fig-2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<pf::Object> info;
+        if (!c.identity.isEmpty())
+            info = VXAutotitleRenderingInfo::renderingInfoWithStreamIdentificationTitleUniqueIdentificationStatesPath(
+                "figures", nullptr, c.identity, nullptr);
+        auto title = VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(
+            textGlyphs(glypher.get(), 4), 0, 0, pf::makeRange(0, 4), c.targetID, nullptr, 5, info, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("title.pdf");
+        auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+        title->setupPDFAnchorsAndLinks(pdf.get(), 3, {20, 60}, nullptr);
+        pdf->fillRect({{0, 0}, {1, 1}});
+        ASSERT_TRUE(pdf->finish());
+        EXPECT_TRUE(qpdfChecks(path));
+        QStringList destinations = destinationsOf(path);
+        destinations.sort();
+        const QString top = QString::number(60 + title->strike()->advance().height);
+        QStringList expected;
+        for (const QString& name : c.named)
+            expected << QStringList{name, "1", "20", top}.join(' ');
+        EXPECT_EQ(destinations, expected);
+    }
 }
 
 // Glyphs that stand for a place elsewhere, as a contents entry's locator does.

@@ -65,6 +65,61 @@ TEST(StrokeDashes, DashedSegmentDrawsItsPatternAndNoneDrawsNothing)
     EXPECT_TRUE(image->ok());
 }
 
+// A path keeps the type's settings for its own strokes: drawn, its frame
+// shows the pattern, a solid type clears an earlier pattern, and "none"
+// or an unknown type leave the path as it was.
+TEST(StrokeDashes, PathsKeepTheTypesCapWidthAndDash)
+{
+    struct Case {
+        const char* name;
+        int64_t type;
+        double width;
+        double expectedWidth;
+        std::vector<double> expectedDash;
+    };
+    const Case cases[] = {
+        {"dash-6", 7, 2, 2, {8, 2, 2, 2}},
+        {"dash-7", 8, 2, 2, {8, 2, 2, 2, 2, 2}},
+        {"solid", 1, 3, 3, {}},
+        {"none", 0, 3, 1.5, {1, 1}},
+        {"unknown", 12, 3, 1.5, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::BezierPath path;
+        const double earlier[] = {1, 1};
+        path.setLineCap(pf::BezierPath::LineCap::Square);
+        path.setLineWidth(1.5);
+        path.setLineDash(earlier, 2, 0.5);
+        VXBezierPathSetStrokeType(path, c.type, c.width);
+        const bool known = c.type >= 1 && c.type <= 9;
+        EXPECT_EQ(path.lineCap(), known ? pf::BezierPath::LineCap::Butt : pf::BezierPath::LineCap::Square);
+        EXPECT_EQ(path.lineWidth(), c.expectedWidth);
+        EXPECT_EQ(path.lineDash(), c.expectedDash);
+        EXPECT_EQ(path.lineDashPhase(), known ? 0 : 0.5);
+    }
+
+    // "dash-2" at width 2 along the bottom of a frame: 2 drawn, 2 skipped,
+    // with butt ends; the context's own width and dash stay.
+    auto image = pf::GraphicsContext::createImage(40, 20);
+    image->setStrokeColor(0, 0, 0, 1);
+    image->setLineWidth(7);
+    pf::BezierPath frame;
+    frame.appendRect({{4, 5}, {30, 10}});
+    VXBezierPathSetStrokeType(frame, 3, 2);
+    frame.stroke(*image);
+    const std::vector<int> bottom = row(*image, 20 - 6);   // y 5 to 6 is the row above the edge
+    for (int x = 4; x < 34; ++x)
+        EXPECT_EQ(bottom[x], ((x - 4) % 4) < 2 ? 255 : 0) << x;
+    image->beginPath();
+    image->moveTo({0, 18});
+    image->lineTo({40, 18});
+    image->strokePath();
+    for (int value : row(*image, 0))
+        EXPECT_EQ(value, 255) << "the context's own width of 7 is back";
+    EXPECT_TRUE(image->ok());
+}
+
 TEST(StrokeDashes, MenuImageLineStandsAtHalfTheHeightRoundedAway)
 {
     EXPECT_EQ(VXMenuImageForStrokeType(0, 30, 15, false), nullptr);
