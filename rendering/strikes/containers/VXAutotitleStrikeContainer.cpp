@@ -2,6 +2,8 @@
 
 #include "rendering/strikes/colours/VXRenderingColors.h"
 
+#include "document/maps/VXAutotitleRenderingInfo.h"
+
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -161,6 +163,13 @@ void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* co
                                                          VXRenderingDelegate*)
 {
     VXLineStrike* line = strike();
-    if (context && line)
-        context->setPDFDestination(xRefTargetID_, {{translation.x, translation.y + line->advance().height}, {}});
+    if (!context || !line)
+        return;
+    const pf::Rect at{{translation.x, translation.y + line->advance().height}, {}};
+    // References open the target's name; the outline opens the autotitle's
+    // own identification.
+    context->setPDFDestination(xRefTargetID_, at);
+    if (auto* info = dynamic_cast<VXAutotitleRenderingInfo*>(renderingInfo_.get()))
+        if (info->uniqueIdentification() != xRefTargetID_)
+            context->setPDFDestination(info->uniqueIdentification(), at);
 }
