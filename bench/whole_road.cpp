@@ -5,7 +5,9 @@
 // (the stages before it run untimed), and open + flow + PDF once as one run
 // of the document loader, in this process. The peer in the same run is the
 // office suite converting the same book (make_book.py's Markdown made into
-// a DOCX by pandoc beforehand) into a PDF, as a whole process. Counters:
+// a DOCX by pandoc beforehand) into a PDF, as a whole process. Making the
+// pages drawable without drawing them is measured beside the PDF, to tell
+// our drawing from the context's. Counters:
 // pages per second, and peak memory in MiB (for our stages the rise of
 // this process's high-water mark, for the office suite its processes').
 //
@@ -107,6 +109,18 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> openBook(const RoadBook& book)
     return VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(book.document, VXTarsinZippedDocumentDocumentType);
 }
 
+// Every page made drawable and dropped, as drawing makes them: the share
+// of drawing that is not spent in the context.
+uint64_t makeRenderedPages(VXTarsinDocumentLoaderAndRenderer* loader)
+{
+    pf::Array* pages = loader->plannedPages();
+    uint64_t made = 0;
+    for (uint64_t i = 0; i < pages->count(); ++i)
+        if (static_cast<VXPlannedPage*>(pages->objectAtIndex(i))->makeRenderedPageForLayoutOwner(loader, loader))
+            ++made;
+    return made;
+}
+
 // Every page into one PDF; answers the pages drawn, 0 when the file failed.
 uint64_t writeBookPDF(VXTarsinDocumentLoaderAndRenderer* loader, const QString& path)
 {
@@ -146,13 +160,15 @@ uint64_t writeBookPNGs(VXTarsinDocumentLoaderAndRenderer* loader, const QString&
 
 void reportPages(benchmark::State& state, uint64_t pages, long peakKB)
 {
+    state.counters["peak_MiB"] = double(peakKB) / 1024;
+    if (pages == 0)
+        return;
     state.counters["pages"] = double(pages);
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(state.iterations()),
                                                        benchmark::Counter::kIsRate);
-    state.counters["peak_MiB"] = double(peakKB) / 1024;
 }
 
-enum class Stage { Open, Flow, PDF, PNG, OpenFlowPDF };
+enum class Stage { Open, Flow, MakePages, PDF, PNG, OpenFlowPDF };
 
 void BM_Road(benchmark::State& state, Stage stage)
 {
@@ -176,6 +192,7 @@ void BM_Road(benchmark::State& state, Stage stage)
         switch (stage) {
         case Stage::Open: loader = openBook(book); break;
         case Stage::Flow: pages = loader->plannedPages()->count(); break;
+        case Stage::MakePages: pages = makeRenderedPages(loader.get()); break;
         case Stage::PDF: pages = writeBookPDF(loader.get(), output.filePath(QStringLiteral("book.pdf"))); break;
         case Stage::PNG: pages = writeBookPNGs(loader.get(), output.path()); break;
         case Stage::OpenFlowPDF:
@@ -191,9 +208,7 @@ void BM_Road(benchmark::State& state, Stage stage)
         if (failed)
             return state.SkipWithError("the book was not opened, flowed or drawn");
     }
-    if (stage == Stage::Open)
-        pages = kRoadBookPages;   // nominal: opening plans no page
-    reportPages(state, pages, peakKB);
+    reportPages(state, pages, peakKB);   // opening plans no page: a time alone
 }
 
 // The office suite's whole road: its process opens the DOCX, lays it out
@@ -244,6 +259,7 @@ void BM_OfficeSuitePDF(benchmark::State& state)
 
 BENCHMARK_CAPTURE(BM_Road, open, Stage::Open)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, flow, Stage::Flow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, make_pages, Stage::MakePages)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, pdf, Stage::PDF)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, png_150dpi, Stage::PNG)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, open_flow_pdf, Stage::OpenFlowPDF)
