@@ -39,12 +39,12 @@ QString titleOfElement(const VXOutlineElement& element, const VXAutotitleMap* au
 
 QString VXPDFOutlineWriter::entryTitle(const QString& caption)
 {
-    QString title;
-    title.reserve(caption.size());
-    for (QChar c : caption)
-        if (c.category() != QChar::Other_Control)
-            title.append(c);
-    return title.trimmed();
+    // A tab between number and title reads as a space.
+    QString title = caption;
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return title.simplified();
 }
 
 int VXPDFOutlineWriter::writeOutlineToContext(const VXOutlineMap* outline, const VXAutotitleMap* autotitles,

@@ -22,7 +22,8 @@ public:
                                      VXTextVariableProvider* variableProvider, bool includeBookmarks,
                                      pf::GraphicsContext* context);
 
-    // The caption as an entry shows it: without the control characters that
-    // close an autotitle's text, and trimmed.
+    // The caption as an entry shows it: control characters (the tab after a
+    // number, the end of an autotitle's text) read as spaces, and runs of
+    // spaces as one.
     static QString entryTitle(const QString& caption);
 };
