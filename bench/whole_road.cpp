@@ -25,6 +25,7 @@
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -220,6 +221,19 @@ void BM_OfficeSuitePDF(benchmark::State& state)
         return state.SkipWithError(book.peerError.c_str());
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + book.path("office-profile");
     const QString outdir = book.path("office");
+    // Its profile is made by a first conversion of a page of its own, so
+    // that the measured ones find it as a user's installation would.
+    const QString warmUp = book.path("warm-up.md");
+    {
+        QFile page(warmUp);
+        if (!page.open(QIODevice::WriteOnly) || page.write("One page.\n") < 0)
+            return state.SkipWithError("the warm-up page was not written");
+    }
+    if (!runTool(QStringLiteral("pandoc"), {warmUp, QStringLiteral("-o"), book.path("warm-up.docx")}) ||
+        !runTool(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                             QStringLiteral("pdf"), QStringLiteral("--outdir"), outdir,
+                                             book.path("warm-up.docx")}))
+        return state.SkipWithError("the office suite did not convert a page");
     const std::string command[] = {"soffice", profile.toStdString(), "--headless", "--convert-to", "pdf",
                                    "--outdir", outdir.toStdString(), book.docx.toStdString()};
     std::vector<char*> argv;
