@@ -75,6 +75,13 @@ void VXRenderedPageImp::drawBackgroundImageInPageBoundsRectContext(const VXPageB
     pf::Ref<VXImage> decoded = data ? data->image() : nullptr;
     if (!context || !decoded)
         return;
+    // Pictures in the text show the missing-image picture; behind a whole
+    // page, tiled or stretched, it would hide the page, so nothing is drawn.
+    if (decoded->isMissingImage()) {
+        VXLog_imp(1, "VXRenderedPageImp: the background image \"%s\" cannot be decoded and is not drawn",
+                  qPrintable(image->imageName()));
+        return;
+    }
     pf::Ref<VXImageRenderer> renderer = VXImageRenderer::initWithImage(decoded.get());
     auto drawAt = [&](pf::Rect r) {
         renderer->drawImageInContextRectFittingTypeSourceRectOnScreenDarkMode(context, r, nullptr, {}, false, false);

@@ -8,6 +8,7 @@
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
 
+#include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/objects/VXImageCodecImp.h"
@@ -147,6 +148,19 @@ TEST_F(PageBackground, TilesRunFromTheTopLeftAndTheLastRowIsCutAtThePage)
     page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 130, 80), none.get(),
                                                             VXRenderOptionPageContent, nullptr);
     EXPECT_EQ(surfacePixel(*none, 12, 58)[3], 0);
+
+    // Bytes that do not decode draw nothing and say so.
+    LogCapture log;
+    page->setBackgroundImage(VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(
+        QStringLiteral("garbled"),
+        VXImageData::initWithDataExtensionOriginalFileName(QByteArray("not a picture"), QStringLiteral("png"),
+                                                           QStringLiteral("garbled")),
+        VXBackgroundImagePositioning::backgroundImagePositioningWithValue(9), 1));
+    page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, 130, 80), none.get(),
+                                                            VXRenderOptionPageBackground, nullptr);
+    EXPECT_TRUE(none->ok());
+    EXPECT_EQ(surfacePixel(*none, 12, 58)[3], 0);
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("\"garbled\" cannot be decoded")));
 }
 
 TEST_F(PageBackground, GuidesShowOnScreenOnlyAsTheViewAndTheEditedPartAsk)
