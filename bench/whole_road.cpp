@@ -7,7 +7,8 @@
 // office suite converting the same book (make_book.py's Markdown made into
 // a DOCX by pandoc beforehand) into a PDF, as a whole process. Making the
 // pages drawable without drawing them is measured beside the PDF, to tell
-// our drawing from the context's. Counters:
+// our drawing from the context's, and the pages drawn at 150 dpi without
+// being written, to tell the drawing from the PNG encoding. Counters:
 // pages per second, and peak memory in MiB (for our stages the rise of
 // this process's high-water mark, for the office suite its processes').
 //
@@ -133,7 +134,8 @@ uint64_t writeBookPDF(VXTarsinDocumentLoaderAndRenderer* loader, const QString& 
     return pdf->finish() ? drawn : 0;
 }
 
-// Every page into a PNG of its own; answers the pages written.
+// Every page into a PNG of its own (none written without a folder, to
+// tell the drawing from the encoding); answers the pages drawn.
 uint64_t writeBookPNGs(VXTarsinDocumentLoaderAndRenderer* loader, const QString& folder)
 {
     pf::Array* pages = loader->plannedPages();
@@ -153,7 +155,7 @@ uint64_t writeBookPNGs(VXTarsinDocumentLoaderAndRenderer* loader, const QString&
         page->renderInRectContextRenderOptionsRenderingDelegate({{0, 0}, size}, image.get(),
                                                                 VXTarsinDocumentLoaderAndRenderer::kRenderOptions,
                                                                 nullptr);
-        if (image->writePNG(folder + QStringLiteral("/page-%1.png").arg(i + 1)))
+        if (folder.isEmpty() ? image->ok() : image->writePNG(folder + QStringLiteral("/page-%1.png").arg(i + 1)))
             ++written;
     }
     return written;
@@ -169,7 +171,7 @@ void reportPages(benchmark::State& state, uint64_t pages, long peakKB)
                                                        benchmark::Counter::kIsRate);
 }
 
-enum class Stage { Open, Flow, MakePages, PDF, PNG, OpenFlowPDF };
+enum class Stage { Open, Flow, MakePages, PDF, Image, PNG, OpenFlowPDF };
 
 void BM_Road(benchmark::State& state, Stage stage)
 {
@@ -195,6 +197,7 @@ void BM_Road(benchmark::State& state, Stage stage)
         case Stage::Flow: pages = loader->plannedPages()->count(); break;
         case Stage::MakePages: pages = makeRenderedPages(loader.get()); break;
         case Stage::PDF: pages = writeBookPDF(loader.get(), output.filePath(QStringLiteral("book.pdf"))); break;
+        case Stage::Image: pages = writeBookPNGs(loader.get(), QString()); break;
         case Stage::PNG: pages = writeBookPNGs(loader.get(), output.path()); break;
         case Stage::OpenFlowPDF:
             loader = openBook(book);
@@ -275,6 +278,7 @@ BENCHMARK_CAPTURE(BM_Road, open, Stage::Open)->Iterations(3)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Road, flow, Stage::Flow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, make_pages, Stage::MakePages)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, pdf, Stage::PDF)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Road, image_150dpi, Stage::Image)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, png_150dpi, Stage::PNG)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Road, open_flow_pdf, Stage::OpenFlowPDF)
     ->Iterations(3)
