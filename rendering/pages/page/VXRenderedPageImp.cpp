@@ -1,7 +1,6 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
