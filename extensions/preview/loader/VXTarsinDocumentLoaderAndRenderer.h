@@ -72,6 +72,10 @@ public:
     // Draws the pages, one PDF page each with its own size, at most the
     // limit (0: every page); answers how many were drawn.
     uint64_t renderToPDFContext(pf::GraphicsContext* context, uint64_t pageLimit);
+    // The whole document into the PDF: every page, then the outline of its
+    // headings and captions (and bookmarks when asked), each entry opening
+    // its item's page; answers how many pages were drawn.
+    uint64_t renderDocumentToPDFContext(pf::GraphicsContext* context, bool outlineIncludesBookmarks);
     // Draws the first page at the origin of the context as the caller set it
     // up (scaled, typically); answers whether there was one.
     bool renderToThumbnailContext(pf::GraphicsContext* context);

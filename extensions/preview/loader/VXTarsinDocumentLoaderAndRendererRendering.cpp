@@ -6,6 +6,9 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
+#include "document/maps/VXOutlineMap.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
+#include "rendering/pages/page/VXPDFOutlineWriter.h"
 
 pf::Size VXTarsinDocumentLoaderAndRenderer::firstPageSize()
 {
@@ -20,6 +23,21 @@ pf::Size VXTarsinDocumentLoaderAndRenderer::firstPageSize()
 uint64_t VXTarsinDocumentLoaderAndRenderer::renderToPDFContext(pf::GraphicsContext* context, uint64_t pageLimit)
 {
     return renderPlannedPagesInContext(plannedPages(), context, pageLimit, true);
+}
+
+uint64_t VXTarsinDocumentLoaderAndRenderer::renderDocumentToPDFContext(pf::GraphicsContext* context,
+                                                                       bool outlineIncludesBookmarks)
+{
+    const uint64_t drawn = renderToPDFContext(context, 0);
+    if (drawn == 0 || !autotitleMap_)
+        return drawn;
+    // The maps are those of the last flow, which drew the destinations.
+    auto outline = VXOutlineMap::create();
+    outline->updateWithAutotitleMapBookmarkMapForceUpdate(autotitleMap_.get(),
+                                                          xrefMap_ ? xrefMap_->bookmarksMap() : nullptr, true);
+    VXPDFOutlineWriter::writeOutlineToContext(outline.get(), autotitleMap_.get(), this, outlineIncludesBookmarks,
+                                              context);
+    return drawn;
 }
 
 bool VXTarsinDocumentLoaderAndRenderer::renderToThumbnailContext(pf::GraphicsContext* context)

@@ -1,7 +1,6 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -104,20 +103,17 @@ void VXRenderedPageImp::positionSubContainers()
         }
 }
 
-void VXRenderedPageImp::drawBackground(pf::GraphicsContext* context, uint32_t renderOptions)
-{
-    if (!backgroundColor_ || backgroundColor_->isWhite())
-        return;
-    const bool dark = renderOptions & VXRenderOptionDarkAppearance;
-    VXFColorSetFillIn(context, backgroundColor_->fColorForDarkModeForForeground(dark, false));
-    context->fillRect(pf::makeRect(0, 0, pageBounds_.size.width, pageBounds_.size.height));
-}
-
 void VXRenderedPageImp::drawContent(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
                                     VXRenderingDelegate* delegate)
 {
     context->saveGState();
     context->translate(contentBounds_.origin.x, contentBounds_.origin.y);
+    const uint32_t viewOptions = delegate ? delegate->documentViewOptions() : 0;
+    if ((renderOptions & VXRenderOptionPageBackground) && (renderOptions & VXRenderOptionOnScreen) &&
+        (viewOptions & (VXViewOptionPageMargins | VXViewOptionHeaderFooterFrames)))
+        drawFrameGuides(context, viewOptions, renderOptions & VXRenderOptionCompactView,
+                        renderOptions & VXRenderOptionEditingHeader, renderOptions & VXRenderOptionEditingFooter,
+                        renderOptions);
     context->setStrokeColor(0, 0, 0, 1);
     context->setFillColor(0, 0, 0, 1);
     rect.origin = pointLess(rect.origin, contentBounds_.origin);

@@ -19,6 +19,20 @@
 #include <QString>
 
 class VXFloatingElementRendering;
+class VXPageBackgroundImage;
+
+// Render options the page reads for its frame guides.
+enum : uint32_t {
+    VXRenderOptionEditingHeader = 0x8,   // no guide between the header and the text
+    VXRenderOptionEditingFooter = 0x10,  // no guide between the footer and the text
+    VXRenderOptionCompactView = 0x20,    // no guide around the text area
+};
+
+// What the view shows, as bits of the delegate's document view options.
+enum : uint32_t {
+    VXViewOptionPageMargins = 0x80000000,
+    VXViewOptionHeaderFooterFrames = 0x10000000,
+};
 
 struct VXRenderedPagePlace {
     uint64_t pageIndex = 0;
@@ -82,6 +96,20 @@ public:
                                                                          const pf::Object* extraLocation) const;
     void clearSpellingMarksRendering();
 
+    // The image behind the page; none, or the shared null image, draws none.
+    VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }
+    void setBackgroundImage(pf::Ref<VXPageBackgroundImage> image) { backgroundImage_ = std::move(image); }
+    // Where the image goes on the page: for a tiled image its first tile,
+    // the one at the top left.
+    static pf::Rect getBackgroundImageRectInPageBoundsRect(const VXPageBackgroundImage* image, pf::Rect pageRect);
+    // Draws the image at its opacity, tiles clipped to the page.
+    static void drawBackgroundImageInPageBoundsRectContext(const VXPageBackgroundImage* image, pf::Rect pageRect,
+                                                           pf::GraphicsContext* context);
+    // The guides of the text area and of the header and footer, in the
+    // content's coordinates, stroked at the context's line width.
+    void drawFrameGuides(pf::GraphicsContext* context, uint32_t viewOptions, bool compactMode, bool blockHeaderLine,
+                         bool blockFooterLine, uint32_t renderOptions) const;
+
     const char* className() const override { return "VXRenderedPageImp"; }
 
     VXRenderedPageImp(pf::Rect pageBounds, pf::Rect contentBounds, pf::Ref<VXColor> backgroundColor,
@@ -91,6 +119,9 @@ public:
 
 private:
     void drawBackground(pf::GraphicsContext* context, uint32_t renderOptions);
+    void drawHooterGuides(pf::GraphicsContext* context, bool blockHeaderLine, bool blockFooterLine,
+                          uint32_t renderOptions) const;
+    void drawHooterOutlines(pf::GraphicsContext* context, bool blockHeaderLine, bool blockFooterLine) const;
     void drawContent(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
                      VXRenderingDelegate* delegate);
     void drawFloatingElements(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
@@ -110,4 +141,5 @@ private:
     pf::Ref<VXRenderedHooterColumn> footer_;
     pf::Ref<pf::Array> flachtas_;
     pf::Ref<pf::Array> floatingElements_;
+    pf::Ref<VXPageBackgroundImage> backgroundImage_;
 };

@@ -9,6 +9,7 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
+#include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
@@ -120,7 +121,8 @@ pf::Ref<VXRenderedHooterColumn> VXRenderedPageMaker::renderedHooterOfHooterColum
 }
 
 pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(const VXPlannedColumn* column,
-                                                                             double height, uint32_t flags)
+                                                                             double height, uint32_t flags,
+                                                                             VXBackgroundColor* backgroundColor)
 {
     const double width = column->columnWidth();
     pf::Ref<VXMainColumnStrikeBox> mainFrame;
@@ -142,7 +144,7 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
         notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width));
     }
     auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-        pf::makeRect(0, 0, width, height), flags, nullptr, mainFrame, notes[0], notes[1], notes[2], notes[3],
+        pf::makeRect(0, 0, width, height), flags, pf::Ref<VXBackgroundColor>(backgroundColor), mainFrame, notes[0], notes[1], notes[2], notes[3],
         notes[4], column->logicalOffset());
     rendered->setMainTextRange({column->logicalOffset(), column->logicalLength()});
     return rendered;
@@ -162,7 +164,8 @@ pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(
     const double columnHeight = std::max(0.0, size.height - flachta->spaceAboveColumn());
     auto columns = pf::MutableArray::create();
     for (uint64_t i = 0; i < flachta->columnCount(); ++i) {
-        pf::Ref<VXRenderedColumn> column = renderedColumnOfPlannedColumn(flachta->columnAtIndex(i), columnHeight, flags);
+        pf::Ref<VXRenderedColumn> column = renderedColumnOfPlannedColumn(
+            flachta->columnAtIndex(i), columnHeight, flags, section ? section->backgroundColor() : nullptr);
         columns->addObject(column);
     }
     VXGutterLine gutter;
@@ -211,10 +214,14 @@ pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayout
 
     pf::Rect pageBounds = model->pageBounds();
     pageBounds.origin = {0, 0};
+    VXSpreadPartAttributes* spreadPart = model->spreadPartAttributes();
     auto rendered =
         VXRenderedPageImp::initWithPageBoundsContentBoundsBackgroundColorPlaceHeaderFooterFlachtasFloatingElements(
-            pageBounds, model->calcContentBounds(), nullptr, place, header, footer, flachtas,
+            pageBounds, model->calcContentBounds(),
+            pf::Ref<VXColor>(spreadPart ? spreadPart->backgroundColor() : nullptr), place, header, footer, flachtas,
             floatingElementsOfPageModel(model));
+    if (spreadPart)
+        rendered->setBackgroundImage(pf::Ref<VXPageBackgroundImage>(spreadPart->backgroundImage()));
     rendered->positionSubContainers();
     return rendered;
 }

@@ -7,6 +7,7 @@
 
 #include "layout/pages/VXRenderedPageMaking.h"
 
+class VXBackgroundColor;
 class VXHooterColumn;
 class VXPlannedColumn;
 class VXPlannedFlachta;
@@ -21,8 +22,10 @@ public:
         VXTextVariableProvider* variableProvider) const override;
 
     static pf::Ref<VXRenderedFlachta> renderedFlachtaOfPlannedFlachta(const VXPlannedFlachta* flachta);
+    // The column's background colour is its section's (none: no background).
     static pf::Ref<VXRenderedColumn> renderedColumnOfPlannedColumn(const VXPlannedColumn* column, double height,
-                                                                   uint32_t flags);
+                                                                   uint32_t flags,
+                                                                   VXBackgroundColor* backgroundColor = nullptr);
     static pf::Ref<VXRenderedHooterColumn> renderedHooterOfHooterColumn(const VXHooterColumn* hooter);
 
     static VXRenderedPageMaker& shared();

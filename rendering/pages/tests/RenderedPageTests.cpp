@@ -9,6 +9,8 @@
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/pages/tests/PagePixels.h"
+#include "rendering/strikes/images/VXImageRendererImp.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/engine/VXNewLayoutEngine.h"
@@ -19,7 +21,10 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/testing/PageModelTestSupport.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/testing/TextModelTestSupport.h"
@@ -446,6 +451,62 @@ TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
 // A page of 300 × 400 with its text area at (50, 60), 200 × 280: a header of
 // 20 at its top, a footer of 20 at its foot, and one flachta of one column,
 // 100 high, under the header.
+// A PNG of one colour, a pixel a point.
+pf::Ref<VXImageData> solidImage(int width, int height, uint32_t argb)
+{
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(width, height, {double(width), double(height)});
+    auto* pixels = reinterpret_cast<uint32_t*>(bitmap->bitmapData());
+    std::fill(pixels, pixels + width * height, argb);
+    return VXImageData::initWithDataExtensionOriginalFileName(
+        VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1),
+        QStringLiteral("png"), QStringLiteral("solid"));
+}
+
+TEST_F(RenderedPage, ThePageStylesColourAndImageAndTheSectionsColumnColourStandBehindTheText)
+{
+    VXImageCodecImp::registerShared();
+    VXImageRendererImp::registerAsConcreteRenderer();
+    // Every page of the style pale yellow with a red picture at its bottom
+    // left; the section's columns pale blue.
+    VXSpreadPartAttributes::Values values = VXSpreadPartAttributes::create()->values();
+    values.hasHeader = pf::Ref<VXBool>(VXBool::no());
+    values.hasFooter = pf::Ref<VXBool>(VXBool::no());
+    values.backgroundColor = VXColor::initWithSRGBRedGreenBlueAlpha(1, 1, 0.8, 1);
+    values.backgroundImage = VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(
+        QStringLiteral("solid"), solidImage(40, 20, 0xFFFF0000u),
+        VXBackgroundImagePositioning::backgroundImagePositioningWithValue(6), 1);
+    auto spread = VXSpreadPartAttributes::initWithValues(std::move(values));
+    auto style = pageStyle({});
+    style->setOddAttributes(spread.get());
+    style->setEvenAttributes(spread.get());
+    style->setFirstAttributes(spread.get());
+    linetest::ParagraphSpec paragraph;
+    auto attributes = linetest::paragraphAttributes(paragraph)->mutableCopy();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(style), kPageStyleKey);
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+    attributes->setObjectForKey(
+        pf::Ref<pf::Object>(VXBackgroundColor::backgroundColorWithColor(VXColor::initWithSRGBRedGreenBlueAlpha(0.8, 0.9, 1, 1))),
+        kColumnBackColorOverride);
+    auto text = pf::AttributedString::create(QStringLiteral("Short\r"), attributes);
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    auto image = pf::GraphicsContext::createImage(int(kA4.width) + 1, int(kA4.height) + 1);
+    page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, kA4}, image.get(), kPDFExport, nullptr);
+    using namespace page_pixels;
+    // The column stands in the text area, from its top down; the margins
+    // show the page's colour, the picture its bottom left corner.
+    const pf::Rect content = page->contentBounds();
+    const int top = int(content.origin.y + content.size.height) - 2;
+    EXPECT_TRUE(near(surfacePixel(*image, int(content.origin.x + content.size.width) - 3, top), rgbaOf(0.8, 0.9, 1)));
+    EXPECT_TRUE(near(surfacePixel(*image, 30, top), rgbaOf(1, 1, 0.8)));
+    EXPECT_TRUE(near(surfacePixel(*image, 300, 830), rgbaOf(1, 1, 0.8)));
+    EXPECT_TRUE(near(surfacePixel(*image, 5, 5), rgbaOf(1, 0, 0)));
+    EXPECT_TRUE(near(surfacePixel(*image, 38, 18), rgbaOf(1, 0, 0)));
+    EXPECT_TRUE(near(surfacePixel(*image, 42, 5), rgbaOf(1, 1, 0.8)));
+}
+
 struct HandMadePage {
     pf::Ref<VXRenderedPageImp> page;
     pf::Ref<VXRenderedFlachta> flachta;

@@ -169,12 +169,13 @@ void VXAutotitleStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* co
     VXLineStrike* line = strike();
     if (!context || !line)
         return;
-    // Named by the cross-reference target and by the title's own identity
-    // (which the outline and contents entries name), each when it has one.
+    // References open the cross-reference target's name; the outline and
+    // contents entries open the title's own identification. Each is set
+    // when it has one, and once when the two are the same.
     const pf::Rect at{{translation.x, translation.y + line->advance().height}, {}};
     if (!xRefTargetID_.isEmpty())
         context->setPDFDestination(xRefTargetID_, at);
     if (auto* info = dynamic_cast<VXAutotitleRenderingInfo*>(renderingInfo_.get()))
-        if (!info->uniqueIdentification().isEmpty())
+        if (!info->uniqueIdentification().isEmpty() && info->uniqueIdentification() != xRefTargetID_)
             context->setPDFDestination(info->uniqueIdentification(), at);
 }
