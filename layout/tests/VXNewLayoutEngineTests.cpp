@@ -740,7 +740,7 @@ TEST_F(NewLayoutEngineTest, balancingSetsEveryNoteOnceWholeAndWithItsReference)
 
 // Input no page can hold still flows to an end, with every character on a
 // page in order: a note longer than a page, margins larger than the page,
-// columns narrower than a glyph.
+// columns narrower than a glyph, floating images off or over the page.
 TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
 {
     auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
@@ -748,18 +748,49 @@ TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
         pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
         nullptr);
     auto longNote = noteOfLines(foot.get(), 100, 1);
-    const std::vector<PlanCase> cases = {
-        {"a note longer than a page", {{.lines = 50, .notes = {{3, longNote.get()}}}}, {}},
-        {"margins larger than the page", {{.lines = 20, .margin = 500}}, {}},
-        {"columns narrower than a glyph", {{.lines = 20, .columns = 40}}, {}},
+    struct BadCase {
+        PlanCase plan;            // an empty plan is not checked
+        const char* logged = "";  // what the engine reports it forced
     };
-    for (const PlanCase& c : cases) {
+    // An image far off the page is beside nothing. An image over the whole
+    // page, whether no text may stand beside it or the text finds no room,
+    // leaves page 1 one line: the room down to the image's bottom, taller
+    // than the column, which the engine places anyway and reports.
+    const char* forced = "VXNewLayoutEngine: the line at offset 0 is ";
+    const std::vector<BadCase> cases = {
+        {{"a note longer than a page", {{.lines = 50, .notes = {{3, longNote.get()}}}}, {}}},
+        {{"margins larger than the page", {{.lines = 20, .margin = 500}}, {}}},
+        {{"columns narrower than a glyph", {{.lines = 20, .columns = 40}}, {}}},
+        {{"a floating image outside the page",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(5000, -9000, 100, 100), 3)}}},
+          {{41}, {9}}}},
+        {{"a floating image over the page, no text beside it",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(-100, -100, 900, 1012), 5)}}},
+          {{1}, {41}, {9}}},
+         forced},
+        {{"a floating image over the page, no room beside it",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(-100, -100, 900, 1012), 3)}}},
+          {{1}, {41}, {9}}},
+         forced},
+    };
+    for (const BadCase& bad : cases) {
+        const PlanCase& c = bad.plan;
         SCOPED_TRACE(c.name);
         pages_ = nullptr;
         model_ = nullptr;
         auto text = makeText(c.paragraphs);
+        LogCapture log;
         auto pages = flow(text.get());
         ASSERT_GT(pages->count(), 0u);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(describe(planOf(pages.get())), describe(c.expected));
+        }
+        const QString logged = log.lines().join(QLatin1Char('\n'));
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(bad.logged))) << logged.toStdString();
+        if (*bad.logged) {
+            EXPECT_TRUE(logged.contains(QLatin1String("taller than its empty column (698.0); placed there anyway")))
+                << logged.toStdString();
+        }
         uint64_t offset = 0;
         for (uint64_t i = 0; i < pages->count(); ++i) {
             auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
@@ -769,7 +800,7 @@ TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
         EXPECT_EQ(offset, text->length());
     }
     // The note's 100 lines go on below the text, page after page.
-    auto text = makeText(cases[0].paragraphs);
+    auto text = makeText(cases[0].plan.paragraphs);
     pages_ = nullptr;
     model_ = nullptr;
     auto pages = flow(text.get());
