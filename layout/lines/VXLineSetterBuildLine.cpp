@@ -106,12 +106,20 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
 pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
 {
     pf::Ref<pf::MutableArray> references;
-    for (uint64_t i = 0; i < gg->count; ++i)
-        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher)) {
-            if (!references)
-                references = pf::MutableArray::create();
-            references->addObject(pf::Ref<pf::Object>(symbol));
-        }
+    auto add = [&references](pf::Ref<pf::Object> reference) {
+        if (!references)
+            references = pf::MutableArray::create();
+        references->addObject(std::move(reference));
+    };
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher))
+            add(pf::Ref<pf::Object>(symbol));
+        // A row group's line carries the notes referenced in its cells.
+        else if (auto* table = dynamic_cast<VXNewTableRowGroupRendering*>(gg->glyphs[i].fGlyphGlypher))
+            if (const pf::Array* notes = table->tableRowGroupNotes())
+                for (const pf::Ref<pf::Object>& note : *notes)
+                    add(note);
+    }
     return references;
 }
 
