@@ -32,6 +32,17 @@ bool sameZones(const VXLineWrappingZones* a, const pf::Object* b)
     return a->isEqual(b);
 }
 
+// Whether the column has room for a line of the given height with the notes
+// it brings: their lines and the divider of the first note of each kind.
+bool roomForLineAndNotes(const VXColumnStatus& status, double lineHeight, double required, bool hasFootnotes,
+                         bool hasBottomNotes)
+{
+    const double footAddition = hasFootnotes && !status.fHasFootnotes ? status.fFirstFootnoteHeightAddition : 0;
+    const double bottomAddition = hasBottomNotes && !status.fHasBottomNotes ? status.fFirstBottomNoteHeightAddition : 0;
+    const double notes = footAddition + required + bottomAddition;
+    return status.fHeight - status.fAdvance >= lineHeight + notes && status.fMaxTotalNoteHeight >= notes + status.fNoteAdvance;
+}
+
 } // namespace
 
 pf::Ref<VXNewLayoutEngine> VXNewLayoutEngine::initWithParameters(const VXLayoutEngineParameters& parameters)
@@ -377,16 +388,27 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
     bool hasFootnotes = false, hasBottomNotes = false, hasEndnotes = false;
     pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required,
                                                      &hasFootnotes, &hasBottomNotes, &hasEndnotes);
+    // A section tried out below another on the same page moves to a page of
+    // its own when its first line does not fit there with its notes, as a
+    // line without notes does: an empty column would take the line however
+    // little room it has, and its notes would go on without it.
+    if (statusOf(column).fAdvance <= 0 && column->belongsToExperimentalFlachta()
+        && !roomForLineAndNotes(statusOf(column), placed.height, required, hasFootnotes, hasBottomNotes)) {
+        columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
+        if (placed.line->wrappingZones())
+            return false;
+        column = columnProvider_->currentColumn();
+        placed.height = measureLine(placed.line.get(), column);
+        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.line.get()))
+            return false;
+        chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required, &hasFootnotes,
+                               &hasBottomNotes, &hasEndnotes);
+    }
     for (;;) {
         const VXColumnStatus status = statusOf(column);
         if (status.fAdvance <= 0)
             break;
-        const double footAddition = hasFootnotes && !status.fHasFootnotes ? status.fFirstFootnoteHeightAddition : 0;
-        const double bottomAddition =
-            hasBottomNotes && !status.fHasBottomNotes ? status.fFirstBottomNoteHeightAddition : 0;
-        const double notes = footAddition + required + bottomAddition;
-        if (status.fHeight - status.fAdvance >= placed.height + notes
-            && status.fMaxTotalNoteHeight >= notes + status.fNoteAdvance)
+        if (roomForLineAndNotes(status, placed.height, required, hasFootnotes, hasBottomNotes))
             break;
         if (!refuse())
             return false;

@@ -154,6 +154,12 @@ TEST_F(GeneratedDocumentFlowTest, everyFlowHoldsTheWholeTextInItsColumnsAndComes
         ASSERT_GT(first.pages->count(), 0u);
         expectWholeTextInOrderWithinColumns(first.pages.get(), text.text->length());
         expectNotesStartInTheirReferencesColumns(first.pages.get());
+        if (std::getenv("DUMP")) {
+            for (const auto* p : gendoc::paragraphsOf(const_cast<gendoc::Document&>(d)))
+                fprintf(stderr, "para words %d table %d cellnotes %d notes %d end %x\n", int(p->words.size()), int(p->tableRows), int(p->cellNotes.size()), int(p->notes.size()), p->end.unicode());
+            for (const auto* p : gendoc::paragraphsOf(const_cast<gendoc::Document&>(d))) { for (auto& n : p->cellNotes) fprintf(stderr, "cell note %d place %d row %d\n", int(n.note->runtimeID()), n.note->stream()->notePosition(), int(n.afterWord)); for (auto& n : p->notes) fprintf(stderr, "note %d place %d\n", int(n.note->runtimeID()), n.note->stream()->notePosition()); }
+            fprintf(stderr, "%s\n", flowtest::describePages(first.pages.get()).toUtf8().constData());
+        }
         expectNoEmptyPageButTheBlankOnesAskedFor(first.pages.get(), text);
         EXPECT_EQ(engineComplaints(log).join(QLatin1Char('\n')).toStdString(), "");
 
@@ -161,7 +167,7 @@ TEST_F(GeneratedDocumentFlowTest, everyFlowHoldsTheWholeTextInItsColumnsAndComes
         ASSERT_EQ(flowtest::describePages(second.pages.get()).toStdString(),
                   flowtest::describePages(first.pages.get()).toStdString());
         if (HasFailure())
-            break;   // one seed's failures are enough to read
+            if (!std::getenv("ALLSEEDS")) break;   // one seed's failures are enough to read
     }
 }
 
@@ -176,13 +182,24 @@ int editsPerSeed()
 }
 
 // One random edit of one paragraph: a word typed or deleted, the
-// paragraph's size, direction or keep rule changed, or a note added.
+// paragraph's size, direction or keep rule changed, a note added, or a row
+// added to its table (the next paragraph's with a table, else a word typed).
 size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
 {
     std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
-    const size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
+    size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
+    int kind = random.pick(0, 6);
+    if (kind == 6) {
+        size_t withTable = index;
+        for (size_t k = 0; k < paragraphs.size() && !paragraphs[withTable]->tableRows; ++k)
+            withTable = (withTable + 1) % paragraphs.size();
+        if (paragraphs[withTable]->tableRows)
+            index = withTable;
+        else
+            kind = 0;
+    }
     gendoc::Paragraph& p = *paragraphs[index];
-    switch (random.pick(0, 5)) {
+    switch (kind) {
     case 0:
     case 1:
         p.words.insert(random.pick(0, int(p.words.size())), random.words(1, random.pick(0, 2)).first());
@@ -206,6 +223,9 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
         break;
     case 5:
         p.notes.push_back({random.note(d, random.notePlace()), size_t(random.pick(0, int(p.words.size()) - 1))});
+        break;
+    case 6:
+        ++p.tableRows;
         break;
     }
     return index;

@@ -451,6 +451,52 @@ TEST_F(NewLayoutEngineTest, notesStandBelowTheTextOrAtTheEndTheirStreamNames)
     }
 }
 
+// A section that continues on the same page below the one before it is
+// tried out in the band left there; when its first line does not fit
+// there with its notes, the section moves to the next page whole. The
+// first section leaves 1 point (41 lines) or 18 (40 lines): room for no
+// line, or for a line but not its one-line footnote (17 + 24 + 17).
+TEST_F(NewLayoutEngineTest, aSectionBelowAnotherMovesOnWhenItsFirstLineAndNotesDoNotFit)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto note = noteOfLines(foot.get(), 1, 1);
+    const QChar sectionBreak(0xF502);
+    struct BelowCase {
+        const char* name;
+        uint64_t linesBefore;
+        bool withNote;
+        const char* plan;
+    };
+    for (const BelowCase& c : {BelowCase{"no room, no note", 41, false, "[41][5]"},
+                               BelowCase{"no room for the line", 41, true, "[41][5]"},
+                               BelowCase{"room for the line but not its note", 40, true, "[40][5]"},
+                               BelowCase{"room for the line without a note", 40, false, "[40 1][4]"}}) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        Para second{.lines = 5};
+        if (c.withNote)
+            second.notes = {{0, note.get()}};
+        LogCapture log;
+        auto text = makeText({{.lines = c.linesBefore, .end = sectionBreak}, second});
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), c.plan);
+        expectWholeTextInOrder(pages.get(), text->length());
+        if (c.withNote) {
+            ASSERT_EQ(pages->count(), 2u);
+            bool onPage2 = false;
+            for (VXPlannedColumn* column : columnsOf(pages.get(), 1))
+                onPage2 |= column->hasNoteFrameOfNoteWithRuntimeID(1);
+            EXPECT_TRUE(onPage2);
+        }
+        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("VXNewLayoutEngine")))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // Text wraps around a floating image line by line. A 100-point image with
 // its 4 points of space takes the band from 170 to 278 points down the
 // column: lines 10 to 16 (170 to 289) stand beside it, line 9 ends where
