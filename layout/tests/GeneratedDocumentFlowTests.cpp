@@ -154,12 +154,6 @@ TEST_F(GeneratedDocumentFlowTest, everyFlowHoldsTheWholeTextInItsColumnsAndComes
         ASSERT_GT(first.pages->count(), 0u);
         expectWholeTextInOrderWithinColumns(first.pages.get(), text.text->length());
         expectNotesStartInTheirReferencesColumns(first.pages.get());
-        if (std::getenv("DUMP")) {
-            for (const auto* p : gendoc::paragraphsOf(const_cast<gendoc::Document&>(d)))
-                fprintf(stderr, "para words %d table %d cellnotes %d notes %d end %x\n", int(p->words.size()), int(p->tableRows), int(p->cellNotes.size()), int(p->notes.size()), p->end.unicode());
-            for (const auto* p : gendoc::paragraphsOf(const_cast<gendoc::Document&>(d))) { for (auto& n : p->cellNotes) fprintf(stderr, "cell note %d place %d row %d\n", int(n.note->runtimeID()), n.note->stream()->notePosition(), int(n.afterWord)); for (auto& n : p->notes) fprintf(stderr, "note %d place %d\n", int(n.note->runtimeID()), n.note->stream()->notePosition()); }
-            fprintf(stderr, "%s\n", flowtest::describePages(first.pages.get()).toUtf8().constData());
-        }
         expectNoEmptyPageButTheBlankOnesAskedFor(first.pages.get(), text);
         EXPECT_EQ(engineComplaints(log).join(QLatin1Char('\n')).toStdString(), "");
 
@@ -167,7 +161,7 @@ TEST_F(GeneratedDocumentFlowTest, everyFlowHoldsTheWholeTextInItsColumnsAndComes
         ASSERT_EQ(flowtest::describePages(second.pages.get()).toStdString(),
                   flowtest::describePages(first.pages.get()).toStdString());
         if (HasFailure())
-            if (!std::getenv("ALLSEEDS")) break;   // one seed's failures are enough to read
+            break;   // one seed's failures are enough to read
     }
 }
 

@@ -59,6 +59,7 @@ struct Para {
     int32_t sectionStartsOn = -1;   // the section's start rule; -1: none
     int32_t rangeStartsOn = 0;      // of the page range it belongs to
     bool rtlColumns = false;        // the section's columns run right to left
+    double pitch = 17;              // of its lines
     // Floating elements of the paragraph's page range (origins bottom-up).
     std::vector<pf::Ref<VXFloatingElement>> floating = {};
     // Note references standing after the letter of the given lines.
@@ -77,7 +78,7 @@ pf::Ref<pf::MutableDictionary> attributesOf(const Para& p)
     auto paragraph = linetest::paragraphAttributes(spec);
     attributes->addEntriesFromDictionary(paragraph.get());
     auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
-    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, p.pitch).get(), xml_line_spacing);
     if (p.keepWhole || p.keepFirst || p.keepLast) {
         attributes->setObjectForKey(pf::num(1), xml_keep_lines_together);
         attributes->setObjectForKey(pf::num(p.keepWhole ? 0 : 1), xml_keep_line_together_type);
@@ -455,7 +456,9 @@ TEST_F(NewLayoutEngineTest, notesStandBelowTheTextOrAtTheEndTheirStreamNames)
 // tried out in the band left there; when its first line does not fit
 // there with its notes, the section moves to the next page whole. The
 // first section leaves 1 point (41 lines) or 18 (40 lines): room for no
-// line, or for a line but not its one-line footnote (17 + 24 + 17).
+// line, or for a line but not its one-line footnote (17 + 24 + 17). A later
+// column of the tried section that cannot take its line moves the section
+// on as its first column would.
 TEST_F(NewLayoutEngineTest, aSectionBelowAnotherMovesOnWhenItsFirstLineAndNotesDoNotFit)
 {
     auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
@@ -495,6 +498,21 @@ TEST_F(NewLayoutEngineTest, aSectionBelowAnotherMovesOnWhenItsFirstLineAndNotesD
         EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("VXNewLayoutEngine")))
             << log.lines().join(QLatin1Char('\n')).toStdString();
     }
+
+    // The tried section's first column takes a line (17 of 18 points), its
+    // second cannot take the 30-point line after the column break: the
+    // section begins again on page 2, its first line with it.
+    pages_ = nullptr;
+    model_ = nullptr;
+    LogCapture log;
+    auto text = makeText({{.lines = 40, .end = sectionBreak},
+                          {.lines = 1, .end = QChar(0xF503), .columns = 2},
+                          {.lines = 1, .columns = 2, .pitch = 30}});
+    auto pages = flow(text.get());
+    EXPECT_EQ(describe(planOf(pages.get())), "[40][1 1]");
+    expectWholeTextInOrder(pages.get(), text->length());
+    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("VXNewLayoutEngine")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 // Text wraps around a floating image line by line. A 100-point image with
