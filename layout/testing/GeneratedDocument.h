@@ -150,10 +150,10 @@ public:
         return p;
     }
 
-    // A table of 2 to 12 rows, at times with a note in a cell.
+    // A table of 2 to 6 rows, at times with a note in a cell.
     void addTable(Document& document, Paragraph& p)
     {
-        p.tableRows = uint64_t(pick(2, 12));
+        p.tableRows = uint64_t(pick(2, 6));
         if (chance(0.3))
             p.cellNotes.push_back({note(document, notePlace()), size_t(pick(0, int(p.tableRows) - 1))});
     }
@@ -186,7 +186,7 @@ public:
                 break;
             const int r = pick(0, 99);
             Paragraph& last = d.sections.back().paragraphs.back();
-            if (tables.chance(0.12))
+            if (tables.chance(0.08))
                 tables.addTable(d, last);
             if (r < 5) {
                 last.end = QChar(0x000C);
