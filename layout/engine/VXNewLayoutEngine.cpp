@@ -32,6 +32,17 @@ bool sameZones(const VXLineWrappingZones* a, const pf::Object* b)
     return a->isEqual(b);
 }
 
+// Whether the column has room for a line of the given height with the notes
+// it brings: their lines and the divider of the first note of each kind.
+bool roomForLineAndNotes(const VXColumnStatus& status, double lineHeight, double required, bool hasFootnotes,
+                         bool hasBottomNotes)
+{
+    const double footAddition = hasFootnotes && !status.fHasFootnotes ? status.fFirstFootnoteHeightAddition : 0;
+    const double bottomAddition = hasBottomNotes && !status.fHasBottomNotes ? status.fFirstBottomNoteHeightAddition : 0;
+    const double notes = footAddition + required + bottomAddition;
+    return status.fHeight - status.fAdvance >= lineHeight + notes && status.fMaxTotalNoteHeight >= notes + status.fNoteAdvance;
+}
+
 } // namespace
 
 pf::Ref<VXNewLayoutEngine> VXNewLayoutEngine::initWithParameters(const VXLayoutEngineParameters& parameters)
@@ -321,9 +332,8 @@ bool VXNewLayoutEngine::pushLineWithoutNotes(PlacedLine& placed, VXPlannedColumn
     if (!column)
         return false;
     const VXColumnStatus status = statusOf(column);
-    if (column->belongsToExperimentalFlachta() && placed.height > status.fHeight - status.fAdvance) {
-        columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
-        if (placed.line->wrappingZones())
+    if (isTentativeColumn(column) && placed.height > status.fHeight - status.fAdvance) {
+        if (abandonTentativeFlachta() || placed.line->wrappingZones())
             return false;
         column = columnProvider_->currentColumn();
         placed.height = measureLine(placed.line.get(), column);
@@ -335,6 +345,46 @@ bool VXNewLayoutEngine::pushLineWithoutNotes(PlacedLine& placed, VXPlannedColumn
     logLineTallerThanItsColumn(placed, column);
     column->addLineLogicalOffsetLineFlags(placed.line, mainLogicalOffset_, placed.flags);
     return true;
+}
+
+// A column of a section tried out below other content on its page: the
+// first column carries the mark for the whole flachta.
+bool VXNewLayoutEngine::isTentativeColumn(const VXPlannedColumn* column) const
+{
+    if (column->belongsToExperimentalFlachta())
+        return true;
+    VXPlannedFlachta* flachta = columnProvider_->currentLayoutFlachta();
+    const VXPlannedColumn* first = flachta && flachta->columns()->count() ? flachta->columnAtIndex(0) : nullptr;
+    return first && first != column && first->belongsToExperimentalFlachta();
+}
+
+// The tentative section does not fit where it was tried: it begins again on
+// the next page. Lines its earlier columns took come back, with their notes
+// and the list and keep state before them; answers whether any did, in
+// which case the flow goes on from the section's start.
+bool VXNewLayoutEngine::abandonTentativeFlachta()
+{
+    VXPlannedFlachta* flachta = columnProvider_->currentLayoutFlachta();
+    auto notes = pf::MutableArray::create();
+    pf::Ref<pf::Array> firstLines;
+    for (uint64_t i = flachta ? columnProvider_->currentColumnIndex() : 0; i-- > 0;) {
+        uint64_t removed = 0;
+        pf::Ref<pf::Array> lines = flachta->columnAtIndex(i)->pullAllLinesNotes(&removed, notes.get());
+        mainLogicalOffset_ -= removed;
+        if (lines && lines->count())
+            firstLines = lines;
+    }
+    if (firstLines) {
+        resetListFromFirstLine(firstLines.get());
+        takeBackNotes(notes.get());
+        lastWrappableInlineOffsetPlusOne_ = mainLogicalOffset_;
+        VXEngineStateSnapshot* before = columnProvider_->engineStateSnapshot();
+        lastLine_ = pf::Ref<VXLineStrike>(before ? dynamic_cast<VXLineStrike*>(before->lastLine()) : nullptr);
+        reloadKeepOptions_ = true;
+        lastKeepWithNumber_ = 0;
+    }
+    columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
+    return firstLines != nullptr;
 }
 
 // No column would hold the line: it stands alone in an empty one, reaching
@@ -377,16 +427,26 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
     bool hasFootnotes = false, hasBottomNotes = false, hasEndnotes = false;
     pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required,
                                                      &hasFootnotes, &hasBottomNotes, &hasEndnotes);
+    // A section tried out below another on the same page moves to a page of
+    // its own when its first line does not fit there with its notes, as a
+    // line without notes does: an empty column would take the line however
+    // little room it has, and its notes would go on without it.
+    if (statusOf(column).fAdvance <= 0 && isTentativeColumn(column)
+        && !roomForLineAndNotes(statusOf(column), placed.height, required, hasFootnotes, hasBottomNotes)) {
+        if (abandonTentativeFlachta() || placed.line->wrappingZones())
+            return false;
+        column = columnProvider_->currentColumn();
+        placed.height = measureLine(placed.line.get(), column);
+        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.line.get()))
+            return false;
+        chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required, &hasFootnotes,
+                               &hasBottomNotes, &hasEndnotes);
+    }
     for (;;) {
         const VXColumnStatus status = statusOf(column);
         if (status.fAdvance <= 0)
             break;
-        const double footAddition = hasFootnotes && !status.fHasFootnotes ? status.fFirstFootnoteHeightAddition : 0;
-        const double bottomAddition =
-            hasBottomNotes && !status.fHasBottomNotes ? status.fFirstBottomNoteHeightAddition : 0;
-        const double notes = footAddition + required + bottomAddition;
-        if (status.fHeight - status.fAdvance >= placed.height + notes
-            && status.fMaxTotalNoteHeight >= notes + status.fNoteAdvance)
+        if (roomForLineAndNotes(status, placed.height, required, hasFootnotes, hasBottomNotes))
             break;
         if (!refuse())
             return false;

@@ -79,6 +79,8 @@ private:
     void resetListFromFirstLine(const pf::Array* lines);
     bool handleWrappableInlines(VXLineStrike* line, uint32_t flags, uint64_t lineOffset, bool forBalancing);
     void logLineTallerThanItsColumn(const PlacedLine& placed, VXPlannedColumn* column) const;
+    bool isTentativeColumn(const VXPlannedColumn* column) const;
+    bool abandonTentativeFlachta();
     pf::Ref<VXLineWrappingZones> handleTableWrap(VXPlannedColumn* column, double rejectedTableLineAdvance);
     bool balanceColumnsIfNeeded(bool compact);
     void balanceFlachta(VXPlannedFlachta* flachta, uint64_t end);

@@ -115,13 +115,24 @@ bool isNoteSymbol(const VXGGGlyph& g)
 pf::Ref<pf::Array> noteReferencesOf(const VXGlyphGenerator* gg)
 {
     pf::Ref<pf::MutableArray> references;
-    for (uint64_t i = 0; i < gg->count; ++i)
-        if (auto* symbol = isNoteSymbol(gg->glyphs[i]) ? dynamic_cast<VXNoteSymbolGlypher*>(gg->glyphs[i].fGlyphGlypher)
-                                                       : nullptr) {
-            if (!references)
-                references = pf::MutableArray::create();
-            references->addObject(pf::Ref<pf::Object>(symbol));
+    auto add = [&references](pf::Ref<pf::Object> reference) {
+        if (!references)
+            references = pf::MutableArray::create();
+        references->addObject(std::move(reference));
+    };
+    for (uint64_t i = 0; i < gg->count; ++i) {
+        const VXGGGlyph& g = gg->glyphs[i];
+        if (isNoteSymbol(g)) {
+            if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(g.fGlyphGlypher))
+                add(pf::Ref<pf::Object>(symbol));
         }
+        // A row group's line carries the notes referenced in its cells.
+        else if (g.fGlyphGID == VXGGInlineObjectGlyph && g.fGlyphGlypher)
+            if (auto* table = dynamic_cast<VXNewTableRowGroupRendering*>(g.fGlyphGlypher))
+                if (const pf::Array* notes = table->tableRowGroupNotes())
+                    for (const pf::Ref<pf::Object>& note : *notes)
+                        add(note);
+    }
     return references;
 }
 

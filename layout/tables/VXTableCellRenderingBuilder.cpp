@@ -4,6 +4,7 @@
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 
@@ -49,6 +50,23 @@ VXInset contentInsetOf(const VXResolvedTableCellAttributes* resolved, double wid
                                       outer.leading + inner + bleedOf(resolved->leadingBorder()),
                                       outer.trailing + inner + bleedOf(resolved->trailingBorder()));
     return VXInsetLimit(inset, std::max(width - 2, 0.0));
+}
+
+// The note references of the cell's lines in text order, each the symbol
+// its note was numbered with, so that the table's line carries them to the
+// page as a line of text carries its own.
+pf::Ref<pf::Array> noteReferencesOfLines(const pf::Array* lines)
+{
+    pf::Ref<pf::MutableArray> references;
+    for (uint64_t i = 0; lines && i < lines->count(); ++i) {
+        const pf::Array* notes = static_cast<const VXLineStrike*>(lines->objectAtIndex(i))->lineNotes();
+        if (!notes || notes->count() == 0)
+            continue;
+        if (!references)
+            references = pf::MutableArray::create();
+        references->addObjectsFromArray(notes);
+    }
+    return references;
 }
 
 pf::Ref<VXSingleFrameLayoutEngine> layOutCellText(const pf::AttributedString* text, double textWidth,
@@ -120,7 +138,7 @@ pf::Ref<VXNewTableCellRendering> VXTableCellRenderingBuilder::renderingForCellWi
     setup.borderInset = isRTL ? VXInsetFlip(borderInset) : borderInset;
     setup.cornerRadius = isRTL ? VXCornerRadiusFlip(radius) : radius;
     setup.verticalAlignment = resolved->verticalAlignment();
-    setup.cellNotes = pf::Ref<pf::Array>(provider->collectedNotes());
+    setup.cellNotes = noteReferencesOfLines(engine->lines());
     setup.cellLineFeatureFlags = engine->lineFeatureFlagsUnion();
     return VXNewTableCellRendering::initWithSetup(std::move(setup));
 }

@@ -4,7 +4,8 @@
 // keep rules, page, column, section and page-style breaks, sections of one
 // to three columns, page ranges that start on odd or even pages, notes of
 // every place (foot of the column, below the text, end of section, end of
-// document) and at times a floating box on the first page. Pages are A4 with
+// document), tables of a few rows with a repeated header row and at times a
+// note in a cell, and at times a floating box on the first page. Pages are A4 with
 // deep top and bottom margins, so that a column holds some twenty lines and
 // a few paragraphs fill several pages.
 //
@@ -17,11 +18,14 @@
 #include "model/attributes/enums/VXNoteEnums.h"
 #include "model/attributes/styles/note/VXNoteStyle.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableValues.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -53,6 +57,10 @@ struct Paragraph {
     uint32_t keepNext = 0;
     QChar end = QChar(u'\r');
     std::vector<Note> notes;
+    // A table standing before the paragraph's words, of this many rows (0:
+    // none); the notes of its cells, `afterWord` naming the row.
+    uint64_t tableRows = 0;
+    std::vector<Note> cellNotes;
 };
 
 // A run of paragraphs in one section of one page range.
@@ -142,6 +150,14 @@ public:
         return p;
     }
 
+    // A table of 2 to 6 rows, at times with a note in a cell.
+    void addTable(Document& document, Paragraph& p)
+    {
+        p.tableRows = uint64_t(pick(2, 6));
+        if (chance(0.3))
+            p.cellNotes.push_back({note(document, notePlace()), size_t(pick(0, int(p.tableRows) - 1))});
+    }
+
     Document document(uint32_t seed)
     {
         Document d;
@@ -160,6 +176,9 @@ public:
             d.floatingBox = pf::makeRect(72 + pick(0, 300), kTopAndBottomMargin + pick(0, 200), pick(40, 150), pick(30, 100));
         }
         d.sections.push_back(section());
+        // Tables are drawn from a stream of their own, so that the rest of a
+        // seed's document does not change with them.
+        Generator tables(seed * 7919u + 3);
         const int paragraphs = pick(3, 16);
         for (int i = 0; i < paragraphs; ++i) {
             d.sections.back().paragraphs.push_back(paragraph(d));
@@ -167,6 +186,8 @@ public:
                 break;
             const int r = pick(0, 99);
             Paragraph& last = d.sections.back().paragraphs.back();
+            if (tables.chance(0.08))
+                tables.addTable(d, last);
             if (r < 5) {
                 last.end = QChar(0x000C);
             } else if (r < 11) {
@@ -263,6 +284,42 @@ inline pf::Ref<pf::MutableDictionary> paragraphAttributesOf(const Paragraph& p, 
     return attributes;
 }
 
+// A table of two columns of 60 points (narrow enough for three columns on
+// the page) and one header row repeated on later pages; cell texts name
+// their row and column.
+inline pf::Ref<pf::AttributedString> tableText(const Paragraph& p, const pf::Dictionary* attributes)
+{
+    auto definition =
+        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+            pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
+            p.rtl ? VXParagraphDirection::rightToLeft() : VXParagraphDirection::leftToRight(), 1, 0, 0, 0,
+            VXNewTableRepeatingHeaderMode::all());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray({60, 60}).get(), 0, 0, 0);
+    auto cellAttributes = linetest::paragraphAttributes({});
+    VXTableRowGroupArray groups;
+    for (uint64_t row = 0; row < p.tableRows; ++row) {
+        auto cells = pf::MutableArray::create();
+        for (int64_t column = 0; column < 2; ++column) {
+            auto contents = pf::MutableAttributedString::create();
+            contents->appendAttributedString(
+                pf::AttributedString::create(QStringLiteral("r%1c%2").arg(row).arg(column), cellAttributes).get());
+            for (const Note& n : p.cellNotes)
+                if (n.afterWord == row && column == 0) {
+                    auto withNote = cellAttributes->mutableCopy();
+                    withNote->setObjectForKey(pf::Ref<pf::Object>(n.note), kInlineNoteKey);
+                    contents->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+                }
+            contents->appendAttributedString(pf::AttributedString::create(eotString(), cellAttributes).get());
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(VXGridRectMake(column, 0, 1, 1),
+                                                                              contents.get(), nullptr));
+        }
+        groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), row, p.tableRows));
+    }
+    return VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(groups, attributes);
+}
+
 // The text, and where each paragraph starts (one entry more: the end).
 struct Text {
     pf::Ref<pf::MutableAttributedString> text;
@@ -291,6 +348,8 @@ inline Text makeText(const Document& d)
         for (const Paragraph& p : s.paragraphs) {
             out.paragraphStarts.push_back(out.text->length());
             auto attributes = paragraphAttributesOf(p, s, range.get());
+            if (p.tableRows)
+                out.text->appendAttributedString(tableText(p, attributes.get()).get());
             QString run;
             auto flush = [&] {
                 if (!run.isEmpty())

@@ -20,6 +20,7 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableValues.h"
 #include "model/structures/testing/TextModelTestSupport.h"
@@ -67,14 +68,24 @@ struct TableSpec {
     uint64_t tallRow = ~uint64_t(0);
     uint64_t tallRowLines = 0;
     bool rtl = false;
+    // Notes referenced at the end of the first cell of a row.
+    std::vector<std::pair<uint64_t, VXNote*>> notesInRows = {};
 };
 
-inline pf::Ref<pf::AttributedString> cellTextOfLines(const QString& name, uint64_t lines)
+inline pf::Ref<pf::AttributedString> cellTextOfLines(const QString& name, uint64_t lines, VXNote* note = nullptr)
 {
     QString text = name;
     for (uint64_t i = 1; i < lines; ++i)
         text += QChar(0x2028) + name + QStringLiteral("x%1").arg(i);
-    return pf::AttributedString::create(text + eotString(), exactParagraphAttributes());
+    auto contents = pf::MutableAttributedString::create();
+    contents->appendAttributedString(pf::AttributedString::create(text, exactParagraphAttributes()).get());
+    if (note) {
+        auto withNote = exactParagraphAttributes();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+        contents->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+    }
+    contents->appendAttributedString(pf::AttributedString::create(eotString(), exactParagraphAttributes()).get());
+    return contents;
 }
 
 // Two columns of 200 points, one row group of one 20-point row per table row.
@@ -92,8 +103,12 @@ inline VXTableRowGroupArray makeRowGroups(const TableSpec& spec)
         auto cells = pf::MutableArray::create();
         for (int64_t column = 0; column < 2; ++column) {
             const uint64_t lines = row == spec.tallRow && column == 0 ? spec.tallRowLines : 1;
+            VXNote* note = nullptr;
+            for (const auto& [noteRow, rowNote] : spec.notesInRows)
+                if (noteRow == row && column == 0)
+                    note = rowNote;
             cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
-                VXGridRectMake(column, 0, 1, 1), cellTextOfLines(cellName(row, uint64_t(column)), lines).get(),
+                VXGridRectMake(column, 0, 1, 1), cellTextOfLines(cellName(row, uint64_t(column)), lines, note).get(),
                 nullptr));
         }
         groups.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
@@ -142,15 +157,22 @@ public:
     {
         if (!model_ || model_->text() != text)
             model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-                text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+                text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         layouttest::EngineFlow flow;
         flow.text = text;
         flow.textModel = model_.get();
         flow.pageMap = map_.get();
         flow.previousPages = pages_.get();
         flow.damage = damage;
+        flow.noteStreams = noteStreams_.get();
         pages_ = layouttest::flowThroughEngine(flow);
         return pages_;
+    }
+    // The notes of the texts flowed from now on.
+    void setNoteStreams(pf::Ref<VXNoteStreamContainer> noteStreams)
+    {
+        noteStreams_ = std::move(noteStreams);
+        forget();
     }
     // The next flow starts from nothing.
     void forget()
@@ -167,6 +189,7 @@ private:
     }();
     pf::Ref<VXEditableTextModel> model_;
     pf::Ref<pf::Array> pages_;
+    pf::Ref<VXNoteStreamContainer> noteStreams_;
 };
 
 class TableFlowTest : public ::testing::Test {

@@ -176,13 +176,24 @@ int editsPerSeed()
 }
 
 // One random edit of one paragraph: a word typed or deleted, the
-// paragraph's size, direction or keep rule changed, or a note added.
+// paragraph's size, direction or keep rule changed, a note added, or a row
+// added to its table (the next paragraph's with a table, else a word typed).
 size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
 {
     std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
-    const size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
+    size_t index = size_t(random.pick(0, int(paragraphs.size()) - 1));
+    int kind = random.pick(0, 6);
+    if (kind == 6) {
+        size_t withTable = index;
+        for (size_t k = 0; k < paragraphs.size() && !paragraphs[withTable]->tableRows; ++k)
+            withTable = (withTable + 1) % paragraphs.size();
+        if (paragraphs[withTable]->tableRows)
+            index = withTable;
+        else
+            kind = 0;
+    }
     gendoc::Paragraph& p = *paragraphs[index];
-    switch (random.pick(0, 5)) {
+    switch (kind) {
     case 0:
     case 1:
         p.words.insert(random.pick(0, int(p.words.size())), random.words(1, random.pick(0, 2)).first());
@@ -206,6 +217,9 @@ size_t editParagraph(gendoc::Document& d, gendoc::Generator& random)
         break;
     case 5:
         p.notes.push_back({random.note(d, random.notePlace()), size_t(random.pick(0, int(p.words.size()) - 1))});
+        break;
+    case 6:
+        ++p.tableRows;
         break;
     }
     return index;

@@ -2,11 +2,14 @@
 // between its row groups, every cell on exactly one page and no line below
 // its column; the header rows stand again at the top of each later page, on
 // the line that starts the column; a row taller than a page is placed alone
-// and the flow goes on.
+// and the flow goes on; a note referenced in a cell stands with its row.
 
 #include "layout/testing/TableFlowTestSupport.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "layout/notes/VXNoteReference.h"
+#include "layout/pages/VXColumnStatus.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 
 #include <cmath>
 #include <map>
@@ -219,4 +222,45 @@ TEST_F(TableLineFlow, anEditedHeaderRowReachesTheRowsTakenFromTheCache)
         EXPECT_EQ(chunk->logicalLength(), 15u) << "row " << i;
     }
     EXPECT_GT(reused, newLines.size() / 2);
+}
+
+// A note referenced in a cell is a note of the table's line: numbered in
+// text order with the notes around the table, and set at the foot of the
+// column that shows its row, which makes room for it.
+TEST_F(TableLineFlow, aFootnoteInACellStandsOnThePageOfItsRow)
+{
+    pf::Ref<VXNoteStream> foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    run_.setNoteStreams(VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr));
+    auto early = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        pf::AttributedString::create(QStringLiteral("early"), exactParagraphAttributes()).get(), foot.get(), 1);
+    auto late = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        pf::AttributedString::create(QStringLiteral("late"), exactParagraphAttributes()).get(), foot.get(), 2);
+    auto text = makeTextWithTable({.rows = 90, .headerRows = 1, .notesInRows = {{10, early.get()}, {60, late.get()}}});
+    for (int flowNumber = 0; flowNumber < 2; ++flowNumber) {
+        SCOPED_TRACE(flowNumber ? "flowed again" : "first flow");
+        auto pages = flow(text.get());
+        expectWholeTextInOrder(pages.get(), text->length());
+        std::map<uint64_t, uint64_t> pageOfRow;
+        std::map<uint64_t, uint64_t> numberOfNote;   // runtime ID -> number
+        for (const PageOfTable& t : tableLines(pages.get())) {
+            pageOfRow[t.line->logicalOffset() - 7] = t.page;
+            for (uint64_t r = 0; t.line->lineNotes() && r < t.line->lineNotes()->count(); ++r) {
+                uint64_t index = 0;
+                ASSERT_TRUE(VXNoteIndexOfReference(t.line->lineNotes()->objectAtIndex(r), &index));
+                numberOfNote[VXNoteOfReference(t.line->lineNotes()->objectAtIndex(r))->runtimeID()] = index;
+            }
+        }
+        ASSERT_EQ(pageOfRow.size(), 90u);
+        ASSERT_NE(pageOfRow[10], pageOfRow[60]);
+        EXPECT_EQ(numberOfNote, (std::map<uint64_t, uint64_t>{{1, 0}, {2, 1}}));
+        for (const auto& [id, row] : {std::pair<uint64_t, uint64_t>{1, 10}, {2, 60}})
+            for (uint64_t p = 0; p < pages->count(); ++p) {
+                bool here = false;
+                for (VXPlannedColumn* column : columnsOf(pages.get(), p))
+                    here |= column->hasNoteFrameOfNoteWithRuntimeID(id);
+                EXPECT_EQ(here, p == pageOfRow[row]) << "note " << id << " on page " << p;
+            }
+    }
 }

@@ -19,9 +19,17 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
+#include "layout/engine/VXLineWrappingZones.h"
+#include "foundation/testing/LogCapture.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
@@ -48,6 +56,12 @@ struct Para {
     bool rtl = false;
     uint64_t columns = 1;     // of the paragraph's section
     double margin = 72;       // on every side of its pages
+    int32_t sectionStartsOn = -1;   // the section's start rule; -1: none
+    int32_t rangeStartsOn = 0;      // of the page range it belongs to
+    bool rtlColumns = false;        // the section's columns run right to left
+    double pitch = 17;              // of its lines
+    // Floating elements of the paragraph's page range (origins bottom-up).
+    std::vector<pf::Ref<VXFloatingElement>> floating = {};
     // Note references standing after the letter of the given lines.
     std::vector<std::pair<uint64_t, VXNote*>> notes = {};
 };
@@ -56,11 +70,15 @@ pf::Ref<pf::MutableDictionary> attributesOf(const Para& p)
 {
     linetest::ParagraphSpec spec;
     spec.rtl = p.rtl;
-    auto attributes = rangeAttributes(StyleSpec{.top = p.margin, .bottom = p.margin, .outer = p.margin, .inner = p.margin});
+    auto attributes = rangeAttributes(StyleSpec{.top = p.margin, .bottom = p.margin, .outer = p.margin, .inner = p.margin},
+                                      0, p.rangeStartsOn);
+    if (!p.floating.empty())
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXFloatingElementsContainer::initWithAllElements(p.floating)),
+                                    kFloatingElementsKey);
     auto paragraph = linetest::paragraphAttributes(spec);
     attributes->addEntriesFromDictionary(paragraph.get());
     auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
-    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+    style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, p.pitch).get(), xml_line_spacing);
     if (p.keepWhole || p.keepFirst || p.keepLast) {
         attributes->setObjectForKey(pf::num(1), xml_keep_lines_together);
         attributes->setObjectForKey(pf::num(p.keepWhole ? 0 : 1), xml_keep_line_together_type);
@@ -73,6 +91,10 @@ pf::Ref<pf::MutableDictionary> attributesOf(const Para& p)
     attributes->setObjectForKey(pf::numLongLong(static_cast<int64_t>(p.columns)), kColumnCountOverride);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXFloat::floatWithNumber(11)), kColumnGutterWidthOverride);
     attributes->setObjectForKey(pf::num(1), kBalanceColumnOverride);
+    if (p.sectionStartsOn >= 0)
+        attributes->setObjectForKey(pf::num(p.sectionStartsOn), kSectionStartOnKey);
+    if (p.rtlColumns)
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXColumnOrder::rightToLeft()), kColumnOrderKey);
     return attributes;
 }
 
@@ -146,6 +168,43 @@ pf::Ref<VXNoteLayoutImp> noteOfLines(VXNoteStream* stream, uint64_t lines, uint6
     style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
     return VXNoteLayoutImp::initWithTextStreamRuntimeID(pf::AttributedString::create(text, attributes).get(), stream,
                                                        runtimeID);
+}
+
+// An image on the first page of its range that text wraps around as `wrap`
+// says, keeping 4 points of space around it. Its frame is given top-down
+// from the top left of the page's content (72, 71.89 on the page: the
+// content is rounded to 451 x 698 above a bottom margin of 72).
+pf::Ref<VXFloatingElement> floatingImage(pf::Rect inContent, int32_t wrap)
+{
+    auto data = VXImageData::initWithDataExtensionOriginalFileName(QByteArray(), VXImageDataMissingExtension,
+                                                                  QStringLiteral("picture"));
+    pf::Ref<VXGraphicObject> image(
+        VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(data, inContent.size, 0));
+    image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+    image->setWrapAroundExtraSpace(4);
+    const double contentTop = kA4.height - 72 - 698;
+    const pf::Point bottomUp{72 + inContent.origin.x,
+                             kA4.height - (contentTop + inContent.origin.y) - inContent.size.height};
+    return VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(image, QStringLiteral("picture"),
+                                                                                       0, bottomUp);
+}
+
+// The free segment a line was set in, "-" for a line beside nothing, as
+// "from-to" in its column.
+std::string segmentOf(const VXLineStrike* line)
+{
+    auto* zones = dynamic_cast<VXLineWrappingZones*>(line->wrappingZones());
+    if (!zones)
+        return "-";
+    if (zones->isSkipZone())
+        return "skip";
+    std::string out;
+    for (uint64_t i = 0; i < zones->segmentCount(); ++i) {
+        const VXFloatRange r = zones->segmentAtIndexRtlFrameWidth(i, false, 451);
+        out += (i ? "," : "") + std::to_string(int(std::lround(r.location))) + "-" +
+               std::to_string(int(std::lround(VXFloatRangeMax(r))));
+    }
+    return out;
 }
 
 class NewLayoutEngineTest : public ::testing::Test {
@@ -275,6 +334,253 @@ TEST_F(NewLayoutEngineTest, pageBreaksFollowTheKeepRulesAndBreaksAsCountedByHand
         auto pages = flow(text.get());
         EXPECT_EQ(describe(planOf(pages.get())), describe(c.expected));
         expectWholeTextInOrder(pages.get(), text->length());
+    }
+}
+
+// Page-style and section breaks start their range or section where its
+// rule says, with a blank page where the rule asks for the other side. A
+// range with margins of 80 points holds 40 lines a page (681.89 / 17).
+TEST_F(NewLayoutEngineTest, rangesAndSectionsStartWhereTheirRulesSayWithBlankPagesForTheirSide)
+{
+    const QChar pageStyleBreak(0xF501), sectionBreak(0xF502);
+    const std::vector<PlanCase> cases = {
+        {"page-style break", {{.lines = 10, .end = pageStyleBreak}, {.lines = 45, .margin = 80}}, {{10}, {40}, {5}}},
+        // Page 1 is odd: an odd start leaves page 2 blank; an even one
+        // needs a blank page only after an even page.
+        {"range on an odd page", {{.lines = 10, .end = pageStyleBreak}, {.lines = 10, .margin = 80, .rangeStartsOn = 1}},
+         {{10}, {}, {10}}},
+        {"range on an even page after page 1",
+         {{.lines = 10, .end = pageStyleBreak}, {.lines = 10, .margin = 80, .rangeStartsOn = 2}}, {{10}, {10}}},
+        {"range on an even page after page 2",
+         {{.lines = 50, .end = pageStyleBreak}, {.lines = 10, .margin = 80, .rangeStartsOn = 2}}, {{41}, {9}, {}, {10}}},
+        // The range's own rule decides its first page, not its first
+        // section's.
+        {"range on an odd page whose section asks for an even one",
+         {{.lines = 10, .end = pageStyleBreak}, {.lines = 10, .margin = 80, .sectionStartsOn = 2, .rangeStartsOn = 1}},
+         {{10}, {}, {10}}},
+        // A section on the same page stands below the one before it.
+        {"section on the same page", {{.lines = 10, .end = sectionBreak}, {.lines = 10, .columns = 2}}, {{10, 5, 5}}},
+        {"section on the next page", {{.lines = 10, .end = sectionBreak}, {.lines = 10, .sectionStartsOn = 1}},
+         {{10}, {10}}},
+        {"section on the next odd page", {{.lines = 10, .end = sectionBreak}, {.lines = 10, .sectionStartsOn = 3}},
+         {{10}, {}, {10}}},
+        {"section on the next even page after page 1",
+         {{.lines = 10, .end = sectionBreak}, {.lines = 10, .sectionStartsOn = 2}}, {{10}, {10}}},
+        {"section on the next even page after page 2",
+         {{.lines = 50, .end = sectionBreak}, {.lines = 10, .sectionStartsOn = 2}}, {{41}, {9}, {}, {10}}},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText(c.paragraphs);
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), describe(c.expected));
+        expectWholeTextInOrder(pages.get(), text->length());
+        // Blank pages carry the number of their place, so the next page is
+        // on the side asked for.
+        for (uint64_t p = 0; p < pages->count(); ++p)
+            EXPECT_EQ(static_cast<VXPlannedPageImp*>(pages->objectAtIndex(p))->pageNumber(), int64_t(p + 1));
+    }
+}
+
+// Notes of every place wait for the end their stream names: below the text
+// of their reference's column, after the last line of the section, of the
+// page range, of the document. Notes are one line here (24 + 17 points with
+// the divider); each case says on which page each note's frame stands.
+TEST_F(NewLayoutEngineTest, notesStandBelowTheTextOrAtTheEndTheirStreamNames)
+{
+    auto below = exactStream(QStringLiteral("Below"), VXNotePositionBelowText);
+    auto section = exactStream(QStringLiteral("Section"), VXNotePositionEndOfSection);
+    auto range = exactStream(QStringLiteral("Range"), VXNotePositionEndOfPageRange);
+    auto end = exactStream(QStringLiteral("End"), VXNotePositionEndOfDocument);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({below, section, range, end}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(),
+        VXBool::no(), nullptr, nullptr);
+    const QChar pageStyleBreak(0xF501), sectionBreak(0xF502);
+    struct NoteCase {
+        const char* name;
+        std::vector<Para> paragraphs;
+        const char* plan;
+        std::vector<uint64_t> pageOfNote;   // by runtime ID from 1
+    };
+    auto n1 = [&](VXNoteStream* stream) { return noteOfLines(stream, 1, 1); };
+    auto n2 = [&](VXNoteStream* stream) { return noteOfLines(stream, 1, 2); };
+    // Below the text: 38 lines and the note (646 + 41 = 687) fill page 1.
+    // A note of 10 lines split nowhere (24 + 170) leaves room for 29 lines
+    // beside it, so its reference on line 35 goes to page 2 with it.
+    auto belowShort = n1(below.get());
+    auto belowTall = noteOfLines(below.get(), 10, 1);
+    // A section's notes follow its last line, before the next section; a
+    // page range's follow its last section; the document's come last.
+    auto sectionNote = n1(section.get());
+    auto rangeNote = n1(range.get());
+    auto endNote = n2(end.get());
+    // A section note that no longer fits below its section's last line
+    // (680 + 24 + 17 > 698) opens the next page, before the next section.
+    auto sectionNoteLate = n1(section.get());
+    const std::vector<NoteCase> cases = {
+        {"below the text", {{.lines = 60, .notes = {{35, belowShort.get()}}}}, "[38][22]", {0}},
+        {"below the text, taking its line along", {{.lines = 60, .notes = {{35, belowTall.get()}}}}, "[35][25]", {1}},
+        {"end of section",
+         {{.lines = 30, .end = sectionBreak, .notes = {{5, sectionNote.get()}}}, {.lines = 10, .sectionStartsOn = 1}},
+         "[30][10]", {0}},
+        {"end of section on a page of its own",
+         {{.lines = 40, .end = sectionBreak, .notes = {{5, sectionNoteLate.get()}}}, {.lines = 10, .sectionStartsOn = 1}},
+         "[40][0][10]", {1}},
+        {"end of page range and of document",
+         {{.lines = 10, .end = sectionBreak, .notes = {{2, rangeNote.get()}, {3, endNote.get()}}},
+          {.lines = 10, .end = pageStyleBreak, .sectionStartsOn = 1},
+          {.lines = 10, .margin = 80}},
+         "[10][10][10]", {1, 2}},
+    };
+    for (const NoteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText(c.paragraphs);
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), c.plan);
+        expectWholeTextInOrder(pages.get(), text->length());
+        for (uint64_t id = 1; id <= c.pageOfNote.size(); ++id)
+            for (uint64_t p = 0; p < pages->count(); ++p) {
+                bool here = false;
+                for (VXPlannedColumn* column : columnsOf(pages.get(), p))
+                    here |= column->hasNoteFrameOfNoteWithRuntimeID(id);
+                EXPECT_EQ(here, p == c.pageOfNote[id - 1]) << "note " << id << " on page " << p;
+            }
+    }
+}
+
+// A section that continues on the same page below the one before it is
+// tried out in the band left there; when its first line does not fit
+// there with its notes, the section moves to the next page whole. The
+// first section leaves 1 point (41 lines) or 18 (40 lines): room for no
+// line, or for a line but not its one-line footnote (17 + 24 + 17). A later
+// column of the tried section that cannot take its line moves the section
+// on as its first column would.
+TEST_F(NewLayoutEngineTest, aSectionBelowAnotherMovesOnWhenItsFirstLineAndNotesDoNotFit)
+{
+    auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    auto note = noteOfLines(foot.get(), 1, 1);
+    const QChar sectionBreak(0xF502);
+    struct BelowCase {
+        const char* name;
+        uint64_t linesBefore;
+        bool withNote;
+        const char* plan;
+    };
+    for (const BelowCase& c : {BelowCase{"no room, no note", 41, false, "[41][5]"},
+                               BelowCase{"no room for the line", 41, true, "[41][5]"},
+                               BelowCase{"room for the line but not its note", 40, true, "[40][5]"},
+                               BelowCase{"room for the line without a note", 40, false, "[40 1][4]"}}) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        Para second{.lines = 5};
+        if (c.withNote)
+            second.notes = {{0, note.get()}};
+        LogCapture log;
+        auto text = makeText({{.lines = c.linesBefore, .end = sectionBreak}, second});
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), c.plan);
+        expectWholeTextInOrder(pages.get(), text->length());
+        if (c.withNote) {
+            ASSERT_EQ(pages->count(), 2u);
+            bool onPage2 = false;
+            for (VXPlannedColumn* column : columnsOf(pages.get(), 1))
+                onPage2 |= column->hasNoteFrameOfNoteWithRuntimeID(1);
+            EXPECT_TRUE(onPage2);
+        }
+        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("VXNewLayoutEngine")))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The tried section's first column takes a line (17 of 18 points), its
+    // second cannot take the 30-point line after the column break: the
+    // section begins again on page 2, its first line with it.
+    pages_ = nullptr;
+    model_ = nullptr;
+    LogCapture log;
+    auto text = makeText({{.lines = 40, .end = sectionBreak},
+                          {.lines = 1, .end = QChar(0xF503), .columns = 2},
+                          {.lines = 1, .columns = 2, .pitch = 30}});
+    auto pages = flow(text.get());
+    EXPECT_EQ(describe(planOf(pages.get())), "[40][1 1]");
+    expectWholeTextInOrder(pages.get(), text->length());
+    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(QLatin1String("VXNewLayoutEngine")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// Text wraps around a floating image line by line. A 100-point image with
+// its 4 points of space takes the band from 170 to 278 points down the
+// column: lines 10 to 16 (170 to 289) stand beside it, line 9 ends where
+// the band begins. Set 4 points from the column's left edge with text only
+// to its right, it leaves those lines 108 to 451; in the middle with text
+// on both sides, two segments around 146 to 254.
+TEST_F(NewLayoutEngineTest, linesBesideAFloatingImageAreSetInTheRoomItLeaves)
+{
+    struct WrapCase {
+        const char* name;
+        pf::Rect image;   // top-down on the page
+        int32_t wrap;
+        std::string beside;   // the segments of lines 10 to 16
+    };
+    const std::vector<WrapCase> cases = {
+        {"text to its right", pf::makeRect(4, 174, 100, 100), 2, "108-451"},
+        {"text on both sides", pf::makeRect(150, 174, 100, 100), 3, "0-146,254-451"},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto text = makeText({{.lines = 60, .floating = {floatingImage(c.image, c.wrap)}}});
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), "[41][19]");
+        expectWholeTextInOrder(pages.get(), text->length());
+        const std::vector<VXLineStrike*> lines = linesOf(pages.get());
+        ASSERT_EQ(lines.size(), 60u);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(segmentOf(lines[i]), i >= 10 && i <= 16 ? c.beside : "-") << "line " << i;
+    }
+}
+
+// A right-to-left section of two columns starts in the right-hand column and
+// is balanced where it ends. Columns are (451 - 11) / 2 = 220 points wide.
+// A floating image whose band (its 4 points of space included) is the last
+// 30 points of the content and the height of five lines shows which column
+// stands there: with text only to its left, the lines beside it are set in
+// 0 to 190 of that column.
+TEST_F(NewLayoutEngineTest, aRightToLeftSectionFillsItsColumnsFromTheRightAndBalancesThem)
+{
+    struct OrderCase {
+        const char* name;
+        bool rtlColumns;
+        size_t narrowedColumn;
+    };
+    for (const OrderCase& c : {OrderCase{"right to left", true, 0}, OrderCase{"left to right", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        pages_ = nullptr;
+        model_ = nullptr;
+        auto image = floatingImage(pf::makeRect(451 - 26, 4, 22, 5 * 17 - 8), 1);
+        auto text = makeText({{.lines = 30, .rtl = true, .columns = 2, .rtlColumns = c.rtlColumns, .floating = {image}}});
+        auto pages = flow(text.get());
+        EXPECT_EQ(describe(planOf(pages.get())), "[15 15]");
+        expectWholeTextInOrder(pages.get(), text->length());
+        const std::vector<VXPlannedColumn*> columns = columnsOf(pages.get(), 0);
+        ASSERT_EQ(columns.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            pf::Array* lines = columns[k]->mainFrameLines();
+            ASSERT_TRUE(lines);
+            for (uint64_t i = 0; i < lines->count(); ++i) {
+                auto* line = static_cast<VXLineStrike*>(lines->objectAtIndex(i));
+                EXPECT_EQ(segmentOf(line), k == c.narrowedColumn && i < 5 ? "0-190" : "-")
+                    << "column " << k << " line " << i;
+            }
+        }
     }
 }
 
@@ -498,7 +804,7 @@ TEST_F(NewLayoutEngineTest, balancingSetsEveryNoteOnceWholeAndWithItsReference)
 
 // Input no page can hold still flows to an end, with every character on a
 // page in order: a note longer than a page, margins larger than the page,
-// columns narrower than a glyph.
+// columns narrower than a glyph, floating images off or over the page.
 TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
 {
     auto foot = exactStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn);
@@ -506,18 +812,49 @@ TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
         pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
         nullptr);
     auto longNote = noteOfLines(foot.get(), 100, 1);
-    const std::vector<PlanCase> cases = {
-        {"a note longer than a page", {{.lines = 50, .notes = {{3, longNote.get()}}}}, {}},
-        {"margins larger than the page", {{.lines = 20, .margin = 500}}, {}},
-        {"columns narrower than a glyph", {{.lines = 20, .columns = 40}}, {}},
+    struct BadCase {
+        PlanCase plan;            // an empty plan is not checked
+        const char* logged = "";  // what the engine reports it forced
     };
-    for (const PlanCase& c : cases) {
+    // An image far off the page is beside nothing. An image over the whole
+    // page, whether no text may stand beside it or the text finds no room,
+    // leaves page 1 one line: the room down to the image's bottom, taller
+    // than the column, which the engine places anyway and reports.
+    const char* forced = "VXNewLayoutEngine: the line at offset 0 is ";
+    const std::vector<BadCase> cases = {
+        {{"a note longer than a page", {{.lines = 50, .notes = {{3, longNote.get()}}}}, {}}},
+        {{"margins larger than the page", {{.lines = 20, .margin = 500}}, {}}},
+        {{"columns narrower than a glyph", {{.lines = 20, .columns = 40}}, {}}},
+        {{"a floating image outside the page",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(5000, -9000, 100, 100), 3)}}},
+          {{41}, {9}}}},
+        {{"a floating image over the page, no text beside it",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(-100, -100, 900, 1012), 5)}}},
+          {{1}, {41}, {9}}},
+         forced},
+        {{"a floating image over the page, no room beside it",
+          {{.lines = 50, .floating = {floatingImage(pf::makeRect(-100, -100, 900, 1012), 3)}}},
+          {{1}, {41}, {9}}},
+         forced},
+    };
+    for (const BadCase& bad : cases) {
+        const PlanCase& c = bad.plan;
         SCOPED_TRACE(c.name);
         pages_ = nullptr;
         model_ = nullptr;
         auto text = makeText(c.paragraphs);
+        LogCapture log;
         auto pages = flow(text.get());
         ASSERT_GT(pages->count(), 0u);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(describe(planOf(pages.get())), describe(c.expected));
+        }
+        const QString logged = log.lines().join(QLatin1Char('\n'));
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(bad.logged))) << logged.toStdString();
+        if (*bad.logged) {
+            EXPECT_TRUE(logged.contains(QLatin1String("taller than its empty column (698.0); placed there anyway")))
+                << logged.toStdString();
+        }
         uint64_t offset = 0;
         for (uint64_t i = 0; i < pages->count(); ++i) {
             auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
@@ -527,7 +864,7 @@ TEST_F(NewLayoutEngineTest, whatNoPageCanHoldStillFlowsToAnEnd)
         EXPECT_EQ(offset, text->length());
     }
     // The note's 100 lines go on below the text, page after page.
-    auto text = makeText(cases[0].paragraphs);
+    auto text = makeText(cases[0].plan.paragraphs);
     pages_ = nullptr;
     model_ = nullptr;
     auto pages = flow(text.get());

@@ -54,7 +54,7 @@ struct NumberingSetup {
     int32_t alignment = 0;   // natural, centred, next to the text
     int32_t separatorType = 0;
     int64_t columns = 1;
-    pf::Ref<pf::Dictionary> numberAttributes;   // none: the built-in numbering style
+    pf::Ref<pf::Dictionary> numberAttributes = {};   // none: the built-in numbering style
 };
 
 // Lines of one letter in one paragraph, numbered every fifth line on each
