@@ -24,6 +24,18 @@ public:
     pf::Object* lastLine() const override { return lastLine_.get(); }
     void didCrossPages() override;
 
+    // The counters as they stood before the flachta's page began (the
+    // state in which the line that opened the page was asked for); the
+    // counters themselves when no page was crossed.
+    VXNoteState* noteStateBeforeCrossingPages() const
+    {
+        return noteStateBeforeCrossing_ ? noteStateBeforeCrossing_.get() : noteState_.get();
+    }
+    // Whether the engine took the snapshot's own objects back (balancing):
+    // their state has moved on since.
+    bool wasAdopted() const { return wasAdopted_; }
+    void markAdopted() { wasAdopted_ = true; }
+
     const char* className() const override { return "VXEngineStateSnapshotImp"; }
 
     VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<VXListStatus> listStatus, pf::Ref<pf::Object> lastLine);
@@ -32,4 +44,6 @@ private:
     pf::Ref<VXNoteState> noteState_;
     pf::Ref<VXListStatus> listStatus_;
     pf::Ref<pf::Object> lastLine_;
+    pf::Ref<VXNoteState> noteStateBeforeCrossing_;
+    bool wasAdopted_ = false;
 };

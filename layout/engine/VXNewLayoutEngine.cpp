@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXEngineStateSnapshotImp.h"
+#include "layout/engine/VXReflowResumePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "layout/pages/VXPlannedColumn.h"
@@ -68,6 +69,8 @@ void VXNewLayoutEngine::setEngineStateSnapshot(VXEngineStateSnapshot* snapshot)
 {
     if (!snapshot)
         return;
+    if (auto* imp = dynamic_cast<VXEngineStateSnapshotImp*>(snapshot))
+        imp->markAdopted();
     if (snapshot->listStatus())
         listStatus_ = pf::Ref<VXListStatus>(snapshot->listStatus());
     if (snapshot->noteState())
@@ -91,7 +94,8 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
-    columnProvider_->columnProviderStart(engineStateSnapshot().get());
+    if (!takeUpAfterUnchangedPages())
+        columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
     reloadKeepOptions_ = true;
 
@@ -119,6 +123,36 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     finishRun();
     if (progress)
         progress->phaseDidFinish();
+}
+
+bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
+{
+    VXLineCacheImp* cache = lineProvider_->lineCache();
+    if (!cache)
+        return false;
+    const VXReflowResumePoint point = VXReflowResumePoint::find(*cache, *columnProvider_->pageProvider(), noteStreams_.get());
+    if (point.kind == VXReflowResumePoint::Kind::none)
+        return false;
+    // Copies: the old snapshot stays as the old flachta was begun.
+    noteState_ = pf::Ref<VXNoteState>(static_cast<VXNoteState*>(point.snapshot->noteStateBeforeCrossingPages()->copy().get()));
+    listStatus_ = pf::Ref<VXListStatus>(static_cast<VXListStatus*>(point.snapshot->listStatus()->copy().get()));
+    lastLine_ = pf::Ref<VXLineStrike>(point.lastLine);
+    mainLogicalOffset_ = point.offset;
+    lastWrappableInlineOffsetPlusOne_ = point.offset;
+    lastKeepWithNumber_ = (point.lastLine->layoutLineKeepOptions() >> 16) & 0xff;
+    keptPagesHaveNotes_ = point.keptPagesHaveNotes;
+    cache->didReuseLines(point.keptLineCount);
+    columnProvider_->columnProviderStartWithKeptPages(point.keptPages);
+    // The break that ended the last kept page, as handleBreaks carried it
+    // out (its flachta was balanced before).
+    if (point.kind == VXReflowResumePoint::Kind::pageBreak) {
+        columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
+        noteState_->startNewPageAndStoreState();
+    } else if (point.kind == VXReflowResumePoint::Kind::columnBreak) {
+        if (columnProvider_->columnBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+            noteState_->startNewPageAndStoreState();
+    }
+    return true;
 }
 
 pf::Ref<VXLineStrike> VXNewLayoutEngine::fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags)

@@ -56,6 +56,11 @@ public:
     // The line provider tells the cache each old line it took as it was;
     // lines the cache answered but the provider set again are not counted.
     void didReuseLine() { ++reusedLineCount_; }
+    // Lines of old pages the flow kept whole.
+    void didReuseLines(uint64_t count) { reusedLineCount_ += count; }
+    // Every old line that ends at or before this offset of the new text
+    // stands there unchanged; 0 with refresh ranges, which may touch any.
+    uint64_t unchangedTextEnd() const { return refreshRanges_ ? 0 : demageStart_; }
     uint64_t reusedLineCount() const { return reusedLineCount_; }
 
     const char* className() const override { return "VXLineCacheImp"; }
