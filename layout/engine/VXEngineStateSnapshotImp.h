@@ -11,6 +11,15 @@
 
 #include "pf/Object.h"
 
+// The engine's keep counts of the paragraph it was in.
+struct VXEngineKeepState {
+    uint64_t keepFirstCount = 0;
+    uint64_t keepLastCount = 0;
+    uint64_t keepWithNumber = 0;
+    uint64_t lastKeepWithNumber = 0;
+    bool reloadKeepOptions = true;
+};
+
 class VXEngineStateSnapshotImp : public pf::Object, public VXEngineStateSnapshot {
 public:
     // Copies the note state and the list status, keeps the line. Any of
@@ -35,6 +44,8 @@ public:
     // their state has moved on since.
     bool wasAdopted() const { return wasAdopted_; }
     void markAdopted() { wasAdopted_ = true; }
+    const VXEngineKeepState& keepState() const { return keepState_; }
+    void setKeepState(const VXEngineKeepState& state) { keepState_ = state; }
 
     const char* className() const override { return "VXEngineStateSnapshotImp"; }
 
@@ -46,4 +57,5 @@ private:
     pf::Ref<pf::Object> lastLine_;
     pf::Ref<VXNoteState> noteStateBeforeCrossing_;
     bool wasAdopted_ = false;
+    VXEngineKeepState keepState_;
 };

@@ -61,8 +61,10 @@ VXColumnStatus VXNewLayoutEngine::statusOf(const VXPlannedColumn* column)
 
 pf::Ref<VXEngineStateSnapshotImp> VXNewLayoutEngine::engineStateSnapshot() const
 {
-    return VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
-                                                                        lastLine_.get());
+    auto snapshot = VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
+                                                                                 lastLine_.get());
+    snapshot->setKeepState({keepFirstCount_, keepLastCount_, keepWithNumber_, lastKeepWithNumber_, reloadKeepOptions_});
+    return snapshot;
 }
 
 void VXNewLayoutEngine::setEngineStateSnapshot(VXEngineStateSnapshot* snapshot)
@@ -94,10 +96,10 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
+    reloadKeepOptions_ = true;
     if (!takeUpAfterUnchangedPages())
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
-    reloadKeepOptions_ = true;
 
     uint64_t passes = 0;
     uint64_t passesWithoutProgress = 0;
@@ -139,7 +141,18 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     lastLine_ = pf::Ref<VXLineStrike>(point.lastLine);
     mainLogicalOffset_ = point.offset;
     lastWrappableInlineOffsetPlusOne_ = point.offset;
-    lastKeepWithNumber_ = (point.lastLine->layoutLineKeepOptions() >> 16) & 0xff;
+    if (point.lastLine->layoutLineFlags() & VXLineFlagParagraphEnd) {
+        // The next line reads its paragraph's keep options afresh.
+        lastKeepWithNumber_ = (point.lastLine->layoutLineKeepOptions() >> 16) & 0xff;
+    } else {
+        // Within a paragraph the counts are those the snapshot kept.
+        const VXEngineKeepState& keep = point.snapshot->keepState();
+        keepFirstCount_ = keep.keepFirstCount;
+        keepLastCount_ = keep.keepLastCount;
+        keepWithNumber_ = keep.keepWithNumber;
+        lastKeepWithNumber_ = keep.lastKeepWithNumber;
+        reloadKeepOptions_ = false;
+    }
     keptPagesHaveNotes_ = point.keptPagesHaveNotes;
     cache->didReuseLines(point.keptLineCount);
     columnProvider_->columnProviderStartWithKeptPages(point.keptPages);

@@ -27,6 +27,33 @@ bool collectsEndNotes(const VXNoteStreamContainer* noteStreams)
     return false;
 }
 
+std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page);
+
+bool referencesEndNotes(const VXLineStrike* line)
+{
+    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
+        return false;
+    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
+        if (const VXNote* note = VXNoteOfReference(reference.get());
+            note && note->stream() && note->stream()->notePosition() >= VXNotePositionEndOfDocument)
+            return true;
+    return false;
+}
+
+// Notes set at the end of a section, range or document wait in the engine
+// from their reference on; pages up to the first such reference end with
+// none waiting.
+uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages)
+{
+    for (uint64_t p = 0; p < pages.size(); ++p)
+        for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
+            if (const pf::Array* lines = column->mainFrameLines())
+                for (const pf::Ref<pf::Object>& line : *lines)
+                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get())))
+                        return p;
+    return pages.size();
+}
+
 std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page)
 {
     std::vector<VXPlannedColumn*> columns;
@@ -70,8 +97,7 @@ bool beganWithWaitingNotes(const VXPlannedPageImp* page)
 
 VXReflowResumePoint::Kind kindOfPageEnd(uint32_t lastLineFlags)
 {
-    if (!(lastLineFlags & VXLineFlagParagraphEnd) || (lastLineFlags & VXLineFlagTableLine)
-        || (lastLineFlags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)))
+    if ((lastLineFlags & VXLineFlagTableLine) || (lastLineFlags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)))
         return VXReflowResumePoint::Kind::none;
     if (lastLineFlags & VXLineFlagPageBreak)
         return VXReflowResumePoint::Kind::pageBreak;
@@ -115,7 +141,12 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
         return point;
     if (hasWrapZones(page) || hasWrapZones(last) || beganWithWaitingNotes(page))
         return point;
-    point.kind = kindOfPageEnd(lastLine->layoutLineFlags());
+    // Within a paragraph the snapshot's keep counts must be those the last
+    // line was placed with: no keep option was read again on the way.
+    const uint32_t flags = lastLine->layoutLineFlags();
+    if (!(flags & VXLineFlagParagraphEnd) && snapshot->keepState().reloadKeepOptions)
+        return point;
+    point.kind = kindOfPageEnd(flags);
     point.offset = start.logicalOffset;
     point.lastLine = lastLine;
     point.snapshot = snapshot;
@@ -138,7 +169,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
                                               const VXNoteStreamContainer* noteStreams)
 {
     const uint64_t unchangedEnd = cache.unchangedTextEnd();
-    if (unchangedEnd == 0 || !pageProvider.handsOutStoredPageModels() || collectsEndNotes(noteStreams))
+    if (unchangedEnd == 0 || !pageProvider.handsOutStoredPageModels())
         return {};
     std::vector<VXPlannedPageImp*> pages;
     for (uint64_t i = 0; i < cache.numberOfPlannedPages(); ++i) {
@@ -151,8 +182,11 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
             break;
         pages.push_back(page);
     }
-    const uint64_t lowest = pages.size() > kPagesTriedBeforeTheDamage ? pages.size() - kPagesTriedBeforeTheDamage : 1;
-    for (uint64_t next = pages.size() > 0 ? pages.size() - 1 : 0; next >= lowest && next > 0; --next) {
+    uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
+    if (collectsEndNotes(noteStreams))
+        highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages));
+    const uint64_t lowest = highest > kPagesTriedBeforeTheDamage ? highest - kPagesTriedBeforeTheDamage : 1;
+    for (uint64_t next = highest; next >= lowest && next > 0; --next) {
         VXReflowResumePoint point = pointBeforePage(pages, next);
         if (point.kind == Kind::none)
             continue;

@@ -7,11 +7,12 @@
 // state is the snapshot the next page's first flachta was begun with,
 // before its page was crossed, with the last line of the kept pages.
 //
-// Only plain page ends are taken up: the kept pages' last line ends its
-// paragraph with no section or page-style break after it, no notes wait
+// Only plain page ends are taken up: no section or page-style break and no
+// table goes on across the join, no notes wait
 // for the next page, no wrap zones stand near the join, every kept page is
-// of the first page range, and no note is collected for the end of a
-// section, range or document. Anything else flows from the start.
+// of the first page range, and no note to be set at the end of a section,
+// range or document is referenced on a kept page. Anything else flows from
+// the start.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"
