@@ -5,7 +5,12 @@
 #include "layout/testing/DocumentFlowTestSupport.h"
 #include "layout/testing/GeneratedDocument.h"
 
+#include "layout/testing/PageModelTestSupport.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/testing/TextModelTestSupport.h"
+
+#include "pf/MutableAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +19,11 @@
 namespace {
 
 // Many pages of one section: generated paragraphs (keep rules, footnotes),
-// a page break now and then, and where asked one paragraph with a note set
-// at the end of the document (which the engine holds from its reference on).
-gendoc::Document longDocument(uint32_t seed, int64_t columns, int endNoteParagraph)
+// a page break now and then, where asked every paragraph keeping its first
+// and last lines together (so that pages often take lines back from the
+// page before), and one paragraph with a note set at the end of the
+// document (which the engine holds from its reference on).
+gendoc::Document longDocument(uint32_t seed, int64_t columns, int endNoteParagraph, uint32_t keepLines)
 {
     gendoc::Generator random(seed);
     gendoc::Document d = random.document(seed);
@@ -27,6 +34,10 @@ gendoc::Document longDocument(uint32_t seed, int64_t columns, int endNoteParagra
     section.balance = false;
     for (int i = 0; i < 70; ++i) {
         section.paragraphs.push_back(random.paragraph(d));
+        if (keepLines) {
+            section.paragraphs.back().keepFirst = keepLines;
+            section.paragraphs.back().keepLast = keepLines;
+        }
         for (gendoc::Note& note : section.paragraphs.back().notes)
             note.note = random.note(d, gendoc::kFootOfColumn);
         if (i == endNoteParagraph)
@@ -53,6 +64,7 @@ struct EditCase {
     int64_t columns;
     double editedPage;   // where the edited paragraph stands, as a fraction of the pages
     int endNoteParagraph;   // -1: none
+    uint32_t keepLines;     // first and last lines every paragraph keeps; 0: as generated
     bool keepsPages;
 };
 
@@ -68,7 +80,7 @@ protected:
 TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFromScratch)
 {
     const EditCase& c = GetParam();
-    gendoc::Document d = longDocument(c.seed, c.columns, c.endNoteParagraph);
+    gendoc::Document d = longDocument(c.seed, c.columns, c.endNoteParagraph, c.keepLines);
     gendoc::Text text = gendoc::makeText(d);
     flowtest::DocumentFlow flow(pagetest::kA4);
     flow.setText(text.text.get(), d.noteStreams);
@@ -115,12 +127,73 @@ TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFr
         EXPECT_EQ(kept, 0u);
 }
 
+// Paragraphs of one-letter lines at a pitch of 17 points on A4 with margins
+// of 72 (41 lines a page), each with the given keep-first and keep-last
+// counts (0: none).
+struct PitchedParagraph {
+    uint64_t lines;
+    uint32_t keepFirstAndLast = 0;
+};
+
+pf::Ref<pf::MutableAttributedString> pitchedText(const std::vector<PitchedParagraph>& paragraphs)
+{
+    auto text = pf::MutableAttributedString::create();
+    for (const PitchedParagraph& p : paragraphs) {
+        auto attributes = pagetest::rangeAttributes(pagetest::StyleSpec{.top = 72, .bottom = 72, .outer = 72, .inner = 72});
+        attributes->addEntriesFromDictionary(linetest::paragraphAttributes({}).get());
+        auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+        style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+        if (p.keepFirstAndLast) {
+            attributes->setObjectForKey(pf::num(1), xml_keep_lines_together);
+            attributes->setObjectForKey(pf::num(1), xml_keep_line_together_type);
+            attributes->setObjectForKey(pf::num(int32_t(p.keepFirstAndLast)), xml_keep_first_lines_count);
+            attributes->setObjectForKey(pf::num(int32_t(p.keepFirstAndLast)), xml_keep_last_lines_count);
+        }
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+        for (uint64_t i = 0; i < p.lines; ++i)
+            text->appendAttributedString(
+                pf::AttributedString::create(QStringLiteral("a") + QChar(i + 1 < p.lines ? 0x2028 : u'\r'), attributes).get());
+    }
+    return text;
+}
+
+// The second page takes lines back from the first (a paragraph keeping its
+// first and last 2 lines would leave one line on the second page, so it
+// moves whole): the first page changed after the second began, so the flow
+// may not take up there, and keeps nothing when the edit is on the third
+// page.
+TEST_F(VXReflowResumePointTest, aPageThatTookLinesBackFromThePageBeforeIsNotTakenUpAtItsStart)
+{
+    const std::vector<PitchedParagraph> paragraphs = {{39}, {3, 2}, {41}, {10}};
+    auto text = pitchedText(paragraphs);
+    gendoc::Document d = gendoc::generate(1);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.get(), d.noteStreams);
+    const pf::Ref<pf::Array> before = flow.flow().pages;
+    ASSERT_EQ(before->count(), 3u);
+    ASSERT_EQ(flowtest::pageAt(before.get(), 0)->logicalLength(), 39u * 2) << "the kept paragraph went to the second page";
+
+    const uint64_t edited = (39 + 3 + 41) * 2;   // the last paragraph, on the third page
+    text->replaceCharactersInRangeWithString(pf::Range{edited, 0}, QStringLiteral("a\u2028"));
+    flow.setText(text.get(), d.noteStreams);
+    const VXTextModelDemage damage = VXTextModelDemageMake(edited, edited + 20, 2, false);
+    const pf::Ref<pf::Array> again = flow.flow(&damage).pages;
+    EXPECT_NE(again->objectAtIndex(0), before->objectAtIndex(0));
+
+    flowtest::DocumentFlow scratch(pagetest::kA4);
+    scratch.setText(text.get(), d.noteStreams);
+    EXPECT_EQ(flowtest::describePages(again.get()).toStdString(),
+              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, VXReflowResumePointTest,
-                         ::testing::Values(EditCase{"latePage", 11, 1, 0.8, -1, true},
-                                           EditCase{"latePageOfTwoColumns", 12, 2, 0.8, -1, true},
-                                           EditCase{"middlePage", 13, 1, 0.5, -1, true},
-                                           EditCase{"afterANoteForTheEnd", 15, 1, 0.9, 40, true},
-                                           EditCase{"firstPage", 14, 1, 0, -1, false}),
+                         ::testing::Values(EditCase{"latePage", 11, 1, 0.8, -1, 0, true},
+                                           EditCase{"latePageOfTwoColumns", 12, 2, 0.8, -1, 0, true},
+                                           EditCase{"middlePage", 13, 1, 0.5, -1, 0, true},
+                                           EditCase{"keptLinesEverywhere", 16, 1, 0.8, -1, 3, true},
+                                           EditCase{"keptLinesInTwoColumns", 17, 2, 0.7, -1, 3, true},
+                                           EditCase{"afterANoteForTheEnd", 15, 1, 0.9, 40, 0, true},
+                                           EditCase{"firstPage", 14, 1, 0, -1, 0, false}),
                          [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
