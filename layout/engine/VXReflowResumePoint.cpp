@@ -171,15 +171,23 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
     const uint64_t unchangedEnd = cache.unchangedTextEnd();
     if (unchangedEnd == 0 || !pageProvider.handsOutStoredPageModels())
         return {};
+    // The pages that end before the damage (the page where the text goes on
+    // must itself be read unchanged: its first lines decided how the page
+    // before it ended). Page ends only grow, so they are searched halving.
+    uint64_t below = 0, above = cache.numberOfPlannedPages();
+    while (below < above) {
+        const uint64_t middle = below + (above - below) / 2;
+        if (cache.plannedPageAtIndex(middle)->endLineOffset().logicalOffset <= unchangedEnd)
+            below = middle + 1;
+        else
+            above = middle;
+    }
     std::vector<VXPlannedPageImp*> pages;
-    for (uint64_t i = 0; i < cache.numberOfPlannedPages(); ++i) {
+    pages.reserve(below);
+    for (uint64_t i = 0; i < below; ++i) {
         auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
         if (!page)
             return {};
-        // The page where the text goes on must itself be read unchanged:
-        // its first lines decided how the page before it ended.
-        if (page->endLineOffset().logicalOffset > unchangedEnd)
-            break;
         pages.push_back(page);
     }
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;

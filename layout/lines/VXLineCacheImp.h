@@ -48,6 +48,9 @@ public:
     void loadFirstLine();
     void loadLastLine();
     void loadPageForOldOffset(VXLineOffset offset);
+    // Puts the cursor at the first line of the page (a flow that takes the
+    // text up there asks for it next).
+    void loadPageAtIndex(uint64_t index);
     void loadFlachtaForOldOffset(VXLineOffset offset);
     void loadColumnForOldOffset(VXLineOffset offset);
 
