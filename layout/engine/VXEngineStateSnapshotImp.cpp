@@ -34,6 +34,9 @@ pf::Ref<VXEngineStateSnapshotImp> VXEngineStateSnapshotImp::initWithNoteStateLis
 
 void VXEngineStateSnapshotImp::didCrossPages()
 {
-    if (noteState_)
-        noteState_->startNewPageAndStoreState();
+    if (!noteState_)
+        return;
+    if (!noteStateBeforeCrossing_)
+        noteStateBeforeCrossing_ = copiedNoteState(noteState_.get());
+    noteState_->startNewPageAndStoreState();
 }

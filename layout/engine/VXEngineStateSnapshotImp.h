@@ -11,6 +11,15 @@
 
 #include "pf/Object.h"
 
+// The engine's keep counts of the paragraph it was in.
+struct VXEngineKeepState {
+    uint64_t keepFirstCount = 0;
+    uint64_t keepLastCount = 0;
+    uint64_t keepWithNumber = 0;
+    uint64_t lastKeepWithNumber = 0;
+    bool reloadKeepOptions = true;
+};
+
 class VXEngineStateSnapshotImp : public pf::Object, public VXEngineStateSnapshot {
 public:
     // Copies the note state and the list status, keeps the line. Any of
@@ -24,6 +33,20 @@ public:
     pf::Object* lastLine() const override { return lastLine_.get(); }
     void didCrossPages() override;
 
+    // The counters as they stood before the flachta's page began (the
+    // state in which the line that opened the page was asked for); the
+    // counters themselves when no page was crossed.
+    VXNoteState* noteStateBeforeCrossingPages() const
+    {
+        return noteStateBeforeCrossing_ ? noteStateBeforeCrossing_.get() : noteState_.get();
+    }
+    // Whether the engine took the snapshot's own objects back (balancing):
+    // their state has moved on since.
+    bool wasAdopted() const { return wasAdopted_; }
+    void markAdopted() { wasAdopted_ = true; }
+    const VXEngineKeepState& keepState() const { return keepState_; }
+    void setKeepState(const VXEngineKeepState& state) { keepState_ = state; }
+
     const char* className() const override { return "VXEngineStateSnapshotImp"; }
 
     VXEngineStateSnapshotImp(pf::Ref<VXNoteState> noteState, pf::Ref<VXListStatus> listStatus, pf::Ref<pf::Object> lastLine);
@@ -32,4 +55,7 @@ private:
     pf::Ref<VXNoteState> noteState_;
     pf::Ref<VXListStatus> listStatus_;
     pf::Ref<pf::Object> lastLine_;
+    pf::Ref<VXNoteState> noteStateBeforeCrossing_;
+    bool wasAdopted_ = false;
+    VXEngineKeepState keepState_;
 };

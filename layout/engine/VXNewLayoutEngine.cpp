@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXEngineStateSnapshotImp.h"
+#include "layout/engine/VXReflowResumePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "layout/pages/VXPlannedColumn.h"
@@ -71,14 +72,18 @@ VXColumnStatus VXNewLayoutEngine::statusOf(const VXPlannedColumn* column)
 
 pf::Ref<VXEngineStateSnapshotImp> VXNewLayoutEngine::engineStateSnapshot() const
 {
-    return VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
-                                                                        lastLine_.get());
+    auto snapshot = VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
+                                                                                 lastLine_.get());
+    snapshot->setKeepState({keepFirstCount_, keepLastCount_, keepWithNumber_, lastKeepWithNumber_, reloadKeepOptions_});
+    return snapshot;
 }
 
 void VXNewLayoutEngine::setEngineStateSnapshot(VXEngineStateSnapshot* snapshot)
 {
     if (!snapshot)
         return;
+    if (auto* imp = dynamic_cast<VXEngineStateSnapshotImp*>(snapshot))
+        imp->markAdopted();
     if (snapshot->listStatus())
         listStatus_ = pf::Ref<VXListStatus>(snapshot->listStatus());
     if (snapshot->noteState())
@@ -102,9 +107,10 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
-    columnProvider_->columnProviderStart(engineStateSnapshot().get());
-    lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
     reloadKeepOptions_ = true;
+    if (!takeUpAfterUnchangedPages())
+        columnProvider_->columnProviderStart(engineStateSnapshot().get());
+    lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
 
     uint64_t passes = 0;
     uint64_t passesWithoutProgress = 0;
@@ -130,6 +136,48 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     finishRun();
     if (progress)
         progress->phaseDidFinish();
+}
+
+bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
+{
+    VXLineCacheImp* cache = lineProvider_->lineCache();
+    if (!cache)
+        return false;
+    const VXReflowResumePoint point = VXReflowResumePoint::find(*cache, *columnProvider_->pageProvider(), noteStreams_.get());
+    if (point.kind == VXReflowResumePoint::Kind::none)
+        return false;
+    // Copies: the old snapshot stays as the old flachta was begun.
+    noteState_ = pf::Ref<VXNoteState>(static_cast<VXNoteState*>(point.snapshot->noteStateBeforeCrossingPages()->copy().get()));
+    listStatus_ = pf::Ref<VXListStatus>(static_cast<VXListStatus*>(point.snapshot->listStatus()->copy().get()));
+    lastLine_ = pf::Ref<VXLineStrike>(point.lastLine);
+    mainLogicalOffset_ = point.offset;
+    lastWrappableInlineOffsetPlusOne_ = point.offset;
+    if (point.lastLine->layoutLineFlags() & VXLineFlagParagraphEnd) {
+        // The next line reads its paragraph's keep options afresh.
+        lastKeepWithNumber_ = (point.lastLine->layoutLineKeepOptions() >> 16) & 0xff;
+    } else {
+        // Within a paragraph the counts are those the snapshot kept.
+        const VXEngineKeepState& keep = point.snapshot->keepState();
+        keepFirstCount_ = keep.keepFirstCount;
+        keepLastCount_ = keep.keepLastCount;
+        keepWithNumber_ = keep.keepWithNumber;
+        lastKeepWithNumber_ = keep.lastKeepWithNumber;
+        reloadKeepOptions_ = false;
+    }
+    keptPagesHaveNotes_ = point.keptPagesHaveNotes;
+    cache->didReuseLines(point.keptLineCount);
+    cache->loadPageAtIndex(point.keptPages.size());
+    columnProvider_->columnProviderStartWithKeptPages(point.keptPages);
+    // The break that ended the last kept page, as handleBreaks carried it
+    // out (its flachta was balanced before).
+    if (point.kind == VXReflowResumePoint::Kind::pageBreak) {
+        columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
+        noteState_->startNewPageAndStoreState();
+    } else if (point.kind == VXReflowResumePoint::Kind::columnBreak) {
+        if (columnProvider_->columnBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+            noteState_->startNewPageAndStoreState();
+    }
+    return true;
 }
 
 pf::Ref<VXLineStrike> VXNewLayoutEngine::fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags)

@@ -35,7 +35,7 @@ public:
     static pf::Ref<VXNewLayoutEngine> initWithParameters(const VXLayoutEngineParameters& parameters);
 
     void runLayout(VXOperationProgressNotifier* progress) override;
-    bool didProcessNotes() const override { return noteState_->didProcessNotes(); }
+    bool didProcessNotes() const override { return keptPagesHaveNotes_ || noteState_->didProcessNotes(); }
 
     pf::Ref<VXEngineStateSnapshotImp> engineStateSnapshot() const;
     // Adopts the snapshot's note state, list status and last line.
@@ -54,6 +54,9 @@ private:
     };
 
     // ---- the run
+    // Keeps the previous flow's pages before the damage and takes the
+    // engine's state at their end; false when the run starts at the top.
+    bool takeUpAfterUnchangedPages();
     void layoutOnePass();
     pf::Ref<VXLineStrike> fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags);
     double measureLine(VXLineStrike* line, VXPlannedColumn* column) const;
@@ -124,4 +127,5 @@ private:
     uint64_t lastWrappableInlineOffsetPlusOne_ = 0;
     uint64_t textLength_ = 0;
     bool reloadKeepOptions_ = false;
+    bool keptPagesHaveNotes_ = false;
 };

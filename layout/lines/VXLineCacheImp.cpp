@@ -153,6 +153,16 @@ void VXLineCacheImp::loadFirstPage()
     loadFirstFlachta();
 }
 
+void VXLineCacheImp::loadPageAtIndex(uint64_t index)
+{
+    if (index >= pages_.size())
+        return;
+    currPageIndex_ = index;
+    currPage_ = {pages_[index]->startLineOffset(), pages_[index]->endLineOffset()};
+    takePageFlachtas();
+    loadFirstFlachta();
+}
+
 void VXLineCacheImp::loadPageForOldOffset(VXLineOffset offset)
 {
     if ((!currPage_.isEmpty() && currPage_.contains(offset)) || pages_.empty())

@@ -48,6 +48,9 @@ public:
     void loadFirstLine();
     void loadLastLine();
     void loadPageForOldOffset(VXLineOffset offset);
+    // Puts the cursor at the first line of the page (a flow that takes the
+    // text up there asks for it next).
+    void loadPageAtIndex(uint64_t index);
     void loadFlachtaForOldOffset(VXLineOffset offset);
     void loadColumnForOldOffset(VXLineOffset offset);
 
@@ -56,6 +59,11 @@ public:
     // The line provider tells the cache each old line it took as it was;
     // lines the cache answered but the provider set again are not counted.
     void didReuseLine() { ++reusedLineCount_; }
+    // Lines of old pages the flow kept whole.
+    void didReuseLines(uint64_t count) { reusedLineCount_ += count; }
+    // Every old line that ends at or before this offset of the new text
+    // stands there unchanged; 0 with refresh ranges, which may touch any.
+    uint64_t unchangedTextEnd() const { return refreshRanges_ ? 0 : demageStart_; }
     uint64_t reusedLineCount() const { return reusedLineCount_; }
 
     const char* className() const override { return "VXLineCacheImp"; }

@@ -77,6 +77,9 @@ public:
     // Use initWithParameters; public only for pf::make.
     explicit VXLineProviderImp(const VXLineProviderParameters& parameters);
 
+    // The previous flow's lines offered to this one, or none.
+    VXLineCacheImp* lineCache() const { return lineCache_.get(); }
+
 private:
     // How pushing a segment's glyphs stopped, or (after a refused glyph)
     // that it goes on from the start of the word being hyphenated.

@@ -129,6 +129,7 @@ bool VXColumnProviderImp::addFlachtaFirstInSection(VXEngineStateSnapshot* snapsh
     // The notes of a new page restart their counting as a page asks.
     if (pageIsEmpty && snapshot)
         snapshot->didCrossPages();
+    flachta->setEngineStateSnapshot(snapshot, currentEngineStateSnapshotHolder_);
     currentPage_->addFlachta(flachta);
     currentFlachta_ = flachta.get();
     return true;
@@ -171,6 +172,37 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     loadSectionAttributes();
     addFlachtaOrKeep(snapshot, true);
     previousColumn_ = nullptr;
+}
+
+void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages)
+{
+    pageProvider_->pageProviderStart();
+    for (VXPlannedPageImp* page : pages) {
+        if (pageProvider_->getNextPageModel().get() != page->pageModel())
+            VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
+        plannedPages_->addObject(pf::Ref<pf::Object>(page));
+    }
+    currentPage_ = pages.back();
+    currentFlachta_ = currentPage_->lastFlachta();
+    currentSectionAttributes_ = pf::Ref<VXEffectiveSectionAttributes>(currentFlachta_->sectionAttributes());
+    currentEngineStateSnapshot_ = currentFlachta_->engineStateSnapshot();
+    currentEngineStateSnapshotHolder_ = pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(currentEngineStateSnapshot_));
+    numOfColumnsInFlachta_ = currentFlachta_->columnCount();
+    currentColumnIndex_ = numOfColumnsInFlachta_ - 1;
+    currentColumn_ = currentFlachta_->columnAtIndex(currentColumnIndex_);
+    previousColumn_ = nullptr;
+    didCrossPagesForPreviousColumn_ = false;
+    // Where the current section began, as its first flachta shows.
+    currentColumnOffset_ = 0;
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        uint64_t f = (*page)->flachtaCount();
+        while (f > 0 && !(*page)->flachtaAtIndex(f - 1)->isFirstOfSection())
+            --f;
+        if (f > 0) {
+            currentColumnOffset_ = (*page)->flachtaAtIndex(f - 1)->logicalOffset();
+            break;
+        }
+    }
 }
 
 void VXColumnProviderImp::columnProviderEnd(uint64_t offset)

@@ -14,6 +14,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 
 #include <cstdint>
+#include <vector>
 
 class VXEditableTextModel;
 
@@ -25,8 +26,13 @@ public:
 
     // ---- the run
     void columnProviderStart(VXEngineStateSnapshot* snapshot);
+    // Starts with pages of an earlier flow kept as they are (the page map
+    // hands out their models again), in the last column of the last one, as
+    // if its lines had just been placed.
+    void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages);
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
+    VXPageProvider* pageProvider() const { return pageProvider_.get(); }
 
     VXPlannedColumn* currentColumn() const { return currentColumn_; }
     uint64_t currentColumnIndex() const { return currentColumnIndex_; }

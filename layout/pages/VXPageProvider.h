@@ -25,6 +25,9 @@ public:
     pf::Ref<VXNewPageModel> getNextPageModel();
 
     VXPageMapImp* pageMap() const { return pageMap_.get(); }
+    // Whether every page model is handed out as the map keeps it (no
+    // edited header or footer, no dragged floating element).
+    bool handsOutStoredPageModels() const { return !editableHooterString_ && !floatingElementOverride_; }
     const char* className() const override { return "VXPageProvider"; }
 
     VXPageProvider() = default;

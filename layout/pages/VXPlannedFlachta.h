@@ -7,6 +7,7 @@
 //
 // Rectangles are top-down in page coordinates; heights are whole points.
 
+#include "layout/pages/VXEngineStateSnapshot.h"
 #include "layout/pages/VXLayoutFlachta.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
@@ -48,6 +49,14 @@ public:
     double spaceAboveColumn() const { return spaceAboveColumn_; }
     bool isFirstOfSection() const { return isFirstOfSection_; }
     bool containsNumberingChanges() const { return containsNumberingChanges_; }
+    // The engine's state when the band was begun, as the column provider
+    // was given it; a later flow may take up the text again from there.
+    VXEngineStateSnapshot* engineStateSnapshot() const { return engineStateSnapshot_; }
+    void setEngineStateSnapshot(VXEngineStateSnapshot* snapshot, pf::Ref<pf::Object> holder)
+    {
+        engineStateSnapshot_ = snapshot;
+        engineStateSnapshotHolder_ = std::move(holder);
+    }
 
     void setNominalLogicalOffset(uint64_t offset);
     uint64_t logicalOffset() const;
@@ -107,6 +116,8 @@ private:
     pf::Size boundingSize_;
     double spaceAboveColumn_ = 0;
     bool isFirstOfSection_ = false;
+    VXEngineStateSnapshot* engineStateSnapshot_ = nullptr;   // kept by the holder
+    pf::Ref<pf::Object> engineStateSnapshotHolder_;
     bool containsNumberingChanges_ = false;
     pf::Ref<pf::MutableArray> columns_ = pf::MutableArray::create();
 

@@ -98,6 +98,12 @@ TEST(VXEngineStateSnapshotImp, crossingPagesRestartsTheSnapshotsPageCountersOnly
     EXPECT_EQ(frozen->documentCounts, (std::vector<int>{3, 1}));
     EXPECT_EQ(frozen->pageStarts, (std::vector<int>{2, 1}));
     EXPECT_EQ(engine.notes->pageCounts, (std::vector<int>{2, 1}));
+    // The counters the page's first line was asked with stay readable.
+    auto* before = static_cast<CountingNoteState*>(snapshot->noteStateBeforeCrossingPages());
+    EXPECT_EQ(before->pageCounts, (std::vector<int>{2, 1}));
+    snapshot->didCrossPages();
+    EXPECT_EQ(static_cast<CountingNoteState*>(snapshot->noteStateBeforeCrossingPages())->pageCounts,
+              (std::vector<int>{2, 1}));
 }
 
 TEST(VXEngineStateSnapshotImp, aSnapshotOfNothingHoldsNothing)

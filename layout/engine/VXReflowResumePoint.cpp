@@ -1,0 +1,208 @@
+#include "layout/engine/VXReflowResumePoint.h"
+
+#include "layout/lines/VXLineFlags.h"
+#include "layout/notes/VXNoteReference.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/pages/VXColumnStatus.h"
+#include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "model/structures/notes/VXNoteStream.h"
+
+#include <algorithm>
+
+namespace {
+
+// How far back from the damage a page end is looked for; beyond, the
+// pages are few enough to flow.
+constexpr uint64_t kPagesTriedBeforeTheDamage = 24;
+
+bool collectsEndNotes(const VXNoteStreamContainer* noteStreams)
+{
+    if (!noteStreams || !noteStreams->streams())
+        return false;
+    for (const pf::Ref<pf::Object>& object : *noteStreams->streams())
+        if (auto* stream = pf::as<VXNoteStream>(object.get()); stream && stream->notePosition() >= VXNotePositionEndOfDocument)
+            return true;
+    return false;
+}
+
+std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page);
+
+bool referencesEndNotes(const VXLineStrike* line)
+{
+    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
+        return false;
+    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
+        if (const VXNote* note = VXNoteOfReference(reference.get());
+            note && note->stream() && note->stream()->notePosition() >= VXNotePositionEndOfDocument)
+            return true;
+    return false;
+}
+
+// Notes set at the end of a section, range or document wait in the engine
+// from their reference on; pages up to the first such reference end with
+// none waiting.
+uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages)
+{
+    for (uint64_t p = 0; p < pages.size(); ++p)
+        for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
+            if (const pf::Array* lines = column->mainFrameLines())
+                for (const pf::Ref<pf::Object>& line : *lines)
+                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get())))
+                        return p;
+    return pages.size();
+}
+
+std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page)
+{
+    std::vector<VXPlannedColumn*> columns;
+    for (uint64_t f = 0; f < page->flachtaCount(); ++f) {
+        VXPlannedFlachta* flachta = page->flachtaAtIndex(f);
+        for (uint64_t c = 0; c < flachta->columnCount(); ++c)
+            columns.push_back(flachta->columnAtIndex(c));
+    }
+    return columns;
+}
+
+bool hasWrapZones(const VXPlannedPageImp* page)
+{
+    for (const VXPlannedColumn* column : columnsOfPage(page))
+        if (column->columnStatus().fHasWrappingZones)
+            return true;
+    return false;
+}
+
+// Notes still waiting when the page began are pushed into it first: a note
+// frame of a note whose reference stands on no line of the page before the
+// frame's column, or in it.
+bool beganWithWaitingNotes(const VXPlannedPageImp* page)
+{
+    std::vector<const VXNote*> referenced;
+    for (const VXPlannedColumn* column : columnsOfPage(page)) {
+        if (const pf::Array* lines = column->mainFrameLines())
+            for (const pf::Ref<pf::Object>& object : *lines)
+                if (const pf::Array* references = static_cast<VXLineStrike*>(object.get())->lineNotes())
+                    for (const pf::Ref<pf::Object>& reference : *references)
+                        referenced.push_back(VXNoteOfReference(reference.get()));
+        if (const pf::Array* frames = column->plannedNoteFrames())
+            for (const pf::Ref<pf::Object>& object : *frames) {
+                const VXNote* note = static_cast<VXPlannedNoteFrame*>(object.get())->note();
+                if (std::find(referenced.begin(), referenced.end(), note) == referenced.end())
+                    return true;
+            }
+    }
+    return false;
+}
+
+VXReflowResumePoint::Kind kindOfPageEnd(uint32_t lastLineFlags)
+{
+    if ((lastLineFlags & VXLineFlagTableLine) || (lastLineFlags & (VXLineFlagSectionBreak | VXLineFlagPageStyleBreak)))
+        return VXReflowResumePoint::Kind::none;
+    if (lastLineFlags & VXLineFlagPageBreak)
+        return VXReflowResumePoint::Kind::pageBreak;
+    if (lastLineFlags & VXLineFlagColumnBreak)
+        return VXReflowResumePoint::Kind::columnBreak;
+    return VXReflowResumePoint::Kind::overflow;
+}
+
+// The page models the map hands out for the kept pages must be theirs.
+bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPageImp*>& pages)
+{
+    if (!map || pages.empty() || map->pageRangeIndexForPageIndex(pages.size() - 1) != 0)
+        return false;
+    for (uint64_t i = 0; i < pages.size(); ++i)
+        if (map->pageModelForPageIndex(i) != pages[i]->pageModel())
+            return false;
+    return true;
+}
+
+// Whether the text can be taken up at the start of page `next` (an index
+// into the old pages), keeping the pages before it.
+VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages, uint64_t next)
+{
+    VXReflowResumePoint point;
+    const VXPlannedPageImp* page = pages[next];
+    const VXPlannedPageImp* last = pages[next - 1];
+    if (page->isBlank() || last->isBlank() || page->flachtaCount() == 0 || last->flachtaCount() == 0)
+        return point;
+    const VXPlannedFlachta* first = page->flachtaAtIndex(0);
+    auto* snapshot = dynamic_cast<VXEngineStateSnapshotImp*>(first->engineStateSnapshot());
+    if (first->isFirstOfSection() || !snapshot || snapshot->wasAdopted())
+        return point;
+    const VXPlannedFlachta* lastFlachta = last->lastFlachta();
+    VXLineStrike* lastLine = lastFlachta->columnAtIndex(lastFlachta->columnCount() - 1)->lastLine();
+    // The page before was shortened after the next one began (keep rules)
+    // when its last line is no longer the one the snapshot saw.
+    if (!lastLine || lastLine != snapshot->lastLine())
+        return point;
+    const VXLineOffset start = page->startLineOffset();
+    if (start.secondaryOffset != 0 || start.logicalOffset != last->endLineOffset().logicalOffset)
+        return point;
+    if (hasWrapZones(page) || hasWrapZones(last) || beganWithWaitingNotes(page))
+        return point;
+    // Within a paragraph the snapshot's keep counts must be those the last
+    // line was placed with: no keep option was read again on the way.
+    const uint32_t flags = lastLine->layoutLineFlags();
+    if (!(flags & VXLineFlagParagraphEnd) && snapshot->keepState().reloadKeepOptions)
+        return point;
+    point.kind = kindOfPageEnd(flags);
+    point.offset = start.logicalOffset;
+    point.lastLine = lastLine;
+    point.snapshot = snapshot;
+    return point;
+}
+
+void countKeptLines(VXReflowResumePoint& point)
+{
+    for (const VXPlannedPageImp* page : point.keptPages)
+        for (const VXPlannedColumn* column : columnsOfPage(page)) {
+            point.keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
+            if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
+                point.keptPagesHaveNotes = true;
+        }
+}
+
+} // namespace
+
+VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
+                                              const VXNoteStreamContainer* noteStreams)
+{
+    const uint64_t unchangedEnd = cache.unchangedTextEnd();
+    if (unchangedEnd == 0 || !pageProvider.handsOutStoredPageModels())
+        return {};
+    // The pages that end before the damage (the page where the text goes on
+    // must itself be read unchanged: its first lines decided how the page
+    // before it ended). Page ends only grow, so they are searched halving.
+    uint64_t below = 0, above = cache.numberOfPlannedPages();
+    while (below < above) {
+        const uint64_t middle = below + (above - below) / 2;
+        if (cache.plannedPageAtIndex(middle)->endLineOffset().logicalOffset <= unchangedEnd)
+            below = middle + 1;
+        else
+            above = middle;
+    }
+    std::vector<VXPlannedPageImp*> pages;
+    pages.reserve(below);
+    for (uint64_t i = 0; i < below; ++i) {
+        auto* page = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
+        if (!page)
+            return {};
+        pages.push_back(page);
+    }
+    uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
+    if (collectsEndNotes(noteStreams))
+        highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages));
+    const uint64_t lowest = highest > kPagesTriedBeforeTheDamage ? highest - kPagesTriedBeforeTheDamage : 1;
+    for (uint64_t next = highest; next >= lowest && next > 0; --next) {
+        VXReflowResumePoint point = pointBeforePage(pages, next);
+        if (point.kind == Kind::none)
+            continue;
+        point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
+        if (!pageMapKeepsModelsOf(pageProvider.pageMap(), point.keptPages))
+            return {};
+        countKeptLines(point);
+        return point;
+    }
+    return {};
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Where a flow after an edit takes the text up again. The pages of the
+// previous flow that stand wholly before the damage, and that nothing after
+// them changed once they were filled, come out of a flow from the start
+// exactly as they are: they are kept (the same objects), and the engine
+// goes on from the state it had when the last of them was filled. That
+// state is the snapshot the next page's first flachta was begun with,
+// before its page was crossed, with the last line of the kept pages.
+//
+// Only plain page ends are taken up: no section or page-style break and no
+// table goes on across the join, no notes wait
+// for the next page, no wrap zones stand near the join, every kept page is
+// of the first page range, and no note to be set at the end of a section,
+// range or document is referenced on a kept page. Anything else flows from
+// the start.
+
+#include "layout/engine/VXEngineStateSnapshotImp.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/pages/VXPageProvider.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include <cstdint>
+#include <vector>
+
+struct VXReflowResumePoint {
+    // How the last kept page ended: its last column overflowed, or its last
+    // line ended with a page or column break.
+    enum class Kind { none, overflow, pageBreak, columnBreak };
+
+    Kind kind = Kind::none;
+    std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache
+    uint64_t offset = 0;                        // where the text goes on
+    VXLineStrike* lastLine = nullptr;           // the kept pages' last line
+    VXEngineStateSnapshotImp* snapshot = nullptr;
+    uint64_t keptLineCount = 0;
+    bool keptPagesHaveNotes = false;
+
+    // The latest point before the damage of the cache's pages, or a point of
+    // kind none.
+    static VXReflowResumePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
+                                    const VXNoteStreamContainer* noteStreams);
+};

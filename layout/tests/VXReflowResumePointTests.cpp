@@ -1,0 +1,199 @@
+// A flow after an edit keeps the previous flow's pages before the damage as
+// they are (the same objects, their lines untouched) and still comes out as
+// a flow from scratch of the edited text; an edit at the top keeps none.
+
+#include "layout/testing/DocumentFlowTestSupport.h"
+#include "layout/testing/GeneratedDocument.h"
+
+#include "layout/testing/PageModelTestSupport.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Many pages of one section: generated paragraphs (keep rules, footnotes),
+// a page break now and then, where asked every paragraph keeping its first
+// and last lines together (so that pages often take lines back from the
+// page before), and one paragraph with a note set at the end of the
+// document (which the engine holds from its reference on).
+gendoc::Document longDocument(uint32_t seed, int64_t columns, int endNoteParagraph, uint32_t keepLines)
+{
+    gendoc::Generator random(seed);
+    gendoc::Document d = random.document(seed);
+    d.sections.clear();
+    d.hasFloatingBox = false;
+    gendoc::Section section;
+    section.columns = columns;
+    section.balance = false;
+    for (int i = 0; i < 70; ++i) {
+        section.paragraphs.push_back(random.paragraph(d));
+        if (keepLines) {
+            section.paragraphs.back().keepFirst = keepLines;
+            section.paragraphs.back().keepLast = keepLines;
+        }
+        for (gendoc::Note& note : section.paragraphs.back().notes)
+            note.note = random.note(d, gendoc::kFootOfColumn);
+        if (i == endNoteParagraph)
+            section.paragraphs.back().notes.push_back({random.note(d, gendoc::kEndOfDocument), 0});
+        if (i % 23 == 22)
+            section.paragraphs.back().end = QChar(0x000C);
+    }
+    d.sections.push_back(std::move(section));
+    return d;
+}
+
+// The paragraph that starts on or after the page at the fraction of the
+// pages.
+size_t paragraphOnPage(const gendoc::Text& text, const pf::Array* pages, double fraction)
+{
+    const uint64_t offset = flowtest::pageAt(pages, uint64_t(double(pages->count() - 1) * fraction))->logicalOffset();
+    const auto at = std::lower_bound(text.paragraphStarts.begin(), text.paragraphStarts.end() - 1, offset);
+    return std::min(size_t(at - text.paragraphStarts.begin()), text.paragraphStarts.size() - 2);
+}
+
+struct EditCase {
+    const char* name;
+    uint32_t seed;
+    int64_t columns;
+    double editedPage;   // where the edited paragraph stands, as a fraction of the pages
+    int endNoteParagraph;   // -1: none
+    uint32_t keepLines;     // first and last lines every paragraph keeps; 0: as generated
+    bool keepsPages;
+};
+
+class VXReflowResumePointTest : public ::testing::TestWithParam<EditCase> {
+protected:
+    static void SetUpTestSuite() { linetest::startUp(); }
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    structurestest::TextModelEditDelegate delegate_;
+};
+
+TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFromScratch)
+{
+    const EditCase& c = GetParam();
+    gendoc::Document d = longDocument(c.seed, c.columns, c.endNoteParagraph, c.keepLines);
+    gendoc::Text text = gendoc::makeText(d);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.text.get(), d.noteStreams);
+    const pf::Ref<pf::Array> before = flow.flow().pages;
+    ASSERT_GE(before->count(), 8u) << "the document is too short to show anything";
+    std::vector<QString> described;
+    for (uint64_t p = 0; p < before->count(); ++p)
+        described.push_back(flowtest::describePage(flowtest::pageAt(before.get(), p)));
+
+    const size_t index = paragraphOnPage(text, before.get(), c.editedPage);
+    gendoc::Paragraph& edited = *gendoc::paragraphsOf(d)[index];
+    edited.words.insert(edited.words.size() / 2, QStringLiteral("inserted"));
+    gendoc::Text after = gendoc::makeText(d);
+    const VXTextModelDemage damage =
+        VXTextModelDemageMake(text.paragraphStarts[index], text.paragraphStarts[index + 1],
+                              int64_t(after.text->length()) - int64_t(text.text->length()), false);
+    flow.setText(after.text.get(), d.noteStreams);
+    const flowtest::FlowResult again = flow.flow(&damage);
+
+    flowtest::DocumentFlow scratch(pagetest::kA4);
+    scratch.setText(after.text.get(), d.noteStreams);
+    EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+
+    // The kept pages are the first ones, the same objects as before with
+    // the same lines and notes, and all of them end before the damage.
+    uint64_t kept = 0;
+    while (kept < again.pages->count() && kept < before->count()
+           && again.pages->objectAtIndex(kept) == before->objectAtIndex(kept))
+        ++kept;
+    for (uint64_t p = kept; p < again.pages->count(); ++p)
+        EXPECT_EQ(before->indexOfObjectIdenticalTo(again.pages->objectAtIndex(p)), pf::NotFound) << "page " << p;
+    for (uint64_t p = 0; p < kept; ++p) {
+        EXPECT_EQ(flowtest::describePage(flowtest::pageAt(again.pages.get(), p)), described[p]) << "page " << p;
+        EXPECT_LE(flowtest::pageAt(again.pages.get(), p)->logicalEnd(), damage.start) << "page " << p;
+        if (c.endNoteParagraph >= 0) {
+            EXPECT_LE(flowtest::pageAt(again.pages.get(), p)->logicalEnd(), text.paragraphStarts[size_t(c.endNoteParagraph)])
+                << "page " << p << " ends after the reference of a note that waits for the end";
+        }
+    }
+    if (c.keepsPages)
+        EXPECT_GT(kept, 0u);
+    else
+        EXPECT_EQ(kept, 0u);
+}
+
+// Paragraphs of one-letter lines at a pitch of 17 points on A4 with margins
+// of 72 (41 lines a page), each with the given keep-first and keep-last
+// counts (0: none).
+struct PitchedParagraph {
+    uint64_t lines;
+    uint32_t keepFirstAndLast = 0;
+};
+
+pf::Ref<pf::MutableAttributedString> pitchedText(const std::vector<PitchedParagraph>& paragraphs)
+{
+    auto text = pf::MutableAttributedString::create();
+    for (const PitchedParagraph& p : paragraphs) {
+        auto attributes = pagetest::rangeAttributes(pagetest::StyleSpec{.top = 72, .bottom = 72, .outer = 72, .inner = 72});
+        attributes->addEntriesFromDictionary(linetest::paragraphAttributes({}).get());
+        auto* style = pf::as<VXParagraphStyle>(attributes->objectForKey(xml_paragraph_style));
+        style->setAttributeForKey(VXLineSpacing::initWithMethodNumber(1, 17).get(), xml_line_spacing);
+        if (p.keepFirstAndLast) {
+            attributes->setObjectForKey(pf::num(1), xml_keep_lines_together);
+            attributes->setObjectForKey(pf::num(1), xml_keep_line_together_type);
+            attributes->setObjectForKey(pf::num(int32_t(p.keepFirstAndLast)), xml_keep_first_lines_count);
+            attributes->setObjectForKey(pf::num(int32_t(p.keepFirstAndLast)), xml_keep_last_lines_count);
+        }
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+        for (uint64_t i = 0; i < p.lines; ++i)
+            text->appendAttributedString(
+                pf::AttributedString::create(QStringLiteral("a") + QChar(i + 1 < p.lines ? 0x2028 : u'\r'), attributes).get());
+    }
+    return text;
+}
+
+// The second page takes lines back from the first (a paragraph keeping its
+// first and last 2 lines would leave one line on the second page, so it
+// moves whole): the first page changed after the second began, so the flow
+// may not take up there, and keeps nothing when the edit is on the third
+// page.
+TEST_F(VXReflowResumePointTest, aPageThatTookLinesBackFromThePageBeforeIsNotTakenUpAtItsStart)
+{
+    const std::vector<PitchedParagraph> paragraphs = {{39}, {3, 2}, {41}, {10}};
+    auto text = pitchedText(paragraphs);
+    gendoc::Document d = gendoc::generate(1);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.get(), d.noteStreams);
+    const pf::Ref<pf::Array> before = flow.flow().pages;
+    ASSERT_EQ(before->count(), 3u);
+    ASSERT_EQ(flowtest::pageAt(before.get(), 0)->logicalLength(), 39u * 2) << "the kept paragraph went to the second page";
+
+    const uint64_t edited = (39 + 3 + 41) * 2;   // the last paragraph, on the third page
+    text->replaceCharactersInRangeWithString(pf::Range{edited, 0}, QStringLiteral("a\u2028"));
+    flow.setText(text.get(), d.noteStreams);
+    const VXTextModelDemage damage = VXTextModelDemageMake(edited, edited + 20, 2, false);
+    const pf::Ref<pf::Array> again = flow.flow(&damage).pages;
+    EXPECT_NE(again->objectAtIndex(0), before->objectAtIndex(0));
+
+    flowtest::DocumentFlow scratch(pagetest::kA4);
+    scratch.setText(text.get(), d.noteStreams);
+    EXPECT_EQ(flowtest::describePages(again.get()).toStdString(),
+              flowtest::describePages(scratch.flow().pages.get()).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, VXReflowResumePointTest,
+                         ::testing::Values(EditCase{"latePage", 11, 1, 0.8, -1, 0, true},
+                                           EditCase{"latePageOfTwoColumns", 12, 2, 0.8, -1, 0, true},
+                                           EditCase{"middlePage", 13, 1, 0.5, -1, 0, true},
+                                           EditCase{"keptLinesEverywhere", 16, 1, 0.8, -1, 3, true},
+                                           EditCase{"keptLinesInTwoColumns", 17, 2, 0.7, -1, 3, true},
+                                           EditCase{"afterANoteForTheEnd", 15, 1, 0.9, 40, 0, true},
+                                           EditCase{"firstPage", 14, 1, 0, -1, 0, false}),
+                         [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+} // namespace
