@@ -40,9 +40,10 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLDictionaryBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLDictionaryBuilder>(*this); }
 
 private:
-    VXXMLObjectBuilding* builderFor(const QString& name) const;
+    VXXMLObjectBuilding* builderFor(const QString& name);
 
     pf::Ref<pf::MutableDictionary> dictionary_;
     pf::Ref<pf::Dictionary> tagMappings_;
