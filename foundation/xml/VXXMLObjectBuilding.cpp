@@ -8,7 +8,8 @@ pf::Ref<VXXMLObjectBuilding> VXXMLObjectBuilding::readingCopy() const
 {
     pf::Ref<VXXMLObjectBuilding> copy = freshCopy();
     // A class that does not make its own copies would read as its base.
-    if (typeid(*copy) != typeid(*this))
+    const VXXMLObjectBuilding& made = *copy;
+    if (typeid(made) != typeid(*this))
         throw pf::Exception("VXXMLBuilderCopy", QStringLiteral("%1 makes no copies of its own kind").arg(QLatin1String(className())));
     copy->copiesChildren_ = true;
     copy->childCopies_.clear();
