@@ -331,7 +331,7 @@ public:
         ++attached;
         VXXMLNSStringBuilder::attachToParserAttributes(parser, attributes);
     }
-    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<AttachCountingStringBuilder>(*this); }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<AttachCountingStringBuilder>(); }
     int attached = 0;
 };
 

@@ -33,6 +33,15 @@ public:
         return initWithElementBuildersTagMappingsSingleElementBuilder({}, nullptr, builder);
     }
 
+    // A copy is made as this builder was and has read nothing.
+    VXXMLDictionaryBuilder(const VXXMLDictionaryBuilder& other)
+        : VXXMLObjectBuilding(other),
+          tagMappings_(other.tagMappings_),
+          elementBuilders_(other.elementBuilders_),
+          singleElementBuilder_(other.singleElementBuilder_)
+    {
+    }
+
     void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
     // The collected dictionary (mutable), or a new empty one.
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;

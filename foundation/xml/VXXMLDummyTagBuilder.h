@@ -17,7 +17,7 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLDummyTagBuilder"; }
-    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLDummyTagBuilder>(*this); }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLDummyTagBuilder>(); }
 };
 
 class VXXMLNullBuilder : public VXXMLObjectBuilding {
@@ -30,5 +30,5 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLNullBuilder"; }
-    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNullBuilder>(*this); }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNullBuilder>(); }
 };

@@ -28,7 +28,7 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLKVPairBuilder"; }
-    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLKVPairBuilder>(*this); }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLKVPairBuilder>(keyBuilder_, valueBuilder_); }
 
 private:
     VXXMLObjectBuilding* builderFor(const QString& name);

@@ -19,6 +19,11 @@ public:
         : elementBuilder_(elementBuilder), elementTag_(elementTag)
     {
     }
+    // A copy is made as this builder was and has read nothing.
+    VXXMLMemberCollectingBuilder(const VXXMLMemberCollectingBuilder& other)
+        : VXXMLObjectBuilding(other), elementBuilder_(other.elementBuilder_), elementTag_(other.elementTag_)
+    {
+    }
 
     void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*) override
     {

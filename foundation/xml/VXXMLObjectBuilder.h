@@ -54,7 +54,7 @@ public:
     bool wantsUniqueObjects() const override;
 
     const char* className() const override { return "VXXMLObjectBuilder"; }
-    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLObjectBuilder>(*this); }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLObjectBuilder>(objectClass_, subObjectsBuilders_); }
 
 private:
     VXXMLObjectBuilding* subObjectBuilderFor(const QString& name);

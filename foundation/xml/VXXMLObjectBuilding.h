@@ -31,13 +31,19 @@ public:
     // The object read, or none; `context` is the parser's context.
     virtual pf::Ref<pf::Object> makeObject(pf::Object* context) = 0;
     // A new builder made as this one was, sharing its child builders, with
-    // nothing collected.
+    // nothing collected. It reads only how the builder was made, never what
+    // it is reading: a kept builder may be one that its own thread also
+    // attaches elsewhere.
     virtual pf::Ref<VXXMLObjectBuilding> freshCopy() const = 0;
     // A fresh copy for one read of a kept tree: it reads with copies of its
     // children, never with the children themselves.
     pf::Ref<VXXMLObjectBuilding> readingCopy() const;
 
 protected:
+    VXXMLObjectBuilding() = default;
+    // Nothing of a read is copied, nor the children's copies.
+    VXXMLObjectBuilding(const VXXMLObjectBuilding&) : pf::Object(), VXEXMParserDelegate() {}
+
     // The builder that reads `child`'s elements for this one: the child
     // itself, or in a reading copy the copy of the child made for it.
     VXXMLObjectBuilding* childReader(VXXMLObjectBuilding* child);
