@@ -1,4 +1,4 @@
-// Saving and opening a long document as a package folder: about 3,000,000
+// Saving and opening a long document as a package, folder and zipped: about 3,000,000
 // characters of Hebrew, Arabic and English paragraphs (the length of a book
 // of some 1,000 pages), with 10,000 notes, 500 tables of 20 × 10 cells, 2,000
 // headings carrying autotitles and 1,000 index marks. Beside it, libxml2's
@@ -195,6 +195,7 @@ pf::Ref<pf::MutableDictionary> packageBenchDocument()
 struct PackageBenchFixture {
     QTemporaryDir directory;
     QString path;
+    QString zippedPath;   // the same document saved zipped
     pf::Ref<pf::MutableDictionary> document;
     QByteArray mainXML;
     uint64_t characters = 0;
@@ -205,6 +206,8 @@ struct PackageBenchFixture {
         characters = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text()->length();
         path = directory.filePath(QStringLiteral("book.tarsin"));
         VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+        zippedPath = directory.filePath(QStringLiteral("book-zipped.tarsin"));
+        VXWriteDocumentPackageToPath(document.get(), zippedPath, true, nullptr);
         QFile file(path + QStringLiteral("/main.xml"));
         if (file.open(QIODevice::ReadOnly))
             mainXML = file.readAll();
@@ -336,7 +339,7 @@ struct FloorPairs {
     }
 };
 
-FloorPairs openPairs;
+FloorPairs openPairs[2];   // folder, zipped
 FloorPairs savePairs[2];   // folder, zipped
 
 void reportPeak(benchmark::State& state, long startKB)
@@ -384,21 +387,25 @@ pf::Ref<pf::Object> openBenchPackage(const QString& path)
 void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
+    const bool zipped = state.range(0) != 0;
+    const QString& path = zipped ? fixture.zippedPath : fixture.path;
+    FloorPairs& pairs = openPairs[zipped];
     const long startKB = benchStartPeakMeasurement();
     // Opening is timed alone: freeing the document opened before is closing
     // it, timed on its own.
     std::vector<double> closing;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!openPairs.addFloorPass(fixture.mainXML))
+        if (!pairs.addFloorPass(fixture.mainXML))
             state.SkipWithError("libxml2 refused main.xml");
         state.ResumeTiming();
         const double start = processCpuSeconds();
-        pf::Ref<pf::Object> opened = openBenchPackage(fixture.path);
-        openPairs.addOurs(processCpuSeconds() - start);
+        pf::Ref<pf::Object> opened = openBenchPackage(path);
+        pairs.addOurs(processCpuSeconds() - start);
         // The first opening's peak: later ones open into the heap the
-        // documents before them left behind.
-        if (openPairs.ours.size() == 1)
+        // documents before them left behind (and a zipped opening into the
+        // folder's).
+        if (!zipped && pairs.ours.size() == 1)
             packageOpenPeakMiB = double(benchPeakAboveKB(startKB)) / 1024;
         if (!opened)
             state.SkipWithError("opening failed");
@@ -407,6 +414,8 @@ void BM_OpenPackage(benchmark::State& state)
         opened = nullptr;
         closing.push_back(processCpuSeconds() - closeStart);
     }
+    if (zipped)
+        return;
     packageCloseSeconds = median(closing);
     state.counters["peak_MB"] = packageOpenPeakMiB;
     // The heap in use, not the resident size, which keeps pages that the
@@ -446,7 +455,7 @@ void BM_OpenPlainPackage(benchmark::State& state)
 // heap it peaks some 40 MiB higher even in a fresh process).
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -467,9 +476,12 @@ int main(int argc, char** argv)
     // Processor seconds, medians of the runs; each ratio is the median of
     // the runs' own ratios to the floor pass just before them.
     const double xmlMiB = double(packageBenchFixture().mainXML.size()) / (1024 * 1024);
-    if (!openPairs.ratios.empty())
+    if (!openPairs[0].ratios.empty())
         std::printf("\nopen %.3f s (closing %.3f s more), libxml2 SAX floor %.3f s: open / floor = %.1f (goal 3)\n",
-                    median(openPairs.ours), packageCloseSeconds, median(openPairs.floors), median(openPairs.ratios));
+                    median(openPairs[0].ours), packageCloseSeconds, median(openPairs[0].floors), median(openPairs[0].ratios));
+    if (!openPairs[1].ratios.empty())
+        std::printf("open zipped %.3f s, floor %.3f s: open zipped / floor = %.1f\n", median(openPairs[1].ours),
+                    median(openPairs[1].floors), median(openPairs[1].ratios));
     if (!savePairs[0].ratios.empty() && !savePairs[1].ratios.empty())
         std::printf("save folder %.3f s, zipped %.3f s, floor %.3f s: save / floor = %.1f, %.1f (goal 3)\n",
                     median(savePairs[0].ours), median(savePairs[1].ours),

@@ -98,10 +98,10 @@ pf::Ref<pf::AttributedString> readMainText(const QByteArray& main)
     auto package = pf::FileWrapper::directoryWithFileWrappers(
         {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(main)}});
     int64_t delta = 0;
-    auto root = VXDocumentFormat::shared().unarchivedRootObject(
-        package.get(),
-        VXXMLDictionaryBuilder::builderWithElementBuilders({{QStringLiteral("t"), VXTarsinXMLStringDecoder::decoderWithFlags(11)}}),
-        nullptr, &delta, false, nullptr);
+    // Made once; each input reads with a copy of it.
+    static const pf::Ref<VXXMLObjectBuilding> reader =
+        VXXMLDictionaryBuilder::builderWithElementBuilders({{QStringLiteral("t"), VXTarsinXMLStringDecoder::decoderWithFlags(11)}});
+    auto root = VXDocumentFormat::shared().unarchivedRootObject(package.get(), reader->readingCopy(), nullptr, &delta, false, nullptr);
     auto* dictionary = pf::as<pf::Dictionary>(root);
     auto* text = dictionary ? pf::as<pf::AttributedString>(dictionary->objectForKey(QStringLiteral("t"))) : nullptr;
     return pf::Ref<pf::AttributedString>(text);

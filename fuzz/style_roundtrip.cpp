@@ -73,9 +73,10 @@ void roundTripStyleSet(const QByteArray& bytes)
     }
 }
 
+// Made once; each read reads with a copy of it.
 pf::Ref<VXXMLObjectBuilding> rootBuilder()
 {
-    return VXXMLDictionaryBuilder::builderWithElementBuilders({
+    static const pf::Ref<VXXMLObjectBuilding> reader = VXXMLDictionaryBuilder::builderWithElementBuilders({
         {QStringLiteral("cs"), VXCharacterStyle::xmlBuilder()},
         {QStringLiteral("ps"), VXParagraphStyle::xmlBuilder()},
         {QStringLiteral("ls"), VXListStyle::xmlBuilder()},
@@ -87,6 +88,7 @@ pf::Ref<VXXMLObjectBuilding> rootBuilder()
         {QStringLiteral("is"), VXIndexStyle::xmlBuilder()},
         {QStringLiteral("text"), VXAttributedStringXMLBuilder()},
     });
+    return reader->readingCopy();
 }
 
 void roundTripArchive(const QByteArray& bytes)

@@ -20,6 +20,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -55,10 +56,12 @@ pf::Ref<pf::Object> readText(const QByteArray& main, int32_t flags)
     auto package = pf::FileWrapper::directoryWithFileWrappers(
         {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(main)}});
     int64_t delta = 0;
-    auto root = VXDocumentFormat::shared().unarchivedRootObject(
-        package.get(),
-        VXXMLDictionaryBuilder::builderWithElementBuilders({{QStringLiteral("t"), VXTarsinXMLStringDecoder::decoderWithFlags(flags)}}),
-        nullptr, &delta, false, nullptr);
+    // One reader per set of flags, made once; each read reads with a copy.
+    static std::map<int32_t, pf::Ref<VXXMLObjectBuilding>> readers;
+    pf::Ref<VXXMLObjectBuilding>& reader = readers[flags];
+    if (!reader)
+        reader = VXXMLDictionaryBuilder::builderWithElementBuilders({{QStringLiteral("t"), VXTarsinXMLStringDecoder::decoderWithFlags(flags)}});
+    auto root = VXDocumentFormat::shared().unarchivedRootObject(package.get(), reader->readingCopy(), nullptr, &delta, false, nullptr);
     auto* dictionary = pf::as<pf::Dictionary>(root);
     return dictionary ? pf::Ref<pf::Object>(dictionary->objectForKey(QStringLiteral("t"))) : nullptr;
 }

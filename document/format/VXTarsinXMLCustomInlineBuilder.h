@@ -31,6 +31,7 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXTarsinXMLCustomInlineBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTarsinXMLCustomInlineBuilder>(); }
 
     const QString& inlineClassName() const { return inlineClassName_; }
 

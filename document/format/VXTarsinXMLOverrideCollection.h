@@ -207,6 +207,7 @@ public:
         return dictionary ? pf::Ref<pf::Object>(dictionary->moveToDictionary()) : read;
     }
     const char* className() const override { return "VXTarsinXMLPooledSetBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTarsinXMLPooledSetBuilder>(*this); }
 };
 
 template <class Kind>

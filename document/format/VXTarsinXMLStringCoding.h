@@ -126,6 +126,7 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
     const char* className() const override { return "VXTarsinXMLStringDecoder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTarsinXMLStringDecoder>(flags_); }
 
 private:
     enum State {

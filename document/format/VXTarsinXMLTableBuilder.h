@@ -29,6 +29,7 @@ public:
     // The row groups, as an array; empty for a table without rows.
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXTarsinXMLTableBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTarsinXMLTableBuilder>(); }
 
     // What makeObject does with the dictionary the element's children give;
     // `shared`, when given, holds the resolutions of the archive's tables.

@@ -45,42 +45,52 @@ pf::Ref<pf::Object> VXTarsinXMLUnarchiver::unarchivedRootObjectWithFileWrapperRo
         fileWrapper, rootBuilder, dynamic_cast<pf::Object*>(environment));
 }
 
+namespace {
+
+// The pooled builders of the format's classes, by tag.
+VXXMLBuilderMap formatPooledBuilders()
+{
+    VXXMLBuilderMap builders;
+    auto add = [&](const pf::Ref<VXXMLObjectBuilding>& builder, const QString& tag) { builders.insert(tag, builder); };
+    add(VXTextLanguage::pooledObjectXMLBuilder(), VXTextLanguage::pooledObjectTag());
+    add(VXMetadataComment::pooledObjectXMLBuilder(), VXMetadataComment::pooledObjectTag());
+    add(VXTagSet::pooledObjectXMLBuilder(), VXTagSet::pooledObjectTag());
+    add(VXCharacterStyle::pooledObjectXMLBuilder(), VXCharacterStyle::pooledObjectTag());
+    add(VXTarsinXMLCharacterOverrideCollection::pooledObjectXMLBuilder(), VXTarsinXMLCharacterOverrideCollection::pooledObjectTag());
+    add(VXTarsinXMLParagraphOverrideCollection::pooledObjectXMLBuilder(), VXTarsinXMLParagraphOverrideCollection::pooledObjectTag());
+    add(VXTarsinXMLSectionOverrideCollection::pooledObjectXMLBuilder(), VXTarsinXMLSectionOverrideCollection::pooledObjectTag());
+    add(VXTarsinXMLTableCellAttributeCollection::pooledObjectXMLBuilder(), VXTarsinXMLTableCellAttributeCollection::pooledObjectTag());
+    add(VXSectionStyle::pooledObjectXMLBuilder(), VXSectionStyle::pooledObjectTag());
+    add(VXTarsinXMLListOverrideCollection::pooledObjectXMLBuilder(), VXTarsinXMLListOverrideCollection::pooledObjectTag());
+    add(VXParagraphStyle::pooledObjectXMLBuilder(), VXParagraphStyle::pooledObjectTag());
+    add(VXListStyle::pooledObjectXMLBuilder(), VXListStyle::pooledObjectTag());
+    add(VXReferenceFormat::pooledObjectXMLBuilder(), VXReferenceFormat::pooledObjectTag());
+    add(VXAnnotation::pooledObjectXMLBuilder(), VXAnnotation::pooledObjectTag());
+    add(VXTableStyle::pooledObjectXMLBuilder(), VXTableStyle::pooledObjectTag());
+    add(VXNoteStyle::pooledObjectXMLBuilder(), VXNoteStyle::pooledObjectTag());
+    add(VXPageStyle::pooledObjectXMLBuilder(), VXPageStyle::pooledObjectTag());
+    add(VXTarsinXMLPageOverrideCollection::pooledObjectXMLBuilder(), VXTarsinXMLPageOverrideCollection::pooledObjectTag());
+    add(VXIndexStyle::pooledObjectXMLBuilder(), VXIndexStyle::pooledObjectTag());
+    add(VXAutotitleStyle::pooledObjectXMLBuilder(), VXAutotitleStyle::pooledObjectTag());
+    add(VXChangeAuthor::pooledObjectXMLBuilder(), VXChangeAuthor::pooledObjectTag());
+    add(VXCharacterInsertionDeletion::pooledObjectXMLBuilder(), VXCharacterInsertionDeletion::pooledObjectTag());
+    add(VXCharacterAttributesChange::pooledObjectXMLBuilder(), VXCharacterAttributesChange::pooledObjectTag());
+    add(VXParagraphAttributesChange::pooledObjectXMLBuilder(), VXParagraphAttributesChange::pooledObjectTag());
+    add(VXListAttributesChange::pooledObjectXMLBuilder(), VXListAttributesChange::pooledObjectTag());
+    add(VXSectionAttributesChange::pooledObjectXMLBuilder(), VXSectionAttributesChange::pooledObjectTag());
+    add(VXPageAttributesChange::pooledObjectXMLBuilder(), VXPageAttributesChange::pooledObjectTag());
+    add(VXNoteStream::pooledObjectXMLBuilder(), VXNoteStream::pooledObjectTag());
+    return builders;
+}
+
+} // namespace
+
 void VXTarsinXMLUnarchiver::registerBuildersAndFolders()
 {
-    registerPooledBuilderForTag(VXTextLanguage::pooledObjectXMLBuilder(), VXTextLanguage::pooledObjectTag());
-    registerPooledBuilderForTag(VXMetadataComment::pooledObjectXMLBuilder(), VXMetadataComment::pooledObjectTag());
-    registerPooledBuilderForTag(VXTagSet::pooledObjectXMLBuilder(), VXTagSet::pooledObjectTag());
-    registerPooledBuilderForTag(VXCharacterStyle::pooledObjectXMLBuilder(), VXCharacterStyle::pooledObjectTag());
-    registerCollection<VXTarsinXMLCharacterOverrideCollection>();
-    registerCollection<VXTarsinXMLParagraphOverrideCollection>();
-    registerCollection<VXTarsinXMLSectionOverrideCollection>();
-    registerCollection<VXTarsinXMLTableCellAttributeCollection>();
-    registerPooledBuilderForTag(VXSectionStyle::pooledObjectXMLBuilder(), VXSectionStyle::pooledObjectTag());
-    registerCollection<VXTarsinXMLListOverrideCollection>();
-    registerPooledBuilderForTag(VXParagraphStyle::pooledObjectXMLBuilder(), VXParagraphStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXListStyle::pooledObjectXMLBuilder(), VXListStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXReferenceFormat::pooledObjectXMLBuilder(), VXReferenceFormat::pooledObjectTag());
-    registerPooledBuilderForTag(VXAnnotation::pooledObjectXMLBuilder(), VXAnnotation::pooledObjectTag());
-    registerPooledBuilderForTag(VXTableStyle::pooledObjectXMLBuilder(), VXTableStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXNoteStyle::pooledObjectXMLBuilder(), VXNoteStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXPageStyle::pooledObjectXMLBuilder(), VXPageStyle::pooledObjectTag());
-    registerCollection<VXTarsinXMLPageOverrideCollection>();
-    registerPooledBuilderForTag(VXIndexStyle::pooledObjectXMLBuilder(), VXIndexStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXAutotitleStyle::pooledObjectXMLBuilder(), VXAutotitleStyle::pooledObjectTag());
-    registerPooledBuilderForTag(VXChangeAuthor::pooledObjectXMLBuilder(), VXChangeAuthor::pooledObjectTag());
-    registerPooledBuilderForTag(VXCharacterInsertionDeletion::pooledObjectXMLBuilder(),
-                                VXCharacterInsertionDeletion::pooledObjectTag());
-    registerPooledBuilderForTag(VXCharacterAttributesChange::pooledObjectXMLBuilder(),
-                                VXCharacterAttributesChange::pooledObjectTag());
-    registerPooledBuilderForTag(VXParagraphAttributesChange::pooledObjectXMLBuilder(),
-                                VXParagraphAttributesChange::pooledObjectTag());
-    registerPooledBuilderForTag(VXListAttributesChange::pooledObjectXMLBuilder(),
-                                VXListAttributesChange::pooledObjectTag());
-    registerPooledBuilderForTag(VXSectionAttributesChange::pooledObjectXMLBuilder(),
-                                VXSectionAttributesChange::pooledObjectTag());
-    registerPooledBuilderForTag(VXPageAttributesChange::pooledObjectXMLBuilder(),
-                                VXPageAttributesChange::pooledObjectTag());
-    registerPooledBuilderForTag(VXNoteStream::pooledObjectXMLBuilder(), VXNoteStream::pooledObjectTag());
+    // Made at the first read, after the program has registered its document
+    // format, and shared by every read after it.
+    static const VXXMLBuilderMap shared = formatPooledBuilders();
+    registerSharedPooledBuilders(&shared);
     registerBinaryFolder(VXXMLImagesFolder);
     registerBinaryFolder(VXXMLCitationsFolder);
     registerBinaryFolder(VXXMLTemplateInfoFolder);
@@ -192,6 +202,14 @@ VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
     return builders;
 }
 
+const VXXMLObjectBuilding& VXTarsinDocumentXMLUnarchiver::documentDictionaryBuilder()
+{
+    // Made at the first read, after the program has registered its document
+    // format; never attached, so it is only ever read.
+    static const pf::Ref<VXXMLObjectBuilding> builder = VXXMLDictionaryBuilder::builderWithElementBuilders(documentDictionaryBuildersDict());
+    return *builder;
+}
+
 namespace {
 
 // One read of a package by a document reader; the environment it made, if any.
@@ -203,8 +221,7 @@ pf::Ref<pf::Dictionary> readDocumentArchiveOnce(const pf::FileWrapper* package, 
     auto unarchiver = VXXMLUnarchiver::initWithFileWrapper<VXTarsinDocumentXMLUnarchiver>(package);
     unarchiver->setStyleSetResolver(resolver);
     unarchiver->setMatchingMethod(matchingMethod);
-    unarchiver->setRootBuilder(
-        VXXMLDictionaryBuilder::builderWithElementBuilders(VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()));
+    unarchiver->setRootBuilder(VXTarsinDocumentXMLUnarchiver::documentDictionaryBuilder().readingCopy());
     pf::Ref<pf::Object> root;
     {
         // The list is the authors' decoding context only while this read runs.

@@ -1,8 +1,9 @@
 #pragma once
 // The reader of the document format: it registers the pooled builders of the
-// format's classes and its binary folders, and states the format's writer
-// version. Every archive the document archiver writes (documents, style-set
-// files, the small archives through which styles re-bind) is read with it.
+// format's classes (made once, shared by every read) and its binary folders,
+// and states the format's writer version. Every archive the document
+// archiver writes (documents, style-set files, the small archives through
+// which styles re-bind) is read with it.
 
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLAttributeMemo.h"
@@ -35,11 +36,6 @@ private:
     VXTableStyleResolutions tableResolutions_;
     VXTarsinXMLAttributeMemo paragraphAttributeMemo_;
     VXTarsinXMLAttributeMemo spanAttributeMemo_;
-
-    template <class Collection> void registerCollection()
-    {
-        registerPooledBuilderForTag(Collection::pooledObjectXMLBuilder(), Collection::pooledObjectTag());
-    }
 };
 
 // Finds the style set a document names.
@@ -78,6 +74,9 @@ public:
         VXStyleSetResolver* styleSetResolver, pf::Ref<pf::Error>* outError);
     // The builders of the document dictionary's entries.
     static VXXMLBuilderMap documentDictionaryBuildersDict();
+    // The reader of the document dictionary, made once for the process and
+    // shared by every read (each reads with its reading copy).
+    static const VXXMLObjectBuilding& documentDictionaryBuilder();
     void setMatchingMethod(int32_t method) { matchingMethod_ = method; }
     void setStyleSetResolver(VXStyleSetResolver* resolver) { styleSetResolver_ = resolver; }
     // The environment made for the archive's style set, or none.

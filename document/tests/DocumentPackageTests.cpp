@@ -33,6 +33,7 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "document/settings/VXViewOptions.h"
 #include "foundation/codec/VXCRCAndGzip.h"
@@ -59,6 +60,7 @@
 #include <cstring>
 #include <random>
 #include <sys/resource.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -358,6 +360,25 @@ void expectPackageTextsEqual(pf::MutableAttributedString* read, pf::MutableAttri
     }
 }
 
+// Two document dictionaries hold deeply equal models, settings and texts.
+void expectPackageDocumentsEqual(const pf::Dictionary* read, const pf::Dictionary* original)
+{
+    VXTextModel* readModel = packageTextModel(read);
+    VXTextModel* originalModel = packageTextModel(original);
+    ASSERT_TRUE(readModel && originalModel);
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(readModel->noteStreamContainer(), originalModel->noteStreamContainer(), false));
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(readModel->autotitleConfiguration(), originalModel->autotitleConfiguration(), false));
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(readModel->styleSet(), originalModel->styleSet(), false));
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(readModel->bibliographySetup(), originalModel->bibliographySetup(), false));
+    EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(readModel->documentIndexes(), originalModel->documentIndexes(), false));
+    for (const char* key : {"document-setup", "document-info", "print-info", "bibliography-format-identifier",
+                            "live-bibliography-on", "bibliography-multibib-on", "outline-settings", "view-options",
+                            "misc-settings", "authors-list", "track-chagnes", "annotations-pane-visible",
+                            "ignored-words", "string-to-index-record-id-association", "aspect-selections"})
+        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->objectForKey(key), original->objectForKey(key), false)) << key;
+    expectPackageTextsEqual(readModel->text()->mutableCopy().get(), originalModel->text()->mutableCopy().get());
+}
+
 int packageRun(const QString& program, const QStringList& arguments, QString* output = nullptr)
 {
     QProcess process;
@@ -429,21 +450,51 @@ TEST_F(DocumentPackageTest, EveryKindOfContentSurvivesSavingAndOpeningAndSavesAg
         }
 
         // What was read equals what was saved.
-        VXTextModel* original = packageTextModel(document.get());
-        VXTextModel* read = packageTextModel(opened.dictionary.get());
-        ASSERT_TRUE(read);
-        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->noteStreamContainer(), original->noteStreamContainer(), false));
-        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->autotitleConfiguration(), original->autotitleConfiguration(), false));
-        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->styleSet(), original->styleSet(), false));
-        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->bibliographySetup(), original->bibliographySetup(), false));
-        EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(read->documentIndexes(), original->documentIndexes(), false));
-        for (const char* key : {"document-setup", "document-info", "print-info", "bibliography-format-identifier",
-                                "live-bibliography-on", "bibliography-multibib-on", "outline-settings", "view-options",
-                                "misc-settings", "authors-list", "track-chagnes", "annotations-pane-visible",
-                                "ignored-words", "string-to-index-record-id-association", "aspect-selections"})
-            EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(opened.dictionary->objectForKey(key), document->objectForKey(key), false))
-                << key;
-        expectPackageTextsEqual(read->text()->mutableCopy().get(), original->text()->mutableCopy().get());
+        expectPackageDocumentsEqual(opened.dictionary.get(), document.get());
+    }
+}
+
+TEST_F(DocumentPackageTest, ReadsShareOneDocumentReaderAndLeaveItAsItWas)
+{
+    auto document = packageDocument(set_);
+    const QString saved = path("shared-reader.tarsin");
+    ASSERT_TRUE(packageSave(document.get(), saved, true));
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(saved, &error);
+    ASSERT_TRUE(package);
+
+    PackageOpened first = packageOpen(package.get(), &sets_);
+    ASSERT_TRUE(first.dictionary);
+    const VXXMLObjectBuilding* reader = &VXTarsinDocumentXMLUnarchiver::documentDictionaryBuilder();
+    const uint32_t owners = reader->retainCount();
+
+    // Again on this thread, then on two threads at once: every read is the
+    // same document, through the same reader, which no read keeps anything in.
+    PackageOpened again = packageOpen(package.get(), &sets_);
+    PackageOpened onThreads[2];
+    const VXXMLObjectBuilding* readersOnThreads[2] = {};
+    {
+        std::thread left([&] {
+            onThreads[0] = packageOpen(package.get(), &sets_);
+            readersOnThreads[0] = &VXTarsinDocumentXMLUnarchiver::documentDictionaryBuilder();
+        });
+        std::thread right([&] {
+            onThreads[1] = packageOpen(package.get(), &sets_);
+            readersOnThreads[1] = &VXTarsinDocumentXMLUnarchiver::documentDictionaryBuilder();
+        });
+        left.join();
+        right.join();
+    }
+    EXPECT_EQ(readersOnThreads[0], reader);
+    EXPECT_EQ(readersOnThreads[1], reader);
+    EXPECT_EQ(reader->retainCount(), owners);
+    for (const PackageOpened* read : {&again, &onThreads[0], &onThreads[1]}) {
+        ASSERT_TRUE(read->dictionary) << (read->error ? read->error->description().toStdString() : std::string());
+        ASSERT_TRUE(read->environment);
+        EXPECT_EQ(read->environment->styleSet(), set_.get());
+        EXPECT_EQ(read->authors->authorsList()->count(), 2u);
+        expectPackageDocumentsEqual(read->dictionary.get(), first.dictionary.get());
+        expectPackageDocumentsEqual(read->dictionary.get(), document.get());
     }
 }
 

@@ -320,3 +320,51 @@ TEST(XmlBuilders, PrintSettingsThatCannotBeReadKeepTheirBytes)
         EXPECT_EQ(written(settings.get()), expected.replace(0, 3, "<v>").replace(expected.size() - 4, 4, "</v>"));
     }
 }
+
+namespace {
+
+// A string builder that counts how often it was attached itself.
+class AttachCountingStringBuilder : public VXXMLNSStringBuilder {
+public:
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override
+    {
+        ++attached;
+        VXXMLNSStringBuilder::attachToParserAttributes(parser, attributes);
+    }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<AttachCountingStringBuilder>(); }
+    int attached = 0;
+};
+
+// One that forgot to make copies of its own kind.
+class UncopiedStringBuilder : public VXXMLNSStringBuilder {};
+
+} // namespace
+
+TEST(XmlBuilders, AKeptTreeIsReadThroughCopiesAndNeverAttachedItself)
+{
+    auto name = pf::make<AttachCountingStringBuilder>();
+    auto pair = VXXMLKVPairBuilder::builderWithKeyBuilderValueBuilder(name, VXXMLNSNumberBuilder::builder());
+    const pf::Ref<VXXMLObjectBuilding> kept = VXXMLDictionaryBuilder::builderWithElementBuilders(
+        {{"names", VXXMLNSArrayBuilder::builderWithElementBuilder(name)}, {"pair", pair}});
+    const QByteArray xml = "<d><names><element>a</element><element>b</element></names>"
+                           "<pair><key>k</key><value value='7'/></pair></d>";
+    auto names = pf::Array::withObjects({pf::str("a"), pf::str("b")});
+    // Each read, nested elements and a builder under two parents included,
+    // gives the whole document and leaves the kept builders untouched.
+    for (int read = 0; read < 2; ++read) {
+        Built b = build(kept->readingCopy(), xml);
+        auto* d = pf::as<pf::Dictionary>(b.object);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(names->isEqual(d->objectForKey("names")));
+        auto* readPair = pf::as<VXKVPair>(d->objectForKey("pair"));
+        ASSERT_TRUE(readPair);
+        EXPECT_EQ(pf::stringValue(readPair->key().get()), "k");
+        EXPECT_EQ(pf::integerValue(readPair->value().get()), 7);
+    }
+    EXPECT_EQ(name->attached, 0);
+    EXPECT_EQ(name->retainCount(), 3u);   // the test, the array builder and the pair builder
+
+    // A class that makes no copies of its own kind would read as its base.
+    auto uncopied = VXXMLDictionaryBuilder::builderWithSingleBuilder(pf::make<UncopiedStringBuilder>());
+    EXPECT_THROW(build(uncopied->readingCopy(), "<d><a>1</a></d>"), pf::Exception);
+}

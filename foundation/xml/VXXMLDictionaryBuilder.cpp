@@ -10,9 +10,12 @@ VXXMLDictionaryBuilder::VXXMLDictionaryBuilder(const VXXMLBuilderMap& elementBui
 {
 }
 
-VXXMLObjectBuilding* VXXMLDictionaryBuilder::builderFor(const QString& name) const
+VXXMLObjectBuilding* VXXMLDictionaryBuilder::builderFor(const QString& name)
 {
-    return singleElementBuilder_ ? singleElementBuilder_.get() : elementBuilders_.value(name).get();
+    if (singleElementBuilder_)
+        return childReader(singleElementBuilder_.get());
+    const auto found = elementBuilders_.constFind(name);
+    return found == elementBuilders_.constEnd() ? nullptr : childReader(found.value().get());
 }
 
 void VXXMLDictionaryBuilder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)

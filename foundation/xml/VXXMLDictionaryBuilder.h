@@ -33,6 +33,15 @@ public:
         return initWithElementBuildersTagMappingsSingleElementBuilder({}, nullptr, builder);
     }
 
+    // A copy is made as this builder was and has read nothing.
+    VXXMLDictionaryBuilder(const VXXMLDictionaryBuilder& other)
+        : VXXMLObjectBuilding(other),
+          tagMappings_(other.tagMappings_),
+          elementBuilders_(other.elementBuilders_),
+          singleElementBuilder_(other.singleElementBuilder_)
+    {
+    }
+
     void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
     // The collected dictionary (mutable), or a new empty one.
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
@@ -40,9 +49,10 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLDictionaryBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLDictionaryBuilder>(*this); }
 
 private:
-    VXXMLObjectBuilding* builderFor(const QString& name) const;
+    VXXMLObjectBuilding* builderFor(const QString& name);
 
     pf::Ref<pf::MutableDictionary> dictionary_;
     pf::Ref<pf::Dictionary> tagMappings_;

@@ -17,6 +17,7 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLDummyTagBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLDummyTagBuilder>(); }
 };
 
 class VXXMLNullBuilder : public VXXMLObjectBuilding {
@@ -29,4 +30,5 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLNullBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNullBuilder>(); }
 };

@@ -3,12 +3,12 @@
 #include "foundation/containers/VXKVPair.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 
-VXXMLObjectBuilding* VXXMLKVPairBuilder::builderFor(const QString& name) const
+VXXMLObjectBuilding* VXXMLKVPairBuilder::builderFor(const QString& name)
 {
     if (name == VXXMLKey)
-        return keyBuilder_.get();
+        return childReader(keyBuilder_.get());
     if (name == VXXMLValue)
-        return valueBuilder_.get();
+        return childReader(valueBuilder_.get());
     return nullptr;
 }
 

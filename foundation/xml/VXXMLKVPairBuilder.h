@@ -28,9 +28,10 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLKVPairBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLKVPairBuilder>(keyBuilder_, valueBuilder_); }
 
 private:
-    VXXMLObjectBuilding* builderFor(const QString& name) const;
+    VXXMLObjectBuilding* builderFor(const QString& name);
 
     pf::Ref<VXXMLObjectBuilding> keyBuilder_;
     pf::Ref<VXXMLObjectBuilding> valueBuilder_;

@@ -19,6 +19,11 @@ public:
         : elementBuilder_(elementBuilder), elementTag_(elementTag)
     {
     }
+    // A copy is made as this builder was and has read nothing.
+    VXXMLMemberCollectingBuilder(const VXXMLMemberCollectingBuilder& other)
+        : VXXMLObjectBuilding(other), elementBuilder_(other.elementBuilder_), elementTag_(other.elementTag_)
+    {
+    }
 
     void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*) override
     {
@@ -34,14 +39,14 @@ public:
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override
     {
         if (name == elementTag_ && elementBuilder_)
-            elementBuilder_->attachToParserAttributes(parser, attributes);
+            childReader(elementBuilder_.get())->attachToParserAttributes(parser, attributes);
         return true;
     }
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override
     {
         if (name != elementTag_ || !elementBuilder_)
             return true;
-        pf::Ref<pf::Object> member = elementBuilder_->makeObject(parser->context());
+        pf::Ref<pf::Object> member = childReader(elementBuilder_.get())->makeObject(parser->context());
         if (!member)
             return false;   // a collection cannot hold nothing: the read stops
         if (!members_)
@@ -75,6 +80,7 @@ public:
         return initWithElementBuilderElementTag(elementBuilder, VXGenericArrayAlementTag);
     }
     const char* className() const override { return "VXXMLNSArrayBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNSArrayBuilder>(*this); }
 };
 
 class VXXMLNSSetBuilder : public VXXMLMemberCollectingBuilder<pf::MutableSet> {
@@ -95,4 +101,5 @@ public:
         return initWithElementBuilderElementTag(elementBuilder, VXGenericArrayAlementTag);
     }
     const char* className() const override { return "VXXMLNSSetBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNSSetBuilder>(*this); }
 };

@@ -19,6 +19,7 @@ public:
     // A piece of an odd number of characters stops the read.
     bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
     const char* className() const override { return "VXXMLNSDataBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNSDataBuilder>(); }
 
 private:
     std::optional<QByteArray> data_;

@@ -17,6 +17,7 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
     const char* className() const override { return "VXXMLNSStringBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNSStringBuilder>(); }
 
 protected:
     // The collected text, forgotten.
@@ -33,6 +34,7 @@ public:
     // The pooled object of the text's reference.
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXXMLPooledObjectReferenceBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLPooledObjectReferenceBuilder>(); }
 };
 
 class VXXMLBinaryObjectReferenceBuilder : public VXXMLNSStringBuilder {
@@ -41,4 +43,5 @@ public:
     // The binary descriptor {"object": data, "extension": text} of the reference.
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXXMLBinaryObjectReferenceBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLBinaryObjectReferenceBuilder>(); }
 };

@@ -8,6 +8,12 @@ VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXM
 {
 }
 
+VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name)
+{
+    const auto found = subObjectsBuilders_.constFind(name);
+    return found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
+}
+
 void VXXMLObjectBuilder::setAttributes(pf::Dictionary* attributes)
 {
     attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
@@ -35,14 +41,14 @@ pf::Ref<pf::Object> VXXMLObjectBuilder::makeObject(pf::Object* context)
 
 bool VXXMLObjectBuilder::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
 {
-    if (auto builder = subObjectsBuilders_.value(name))
+    if (VXXMLObjectBuilding* builder = subObjectBuilderFor(name))
         builder->attachToParserAttributes(parser, attributes);
     return true;
 }
 
 bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString& name)
 {
-    if (auto builder = subObjectsBuilders_.value(name)) {
+    if (VXXMLObjectBuilding* builder = subObjectBuilderFor(name)) {
         if (auto object = builder->makeObject(parser->context())) {
             // A repeated element replaces what the earlier one gave.
             for (auto& [key, value] : subObjects_)

@@ -54,8 +54,11 @@ public:
     bool wantsUniqueObjects() const override;
 
     const char* className() const override { return "VXXMLObjectBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLObjectBuilder>(objectClass_, subObjectsBuilders_); }
 
 private:
+    VXXMLObjectBuilding* subObjectBuilderFor(const QString& name);
+
     pf::Ref<pf::Dictionary> attributes_;
     const VXXMLClass* objectClass_;
     VXXMLBuilderMap subObjectsBuilders_;

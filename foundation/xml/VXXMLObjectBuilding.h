@@ -11,10 +11,18 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Reads one element. At the element's start the reader of the enclosing
 // element attaches the builder, which normally makes itself the parser's
 // delegate; once the element has ended, the same reader asks it for the object.
+//
+// A tree of builders made once and kept (the reader of the document
+// dictionary is one) is never attached itself: each read attaches its own
+// reading copy, and a reading copy makes its own copy of a child builder the
+// first time that child's element comes, so the kept tree is only ever read
+// and several reads, on any threads, can use it at once.
 class VXXMLObjectBuilding : public pf::Object, public VXEXMParserDelegate {
 public:
     // Resets what the builder collected and keeps what it needs of the
@@ -22,6 +30,27 @@ public:
     virtual void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) = 0;
     // The object read, or none; `context` is the parser's context.
     virtual pf::Ref<pf::Object> makeObject(pf::Object* context) = 0;
+    // A new builder made as this one was, sharing its child builders, with
+    // nothing collected. It reads only how the builder was made, never what
+    // it is reading: a kept builder may be one that its own thread also
+    // attaches elsewhere.
+    virtual pf::Ref<VXXMLObjectBuilding> freshCopy() const = 0;
+    // A fresh copy for one read of a kept tree: it reads with copies of its
+    // children, never with the children themselves.
+    pf::Ref<VXXMLObjectBuilding> readingCopy() const;
+
+protected:
+    VXXMLObjectBuilding() = default;
+    // Nothing of a read is copied, nor the children's copies.
+    VXXMLObjectBuilding(const VXXMLObjectBuilding&) : pf::Object(), VXEXMParserDelegate() {}
+
+    // The builder that reads `child`'s elements for this one: the child
+    // itself, or in a reading copy the copy of the child made for it.
+    VXXMLObjectBuilding* childReader(VXXMLObjectBuilding* child);
+
+private:
+    bool copiesChildren_ = false;
+    std::vector<std::pair<const VXXMLObjectBuilding*, pf::Ref<VXXMLObjectBuilding>>> childCopies_;
 };
 
 // What the unarchiver offers builders as the parser's context.

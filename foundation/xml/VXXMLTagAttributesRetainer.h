@@ -16,6 +16,7 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXXMLTagAttributesRetainer"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLTagAttributesRetainer>(); }
 
 protected:
     pf::Ref<pf::Dictionary> dictionary_;   // none when the element had no attributes
@@ -29,6 +30,7 @@ public:
     static pf::Ref<VXXMLNSNumberBuilder> builder();   // shared per thread
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXXMLNSNumberBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLNSNumberBuilder>(); }
 };
 
 // Reads a size from the attributes "width" and "height", and writes a boxed
@@ -40,4 +42,5 @@ public:
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     void encodeObjectWithTagToEncoder(const pf::Object* object, const QString& tag, VXXMLEncoder* encoder) override;
     const char* className() const override { return "VXXMLCGSizeBuilderAndEncoder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLCGSizeBuilderAndEncoder>(); }
 };

@@ -177,7 +177,9 @@ bool VXXMLUnarchiver::parserDidStartElementAttributes(VXXMLParser* parser, const
     currentPooledObjectID_ = pf::stringValue(id);
     pf::Ref<VXXMLObjectBuilding> builder = pooledBuilders_.value(name);
     if (!builder) {
-        builder = VXXMLNullBuilder::builder();
+        const auto shared = sharedPooledBuilders_ ? sharedPooledBuilders_->constFind(name) : VXXMLBuilderMap::const_iterator();
+        const bool isShared = sharedPooledBuilders_ && shared != sharedPooledBuilders_->constEnd();
+        builder = isShared ? shared.value()->readingCopy() : pf::Ref<VXXMLObjectBuilding>(VXXMLNullBuilder::builder());
         pooledBuilders_.insert(name, builder);
     }
     state_ = InPooledObject;

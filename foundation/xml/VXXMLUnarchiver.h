@@ -112,6 +112,10 @@ public:
     pf::Ref<pf::Object> unarchiveRootObject();
 
     void registerPooledBuilderForTag(const pf::Ref<VXXMLObjectBuilding>& builder, const QString& pooledTag);
+    // Pooled builders by tag, kept for the process (they must outlive the
+    // read): the read uses a reading copy of one, made at the first pooled
+    // object of its tag. A builder registered for the same tag wins.
+    void registerSharedPooledBuilders(const VXXMLBuilderMap* builders) { sharedPooledBuilders_ = builders; }
     void setRootBuilder(const pf::Ref<VXXMLObjectBuilding>& builder) { rootObjectBuilder_ = builder; }
     void registerBinaryFolder(const QString& folder);
 
@@ -167,6 +171,7 @@ private:
     int32_t state_ = 0;
     bool archiveEnded_ = false;
     QHash<QString, pf::Ref<VXXMLObjectBuilding>> pooledBuilders_;
+    const VXXMLBuilderMap* sharedPooledBuilders_ = nullptr;   // not owned
     std::vector<QString> binaryFolders_;
     QHash<QString, pf::Ref<pf::Object>> pooledObjects_;
     QString currentPooledObjectID_;

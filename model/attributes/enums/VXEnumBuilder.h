@@ -23,6 +23,7 @@ public:
         return true;
     }
     const char* className() const override { return "VXEnumBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXEnumBuilder>(theClass_); }
 
 private:
     const VXEnumClass* theClass_;

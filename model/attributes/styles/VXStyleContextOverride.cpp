@@ -10,9 +10,11 @@ struct Slot {
     pf::Ref<pf::Object> keeper;   // keeps the context alive while installed
 };
 
+// Each thread its own: a document read on one thread matches its styles
+// against its own set, whatever another thread reads meanwhile.
 std::array<Slot, VXStyleKindCount>& contextSlots()
 {
-    static std::array<Slot, VXStyleKindCount> all;
+    thread_local std::array<Slot, VXStyleKindCount> all;
     return all;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The process-wide style context of each style class. While an archive that
+// The style context of each style class, per thread. While an archive that
 // holds styles is read (or styles are copied into a document or between
 // style sets), the reader installs a context so that every decoded style is
 // matched against the styles that already exist instead of duplicating them.
 //
-// The slots are not locked: operations that install contexts run one at a
-// time, on the main thread. Installers use VXStyleContextOverrideScope so
-// that an exception cannot leave a context installed.
+// Each thread has its own slots, so documents read on two threads at once
+// match their styles against their own sets; on one thread, operations
+// that install contexts run one at a time. Installers use
+// VXStyleContextOverrideScope so that an exception cannot leave a context
+// installed.
 
 #include "model/attributes/styles/VXStyleContext.h"
 #include "model/attributes/styles/VXStyleKind.h"

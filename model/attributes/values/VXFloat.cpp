@@ -46,6 +46,7 @@ public:
         return VXFloat::floatWithNumber(VXXMLSinglePrecisionValue(VXXMLAttributeText(attributes.get(), VXXMLValue)));
     }
     const char* className() const override { return "VXXMLVXFloatBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLVXFloatBuilder>(); }
 };
 
 } // namespace

@@ -22,6 +22,7 @@ public:
         return VXTag::tagWithValue(VXXMLAttributeText(attributes.get(), VXXMLValue));
     }
     const char* className() const override { return "VXXMLVXTagBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXXMLVXTagBuilder>(); }
 };
 
 } // namespace

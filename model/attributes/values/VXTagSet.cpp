@@ -96,6 +96,7 @@ public:
         return VXTagSet::tagSetWithTags(tags.get());
     }
     const char* className() const override { return "VXTagSetBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTagSetBuilder>(*this); }
 };
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
     bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
     const char* className() const override { return "VXAnnotationPooledBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXAnnotationPooledBuilder>(); }
 
 private:
     pf::Ref<VXXMLObjectBuilding> text_;

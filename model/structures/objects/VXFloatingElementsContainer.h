@@ -131,4 +131,5 @@ public:
     VXFloatingElementsContainerBuilder();
     pf::Ref<pf::Object> makeObject(pf::Object* context) override;
     const char* className() const override { return "VXFloatingElementsContainerBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXFloatingElementsContainerBuilder>(*this); }
 };

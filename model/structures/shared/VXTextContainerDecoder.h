@@ -51,6 +51,7 @@ public:
     bool wantsUniqueObjects() const override;
 
     const char* className() const override { return "VXTextContainerDecoder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXTextContainerDecoder>(containerClass_, flags_); }
 
 private:
     const VXXMLClass* containerClass_;

@@ -214,6 +214,7 @@ public:
         return true;
     }
     const char* className() const override { return "VXSoupStorageObjectXMLBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXSoupStorageObjectXMLBuilder>(); }
 
 private:
     VXXMLBuilderMap buildersDictionary_;

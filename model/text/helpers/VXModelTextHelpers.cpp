@@ -469,7 +469,9 @@ bool VXEvaluateFilter(const QString& filter, const VXTagSet* tagFilter, const pf
 
 namespace {
 
-int32_t intAttribute(const pf::Dictionary* attributes, const char* name)
+// Names as literals: every table cell read looks up four, and none is made
+// from bytes at each lookup.
+int32_t intAttribute(const pf::Dictionary* attributes, const QString& name)
 {
     return attributes ? int32_t(VXLeadingIntegerValue(pf::stringValue(attributes->objectForKey(name)))) : 0;
 }
@@ -486,8 +488,8 @@ void VXGridRectXMLEncode(VXGridRect rect, VXXMLEncoder* encoder)
 
 VXGridRect VXGridRectFromDictionary(const pf::Dictionary* attributes)
 {
-    return VXGridRectMake(intAttribute(attributes, "x"), intAttribute(attributes, "y"), intAttribute(attributes, "w"),
-                          intAttribute(attributes, "h"));
+    return VXGridRectMake(intAttribute(attributes, QStringLiteral("x")), intAttribute(attributes, QStringLiteral("y")),
+                          intAttribute(attributes, QStringLiteral("w")), intAttribute(attributes, QStringLiteral("h")));
 }
 
 pf::Ref<VXXMLObjectBuilding> VXGridRectDictionaryBuilder()
@@ -503,7 +505,7 @@ void VXGridSizeXMLEncode(VXGridSize size, VXXMLEncoder* encoder)
 
 VXGridSize VXGridSizeFromDictionary(const pf::Dictionary* attributes)
 {
-    return VXGridSizeMake(intAttribute(attributes, "w"), intAttribute(attributes, "h"));
+    return VXGridSizeMake(intAttribute(attributes, QStringLiteral("w")), intAttribute(attributes, QStringLiteral("h")));
 }
 
 pf::Ref<VXXMLObjectBuilding> VXGridSizeDictionaryBuilder()

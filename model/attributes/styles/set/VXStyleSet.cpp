@@ -302,7 +302,9 @@ pf::Ref<VXStyleSet> VXStyleSet::styleSetWithFileWrapper(const pf::FileWrapper* f
     VXStyleContextOverrideScope scope(installed);
     int64_t delta = 0;
     pf::Ref<pf::Error> error;
-    auto root = VXDocumentFormat::shared().unarchivedRootObject(fileWrapper, xmlBuilder(), nullptr, &delta, false, &error);
+    // The reader is made once and kept; each read reads with its own copy.
+    static const pf::Ref<VXXMLObjectBuilding> reader = xmlBuilder();
+    auto root = VXDocumentFormat::shared().unarchivedRootObject(fileWrapper, reader->readingCopy(), nullptr, &delta, false, &error);
     auto set = pf::dynamicCast<VXStyleSet>(root);
     if (!set)
         pf::setError(outError, error ? error
