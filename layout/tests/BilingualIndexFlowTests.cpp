@@ -1,0 +1,110 @@
+// An index of English and Hebrew entries made after a real flow: each entry
+// lists the pages its marks were laid out on, as the page breaks of the
+// text put them (counted by hand: one page between two breaks).
+
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteEditingImp.h"
+#include "layout/testing/LineSettingTestSupport.h"
+
+#include "document/legacy/VXOldBinaryDocument.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/index/VXIndexStyle.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/indexes/VXIndexMark.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/testing/IndexTestSupport.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+namespace bilingualindextest {
+namespace {
+
+class BilingualIndexFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXIndex::registerSoupModels();
+    }
+    void SetUp() override
+    {
+        previousNoteClass_ = VXNote::concreteSubclass();
+        VXEditGlobalDelegateManager::setDelegate(&delegate_);
+        VXTarsinLayoutServices::install();
+        VXNoteEditingImp::registerAsConcreteNoteClass();
+    }
+    void TearDown() override
+    {
+        VXSetOldPageLayoutFunction(nullptr);
+        VXNote::setConcreteSubclass(previousNoteClass_);
+        VXEditGlobalDelegateManager::setDelegate(nullptr);
+    }
+
+    structurestest::TextModelEditDelegate delegate_;
+    VXNote::ConcreteSubclass previousNoteClass_ = nullptr;
+};
+
+pf::Ref<VXIndexMark> markForRecord(const QString& recordID)
+{
+    return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+        recordID, QString(), VXIndexMarkType::indexMarkTypeWithValue(0), VXIndexMarkScope::indexMarkScopeWithValue(0), 1,
+        QString(), QString());
+}
+
+TEST_F(BilingualIndexFlowTest, EachEntryListsThePagesOfItsMarks)
+{
+    auto soup = VXSoup::create();
+    auto index = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+        soup.get(), structurestest::styledText(QStringLiteral("Index\u0003")).get(),
+        VXIndexStyle::defaultAttributesWithStyleSet(nullptr).get());
+    auto apple = VXIndexRecord::indexRecordWithSoup(soup.get());
+    apple->setName(structurestest::styledText(QStringLiteral("Apple\u0003")).get());
+    index->addRecord(apple.get());
+    auto stone = VXIndexRecord::indexRecordWithSoup(soup.get());
+    stone->setName(structurestest::styledText(QStringLiteral("אבן\u0003")).get());
+    index->addRecord(stone.get());
+
+    // Page 1 marks the apple, page 2 the stone, page 3 both; page 4 holds
+    // the index.
+    const QChar mark(VXIndexMarkCharacter);
+    const QString plain = QStringLiteral("One") + mark + QStringLiteral("\f") + QStringLiteral("שתיים") + mark +
+                          QStringLiteral("\fThree") + mark + mark + QStringLiteral("\f");
+    auto main = structurestest::textModelMainText(plain, delegate_.getDefaultStyleSet().get())->mutableCopy();
+    const QList<std::pair<qsizetype, QString>> marks = {
+        {3, apple->soupKey()}, {10, stone->soupKey()}, {17, apple->soupKey()}, {18, stone->soupKey()}};
+    for (const auto& [at, record] : marks) {
+        ASSERT_EQ(plain.at(at), mark);
+        main->addAttributeValueRange(kInlineIndexMarkKey, markForRecord(record), pf::makeRange(uint64_t(at), 1));
+    }
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            main.get(), nullptr, nullptr, nullptr, nullptr, soup, pf::Array::withObjects({pf::Ref<pf::Object>(index)}).get(),
+            VXStory::storyWithSoup(soup.get()), 0);
+    auto model = VXTarsinDocumentModel::initWithText(
+        structurestest::textModelMainText(QString(), delegate_.getDefaultStyleSet().get()).get());
+    ASSERT_TRUE(model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+        pf::Dictionary::withStringKeys({{kDocumentTextModelKey, textModel}}).get(), nullptr, nullptr));
+
+    model->flowTextAndUpdateXrefs();
+    ASSERT_EQ(model->lastFlowPageCount(), 4u);
+    const uint64_t end = model->mainTextString()->length() - 1;
+    model->insertIndexAtLocationForDocumentIndex(VXDocumentTextRange::plainLocation(end).get(), index.get());
+    // Entries sort by their letters, each under its group letter; pages
+    // next to each other join into a range.
+    const QString shown = indextest::indexShownText(model->mainTextString());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Index|A|Apple 1, 3|א|אבן 2-3|\u0003"))) << shown.toStdString();
+}
+
+} // namespace
+} // namespace bilingualindextest
