@@ -196,15 +196,6 @@ Kind* glypherAt(VXStrike* strikes, uint64_t offset, VXStrike** leafOut = nullptr
     return leaf ? dynamic_cast<Kind*>(leaf->glypher()) : nullptr;
 }
 
-// The glypher of the glyph run at the offset, when it is an inline container.
-VXInlineStrikeContainer* inlineContainerAt(VXStrike* strikes, uint64_t offset, VXStrike** leafOut = nullptr)
-{
-    auto* leaf = strikes ? dynamic_cast<VXCGStrike*>(strikes->strikeAtOffset(offset)) : nullptr;
-    if (leafOut)
-        *leafOut = leaf;
-    return leaf ? dynamic_cast<VXInlineStrikeContainer*>(leaf->glypher()) : nullptr;
-}
-
 // Whether two segments show parts of the same inline: the same autotitle
 // (by its identification), the very same citation or hyperlink object.
 bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
@@ -229,7 +220,7 @@ bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
 uint64_t VXStrikeBox::findInlineEndOffset(uint64_t offset) const
 {
     VXStrike* leaf = nullptr;
-    VXInlineStrikeContainer* first = inlineContainerAt(strikes_.get(), offset, &leaf);
+    VXInlineStrikeContainer* first = glypherAt<VXInlineStrikeContainer>(strikes_.get(), offset, &leaf);
     if (!first || !leaf || (!dynamic_cast<VXAutotitleStrikeContainer*>(first)
                             && !dynamic_cast<VXCitationStrikeContainer*>(first)
                             && !dynamic_cast<VXHyperlinkStrikeContainer*>(first)))
@@ -237,7 +228,7 @@ uint64_t VXStrikeBox::findInlineEndOffset(uint64_t offset) const
     uint64_t end = offset + leaf->logicalLength();
     while (end < logicalEnd()) {
         VXStrike* next = nullptr;
-        VXInlineStrikeContainer* following = inlineContainerAt(strikes_.get(), end, &next);
+        VXInlineStrikeContainer* following = glypherAt<VXInlineStrikeContainer>(strikes_.get(), end, &next);
         if (!following || !next || next->logicalLength() == 0 || !sameInline(first, following))
             break;
         end += next->logicalLength();
@@ -257,7 +248,7 @@ bool VXStrikeBox::caretInInlineContainer(pf::Point* point, double* descent, doub
     const uint64_t inlineOffset = location.offsetInInline;
     for (uint64_t at = start; at < end;) {
         VXStrike* leaf = nullptr;
-        VXInlineStrikeContainer* segment = inlineContainerAt(strikes_.get(), at, &leaf);
+        VXInlineStrikeContainer* segment = glypherAt<VXInlineStrikeContainer>(strikes_.get(), at, &leaf);
         if (!segment || !leaf || leaf->logicalLength() == 0)
             return false;
         const pf::Range shown = segment->containerLogicalRange();
