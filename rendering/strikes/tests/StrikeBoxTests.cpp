@@ -674,4 +674,40 @@ TEST_F(StrikeBoxTable, AClickEntersTheCellOrWithATableResultNamesTheEdgeItIsOn)
     EXPECT_FALSE(box->pointDescentAscentForTextLocation(&caret, nullptr, nullptr, VXTextLocationMakeTableCell(4, 1, 1)));
 }
 
+TEST_F(StrikeBox, AHyperlinkCutOverTwoLinesIsOneInlineOnlyWhenItIsTheSameLink)
+{
+    const auto linkTo = [] {
+        return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            pf::AttributedString::create("abcd").get(), "https://example.org", true, 0);
+    };
+    // Two segments of two characters each, the second showing the text from 2 on.
+    const auto segment = [&](uint64_t lineStart, pf::Ref<VXHyperlink> link) {
+        auto container = VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(innerText(font.get(), 2), 0, 0, link);
+        container->setLineStartOffset(lineStart);
+        return container;
+    };
+    const auto boxOf = [&](VXGlypher* first, VXGlypher* second) {
+        auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(
+            {lineOf({{font.get()}, {first, 20}}, 0), lineOf({{second, 20}, {font.get()}}, 2)}, {0, 4});
+        cluster->layout();
+        return VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {100, cluster->advance().height}}, cluster, 0);
+    };
+    auto link = linkTo();
+    auto first = segment(0, link), second = segment(2, link);
+    auto box = boxOf(first.get(), second.get());
+    EXPECT_EQ(box->findInlineEndOffset(1), 3u);
+    // The fourth character of the link's text stands 10 into the second line.
+    pf::Point caret;
+    ASSERT_TRUE(box->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_Hyperlink, 3, VXTextLocationMakePlain(1))));
+    EXPECT_NEAR(caret.x, 10, 1e-9);
+
+    // An equal link that is another object is another inline.
+    auto other = segment(2, linkTo());
+    auto apart = boxOf(first.get(), other.get());
+    EXPECT_EQ(apart->findInlineEndOffset(1), 2u);
+    EXPECT_FALSE(apart->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_Hyperlink, 3, VXTextLocationMakePlain(1))));
+}
+
 } // namespace strike_box_tests
