@@ -8,7 +8,12 @@
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
+#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
+#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
 #include "rendering/strikes/outline/VXUnionOutlinePath.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -150,13 +155,17 @@ pf::Point VXStrikeBox::getGlyphOriginAtOffset(uint64_t offset) const
 bool VXStrikeBox::pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
                                                     VXTextLocation location) const
 {
-    // The locations inside inline objects are answered by their renderings
-    // (those of tables and text boxes are still to come); the plain ones by
-    // the line they stand in.
+    // The locations inside inline objects and cells are answered by their
+    // renderings; the plain ones by the line they stand in.
     if (VXTextLocationNotFound(location))
         return false;
-    if (location.inlineLocationType == kILT_Autotitle || location.inlineLocationType == kILT_Citation)
-        return !location.inTableCell && caretInInlineContainer(point, descent, ascent, location);
+    if (location.inTableCell)
+        return caretInTableCell(point, descent, ascent, location);
+    if (location.inlineLocationType == kILT_Autotitle || location.inlineLocationType == kILT_Citation
+        || location.inlineLocationType == kILT_Hyperlink)
+        return caretInInlineContainer(point, descent, ascent, location);
+    if (location.inlineLocationType == kILT_TextBox)
+        return caretInInlineTextBox(point, descent, ascent, location);
     if (!VXTextLocationIsPlainLocation(location))
         return false;
     const pf::Range caret{location.rootOffset, 0};
@@ -177,17 +186,18 @@ bool VXStrikeBox::pointDescentAscentForTextLocation(pf::Point* point, double* de
 
 namespace {
 
-// The glypher of the glyph run at the offset, when it is an inline container.
-VXInlineStrikeContainer* inlineContainerAt(VXStrike* strikes, uint64_t offset, VXStrike** leafOut = nullptr)
+// The glyph run at the offset and its glypher as the kind asked for.
+template <class Kind>
+Kind* glypherAt(VXStrike* strikes, uint64_t offset, VXStrike** leafOut = nullptr)
 {
     auto* leaf = strikes ? dynamic_cast<VXCGStrike*>(strikes->strikeAtOffset(offset)) : nullptr;
     if (leafOut)
         *leafOut = leaf;
-    return leaf ? dynamic_cast<VXInlineStrikeContainer*>(leaf->glypher()) : nullptr;
+    return leaf ? dynamic_cast<Kind*>(leaf->glypher()) : nullptr;
 }
 
 // Whether two segments show parts of the same inline: the same autotitle
-// (by its identification) or the very same citation object.
+// (by its identification), the very same citation or hyperlink object.
 bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
 {
     if (auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(a)) {
@@ -198,6 +208,10 @@ bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
         auto* other = dynamic_cast<VXCitationStrikeContainer*>(b);
         return other && other->citation() == citation->citation();
     }
+    if (auto* hyperlink = dynamic_cast<VXHyperlinkStrikeContainer*>(a)) {
+        auto* other = dynamic_cast<VXHyperlinkStrikeContainer*>(b);
+        return other && other->hyperlink() == hyperlink->hyperlink();
+    }
     return false;
 }
 
@@ -206,14 +220,15 @@ bool sameInline(VXInlineStrikeContainer* a, VXInlineStrikeContainer* b)
 uint64_t VXStrikeBox::findInlineEndOffset(uint64_t offset) const
 {
     VXStrike* leaf = nullptr;
-    VXInlineStrikeContainer* first = inlineContainerAt(strikes_.get(), offset, &leaf);
+    VXInlineStrikeContainer* first = glypherAt<VXInlineStrikeContainer>(strikes_.get(), offset, &leaf);
     if (!first || !leaf || (!dynamic_cast<VXAutotitleStrikeContainer*>(first)
-                            && !dynamic_cast<VXCitationStrikeContainer*>(first)))
+                            && !dynamic_cast<VXCitationStrikeContainer*>(first)
+                            && !dynamic_cast<VXHyperlinkStrikeContainer*>(first)))
         return offset;
     uint64_t end = offset + leaf->logicalLength();
     while (end < logicalEnd()) {
         VXStrike* next = nullptr;
-        VXInlineStrikeContainer* following = inlineContainerAt(strikes_.get(), end, &next);
+        VXInlineStrikeContainer* following = glypherAt<VXInlineStrikeContainer>(strikes_.get(), end, &next);
         if (!following || !next || next->logicalLength() == 0 || !sameInline(first, following))
             break;
         end += next->logicalLength();
@@ -233,7 +248,7 @@ bool VXStrikeBox::caretInInlineContainer(pf::Point* point, double* descent, doub
     const uint64_t inlineOffset = location.offsetInInline;
     for (uint64_t at = start; at < end;) {
         VXStrike* leaf = nullptr;
-        VXInlineStrikeContainer* segment = inlineContainerAt(strikes_.get(), at, &leaf);
+        VXInlineStrikeContainer* segment = glypherAt<VXInlineStrikeContainer>(strikes_.get(), at, &leaf);
         if (!segment || !leaf || leaf->logicalLength() == 0)
             return false;
         const pf::Range shown = segment->containerLogicalRange();
@@ -255,6 +270,48 @@ bool VXStrikeBox::caretInInlineContainer(pf::Point* point, double* descent, doub
     return false;
 }
 
+// The row group answers for the cell, the caret moved to where the table's
+// glyph stands.
+bool VXStrikeBox::caretInTableCell(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const
+{
+    const uint64_t tableOffset = location.rootOffset;
+    if (!pf::locationInRange(tableOffset, logicalRange()))
+        return false;
+    auto* group = glypherAt<VXNewTableRowGroupRendering>(strikes_.get(), tableOffset);
+    if (!group)
+        return false;
+    pf::Point inner;
+    if (!group->pointDescentAscentForTextLocationInCell(&inner, descent, ascent,
+                                                        VXTextLocationMakeByUnpackingTableCell(location),
+                                                        location.locationInTable.cellIndex))
+        return false;
+    const std::vector<pf::Rect> rects = selectionRects({tableOffset, 1}, true, false);
+    const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+    if (point)
+        *point = {inner.x + origin.x, inner.y + origin.y};
+    return true;
+}
+
+// A text box standing in the line answers for its own text, moved to where
+// its character stands. (Text boxes the text wraps around are placed by
+// their owner's box.)
+bool VXStrikeBox::caretInInlineTextBox(pf::Point* point, double* descent, double* ascent,
+                                       VXTextLocation location) const
+{
+    auto* textBox = glypherAt<VXTextBoxRendering>(strikes_.get(), location.rootOffset);
+    if (!textBox)
+        return false;
+    pf::Point inner;
+    if (!textBox->pointDescentAscentForTextLocation(&inner, descent, ascent,
+                                                    VXTextLocationMakePlain(location.offsetInInline)))
+        return false;
+    const std::vector<pf::Rect> rects = selectionRects({location.rootOffset, 1}, true, false);
+    const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+    if (point)
+        *point = {inner.x + origin.x, inner.y + origin.y};
+    return true;
+}
+
 VXCharacterEdge VXStrikeBox::hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const
 {
     if (!strikes_)
@@ -271,11 +328,12 @@ VXCharacterEdge VXStrikeBox::hitTestContainerPoint(pf::Point point) const
 
 VXTextLocationEdge VXStrikeBox::textLocationEdgeAtPoint(pf::Point point)
 {
-    return deepHitTestContainerMostDeepContainer(point, nullptr);
+    VXTableHitTestResult scratch;
+    return deepHitTestContainerTableHitTestResultMostDeepContainer(point, &scratch, nullptr);
 }
 
-VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point point,
-                                                                      pf::Object** mostDeepContainer)
+VXTextLocationEdge VXStrikeBox::deepHitTestContainerTableHitTestResultMostDeepContainer(
+    pf::Point point, VXTableHitTestResult* tableResult, pf::Object** mostDeepContainer)
 {
     const pf::Point local = pixelToLocalPixel(point);
     if (mostDeepContainer)
@@ -290,7 +348,7 @@ VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point 
     VXTextLocationEdge found = notFound();
     if (leaf && leaf->glypher())
         found = deepHitTestGlypherAtOffset(leaf->glypher(), d, hit, insideBox, leaf->logicalLength(), local,
-                                           mostDeepContainer);
+                                           tableResult, mostDeepContainer);
     if (!VXTextLocationNotFound(found.location))
         return found;
     if (mostDeepContainer)
@@ -300,26 +358,24 @@ VXTextLocationEdge VXStrikeBox::deepHitTestContainerMostDeepContainer(pf::Point 
 
 VXTextLocationEdge VXStrikeBox::deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
                                                            bool insideBox, uint64_t strikeLength, pf::Point local,
+                                                           VXTableHitTestResult* tableResult,
                                                            pf::Object** mostDeepContainer)
 {
     if (mostDeepContainer)
         *mostDeepContainer = this;
+    if (typeid(*glypher) == typeid(VXNewTableRowGroupRendering))
+        return deepHitTestTableAtOffsetLocalPointMostDeepContainerTableHitTestResult(d, local, mostDeepContainer,
+                                                                                     tableResult);
     if (auto* segment = dynamic_cast<VXInlineTextSegmentGlypher*>(glypher)) {
         if (!insideBox && segment->offsetInModel() == 0 && hit.leadingEdge)
             return notFound();
         // A click on the segment's end belongs to the segment: from its start.
         if (!hit.leadingEdge)
             d = d + 1 >= strikeLength ? d + 1 - strikeLength : 0;
-        if (auto* container = dynamic_cast<VXInlineStrikeContainer*>(segment))
-            return deepHitTestInlineContainer(container, d, strikeLength, local, mostDeepContainer);
-        const uint64_t o = segment->offsetInModel();
-        const uint64_t inText = d >= o ? d - o : 0;
-        // Segments whose renderings are still to come (hyperlinks,
-        // references, story points) give the plain location.
-        if (dynamic_cast<VXTableFormulaStrikeContainer*>(segment))
-            return inlineEdge(kILT_TableFormula, 0, inText);
-        return notFound();
+        return deepHitTestTextSegmentAtOffset(segment, d, local, mostDeepContainer);
     }
+    if (dynamic_cast<VXTextBoxRendering*>(glypher))
+        return deepHitTestInlineTextBoxAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
     if (dynamic_cast<VXGraphicObjectRendering*>(glypher))
         return VXTextLocationEdgeMake(VXTextLocationMakeInlineElement(d), true);
     if (typeid(*glypher) == typeid(VXBookmarkRendering))
@@ -332,31 +388,191 @@ VXTextLocationEdge VXStrikeBox::deepHitTestGlypherAtOffset(VXGlypher* glypher, u
     return notFound();
 }
 
-// An autotitle's or a citation's text: the point is handed to the container
-// relative to where its segment stands in the line.
-VXTextLocationEdge VXStrikeBox::deepHitTestInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
-                                                           uint64_t strikeLength, pf::Point local,
-                                                           pf::Object** mostDeepContainer)
+// The kinds of text segment, in the order in which they are asked.
+VXTextLocationEdge VXStrikeBox::deepHitTestTextSegmentAtOffset(VXGlypher* segment, uint64_t d, pf::Point local,
+                                                               pf::Object** mostDeepContainer)
 {
-    const uint64_t o = container->offsetInModel();
-    const uint64_t inText = d >= o ? d - o : 0;
+    if (dynamic_cast<VXAutotitleStrikeContainer*>(segment))
+        return deepHitTestAutotitleAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    if (dynamic_cast<VXCitationStrikeContainer*>(segment))
+        return deepHitTestCitationAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    if (dynamic_cast<VXHyperlinkStrikeContainer*>(segment))
+        return deepHitTestHyperlinkAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    if (dynamic_cast<VXReferenceStrikeContainer*>(segment))
+        return deepHitTestReferenceAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    if (dynamic_cast<VXTableFormulaStrikeContainer*>(segment))
+        return deepHitTestTableFormulaAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    if (auto* storyPoint = dynamic_cast<VXStoryPointStrikeContainer*>(segment); storyPoint && storyPoint->expanded())
+        return deepHitTestStoryPointAtOffsetLocalPointMostDeepContainer(d, local, mostDeepContainer);
+    return notFound();
+}
+
+namespace {
+
+// The offset of an inline object's text in the box's text: its strike's
+// offset less where the segment starts in the model.
+uint64_t offsetInBoxText(uint64_t d, const VXInlineTextSegmentGlypher* segment)
+{
+    const uint64_t o = segment->offsetInModel();
+    return d >= o ? d - o : 0;
+}
+
+} // namespace
+
+VXCharacterEdge VXStrikeBox::hitInsideInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
+                                                      pf::Point local)
+{
     auto* autotitle = dynamic_cast<VXAutotitleStrikeContainer*>(container);
-    auto* citation = dynamic_cast<VXCitationStrikeContainer*>(container);
-    if (!autotitle && !citation)
+    if (autotitle && !autotitle->hasTitle())
+        return VXCharacterEdgeMake(pf::NotFound, true);
+    VXStrike* leaf = nullptr;
+    glypherAt<VXGlypher>(strikes_.get(), d, &leaf);
+    const std::vector<pf::Rect> rects = selectionRects({d, leaf ? leaf->logicalLength() : 1}, false, false);
+    const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+    return container->hitTestContainer({local.x - origin.x, local.y - origin.y}, true);
+}
+
+VXTextLocationEdge VXStrikeBox::deepHitTestAutotitleAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                        pf::Point localPoint,
+                                                                                        pf::Object** mostDeepContainer)
+{
+    auto* autotitle = glypherAt<VXAutotitleStrikeContainer>(strikes_.get(), offset);
+    if (!autotitle)
         return notFound();
-    VXCharacterEdge inner = VXCharacterEdgeMake(pf::NotFound, true);
-    if (!autotitle || autotitle->hasTitle()) {
-        const std::vector<pf::Rect> rects = selectionRects({d, strikeLength}, false, false);
-        const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
-        inner = container->hitTestContainer({local.x - origin.x, local.y - origin.y}, true);
-    }
+    const VXCharacterEdge inner = hitInsideInlineContainer(autotitle, offset, localPoint);
     if (mostDeepContainer)
-        *mostDeepContainer = container;
-    if (autotitle)
-        return VXTextLocationEdgeMake(VXTextLocationMakeAutotitle(inText, inner.offset), inner.leadingEdge);
-    return VXTextLocationEdgeMake(
-        VXTextLocationMakeByMakingInline(kILT_Citation, inner.offset, VXTextLocationMakePlain(inText)),
-        inner.leadingEdge);
+        *mostDeepContainer = autotitle;
+    return VXTextLocationEdgeMake(VXTextLocationMakeAutotitle(offsetInBoxText(offset, autotitle), inner.offset),
+                                  inner.leadingEdge);
+}
+
+namespace {
+
+// Citations, hyperlinks and references: a location of the kind over the
+// plain location of the object, its offset the one inside the text.
+VXTextLocationEdge enclosedHit(VXInlineLocationType type, uint64_t offset, VXCharacterEdge inner)
+{
+    return VXTextLocationEdgeMake(VXTextLocationMakeByMakingInline(type, inner.offset, VXTextLocationMakePlain(offset)),
+                                  inner.leadingEdge);
+}
+
+} // namespace
+
+VXTextLocationEdge VXStrikeBox::deepHitTestCitationAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                       pf::Point localPoint,
+                                                                                       pf::Object** mostDeepContainer)
+{
+    auto* citation = glypherAt<VXCitationStrikeContainer>(strikes_.get(), offset);
+    if (!citation)
+        return notFound();
+    const VXCharacterEdge inner = hitInsideInlineContainer(citation, offset, localPoint);
+    if (mostDeepContainer)
+        *mostDeepContainer = citation;
+    return enclosedHit(kILT_Citation, offsetInBoxText(offset, citation), inner);
+}
+
+VXTextLocationEdge VXStrikeBox::deepHitTestHyperlinkAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                        pf::Point localPoint,
+                                                                                        pf::Object** mostDeepContainer)
+{
+    auto* hyperlink = glypherAt<VXHyperlinkStrikeContainer>(strikes_.get(), offset);
+    if (!hyperlink)
+        return notFound();
+    const VXCharacterEdge inner = hitInsideInlineContainer(hyperlink, offset, localPoint);
+    if (mostDeepContainer)
+        *mostDeepContainer = hyperlink;
+    return enclosedHit(kILT_Hyperlink, offsetInBoxText(offset, hyperlink), inner);
+}
+
+// A reference's text is not edited in place: the box stays the deepest
+// container.
+VXTextLocationEdge VXStrikeBox::deepHitTestReferenceAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                        pf::Point localPoint,
+                                                                                        pf::Object** mostDeepContainer)
+{
+    auto* reference = glypherAt<VXReferenceStrikeContainer>(strikes_.get(), offset);
+    if (!reference)
+        return notFound();
+    const VXCharacterEdge inner = hitInsideInlineContainer(reference, offset, localPoint);
+    if (mostDeepContainer)
+        *mostDeepContainer = this;
+    return enclosedHit(kILT_XRef, offsetInBoxText(offset, reference), inner);
+}
+
+// The text of a text box standing in the line: its own offsets, under the
+// location of the box's character (the text box has no model offset).
+VXTextLocationEdge VXStrikeBox::deepHitTestInlineTextBoxAtOffsetLocalPointMostDeepContainer(
+    uint64_t offset, pf::Point localPoint, pf::Object** mostDeepContainer)
+{
+    auto* textBox = glypherAt<VXTextBoxRendering>(strikes_.get(), offset);
+    if (!textBox)
+        return notFound();
+    const std::vector<pf::Rect> rects = selectionRects({offset, 1}, false, false);
+    const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+    const VXCharacterEdge inner =
+        textBox->hitTestContainerAdjustForClick({localPoint.x - origin.x, localPoint.y - origin.y}, true);
+    if (mostDeepContainer)
+        *mostDeepContainer = textBox;
+    return enclosedHit(kILT_TextBox, offset, inner);
+}
+
+VXTextLocationEdge VXStrikeBox::deepHitTestTableFormulaAtOffsetLocalPointMostDeepContainer(
+    uint64_t offset, pf::Point, pf::Object** mostDeepContainer)
+{
+    auto* formula = glypherAt<VXTableFormulaStrikeContainer>(strikes_.get(), offset);
+    if (!formula)
+        return notFound();
+    if (mostDeepContainer)
+        *mostDeepContainer = this;
+    return inlineEdge(kILT_TableFormula, 0, offsetInBoxText(offset, formula));
+}
+
+VXTextLocationEdge VXStrikeBox::deepHitTestStoryPointAtOffsetLocalPointMostDeepContainer(
+    uint64_t offset, pf::Point, pf::Object** mostDeepContainer)
+{
+    auto* storyPoint = glypherAt<VXStoryPointStrikeContainer>(strikes_.get(), offset);
+    if (!storyPoint)
+        return notFound();
+    if (mostDeepContainer)
+        *mostDeepContainer = this;
+    return inlineEdge(kILT_StoryPoint, 0, offsetInBoxText(offset, storyPoint));
+}
+
+// Without a result to fill, the hit is constrained to a cell: a click always
+// enters the table's text. With one, the cells' edges are reported so that
+// the owner can resize and select cells.
+VXTextLocationEdge VXStrikeBox::deepHitTestTableAtOffsetLocalPointMostDeepContainerTableHitTestResult(
+    uint64_t offset, pf::Point localPoint, pf::Object** mostDeepContainer, VXTableHitTestResult* tableResult)
+{
+    auto* group = glypherAt<VXNewTableRowGroupRendering>(strikes_.get(), offset);
+    if (!group)
+        return notFound();
+    const std::vector<pf::Rect> rects = selectionRects({offset, 1}, true, false);
+    const pf::Point origin = rects.empty() ? pf::ZeroPoint : rects.front().origin;
+    const pf::Point inGlyph{localPoint.x - origin.x, localPoint.y - origin.y};
+    const VXTableHitTestResult hit = group->hitTestTable(inGlyph, tableResult == nullptr);
+    if (hit.part == VXTableHitNone || hit.cellIndex >= group->cells().size())
+        return notFound();
+    VXNewTableCellRendering* cell = group->cells()[hit.cellIndex].get();
+    if (tableResult)
+        *tableResult = hit;
+    if (hit.part != VXTableHitCell) {
+        if (mostDeepContainer)
+            *mostDeepContainer = cell;
+        return inlineEdge(kILT_Table, 0, offset);
+    }
+    const pf::Point inGrid{inGlyph.x - group->gridOrigin().x, inGlyph.y - group->gridOrigin().y};
+    const VXTextLocationEdge inCell =
+        cell->deepHitTestContainerTableHitTestResultMostDeepContainer(inGrid, nullptr, mostDeepContainer);
+    // A location cannot hold a second table: a table nested in a cell is
+    // named by the cell's own table location.
+    if (inCell.location.inTableCell) {
+        if (mostDeepContainer)
+            *mostDeepContainer = cell;
+        return inlineEdge(kILT_Table, 0, offset);
+    }
+    return VXTextLocationEdgeMake(VXTextLocationMakeByPackingInTableCell(offset, hit.cellIndex, inCell.location),
+                                  inCell.leadingEdge);
 }
 
 void VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,

@@ -22,6 +22,7 @@
 
 class VXGlypher;
 class VXInlineStrikeContainer;
+struct VXTableHitTestResult;
 
 // Flag: the box's text may hold comments (annotation markup is asked for).
 inline constexpr uint8_t VXStrikeBoxMayContainAnnotations = 0x1;
@@ -60,7 +61,7 @@ public:
                                                                      int64_t* lengthCorrection) const override;
     uint64_t lineIndexForOffset(uint64_t offset) const override;
     VXLineStrike* lineStrikeForLineIndex(uint64_t index) const override;
-    // The end of the autotitle's or citation's text that starts at the offset,
+    // The end of the autotitle's, citation's or hyperlink's text that starts at the offset,
     // over every strike line breaking cut it into; other offsets come back
     // unchanged.
     uint64_t findInlineEndOffset(uint64_t offset) const;
@@ -76,11 +77,42 @@ public:
     VXCharacterEdge hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const override;
     VXCharacterEdge hitTestContainerPoint(pf::Point point) const override;
     // The location a point of the owner's space names, looking into the
-    // inline objects it falls on; the deepest container hit (this box, or
-    // the inline container of an autotitle's or a citation's text) is
-    // stored through the out-pointer when one is given.
-    VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point, pf::Object** mostDeepContainer);
+    // inline objects it falls on; the deepest container hit (this box, a
+    // table cell, a text box in the line, or the inline container of an
+    // autotitle's, a citation's or a hyperlink's text) is stored through
+    // the out-pointer when one is given. With a table result to fill, a
+    // point on a cell's edge names the table rather than entering the cell.
+    VXTextLocationEdge deepHitTestContainerTableHitTestResultMostDeepContainer(pf::Point point,
+                                                                              VXTableHitTestResult* tableResult,
+                                                                              pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point, pf::Object** mostDeepContainer)
+    {
+        return deepHitTestContainerTableHitTestResultMostDeepContainer(point, nullptr, mostDeepContainer);
+    }
+    // Table edges are reported as table locations.
     VXTextLocationEdge textLocationEdgeAtPoint(pf::Point point);
+
+    // The steps of the deep hit test for the inline object whose strike is
+    // at the offset, the point box-local. A location that is not found
+    // means the object does not take the point.
+    VXTextLocationEdge deepHitTestAutotitleAtOffsetLocalPointMostDeepContainer(uint64_t offset, pf::Point localPoint,
+                                                                               pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestCitationAtOffsetLocalPointMostDeepContainer(uint64_t offset, pf::Point localPoint,
+                                                                              pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestHyperlinkAtOffsetLocalPointMostDeepContainer(uint64_t offset, pf::Point localPoint,
+                                                                               pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestReferenceAtOffsetLocalPointMostDeepContainer(uint64_t offset, pf::Point localPoint,
+                                                                               pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestInlineTextBoxAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                   pf::Point localPoint,
+                                                                                   pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestTableFormulaAtOffsetLocalPointMostDeepContainer(uint64_t offset,
+                                                                                  pf::Point localPoint,
+                                                                                  pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestStoryPointAtOffsetLocalPointMostDeepContainer(uint64_t offset, pf::Point localPoint,
+                                                                                pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestTableAtOffsetLocalPointMostDeepContainerTableHitTestResult(
+        uint64_t offset, pf::Point localPoint, pf::Object** mostDeepContainer, VXTableHitTestResult* tableResult);
 
     void renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,
                                                            uint32_t renderOptions,
@@ -124,12 +156,16 @@ protected:
 private:
     VXTextLocationEdge deepHitTestGlypherAtOffset(VXGlypher* glypher, uint64_t d, VXCharacterEdge hit,
                                                   bool insideBox, uint64_t strikeLength, pf::Point local,
-                                                  pf::Object** mostDeepContainer);
-    VXTextLocationEdge deepHitTestInlineContainer(VXInlineStrikeContainer* container, uint64_t d,
-                                                  uint64_t strikeLength, pf::Point local,
-                                                  pf::Object** mostDeepContainer);
+                                                  VXTableHitTestResult* tableResult, pf::Object** mostDeepContainer);
+    VXTextLocationEdge deepHitTestTextSegmentAtOffset(VXGlypher* segment, uint64_t d, pf::Point local,
+                                                      pf::Object** mostDeepContainer);
+    // The hit inside an inline container's text, the point relative to
+    // where its segment stands in the line.
+    VXCharacterEdge hitInsideInlineContainer(VXInlineStrikeContainer* container, uint64_t d, pf::Point local);
     std::vector<pf::Rect> selectionRects(pf::Range range, bool leadingEdge, bool unifyHeight) const;
     bool caretInInlineContainer(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const;
+    bool caretInTableCell(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const;
+    bool caretInInlineTextBox(pf::Point* point, double* descent, double* ascent, VXTextLocation location) const;
 
     uint8_t flags_;
     pf::Rect box_;

@@ -93,11 +93,12 @@ std::optional<std::vector<pf::Rect>> VXAutotitleStrikeContainer::getSelectionRec
     return strike()->getSelectionRegion(range, leadingEdge, unifyHeight);
 }
 
-VXStrike* VXAutotitleStrikeContainer::strikeAtOffset(uint64_t offset)
+VXStrike* VXAutotitleStrikeContainer::strikeAtOffset(uint64_t offset) const
 {
-    if (!hasTitle() || !pf::locationInRange(offset, containerLogicalRange()) || !strike())
+    VXInlineStrikeContainer* container = self();
+    if (!hasTitle() || !pf::locationInRange(offset, container->containerLogicalRange()) || !container->strike())
         return nullptr;
-    return strike()->strikeAtOffset(offset + titleRange_.location - lineStartOffset());
+    return container->strike()->strikeAtOffset(offset + titleRange_.location - lineStartOffset());
 }
 
 VXLineStrike* VXAutotitleStrikeContainer::lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection,

@@ -41,8 +41,8 @@ public:
     VXCharacterEdge hitTestContainerPoint(pf::Point point, bool adjustForClick) override;
     std::optional<std::vector<pf::Rect>> getSelectionRectsForRange(pf::Range range, bool leadingEdge,
                                                                    bool unifyHeight) override;
-    VXStrike* strikeAtOffset(uint64_t offset);
-    VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection);
+    VXStrike* strikeAtOffset(uint64_t offset) const override;
+    VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection) override;
 
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,

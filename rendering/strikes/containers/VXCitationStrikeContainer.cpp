@@ -21,13 +21,6 @@ pf::Ref<VXCitationStrikeContainer> VXCitationStrikeContainer::initWithGlyphArray
     return container;
 }
 
-VXStrike* VXCitationStrikeContainer::strikeAtOffset(uint64_t offset)
-{
-    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
-        return nullptr;
-    return strike()->strikeAtOffset(offset - lineStartOffset());
-}
-
 void VXCitationStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
                                            int32_t renderOptions, VXRenderingDelegate* delegate)

@@ -17,7 +17,6 @@ public:
 
     uint64_t containerLogicalOffset() override { return lineStartOffset(); }
     uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
-    VXStrike* strikeAtOffset(uint64_t offset);
 
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,

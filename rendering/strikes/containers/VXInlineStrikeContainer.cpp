@@ -27,6 +27,13 @@ void VXInlineStrikeContainer::drawInnerLineWithOwnerHooks(pf::GraphicsContext* c
         inner->drawStrike(context, inner->refreshingBounds(), renderOptions, delegate);
     if (ownerDraws)
         delegate->drawForegroundForObjectContextRenderOptions(this, context, renderOptions);
+    drawAttachment(renderOptions);
+}
+
+void VXInlineStrikeContainer::drawAttachment(uint32_t renderOptions)
+{
+    if ((renderOptions & VXRenderOptionStrikeMarkup) && attachment_)
+        attachment_->drawStrikeBoxAttachmentRenderOptions(this, renderOptions);
 }
 
 pf::Point VXInlineStrikeContainer::pixelToLocalPixel(pf::Point point)
@@ -68,22 +75,22 @@ VXCharacterEdge VXInlineStrikeContainer::hitTestContainer(pf::Point point, bool 
     return hitTestContainerPoint(pixelToLocalPixel(point), adjustForClick);
 }
 
-pf::Point VXInlineStrikeContainer::getGlyphOriginAtOffset(uint64_t offset)
+pf::Point VXInlineStrikeContainer::getGlyphOriginAtOffset(uint64_t offset) const
 {
-    const auto rects = getSelectionRectsForRange(pf::makeRange(offset, 0), true, false);
+    const auto rects = self()->getSelectionRectsForRange(pf::makeRange(offset, 0), true, false);
     return rects && !rects->empty() ? rects->front().origin : pf::Point{};
 }
 
 bool VXInlineStrikeContainer::pointDescentAscentForTextLocation(pf::Point* point, double* descent, double* ascent,
-                                                                VXTextLocation location)
+                                                                VXTextLocation location) const
 {
     if (!VXTextLocationIsPlainLocation(location))
         return false;
     const pf::Range caret = pf::makeRange(VXTextLocationGetFineOffset(location), 0);
-    const auto unified = getSelectionRectsForRange(caret, true, true);
+    const auto unified = self()->getSelectionRectsForRange(caret, true, true);
     if (!unified || unified->empty())
         return false;
-    const auto own = getSelectionRectsForRange(caret, true, false);
+    const auto own = self()->getSelectionRectsForRange(caret, true, false);
     const pf::Rect& r1 = unified->front();
     const double r2y = own && !own->empty() ? own->front().origin.y : 0;
     if (point)
@@ -93,4 +100,63 @@ bool VXInlineStrikeContainer::pointDescentAscentForTextLocation(pf::Point* point
     if (ascent)
         *ascent = pf::maxY(r1) - r2y;
     return true;
+}
+
+VXLineStrike* VXInlineStrikeContainer::lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection,
+                                                          int64_t* lengthCorrection)
+{
+    if (offsetCorrection)
+        *offsetCorrection = 0;
+    if (lengthCorrection)
+        *lengthCorrection = 0;
+    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
+        return nullptr;
+    return strike();
+}
+
+VXAffineTransform VXInlineStrikeContainer::contentTransform() const
+{
+    VXAffineTransform transform;
+    if (VXLineStrike* inner = self()->strike())
+        transform.ty = -inner->baseline();
+    return transform;
+}
+
+VXCharacterEdge VXInlineStrikeContainer::hitTestContainerPoint(pf::Point point) const
+{
+    return self()->hitTestContainerPoint(point, true);
+}
+
+std::optional<std::vector<pf::Rect>> VXInlineStrikeContainer::getSelectionRectsForRangeLeadingEdgeUnifyHeight(
+    pf::Range range, bool leadingEdge, bool unifyHeight) const
+{
+    return self()->getSelectionRectsForRange(range, leadingEdge, unifyHeight);
+}
+
+VXCharacterEdge VXInlineStrikeContainer::hitTestContainerAdjustForClick(pf::Point point, bool adjustForClick) const
+{
+    return self()->hitTestContainer(point, adjustForClick);
+}
+
+pf::Size VXInlineStrikeContainer::getBounds() const
+{
+    VXLineStrike* inner = self()->strike();
+    return inner ? inner->advance() : pf::Size{};
+}
+
+VXStrike* VXInlineStrikeContainer::strikeAtOffset(uint64_t offset) const
+{
+    VXInlineStrikeContainer* container = self();
+    if (!container->strike() || !pf::locationInRange(offset, container->containerLogicalRange()))
+        return nullptr;
+    return container->strike()->strikeAtOffset(offset - lineStartOffset());
+}
+
+void VXInlineStrikeContainer::renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect&,
+                                                                                pf::GraphicsContext* context,
+                                                                                uint32_t renderOptions,
+                                                                                VXRenderingDelegate* delegate)
+{
+    if (VXLineStrike* inner = strike())
+        drawGlyphs(nullptr, 0, {0, inner->baseline()}, context, false, 1, 0, 0, 0, int32_t(renderOptions), delegate);
 }

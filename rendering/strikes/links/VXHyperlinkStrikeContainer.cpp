@@ -42,25 +42,6 @@ pf::Ref<VXHyperlinkStrikeContainer> VXHyperlinkStrikeContainer::initWithGlyphArr
     return container;
 }
 
-VXStrike* VXHyperlinkStrikeContainer::strikeAtOffset(uint64_t offset)
-{
-    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
-        return nullptr;
-    return strike()->strikeAtOffset(offset - lineStartOffset());
-}
-
-VXLineStrike* VXHyperlinkStrikeContainer::lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection,
-                                                             int64_t* lengthCorrection)
-{
-    if (offsetCorrection)
-        *offsetCorrection = 0;
-    if (lengthCorrection)
-        *lengthCorrection = 0;
-    if (!strike() || !pf::locationInRange(offset, containerLogicalRange()))
-        return nullptr;
-    return strike();
-}
-
 pf::Rect VXHyperlinkStrikeContainer::lineRectAt(pf::Point bottomLeft)
 {
     return {bottomLeft, strike()->advance()};
@@ -91,15 +72,8 @@ void VXHyperlinkStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::
     inner->drawStrike(context, line, options, delegate);
     if ((options & kOwnerMarkup) && delegate)
         delegate->drawForegroundForObjectContextRenderOptions(this, context, options);
+    drawAttachment(options);
     context->restoreGState();
-}
-
-void VXHyperlinkStrikeContainer::renderInRect(pf::Rect, pf::GraphicsContext* context, uint32_t renderOptions,
-                                              VXRenderingDelegate* delegate)
-{
-    if (!strike())
-        return;
-    drawGlyphs(nullptr, 0, {0, strike()->baseline()}, context, false, 1, 0, 0, 0, int32_t(renderOptions), delegate);
 }
 
 void VXHyperlinkStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,

@@ -11,8 +11,6 @@
 
 #include "pf/Array.h"
 
-class VXStrikeContainerDrawingAttachment;
-
 // The document view option that shows hyperlink frames.
 inline constexpr uint32_t VXShowHyperlinkFrames = 0x800000;
 
@@ -23,24 +21,14 @@ public:
                                                                         uint64_t offsetInModel, int16_t paragraphLevel,
                                                                         pf::Ref<VXHyperlink> hyperlink);
     VXHyperlink* hyperlink() const { return hyperlink_.get(); }
-    // Not owned.
-    void setDrawingAttchment(VXStrikeContainerDrawingAttachment* attachment) { attachment_ = attachment; }
-    VXStrikeContainerDrawingAttachment* drawingAttachment() const { return attachment_; }
 
     uint64_t containerLogicalOffset() override { return lineStartOffset(); }
     uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
-    pf::Rect refreshRectForRange(pf::Range) const { return {}; }
-    pf::Point getOrigin() const { return {}; }
-    VXStrike* strikeAtOffset(uint64_t offset);
-    VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection);
     pf::Object* wrappableInlineForOffset(uint64_t) const { return nullptr; }
 
     void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, VXRenderingDelegate* delegate) override;
-    // Draws the text with its line's bottom-left at the context's origin.
-    void renderInRect(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
-                      VXRenderingDelegate* delegate);
     // The translation is the glyph's baseline point in the view.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
                              VXRenderingDelegate* delegate) override;
@@ -57,5 +45,4 @@ private:
     pf::Rect lineRectAt(pf::Point bottomLeft);
 
     pf::Ref<VXHyperlink> hyperlink_;
-    VXStrikeContainerDrawingAttachment* attachment_ = nullptr;
 };

@@ -1,6 +1,13 @@
 #include "rendering/strikes/box/VXStrikeBox.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
+#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
+#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
+#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "rendering/strikes/textboxes/VXTextBoxTextLayout.h"
 #include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
 #include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
 #include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
@@ -9,6 +16,10 @@
 #include "rendering/strikes/tests/SurfacePixels.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/objects/VXReferenceFormat.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/story/VXStoryPoint.h"
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
@@ -451,6 +462,252 @@ TEST_F(StrikeBox, EmptyBoxStillTellsTheOwnerAndAnswersZeros)
     EXPECT_FALSE(box->pointDescentAscentForTextLocation(nullptr, nullptr, nullptr, VXTextLocationMakePlain(0)));
     box->renderInRectContextRenderOptionsRenderingDelegate({{0, 0}, {60, 60}}, nullptr, 0x7, &delegate);
     EXPECT_TRUE(image->ok());
+}
+
+// The text of an inline object: characters 10 wide each, offsets from 0.
+VXGlyphGenerator* innerText(VXGlypher* glypher, int characters)
+{
+    VXGlyphGenerator* text = GG_Alloc();
+    VXGlyphRunAttributes run{};
+    GRA_FillDefaultAttributes(&run, VXFontMetrics{10, 3, 0, 2, 1, 5});
+    GG_StartNewRun(text, run);
+    for (int i = 0; i < characters; ++i) {
+        VXGGGlyph g{};
+        g.fGlyphGlypher = glypher;
+        g.fGlyphScale = 12;
+        g.fGlyphX.fFloat = 10;
+        g.fGlyphCharacterCount = 1;
+        g.fGlyphOffset = uint64_t(i);
+        GG_AppendGlyph(text, g);
+    }
+    return text;
+}
+
+// Sets a text box's text as one line of the given font, 10 per character.
+class OneLineTextBoxLayout : public VXTextBoxTextLayout {
+public:
+    explicit OneLineTextBoxLayout(VXGlypher* font) : font_(font) {}
+    pf::Ref<VXStrike> layoutTextInFrameWidth(const pf::AttributedString* text, double) const override
+    {
+        return lineOf(std::vector<Glyph>(text->length(), Glyph{font_}), 0);
+    }
+
+private:
+    VXGlypher* font_;
+};
+
+TEST_F(StrikeBox, DeepHitTestNamesTheInlineObjectOfEachKindAndItsDeepestContainer)
+{
+    OneLineTextBoxLayout layout(font.get());
+    VXServiceScope<VXTextBoxTextLayout> activeLayout(&layout);
+    // Each inline segment shows its text from offset 1 on and starts at
+    // model offset 1, so the location names its character less one and the
+    // offsets inside count from 1; the text box has no model offset.
+    auto hyperlink = VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
+        innerText(font.get(), 3), 1, 0,
+        VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            pf::AttributedString::create("abc").get(), "https://example.org", true, 0));
+    auto reference = VXReferenceStrikeContainer::initWithGlyphArrayNoCopy(
+        innerText(font.get(), 3), 1, 0, true,
+        VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+            "fig-1", VXReferenceFormat::initWithFormatElementsFormatName({}, QString()), "xr-1", 3));
+    auto point = VXStoryPoint::initWithValuesRuntimeIdentification({}, 0);
+    auto expanded = VXStoryPointStrikeContainer::initWithGlyphArrayNoCopy(innerText(font.get(), 3), 1, 0, point, 0, true);
+    auto collapsed =
+        VXStoryPointStrikeContainer::initWithGlyphArrayNoCopy(innerText(font.get(), 3), 1, 0, point, 0, false);
+    // 50 wide with its 30-wide text centred: the text starts 10 into it.
+    auto textBox = VXTextBoxRendering::initWithTextBoxFrameSize(
+        VXTextBox::initWithTextFrameSize(pf::AttributedString::create("xyz").get(), {50, 13}).get(), {50, 13});
+    auto citation = VXCitationStrikeContainer::initWithGlyphArrayNoCopy(innerText(font.get(), 3), 1, 0, true,
+                                                                        VXExternalCitation::create());
+    // Characters: 0 plain [0, 10), 1 hyperlink [10, 40), 2 reference [40, 70),
+    // 3 expanded story point [70, 100), 4 collapsed one [100, 130), 5 text box
+    // [130, 180), 6 citation [180, 210), 7 plain [210, 220).
+    auto line = lineOf({{font.get()},
+                        {hyperlink.get(), 30},
+                        {reference.get(), 30},
+                        {expanded.get(), 30},
+                        {collapsed.get(), 30},
+                        {textBox.get(), 50},
+                        {citation.get(), 30},
+                        {font.get()}},
+                       0);
+    auto box = VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {300, line->advance().height}}, line, 0);
+    const double y = line->advance().height / 2;
+    struct Case {
+        const char* what;
+        double x;
+        VXInlineLocationType type;
+        uint64_t root, inlineOffset;
+        bool leading;
+        pf::Object* deepest;
+    };
+    const Case cases[] = {
+        {"the hyperlink's second character", 22, kILT_Hyperlink, 0, 2, true, hyperlink.get()},
+        {"the hyperlink's end", 38, kILT_Hyperlink, 0, 4, false, hyperlink.get()},
+        {"the reference's second character", 52, kILT_XRef, 1, 2, true, box.get()},
+        {"an expanded story point", 75, kILT_StoryPoint, 2, 0, true, box.get()},
+        {"a collapsed story point is plain text", 105, kILT_None, 4, 0, true, box.get()},
+        {"the text box's second character", 152, kILT_TextBox, 5, 1, true, textBox.get()},
+        {"the citation's second character", 192, kILT_Citation, 5, 2, true, citation.get()},
+        {"plain text after them", 212, kILT_None, 7, 0, true, box.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::Object* deepest = nullptr;
+        const VXTextLocationEdge edge = box->deepHitTestContainerMostDeepContainer({c.x, y}, &deepest);
+        EXPECT_EQ(edge.location.inlineLocationType, c.type);
+        EXPECT_EQ(edge.location.rootOffset, c.root);
+        EXPECT_EQ(edge.location.offsetInInline, c.inlineOffset);
+        EXPECT_EQ(edge.leadingEdge, c.leading);
+        EXPECT_EQ(deepest, c.deepest);
+    }
+
+    // The caret of the text box's second character stands where its text
+    // shows it: 10 into the box, 10 into the text.
+    pf::Point caret;
+    ASSERT_TRUE(box->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_TextBox, 1, VXTextLocationMakePlain(5))));
+    EXPECT_NEAR(caret.x, 130 + 10 + 10, 1e-9);
+    // A hyperlink's text is one inline with a caret of its own.
+    EXPECT_EQ(box->findInlineEndOffset(1), 2u);
+    ASSERT_TRUE(box->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_Hyperlink, 2, VXTextLocationMakePlain(1))));
+    EXPECT_NEAR(caret.x, 10 + 10, 1e-9);
+}
+
+// Two cells of 100 × 40 side by side, the grid 10 points into the table's
+// glyph; each cell holds one line of three characters.
+class StrikeBoxTable : public StrikeBox {
+protected:
+    std::vector<pf::Ref<VXNewTableCellRendering>> cells;
+    pf::Ref<VXStrikeBox> box;
+    pf::Point gridInBox;   // where the grid's origin stands in the box
+
+    void SetUp() override
+    {
+        auto grid = VXTableGrid::initWithColumnsRowsLeadingSpaceIsRTL({100, 100}, {40}, 0, false);
+        for (int64_t column = 0; column < 2; ++column) {
+            VXTableCellRenderingSetup setup;
+            setup.gridRect = VXGridRectMake(column, 0, 1, 1);
+            setup.box = {{0, 0}, {100, 40}};
+            auto text = lineOf(std::vector<Glyph>(3, Glyph{font.get()}), 0);
+            setup.strikeHeight = text->advance().height;
+            auto chunks = pf::MutableArray::create();
+            chunks->addObject(text);
+            setup.lineChunks = chunks;
+            cells.push_back(VXNewTableCellRendering::initWithSetup(setup));
+            cells.back()->setCellFrame(grid->rectFromGridRect(cells.back()->gridRect()));
+        }
+        auto group = VXNewTableRowGroupRendering::initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
+            cells, grid, {220, 42}, {10, 1}, 0, 0, 0);
+        auto word = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(220)}, group, group->metrics(), 1.0, 0.0,
+                                         0.0, int16_t(0), uint8_t(0), pf::makeRange(0, 1), VXCGStrikeClusterSplit{},
+                                         nullptr);
+        VXLineStrikeSetup setup;
+        setup.logicalRange = pf::makeRange(0, 1);
+        setup.lineFlags = 0x3;
+        auto line = VXTableLineStrike::initWithWordsNoCopy({word}, setup);
+        line->calcAndSetLineHeight(false, nullptr, 0, false);
+        line->layout();
+        box = VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {300, line->advance().height}}, line, 0);
+        const auto rects = box->getSelectionRectsForRangeLeadingEdgeUnifyHeight({0, 1}, true, false);
+        ASSERT_TRUE(rects && !rects->empty());
+        gridInBox = {rects->front().origin.x + 10, rects->front().origin.y + 1};
+    }
+    pf::Point at(double gridX, double gridY) const { return {gridInBox.x + gridX, gridInBox.y + gridY}; }
+};
+
+TEST_F(StrikeBoxTable, AClickEntersTheCellOrWithATableResultNamesTheEdgeItIsOn)
+{
+    struct Case {
+        const char* what;
+        pf::Point gridPoint;
+        bool withTableResult;
+        int32_t part;   // of the table result; none without one
+        bool inCell;
+        uint64_t cellIndex, offsetInCell;
+        int deepestCell;   // -1 the box
+    };
+    const Case cases[] = {
+        {"the first cell's second character", {12, 30}, true, VXTableHitCell, true, 0, 1, 0},
+        {"the second cell's second character", {112, 30}, true, VXTableHitCell, true, 1, 1, 1},
+        {"the second cell's leading edge", {101, 30}, true, VXTableHitColumnEdge, false, 1, 0, 1},
+        {"the same point without a result enters the cell", {101, 30}, false, VXTableHitNone, true, 1, 0, 1},
+        {"above the first cell's bottom", {50, 3}, true, VXTableHitRowEdge, false, 0, 0, 0},
+        {"below the grid: the plain location", {50, -1}, true, VXTableHitNone, false, 0, 0, -1},
+        {"beside the grid: the plain location", {-10, 30}, true, VXTableHitNone, false, 0, 0, -1},
+        {"beside the grid without a result: the nearest cell", {-10, 30}, false, VXTableHitNone, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VXTableHitTestResult result;
+        result.cellIndex = 99;
+        pf::Object* deepest = nullptr;
+        const VXTextLocationEdge edge = box->deepHitTestContainerTableHitTestResultMostDeepContainer(
+            at(c.gridPoint.x, c.gridPoint.y), c.withTableResult ? &result : nullptr, &deepest);
+        EXPECT_EQ(deepest, c.deepestCell < 0 ? static_cast<pf::Object*>(box.get()) : cells[size_t(c.deepestCell)].get());
+        EXPECT_EQ(edge.location.rootOffset, 0u);
+        EXPECT_EQ(edge.location.inTableCell, c.inCell);
+        if (c.inCell) {
+            EXPECT_EQ(edge.location.locationInTable.cellIndex, c.cellIndex);
+            EXPECT_EQ(edge.location.locationInTable.offsetInCell, c.offsetInCell);
+            EXPECT_TRUE(edge.leadingEdge);
+        } else if (c.part != VXTableHitNone) {
+            EXPECT_EQ(edge.location.inlineLocationType, kILT_Table);
+            EXPECT_TRUE(edge.leadingEdge);
+        } else {
+            EXPECT_TRUE(VXTextLocationIsPlainLocation(edge.location));
+        }
+        if (c.withTableResult) {
+            EXPECT_EQ(result.part, c.part);
+            EXPECT_EQ(result.cellIndex, c.part == VXTableHitNone ? 99u : c.cellIndex) << "untouched when outside";
+        }
+    }
+    // The plain hit test (what views ask by default) reports the edge.
+    EXPECT_EQ(box->textLocationEdgeAtPoint(at(101, 30)).location.inlineLocationType, kILT_Table);
+
+    // The caret of the second cell's second character stands over it.
+    pf::Point caret;
+    ASSERT_TRUE(box->pointDescentAscentForTextLocation(&caret, nullptr, nullptr, VXTextLocationMakeTableCell(0, 1, 1)));
+    EXPECT_NEAR(caret.x, at(110, 0).x, 1e-9);
+    EXPECT_FALSE(box->pointDescentAscentForTextLocation(&caret, nullptr, nullptr, VXTextLocationMakeTableCell(4, 1, 1)));
+}
+
+TEST_F(StrikeBox, AHyperlinkCutOverTwoLinesIsOneInlineOnlyWhenItIsTheSameLink)
+{
+    const auto linkTo = [] {
+        return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            pf::AttributedString::create("abcd").get(), "https://example.org", true, 0);
+    };
+    // Two segments of two characters each, the second showing the text from 2 on.
+    const auto segment = [&](uint64_t lineStart, pf::Ref<VXHyperlink> link) {
+        auto container = VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(innerText(font.get(), 2), 0, 0, link);
+        container->setLineStartOffset(lineStart);
+        return container;
+    };
+    const auto boxOf = [&](VXGlypher* first, VXGlypher* second) {
+        auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(
+            {lineOf({{font.get()}, {first, 20}}, 0), lineOf({{second, 20}, {font.get()}}, 2)}, {0, 4});
+        cluster->layout();
+        return VXStrikeBox::initWithBoxStrikesFlags({{0, 0}, {100, cluster->advance().height}}, cluster, 0);
+    };
+    auto link = linkTo();
+    auto first = segment(0, link), second = segment(2, link);
+    auto box = boxOf(first.get(), second.get());
+    EXPECT_EQ(box->findInlineEndOffset(1), 3u);
+    // The fourth character of the link's text stands 10 into the second line.
+    pf::Point caret;
+    ASSERT_TRUE(box->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_Hyperlink, 3, VXTextLocationMakePlain(1))));
+    EXPECT_NEAR(caret.x, 10, 1e-9);
+
+    // An equal link that is another object is another inline.
+    auto other = segment(2, linkTo());
+    auto apart = boxOf(first.get(), other.get());
+    EXPECT_EQ(apart->findInlineEndOffset(1), 2u);
+    EXPECT_FALSE(apart->pointDescentAscentForTextLocation(
+        &caret, nullptr, nullptr, VXTextLocationMakeByMakingInline(kILT_Hyperlink, 3, VXTextLocationMakePlain(1))));
 }
 
 } // namespace strike_box_tests

@@ -17,6 +17,7 @@
 #include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
 #include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
 #include "rendering/strikes/placed/VXGhostInlineIndicator.h"
 
 #include "model/attributes/colors/VXColor.h"
@@ -27,6 +28,7 @@
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/objects/VXHyperlink.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
@@ -240,6 +242,99 @@ TEST(StrikeFeatureZones, InlineContainersAskTheOwnerForZonesAndDrawBetweenItsHoo
                 EXPECT_TRUE(delegate.drawing.isEmpty());
             }
         }
+    }
+}
+
+// The header and footer editing overlay, drawn over a container's text.
+class RecordingAttachment : public VXStrikeContainerDrawingAttachment {
+public:
+    QStringList* drawing = nullptr;
+    std::vector<VXStrikeContainer*> containers;
+    void drawStrikeBoxAttachmentRenderOptions(VXStrikeContainer* box, uint32_t) override
+    {
+        containers.push_back(box);
+        *drawing << QStringLiteral("attachment");
+    }
+};
+
+TEST(StrikeFeatureZones, InlineContainersAreStrikeContainersThatDrawTheOwnersAttachmentAfterTheirText)
+{
+    auto font = pf::make<RecordingGlypher>();
+    auto textOf = [&](int glyphs) {
+        VXGlyphGenerator* gg = GG_Alloc();
+        VXGlyphRunAttributes run{};
+        GRA_FillDefaultAttributes(&run, VXFontMetrics{9, 3, 0, 2, 1, 5});
+        run.fillType = 1;
+        GG_StartNewRun(gg, run);
+        for (int i = 0; i < glyphs; ++i) {
+            VXGGGlyph g{};
+            g.fGlyphGID = 3;
+            g.fGlyphGlypher = font.get();
+            g.fGlyphScale = 12;
+            g.fGlyphX.fFloat = 10;
+            g.fGlyphCharacterCount = 1;
+            g.fGlyphOffset = uint64_t(i);
+            GG_AppendGlyph(gg, g);
+        }
+        return gg;
+    };
+    // Each shows its text from offset 2 on.
+    pf::Ref<VXInlineStrikeContainer> containers[] = {
+        VXAutotitleStrikeContainer::initWithGlyphArrayNoCopy(textOf(3), 2, 0, pf::makeRange(0, 5), "t", nullptr, 1,
+                                                             nullptr, 0),
+        VXCitationStrikeContainer::initWithGlyphArrayNoCopy(textOf(3), 2, 0, true, VXExternalCitation::create()),
+        VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
+            textOf(3), 2, 0,
+            VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+                pf::AttributedString::create("abcde").get(), "https://example.org", true, 0)),
+    };
+    for (const auto& container : containers) {
+        SCOPED_TRACE(container->className());
+        VXStrikeContainer& asContainer = *container;
+        const double baseline = container->strike()->baseline();
+        EXPECT_EQ(asContainer.logicalRange(), pf::makeRange(2, 3));
+        EXPECT_EQ(asContainer.getBounds().width, 30);
+        EXPECT_EQ(asContainer.contentTransform().ty, -baseline);
+        // A point 12 into the text, given from the baseline, is the leading
+        // edge of its fourth character.
+        const VXCharacterEdge hit = asContainer.hitTestContainerAdjustForClick({12, 0}, true);
+        EXPECT_EQ(hit.offset, 3u);
+        EXPECT_TRUE(hit.leadingEdge);
+        EXPECT_NE(asContainer.strikeAtOffset(4), nullptr);
+        EXPECT_EQ(asContainer.strikeAtOffset(1), nullptr) << "before the part shown here";
+        EXPECT_EQ(asContainer.lineStrikeForLineIndex(0), container->strike());
+        pf::Point caret;
+        ASSERT_TRUE(asContainer.pointDescentAscentForTextLocation(&caret, nullptr, nullptr, VXTextLocationMakePlain(3)));
+        EXPECT_EQ(caret.x, 10);
+
+        ZoneRecordingDelegate delegate;
+        RecordingAttachment attachment;
+        attachment.drawing = &delegate.drawing;
+        asContainer.setDrawingAttchment(&attachment);
+        struct Case {
+            uint32_t options;
+            QStringList drawing;
+        };
+        const Case cases[] = {
+            {kOnScreenMarkup | 0x2u, {"behind", "over", "attachment"}},
+            {kOnScreenMarkup, {"attachment"}},
+            {VXRenderOptionOnScreen | 0x2u, {"behind", "over"}},   // the overlay comes with the backgrounds
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.options);
+            delegate.drawing.clear();
+            attachment.containers.clear();
+            auto image = pf::GraphicsContext::createImage(80, 40);
+            asContainer.renderInRectContextRenderOptionsRenderingDelegate({}, image.get(), c.options, &delegate);
+            EXPECT_EQ(delegate.drawing, c.drawing);
+            for (VXStrikeContainer* drawnOver : attachment.containers)
+                EXPECT_EQ(drawnOver, &asContainer);
+        }
+        asContainer.setDrawingAttchment(nullptr);
+        delegate.drawing.clear();
+        container->drawGlyphs(nullptr, 1, {5, 10}, pf::GraphicsContext::createImage(80, 40).get(), false, 1, 0, 0, 0,
+                              int32_t(kOnScreenMarkup), &delegate);
+        EXPECT_TRUE(delegate.drawing.isEmpty()) << "a cleared attachment is not called";
     }
 }
 
