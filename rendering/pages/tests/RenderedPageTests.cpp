@@ -435,6 +435,18 @@ TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
     ASSERT_TRUE(range);
     EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
     EXPECT_EQ(page->collectTextRanges()->count(), 4u);   // header, main text, footer, the box
+    // A location in the box names the box's text, with the transform from
+    // its space to the page's through the element's origin.
+    VXFloatingElementRendering* placed = page->floatingElementWithID(QStringLiteral("FE-1"));
+    auto inBox = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("FE-1")),
+        VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TextBox, 1, VXTextLocationMakePlain(0)), 0));
+    VXAffineTransform toPage;
+    VXStrikeContainer* shown = page->strikeContainerForDocumentTextLocationTransform(inBox.get(), &toPage);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, dynamic_cast<VXStrikeContainer*>(placed->graphicObjectRendering()));
+    EXPECT_DOUBLE_EQ(toPage.tx, placed->origin().x + shown->contentTransform().tx);
+    EXPECT_DOUBLE_EQ(toPage.ty, placed->origin().y + shown->contentTransform().ty);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("box.pdf"));
