@@ -17,6 +17,8 @@
 
 // A range of a box's text under a comment, with the author colour value
 // (0 to 5) of the comment's author.
+class VXDocumentPart;
+
 struct VXAnnotationMarkupRange {
     pf::Range range;
     int32_t authorColor = 0;
@@ -38,6 +40,10 @@ public:
         return std::nullopt;
     }
 
+    // Around the drawing of each part of the document a page shows: its
+    // header, footer, main text of a column, each note, each floating element.
+    virtual void willRenderDocumentPart(VXDocumentPart* part) { (void)part; }
+    virtual void didRenderDocumentPart(VXDocumentPart* part) { (void)part; }
     // Around the drawing of each box of text (a strike container): its text
     // range and how many characters of its text its owner hides before it.
     virtual void willRenderContainerWithRangeContainerOffsetCorrection(pf::Range range, int64_t correction)

@@ -155,14 +155,24 @@ void VXRenderedColumn::renderInRectContextRenderOptionsRenderingDelegate(pf::Rec
         if ((renderOptions & VXRenderOptionOnScreen) && (flags_ & VXRenderedColumnBibliography))
             drawBibliographyMark(context, renderOptions);
     }
-    if (mainFrame_) {
-        context->saveGState();
+    // The owner hears of the main text even when the column has none.
+    pf::Ref<VXDocumentPart> mainPart = VXDocumentPart::mainColumnPart();
+    context->saveGState();
+    if (delegate)
+        delegate->willRenderDocumentPart(mainPart.get());
+    if (mainFrame_)
         mainFrame_->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
-        context->restoreGState();
-    }
+    if (delegate)
+        delegate->didRenderDocumentPart(mainPart.get());
+    context->restoreGState();
     forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
+        pf::Ref<VXDocumentPart> part = VXDocumentPart::documentPartWithNotePointer(frame->notePointer());
         context->saveGState();
+        if (delegate)
+            delegate->willRenderDocumentPart(part.get());
         frame->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+        if (delegate)
+            delegate->didRenderDocumentPart(part.get());
         context->restoreGState();
         return true;
     });
@@ -286,4 +296,92 @@ bool VXRenderedColumn::pointDescentAscentForDocumentLocation(pf::Point* point, d
     if (point)
         *point = {inBox.x + box->box().origin.x, inBox.y + box->box().origin.y};
     return true;
+}
+
+pf::Ref<pf::Array> VXRenderedColumn::mainFlowContainers() const
+{
+    if (!mainFrame_)
+        return nullptr;
+    auto containers = pf::MutableArray::create();
+    containers->addObject(mainFrame_);
+    return containers;
+}
+
+void VXRenderedColumn::renderRevisionMarks(VXRevisionMarksInfoProvider* provider)
+{
+    if (!provider)
+        return;
+    if (mainFrame_)
+        mainFrame_->setRevisionMarkRanges(provider->revisionMarksRangesForDocumentTextRange(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMakeFromNSRange({logicalOffset(), logicalLength()}))
+                .get()));
+    forEachNoteFrame([&](VXRenderedNoteFrame* frame) {
+        frame->setRevisionMarkRanges(provider->revisionMarksRangesForDocumentTextRange(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::documentPartWithNotePointer(frame->notePointer()),
+                VXTextLocationRangeMakeFromNSRange(frame->logicalRange()))
+                .get()));
+        return true;
+    });
+}
+
+void VXRenderedColumn::clearRevisionMarks()
+{
+    if (mainFrame_)
+        mainFrame_->setRevisionMarkRanges({});
+    forEachNoteFrame([](VXRenderedNoteFrame* frame) {
+        frame->setRevisionMarkRanges({});
+        return true;
+    });
+}
+
+namespace {
+
+bool columnRangeHoldsOffset(pf::Range range, uint64_t offset)
+{
+    return range.location <= offset && offset < range.location + range.length;
+}
+
+} // namespace
+
+VXStrikeContainer* VXRenderedColumn::strikeContainerForDocumentTextLocationTransform(
+    const VXDocumentTextRange* location, VXAffineTransform* transform) const
+{
+    if (!location || !location->documentPart())
+        return nullptr;
+    const uint64_t offset = location->fineOffset();
+    VXStrikeContainer* found = nullptr;
+    if (location->documentPart()->type() == kDP_Note) {
+        VXRenderedNoteFrame* frame = noteFrameForNoteRuntimeID(location->documentPart()->notePointer().runtimeID);
+        if (frame && columnRangeHoldsOffset(frame->logicalRange(), offset))
+            found = frame;
+    }
+    // The main frame's lines keep their offsets in the whole text: the
+    // column's own range says what it shows.
+    if (!found && mainFrame_ && location->isPlain() && columnRangeHoldsOffset({logicalOffset(), logicalLength()}, offset))
+        found = mainFrame_.get();
+    if (found && transform)
+        *transform = VXAffineTransformConcat(contentTransform(), *transform);
+    return found;
+}
+
+VXStrikeContainer* VXRenderedColumn::strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+    const VXStrikeContainer* container, VXAffineTransform* transform, bool* shouldContainContainer) const
+{
+    VXStrikeContainer* mine = nullptr;
+    if (dynamic_cast<const VXMainColumnStrikeBox*>(container))
+        mine = mainFrame_.get();
+    else if (auto* note = dynamic_cast<const VXRenderedNoteFrame*>(container))
+        mine = noteFrameForNoteRuntimeID(note->notePointer().runtimeID);
+    else
+        return nullptr;
+    if (*shouldContainContainer) {
+        if (mine == container)
+            *shouldContainContainer = false;
+        return nullptr;
+    }
+    if (mine && transform)
+        *transform = VXAffineTransformConcat(contentTransform(), *transform);
+    return mine;
 }

@@ -6,6 +6,8 @@
 // its boxes in the column's.
 
 #include "rendering/pages/flachtas/VXRenderedNoteFrame.h"
+#include "rendering/pages/flachtas/VXRevisionMarksInfoProvider.h"
+#include "rendering/pages/flachtas/VXSuperContainer.h"
 
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -30,7 +32,7 @@ inline constexpr uint32_t VXRenderedColumnBibliography = 0x1;
 inline constexpr uint32_t VXRenderedColumnRightToLeft = 0x2;
 inline constexpr uint32_t VXRenderedColumnHasLinks = 0x4;
 
-class VXRenderedColumn : public pf::Object {
+class VXRenderedColumn : public pf::Object, public VXSuperContainer {
 public:
     // The note frame arrays may be none; each holds VXRenderedNoteFrame.
     static pf::Ref<VXRenderedColumn> initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
@@ -54,18 +56,18 @@ public:
     // The main frame's range, unless the column was told its text range:
     // a page column's lines keep their offsets in the whole text, so its
     // frame's strike tree starts at offset 0.
-    uint64_t logicalOffset() const;
-    uint64_t logicalLength() const;
+    uint64_t logicalOffset() const override;
+    uint64_t logicalLength() const override;
     void setMainTextRange(pf::Range range);
 
     // Main frame at the top, footnotes up from the bottom, the other notes
     // stacked down under the main frame.
-    void positionSubContainers();
+    void positionSubContainers() override;
     // The caller saves and restores the state around it.
     void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
                                                            uint32_t renderOptions, VXRenderingDelegate* delegate);
     // The point is in the flachta's space.
-    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const override;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
     // Where the caret of a main-text or note location stands (in the
     // flachta's space, before the column's own origin is added by the
@@ -75,13 +77,31 @@ public:
     // Only columns whose lines hold links or targets pass the translation on.
     void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
                                                                         pf::Point translation,
-                                                                        VXRenderingDelegate* delegate);
-    void clearSpellingMarksRendering();
+                                                                        VXRenderingDelegate* delegate) override;
+    void clearSpellingMarksRendering() override;
     // Zones and ghost dots of the main text, then of each note frame; the
     // translation moves from the flachta's space to the view's.
     void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
-                                                             VXRenderingDelegate* delegate);
+                                                             VXRenderingDelegate* delegate) override;
     void renderGhostInlineIndicatorsWithTranslation(pf::Point translation, pf::Ref<pf::MutableArray>& indicators);
+    // The main frame alone; none without one.
+    pf::Ref<pf::Array> mainFlowContainers() const override;
+
+    // Each box asks the provider for the tracked changes of the text it
+    // shows; clearing takes every box's bars away.
+    void renderRevisionMarks(VXRevisionMarksInfoProvider* provider);
+    void clearRevisionMarks();
+
+    // The note frame or main frame showing the location, with the column's
+    // translation put in front of the transform (which may be none).
+    VXStrikeContainer* strikeContainerForDocumentTextLocationTransform(const VXDocumentTextRange* location,
+                                                                       VXAffineTransform* transform) const;
+    // This column's box of the same kind as the given one (main text, or
+    // the same note). With the flag set, boxes are passed over up to the
+    // given one itself, where the flag is cleared: searching columns from
+    // last to first so finds the box before it.
+    VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+        const VXStrikeContainer* container, VXAffineTransform* transform, bool* shouldContainContainer) const;
 
     // The numbers of the main text's numbered lines, placed beside it on the
     // side the attributes' position gives for this column (VXLineNumberRendering,

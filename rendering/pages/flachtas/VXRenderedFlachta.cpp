@@ -228,3 +228,57 @@ bool VXRenderedFlachta::pointDescentAscentForDocumentLocation(pf::Point* point, 
     }
     return false;
 }
+
+pf::Ref<pf::Array> VXRenderedFlachta::mainFlowContainers() const
+{
+    pf::Ref<pf::MutableArray> containers;
+    for (uint64_t i = 0; i < columnCount(); ++i) {
+        pf::Ref<pf::Array> own = columnAtIndex(i)->mainFlowContainers();
+        if (!own || own->count() == 0)
+            continue;
+        if (!containers)
+            containers = pf::MutableArray::create();
+        for (uint64_t j = 0; j < own->count(); ++j)
+            containers->addObject(pf::Ref<pf::Object>(own->objectAtIndex(j)));
+    }
+    return containers;
+}
+
+void VXRenderedFlachta::renderRevisionMarks(VXRevisionMarksInfoProvider* provider)
+{
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        columnAtIndex(i)->renderRevisionMarks(provider);
+}
+
+void VXRenderedFlachta::clearRevisionMarks()
+{
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        columnAtIndex(i)->clearRevisionMarks();
+}
+
+VXStrikeContainer* VXRenderedFlachta::strikeContainerForDocumentTextLocationTransform(
+    const VXDocumentTextRange* location, VXAffineTransform* transform) const
+{
+    for (uint64_t i = 0; i < columnCount(); ++i)
+        if (VXStrikeContainer* found = columnAtIndex(i)->strikeContainerForDocumentTextLocationTransform(location,
+                                                                                                          transform)) {
+            if (transform)
+                *transform = VXAffineTransformConcat(contentTransform(), *transform);
+            return found;
+        }
+    return nullptr;
+}
+
+VXStrikeContainer* VXRenderedFlachta::strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+    const VXStrikeContainer* container, VXAffineTransform* transform, bool* shouldContainContainer) const
+{
+    for (uint64_t i = columnCount(); i-- > 0;)
+        if (VXStrikeContainer* found =
+                columnAtIndex(i)->strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+                    container, transform, shouldContainContainer)) {
+            if (transform)
+                *transform = VXAffineTransformConcat(contentTransform(), *transform);
+            return found;
+        }
+    return nullptr;
+}

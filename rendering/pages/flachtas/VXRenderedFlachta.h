@@ -25,7 +25,7 @@ struct VXGutterLine {
     double bottomDistance = 0;
 };
 
-class VXRenderedFlachta : public pf::Object {
+class VXRenderedFlachta : public pf::Object, public VXSuperContainer {
 public:
     // Columns (VXRenderedColumn) in reading order; all as wide as the first.
     static pf::Ref<VXRenderedFlachta> initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
@@ -46,17 +46,18 @@ public:
     bool isRightToLeft() const { return columnOrder_ == VXRenderedFlachtaRightToLeft; }
 
     // The first column's offset (0 without columns); the columns' lengths summed.
-    uint64_t logicalOffset() const;
-    uint64_t logicalLength() const;
+    uint64_t logicalOffset() const override;
+    uint64_t logicalLength() const override;
+    VXAffineTransform contentTransform() const { return VXAffineTransformMakeTranslation(bounds_.origin); }
 
-    void positionSubContainers();
+    void positionSubContainers() override;
     // The caller saves and restores the state around it.
     void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
                                                            uint32_t renderOptions, VXRenderingDelegate* delegate);
     void drawGutterLinesInContext(pf::GraphicsContext* context, uint32_t renderOptions);
     // The point is in the page's content space; none without columns.
     VXRenderedColumn* pixelToColumn(pf::Point point) const;
-    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const override;
     void collectDocumentTextRanges(pf::MutableArray* ranges) const;
     // The first column that holds the location answers; the point is in the
     // page's content space.
@@ -64,11 +65,22 @@ public:
                                                const VXDocumentTextRange* location) const;
     void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
                                                                         pf::Point translation,
-                                                                        VXRenderingDelegate* delegate);
-    void clearSpellingMarksRendering();
+                                                                        VXRenderingDelegate* delegate) override;
+    void clearSpellingMarksRendering() override;
     void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
-                                                             VXRenderingDelegate* delegate);
+                                                             VXRenderingDelegate* delegate) override;
     void renderGhostInlineIndicatorsWithTranslation(pf::Point translation, pf::Ref<pf::MutableArray>& indicators);
+    // The columns' main frames in reading order; none when no column has one.
+    pf::Ref<pf::Array> mainFlowContainers() const override;
+    void renderRevisionMarks(VXRevisionMarksInfoProvider* provider);
+    void clearRevisionMarks();
+    // The first column's box showing the location, with the flachta's
+    // translation put in front of the transform (which may be none).
+    VXStrikeContainer* strikeContainerForDocumentTextLocationTransform(const VXDocumentTextRange* location,
+                                                                       VXAffineTransform* transform) const;
+    // The columns asked from last to first (see VXRenderedColumn).
+    VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+        const VXStrikeContainer* container, VXAffineTransform* transform, bool* shouldContainContainer) const;
 
     // The section's line numbering; none draws no numbers. Whether the
     // numbers changed in the last flow is kept for the owner.

@@ -5,6 +5,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
+#include "rendering/strikes/placed/VXGhostInlineIndicator.h"
 #include "rendering/strikes/textboxes/VXTextBoxRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
@@ -125,11 +126,25 @@ void VXRenderedPageImp::drawContent(pf::Rect rect, pf::GraphicsContext* context,
         }
     for (VXRenderedHooterColumn* hooter : {header_.get(), footer_.get()})
         if (hooter) {
+            pf::Ref<VXDocumentPart> part = hooterPart(hooter);
             context->saveGState();
+            if (delegate)
+                delegate->willRenderDocumentPart(part.get());
             hooter->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+            if (delegate)
+                delegate->didRenderDocumentPart(part.get());
             context->restoreGState();
         }
     context->restoreGState();
+}
+
+pf::Ref<VXDocumentPart> VXRenderedPageImp::hooterPart(const VXRenderedHooterColumn* hooter) const
+{
+    return hooter->isFooter()
+               ? VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
+                                                                                     place_.pageRangeStart)
+               : VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
+                                                                                     place_.pageRangeStart);
 }
 
 void VXRenderedPageImp::drawFloatingElements(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
@@ -139,10 +154,27 @@ void VXRenderedPageImp::drawFloatingElements(pf::Rect rect, pf::GraphicsContext*
         return;
     for (uint64_t i = 0; i < floatingElements_->count(); ++i)
         if (VXFloatingElementRendering* element = floatingElementAtIndex(i)) {
+            pf::Ref<VXDocumentPart> part =
+                VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(
+                    place_.pageRangeStart, element->identification());
+            if (delegate)
+                delegate->willRenderDocumentPart(part.get());
             context->saveGState();
             element->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
             context->restoreGState();
+            if (delegate)
+                delegate->didRenderDocumentPart(part.get());
         }
+}
+
+void VXRenderedPageImp::drawGhostInlineIndicators(pf::Rect rect, pf::GraphicsContext* context,
+                                                  uint32_t renderOptions, VXRenderingDelegate* delegate)
+{
+    if (!indexMarkIndicators_)
+        return;
+    for (uint64_t i = 0; i < indexMarkIndicators_->count(); ++i)
+        if (auto* indicator = dynamic_cast<VXGhostInlineIndicator*>(indexMarkIndicators_->objectAtIndex(i)))
+            indicator->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
 }
 
 void VXRenderedPageImp::renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
@@ -163,6 +195,9 @@ void VXRenderedPageImp::renderInRectContextRenderOptionsRenderingDelegate(pf::Re
         drawBackground(context, renderOptions);
     drawContent(rect, context, renderOptions, delegate);
     drawFloatingElements(rect, context, renderOptions, delegate);
+    // The dots of index marks are a help on screen only.
+    if (renderOptions & VXRenderOptionOnScreen)
+        drawGhostInlineIndicators(rect, context, renderOptions, delegate);
     context->restoreGState();
     // Destinations and links go into documents only, after everything is drawn.
     if ((renderOptions & VXRenderOptionStrikeMarkup) && !(renderOptions & VXRenderOptionOnScreen))
@@ -213,14 +248,8 @@ pf::Ref<VXDocumentTextRange> VXRenderedPageImp::documentLocationAtPoint(pf::Poin
 pf::Ref<VXDocumentTextRange> VXRenderedPageImp::hooterLocation(const VXRenderedHooterColumn* hooter,
                                                                pf::Point q) const
 {
-    pf::Ref<VXDocumentPart> part =
-        hooter->isFooter()
-            ? VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
-                                                                                  place_.pageRangeStart)
-            : VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(place_.pageIndex, place_.pageType,
-                                                                                  place_.pageRangeStart);
     return VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(
-        part, const_cast<VXRenderedHooterColumn*>(hooter)->textLocationEdgeAtPoint(q));
+        hooterPart(hooter), const_cast<VXRenderedHooterColumn*>(hooter)->textLocationEdgeAtPoint(q));
 }
 
 pf::Ref<VXDocumentTextRange> VXRenderedPageImp::documentLocationIgnoringFloatersAtPoint(pf::Point point) const
@@ -246,15 +275,8 @@ pf::Ref<pf::Array> VXRenderedPageImp::collectTextRanges() const
 {
     auto ranges = pf::MutableArray::create();
     auto hooterRange = [&](const VXRenderedHooterColumn* hooter) {
-        if (!hooter)
-            return;
-        pf::Ref<VXDocumentPart> part =
-            hooter->isFooter() ? VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(
-                                     place_.pageIndex, place_.pageType, place_.pageRangeStart)
-                               : VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(
-                                     place_.pageIndex, place_.pageType, place_.pageRangeStart);
-        ranges->addObject(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-            part, VXTextLocationRangeMakeFromNSRange(hooter->logicalRange())));
+        if (hooter)
+            ranges->addObject(hooterTextRange(hooter));
     };
     hooterRange(header_.get());
     for (uint64_t i = 0; i < flachtas_->count(); ++i)
@@ -376,4 +398,166 @@ pf::Ref<pf::Array> VXRenderedPageImp::positionAndFilterAnnotationLocationsExtraL
     if (!kept)
         return pf::Ref<pf::Array>(const_cast<pf::Array*>(locations));
     return kept;
+}
+
+pf::Ref<VXDocumentTextRange> VXRenderedPageImp::hooterTextRange(const VXRenderedHooterColumn* hooter) const
+{
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        hooterPart(hooter), VXTextLocationRangeMakeFromNSRange(hooter->logicalRange()));
+}
+
+VXAffineTransform VXRenderedPageImp::contentTransform() const
+{
+    return VXAffineTransformMakeTranslation(pointPlus(pageBounds_.origin, contentBounds_.origin));
+}
+
+VXAffineTransform VXRenderedPageImp::floatingContentTransform() const
+{
+    return VXAffineTransformMakeTranslation(pageBounds_.origin);
+}
+
+void VXRenderedPageImp::addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones,
+                                                                            pf::Point viewTranslation,
+                                                                            VXRenderingDelegate* delegate)
+{
+    const pf::Point page = pointPlus(viewTranslation, pageBounds_.origin);
+    const pf::Point content = pointPlus(page, contentBounds_.origin);
+    for (VXRenderedHooterColumn* hooter : {footer_.get(), header_.get()})
+        if (hooter)
+            hooter->addViewFeatureZonesViewTranslationRenderingDelegate(zones, content, delegate);
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->addViewFeatureZonesViewTranslationRenderingDelegate(zones, content, delegate);
+    for (uint64_t i = 0; i < floatingElements_->count(); ++i)
+        if (VXFloatingElementRendering* element = floatingElementAtIndex(i))
+            element->addViewFeatureZonesViewTranslationRenderingDelegate(zones, page, delegate);
+}
+
+pf::Ref<pf::Array> VXRenderedPageImp::mainFlowContainers() const
+{
+    pf::Ref<pf::MutableArray> containers;
+    for (uint64_t i = 0; i < flachtas_->count(); ++i) {
+        VXRenderedFlachta* flachta = flachtaAtIndex(i);
+        pf::Ref<pf::Array> own = flachta ? flachta->mainFlowContainers() : nullptr;
+        if (!own || own->count() == 0)
+            continue;
+        if (!containers)
+            containers = pf::MutableArray::create();
+        for (uint64_t j = 0; j < own->count(); ++j)
+            containers->addObject(pf::Ref<pf::Object>(own->objectAtIndex(j)));
+    }
+    return containers;
+}
+
+void VXRenderedPageImp::renderRevisionMarks(VXRevisionMarksInfoProvider* provider)
+{
+    if (!provider)
+        return;
+    if (header_)
+        header_->setRevisionMarkRanges(provider->revisionMarksRangesForDocumentTextRange(hooterTextRange(header_.get()).get()));
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->renderRevisionMarks(provider);
+    if (footer_)
+        footer_->setRevisionMarkRanges(provider->revisionMarksRangesForDocumentTextRange(hooterTextRange(footer_.get()).get()));
+}
+
+void VXRenderedPageImp::clearRevisionMarks()
+{
+    if (header_)
+        header_->setRevisionMarkRanges({});
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->clearRevisionMarks();
+    if (footer_)
+        footer_->setRevisionMarkRanges({});
+}
+
+void VXRenderedPageImp::setIndexMarkIndicators(const pf::Array* indicators)
+{
+    pf::Ref<pf::Object> copy = indicators ? indicators->copy() : nullptr;
+    indexMarkIndicators_ = pf::Ref<pf::Array>(dynamic_cast<pf::Array*>(copy.get()));
+}
+
+void VXRenderedPageImp::renderGhostInlineIndicators()
+{
+    // The dots are drawn while the page's origin is the context's, so they
+    // are kept in the page's space: a page moved in its view keeps them
+    // beside its text.
+    pf::Ref<pf::MutableArray> indicators;
+    for (uint64_t i = 0; i < flachtas_->count(); ++i)
+        if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+            flachta->renderGhostInlineIndicatorsWithTranslation(contentBounds_.origin, indicators);
+    indexMarkIndicators_ = indicators && indicators->count() > 0 ? pf::Ref<pf::Array>(indicators) : nullptr;
+}
+
+VXStrikeContainer* VXRenderedPageImp::strikeContainerForDocumentTextLocationTransform(
+    const VXDocumentTextRange* location, VXAffineTransform* transform) const
+{
+    if (!location || !location->documentPart())
+        return nullptr;
+    VXStrikeContainer* candidate = nullptr;
+    VXAffineTransform inner;   // what flachtas and columns put in front of the box's own
+    VXFloatingElementRendering* element = nullptr;
+    bool flowContainer = false;
+    switch (location->documentPart()->type()) {
+    case kDP_Header: candidate = header_.get(); break;
+    case kDP_Footer: candidate = footer_.get(); break;
+    case kDP_FloatingElement:
+        element = floatingElementWithID(location->documentPart()->uniqueID());
+        if (element)
+            candidate = dynamic_cast<VXTextBoxRendering*>(element->graphicObjectRendering());
+        break;
+    case kDP_MainColumn:
+    case kDP_Note:
+    case kDP_NoteSymbol:
+        flowContainer = true;
+        for (uint64_t i = 0; i < flachtas_->count() && !candidate; ++i)
+            if (VXRenderedFlachta* flachta = flachtaAtIndex(i))
+                candidate = flachta->strikeContainerForDocumentTextLocationTransform(location, &inner);
+        break;
+    default: return nullptr;
+    }
+    if (!candidate)
+        return nullptr;
+    // Columns judge their own boxes by the range they show (their main
+    // frame's lines keep their offsets in the whole text).
+    const pf::Range range = candidate->logicalRange();
+    const uint64_t offset = location->fineOffset();
+    if (!flowContainer && !(range.location <= offset && offset < range.location + range.length))
+        return nullptr;
+    if (transform) {
+        if (element)
+            *transform = VXAffineTransformConcat(
+                floatingContentTransform(),
+                VXAffineTransformConcat(VXAffineTransformConcat(element->contentTransform(), *transform),
+                                        candidate->contentTransform()));
+        else
+            *transform = VXAffineTransformConcat(
+                contentTransform(), VXAffineTransformConcat(VXAffineTransformConcat(inner, *transform),
+                                                            candidate->contentTransform()));
+    }
+    return candidate;
+}
+
+VXStrikeContainer* VXRenderedPageImp::strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+    const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const
+{
+    bool passOver = shouldContainContainer;
+    for (uint64_t i = flachtas_->count(); i-- > 0;) {
+        VXRenderedFlachta* flachta = flachtaAtIndex(i);
+        VXAffineTransform inner;
+        VXStrikeContainer* found =
+            flachta ? flachta->strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+                          container, &inner, &passOver)
+                    : nullptr;
+        if (!found)
+            continue;
+        if (transform)
+            *transform = VXAffineTransformConcat(
+                contentTransform(), VXAffineTransformConcat(VXAffineTransformConcat(inner, *transform),
+                                                            found->contentTransform()));
+        return found;
+    }
+    return nullptr;
 }

@@ -9,6 +9,8 @@
 // the content area's, floating elements in the page's.
 
 #include "rendering/pages/flachtas/VXRenderedFlachta.h"
+#include "rendering/pages/flachtas/VXRevisionMarksInfoProvider.h"
+#include "rendering/pages/flachtas/VXSuperContainer.h"
 #include "rendering/pages/page/VXRenderedHooterColumn.h"
 
 #include "document/flow/VXRenderedPage.h"
@@ -41,7 +43,7 @@ struct VXRenderedPagePlace {
     int32_t pageType = 0;   // the header and footer variant
 };
 
-class VXRenderedPageImp : public VXRenderedPage {
+class VXRenderedPageImp : public VXRenderedPage, public VXSuperContainer {
 public:
     // Flachtas (VXRenderedFlachta) top to bottom; floating elements
     // (VXFloatingElementRendering) in stacking order, the last topmost.
@@ -62,22 +64,25 @@ public:
     VXFloatingElementRendering* floatingElementWithID(const QString& identification) const;
 
     // The first flachta's offset (0 without); the flachtas' lengths summed.
-    uint64_t logicalOffset() const;
-    uint64_t logicalLength() const;
+    uint64_t logicalOffset() const override;
+    uint64_t logicalLength() const override;
+    // From the content area's space, and from the page's, to the caller's.
+    VXAffineTransform contentTransform() const;
+    VXAffineTransform floatingContentTransform() const;
 
     // The header at the top of the text area, the footer at its foot and the
     // flachtas stacked down from under the header.
-    void positionSubContainers();
+    void positionSubContainers() override;
     void renderInRectContextRenderOptionsRenderingDelegate(pf::Rect rect, pf::GraphicsContext* context,
                                                            uint32_t renderOptions,
                                                            VXRenderingDelegate* delegate) override;
     // The translation moves the page's space to the context's.
     void setupPDFAnchorsAndLinksWithContextTranslationRenderingDelegate(pf::GraphicsContext* context,
                                                                         pf::Point translation,
-                                                                        VXRenderingDelegate* delegate);
+                                                                        VXRenderingDelegate* delegate) override;
     // Points in the caller's space; the topmost floating element under the
     // point takes it.
-    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const;
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point point) const override;
     // The point relative to the page's origin.
     pf::Ref<VXDocumentTextRange> documentLocationIgnoringFloatersAtPoint(pf::Point point) const override;
     // Header, main text and notes, footer, then text boxes of floating elements.
@@ -94,7 +99,36 @@ public:
     // answer is that array when nothing was left out, else a new one.
     pf::Ref<pf::Array> positionAndFilterAnnotationLocationsExtraLocation(const pf::Array* locations,
                                                                          const pf::Object* extraLocation) const;
-    void clearSpellingMarksRendering();
+    void clearSpellingMarksRendering() override;
+    // Zones of the footer, the header, the flachtas, then the floating
+    // elements; the translation moves the caller's space into the view's.
+    void addViewFeatureZonesViewTranslationRenderingDelegate(pf::MutableArray* zones, pf::Point viewTranslation,
+                                                             VXRenderingDelegate* delegate) override;
+    // The flachtas' main frames in reading order; none when there are none.
+    pf::Ref<pf::Array> mainFlowContainers() const override;
+
+    // The bars of tracked changes beside the header, the main text and
+    // notes, and the footer, asked of the provider for the text each box
+    // shows; drawn under the revision-bar render option.
+    void renderRevisionMarks(VXRevisionMarksInfoProvider* provider);
+    void clearRevisionMarks();
+
+    // The dots of the index marks (VXGhostInlineIndicator) drawn over the
+    // page on screen, in the page's space; none when there are none.
+    const pf::Array* indexMarkIndicators() const { return indexMarkIndicators_.get(); }
+    void setIndexMarkIndicators(const pf::Array* indicators);
+    void renderGhostInlineIndicators();
+
+    // The box of text showing the location (header, footer, main text, a
+    // note, a text box), with the transform from its space to the caller's
+    // when one is asked for; none when the page does not show it.
+    VXStrikeContainer* strikeContainerForDocumentTextLocationTransform(const VXDocumentTextRange* location,
+                                                                       VXAffineTransform* transform) const;
+    // The box of the same kind (main text, or the same note) in the column
+    // before the one of the given box; with the flag clear, the last such
+    // box of the page.
+    VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
+        const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const;
 
     // The image behind the page; none, or the shared null image, draws none.
     VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }
@@ -126,6 +160,10 @@ private:
                      VXRenderingDelegate* delegate);
     void drawFloatingElements(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
                               VXRenderingDelegate* delegate);
+    void drawGhostInlineIndicators(pf::Rect rect, pf::GraphicsContext* context, uint32_t renderOptions,
+                                   VXRenderingDelegate* delegate);
+    pf::Ref<VXDocumentPart> hooterPart(const VXRenderedHooterColumn* hooter) const;
+    pf::Ref<VXDocumentTextRange> hooterTextRange(const VXRenderedHooterColumn* hooter) const;
     VXFloatingElementRendering* floatingElementAtIndex(uint64_t index) const;
     pf::Ref<VXDocumentTextRange> hooterLocation(const VXRenderedHooterColumn* hooter, pf::Point q) const;
     bool hooterPoint(const VXRenderedHooterColumn* hooter, pf::Point* point, double* descent, double* ascent,
@@ -142,4 +180,5 @@ private:
     pf::Ref<pf::Array> flachtas_;
     pf::Ref<pf::Array> floatingElements_;
     pf::Ref<VXPageBackgroundImage> backgroundImage_;
+    pf::Ref<pf::Array> indexMarkIndicators_;
 };

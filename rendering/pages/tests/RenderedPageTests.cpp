@@ -10,7 +10,10 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
+#include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/images/VXImageRendererImp.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/engine/VXNewLayoutEngine.h"
@@ -406,6 +409,86 @@ TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
     }
 }
 
+// Answers a strong change over the first four characters of each box's
+// text, and remembers the main text's question.
+class FirstWordsChanged : public VXRevisionMarksInfoProvider {
+public:
+    std::vector<VXRevisionMarkRange> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) override
+    {
+        const pf::Range asked = VXTextLocationRangeGetRange(range->range());
+        if (range->documentPart()->type() == kDP_MainColumn)
+            mainAsked = asked;
+        return {{VXTextLocationRangeMakeFromNSRange({asked.location, 4}), true}};
+    }
+    pf::Range mainAsked{};
+};
+
+TEST_F(RenderedPage, RevisionBarsOfASecondPageStandBesideItsFirstLinesUntilCleared)
+{
+    std::vector<QString> paragraphs;
+    for (int i = 0; i < 90; ++i)
+        paragraphs.push_back(QStringLiteral("Paragraph %1 of the main text").arg(i));
+    auto text = makeText(paragraphs);
+    auto pages = flow(text.get());
+    ASSERT_GE(pages->count(), 2u);
+    auto page = rendered(pages.get(), 1);
+    ASSERT_TRUE(page);
+    FirstWordsChanged provider;
+    page->renderRevisionMarks(&provider);
+    // The main text is asked for in the whole text's offsets.
+    EXPECT_EQ(provider.mainAsked.location, page->logicalOffset());
+    EXPECT_EQ(provider.mainAsked.length, page->logicalLength());
+    EXPECT_GT(page->logicalOffset(), 0u);
+
+    constexpr uint32_t kPrintWithBars = 0x105;
+    auto swatch = pf::GraphicsContext::createImage(1, 1);
+    VXFColorSetFillIn(swatch.get(), VXFColor_RevisionMarksColorWithStrong(true, kPrintWithBars));
+    swatch->fillRect({{0, 0}, {1, 1}});
+    const page_pixels::RGBA bar = page_pixels::surfacePixel(*swatch, 0, 0);
+    const page_pixels::RGBA white = page_pixels::rgbaOf(1, 1, 1);
+    auto draw = [&] {
+        auto image = pf::GraphicsContext::createImage(596, 842);
+        image->setFillColor(1, 1, 1, 1);
+        image->fillRect({{0, 0}, {596, 842}});
+        page->renderInRectContextRenderOptionsRenderingDelegate({{0, 0}, {596, 842}}, image.get(), kPrintWithBars,
+                                                                nullptr);
+        return image;
+    };
+    // Each bar's middle: 6 left of its box, 1 below the middle of the
+    // box's first line.
+    const std::vector<PlacedBox> boxes = boxesOf(page.get(), text->string());
+    ASSERT_EQ(boxes.size(), 3u);
+    auto barMiddle = [&](const PlacedBox& placed) {
+        const uint64_t start = placed.partType == kDP_MainColumn ? page->logicalOffset() : 0;
+        auto rects = placed.box->getSelectionRectsForRangeLeadingEdgeUnifyHeight({start, 0}, true, true);
+        EXPECT_TRUE(rects && !rects->empty());
+        const pf::Rect line = rects && !rects->empty() ? rects->back() : pf::Rect{};
+        return std::pair<int, int>{int(placed.toPage.x - 6),
+                                   int(placed.toPage.y + (pf::minY(line) + pf::maxY(line)) / 2 - 1)};
+    };
+    auto marked = draw();
+    for (const PlacedBox& placed : boxes) {
+        SCOPED_TRACE(placed.partType);
+        auto [x, y] = barMiddle(placed);
+        EXPECT_TRUE(page_pixels::near(page_pixels::surfacePixel(*marked, x, y), bar, 3));
+        // Only the changed first line of the main text is marked: two
+        // lines lower the margin is clear.
+        if (placed.partType == kDP_MainColumn) {
+            auto rects = placed.box->getSelectionRectsForRangeLeadingEdgeUnifyHeight({page->logicalOffset(), 0},
+                                                                                     true, true);
+            const double lineHeight = rects && !rects->empty() ? rects->back().size.height : 0;
+            EXPECT_GT(lineHeight, 5);
+            EXPECT_TRUE(page_pixels::near(page_pixels::surfacePixel(*marked, x, int(y - 2 * lineHeight)), white));
+        }
+    }
+    page->clearRevisionMarks();
+    auto cleared = draw();
+    for (const PlacedBox& placed : boxes) {
+        auto [x, y] = barMiddle(placed);
+        EXPECT_TRUE(page_pixels::near(page_pixels::surfacePixel(*cleared, x, y), white));
+    }
+}
+
 TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
 {
     auto text = makeText({QStringLiteral("Main text under the box")});
@@ -435,6 +518,18 @@ TEST_F(RenderedPage, AFloatingTextBoxIsDrawnOverTheTextAndTakesTheClicksOnIt)
     ASSERT_TRUE(range);
     EXPECT_EQ(range->documentPart()->type(), kDP_MainColumn);
     EXPECT_EQ(page->collectTextRanges()->count(), 4u);   // header, main text, footer, the box
+    // A location in the box names the box's text, with the transform from
+    // its space to the page's through the element's origin.
+    VXFloatingElementRendering* placed = page->floatingElementWithID(QStringLiteral("FE-1"));
+    auto inBox = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, QStringLiteral("FE-1")),
+        VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(kILT_TextBox, 1, VXTextLocationMakePlain(0)), 0));
+    VXAffineTransform toPage;
+    VXStrikeContainer* shown = page->strikeContainerForDocumentTextLocationTransform(inBox.get(), &toPage);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, dynamic_cast<VXStrikeContainer*>(placed->graphicObjectRendering()));
+    EXPECT_DOUBLE_EQ(toPage.tx, placed->origin().x + shown->contentTransform().tx);
+    EXPECT_DOUBLE_EQ(toPage.ty, placed->origin().y + shown->contentTransform().ty);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("box.pdf"));

@@ -3,6 +3,7 @@
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/tables/VXCellFrameDrawing.h"
 #include "rendering/strikes/features/VXViewFeatureZone.h"
+#include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 
@@ -125,6 +126,19 @@ void VXNewTableCellRendering::layout()
     offset = std::max(freeHeight, offset);
     cluster->translateTo(s_.leftPadding, s_.bottomPadding + offset);
     replaceStrikes(cluster);
+    positionWrappableInlinesInHeight(linesHeight + offset);
+}
+
+void VXNewTableCellRendering::positionWrappableInlinesInHeight(double height)
+{
+    if (!wrappableInlines_)
+        return;
+    for (const pf::Ref<pf::Object>& object : *wrappableInlines_)
+        if (auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(object.get())) {
+            const pf::Rect frame = placed->placedFrame();
+            placed->setFrameOrigin({frame.origin.x + s_.leftPadding,
+                                    height - (frame.origin.y + frame.size.height) + s_.bottomPadding});
+        }
 }
 
 void VXNewTableCellRendering::setCellHeightOrigin(double height, pf::Point origin)
@@ -182,7 +196,18 @@ void VXNewTableCellRendering::renderInRectContextRenderOptionsRenderingDelegate(
         drawBackgroundInContext(context, {{0, 0}, box().size}, renderOptions);
         context->restoreGState();
     }
+    context->saveGState();
     VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+    context->restoreGState();
+    if ((renderOptions & VXRenderOptionStrikeMarkup) && wrappableInlines_) {
+        context->translate(box().origin.x, box().origin.y);
+        for (const pf::Ref<pf::Object>& object : *wrappableInlines_)
+            if (auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(object.get())) {
+                context->saveGState();
+                placed->renderInRectContextRenderOptionsRenderingDelegate(rect, context, renderOptions, delegate);
+                context->restoreGState();
+            }
+    }
     context->restoreGState();
 }
 

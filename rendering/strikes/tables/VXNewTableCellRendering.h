@@ -84,6 +84,9 @@ public:
     // A new frame lays the lines out again when its height changed.
     void setCellFrame(const pf::Rect& frame);
     void setCellHeightOrigin(double height, pf::Point origin);
+    // The placed objects' frames are measured down from the top of the
+    // text; this puts them in the box's space for text of the height.
+    void positionWrappableInlinesInHeight(double height);
 
     // The background and the text, the rectangle in grid coordinates.
     void renderInRectContextRenderOptionsRenderingDelegate(const pf::Rect& rect, pf::GraphicsContext* context,
