@@ -19,7 +19,7 @@
 // (0 to 5) of the comment's author.
 class VXDocumentPart;
 
-struct VXAnnotationMarkupRange {
+struct VXStrikeAnnotationMarkupRange {
     pf::Range range;
     int32_t authorColor = 0;
 };
@@ -58,7 +58,7 @@ public:
     virtual void willRenderTableCellOfIndex(uint64_t index) { (void)index; }
     virtual void didRenderTableCell() {}
     // The commented ranges of the container's text to mark up.
-    virtual std::vector<VXAnnotationMarkupRange> annotationLevelsForObject(pf::Object* container)
+    virtual std::vector<VXStrikeAnnotationMarkupRange> annotationLevelsForObject(pf::Object* container)
     {
         (void)container;
         return {};

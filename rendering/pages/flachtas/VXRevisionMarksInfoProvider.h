@@ -3,13 +3,13 @@
 // answers the revision bars' ranges inside the text a box shows.
 
 #include "model/text/locations/VXDocumentTextRange.h"
-#include "rendering/strikes/box/VXRevisionMarkRange.h"
+#include "rendering/strikes/box/VXStrikeRevisionMarkRange.h"
 
 #include <vector>
 
 class VXRevisionMarksInfoProvider {
 public:
     virtual ~VXRevisionMarksInfoProvider() = default;
-    virtual std::vector<VXRevisionMarkRange>
+    virtual std::vector<VXStrikeRevisionMarkRange>
     revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) = 0;
 };

@@ -84,7 +84,7 @@ public:
 // the footer's, and remembers what it was asked.
 class ChangesProvider : public VXRevisionMarksInfoProvider {
 public:
-    std::vector<VXRevisionMarkRange> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) override
+    std::vector<VXStrikeRevisionMarkRange> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) override
     {
         const pf::Range asked = VXTextLocationRangeGetRange(range->range());
         questions << QStringLiteral("%1 %2+%3")

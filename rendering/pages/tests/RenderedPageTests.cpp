@@ -413,7 +413,7 @@ TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
 // text, and remembers the main text's question.
 class FirstWordsChanged : public VXRevisionMarksInfoProvider {
 public:
-    std::vector<VXRevisionMarkRange> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) override
+    std::vector<VXStrikeRevisionMarkRange> revisionMarksRangesForDocumentTextRange(const VXDocumentTextRange* range) override
     {
         const pf::Range asked = VXTextLocationRangeGetRange(range->range());
         if (range->documentPart()->type() == kDP_MainColumn)

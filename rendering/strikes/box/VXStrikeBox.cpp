@@ -599,7 +599,7 @@ void VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(const pf::Re
         delegate->willRenderContainerWithRangeContainerOffsetCorrection(logicalRange(), containerOffsetCorrection());
     const pf::Rect local = pf::offsetRect(rect, -box_.origin.x, -box_.origin.y);
     if (strikes_) {
-        std::vector<VXAnnotationMarkupRange> markup;
+        std::vector<VXStrikeAnnotationMarkupRange> markup;
         if ((renderOptions & kRenderAnnotationMarkup) && (flags_ & VXStrikeBoxMayContainAnnotations) && delegate)
             markup = delegate->annotationLevelsForObject(this);
         context->saveGState();
@@ -622,7 +622,7 @@ void VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(const pf::Re
         delegate->didRenderContainer();
 }
 
-void VXStrikeBox::setRevisionMarkRanges(const std::vector<VXRevisionMarkRange>& ranges)
+void VXStrikeBox::setRevisionMarkRanges(const std::vector<VXStrikeRevisionMarkRange>& ranges)
 {
     revisionMarkRanges_ = ranges;
 }
@@ -632,7 +632,7 @@ bool VXStrikeBox::drawRevisionMarksContextStrongRenderOptions(pf::GraphicsContex
 {
     VXFColorSetFillIn(context, VXFColor_RevisionMarksColorWithStrong(strong, renderOptions));
     bool otherStrength = false;
-    for (const VXRevisionMarkRange& mark : revisionMarkRanges_) {
+    for (const VXStrikeRevisionMarkRange& mark : revisionMarkRanges_) {
         if (mark.strong != strong) {
             otherStrength = true;
             continue;
@@ -648,10 +648,10 @@ bool VXStrikeBox::drawRevisionMarksContextStrongRenderOptions(pf::GraphicsContex
     return otherStrength;
 }
 
-void VXStrikeBox::drawAnnotationMarkupBackgroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+void VXStrikeBox::drawAnnotationMarkupBackgroundRanges(const std::vector<VXStrikeAnnotationMarkupRange>& ranges,
                                                        pf::GraphicsContext* context, uint32_t renderOptions)
 {
-    for (const VXAnnotationMarkupRange& markup : ranges) {
+    for (const VXStrikeAnnotationMarkupRange& markup : ranges) {
         const std::vector<pf::Rect> rects = selectionRects(markup.range, true, true);
         if (rects.empty())
             continue;
@@ -665,10 +665,10 @@ void VXStrikeBox::drawAnnotationMarkupBackgroundRanges(const std::vector<VXAnnot
     }
 }
 
-void VXStrikeBox::drawAnnotationMarkupForegroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+void VXStrikeBox::drawAnnotationMarkupForegroundRanges(const std::vector<VXStrikeAnnotationMarkupRange>& ranges,
                                                        pf::GraphicsContext* context, uint32_t renderOptions)
 {
-    for (const VXAnnotationMarkupRange& markup : ranges) {
+    for (const VXStrikeAnnotationMarkupRange& markup : ranges) {
         const std::vector<pf::Rect> rects = selectionRects(markup.range, true, true);
         if (rects.empty())
             continue;

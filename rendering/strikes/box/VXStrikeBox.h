@@ -10,7 +10,7 @@
 // keeps its distance from the top when the box grows.
 
 #include "rendering/strikes/base/VXStrike.h"
-#include "rendering/strikes/box/VXRevisionMarkRange.h"
+#include "rendering/strikes/box/VXStrikeRevisionMarkRange.h"
 #include "rendering/strikes/box/VXStrikeContainer.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -118,15 +118,15 @@ public:
                                                            uint32_t renderOptions,
                                                            VXRenderingDelegate* delegate) override;
     // Keeps the ranges when there are any.
-    void setRevisionMarkRanges(const std::vector<VXRevisionMarkRange>& ranges);
-    const std::vector<VXRevisionMarkRange>& revisionMarkRanges() const { return revisionMarkRanges_; }
+    void setRevisionMarkRanges(const std::vector<VXStrikeRevisionMarkRange>& ranges);
+    const std::vector<VXStrikeRevisionMarkRange>& revisionMarkRanges() const { return revisionMarkRanges_; }
     // Draws the bars of one strength in box-local space; true when a range
     // of the other strength was passed over.
     bool drawRevisionMarksContextStrongRenderOptions(pf::GraphicsContext* context, bool strong,
                                                      uint32_t renderOptions);
-    void drawAnnotationMarkupBackgroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+    void drawAnnotationMarkupBackgroundRanges(const std::vector<VXStrikeAnnotationMarkupRange>& ranges,
                                               pf::GraphicsContext* context, uint32_t renderOptions);
-    void drawAnnotationMarkupForegroundRanges(const std::vector<VXAnnotationMarkupRange>& ranges,
+    void drawAnnotationMarkupForegroundRanges(const std::vector<VXStrikeAnnotationMarkupRange>& ranges,
                                               pf::GraphicsContext* context, uint32_t renderOptions);
     void setDrawingAttchment(VXStrikeContainerDrawingAttachment* attachment) override { attachment_ = attachment; }
 
@@ -170,7 +170,7 @@ private:
     uint8_t flags_;
     pf::Rect box_;
     pf::Ref<VXStrike> strikes_;
-    std::vector<VXRevisionMarkRange> revisionMarkRanges_;
+    std::vector<VXStrikeRevisionMarkRange> revisionMarkRanges_;
     VXStrikeContainerDrawingAttachment* attachment_ = nullptr;
 };
 

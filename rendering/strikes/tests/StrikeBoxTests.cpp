@@ -69,13 +69,13 @@ pf::Ref<VXLineStrike> lineOf(const std::vector<Glyph>& glyphs, uint64_t offset)
 class RecordingDelegate : public VXRenderingDelegate {
 public:
     QStringList calls;
-    std::vector<VXAnnotationMarkupRange> markup;
+    std::vector<VXStrikeAnnotationMarkupRange> markup;
     void willRenderContainerWithRangeContainerOffsetCorrection(pf::Range range, int64_t correction) override
     {
         calls << QString("will %1 %2 %3").arg(range.location).arg(range.length).arg(correction);
     }
     void didRenderContainer() override { calls << "did"; }
-    std::vector<VXAnnotationMarkupRange> annotationLevelsForObject(pf::Object*) override
+    std::vector<VXStrikeAnnotationMarkupRange> annotationLevelsForObject(pf::Object*) override
     {
         calls << "markup";
         return markup;
@@ -342,8 +342,8 @@ public:
 TEST_F(StrikeBox, RevisionBarsStandLeftOfTheBoxEvenWhenItsTextIsNotDrawn)
 {
     auto box = VXStrikeBox::initWithBoxStrikesFlags({{100, 200}, {300, 100}}, pf::make<TwoFlatLines>(), 0);
-    VXRevisionMarkRange weak{VXTextLocationRangeMakeFromNSRange(pf::makeRange(0, 10)), false};
-    VXRevisionMarkRange strong{VXTextLocationRangeMakeFromNSRange(pf::makeRange(5, 4)), true};
+    VXStrikeRevisionMarkRange weak{VXTextLocationRangeMakeFromNSRange(pf::makeRange(0, 10)), false};
+    VXStrikeRevisionMarkRange strong{VXTextLocationRangeMakeFromNSRange(pf::makeRange(5, 4)), true};
     auto colourOf = [](VXFColor color) {
         auto swatch = pf::GraphicsContext::createImage(1, 1);
         VXFColorSetFillIn(swatch.get(), color);
@@ -353,7 +353,7 @@ TEST_F(StrikeBox, RevisionBarsStandLeftOfTheBoxEvenWhenItsTextIsNotDrawn)
     // The lines span 274 to 300; a bar runs from 1 above the bottom of the
     // last line of its range to 3 below the top of its first.
     struct Case {
-        std::vector<VXRevisionMarkRange> marks;
+        std::vector<VXStrikeRevisionMarkRange> marks;
         uint32_t options;
     };
     for (const Case& c : {Case{{weak, strong}, 0x104}, Case{{weak}, 0x104}, Case{{}, 0x104}, Case{{weak}, 0x4}}) {

@@ -4,7 +4,7 @@
 
 #include "model/text/locations/VXTextLocation.h"
 
-struct VXRevisionMarkRange {
+struct VXStrikeRevisionMarkRange {
     VXTextLocationRange range;
     bool strong = false;
 };
