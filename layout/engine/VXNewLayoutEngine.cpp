@@ -153,8 +153,14 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     mainLogicalOffset_ = point.offset;
     lastWrappableInlineOffsetPlusOne_ = point.offset;
     if (point.lastLine->layoutLineFlags() & VXLineFlagParagraphEnd) {
-        // The next line reads its paragraph's keep options afresh.
-        lastKeepWithNumber_ = (point.lastLine->layoutLineKeepOptions() >> 16) & 0xff;
+        // The next line reads its paragraph's keep options afresh, kept
+        // with the count the engine carried past the last kept line. That
+        // is not always the last paragraph's own: options are read at a
+        // paragraph's first line (a table's for text after a table) and a
+        // keep rule that moved lines drops the count. The snapshot was
+        // taken either before the next line read its options or after.
+        const VXEngineKeepState& keep = point.snapshot->keepState();
+        lastKeepWithNumber_ = keep.reloadKeepOptions ? keep.lastKeepWithNumber : keep.keepWithNumber;
     } else {
         // Within a paragraph the counts are those the snapshot kept.
         const VXEngineKeepState& keep = point.snapshot->keepState();
@@ -552,6 +558,10 @@ bool VXNewLayoutEngine::tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flag
     column->pullWrappableInlinesAfter(mainLogicalOffset_);
     lastWrappableInlineOffsetPlusOne_ = mainLogicalOffset_;
     lastLine_ = pf::Ref<VXLineStrike>(column->lastLine());
+    // Reset before the column is left, so that the snapshot the next
+    // flachta begins with holds the counts the flow goes on with.
+    reloadKeepOptions_ = true;
+    lastKeepWithNumber_ = 0;
     if (emptied) {
         columnProvider_->abandonCurrentFlachta(engineStateSnapshot().get());
         noteState_->startNewPageAndStoreState();
@@ -559,8 +569,6 @@ bool VXNewLayoutEngine::tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flag
         flushColumn();
     }
     pushLeftoverNoteLines();
-    reloadKeepOptions_ = true;
-    lastKeepWithNumber_ = 0;
     return true;
 }
 
@@ -595,12 +603,12 @@ bool VXNewLayoutEngine::tryKeepLast(VXLineStrike* line, VXPlannedColumn* column)
     if (wholeParagraph || extra)
         resetListFromFirstLine(lines.get());
     lastLine_ = pf::Ref<VXLineStrike>(previous->lastLine());
+    reloadKeepOptions_ = true;
+    lastKeepWithNumber_ = 0;
     if (onPreviousPage)
         noteState_->startNewPageAndStoreState();
     if (emptied)
         columnProvider_->abandonPreviousColumnFlachta(engineStateSnapshot().get());
-    reloadKeepOptions_ = true;
-    lastKeepWithNumber_ = 0;
     return true;
 }
 

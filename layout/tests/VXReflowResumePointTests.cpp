@@ -6,6 +6,7 @@
 #include "layout/testing/GeneratedDocument.h"
 
 #include "layout/testing/PageModelTestSupport.h"
+#include "layout/testing/TableFlowTestSupport.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/testing/TextModelTestSupport.h"
@@ -184,6 +185,54 @@ TEST_F(VXReflowResumePointTest, aPageThatTookLinesBackFromThePageBeforeIsNotTake
     scratch.setText(text.get(), d.noteStreams);
     EXPECT_EQ(flowtest::describePages(again.get()).toStdString(),
               flowtest::describePages(scratch.flow().pages.get()).toStdString());
+}
+
+// Text after a table goes on in the table's paragraph, whose keep options
+// the engine read at the table's first line (a table line asks for none),
+// so nothing is kept with the next paragraph though the text after the
+// table asks for it. Page 1: paragraphs of 5 and 31 lines, a
+// table of 3 rows of 20 points and one line asking to be kept with the next
+// paragraph (689 of 698 points); the next paragraph begins page 2. An edit
+// on page 3 takes the flow up at page 2 with the count the engine had, so
+// its first line does not pull the table and the paragraph before it from
+// the kept page 1.
+TEST_F(VXReflowResumePointTest, aPageAfterTextThatFollowsATableIsTakenUpWithTheEnginesKeepCount)
+{
+    auto keptWithNext = tableflowtest::bodyAttributes();
+    keptWithNext->setObjectForKey(pf::num(1), xml_keep_next_lines_count);
+    auto text = pf::MutableAttributedString::create();
+    for (int lines : {5, 31})
+        text->appendAttributedString(
+            pf::AttributedString::create(QString(QStringLiteral("a\u2028")).repeated(lines - 1) + QStringLiteral("a\r"),
+                                         tableflowtest::bodyAttributes())
+                .get());
+    text->appendAttributedString(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+                                     tableflowtest::makeRowGroups({.rows = 3, .headerRows = 0}), keptWithNext.get())
+                                     .get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("After\r"), keptWithNext).get());
+    const uint64_t next = text->length();
+    text->appendAttributedString(
+        pf::AttributedString::create(QString(QStringLiteral("b\u2028")).repeated(44) + QStringLiteral("b\r"),
+                                     tableflowtest::bodyAttributes())
+            .get());
+    const uint64_t edited = text->length();   // on page 3
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("c\r"), tableflowtest::bodyAttributes()).get());
+
+    tableflowtest::TableFlowRun run;
+    const pf::Ref<pf::Array> before = run.flow(text.get());
+    ASSERT_EQ(before->count(), 3u);
+    ASSERT_EQ(flowtest::pageAt(before.get(), 1)->logicalOffset(), next) << "the text after the table left page 1";
+    const QString firstPage = flowtest::describePage(flowtest::pageAt(before.get(), 0));
+
+    text->replaceCharactersInRangeWithString(pf::Range{edited, 0}, QStringLiteral("c"));
+    const pf::Ref<pf::Array> again = run.flow(text.get(), VXTextModelDemageMake(edited, edited + 2, 1, false));
+    ASSERT_EQ(again->count(), 3u);
+    EXPECT_EQ(again->objectAtIndex(0), before->objectAtIndex(0)) << "page 1 was not kept";
+    EXPECT_EQ(flowtest::describePage(flowtest::pageAt(again.get(), 0)), firstPage);
+
+    tableflowtest::TableFlowRun scratch;
+    EXPECT_EQ(flowtest::describePages(again.get()).toStdString(),
+              flowtest::describePages(scratch.flow(text.get()).get()).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, VXReflowResumePointTest,
