@@ -109,6 +109,9 @@ pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package)
     if (!package)
         raiseZipping(QStringLiteral("no package"), QString());
     addZippingDummy(package);
+    // Zipping needs no temporary folder any more, but still clears up the
+    // copies that killed openings left there.
+    VXPrivateTemporaryFolder::removeAbandoned();
     return pf::FileWrapper::regularFileWithContents(zipArchiveOfFolderWrapper(*package, defaultZipFileInfo()));
 }
 
