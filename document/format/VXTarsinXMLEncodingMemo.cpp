@@ -23,13 +23,8 @@ const VXTarsinXMLSpan& VXTarsinXMLEncodingMemo::spanOf(const pf::Dictionary* att
 
 VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entry(const pf::Dictionary* attributes, uintptr_t kind)
 {
-    const Key key{attributes, kind};
-    if (lastEntry_ && key == lastKey_)
-        return *lastEntry_;
-    Entry& found = entries_[key];
+    Entry& found = entries_[Key{attributes, kind}];
     if (!found.attributes)
         found.attributes = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
-    lastKey_ = key;
-    lastEntry_ = &found;
     return found;
 }

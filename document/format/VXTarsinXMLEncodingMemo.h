@@ -68,8 +68,4 @@ private:
     Entry& entry(const pf::Dictionary* attributes, uintptr_t kind);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    // Runs in a row often share their set: the last entry is tried first
-    // (entries of an unordered map never move).
-    Key lastKey_{nullptr, 0};
-    Entry* lastEntry_ = nullptr;
 };
