@@ -12,6 +12,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLArchiver.h"
 #include "model/structures/tables/VXTableStyleResolutions.h"
+#include "document/format/VXTarsinXMLEncodingMemo.h"
 
 #include <unordered_set>
 
@@ -37,10 +38,13 @@ public:
     bool claimTableIdentification(uint64_t identification) { return writtenTableIdentifications_.insert(identification).second; }
     // The style-only resolutions the archive's tables share.
     VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
+    // What the archive's texts made of the attribute sets they met.
+    VXTarsinXMLEncodingMemo& encodingMemo() { return encodingMemo_; }
 
 private:
     std::unordered_set<uint64_t> writtenTableIdentifications_;
     VXTableStyleResolutions tableResolutions_;
+    VXTarsinXMLEncodingMemo encodingMemo_;
 };
 
 // The pooled types of the format, in registration order.

@@ -22,6 +22,7 @@
 
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "model/attributes/styles/VXStyleKind.h"
+#include "document/format/VXTarsinXMLEncodingMemo.h"
 #include "foundation/xml/VXXMLCoding.h"
 #include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
@@ -31,6 +32,7 @@
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"
 
+#include <memory>
 #include <vector>
 
 class VXTarsinXMLOverrideCollection;
@@ -56,18 +58,7 @@ public:
 private:
     VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
 
-    // A span's attributes as written on "c"; spans continue while all are the same.
-    struct Span {
-        pf::Object* style = nullptr;
-        pf::Object* variation = nullptr;
-        pf::Object* language = nullptr;
-        pf::Object* marker = nullptr;
-        pf::Object* attributesChange = nullptr;
-        pf::Object* insertion = nullptr;
-        pf::Object* deletion = nullptr;
-        pf::Ref<VXTarsinXMLCharacterOverrideCollection> overrides;
-        bool continues(const Span& open) const;
-    };
+    using Span = VXTarsinXMLSpan;
 
     void encode();
     uint64_t encodePageRangeStartingAt(uint64_t offset);
@@ -79,7 +70,10 @@ private:
     void encodeListAttributes(const pf::Dictionary* attributes);
     void encodeParagraphAttributesListLevel(const pf::Dictionary* attributes, pf::Object* listLevel);
 
-    Span spanWithAttributes(const pf::Dictionary* attributes) const;
+    // Through the archive's memo: the attribute sets of a run met before in
+    // the archive give their span at once.
+    const Span& spanWithAttributes(const pf::Dictionary* attributes);
+    Span makeSpan(const pf::Dictionary* attributes) const;
     void openSpan(const Span& span);
     void writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current);
     void pushCharacters(uint64_t from, uint64_t to);
@@ -105,6 +99,10 @@ private:
     uint64_t encodingRangeEnd_ = 0;
     VXXMLEncoder* encoder_;
     int32_t flags_;
+    // The archive's, or this text's own when the encoder is not an archive
+    // of this format.
+    std::unique_ptr<VXTarsinXMLEncodingMemo> ownMemo_;
+    VXTarsinXMLEncodingMemo* memo_;
 };
 
 // Reads a text's XML form back into an attributed text, with every break and

@@ -20,6 +20,7 @@
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/VXStyleKind.h"
+#include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLOverrideCollection.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -145,6 +146,13 @@ VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* s
     : attributedString_(stringByCrudlyExpandingAllInsertionsDeletion(string)), encoder_(encoder), flags_(flags)
 {
     encodingRangeEnd_ = attributedString_->length();
+    auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
+    if (archiver) {
+        memo_ = &archiver->encodingMemo();
+    } else {
+        ownMemo_ = std::make_unique<VXTarsinXMLEncodingMemo>();
+        memo_ = ownMemo_.get();
+    }
 }
 
 void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder,
@@ -233,7 +241,7 @@ void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attrib
         pf::Object* origin = attributes->objectForKey(kPageNumberingRestartOrigin);
         encoder_->addAttributeIntValue(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
     }
-    writeOverrides(*pf::make<VXTarsinXMLPageOverrideCollection>(attributes));
+    writeOverrides(memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
     writeAttributesChange(attributes, kPageAttributesChangeKey);
 }
 
@@ -248,14 +256,14 @@ void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* att
     writeEnumValue(attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
     if (pf::Object* tag = attributes->objectForKey(kSectionTagKey))
         encoder_->addAttributeStringValue(QStringLiteral("section-tag"), pf::stringValue(tag));
-    writeOverrides(*pf::make<VXTarsinXMLSectionOverrideCollection>(attributes));
+    writeOverrides(memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
     writeAttributesChange(attributes, kSectionAttributesChangeKey);
 }
 
 void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
 {
     writeStyle(attributes, kListStyleKey, VXStyleKind::List);
-    writeOverrides(*pf::make<VXTarsinXMLListOverrideCollection>(attributes));
+    writeOverrides(memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
     // The order older readers expect.
     for (int level : {1, 2, 3, 4, 9, 8, 7, 6, 5}) {
         if (pf::Object* start = attributes->objectForKey(kListStartAt(level)))
@@ -273,7 +281,7 @@ void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dict
         encoder_->addAttributeStringValue(QStringLiteral("dir"), direction->vxxmlValue());
     else
         VXLog_imp(1, "%s missing paragraph direction", "-[VXTarsinXMLStringEncoder encodeParagraphAttributes:listLevel:]");
-    writeOverrides(*pf::make<VXTarsinXMLParagraphOverrideCollection>(attributes));
+    writeOverrides(memo_->overridesOf<VXTarsinXMLParagraphOverrideCollection>(attributes));
     if (auto* level = pf::as<VXEnum>(listLevel))
         encoder_->addAttributeStringValue(QStringLiteral("list-level"), level->vxxmlValue());
     writeAttributesChange(attributes, kParagraphAttributesChangeKey);
@@ -365,7 +373,14 @@ uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64
     return offset;
 }
 
-VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::spanWithAttributes(const pf::Dictionary* attributes) const
+const VXTarsinXMLStringEncoder::Span& VXTarsinXMLStringEncoder::spanWithAttributes(const pf::Dictionary* attributes)
+{
+    // Only these flags change what a span is made of.
+    const int32_t spanFlags = flags_ & (VXStringCodingNoStyles | VXStringCodingExplicitVariations);
+    return memo_->spanOf(attributes, spanFlags, [&] { return makeSpan(attributes); });
+}
+
+VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::makeSpan(const pf::Dictionary* attributes) const
 {
     Span span;
     span.style = attributes->objectForKey(kCharacterStyleKey);
@@ -381,13 +396,6 @@ VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::spanWithAttributes(cons
     span.deletion = attributes->objectForKey(kCharacterDeletionKey);
     span.overrides = pf::make<VXTarsinXMLCharacterOverrideCollection>(attributes);
     return span;
-}
-
-bool VXTarsinXMLStringEncoder::Span::continues(const Span& open) const
-{
-    return style == open.style && variation == open.variation && language == open.language && marker == open.marker
-           && pf::isEqual(attributesChange, open.attributesChange) && pf::isEqual(insertion, open.insertion)
-           && pf::isEqual(deletion, open.deletion) && overrides->isEqual(open.overrides.get());
 }
 
 void VXTarsinXMLStringEncoder::openSpan(const Span& span)
@@ -474,7 +482,7 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
         pf::Range run;
         pf::Dictionary* runAttributes = attributedString_->attributesAtIndexLongestEffectiveRangeInRange(
             offset, &run, pf::makeRange(offset, encodingRangeEnd_ - offset));
-        Span span = spanWithAttributes(runAttributes);
+        const Span& span = spanWithAttributes(runAttributes);
         if (!spanOpen || !span.continues(open)) {
             if (spanOpen)
                 encoder_->endChild();

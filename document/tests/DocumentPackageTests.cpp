@@ -819,7 +819,8 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
         EXPECT_TRUE(logged(QStringLiteral("extractZipFromTo failed error = 11")));
     }
 
-    // A temporary folder that cannot be written: a file stands where it should be.
+    // A temporary folder that cannot be written: a file stands where it should
+    // be. Opening needs it; saving zips in memory and does not.
     const QString notAFolder = path(QStringLiteral("not-a-folder"));
     ASSERT_TRUE(packageWriteFile(notAFolder, "x"));
     const QString unwritable = QStringLiteral(" because the temporary folder \u201C%1\u201D could not be written (Not a directory).")
@@ -828,11 +829,12 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
         pftest::ScopedEnvironment tmp("TMPDIR", notAFolder);
         EXPECT_EQ(opening(QStringLiteral("Good.tarsin")), domain + " 3 \u201CGood.tarsin\u201D could not be opened" + unwritable);
         pf::Ref<pf::Error> error;
-        EXPECT_FALSE(VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("New.tarsin")), true, &error));
-        EXPECT_EQ(packageErrorText(error), domain + " 3 \u201CNew.tarsin\u201D could not be saved" + unwritable);
-        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("New.tarsin"))));
+        EXPECT_TRUE(VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("New.tarsin")), true, &error))
+            << packageErrorText(error).toStdString();
     }
-    // A full one: a child whose files may not grow past 4 KB saves.
+    EXPECT_TRUE(packageOpenPath(path(QStringLiteral("New.tarsin")), &sets_).dictionary);
+    // A full disk: a child whose files may not grow past 4 KB saves; the
+    // error names the document, and nothing of the save stays.
     const QString tmp = path(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));
     int channel[2];
@@ -860,9 +862,14 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(QString::fromUtf8(reported),
-              domain + QStringLiteral(" 3 \u201CFull.tarsin\u201D could not be saved because the temporary folder \u201C%1\u201D "
-                                      "could not be written (File too large).").arg(tmp));
-    EXPECT_TRUE(QDir(tmp).isEmpty()) << "the failed save left its temporary folder";
+              QStringLiteral("PFFileErrorDomain 27 Could not write \u201C%1\u201D: File too large")
+                  .arg(path(QStringLiteral("Full.tarsin"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Full.tarsin"))));
+    EXPECT_TRUE(QDir(tmp).isEmpty()) << "the failed save left a temporary folder";
+    EXPECT_EQ(QDir(QFileInfo(path(QStringLiteral("Full.tarsin"))).path())
+                  .entryList({QStringLiteral(".tarsin-save-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "the failed save left its temporary copy";
 }
 
 // A zipped package whose main document is "main.xml.gz": its other files and
@@ -916,8 +923,10 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
     const QStringList kept = items();
     ASSERT_EQ(kept.size(), 2);
 
-    // Killed when its temporary copy is written in full.
-    auto killedWhileWriting = [&](const std::function<void()>& work) {
+    // Killed when its temporary copy is written in full: an opening's copy
+    // stays in the temporary folder, a zipped save (made in memory) leaves
+    // none there.
+    auto killedWhileWriting = [&](const std::function<void()>& work, bool leavesTemporaryFolder) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -932,16 +941,20 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         const QStringList now = items();
+        if (!leavesTemporaryFolder) {
+            EXPECT_EQ(now, kept);
+            return;
+        }
         ASSERT_EQ(now.size(), kept.size() + 1) << now.join(QLatin1Char(' ')).toStdString();
         const QString leftover = *std::find_if(now.begin(), now.end(), [&](const QString& n) { return !kept.contains(n); });
         EXPECT_TRUE(leftover.startsWith(VXPrivateTemporaryFolder::prefixForProcess(child))) << leftover.toStdString();
     };
 
-    killedWhileWriting([&] { VXWriteDocumentPackageToPath(document.get(), target, true, nullptr); });
+    killedWhileWriting([&] { VXWriteDocumentPackageToPath(document.get(), target, true, nullptr); }, false);
     EXPECT_TRUE(packageOpenPath(target, &sets_).dictionary);
-    EXPECT_EQ(items(), kept) << "the next open leaves the copy of the killed save";
+    EXPECT_EQ(items(), kept);
 
-    killedWhileWriting([&] { VXDocumentPackageFileWrapperAtPath(target, nullptr); });
+    killedWhileWriting([&] { VXDocumentPackageFileWrapperAtPath(target, nullptr); }, true);
     EXPECT_TRUE(packageSave(document.get(), target, true));
     EXPECT_EQ(items(), kept) << "the next save leaves the copy of the killed open";
 }

@@ -20,6 +20,7 @@
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "document/format/VXTarsinXMLOverrideCollection.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 
 #include "pf/MutableAttributedString.h"
@@ -164,6 +165,45 @@ TEST_F(OverrideCollectionTest, EqualSetsShareOnePooledElement)
     EXPECT_EQ(xml.count(QStringLiteral("<paragraph-overrides ")), 1) << "tab stops that differ only in identification";
     EXPECT_NE(xml.indexOf(QStringLiteral("<a>co-0</a><b>co-0</b><c>po-0</c><d>po-0</d><e>co-1</e>")), -1) << xml.toStdString();
     EXPECT_NE(xml.indexOf(QStringLiteral("<character-overrides ref='co-0'><main-font-size")), -1) << xml.toStdString();
+}
+
+// The writer works out a run's span once per archive; a text written
+// without styles must not lend its spans to one written with them, nor the
+// other way round, while both share the pooled overrides.
+TEST_F(OverrideCollectionTest, TextsOfOneArchiveShareTheirSetsAcrossFlagsOnlyWhereTheFlagsAgree)
+{
+    // No character style: a text with styles writes the default one.
+    auto text = pf::AttributedString::create(
+        QStringLiteral("Big") + QChar(0x0003),
+        pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, pf::num(18)},
+                                        {xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle())},
+                                        {xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::leftToRight())}})
+            .get());
+    auto wrapped = [&](int32_t flags) {
+        return VXAttributedStringEncodingWrapper::wrapperWithStringEncodingFlags(text, VXStringCodingParagraphsAndLists | flags);
+    };
+    auto root = pf::Dictionary::withStringKeys({{"a", wrapped(VXStringCodingNoStyles)},
+                                                {"b", wrapped(0)},
+                                                {"c", wrapped(VXStringCodingNoStyles)},
+                                                {"d", wrapped(0)}});
+    const QString xml = documentMainXML(documentPackage(root.get()).get());
+    auto element = [&](const QString& name) {
+        const qsizetype start = xml.indexOf(QStringLiteral("<%1><p").arg(name));
+        const qsizetype end = xml.indexOf(QStringLiteral("</p></%1>").arg(name), start);
+        return start < 0 || end < 0 ? QString() : xml.mid(start, end - start);
+    };
+    for (const char* name : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(name);
+        const QString written = element(QString::fromLatin1(name));
+        const bool styled = name[0] == 'b' || name[0] == 'd';
+        EXPECT_EQ(written.contains(QStringLiteral("style='cs-")), styled) << written.toStdString();
+        EXPECT_EQ(written.contains(QStringLiteral("style='ps-")), styled) << written.toStdString();
+        EXPECT_TRUE(written.contains(QStringLiteral(" over='co-0'>Big</c>"))) << written.toStdString();
+    }
+    EXPECT_EQ(element(QStringLiteral("a")).mid(2), element(QStringLiteral("c")).mid(2));
+    EXPECT_EQ(element(QStringLiteral("b")).mid(2), element(QStringLiteral("d")).mid(2));
+    EXPECT_FALSE(element(QStringLiteral("a")).isEmpty());
+    EXPECT_EQ(xml.count(QStringLiteral("<character-overrides ")), 1) << xml.toStdString();
 }
 
 TEST_F(OverrideCollectionTest, EveryKindReadsBackUnderInternalKeys)

@@ -1,6 +1,7 @@
 #include "foundation/tests/ProcessRunner.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/zip/VXZipAccessor.h"
+#include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZipFunctions.h"
 #include "foundation/zip/VXZipWriter.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
@@ -423,6 +424,51 @@ TEST_F(ZipTest, PackagesZipAndUnzipThroughPrivateFoldersThatDoNotStay)
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_TRUE(generateUniqueTempFileNameWithExtension().endsWith(QStringLiteral("/tarsin_temp.extension")));
+}
+
+// Zipping a package goes straight from its wrappers; the archive must be
+// the one zipping the same tree on disk makes, byte for byte: entry order
+// (case, hidden names, non-ASCII names), folder entries, empty files and
+// folders, and a file longer than the pieces it is deflated in.
+TEST_F(ZipTest, PackageWrappersZipToTheBytesOfTheirFolderOnDisk)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < (5 << 19); ++i)
+        large += QByteArray::number(uint32_t(i) * 2654435761u, 36) + (i % 7 ? " " : "\n");
+    auto folder = [](std::map<QString, Ref<pf::FileWrapper>> children) {
+        return pf::FileWrapper::directoryWithFileWrappers(children);
+    };
+    auto file = [](const QByteArray& bytes) { return pf::FileWrapper::regularFileWithContents(bytes); };
+    auto package = folder({
+        {QStringLiteral("main.xml"), file(large)},
+        {QStringLiteral(".vindar"), file({})},
+        {QStringLiteral("Zeta.txt"), file("upper case sorts first")},
+        {QStringLiteral("_under"), file("between")},
+        {Hebrew, file("\xD7\xA9")},
+        {QStringLiteral("images"), folder({{QStringLiteral("img-0.png"), file(QByteArray(70000, '\x89'))},
+                                           {QStringLiteral("empty"), folder({})},
+                                           {QStringLiteral("deeper"), folder({{QStringLiteral("a"), file("a")}})}})},
+        {QStringLiteral("images2"), file("after the folder's contents")},
+    });
+    zip_fileinfo info{};
+    info.tmz_date = {6, 4, 3, 2, 0, 2026};
+    ASSERT_TRUE(package->writeToPath(path("on-disk"), nullptr));
+    zipFolderFromTo(path("on-disk"), path("on-disk.zip"), info);
+    const QByteArray inMemory = zipArchiveOfFolderWrapper(*package, info);
+    EXPECT_EQ(inMemory, readFile(path("on-disk.zip")));
+    writeFile(path("in-memory.zip"), inMemory);
+    ProcessResult test = runProcess(QStringLiteral("unzip"), {QStringLiteral("-t"), path("in-memory.zip")});
+    EXPECT_EQ(test.exitCode, 0) << test.out.constData();
+
+    EXPECT_EQ(zipArchiveOfFolderWrapper(*file("not a folder"), info), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    for (const QString& name : {QStringLiteral(".."), QStringLiteral("a/b"), QString()}) {
+        try {
+            zipArchiveOfFolderWrapper(*folder({{QStringLiteral("main.xml"), file("x")}, {name, file("escapes")}}), info);
+            ADD_FAILURE() << "accepted the name " << name.toStdString();
+        } catch (const VXZipException& failure) {
+            EXPECT_EQ(failure.cause(), VXZipException::Cause::Writing);
+        }
+    }
 }
 
 namespace {

@@ -378,13 +378,17 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 
 void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath)
 {
+    zipFolderFromTo(sourceFolderPath, archivePath, defaultZipFileInfo());
+}
+
+void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath, const zip_fileinfo& info)
+{
     Failure failure;
     if (!removeItem(archivePath)) {
         failure.setWriting(VXZipFailureRemoveDestination, {}, errno);
     } else if (zipFile handle = vxzip::createArchive(archivePath); !handle) {
         failure.setWriting(VXZipFailureCreateZip, {}, errno);
     } else {
-        const zip_fileinfo info = defaultZipFileInfo();
         zipFolder(handle, sourceFolderPath, QString(), info, failure);
         if (zipClose(handle, nullptr) != ZIP_OK)
             failure.setWriting(VXZipFailureCloseArchive, {}, errno);

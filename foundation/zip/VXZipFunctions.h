@@ -80,6 +80,8 @@ std::optional<QByteArray> extractFileFromZip(const QString& entryName, const QSt
 // On failure the archive is removed and "zipFolderFromTo failed error = …"
 // raised.
 void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath);
+// The same with every entry dated as the information says.
+void zipFolderFromTo(const QString& sourceFolderPath, const QString& archivePath, const zip_fileinfo& info);
 
 // Writes the whole file into the open entry: 0, or VXZipFailureReadSource
 // (also for anything that is not a regular file) or VXZipFailureWriteEntry.

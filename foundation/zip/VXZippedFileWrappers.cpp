@@ -3,11 +3,16 @@
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZipFunctions.h"
+#include "foundation/zip/VXZipMemoryArchive.h"
+#include "foundation/zip/VXZipSupport.h"
 
 #include "pf/FileError.h"
 #include "pf/Paths.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -27,7 +32,71 @@ QString systemReason(const pf::Ref<pf::Error>& error)
                          systemReason(error));
 }
 
+[[noreturn]] void raiseZipping(const QString& step, const QString& entryName, int errorNumber = 0)
+{
+    throw VXZipException(QStringLiteral("zipArchiveOfFolderWrapper failed: %1 %2").arg(step, entryName),
+                         VXZipException::Cause::Writing, errorNumber ? VXSystemErrorText(errorNumber) : QString());
+}
+
+bool isAcceptableChildName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// Fed in the pieces in which zipFolderFromTo reads a file, so that the
+// deflater sees the same calls.
+bool writeEntryBytes(zipFile handle, const QByteArray& bytes)
+{
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const auto n = static_cast<unsigned>(std::min(piece, bytes.size() - at));
+        if (zipWriteInFileInZip(handle, bytes.constData() + at, n) != ZIP_OK)
+            return false;
+    }
+    return true;
+}
+
+// Adds the folder's children under the relative path, in the order of
+// zipFolderFromTo's walk (name order, each folder followed by its contents).
+void zipChildren(zipFile handle, const pf::FileWrapper& folder, const QString& relative, const zip_fileinfo& info)
+{
+    for (const auto& [childName, child] : folder.fileWrappers()) {
+        if (!isAcceptableChildName(childName))
+            raiseZipping(QStringLiteral("unwritable name"), childName, EINVAL);
+        const QString name = relative.isEmpty() ? childName : relative + QLatin1Char('/') + childName;
+        const bool isFolder = child->isDirectory();
+        const QString entryName = isFolder ? name + QLatin1Char('/') : name;
+        if (vxzip::openNewEntry(handle, entryName, info, true) != ZIP_OK)
+            raiseZipping(QStringLiteral("could not open entry"), entryName);
+        if (!isFolder && !writeEntryBytes(handle, child->regularFileContents()))
+            raiseZipping(QStringLiteral("could not write entry"), entryName);
+        if (zipCloseFileInZip(handle) != ZIP_OK)
+            raiseZipping(QStringLiteral("could not close entry"), entryName);
+        if (isFolder)
+            zipChildren(handle, *child, name, info);
+    }
+}
+
 } // namespace
+
+QByteArray zipArchiveOfFolderWrapper(const pf::FileWrapper& folder, const zip_fileinfo& info)
+{
+    VXZipMemoryArchive archive;
+    zipFile handle = archive.create();
+    if (!handle)
+        raiseZipping(QStringLiteral("could not create the archive"), QString());
+    try {
+        if (folder.isDirectory())
+            zipChildren(handle, folder, QString(), info);
+    } catch (...) {
+        zipClose(handle, nullptr);
+        throw;
+    }
+    if (zipClose(handle, nullptr) != ZIP_OK)
+        raiseZipping(QStringLiteral("could not close the archive"), QString());
+    return archive.takeBytes();
+}
 
 void addZippingDummy(pf::FileWrapper* wrapper)
 {
@@ -37,18 +106,13 @@ void addZippingDummy(pf::FileWrapper* wrapper)
 
 pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package)
 {
+    if (!package)
+        raiseZipping(QStringLiteral("no package"), QString());
     addZippingDummy(package);
-    VXPrivateTemporaryFolder folder;
-    const QString packagePath = folder.item(QStringLiteral("package"));
-    const QString zipPath = folder.item(QStringLiteral("package.zip"));
-    pf::Ref<pf::Error> error;
-    if (!package || !package->writeToPath(packagePath, &error))
-        raiseWriting("fileWrapperByZipping could not write original package: %1", error);
-    zipFolderFromTo(packagePath, zipPath);
-    pf::Ref<pf::FileWrapper> zipped = pf::FileWrapper::readFromPath(zipPath, &error);
-    if (!zipped)
-        raiseWriting("fileWrapperByZipping could not create zip wrapper: %1", error);
-    return zipped;
+    // Zipping needs no temporary folder any more, but still clears up the
+    // copies that killed openings left there.
+    VXPrivateTemporaryFolder::removeAbandoned();
+    return pf::FileWrapper::regularFileWithContents(zipArchiveOfFolderWrapper(*package, defaultZipFileInfo()));
 }
 
 pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped)

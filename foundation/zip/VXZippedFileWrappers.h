@@ -1,6 +1,7 @@
 #pragma once
 // Packages (folders of main.xml and side folders) turned into one zip file
-// and back, through private temporary folders.
+// and back. Zipping goes straight from the wrappers into memory; unzipping
+// goes through a private temporary folder.
 //
 // Temporary items are made inside a new folder with an unguessable name and
 // owner-only access (VXPrivateTemporaryFolder), and removed again whether or
@@ -12,12 +13,21 @@
 
 #include <QString>
 
+#include <minizip/zip.h>
+
 // A folder with exactly one child gets an empty ".vindar" file as well.
 void addZippingDummy(pf::FileWrapper* wrapper);
 // A regular-file wrapper holding the zip archive of the package folder
 // (which gets its zipping dummy first). Raises pf::Exception named
 // VXGenericExceptionName on failure.
 pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package);
+// The zip archive of the folder's tree, every entry with the given date:
+// entries in name order depth first, folders named with a trailing "/",
+// files deflated. These are the bytes zipFolderFromTo makes of the same tree
+// written to disk. A file (not a folder) gives an archive without entries.
+// Child names that could leave their folder are refused, as writing the
+// tree to disk refuses them (a VXZipException, cause Writing).
+QByteArray zipArchiveOfFolderWrapper(const pf::FileWrapper& folder, const zip_fileinfo& info);
 // The package folder expanded from a regular-file wrapper holding a zip
 // archive. Raises on failure, as extractZipFromTo does.
 pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped);
