@@ -98,6 +98,42 @@ uint16_t ClassDefFormat2LookupGlyphClass(const VXOTBytes& t, size_t classDef, ui
     return 0;
 }
 
+namespace {
+
+// Format 2 laid out range by range, when its ranges ascend without overlap:
+// the binary search of the reader then finds exactly the range holding a
+// glyph, or none. False, with nothing written, for ranges in another order.
+bool layOutOrderedRanges(const VXOTBytes& t, size_t classDef, uint32_t first, std::span<uint16_t> classes)
+{
+    const size_t count = recordsInside(t, classDef + 4, t.u16(classDef + 2), 6);
+    const uint8_t* ranges = count ? t.span.data() + classDef + 4 : nullptr;
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t* r = ranges + 6 * k;
+        if (be16(r) > be16(r + 2) || (k > 0 && be16(r) <= be16(r - 4)))
+            return false;
+    }
+    std::fill(classes.begin(), classes.end(), uint16_t(0));
+    const uint32_t end = first + uint32_t(classes.size());
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t* r = ranges + 6 * k;
+        const uint32_t from = std::max<uint32_t>(be16(r), first), to = std::min<uint32_t>(be16(r + 2) + 1u, end);
+        if (from < to)
+            std::fill(classes.begin() + (from - first), classes.begin() + (to - first), be16(r + 4));
+    }
+    return true;
+}
+
+}   // namespace
+
+void VXOTReadClasses(const VXOTBytes& t, size_t classDef, VXOTClassDefProc reader, uint32_t first,
+                     std::span<uint16_t> classes)
+{
+    if (reader == ClassDefFormat2LookupGlyphClass && layOutOrderedRanges(t, classDef, first, classes))
+        return;
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = reader(t, classDef, uint16_t(first + i));
+}
+
 uint16_t GenericClassDefProc(const VXOTBytes&, size_t, uint16_t) { return 0; }
 
 VXOTClassDefProc GetClassDefTable(const VXOTBytes& t, size_t classDef)
