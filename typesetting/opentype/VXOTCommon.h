@@ -27,8 +27,8 @@ uint16_t GetGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph);
 // The classes `reader` gives the glyphs from `first` on, one for each element
 // of `classes` (first + classes.size() <= 65,536), as it would answer them one
 // by one. Tables built from whole glyph arrays ask for every glyph a class
-// table names: ranges that ascend without overlap (every font's) are laid out
-// range by range instead of searched once per glyph.
+// table names: format 2 is searched once per stretch of glyphs between its
+// ranges' bounds, not once per glyph.
 void VXOTReadClasses(const VXOTBytes& t, size_t classDef, VXOTClassDefProc reader, uint32_t first,
                      std::span<uint16_t> classes);
 // The class from a ClassDef at an offset from base; a null offset gives 0.
