@@ -5,6 +5,8 @@
 # build/fuzz/findings. Run a single target longer with, for example:
 #   FUZZ_SECONDS=600 scripts/fuzz-smoke.sh xml_unarchiver
 # Every fuzz/<name>.cpp is a target; with no names given, all of them run.
+# FUZZ_JOBS limits the parallel compile jobs on a shared machine (all cores by
+# default).
 # A target's own libFuzzer flags, one a line ("#" starts a comment), are in
 # fuzz/<name>.options when it has any.
 set -euo pipefail
@@ -25,7 +27,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja \
   -DTARSIN_UNITY=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build build/fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/findings
 # What the code under test writes (its log, settings, caches) goes into the

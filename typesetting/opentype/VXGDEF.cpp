@@ -48,19 +48,15 @@ uint32_t classDefLimit(const VXGDEF& gdef, size_t classDef)
     return limit;
 }
 
-uint16_t glyphDefinitionFromTables(const VXGDEF* gdef, uint16_t glyph)
+uint16_t glyphDefinitionFromClasses(uint16_t glyphClass, uint16_t attachClass)
 {
-    const VXOTBytes t = gdef->view();
-    switch (gdef->glyphClassOf(t, gdef->glyphClassDef, glyph)) {
+    switch (glyphClass) {
     case 1:
         return VXGlyphClassBase;
     case 2:
         return VXGlyphClassLigature;
-    case 3: {
-        uint16_t attachClass = gdef->markAttachClassDef
-            ? gdef->markAttachClassOf(t, gdef->markAttachClassDef, glyph) : 0;
+    case 3:
         return uint16_t(VXGlyphClassMark | ((attachClass & 0xFF) << 8));
-    }
     case 4:
         return VXGlyphClassComponent;
     default:
@@ -82,9 +78,16 @@ VXGDEF* makeGDEF(VXFontTableSpan table, uint8_t* owned)
     // A glyph past every glyph the glyph classes name has no class, whatever
     // its attachment class says.
     if (gdef->glyphClassDef != 0) {
-        gdef->definitions.resize(classDefLimit(*gdef, gdef->glyphClassDef));
-        for (uint32_t g = 0; g < gdef->definitions.size(); ++g)
-            gdef->definitions[g] = glyphDefinitionFromTables(gdef, uint16_t(g));
+        const VXOTBytes t = gdef->view();
+        // Both tables are read for every glyph at once, the glyph classes
+        // into the definitions themselves.
+        std::vector<uint16_t>& definitions = gdef->definitions;
+        definitions.resize(classDefLimit(*gdef, gdef->glyphClassDef));
+        VXOTReadClasses(t, gdef->glyphClassDef, gdef->glyphClassOf, 0, definitions);
+        std::vector<uint16_t> attachClasses(gdef->markAttachClassDef ? definitions.size() : 0);
+        VXOTReadClasses(t, gdef->markAttachClassDef, gdef->markAttachClassOf, 0, attachClasses);
+        for (size_t g = 0; g < definitions.size(); ++g)
+            definitions[g] = glyphDefinitionFromClasses(definitions[g], attachClasses.empty() ? 0 : attachClasses[g]);
     }
     return gdef;
 }

@@ -37,8 +37,7 @@ std::unique_ptr<VXOTClassArray> VXOTClassArray::read(const VXOTBytes& t, size_t 
     const VXOTClassDefProc reader = format == 1 ? ClassDefFormat1LookupGlyphClass : ClassDefFormat2LookupGlyphClass;
     array->first_ = uint16_t(first);
     array->classes_.resize(last - first + 1);
-    for (uint32_t glyph = first; glyph <= last; ++glyph)
-        array->classes_[glyph - first] = reader(t, classDef, uint16_t(glyph));
+    VXOTReadClasses(t, classDef, reader, first, array->classes_);
     while (!array->classes_.empty() && array->classes_.back() == 0)
         array->classes_.pop_back();
     array->classes_.shrink_to_fit();

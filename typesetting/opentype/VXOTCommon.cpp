@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,46 @@ uint16_t ClassDefFormat2LookupGlyphClass(const VXOTBytes& t, size_t classDef, ui
             return be16(r + 4);
     }
     return 0;
+}
+
+namespace {
+
+// Format 2 laid out a stretch at a time. The reader's binary search compares
+// a glyph only with the ranges' starts and the glyphs after their ends, so
+// every glyph between two consecutive such bounds takes the same path and
+// gets the same class, in whatever order a damaged table holds its ranges:
+// one search per stretch answers for all of its glyphs.
+void layOutRanges(const VXOTBytes& t, size_t classDef, uint32_t first, std::span<uint16_t> classes)
+{
+    const size_t count = recordsInside(t, classDef + 4, t.u16(classDef + 2), 6);
+    const uint8_t* ranges = count ? t.span.data() + classDef + 4 : nullptr;
+    const uint32_t end = first + uint32_t(classes.size());
+    std::vector<uint32_t> bounds{first, end};
+    bounds.reserve(2 * count + 2);
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t* r = ranges + 6 * k;
+        for (const uint32_t bound : {uint32_t(be16(r)), uint32_t(be16(r + 2)) + 1u})
+            if (bound > first && bound < end)
+                bounds.push_back(bound);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    for (size_t i = 0; i + 1 < bounds.size(); ++i)
+        std::fill(classes.begin() + (bounds[i] - first), classes.begin() + (bounds[i + 1] - first),
+                  ClassDefFormat2LookupGlyphClass(t, classDef, uint16_t(bounds[i])));
+}
+
+}   // namespace
+
+void VXOTReadClasses(const VXOTBytes& t, size_t classDef, VXOTClassDefProc reader, uint32_t first,
+                     std::span<uint16_t> classes)
+{
+    if (reader == ClassDefFormat2LookupGlyphClass) {
+        layOutRanges(t, classDef, first, classes);
+        return;
+    }
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = reader(t, classDef, uint16_t(first + i));
 }
 
 uint16_t GenericClassDefProc(const VXOTBytes&, size_t, uint16_t) { return 0; }

@@ -7,6 +7,7 @@
 #include "typesetting/opentype/VXOTBytes.h"
 
 #include <cstdint>
+#include <span>
 
 constexpr uint16_t VXOTNotCovered = 0xFFFF;
 
@@ -23,6 +24,13 @@ uint16_t GenericClassDefProc(const VXOTBytes& t, size_t classDef, uint16_t glyph
 // reader that answers 0.
 VXOTClassDefProc GetClassDefTable(const VXOTBytes& t, size_t classDef);
 uint16_t GetGlyphClass(const VXOTBytes& t, size_t classDef, uint16_t glyph);
+// The classes `reader` gives the glyphs from `first` on, one for each element
+// of `classes` (first + classes.size() <= 65,536), as it would answer them one
+// by one. Tables built from whole glyph arrays ask for every glyph a class
+// table names: format 2 is searched once per stretch of glyphs between its
+// ranges' bounds, not once per glyph.
+void VXOTReadClasses(const VXOTBytes& t, size_t classDef, VXOTClassDefProc reader, uint32_t first,
+                     std::span<uint16_t> classes);
 // The class from a ClassDef at an offset from base; a null offset gives 0.
 uint16_t VXOTClassAtOffset(const VXOTBytes& t, size_t base, uint16_t offset, uint16_t glyph);
 

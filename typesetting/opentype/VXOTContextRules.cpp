@@ -1,6 +1,7 @@
 #include "typesetting/opentype/VXOTContextRules.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -268,10 +269,6 @@ bool MatchChainingCoverageSubrule(const VXOTApplyContext& ctx, size_t subtable, 
 void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& ctx, uint64_t p,
                             const VXOTRuleMatch& match, VXOTApplyResult* result)
 {
-    struct Record {
-        uint16_t sequenceIndex;
-        uint16_t lookupIndex;
-    };
     // Records past the table's end are not read (each would read as lookup 0
     // at the first glyph, up to 65,535 of them for every match), and once the
     // nested lookups' budget is spent none could apply. Each record is
@@ -281,32 +278,46 @@ void VXOTApplyLookupRecords(const VXOTTableKind& kind, const VXOTApplyContext& c
     const size_t inside = ctx.budget->nested == 0 ? 0 : ctx.t.recordsInside(match.records, match.recordCount, 4);
     const auto count = size_t(std::min<uint64_t>(inside, ctx.budget->operations));
     ctx.budget->operations -= count;
-    std::vector<Record> records(count);
-    for (size_t k = 0; k < count; ++k)
-        records[k] = {ctx.t.u16(match.records + 4 * k), ctx.t.u16(match.records + 4 * k + 2)};
+    // Each record is kept as its four bytes read as one number (sequence
+    // index above, lookup index below), which orders records by sequence
+    // index and then lookup index with a single comparison. A rule rarely
+    // holds more than a few records and this runs at every match, so those
+    // are kept on the stack, not allocated each time.
+    constexpr size_t kRecordsOnStack = 16;
+    uint32_t onStack[kRecordsOnStack];
+    std::vector<uint32_t> onHeap;
+    uint32_t* first = onStack;
+    if (count > kRecordsOnStack) {
+        onHeap.resize(count);
+        first = onHeap.data();
+    }
+    const std::span<uint32_t> records(first, count);
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t* bytes = ctx.t.span.data() + match.records + 4 * k;   // inside the table, as counted
+        records[k] = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    }
     // Records that compare equal are the same record, so an unstable sort
     // gives the same order; fonts store them in order already, and a nested
     // rule of hundreds of records is sorted at every application.
-    const auto before = [](const Record& a, const Record& b) {
-        return a.sequenceIndex != b.sequenceIndex ? a.sequenceIndex < b.sequenceIndex : a.lookupIndex < b.lookupIndex;
-    };
-    if (!std::is_sorted(records.begin(), records.end(), before))
-        std::sort(records.begin(), records.end(), before);
+    if (!std::is_sorted(records.begin(), records.end()))
+        std::sort(records.begin(), records.end());
 
     VXOTApplyContext nested = ctx;
     nested.depth = ctx.depth + 1;
     int64_t total = 0;
     uint64_t& operations = ctx.budget->operations;
-    for (const Record& record : records) {
+    for (const uint32_t record : records) {
+        const auto sequenceIndex = uint16_t(record >> 16);
+        const auto lookupIndex = uint16_t(record & 0xFFFF);
         // So is each glyph a record's place is counted over.
         uint64_t at = p;
-        for (uint16_t k = 0; k < record.sequenceIndex && at != VXOTNoGlyph && operations > 0; ++k, --operations)
+        for (uint16_t k = 0; k < sequenceIndex && at != VXOTNoGlyph && operations > 0; ++k, --operations)
             at = VXOTNextGlyph(nested, at);
         if (operations == 0)
             break;
         if (at == VXOTNoGlyph || at >= nested.contextEnd)
             continue;
-        const int64_t change = VXOTApplyLookup(kind, nested, record.lookupIndex, at, at + 1);
+        const int64_t change = VXOTApplyLookup(kind, nested, lookupIndex, at, at + 1);
         nested.contextEnd = uint64_t(int64_t(nested.contextEnd) + change);
         total += change;
     }

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <unordered_map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -83,7 +84,16 @@ private:
 
     std::mutex mutex_;
     std::map<size_t, std::unique_ptr<VXOTClassArray>> classArrays_;   // by position in the table
-    std::map<std::array<uint32_t, 3>, std::unique_ptr<std::vector<uint16_t>>> features_;
+    // Asked for at every run of every feature, and filled anew for each table
+    // a fuzzed or freshly loaded font brings: hashed rather than ordered, as
+    // the ordered map's three-way key comparisons were a tenth of shaping.
+    struct FeatureKeyHash {
+        size_t operator()(const std::array<uint32_t, 3>& key) const
+        {
+            return size_t((uint64_t(key[0]) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(key[1]) << 32 | key[2]));
+        }
+    };
+    std::unordered_map<std::array<uint32_t, 3>, std::unique_ptr<std::vector<uint16_t>>, FeatureKeyHash> features_;
     std::unique_ptr<std::atomic<VXOTLookupAccelerator*>[]> slots_;
     std::atomic<size_t> count_{0};
     size_t bytes_ = 0;   // held by the accelerators so far

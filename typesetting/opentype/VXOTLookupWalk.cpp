@@ -124,6 +124,12 @@ const VXOTLookupAccelerator* VXOTAcceleratorFor(const VXOTTableKind& kind, const
 int64_t VXOTApplyLookup(const VXOTTableKind& kind, const VXOTApplyContext& parent, uint16_t lookupIndex,
                         uint64_t first, uint64_t end)
 {
+    // What the prepared lookup would refuse first is refused before the
+    // lookup is found and its accelerator fetched: a damaged rule nested in
+    // itself asks for lookups far past the nesting limit and the nested
+    // budget, hundreds of thousands of times.
+    if (parent.depth > VXOTMaxNesting || (parent.depth != 0 && parent.budget->nested == 0))
+        return 0;
     const VXOTLookup lookup = VXOTGetLookup(parent.t, lookupIndex);
     if (lookup.offset == 0)
         return 0;

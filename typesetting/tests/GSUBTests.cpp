@@ -155,6 +155,26 @@ TEST(GSUB, ContextRecordsApplyInSequenceOrder)
     EXPECT_EQ(applyTest(gsub.get(), {1, 2, 3, 1, 2, 3}), (Glyphs{11, 12, 22, 3, 11, 12, 22, 3}));
 }
 
+TEST(GSUB, ContextRecordsOfOneGlyphApplyInLookupOrder)
+{
+    // Records at one sequence index apply in ascending lookup order whatever
+    // order the rule stores them in: lookup k turns glyph k into k + 1, so
+    // only that order carries glyph 1 through to the last lookup's output.
+    // The rule stores them backwards, few enough to be kept on the stack and
+    // more than that.
+    for (const uint16_t count : {uint16_t(3), uint16_t(40)}) {
+        std::vector<ot::Node> lookups = {lookup(5, 0, {})};
+        std::vector<sub::Record> records;
+        for (uint16_t k = 1; k <= count; ++k) {
+            lookups.push_back(lookup(1, 0, {single2({k}, {uint16_t(k + 1)})}));
+            records.insert(records.begin(), {0, k});
+        }
+        lookups[0] = lookup(5, 0, {context3({{1}}, records)});
+        GSUBHandle gsub = makeGSUB(oneFeatureTable(lookups, {0}));
+        EXPECT_EQ(applyTest(gsub.get(), {1, 7}), (Glyphs{uint16_t(count + 1), 7})) << count << " records";
+    }
+}
+
 TEST(GSUB, ChainedContextStaysInsideTheRange)
 {
     GDEFHandle gdef = makeGDEF(ot::gdef({{1, 9, 1}, {50, 59, 3}}));
