@@ -2,11 +2,8 @@
 // lists the pages its marks were laid out on, as the page breaks of the
 // text put them (counted by hand: one page between two breaks).
 
-#include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
-#include "layout/testing/LineSettingTestSupport.h"
+#include "layout/testing/RealLayoutTestSupport.h"
 
-#include "document/legacy/VXOldBinaryDocument.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -30,29 +27,13 @@
 namespace bilingualindextest {
 namespace {
 
-class BilingualIndexFlowTest : public ::testing::Test {
+class BilingualIndexFlowTest : public realflowtest::RealLayoutTest {
 protected:
     static void SetUpTestSuite()
     {
-        linetest::startUp();
+        RealLayoutTest::SetUpTestSuite();
         VXIndex::registerSoupModels();
     }
-    void SetUp() override
-    {
-        previousNoteClass_ = VXNote::concreteSubclass();
-        VXEditGlobalDelegateManager::setDelegate(&delegate_);
-        VXTarsinLayoutServices::install();
-        VXNoteEditingImp::registerAsConcreteNoteClass();
-    }
-    void TearDown() override
-    {
-        VXSetOldPageLayoutFunction(nullptr);
-        VXNote::setConcreteSubclass(previousNoteClass_);
-        VXEditGlobalDelegateManager::setDelegate(nullptr);
-    }
-
-    structurestest::TextModelEditDelegate delegate_;
-    VXNote::ConcreteSubclass previousNoteClass_ = nullptr;
 };
 
 pf::Ref<VXIndexMark> markForRecord(const QString& recordID)

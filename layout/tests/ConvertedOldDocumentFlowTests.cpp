@@ -4,10 +4,9 @@
 // old document had, each beginning at the character its old page began
 // with and numbered as it was.
 
-#include "layout/engine/VXTarsinLayoutServices.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/testing/DocumentFlowTestSupport.h"
-#include "layout/testing/LineSettingTestSupport.h"
+#include "layout/testing/RealLayoutTestSupport.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/legacy/VXOldBinaryDocument.h"
@@ -46,32 +45,21 @@ struct RecordedOldLayout {
     }
 };
 
-class ConvertedOldDocumentFlowTest : public ::testing::Test {
+class ConvertedOldDocumentFlowTest : public realflowtest::RealLayoutTest {
 protected:
     static void SetUpTestSuite()
     {
-        linetest::startUp();
+        RealLayoutTest::SetUpTestSuite();
         VXTarsinDocumentFormat::registerShared();
     }
     void SetUp() override
     {
-        previousNoteClass_ = VXNote::concreteSubclass();
-        VXEditGlobalDelegateManager::setDelegate(&delegate_);
-        VXTarsinLayoutServices::install();
+        RealLayoutTest::SetUp();
         ASSERT_TRUE(VXOldPageLayout());
         RecordedOldLayout::real = VXOldPageLayout();
         RecordedOldLayout::offsets.reset();
         VXSetOldPageLayoutFunction(&RecordedOldLayout::layout);
     }
-    void TearDown() override
-    {
-        VXSetOldPageLayoutFunction(nullptr);
-        VXNote::setConcreteSubclass(previousNoteClass_);
-        VXEditGlobalDelegateManager::setDelegate(nullptr);
-    }
-
-    structurestest::TextModelEditDelegate delegate_;
-    VXNote::ConcreteSubclass previousNoteClass_ = nullptr;
 };
 
 // Old pages of a few paragraphs each, every one ended by a page break. The

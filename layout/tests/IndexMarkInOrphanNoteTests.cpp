@@ -3,9 +3,7 @@
 // ends, the mark names its anchor's page or the page its note is printed
 // on, and the index made from it lists the entry.
 
-#include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
-#include "layout/testing/LineSettingTestSupport.h"
+#include "layout/testing/RealLayoutTestSupport.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -34,27 +32,12 @@
 namespace orphannoteindextest {
 namespace {
 
-class IndexMarkInOrphanNoteTest : public ::testing::Test {
+class IndexMarkInOrphanNoteTest : public realflowtest::RealLayoutTest {
 protected:
     static void SetUpTestSuite()
     {
-        linetest::startUp();
+        RealLayoutTest::SetUpTestSuite();
         VXIndex::registerSoupModels();
-    }
-    void SetUp() override
-    {
-        previousNoteClass_ = VXNote::concreteSubclass();
-        VXEditGlobalDelegateManager::setDelegate(&delegate_);
-        VXTarsinLayoutServices::install();
-        // Installed only with the first flow layout; other tests may have
-        // put theirs in its place since.
-        VXNoteEditingImp::registerAsConcreteNoteClass();
-    }
-    void TearDown() override
-    {
-        VXSetOldPageLayoutFunction(nullptr);
-        VXNote::setConcreteSubclass(previousNoteClass_);
-        VXEditGlobalDelegateManager::setDelegate(nullptr);
     }
 
     pf::Ref<VXIndex> makeIndex(VXSoup* soup, bool atNoteText)
@@ -65,9 +48,6 @@ protected:
         return VXIndex::indexWithSoupNameIndexDisplayAttributes(soup, structurestest::styledText(QStringLiteral("Index\u0003")).get(),
                                                                pf::dynamicCast<pf::Dictionary>(display->copy()).get());
     }
-
-    structurestest::TextModelEditDelegate delegate_;
-    VXNote::ConcreteSubclass previousNoteClass_ = nullptr;
 };
 
 TEST_F(IndexMarkInOrphanNoteTest, TheFlowEndsAndTheMarkNamesItsAnchorsPage)
