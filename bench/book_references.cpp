@@ -25,6 +25,7 @@
 // pages are of its own page setup and fonts.
 
 #include "bench/PeakMemory.h"
+#include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 #include "extensions/sample/SampleMainText.h"
@@ -133,17 +134,6 @@ std::vector<BookChapter> readBookChapters()
         book.push_back(std::move(c));
     }
     return book;
-}
-
-bool bookParagraphStartsRightToLeft(const QString& paragraph)
-{
-    for (QChar c : paragraph) {
-        if (c.direction() == QChar::DirL)
-            return false;
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
-            return true;
-    }
-    return false;
 }
 
 // The reference formats, one per kind of target.
@@ -259,30 +249,6 @@ BookPlan planBook(const std::vector<BookChapter>& book, const std::vector<QStrin
     return plan;
 }
 
-VXTableRowGroupArray bookReferencesTable(const BookRows& rows, const pf::Dictionary* characters)
-{
-    size_t columns = 1;
-    for (const auto& row : rows)
-        columns = std::max(columns, row.size());
-    auto definition =
-        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
-            pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
-            VXParagraphDirection::leftToRight(), 0, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
-    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
-        VXTableFloatArray(std::vector<double>(columns, 140)).get(), 0, 0, 0);
-    VXTableRowGroupArray table;
-    for (uint64_t row = 0; row < rows.size(); ++row) {
-        auto cells = pf::MutableArray::create();
-        for (size_t column = 0; column < columns; ++column)
-            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
-                VXGridRectMake(column, 0, 1, 1),
-                sampleParagraphs(column < rows[row].size() ? rows[row][column] : QString(), characters).get(), nullptr));
-        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), row, rows.size()));
-    }
-    return table;
-}
-
 pf::Ref<pf::AttributedString> inlineRun(const pf::Dictionary* around, char16_t character, const QString& key,
                                         const pf::Ref<pf::Object>& object, uint64_t length = 1)
 {
@@ -324,7 +290,7 @@ pf::Ref<pf::AttributedString> bookObjectRun(const BookObject& object, const pf::
     }
     case BookObject::Table:
         return VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
-            bookReferencesTable(object.table, characters.get()), around);
+            bookTableRowGroups(object.table, characters.get()), around);
     case BookObject::Bookmark:
         return inlineRun(around, VXBookmarkCharacter, kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID(object.identifier));
     case BookObject::Reference: {

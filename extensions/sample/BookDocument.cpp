@@ -46,18 +46,6 @@ struct BookText {
 
 constexpr QChar kObjectToken(0xE000);
 
-bool startsRightToLeft(const QString& paragraph)
-{
-    for (QChar c : paragraph) {
-        const QChar::Direction direction = c.direction();
-        if (direction == QChar::DirL)
-            return false;
-        if (direction == QChar::DirR || direction == QChar::DirAL)
-            return true;
-    }
-    return false;
-}
-
 class BookTextBuilder {
 public:
     void startChapter(const QString& title)
@@ -75,7 +63,7 @@ public:
         if (!note.isEmpty())
             addObject({BookObject::Note, 0, note, {}});
         text_.plain += QLatin1Char('\r');
-        if (startsRightToLeft(paragraph))
+        if (bookParagraphStartsRightToLeft(paragraph))
             text_.rightToLeftParagraphs.push_back(pf::makeRange(start, uint64_t(text_.plain.size()) - start));
     }
 
@@ -137,31 +125,6 @@ bool readBook(const QByteArray& json, BookText* book, QString* problem)
     return true;
 }
 
-// One row group a row; every row as wide as the widest.
-VXTableRowGroupArray bookTable(const BookTable& rows, const pf::Dictionary* characters)
-{
-    size_t columns = 1;
-    for (const auto& row : rows)
-        columns = std::max(columns, row.size());
-    auto definition =
-        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
-            pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
-            VXParagraphDirection::leftToRight(), 0, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
-    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
-        VXTableFloatArray(std::vector<double>(columns, 140)).get(), 0, 0, 0);
-    VXTableRowGroupArray table;
-    for (uint64_t row = 0; row < rows.size(); ++row) {
-        auto cells = pf::MutableArray::create();
-        for (size_t column = 0; column < columns; ++column) {
-            const QString contents = column < rows[row].size() ? rows[row][column] : QString();
-            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
-                VXGridRectMake(column, 0, 1, 1), sampleParagraphs(contents, characters).get(), nullptr));
-        }
-        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), row, rows.size()));
-    }
-    return table;
-}
 
 pf::Ref<pf::AttributedString> objectRun(const BookObject& object, const pf::Dictionary* around, VXNoteStream* footnotes,
                                         const VXAutotitleConfiguration* headings)
@@ -176,7 +139,7 @@ pf::Ref<pf::AttributedString> objectRun(const BookObject& object, const pf::Dict
             ->modelString(around);
     case BookObject::Table:
         return VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
-            bookTable(object.table, dictionaryByExtractingCharacterAttributes(around).get()), around);
+            bookTableRowGroups(object.table, dictionaryByExtractingCharacterAttributes(around).get()), around);
     }
     return nullptr;
 }
@@ -216,4 +179,41 @@ bool bookDocumentWriteToPath(const QByteArray& bookJSON, const QString& path, pf
             return bookMainText(book, styleSet, footnotes, headings);
         },
         nullptr, path, outError);
+}
+
+bool bookParagraphStartsRightToLeft(const QString& paragraph)
+{
+    for (QChar c : paragraph) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirL)
+            return false;
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
+VXTableRowGroupArray bookTableRowGroups(const std::vector<std::vector<QString>>& rows, const pf::Dictionary* characters)
+{
+    size_t columns = 1;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    auto definition =
+        VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
+            pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
+            VXParagraphDirection::leftToRight(), 0, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
+    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+        VXTableFloatArray(std::vector<double>(columns, 140)).get(), 0, 0, 0);
+    VXTableRowGroupArray table;
+    for (uint64_t row = 0; row < rows.size(); ++row) {
+        auto cells = pf::MutableArray::create();
+        for (size_t column = 0; column < columns; ++column) {
+            const QString contents = column < rows[row].size() ? rows[row][column] : QString();
+            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
+                VXGridRectMake(column, 0, 1, 1), sampleParagraphs(contents, characters).get(), nullptr));
+        }
+        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
+            definition, metrics, VXTableFloatArray({20}).get(), cells.get(), row, rows.size()));
+    }
+    return table;
 }
