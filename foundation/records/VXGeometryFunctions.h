@@ -16,6 +16,27 @@ struct VXAffineTransform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 
+// Transforms applied one after the other: first, then second.
+inline VXAffineTransform VXAffineTransformConcat(const VXAffineTransform& first, const VXAffineTransform& second)
+{
+    VXAffineTransform t;
+    t.a = first.a * second.a + first.b * second.c;
+    t.b = first.a * second.b + first.b * second.d;
+    t.c = first.c * second.a + first.d * second.c;
+    t.d = first.c * second.b + first.d * second.d;
+    t.tx = first.tx * second.a + first.ty * second.c + second.tx;
+    t.ty = first.tx * second.b + first.ty * second.d + second.ty;
+    return t;
+}
+
+inline VXAffineTransform VXAffineTransformMakeTranslation(pf::Point by)
+{
+    VXAffineTransform t;
+    t.tx = by.x;
+    t.ty = by.y;
+    return t;
+}
+
 // Both missing, the same object, or equal by isEqual.
 bool VXObjectsOrNilsEqual(const pf::Object* a, const pf::Object* b);
 // The range between two offsets given in any order.

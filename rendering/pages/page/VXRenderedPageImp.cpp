@@ -443,8 +443,7 @@ pf::Ref<pf::Array> VXRenderedPageImp::mainFlowContainers() const
             continue;
         if (!containers)
             containers = pf::MutableArray::create();
-        for (uint64_t j = 0; j < own->count(); ++j)
-            containers->addObject(pf::Ref<pf::Object>(own->objectAtIndex(j)));
+        containers->addObjectsFromArray(own.get());
     }
     return containers;
 }
