@@ -76,21 +76,7 @@ pf::Ref<VXStrike> VXPlacedRenderingMaker::layoutTextInFrameWidth(const pf::Attri
     pf::Ref<VXSingleFrameLayoutEngine> engine =
         VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(width, provider.get(), nullptr);
     engine->runLayout(nullptr);
-    pf::Ref<pf::MutableArray> lines = engine->detacheLines();
-    std::vector<pf::Ref<VXStrike>> strikes;
-    uint64_t length = 0;
-    for (size_t i = 0; i < lines->count(); ++i) {
-        if (auto* line = dynamic_cast<VXStrike*>(lines->objectAtIndex(i))) {
-            strikes.emplace_back(line);
-            length = std::max(length, line->logicalEnd());
-        }
-    }
-    if (strikes.empty())
-        return nullptr;
-    auto cluster = VXVerticalStrikeCluster::initWithStrikesNoCopyLogicalRange(std::move(strikes), {0, length});
-    cluster->layout();
-    cluster->calculateMeasures();
-    return cluster;
+    return engine->buildFrameStrike();
 }
 
 VXPlacedRenderingMaker& VXPlacedRenderingMaker::shared()
