@@ -1,32 +1,40 @@
 #pragma once
 // The text of the part of one note that a column carries, as a strike box that knows its
-// note. The first part of a note starts with the note's symbol; a click on
-// the symbol names the note's reference rather than its text.
+// note. The note's lines begin with its symbol and the suffix after it,
+// which only the note's first part shows; the box speaks in offsets of the
+// note's own text, and a click on the symbol names the note's reference
+// rather than its text.
 
 #include "model/text/parts/VXDocumentPart.h"
-#include "rendering/strikes/box/VXStrikeBox.h"
+#include "rendering/strikes/box/VXPrefixedStrikeBox.h"
 
-class VXRenderedNoteFrame : public VXStrikeBox {
+#include <optional>
+
+class VXRenderedNoteFrame : public VXPrefixedStrikeBox {
 public:
-    // The symbol rectangle is box-local; an empty one for frames that do not
-    // start their note.
-    static pf::Ref<VXRenderedNoteFrame> initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(const pf::Rect& box,
-                                                                                   pf::Ref<VXStrike> strikes,
-                                                                                   VXNotePointer notePointer,
-                                                                                   bool isFirstFrame,
-                                                                                   pf::Rect symbolRect);
+    // The prefix is the count of characters the lines hold before the
+    // note's text (symbol and suffix), counted in every part's lines.
+    static pf::Ref<VXRenderedNoteFrame> initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
+        const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer, bool isFirstFrame,
+        uint64_t prefixLength);
     VXRenderedNoteFrame(const pf::Rect& box, pf::Ref<VXStrike> strikes, VXNotePointer notePointer, bool isFirstFrame,
-                pf::Rect symbolRect);
+                        uint64_t prefixLength);
 
     VXNotePointer notePointer() const { return notePointer_; }
-    bool isFirstFrame() const { return isFirstFrame_; }
+    // For a stack of lines that counts from the note's start rather than
+    // from its first line: the offsets its lines really cover.
+    void setLinesRange(pf::Range range) { linesRange_ = range; }
     // The point is in the owner's space, as for hit tests.
-    bool clickIsInsideSymbol(pf::Point point) const;
+    bool clickIsInsideSymbol(pf::Point point) { return clickIsInsidePrefix(point); }
 
     const char* className() const override { return "VXRenderedNoteFrame"; }
 
+protected:
+    uint64_t prefix() const override { return prefixLength_; }
+    pf::Range linesRange() const override { return linesRange_ ? *linesRange_ : VXStrikeBox::logicalRange(); }
+
 private:
     VXNotePointer notePointer_;
-    bool isFirstFrame_;
-    pf::Rect symbolRect_;
+    uint64_t prefixLength_;
+    std::optional<pf::Range> linesRange_;
 };

@@ -2,6 +2,7 @@
 
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "foundation/logging/VXLog.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
 #include "layout/pages/VXColumnStatus.h"
@@ -70,9 +71,20 @@ pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, 
         if (VXLineChunk* chunk = frame->chunkAtIndex(i))
             chunk->addChunkLinesToArray(lines.get());
     const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
-    return VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+    auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(frame->note());
+    pf::Ref<VXRenderedNoteFrame> rendered = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
         pf::makeRect(0, 0, width, frame->totalHeight()), stackOfLines(lines.get()),
-        VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(), pf::Rect{});
+        VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(),
+        layoutNote ? layoutNote->prefixCharacterCount() : 0);
+    // The stack counts from the note's start; a part that continues a note
+    // covers only its own lines.
+    if (lines->count() > 0) {
+        auto* first = dynamic_cast<VXStrike*>(lines->objectAtIndex(0));
+        const uint64_t start = first ? first->logicalOffset() : 0;
+        const uint64_t end = rendered->VXStrikeBox::logicalRange().location + rendered->VXStrikeBox::logicalLength();
+        rendered->setLinesRange({start, end > start ? end - start : 0});
+    }
+    return rendered;
 }
 
 // The arrays in the rendered column's order: footnotes, bottom notes,

@@ -13,8 +13,10 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/testing/NoteLayoutTestSupport.h"
+#include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
 #include "model/attributes/colors/VXColor.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +39,14 @@ protected:
         return VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, width, height), strikes, 0);
     }
 
-    static pf::Ref<VXRenderedNoteFrame> noteFrame(uint64_t runtimeID, double width, double height, pf::Rect symbol = {})
+    // A frame of the given size; one with a prefix starts its note, whose
+    // lines begin with that many characters of symbol and suffix.
+    static pf::Ref<VXRenderedNoteFrame> noteFrame(uint64_t runtimeID, double width, double height,
+                                                  pf::Ref<VXStrike> strikes = nullptr, uint64_t prefix = 0)
     {
-        return VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
-            pf::makeRect(0, 0, width, height), nullptr, VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)),
-            symbol.size.width > 0, symbol);
+        return VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
+            pf::makeRect(0, 0, width, height), std::move(strikes),
+            VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), prefix > 0, prefix);
     }
 
     static pf::Ref<pf::Array> arrayOf(std::initializer_list<pf::Ref<pf::Object>> objects)
@@ -160,10 +165,14 @@ TEST_F(RenderedFlachta, NoteFramesStackUnderTheMainTextAndFootnotesAtTheFoot)
 TEST_F(RenderedFlachta, APointNamesMainTextNoteOrNoteSymbol)
 {
     auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 100, 50), nullptr, 0);
-    auto foot = noteFrame(7, 100, 20, pf::makeRect(0, 10, 8, 10));
+    auto attributed = pf::AttributedString::create(QStringLiteral("1 Note"), linetest::paragraphAttributes({}));
+    auto foot = noteFrame(7, 100, 20, VXPlacedRenderingMaker::shared().layoutTextInFrameWidth(attributed.get(), 100), 2);
     auto c = column(100, 200, main, arrayOf({foot}));
     c->setBoundsOrigin({40, 0});
     c->positionSubContainers();
+    auto symbolRects = foot->VXStrikeBox::getSelectionRectsForRangeLeadingEdgeUnifyHeight({0, 1}, true, false);
+    ASSERT_TRUE(symbolRects && !symbolRects->empty());
+    const double symbolX = symbolRects->front().origin.x + symbolRects->front().size.width / 2;
     struct Case {
         pf::Point point;   // in the flachta's space
         int32_t partType;
@@ -171,7 +180,7 @@ TEST_F(RenderedFlachta, APointNamesMainTextNoteOrNoteSymbol)
     const Case cases[] = {
         {{40 + 50, 180}, kDP_MainColumn},
         {{40 + 50, 10}, kDP_Note},
-        {{40 + 4, 15}, kDP_NoteSymbol},
+        {{40 + symbolX, 15}, kDP_NoteSymbol},
         {{40 + 50, 20}, kDP_MainColumn},   // the footnote's top edge belongs to the text above
         {{40 + 50, 100}, kDP_MainColumn},  // between main text and footnotes
     };
@@ -335,6 +344,98 @@ TEST_F(RenderedFlachta, APlannedColumnsNotesBecomeNoteFramesWhereTheColumnPlanne
         EXPECT_EQ(range->documentPart()->type(), c.partType);
         EXPECT_EQ(range->documentPart()->notePointer().runtimeID, c.runtimeID);
     }
+}
+
+// A note set by the note layout and split over two columns: its lines count
+// the symbol and the suffix after it, the columns' note frames speak in
+// offsets of the note's own text, and only the first frame's symbol names
+// the note's reference.
+class RenderedNoteFrames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        linetest::startUp();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    }
+    static void TearDownTestSuite() { VXInlineGlypherMaker::registerMaker(nullptr); }
+    void SetUp() override { VXNoteLayoutImp::setChunkLayouter(nullptr); }
+};
+
+TEST_F(RenderedNoteFrames, EveryCharacterOfAFlowedNoteNamesItsOffsetOrTheSymbol)
+{
+    using namespace notelayouttest;
+    pf::Ref<VXNoteStream> stream = noteStream(QStringLiteral("F"), VXNotePositionBottomOfColumn, 0, 2);
+    pf::Ref<VXNoteLayoutImp> note = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        pf::AttributedString::create(QStringLiteral("Note one two three four\x03"), linetest::paragraphAttributes({}))
+            .get(),
+        stream.get(), 21);
+    const uint64_t prefix = note->prefixCharacterCount();
+    ASSERT_EQ(prefix, 2u);   // the symbol and a space
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                               nullptr, false, false);
+    ASSERT_TRUE(chunks && chunks->count() >= 2u);
+    auto* firstChunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0));
+    ASSERT_TRUE(firstChunk);
+    const uint64_t split = firstChunk->logicalLength();
+
+    // The first chunk at the foot of one column, the rest continuing in the next.
+    std::vector<pf::Ref<VXRenderedColumn>> columns;
+    for (int part = 0; part < 2; ++part) {
+        pf::Ref<VXPlannedColumn> planned =
+            VXPlannedColumn::initWithColumnFrameSize(pf::Size{60, 200}, 50, 6, 4, 3, 5, 7, false, nullptr, false);
+        planned->addLineLogicalOffsetLineFlags(exactLine({.length = 5, .pitch = 20, .flags = 0x1}), 0, 0);
+        const uint64_t from = part == 0 ? 0 : 1, to = part == 0 ? 1 : chunks->count();
+        for (uint64_t i = from; i < to; ++i)
+            ASSERT_TRUE(planned->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
+                pf::Ref<pf::Object>(chunks->objectAtIndex(i)), note.get(), part == 0, VXNotePositionBottomOfColumn,
+                false, part == 0 ? 0 : split));
+        columns.push_back(VXRenderedPageMaker::renderedColumnOfPlannedColumn(planned.get(), 60, 0));
+        columns.back()->positionSubContainers();
+    }
+
+    uint64_t noteLength = 0;
+    int symbolHits = 0;
+    for (int part = 0; part < 2; ++part) {
+        VXRenderedNoteFrame* frame = columns[part]->noteFrameForNoteRuntimeID(21);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->isFirstFrame(), part == 0);
+        EXPECT_EQ(frame->logicalOffset(), part == 0 ? 0 : split - prefix);
+        noteLength += frame->logicalLength();
+        // Offsets as the lines count them, the prefix included.
+        const pf::Range lines = frame->VXStrikeBox::logicalRange();
+        for (uint64_t r = lines.location; r < lines.location + lines.length; ++r) {
+            auto rects = frame->VXStrikeBox::getSelectionRectsForRangeLeadingEdgeUnifyHeight({r, 1}, true, false);
+            if (!rects || rects->empty() || rects->front().size.width < 1)
+                continue;   // a space at a line's end or the paragraph's end
+            const pf::Rect c = rects->front();
+            const pf::Point centre = {frame->box().origin.x + c.origin.x + c.size.width / 2,
+                                      frame->box().origin.y + c.origin.y + c.size.height / 2};
+            SCOPED_TRACE(testing::Message() << "part " << part << " line offset " << r);
+            auto range = columns[part]->documentLocationAtPoint(centre);
+            ASSERT_TRUE(range);
+            EXPECT_EQ(range->documentPart()->notePointer().runtimeID, 21u);
+            if (r < prefix) {
+                EXPECT_EQ(range->documentPart()->type(), kDP_NoteSymbol);
+                ++symbolHits;
+                continue;
+            }
+            EXPECT_EQ(range->documentPart()->type(), kDP_Note);
+            const uint64_t character =
+                range->leadingEdge() ? range->location().rootOffset : range->location().rootOffset - 1;
+            EXPECT_EQ(character, r - prefix);
+        }
+    }
+    EXPECT_GE(symbolHits, 1);
+    uint64_t linesLength = 0;
+    for (const pf::Ref<pf::Object>& chunk : *chunks)
+        linesLength += dynamic_cast<VXLineChunk*>(chunk.get())->logicalLength();
+    EXPECT_EQ(noteLength, linesLength - prefix);   // the symbol is counted once, in no frame
+    // Each frame's text range is the note's own.
+    auto ranges = pf::MutableArray::create();
+    columns[1]->collectDocumentTextRanges(ranges.get());
+    auto* continued = dynamic_cast<VXDocumentTextRange*>(ranges->objectAtIndex(ranges->count() - 1));
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->range().location.rootOffset, split - prefix);
 }
 
 } // namespace rendered_flachta_tests

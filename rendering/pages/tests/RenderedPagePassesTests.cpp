@@ -110,9 +110,9 @@ protected:
         main0_ = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 95, heightOf(mainText.get())),
                                                                 mainText, 0);
         pf::Ref<VXStrike> noteText = textStrikes(QStringLiteral("Note"), 95);
-        note_ = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFrameSymbolRect(
+        note_ = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
             pf::makeRect(0, 0, 95, heightOf(noteText.get())), noteText,
-            VXNotePointerMake(kNoteID, VXTextLocationMakePlain(0)), false, {});
+            VXNotePointerMake(kNoteID, VXTextLocationMakePlain(0)), false, 0);
         pf::Ref<VXStrike> secondText = textStrikes(QStringLiteral("Second"), 95);
         main1_ = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 95, heightOf(secondText.get())),
                                                                 secondText, 0);

@@ -82,9 +82,8 @@ public:
     // autotitle's, a citation's or a hyperlink's text) is stored through
     // the out-pointer when one is given. With a table result to fill, a
     // point on a cell's edge names the table rather than entering the cell.
-    VXTextLocationEdge deepHitTestContainerTableHitTestResultMostDeepContainer(pf::Point point,
-                                                                              VXTableHitTestResult* tableResult,
-                                                                              pf::Object** mostDeepContainer);
+    virtual VXTextLocationEdge deepHitTestContainerTableHitTestResultMostDeepContainer(
+        pf::Point point, VXTableHitTestResult* tableResult, pf::Object** mostDeepContainer);
     VXTextLocationEdge deepHitTestContainerMostDeepContainer(pf::Point point, pf::Object** mostDeepContainer)
     {
         return deepHitTestContainerTableHitTestResultMostDeepContainer(point, nullptr, mostDeepContainer);
