@@ -1,11 +1,13 @@
 // Pages flowed by the layout engine and drawn: the text pdftotext reads off
 // each PDF page is that page's planned text in reading order, each word
 // stands where the planned lines put it, and every character's centre on a
-// page finds the character (main text, header, footer). Hand-made pages
+// page finds the character (main text, header, footer, a footnote and its
+// symbol). Hand-made pages
 // cover where the page puts header, footer and flachtas, the edges that
 // belong to none, and bad input.
 
 #include "layout/testing/EngineFlowTestSupport.h"
+#include "layout/testing/NoteLayoutTestSupport.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
@@ -30,6 +32,8 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
@@ -106,25 +110,30 @@ protected:
     static pf::Ref<pf::MutableAttributedString> makeText(const std::vector<QString>& paragraphs)
     {
         auto text = pf::MutableAttributedString::create();
-        for (const QString& p : paragraphs) {
-            linetest::ParagraphSpec paragraph;
-            paragraph.rtl = !p.isEmpty() && p.at(0).direction() != QChar::DirL;
-            auto attributes = rangeAttributes(headerAndFooter());
-            attributes->addEntriesFromDictionary(linetest::paragraphAttributes(paragraph).get());
-            attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
-            text->appendAttributedString(pf::AttributedString::create(p + QChar(u'\r'), attributes).get());
-        }
+        for (const QString& p : paragraphs)
+            text->appendAttributedString(pf::AttributedString::create(p + QChar(u'\r'), paragraphAttributes(p)).get());
         return text;
+    }
+
+    static pf::Ref<pf::MutableDictionary> paragraphAttributes(const QString& p)
+    {
+        linetest::ParagraphSpec paragraph;
+        paragraph.rtl = !p.isEmpty() && p.at(0).direction() != QChar::DirL;
+        auto attributes = rangeAttributes(headerAndFooter());
+        attributes->addEntriesFromDictionary(linetest::paragraphAttributes(paragraph).get());
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
+        return attributes;
     }
 
     pf::Ref<pf::Array> flow(const pf::AttributedString* text)
     {
         model_ = VXEditableTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            text, noteStreams_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
         layouttest::EngineFlow flow;
         flow.text = text;
         flow.textModel = model_.get();
         flow.pageMap = map_.get();
+        flow.noteStreams = noteStreams_.get();
         return layouttest::flowThroughEngine(flow);
     }
 
@@ -142,6 +151,7 @@ protected:
         return map;
     }();
     structurestest::TextModelEditDelegate delegate_;
+    pf::Ref<VXNoteStreamContainer> noteStreams_;
     pf::Ref<VXEditableTextModel> model_;
 };
 
@@ -407,6 +417,72 @@ TEST_F(RenderedPage, EveryCharacterCentreFindsItsCharacterInHeaderTextAndFooter)
             EXPECT_EQ(character, offset) << "part " << placed.partType;
         }
     }
+}
+
+// A footnote set by the real flow: the centre of each of its characters
+// names that character of the note's own text, and the symbol's names the
+// note's reference.
+TEST_F(RenderedPage, AFootnotesCharactersAndItsSymbolAreFoundWhereTheyStand)
+{
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());   // draws the symbol, as programs do
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, 0, 2);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    const QString noteWords = QStringLiteral("Words of the footnote");
+    auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+        pf::AttributedString::create(noteWords + QChar(0x03), linetest::paragraphAttributes({})).get(), foot.get(), 7);
+    const QString mainWords = QStringLiteral("Main text with a note");
+    auto attributes = paragraphAttributes(mainWords);
+    auto withNote = attributes->mutableCopy();
+    withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(pf::AttributedString::create(mainWords, attributes).get());
+    text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), attributes).get());
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+
+    VXRenderedFlachta* flachta = page->flachtaAtIndex(0);
+    VXRenderedColumn* column = flachta->columnAtIndex(0);
+    VXRenderedNoteFrame* frame = column->noteFrameForNoteRuntimeID(7);
+    ASSERT_TRUE(frame);
+    const uint64_t prefix = note->prefixCharacterCount();
+    ASSERT_EQ(prefix, 2u);
+    const pf::Point content = page->contentBounds().origin;
+    const pf::Point owner = {content.x + flachta->bounds().origin.x + column->bounds().origin.x + frame->box().origin.x,
+                             content.y + flachta->bounds().origin.y + column->bounds().origin.y + frame->box().origin.y};
+    int symbolHits = 0, textHits = 0;
+    const pf::Range lines = frame->VXStrikeBox::logicalRange();
+    for (uint64_t r = lines.location; r < lines.location + lines.length; ++r) {
+        if (r >= prefix && (r - prefix >= uint64_t(noteWords.size()) || noteWords.at(int(r - prefix)).isSpace()))
+            continue;
+        // Box-local rectangles of the lines' own offsets, the symbol counted.
+        auto rects = frame->VXStrikeBox::getSelectionRectsForRangeLeadingEdgeUnifyHeight({r, 1}, true, false);
+        ASSERT_TRUE(rects && !rects->empty()) << "offset " << r;
+        const pf::Rect c = rects->front();
+        if (c.size.width < 1)
+            continue;   // the suffix's space
+        const pf::Point centre = {owner.x + c.origin.x + c.size.width / 2, owner.y + c.origin.y + c.size.height / 2};
+        SCOPED_TRACE(testing::Message() << "line offset " << r);
+        auto range = page->documentLocationAtPoint(centre);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->documentPart()->notePointer().runtimeID, 7u);
+        if (r < prefix) {
+            EXPECT_EQ(range->documentPart()->type(), kDP_NoteSymbol);
+            ++symbolHits;
+            continue;
+        }
+        EXPECT_EQ(range->documentPart()->type(), kDP_Note);
+        const uint64_t character = range->leadingEdge() ? range->location().rootOffset : range->location().rootOffset - 1;
+        EXPECT_EQ(character, r - prefix);
+        ++textHits;
+    }
+    EXPECT_GE(symbolHits, 1);
+    EXPECT_EQ(textHits, int(noteWords.size() - noteWords.count(QLatin1Char(' '))));
+    VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
 // Answers a strong change over the first four characters of each box's
