@@ -11,19 +11,24 @@ bool VXTarsinXMLSpan::continues(const VXTarsinXMLSpan& open) const
 const VXTarsinXMLSpan& VXTarsinXMLEncodingMemo::spanOf(const pf::Dictionary* attributes, int32_t flags,
                                                        const std::function<VXTarsinXMLSpan()>& make)
 {
-    // Flags are small numbers and collection classes are addresses of
-    // statics: the two never meet.
-    Entry& found = entry(attributes, uintptr_t(uint32_t(flags)));
+    Entry& found = entry(attributes, Use::Span, uintptr_t(uint32_t(flags)));
     if (!found.hasSpan) {
         found.span = make();
+        // Entries stay where they are made as the map grows.
+        found.span.tag = &found.tag;
         found.hasSpan = true;
     }
     return found.span;
 }
 
-VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entry(const pf::Dictionary* attributes, uintptr_t kind)
+VXTarsinXMLStartTag& VXTarsinXMLEncodingMemo::paragraphTagOf(const pf::Dictionary* attributes, int32_t flags, bool listed)
 {
-    Entry& found = entries_[Key{attributes, kind}];
+    return entry(attributes, listed ? Use::ListParagraph : Use::Paragraph, uintptr_t(uint32_t(flags))).tag;
+}
+
+VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entry(const pf::Dictionary* attributes, Use use, uintptr_t kind)
+{
+    Entry& found = entries_[Key{attributes, use, kind}];
     if (!found.attributes)
         found.attributes = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
     return found;

@@ -200,7 +200,8 @@ pf::Object* encoderDefaultStyleOfKind(VXStyleKind kind)
 
 } // namespace
 
-void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind)
+void VXTarsinXMLStringEncoder::writeStyle(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes, const QString& key,
+                                          VXStyleKind kind)
 {
     if (flags_ & VXStringCodingNoStyles)
         return;
@@ -208,95 +209,112 @@ void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, cons
     if (!style)
         style = encoderDefaultStyleOfKind(kind);
     if (style)
-        encoder_->addAttributeStringValue(kEncoderStyleAttribute,
-                                          pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
+        tag.addString(kEncoderStyleAttribute,
+                      pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
 }
 
-void VXTarsinXMLStringEncoder::writeEnumValue(const pf::Dictionary* attributes, const QString& key, const QString& name)
+void VXTarsinXMLStringEncoder::writeEnumValue(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes,
+                                              const QString& key, const QString& name)
 {
     if (auto* value = pf::as<VXEnum>(attributes->objectForKey(key)))
-        encoder_->addAttributeStringValue(name, value->vxxmlValue());
+        tag.addString(name, value->vxxmlValue());
 }
 
-void VXTarsinXMLStringEncoder::writeOverrides(const VXTarsinXMLOverrideCollection& collection)
+void VXTarsinXMLStringEncoder::writeOverrides(VXTarsinXMLStartTag& tag, const VXTarsinXMLOverrideCollection& collection)
 {
     if (!collection.isEmpty())
-        encoder_->addAttributeStringValue(kEncoderOverridesAttribute,
-                                          pooledReference(&collection, collection.collectionClass().pooledObjectTag()));
+        tag.addString(kEncoderOverridesAttribute,
+                      pooledReference(&collection, collection.collectionClass().pooledObjectTag()));
 }
 
-void VXTarsinXMLStringEncoder::writeAttributesChange(const pf::Dictionary* attributes, const QString& key)
+void VXTarsinXMLStringEncoder::writeAttributesChange(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes,
+                                                     const QString& key)
 {
     auto* change = pf::as<VXAttributesChange>(attributes->objectForKey(key));
     if (change)
-        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
-                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+        tag.addString(kEncoderAttributesChangeAttribute,
+                      pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
 }
 
 void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kPageStyleKey, VXStyleKind::Page);
-    writeEnumValue(attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kPageStyleKey, VXStyleKind::Page);
+    writeEnumValue(tag, attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
     if (encoderFlagValue(attributes->objectForKey(kPageNumberingRestartOn))) {
         pf::Object* origin = attributes->objectForKey(kPageNumberingRestartOrigin);
-        encoder_->addAttributeIntValue(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
+        tag.addInteger(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
     }
-    writeOverrides(memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
-    writeAttributesChange(attributes, kPageAttributesChangeKey);
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
+    writeAttributesChange(tag, attributes, kPageAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kSectionStyleKey, VXStyleKind::Section);
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kSectionStyleKey, VXStyleKind::Section);
     // Always written: readers take a missing order as left to right, and
     // older readers expect it.
     auto* order = pf::as<VXEnum>(attributes->objectForKey(kColumnOrderKey));
-    encoder_->addAttributeStringValue(QStringLiteral("column-order"),
-                                      (order ? order : VXColumnOrder::leftToRight())->vxxmlValue());
-    writeEnumValue(attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
-    if (pf::Object* tag = attributes->objectForKey(kSectionTagKey))
-        encoder_->addAttributeStringValue(QStringLiteral("section-tag"), pf::stringValue(tag));
-    writeOverrides(memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
-    writeAttributesChange(attributes, kSectionAttributesChangeKey);
+    tag.addString(QStringLiteral("column-order"), (order ? order : VXColumnOrder::leftToRight())->vxxmlValue());
+    writeEnumValue(tag, attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
+    if (pf::Object* sectionTag = attributes->objectForKey(kSectionTagKey))
+        tag.addString(QStringLiteral("section-tag"), pf::stringValue(sectionTag));
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
+    writeAttributesChange(tag, attributes, kSectionAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kListStyleKey, VXStyleKind::List);
-    writeOverrides(memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kListStyleKey, VXStyleKind::List);
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
     // The order older readers expect.
     for (int level : {1, 2, 3, 4, 9, 8, 7, 6, 5}) {
         if (pf::Object* start = attributes->objectForKey(kListStartAt(level)))
-            encoder_->addAttributeStringValue(QStringLiteral("level-%1-start").arg(level),
-                                              QString::number(pf::integerValue(start)));
+            tag.addString(QStringLiteral("level-%1-start").arg(level), QString::number(pf::integerValue(start)));
     }
-    writeAttributesChange(attributes, kListAttributesChangeKey);
+    writeAttributesChange(tag, attributes, kListAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dictionary* attributes,
                                                                   pf::Object* listLevel)
 {
-    writeStyle(attributes, xml_paragraph_style, VXStyleKind::Paragraph);
+    // The level is the set's own, so the set and the flags decide the tag.
+    VXTarsinXMLStartTag& tag = memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr);
+    if (!tag.isRecorded()) {
+        recordParagraphAttributesListLevel(tag, attributes, listLevel);
+        tag.setRecorded();
+    }
+    tag.writeTo(encoder_);
+}
+
+void VXTarsinXMLStringEncoder::recordParagraphAttributesListLevel(VXTarsinXMLStartTag& tag,
+                                                                  const pf::Dictionary* attributes, pf::Object* listLevel)
+{
+    writeStyle(tag, attributes, xml_paragraph_style, VXStyleKind::Paragraph);
     if (auto* direction = pf::as<VXEnum>(attributes->objectForKey(xml_direction)))
-        encoder_->addAttributeStringValue(QStringLiteral("dir"), direction->vxxmlValue());
+        tag.addString(QStringLiteral("dir"), direction->vxxmlValue());
     else
         VXLog_imp(1, "%s missing paragraph direction", "-[VXTarsinXMLStringEncoder encodeParagraphAttributes:listLevel:]");
-    writeOverrides(memo_->overridesOf<VXTarsinXMLParagraphOverrideCollection>(attributes));
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLParagraphOverrideCollection>(attributes));
     if (auto* level = pf::as<VXEnum>(listLevel))
-        encoder_->addAttributeStringValue(QStringLiteral("list-level"), level->vxxmlValue());
-    writeAttributesChange(attributes, kParagraphAttributesChangeKey);
+        tag.addString(QStringLiteral("list-level"), level->vxxmlValue());
+    writeAttributesChange(tag, attributes, kParagraphAttributesChangeKey);
     pf::Object* stream = attributes->objectForKey(xml_continuation_stream);
     if (!stream)
         return;
     const QString identification = pf::stringValue(stream);
-    encoder_->addAttributeStringValue(QStringLiteral("c-stream"), identification);
+    tag.addString(QStringLiteral("c-stream"), identification);
     if (pf::Object* indent = attributes->objectForKey(xml_continuation_indent))
-        encoder_->addAttributeFloatValue(QStringLiteral("c-indent"), encoderFloatValue(indent));
+        tag.addFloat(QStringLiteral("c-indent"), encoderFloatValue(indent));
     if (pf::Object* margin = attributes->objectForKey(xml_continuation_margin))
-        encoder_->addAttributeFloatValue(QStringLiteral("c-margin"), encoderFloatValue(margin));
+        tag.addFloat(QStringLiteral("c-margin"), encoderFloatValue(margin));
     if (auto* legacy = dynamic_cast<const VXAutotitleXMLEncoderLegacySupport*>(encoder_->encoderContext()))
-        encoder_->addAttributeIntValue(QStringLiteral("c-level"),
-                                       legacy->mappedContinuationLevelForAutotitleStreamIdentification(identification));
+        tag.addInteger(QStringLiteral("c-level"), legacy->mappedContinuationLevelForAutotitleStreamIdentification(identification));
 }
 
 uint64_t VXTarsinXMLStringEncoder::encodePageRangeStartingAt(uint64_t offset)
@@ -401,28 +419,38 @@ VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::makeSpan(const pf::Dict
 void VXTarsinXMLStringEncoder::openSpan(const Span& span)
 {
     encoder_->startChildWithTag(QStringLiteral("c"));
+    // A span from the memo keeps its attributes there; the flags that change
+    // them are part of the memo's key.
+    VXTarsinXMLStartTag own;
+    VXTarsinXMLStartTag& tag = span.tag ? *span.tag : own;
+    if (!tag.isRecorded()) {
+        recordSpan(tag, span);
+        tag.setRecorded();
+    }
+    tag.writeTo(encoder_);
+}
+
+void VXTarsinXMLStringEncoder::recordSpan(VXTarsinXMLStartTag& tag, const Span& span)
+{
     if (!(flags_ & VXStringCodingNoStyles) && span.style)
-        encoder_->addAttributeStringValue(
-            kEncoderStyleAttribute,
-            pooledReference(span.style, QString::fromLatin1(VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag)));
+        tag.addString(kEncoderStyleAttribute,
+                      pooledReference(span.style, QString::fromLatin1(VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag)));
     if (auto* variation = pf::as<VXEnum>(span.variation);
         variation && ((flags_ & VXStringCodingExplicitVariations) || variation->value() != 0))
-        encoder_->addAttributeStringValue(QStringLiteral("var"), variation->vxxmlValue());
+        tag.addString(QStringLiteral("var"), variation->vxxmlValue());
     if (span.language)
-        encoder_->addAttributeStringValue(QStringLiteral("lang"),
-                                          pooledReference(span.language, VXTextLanguage::pooledObjectTag()));
+        tag.addString(QStringLiteral("lang"), pooledReference(span.language, VXTextLanguage::pooledObjectTag()));
     if (auto* marker = pf::as<VXEnum>(span.marker))
-        encoder_->addAttributeStringValue(QStringLiteral("marker"), marker->vxxmlValue());
+        tag.addString(QStringLiteral("marker"), marker->vxxmlValue());
     if (auto* change = pf::as<VXAttributesChange>(span.attributesChange))
-        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
-                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+        tag.addString(kEncoderAttributesChangeAttribute,
+                      pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
     if (span.insertion)
-        encoder_->addAttributeStringValue(QStringLiteral("insertion"),
-                                          pooledReference(span.insertion, VXCharacterInsertionDeletion::pooledObjectTag()));
+        tag.addString(QStringLiteral("insertion"),
+                      pooledReference(span.insertion, VXCharacterInsertionDeletion::pooledObjectTag()));
     if (span.deletion)
-        encoder_->addAttributeStringValue(QStringLiteral("deletion"),
-                                          pooledReference(span.deletion, VXCharacterInsertionDeletion::pooledObjectTag()));
-    writeOverrides(*span.overrides);
+        tag.addString(QStringLiteral("deletion"), pooledReference(span.deletion, VXCharacterInsertionDeletion::pooledObjectTag()));
+    writeOverrides(tag, *span.overrides);
 }
 
 void VXTarsinXMLStringEncoder::writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current)

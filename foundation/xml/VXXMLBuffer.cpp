@@ -93,6 +93,73 @@ void VXXMLBuffer::appendName(const char* name)
     append(name, std::strlen(name));
 }
 
+bool VXXMLBuffer::appendAsciiName(QStringView name)
+{
+    const auto prefixLength = uint64_t(namespacePrefix_.size());
+    ensureBufferForAddedSize(prefixLength + uint64_t(name.size()));
+    char* const start = storage_.data() + logicalSize_;
+    char* out = start;
+    if (prefixLength) {
+        std::memcpy(out, namespacePrefix_.constData(), prefixLength);
+        out += prefixLength;
+    }
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == 0 || u >= 0x80)
+            return false;
+        *out++ = char(u);
+    }
+    logicalSize_ += uint64_t(out - start);
+    return true;
+}
+
+void VXXMLBuffer::appendName(QStringView name)
+{
+    if (!appendAsciiName(name))
+        appendName(name.toUtf8().constData());
+}
+
+bool VXXMLBuffer::appendAsciiEscapedAttributeValue(QStringView value)
+{
+    ensureBufferForAddedSize(uint64_t(value.size()) * kMaxBytesPerUnit + 2);
+    char* const start = storage_.data() + logicalSize_;
+    char* out = start;
+    *out++ = '\'';
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == 0 || u >= 0x80)
+            return false;
+        const char* escape = kEscapes.text[u];
+        if (!escape) {
+            *out++ = char(u);
+            continue;
+        }
+        const size_t n = std::strlen(escape);
+        std::memcpy(out, escape, n);
+        out += n;
+    }
+    *out++ = '\'';
+    logicalSize_ += uint64_t(out - start);
+    return true;
+}
+
+void VXXMLBuffer::appendAttribute(QStringView name, QStringView value)
+{
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    if (!appendAsciiEscapedAttributeValue(value))
+        appendEscapedAttributeValue(value.toUtf8().constData());
+}
+
+void VXXMLBuffer::appendAttribute(QStringView name, const char* value)
+{
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(value);
+}
+
 void VXXMLBuffer::addXMLDeclaration()
 {
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
@@ -180,6 +247,52 @@ void VXXMLBuffer::closeElement(const char* name)
     append("</", 2);
     appendName(name);
     appendByte('>');
+}
+
+void VXXMLBuffer::openElement(QStringView name)
+{
+    if (insideOpenTag_)
+        appendByte('>');
+    appendByte('<');
+    appendName(name);
+    insideOpenTag_ = true;
+}
+
+void VXXMLBuffer::closeElement(QStringView name)
+{
+    if (insideOpenTag_) {
+        append("/>", 2);
+        insideOpenTag_ = false;
+        return;
+    }
+    append("</", 2);
+    appendName(name);
+    appendByte('>');
+}
+
+void VXXMLBuffer::addStringAttributeValue(QStringView name, QStringView value)
+{
+    requireOpenTag(QStringLiteral("Added string attribute while not inside tag"));
+    appendAttribute(name, value);
+}
+
+void VXXMLBuffer::addIntegerAttributeValue(QStringView name, int64_t value)
+{
+    if (!insideOpenTag_)
+        requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(name.toString()));
+    appendAttribute(name, integerToString(value));
+}
+
+void VXXMLBuffer::addFloatAttributeValue(QStringView name, double value)
+{
+    requireOpenTag(QStringLiteral("Added vxfloat_t attribute while not inside tag"));
+    appendAttribute(name, floatToString(value));
+}
+
+void VXXMLBuffer::addDoubleAttributeValue(QStringView name, double value)
+{
+    requireOpenTag(QStringLiteral("Added double attribute while not inside tag"));
+    appendAttribute(name, doubleToString(value));
 }
 
 void VXXMLBuffer::ensureDocumentText()

@@ -45,6 +45,15 @@ public:
     void addDoubleAttributeValue(const char* name, double value);
     // An empty-element tag while the start tag is still open, else a close tag.
     void closeElement(const char* name);
+    // The same with UTF-16 names and values, written as the UTF-8 forms above
+    // would be: ASCII is copied as it is read, anything else (and a name or
+    // value with a zero unit, cut there) goes through its UTF-8 form.
+    void openElement(QStringView name);
+    void closeElement(QStringView name);
+    void addStringAttributeValue(QStringView name, QStringView value);
+    void addIntegerAttributeValue(QStringView name, int64_t value);
+    void addFloatAttributeValue(QStringView name, double value);
+    void addDoubleAttributeValue(QStringView name, double value);
 
     // Escaped text; each closes an open start tag first.
     void pushString(const QString& text);
@@ -89,6 +98,12 @@ private:
     void append(const char* bytes, uint64_t length);
     void appendByte(char byte);
     void appendName(const char* name);
+    // Each writes nothing and answers false unless all is ASCII without a zero.
+    bool appendAsciiName(QStringView name);
+    bool appendAsciiEscapedAttributeValue(QStringView value);
+    void appendName(QStringView name);
+    void appendAttribute(QStringView name, QStringView value);
+    void appendAttribute(QStringView name, const char* value);
     void appendEscapedAttributeValue(const char* value);
     // " name='value'", the value escaped.
     void appendAttribute(const char* name, const char* value);
