@@ -43,13 +43,15 @@ constexpr uint64_t kTextChunk = 4096;
 
 VXXMLBuffer::VXXMLBuffer(const char* namespacePrefix)
 {
-    storage_.resize(qsizetype(kInitialSize));
+    grow(kInitialSize);
     setNamespacePrefix(namespacePrefix);
 }
 
 VXXMLBuffer::VXXMLBuffer(const VXXMLBuffer& other)
     : pf::Object(),
-      storage_(other.storage_),   // shared until either side writes
+      storage_(other.storage_.constData(), other.storage_.size()),   // its own: both are written through their address
+      bytes_(storage_.data()),
+      capacity_(uint64_t(storage_.size())),
       logicalSize_(other.logicalSize_),
       insideOpenTag_(other.insideOpenTag_),
       namespacePrefix_(other.namespacePrefix_)
@@ -63,6 +65,11 @@ void VXXMLBuffer::setNamespacePrefix(const char* prefix)
 
 void VXXMLBuffer::ensureBufferForAddedSize(uint64_t addedSize)
 {
+    room(addedSize);
+}
+
+void VXXMLBuffer::grow(uint64_t addedSize)
+{
     const uint64_t physical = uint64_t(storage_.size());
     if (logicalSize_ + addedSize <= physical)
         return;
@@ -71,19 +78,8 @@ void VXXMLBuffer::ensureBufferForAddedSize(uint64_t addedSize)
     const uint64_t shortfall = logicalSize_ + addedSize - physical;
     const uint64_t step = std::max(kGrowthStep, (shortfall + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
     storage_.resize(qsizetype(physical + std::max(step, physical)));
-}
-
-void VXXMLBuffer::append(const char* bytes, uint64_t length)
-{
-    ensureBufferForAddedSize(length);
-    std::memcpy(storage_.data() + logicalSize_, bytes, length);
-    logicalSize_ += length;
-}
-
-void VXXMLBuffer::appendByte(char byte)
-{
-    ensureBufferForAddedSize(1);
-    storage_.data()[logicalSize_++] = byte;
+    bytes_ = storage_.data();
+    capacity_ = uint64_t(storage_.size());
 }
 
 void VXXMLBuffer::appendName(const char* name)
@@ -96,20 +92,20 @@ void VXXMLBuffer::appendName(const char* name)
 bool VXXMLBuffer::appendAsciiName(QStringView name)
 {
     const auto prefixLength = uint64_t(namespacePrefix_.size());
-    ensureBufferForAddedSize(prefixLength + uint64_t(name.size()));
-    char* const start = storage_.data() + logicalSize_;
-    char* out = start;
+    const auto length = uint64_t(name.size());
+    char* out = room(prefixLength + length);
     if (prefixLength) {
         std::memcpy(out, namespacePrefix_.constData(), prefixLength);
         out += prefixLength;
     }
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
+    const char16_t* units = name.utf16();
+    for (uint64_t i = 0; i < length; ++i) {
+        const char16_t u = units[i];
         if (u == 0 || u >= 0x80)
             return false;
-        *out++ = char(u);
+        out[i] = char(u);
     }
-    logicalSize_ += uint64_t(out - start);
+    logicalSize_ += prefixLength + length;
     return true;
 }
 
@@ -121,12 +117,13 @@ void VXXMLBuffer::appendName(QStringView name)
 
 bool VXXMLBuffer::appendAsciiEscapedAttributeValue(QStringView value)
 {
-    ensureBufferForAddedSize(uint64_t(value.size()) * kMaxBytesPerUnit + 2);
-    char* const start = storage_.data() + logicalSize_;
+    const auto length = uint64_t(value.size());
+    char* const start = room(length * kMaxBytesPerUnit + 2);
     char* out = start;
     *out++ = '\'';
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
+    const char16_t* units = value.utf16();
+    for (uint64_t i = 0; i < length; ++i) {
+        const char16_t u = units[i];
         if (u == 0 || u >= 0x80)
             return false;
         const char* escape = kEscapes.text[u];
@@ -184,8 +181,8 @@ void VXXMLBuffer::requireOpenTag(const QString& reason) const
 void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
 {
     const uint64_t length = std::strlen(value);
-    ensureBufferForAddedSize(length * kMaxBytesPerUnit + 2);
-    char* out = storage_.data() + logicalSize_;
+    char* const start = room(length * kMaxBytesPerUnit + 2);
+    char* out = start;
     *out++ = '\'';
     for (const char* p = value; *p; ++p) {
         const auto b = uint8_t(*p);
@@ -199,7 +196,7 @@ void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
         out += n;
     }
     *out++ = '\'';
-    logicalSize_ = uint64_t(out - storage_.data());
+    logicalSize_ += uint64_t(out - start);
 }
 
 void VXXMLBuffer::appendAttribute(const char* name, const char* value)
@@ -326,8 +323,8 @@ void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t lengt
         // Room for a whole chunk; a pair that straddles the chunk's end is
         // finished inside it (the spare bytes cover it).
         const uint64_t chunkEnd = std::min(length, i + kTextChunk);
-        ensureBufferForAddedSize((chunkEnd - i) * kMaxBytesPerUnit + 4);
-        char* out = storage_.data() + logicalSize_;
+        char* const start = room((chunkEnd - i) * kMaxBytesPerUnit + 4);
+        char* out = start;
         while (i < chunkEnd) {
             const char16_t u = units[i++];
             if (u < 0x80) {
@@ -356,7 +353,7 @@ void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t lengt
                 *out++ = char(0x80 | (u & 0x3F));
             }
         }
-        logicalSize_ = uint64_t(out - storage_.data());
+        logicalSize_ += uint64_t(out - start);
     }
 }
 
@@ -428,9 +425,8 @@ void VXXMLBuffer::pushElementBufferItems(const std::vector<pf::Ref<VXXMLCaptureI
 
 const char* VXXMLBuffer::asCString()
 {
-    ensureBufferForAddedSize(1);
-    storage_.data()[logicalSize_] = '\0';
-    return storage_.constData();
+    *room(1) = '\0';
+    return bytes_;
 }
 
 const char* VXXMLBuffer::integerToString(int64_t value)
@@ -453,6 +449,8 @@ QByteArray VXXMLBuffer::detacheData()
     QByteArray data = std::move(storage_);
     data.resize(qsizetype(logicalSize_));
     storage_ = QByteArray();
+    bytes_ = nullptr;
+    capacity_ = 0;
     logicalSize_ = 0;
     insideOpenTag_ = false;
     return data;

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class VXXMLCaptureItem;
@@ -95,8 +96,26 @@ private:
     const char* floatToString(double value);
     const char* doubleToString(double value) { return floatToString(value); }
 
-    void append(const char* bytes, uint64_t length);
-    void appendByte(char byte);
+    // Where the next `added` bytes go, once there is room for them. Every
+    // write goes through here, so the check is inline and the storage's
+    // address is kept rather than asked of the array each time.
+    char* room(uint64_t added)
+    {
+        if (logicalSize_ + added > capacity_)
+            grow(added);
+        return bytes_ + logicalSize_;
+    }
+    void grow(uint64_t added);
+    void append(const char* bytes, uint64_t length)
+    {
+        std::memcpy(room(length), bytes, length);
+        logicalSize_ += length;
+    }
+    void appendByte(char byte)
+    {
+        *room(1) = byte;
+        ++logicalSize_;
+    }
     void appendName(const char* name);
     // Each writes nothing and answers false unless all is ASCII without a zero.
     bool appendAsciiName(QStringView name);
@@ -109,7 +128,9 @@ private:
     void appendAttribute(const char* name, const char* value);
     void requireOpenTag(const QString& reason) const;
 
-    QByteArray storage_;            // its size is the physical size
+    QByteArray storage_;            // its size is the physical size; never shared
+    char* bytes_ = nullptr;         // storage_'s bytes
+    uint64_t capacity_ = 0;         // storage_'s size
     uint64_t logicalSize_ = 0;
     bool insideOpenTag_ = false;
     char conversionBuffer_[40];
