@@ -80,6 +80,9 @@ private:
     void recordSpan(VXTarsinXMLStartTag& tag, const Span& span);
     void writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current);
     void pushCharacters(uint64_t from, uint64_t to);
+    // The first offset in [from, to) of a paragraph break or a special
+    // character; `to` when there is none.
+    uint64_t nextBreakOrSpecialOffset(uint64_t from, uint64_t to) const;
 
     // Each writes the element of the special character at the offset and
     // answers the offset after the characters it stands for.

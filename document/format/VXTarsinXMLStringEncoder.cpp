@@ -99,6 +99,15 @@ bool isSpecialCharacter(char16_t c)
     return plainInlineElement(c) || objectPlaceholder(c) || (c >= 0xF300 && c <= 0xF32F) || (c >= 0xF7EC && c <= 0xF7FF);
 }
 
+// Every paragraph break and special character is a control character, the
+// soft hyphen, the line separator, the object replacement character or a
+// private-use character from U+F300 on: a text's other characters are
+// passed over with this test alone.
+bool mayEndParagraphOrStandForElement(char16_t c)
+{
+    return c < 0x20 || c == 0x00AD || c == 0x2028 || c >= 0xF300;
+}
+
 // The objects that own a run of placeholders and the element each is
 // written under.
 struct EncoderObjectInline {
@@ -523,43 +532,50 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
         previousAnnotations = annotations;
 
         const uint64_t runEnd = run.location + run.length;
-        uint64_t gathered = offset;
-        bool leftRun = false;
-        while (offset < runEnd) {
-            const char16_t c = attributedString_->characterAtIndex(offset).unicode();
-            if (isParagraphBreak(c)) {
-                pushCharacters(gathered, offset);
-                if (c == 0x000C)
-                    encoder_->standAloneTag(QStringLiteral("page-break"));
-                else if (c == 0xF503)
-                    encoder_->standAloneTag(QStringLiteral("column-break"));
-                else if (c == 0xF501 && pages)
-                    *didEndPageRange = *didEndSection = true;
-                else if (c == 0xF502 && pages)
-                    *didEndSection = true;
-                ++offset;
-                ended = true;
-                leftRun = true;
-                break;
-            }
-            if (isSpecialCharacter(c)) {
-                pushCharacters(gathered, offset);
-                offset = handleSpecialInlineOffset(c, offset);
-                // The object may have carried other attributes than the
-                // characters after it: the run is taken again from here.
-                leftRun = true;
-                break;
-            }
+        const uint64_t gathered = offset;
+        offset = nextBreakOrSpecialOffset(offset, runEnd);
+        pushCharacters(gathered, offset);
+        if (offset == runEnd)
+            continue;
+        const char16_t c = attributedString_->characterAtIndex(offset).unicode();
+        if (isParagraphBreak(c)) {
+            if (c == 0x000C)
+                encoder_->standAloneTag(QStringLiteral("page-break"));
+            else if (c == 0xF503)
+                encoder_->standAloneTag(QStringLiteral("column-break"));
+            else if (c == 0xF501 && pages)
+                *didEndPageRange = *didEndSection = true;
+            else if (c == 0xF502 && pages)
+                *didEndSection = true;
             ++offset;
+            ended = true;
+        } else {
+            // The object may have carried other attributes than the
+            // characters after it: the run is taken again from here.
+            offset = handleSpecialInlineOffset(c, offset);
         }
-        if (!leftRun)
-            pushCharacters(gathered, offset);
     }
     if (spanOpen)
         encoder_->endChild();
     if (paragraphs)
         encoder_->endChild();
     return offset;
+}
+
+uint64_t VXTarsinXMLStringEncoder::nextBreakOrSpecialOffset(uint64_t from, uint64_t to) const
+{
+    if (from >= to)
+        return to;
+    uint64_t offset = from;
+    for (const QStringView piece : attributedString_->characterChunksInRange(pf::makeRange(from, to - from))) {
+        for (const QChar unit : piece) {
+            const char16_t c = unit.unicode();
+            if (mayEndParagraphOrStandForElement(c) && (isParagraphBreak(c) || isSpecialCharacter(c)))
+                return offset;
+            ++offset;
+        }
+    }
+    return to;
 }
 
 uint64_t VXTarsinXMLStringEncoder::writeMissingObject(char16_t c, uint64_t offset)

@@ -180,6 +180,12 @@ void VXXMLArchiver::makeMainBuffer()
 
     mainBuffer_ = VXXMLBuffer::create();
     VXXMLBuffer& main = *mainBuffer_;
+    // Room for all of it at once: growing by doubling while the root's
+    // content is copied in copied most of it again, into fresh pages.
+    uint64_t contentSize = rootBuffer_->logicalSize() + 1024;
+    for (const auto& buffer : typeBuffers)
+        contentSize += buffer->logicalSize();
+    main.ensureBufferForAddedSize(contentSize);
     main.addXMLDeclaration();
     main.openElement(utf8(VXXMLArchiveElementTag).constData());
     if (!creatorString_.isNull())
