@@ -108,7 +108,8 @@ TEST(XmlBuffer, UTF16NamesAndValuesWriteTheBytesOfTheirUTF8Forms)
                 const std::string expected = written([&](VXXMLBuffer& b) {
                     b.openElement(utf8Name.constData());
                     b.addStringAttributeValue(utf8Name.constData(), utf8Value.constData());
-                    b.addIntegerAttributeValue(utf8Name.constData(), -7);
+                    for (const int64_t number : {int64_t(-7), int64_t(0), INT64_MIN, INT64_MAX})
+                        b.addIntegerAttributeValue(utf8Name.constData(), number);
                     b.addFloatAttributeValue(utf8Name.constData(), 0.5);
                     b.addDoubleAttributeValue(utf8Name.constData(), 1e20);
                     b.openElement(utf8Name.constData());
@@ -119,7 +120,8 @@ TEST(XmlBuffer, UTF16NamesAndValuesWriteTheBytesOfTheirUTF8Forms)
                 const std::string utf16 = written([&](VXXMLBuffer& b) {
                     b.openElement(QStringView(name));
                     b.addStringAttributeValue(QStringView(name), QStringView(value));
-                    b.addIntegerAttributeValue(QStringView(name), -7);
+                    for (const int64_t number : {int64_t(-7), int64_t(0), INT64_MIN, INT64_MAX})
+                        b.addIntegerAttributeValue(QStringView(name), number);
                     b.addFloatAttributeValue(QStringView(name), 0.5);
                     b.addDoubleAttributeValue(QStringView(name), 1e20);
                     b.openElement(QStringView(name));

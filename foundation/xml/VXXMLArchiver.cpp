@@ -117,7 +117,10 @@ void VXXMLArchiver::addNamedBinaryType(const QString& folder)
 
 VXXMLArchiver::PooledType& VXXMLArchiver::pooledType(const QString& tag)
 {
-    if (lastPooledType_ && lastPooledType_->tag == tag)
+    // Callers mostly pass the same tag string each time: its address says
+    // it is the same before its characters are compared.
+    if (lastPooledType_ && (lastPooledType_->tag.constData() == tag.constData() || lastPooledType_->tag == tag)
+        && lastPooledType_->tag.size() == tag.size())
         return *lastPooledType_;
     // Texts and cells name a few types in turn, so the last one is often
     // not the one: comparing the tag with each type's was most of the cost

@@ -277,7 +277,16 @@ void VXXMLBuffer::addIntegerAttributeValue(QStringView name, int64_t value)
 {
     if (!insideOpenTag_)
         requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(name.toString()));
-    appendAttribute(name, integerToString(value));
+    appendByte(' ');
+    appendName(name);
+    // Digits and a sign need no escaping: they go straight into the buffer.
+    constexpr uint64_t longest = 20;   // "-9223372036854775808"
+    char* const start = room(longest + 3);
+    start[0] = '=';
+    start[1] = '\'';
+    char* const end = std::to_chars(start + 2, start + 2 + longest, value).ptr;
+    *end = '\'';
+    logicalSize_ += uint64_t(end + 1 - start);
 }
 
 void VXXMLBuffer::addFloatAttributeValue(QStringView name, double value)
