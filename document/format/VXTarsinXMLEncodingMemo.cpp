@@ -1,5 +1,8 @@
 #include "document/format/VXTarsinXMLEncodingMemo.h"
 
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+
 bool VXTarsinXMLSpan::continues(const VXTarsinXMLSpan& open) const
 {
     return style == open.style && variation == open.variation && language == open.language && marker == open.marker
@@ -19,6 +22,20 @@ const VXTarsinXMLSpan& VXTarsinXMLEncodingMemo::spanOf(const pf::Dictionary* att
         found.hasSpan = true;
     }
     return found.span;
+}
+
+bool VXTarsinXMLEncodingMemo::holdsHiddenChangeCharacters(const pf::Dictionary* attributes)
+{
+    Entry& found = entry(attributes, Use::HiddenChange, 0);
+    if (found.hiddenChange < 0) {
+        found.hiddenChange = 0;
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey}) {
+            auto* record = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(key));
+            if (record && record->isHidden() && record->contents())
+                found.hiddenChange = 1;
+        }
+    }
+    return found.hiddenChange > 0;
 }
 
 VXTarsinXMLStartTag& VXTarsinXMLEncodingMemo::paragraphTagOf(const pf::Dictionary* attributes, int32_t flags, bool listed)

@@ -43,6 +43,10 @@ public:
     // time.
     VXTarsinXMLStartTag& paragraphTagOf(const pf::Dictionary* attributes, int32_t flags, bool listed);
 
+    // Whether the set holds a hidden tracked insertion or deletion that still
+    // carries its characters (the writer expands those), worked out once.
+    bool holdsHiddenChangeCharacters(const pf::Dictionary* attributes);
+
     // The set's override collection of the kind, made the first time.
     template <class Kind>
     const Kind& overridesOf(const pf::Dictionary* attributes)
@@ -55,7 +59,7 @@ public:
     }
 
 private:
-    enum class Use : uint8_t { Collection, Span, Paragraph, ListParagraph };
+    enum class Use : uint8_t { Collection, Span, Paragraph, ListParagraph, HiddenChange };
     struct Key {
         const pf::Dictionary* attributes;
         Use use;
@@ -74,6 +78,7 @@ private:
         VXTarsinXMLSpan span;
         bool hasSpan = false;
         VXTarsinXMLStartTag tag;   // of the span or the paragraph
+        int8_t hiddenChange = -1;  // unknown, no, yes
     };
     Entry& entry(const pf::Dictionary* attributes, Use use, uintptr_t kind);
 

@@ -60,6 +60,9 @@ private:
 
     using Span = VXTarsinXMLSpan;
 
+    // The text, or a copy with its hidden insertions and deletions expanded
+    // into their characters.
+    pf::Ref<pf::AttributedString> withHiddenChangesExpanded(const pf::AttributedString* string);
     void encode();
     uint64_t encodePageRangeStartingAt(uint64_t offset);
     uint64_t encodeSectionStartingAtDidEndPageRange(uint64_t offset, bool* didEndPageRange);

@@ -152,9 +152,8 @@ using namespace text_xml_encoding;
 
 VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder,
                                                    int32_t flags)
-    : attributedString_(stringByCrudlyExpandingAllInsertionsDeletion(string)), encoder_(encoder), flags_(flags)
+    : encoder_(encoder), flags_(flags)
 {
-    encodingRangeEnd_ = attributedString_->length();
     auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
     if (archiver) {
         memo_ = &archiver->encodingMemo();
@@ -162,6 +161,22 @@ VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* s
         ownMemo_ = std::make_unique<VXTarsinXMLEncodingMemo>();
         memo_ = ownMemo_.get();
     }
+    attributedString_ = withHiddenChangesExpanded(string);
+    encodingRangeEnd_ = attributedString_->length();
+}
+
+pf::Ref<pf::AttributedString> VXTarsinXMLStringEncoder::withHiddenChangesExpanded(const pf::AttributedString* string)
+{
+    // Few texts hold hidden changes: the memo tells from each run's set that
+    // one does not, and it is written as it is.
+    for (uint64_t offset = 0; offset < string->length();) {
+        pf::Range run;
+        const pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
+        if (memo_->holdsHiddenChangeCharacters(attributes))
+            return stringByCrudlyExpandingAllInsertionsDeletion(string);
+        offset = run.location + run.length;
+    }
+    return pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(string));
 }
 
 void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder,
