@@ -41,13 +41,11 @@ struct VXXMLArchiver::PooledType {
     // the cells of a table row name the same few styles or sets again and
     // again, and hashing them by value each time was most of the cost of a
     // reference. Held, so that no other object can take their addresses.
-    // A table's cells name one set per kind of place, more than four: with
-    // four, one reference in nine compared sets by value.
     struct Recent {
         pf::Ref<pf::Object> object;
         size_t position = 0;
     };
-    static constexpr size_t kRecent = 16;
+    static constexpr size_t kRecent = 4;
     Recent recent[kRecent];
     size_t nextRecent = 0;
 };
