@@ -60,6 +60,9 @@ private:
 
     using Span = VXTarsinXMLSpan;
 
+    // The text, or a copy with its hidden insertions and deletions expanded
+    // into their characters.
+    pf::Ref<pf::AttributedString> withHiddenChangesExpanded(const pf::AttributedString* string);
     void encode();
     uint64_t encodePageRangeStartingAt(uint64_t offset);
     uint64_t encodeSectionStartingAtDidEndPageRange(uint64_t offset, bool* didEndPageRange);
@@ -69,14 +72,20 @@ private:
     void encodeSectionAttributes(const pf::Dictionary* attributes);
     void encodeListAttributes(const pf::Dictionary* attributes);
     void encodeParagraphAttributesListLevel(const pf::Dictionary* attributes, pf::Object* listLevel);
+    void recordParagraphAttributesListLevel(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes,
+                                            pf::Object* listLevel);
 
     // Through the archive's memo: the attribute sets of a run met before in
     // the archive give their span at once.
     const Span& spanWithAttributes(const pf::Dictionary* attributes);
     Span makeSpan(const pf::Dictionary* attributes) const;
     void openSpan(const Span& span);
+    void recordSpan(VXTarsinXMLStartTag& tag, const Span& span);
     void writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current);
     void pushCharacters(uint64_t from, uint64_t to);
+    // The first offset in [from, to) of a paragraph break or a special
+    // character; `to` when there is none.
+    uint64_t nextBreakOrSpecialOffset(uint64_t from, uint64_t to) const;
 
     // Each writes the element of the special character at the offset and
     // answers the offset after the characters it stands for.
@@ -89,10 +98,11 @@ private:
     uint64_t writeMissingObject(char16_t c, uint64_t offset);
 
     QString pooledReference(const pf::Object* object, const QString& tag);
-    void writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind);
-    void writeEnumValue(const pf::Dictionary* attributes, const QString& key, const QString& name);
-    void writeOverrides(const VXTarsinXMLOverrideCollection& collection);
-    void writeAttributesChange(const pf::Dictionary* attributes, const QString& key);
+    // Each adds its attribute, if the set has it, to the tag to be written.
+    void writeStyle(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes, const QString& key, VXStyleKind kind);
+    void writeEnumValue(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes, const QString& key, const QString& name);
+    void writeOverrides(VXTarsinXMLStartTag& tag, const VXTarsinXMLOverrideCollection& collection);
+    void writeAttributesChange(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes, const QString& key);
 
     pf::Ref<pf::AttributedString> attributedString_;   // hidden changes expanded
     uint64_t encodingRangeStart_ = 0;

@@ -99,6 +99,15 @@ bool isSpecialCharacter(char16_t c)
     return plainInlineElement(c) || objectPlaceholder(c) || (c >= 0xF300 && c <= 0xF32F) || (c >= 0xF7EC && c <= 0xF7FF);
 }
 
+// Every paragraph break and special character is a control character, the
+// soft hyphen, the line separator, the object replacement character or a
+// private-use character from U+F300 on: a text's other characters are
+// passed over with this test alone.
+bool mayEndParagraphOrStandForElement(char16_t c)
+{
+    return c < 0x20 || c == 0x00AD || c == 0x2028 || c >= 0xF300;
+}
+
 // The objects that own a run of placeholders and the element each is
 // written under.
 struct EncoderObjectInline {
@@ -143,9 +152,8 @@ using namespace text_xml_encoding;
 
 VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder,
                                                    int32_t flags)
-    : attributedString_(stringByCrudlyExpandingAllInsertionsDeletion(string)), encoder_(encoder), flags_(flags)
+    : encoder_(encoder), flags_(flags)
 {
-    encodingRangeEnd_ = attributedString_->length();
     auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
     if (archiver) {
         memo_ = &archiver->encodingMemo();
@@ -153,6 +161,22 @@ VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* s
         ownMemo_ = std::make_unique<VXTarsinXMLEncodingMemo>();
         memo_ = ownMemo_.get();
     }
+    attributedString_ = withHiddenChangesExpanded(string);
+    encodingRangeEnd_ = attributedString_->length();
+}
+
+pf::Ref<pf::AttributedString> VXTarsinXMLStringEncoder::withHiddenChangesExpanded(const pf::AttributedString* string)
+{
+    // Few texts hold hidden changes: the memo tells from each run's set that
+    // one does not, and it is written as it is.
+    for (uint64_t offset = 0; offset < string->length();) {
+        pf::Range run;
+        const pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
+        if (memo_->holdsHiddenChangeCharacters(attributes))
+            return stringByCrudlyExpandingAllInsertionsDeletion(string);
+        offset = run.location + run.length;
+    }
+    return pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(string));
 }
 
 void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder,
@@ -200,7 +224,8 @@ pf::Object* encoderDefaultStyleOfKind(VXStyleKind kind)
 
 } // namespace
 
-void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, const QString& key, VXStyleKind kind)
+void VXTarsinXMLStringEncoder::writeStyle(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes, const QString& key,
+                                          VXStyleKind kind)
 {
     if (flags_ & VXStringCodingNoStyles)
         return;
@@ -208,95 +233,112 @@ void VXTarsinXMLStringEncoder::writeStyle(const pf::Dictionary* attributes, cons
     if (!style)
         style = encoderDefaultStyleOfKind(kind);
     if (style)
-        encoder_->addAttributeStringValue(kEncoderStyleAttribute,
-                                          pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
+        tag.addString(kEncoderStyleAttribute,
+                      pooledReference(style, QString::fromLatin1(VXStyleKindInfoFor(kind).pooledObjectTag)));
 }
 
-void VXTarsinXMLStringEncoder::writeEnumValue(const pf::Dictionary* attributes, const QString& key, const QString& name)
+void VXTarsinXMLStringEncoder::writeEnumValue(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes,
+                                              const QString& key, const QString& name)
 {
     if (auto* value = pf::as<VXEnum>(attributes->objectForKey(key)))
-        encoder_->addAttributeStringValue(name, value->vxxmlValue());
+        tag.addString(name, value->vxxmlValue());
 }
 
-void VXTarsinXMLStringEncoder::writeOverrides(const VXTarsinXMLOverrideCollection& collection)
+void VXTarsinXMLStringEncoder::writeOverrides(VXTarsinXMLStartTag& tag, const VXTarsinXMLOverrideCollection& collection)
 {
     if (!collection.isEmpty())
-        encoder_->addAttributeStringValue(kEncoderOverridesAttribute,
-                                          pooledReference(&collection, collection.collectionClass().pooledObjectTag()));
+        tag.addString(kEncoderOverridesAttribute,
+                      pooledReference(&collection, collection.collectionClass().pooledObjectTag()));
 }
 
-void VXTarsinXMLStringEncoder::writeAttributesChange(const pf::Dictionary* attributes, const QString& key)
+void VXTarsinXMLStringEncoder::writeAttributesChange(VXTarsinXMLStartTag& tag, const pf::Dictionary* attributes,
+                                                     const QString& key)
 {
     auto* change = pf::as<VXAttributesChange>(attributes->objectForKey(key));
     if (change)
-        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
-                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+        tag.addString(kEncoderAttributesChangeAttribute,
+                      pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
 }
 
 void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kPageStyleKey, VXStyleKind::Page);
-    writeEnumValue(attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kPageStyleKey, VXStyleKind::Page);
+    writeEnumValue(tag, attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
     if (encoderFlagValue(attributes->objectForKey(kPageNumberingRestartOn))) {
         pf::Object* origin = attributes->objectForKey(kPageNumberingRestartOrigin);
-        encoder_->addAttributeIntValue(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
+        tag.addInteger(QStringLiteral("start-at"), origin ? pf::integerValue(origin) : 1);
     }
-    writeOverrides(memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
-    writeAttributesChange(attributes, kPageAttributesChangeKey);
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
+    writeAttributesChange(tag, attributes, kPageAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kSectionStyleKey, VXStyleKind::Section);
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kSectionStyleKey, VXStyleKind::Section);
     // Always written: readers take a missing order as left to right, and
     // older readers expect it.
     auto* order = pf::as<VXEnum>(attributes->objectForKey(kColumnOrderKey));
-    encoder_->addAttributeStringValue(QStringLiteral("column-order"),
-                                      (order ? order : VXColumnOrder::leftToRight())->vxxmlValue());
-    writeEnumValue(attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
-    if (pf::Object* tag = attributes->objectForKey(kSectionTagKey))
-        encoder_->addAttributeStringValue(QStringLiteral("section-tag"), pf::stringValue(tag));
-    writeOverrides(memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
-    writeAttributesChange(attributes, kSectionAttributesChangeKey);
+    tag.addString(QStringLiteral("column-order"), (order ? order : VXColumnOrder::leftToRight())->vxxmlValue());
+    writeEnumValue(tag, attributes, kSectionStartOnKey, QStringLiteral("section-start-on"));
+    if (pf::Object* sectionTag = attributes->objectForKey(kSectionTagKey))
+        tag.addString(QStringLiteral("section-tag"), pf::stringValue(sectionTag));
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
+    writeAttributesChange(tag, attributes, kSectionAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
 {
-    writeStyle(attributes, kListStyleKey, VXStyleKind::List);
-    writeOverrides(memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
+    VXTarsinXMLStartTag tag;
+    writeStyle(tag, attributes, kListStyleKey, VXStyleKind::List);
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
     // The order older readers expect.
     for (int level : {1, 2, 3, 4, 9, 8, 7, 6, 5}) {
         if (pf::Object* start = attributes->objectForKey(kListStartAt(level)))
-            encoder_->addAttributeStringValue(QStringLiteral("level-%1-start").arg(level),
-                                              QString::number(pf::integerValue(start)));
+            tag.addString(QStringLiteral("level-%1-start").arg(level), QString::number(pf::integerValue(start)));
     }
-    writeAttributesChange(attributes, kListAttributesChangeKey);
+    writeAttributesChange(tag, attributes, kListAttributesChangeKey);
+    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dictionary* attributes,
                                                                   pf::Object* listLevel)
 {
-    writeStyle(attributes, xml_paragraph_style, VXStyleKind::Paragraph);
+    // The level is the set's own, so the set and the flags decide the tag.
+    VXTarsinXMLStartTag& tag = memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr);
+    if (!tag.isRecorded()) {
+        recordParagraphAttributesListLevel(tag, attributes, listLevel);
+        tag.setRecorded();
+    }
+    tag.writeTo(encoder_);
+}
+
+void VXTarsinXMLStringEncoder::recordParagraphAttributesListLevel(VXTarsinXMLStartTag& tag,
+                                                                  const pf::Dictionary* attributes, pf::Object* listLevel)
+{
+    writeStyle(tag, attributes, xml_paragraph_style, VXStyleKind::Paragraph);
     if (auto* direction = pf::as<VXEnum>(attributes->objectForKey(xml_direction)))
-        encoder_->addAttributeStringValue(QStringLiteral("dir"), direction->vxxmlValue());
+        tag.addString(QStringLiteral("dir"), direction->vxxmlValue());
     else
         VXLog_imp(1, "%s missing paragraph direction", "-[VXTarsinXMLStringEncoder encodeParagraphAttributes:listLevel:]");
-    writeOverrides(memo_->overridesOf<VXTarsinXMLParagraphOverrideCollection>(attributes));
+    writeOverrides(tag, memo_->overridesOf<VXTarsinXMLParagraphOverrideCollection>(attributes));
     if (auto* level = pf::as<VXEnum>(listLevel))
-        encoder_->addAttributeStringValue(QStringLiteral("list-level"), level->vxxmlValue());
-    writeAttributesChange(attributes, kParagraphAttributesChangeKey);
+        tag.addString(QStringLiteral("list-level"), level->vxxmlValue());
+    writeAttributesChange(tag, attributes, kParagraphAttributesChangeKey);
     pf::Object* stream = attributes->objectForKey(xml_continuation_stream);
     if (!stream)
         return;
     const QString identification = pf::stringValue(stream);
-    encoder_->addAttributeStringValue(QStringLiteral("c-stream"), identification);
+    tag.addString(QStringLiteral("c-stream"), identification);
     if (pf::Object* indent = attributes->objectForKey(xml_continuation_indent))
-        encoder_->addAttributeFloatValue(QStringLiteral("c-indent"), encoderFloatValue(indent));
+        tag.addFloat(QStringLiteral("c-indent"), encoderFloatValue(indent));
     if (pf::Object* margin = attributes->objectForKey(xml_continuation_margin))
-        encoder_->addAttributeFloatValue(QStringLiteral("c-margin"), encoderFloatValue(margin));
+        tag.addFloat(QStringLiteral("c-margin"), encoderFloatValue(margin));
     if (auto* legacy = dynamic_cast<const VXAutotitleXMLEncoderLegacySupport*>(encoder_->encoderContext()))
-        encoder_->addAttributeIntValue(QStringLiteral("c-level"),
-                                       legacy->mappedContinuationLevelForAutotitleStreamIdentification(identification));
+        tag.addInteger(QStringLiteral("c-level"), legacy->mappedContinuationLevelForAutotitleStreamIdentification(identification));
 }
 
 uint64_t VXTarsinXMLStringEncoder::encodePageRangeStartingAt(uint64_t offset)
@@ -401,28 +443,38 @@ VXTarsinXMLStringEncoder::Span VXTarsinXMLStringEncoder::makeSpan(const pf::Dict
 void VXTarsinXMLStringEncoder::openSpan(const Span& span)
 {
     encoder_->startChildWithTag(QStringLiteral("c"));
+    // A span from the memo keeps its attributes there; the flags that change
+    // them are part of the memo's key.
+    VXTarsinXMLStartTag own;
+    VXTarsinXMLStartTag& tag = span.tag ? *span.tag : own;
+    if (!tag.isRecorded()) {
+        recordSpan(tag, span);
+        tag.setRecorded();
+    }
+    tag.writeTo(encoder_);
+}
+
+void VXTarsinXMLStringEncoder::recordSpan(VXTarsinXMLStartTag& tag, const Span& span)
+{
     if (!(flags_ & VXStringCodingNoStyles) && span.style)
-        encoder_->addAttributeStringValue(
-            kEncoderStyleAttribute,
-            pooledReference(span.style, QString::fromLatin1(VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag)));
+        tag.addString(kEncoderStyleAttribute,
+                      pooledReference(span.style, QString::fromLatin1(VXStyleKindInfoFor(VXStyleKind::Character).pooledObjectTag)));
     if (auto* variation = pf::as<VXEnum>(span.variation);
         variation && ((flags_ & VXStringCodingExplicitVariations) || variation->value() != 0))
-        encoder_->addAttributeStringValue(QStringLiteral("var"), variation->vxxmlValue());
+        tag.addString(QStringLiteral("var"), variation->vxxmlValue());
     if (span.language)
-        encoder_->addAttributeStringValue(QStringLiteral("lang"),
-                                          pooledReference(span.language, VXTextLanguage::pooledObjectTag()));
+        tag.addString(QStringLiteral("lang"), pooledReference(span.language, VXTextLanguage::pooledObjectTag()));
     if (auto* marker = pf::as<VXEnum>(span.marker))
-        encoder_->addAttributeStringValue(QStringLiteral("marker"), marker->vxxmlValue());
+        tag.addString(QStringLiteral("marker"), marker->vxxmlValue());
     if (auto* change = pf::as<VXAttributesChange>(span.attributesChange))
-        encoder_->addAttributeStringValue(kEncoderAttributesChangeAttribute,
-                                          pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
+        tag.addString(kEncoderAttributesChangeAttribute,
+                      pooledReference(change, QString::fromLatin1(change->kind().pooledObjectTag)));
     if (span.insertion)
-        encoder_->addAttributeStringValue(QStringLiteral("insertion"),
-                                          pooledReference(span.insertion, VXCharacterInsertionDeletion::pooledObjectTag()));
+        tag.addString(QStringLiteral("insertion"),
+                      pooledReference(span.insertion, VXCharacterInsertionDeletion::pooledObjectTag()));
     if (span.deletion)
-        encoder_->addAttributeStringValue(QStringLiteral("deletion"),
-                                          pooledReference(span.deletion, VXCharacterInsertionDeletion::pooledObjectTag()));
-    writeOverrides(*span.overrides);
+        tag.addString(QStringLiteral("deletion"), pooledReference(span.deletion, VXCharacterInsertionDeletion::pooledObjectTag()));
+    writeOverrides(tag, *span.overrides);
 }
 
 void VXTarsinXMLStringEncoder::writeAnnotationMarkers(const pf::Set* previous, const pf::Set* current)
@@ -495,43 +547,50 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
         previousAnnotations = annotations;
 
         const uint64_t runEnd = run.location + run.length;
-        uint64_t gathered = offset;
-        bool leftRun = false;
-        while (offset < runEnd) {
-            const char16_t c = attributedString_->characterAtIndex(offset).unicode();
-            if (isParagraphBreak(c)) {
-                pushCharacters(gathered, offset);
-                if (c == 0x000C)
-                    encoder_->standAloneTag(QStringLiteral("page-break"));
-                else if (c == 0xF503)
-                    encoder_->standAloneTag(QStringLiteral("column-break"));
-                else if (c == 0xF501 && pages)
-                    *didEndPageRange = *didEndSection = true;
-                else if (c == 0xF502 && pages)
-                    *didEndSection = true;
-                ++offset;
-                ended = true;
-                leftRun = true;
-                break;
-            }
-            if (isSpecialCharacter(c)) {
-                pushCharacters(gathered, offset);
-                offset = handleSpecialInlineOffset(c, offset);
-                // The object may have carried other attributes than the
-                // characters after it: the run is taken again from here.
-                leftRun = true;
-                break;
-            }
+        const uint64_t gathered = offset;
+        offset = nextBreakOrSpecialOffset(offset, runEnd);
+        pushCharacters(gathered, offset);
+        if (offset == runEnd)
+            continue;
+        const char16_t c = attributedString_->characterAtIndex(offset).unicode();
+        if (isParagraphBreak(c)) {
+            if (c == 0x000C)
+                encoder_->standAloneTag(QStringLiteral("page-break"));
+            else if (c == 0xF503)
+                encoder_->standAloneTag(QStringLiteral("column-break"));
+            else if (c == 0xF501 && pages)
+                *didEndPageRange = *didEndSection = true;
+            else if (c == 0xF502 && pages)
+                *didEndSection = true;
             ++offset;
+            ended = true;
+        } else {
+            // The object may have carried other attributes than the
+            // characters after it: the run is taken again from here.
+            offset = handleSpecialInlineOffset(c, offset);
         }
-        if (!leftRun)
-            pushCharacters(gathered, offset);
     }
     if (spanOpen)
         encoder_->endChild();
     if (paragraphs)
         encoder_->endChild();
     return offset;
+}
+
+uint64_t VXTarsinXMLStringEncoder::nextBreakOrSpecialOffset(uint64_t from, uint64_t to) const
+{
+    if (from >= to)
+        return to;
+    uint64_t offset = from;
+    for (const QStringView piece : attributedString_->characterChunksInRange(pf::makeRange(from, to - from))) {
+        for (const QChar unit : piece) {
+            const char16_t c = unit.unicode();
+            if (mayEndParagraphOrStandForElement(c) && (isParagraphBreak(c) || isSpecialCharacter(c)))
+                return offset;
+            ++offset;
+        }
+    }
+    return to;
 }
 
 uint64_t VXTarsinXMLStringEncoder::writeMissingObject(char16_t c, uint64_t offset)

@@ -291,12 +291,7 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
         encoder->startChildWithTag(QStringLiteral("row-group"));
         encoder->encodeArrayWithTagElementTags(group->rowHeights(), kTableRowHeights, QStringLiteral("row-height"));
         encoder->startChildWithTag(kTableCells);
-        const pf::Ref<pf::Array> cells = group->renderedCells(&resolutions);
-        for (const pf::Ref<pf::Object>& member : *cells) {
-            encoder->startChildWithTag(cellTag);
-            static_cast<const VXNewTableCell*>(member.get())->encodeWithVXXMLCoderSetPool(encoder, &attributeSets);
-            encoder->endChild();
-        }
+        group->encodeRenderedCellsWithTag(encoder, cellTag, &resolutions, &attributeSets);
         encoder->endChild();   // cells
         encoder->endChild();   // row-group
     }

@@ -5,6 +5,9 @@
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -54,6 +57,43 @@ void expectTablesDeeplyEqual(const VXTableRowGroupArray& read, const VXTableRowG
         EXPECT_EQ(read[i]->tableDefinition(), read[0]->tableDefinition());   // one definition per table
         EXPECT_EQ(read[i]->horizontalMetrics(), read[0]->horizontalMetrics());
     }
+}
+
+// Writes the cells of a table's row groups under "cell", through rendered
+// copies of each or as the row group writes them without copies.
+class TableCellsWriter : public pf::Object, public VXXMLCoding {
+public:
+    TableCellsWriter(VXTableRowGroupArray rowGroups, bool throughCopies)
+        : rowGroups_(std::move(rowGroups)), throughCopies_(throughCopies)
+    {
+    }
+    void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override
+    {
+        VXTableCellResolutionCache resolutions(rowGroups_.front()->tableDefinition());
+        VXCellAttributeSetPool pool;
+        for (const auto& group : rowGroups_) {
+            if (!throughCopies_) {
+                group->encodeRenderedCellsWithTag(encoder, QStringLiteral("cell"), &resolutions, &pool);
+                continue;
+            }
+            const pf::Ref<pf::Array> copies = group->renderedCells(&resolutions);
+            for (const auto& member : *copies) {
+                encoder->startChildWithTag(QStringLiteral("cell"));
+                pf::as<VXNewTableCell>(member)->encodeWithVXXMLCoderSetPool(encoder, &pool);
+                encoder->endChild();
+            }
+        }
+    }
+    const char* className() const override { return "TableCellsWriter"; }
+
+private:
+    VXTableRowGroupArray rowGroups_;
+    bool throughCopies_;
+};
+
+QString tableCellsXML(const VXTableRowGroupArray& table, bool throughCopies)
+{
+    return tableArchiveXML(pf::Dictionary::withStringKeys({{"cells", pf::make<TableCellsWriter>(table, throughCopies)}}).get());
 }
 
 pf::Ref<VXBackgroundColor> tableBackground(double red)
@@ -294,6 +334,41 @@ TEST_F(TableElementTest, SharedResolutionsRenderAndUnrenderAsEachCellResolvedAlo
                 << "cell " << c << " of row " << i;
     }
     expectTablesDeeplyEqual(readTableElement(tableElementXML(table)), table);
+}
+
+// Cells whose runs name their styles are written without a rendered copy;
+// beside them stand cells that rendering changes wholly or in part and cells
+// with overrides of their own, which are copied as before.
+TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
+{
+    auto styled = pf::Dictionary::withStringKeys(
+        {{kCharacterStyleKey, pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle())},
+         {xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle())}});
+    // Its second paragraph lacks the styles: rendering gives it a direction.
+    auto partly = pf::MutableAttributedString::create(QStringLiteral("named\r"), styled.get());
+    partly->appendAttributedString(cellText(QStringLiteral("plain")).get());
+    std::vector<GroupSpecification> groups;
+    for (int64_t y = 0; y < 4; ++y) {
+        GroupSpecification g{{20}, {}};
+        for (int64_t x = 0; x < 3; ++x) {
+            const QString text = QString::number(x * 10 + y);
+            pf::Ref<pf::AttributedString> contents = x == 0 ? cellText(text, styled) : x == 1 ? cellText(text) : nullptr;
+            if (x == 2 && y == 3)
+                contents = partly;
+            pf::Ref<pf::Dictionary> overrides;
+            if (x == 2 && y == 1)
+                overrides = pf::Dictionary::withStringKeys({{"cell-background-color", tableBackground(0.1)}});
+            g.cells.push_back({rect(x, 0, 1, 1), text, contents, overrides});
+        }
+        groups.push_back(g);
+    }
+    VXTableRowGroupArray table = makeTable(makeDefinition(style_, 1), std::vector<double>(3, 30), groups);
+    const QString copied = tableCellsXML(table, true);
+    EXPECT_EQ(tableCellsXML(table, false), copied);
+    // Every cell names the set its place resolves to; the one with overrides
+    // has a set of its own.
+    EXPECT_EQ(copied.count(QStringLiteral("</contents><attributes>ca-")), 12) << copied.toStdString();
+    EXPECT_EQ(copied.count(QStringLiteral("<attributes>ca-2</attributes>")), 1) << copied.toStdString();
 }
 
 TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsStyleThemselves)

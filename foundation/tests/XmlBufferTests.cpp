@@ -91,6 +91,59 @@ TEST(XmlBuffer, ElementsAttributesAndEmptyElements)
               "<w:a w:b='1'><w:c/></w:a>");
 }
 
+// The archiver hands names and values over as UTF-16: each must come out as
+// the bytes its UTF-8 form gives, whether it is ASCII (copied as read) or
+// not (converted), escaped, cut at a zero unit, or after a prefix.
+TEST(XmlBuffer, UTF16NamesAndValuesWriteTheBytesOfTheirUTF8Forms)
+{
+    const QString names[] = {QStringLiteral("a"), QStringLiteral("level-1-start"), QString::fromUtf16(u"\u05e9\u05dd"),
+                             QString::fromUtf16(u"a\0b"), QString()};
+    const QString values[] = {QStringLiteral("ps-12"), QStringLiteral("x<'y\"&>\t\x01"),
+                              QString::fromUtf16(u"\u00e9 \u05e9\u05dc\u05d5\u05dd \U0001F600"), QString(QChar(0xD800)),
+                              QString::fromUtf16(u"a\0b"), QString()};
+    for (const char* prefix : {static_cast<const char*>(nullptr), "w:"}) {
+        for (const QString& name : names) {
+            for (const QString& value : values) {
+                const QByteArray utf8Name = name.toUtf8(), utf8Value = value.toUtf8();
+                const std::string expected = written([&](VXXMLBuffer& b) {
+                    b.openElement(utf8Name.constData());
+                    b.addStringAttributeValue(utf8Name.constData(), utf8Value.constData());
+                    for (const int64_t number : {int64_t(-7), int64_t(0), INT64_MIN, INT64_MAX})
+                        b.addIntegerAttributeValue(utf8Name.constData(), number);
+                    b.addFloatAttributeValue(utf8Name.constData(), 0.5);
+                    b.addDoubleAttributeValue(utf8Name.constData(), 1e20);
+                    b.openElement(utf8Name.constData());
+                    b.pushString(value);
+                    b.closeElement(utf8Name.constData());
+                    b.closeElement(utf8Name.constData());
+                }, prefix);
+                const std::string utf16 = written([&](VXXMLBuffer& b) {
+                    b.openElement(QStringView(name));
+                    b.addStringAttributeValue(QStringView(name), QStringView(value));
+                    for (const int64_t number : {int64_t(-7), int64_t(0), INT64_MIN, INT64_MAX})
+                        b.addIntegerAttributeValue(QStringView(name), number);
+                    b.addFloatAttributeValue(QStringView(name), 0.5);
+                    b.addDoubleAttributeValue(QStringView(name), 1e20);
+                    b.openElement(QStringView(name));
+                    b.pushString(value);
+                    b.closeElement(QStringView(name));
+                    b.closeElement(QStringView(name));
+                }, prefix);
+                EXPECT_EQ(utf16, expected) << (prefix ? prefix : "") << name.toStdString() << " = " << value.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(written([](VXXMLBuffer& b) {
+                  b.openElement(QStringView(u"p"));
+                  b.addStringAttributeValue(QStringView(u"dir"), QStringView(u"rtl"));
+                  b.closeElement(QStringView(u"p"));
+              }),
+              "<p dir='rtl'/>");
+    auto buffer = VXXMLBuffer::create();
+    EXPECT_THROW(buffer->addStringAttributeValue(QStringView(u"a"), QStringView(u"b")), pf::Exception);
+    EXPECT_THROW(buffer->addIntegerAttributeValue(QStringView(u"a"), 1), pf::Exception);
+}
+
 TEST(XmlBuffer, NumbersIgnoreTheUsersDecimalComma)
 {
     pftest::CommaDecimalLocale comma;

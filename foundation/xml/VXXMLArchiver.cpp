@@ -10,41 +10,6 @@ namespace {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
-// A name or value as zero-terminated UTF-8 for the buffer, for the length of
-// one call. Nearly all are short and ASCII (element and attribute names,
-// pooled references, numbers): those are copied on the stack, since a heap
-// copy of each cost a tenth of writing a document.
-class Utf8Text {
-public:
-    explicit Utf8Text(const QString& text)
-    {
-        const qsizetype length = text.size();
-        if (length < qsizetype(sizeof small_)) {
-            const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-            qsizetype i = 0;
-            while (i < length && units[i] != 0 && units[i] < 0x80) {
-                small_[i] = char(units[i]);
-                ++i;
-            }
-            if (i == length) {
-                small_[length] = '\0';
-                text_ = small_;
-                return;
-            }
-        }
-        large_ = text.toUtf8();
-        text_ = large_.constData();
-    }
-    Utf8Text(const Utf8Text&) = delete;
-    Utf8Text& operator=(const Utf8Text&) = delete;
-    const char* c_str() const { return text_; }
-
-private:
-    char small_[96];
-    QByteArray large_;
-    const char* text_;
-};
-
 // Makes a buffer current for a scope; an exception cannot leave it set.
 class CurrentBuffer {
 public:
@@ -115,6 +80,7 @@ void VXXMLArchiver::addPooledTypeLevelPrefix(const QString& pooledTag, uint64_t 
     record->level = level;
     record->prefix = prefix;
     lastPooledType_ = nullptr;
+    pooledTypesByTag_.insert(pooledTag, record.get());
     for (auto& existing : pooledTypes_) {
         if (existing->tag == pooledTag) {
             existing = std::move(record);
@@ -151,13 +117,18 @@ void VXXMLArchiver::addNamedBinaryType(const QString& folder)
 
 VXXMLArchiver::PooledType& VXXMLArchiver::pooledType(const QString& tag)
 {
-    if (lastPooledType_ && lastPooledType_->tag == tag)
+    // Callers mostly pass the same tag string each time: its address says
+    // it is the same before its characters are compared.
+    if (lastPooledType_ && (lastPooledType_->tag.constData() == tag.constData() || lastPooledType_->tag == tag)
+        && lastPooledType_->tag.size() == tag.size())
         return *lastPooledType_;
-    for (auto& type : pooledTypes_)
-        if (type->tag == tag) {
-            lastPooledType_ = type.get();
-            return *type;
-        }
+    // Texts and cells name a few types in turn, so the last one is often
+    // not the one: comparing the tag with each type's was most of the cost
+    // of a reference.
+    if (PooledType* type = pooledTypesByTag_.value(tag)) {
+        lastPooledType_ = type;
+        return *type;
+    }
     throw pf::Exception(VXXMLArchiverError, QStringLiteral("unknown pooled type"));
 }
 
@@ -212,6 +183,12 @@ void VXXMLArchiver::makeMainBuffer()
 
     mainBuffer_ = VXXMLBuffer::create();
     VXXMLBuffer& main = *mainBuffer_;
+    // Room for all of it at once: growing by doubling while the root's
+    // content is copied in copied most of it again, into fresh pages.
+    uint64_t contentSize = rootBuffer_->logicalSize() + 1024;
+    for (const auto& buffer : typeBuffers)
+        contentSize += buffer->logicalSize();
+    main.ensureBufferForAddedSize(contentSize);
     main.addXMLDeclaration();
     main.openElement(utf8(VXXMLArchiveElementTag).constData());
     if (!creatorString_.isNull())
@@ -280,13 +257,13 @@ pf::Ref<pf::FileWrapper> VXXMLArchiver::makeFileWrapper(bool singleFile)
 void VXXMLArchiver::openElement(const QString& name)
 {
     if (currBuffer_)
-        currBuffer_->openElement(Utf8Text(name).c_str());
+        currBuffer_->openElement(QStringView(name));
 }
 
 void VXXMLArchiver::closeElement(const QString& name)
 {
     if (currBuffer_)
-        currBuffer_->closeElement(Utf8Text(name).c_str());
+        currBuffer_->closeElement(QStringView(name));
 }
 
 void VXXMLArchiver::startChildWithTag(const QString& name)
@@ -306,25 +283,25 @@ void VXXMLArchiver::endChild()
 void VXXMLArchiver::addAttributeStringValue(const QString& name, const QString& value)
 {
     if (currBuffer_)
-        currBuffer_->addStringAttributeValue(Utf8Text(name).c_str(), Utf8Text(value).c_str());
+        currBuffer_->addStringAttributeValue(QStringView(name), QStringView(value));
 }
 
 void VXXMLArchiver::addAttributeFloatValue(const QString& name, double value)
 {
     if (currBuffer_)
-        currBuffer_->addFloatAttributeValue(Utf8Text(name).c_str(), value);
+        currBuffer_->addFloatAttributeValue(QStringView(name), value);
 }
 
 void VXXMLArchiver::addAttributeDoubleValue(const QString& name, double value)
 {
     if (currBuffer_)
-        currBuffer_->addDoubleAttributeValue(Utf8Text(name).c_str(), value);
+        currBuffer_->addDoubleAttributeValue(QStringView(name), value);
 }
 
 void VXXMLArchiver::addAttributeIntValue(const QString& name, int64_t value)
 {
     if (currBuffer_)
-        currBuffer_->addIntegerAttributeValue(Utf8Text(name).c_str(), value);
+        currBuffer_->addIntegerAttributeValue(QStringView(name), value);
 }
 
 void VXXMLArchiver::addAttributeBoolValue(const QString& name, bool value)

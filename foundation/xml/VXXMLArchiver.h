@@ -140,6 +140,7 @@ private:
     std::vector<QString> tagStack_;
     std::vector<std::unique_ptr<PooledType>> pooledTypes_;   // in registration order
     PooledType* lastPooledType_ = nullptr;                  // the type last looked up
+    QHash<QString, PooledType*> pooledTypesByTag_;          // the same, by tag
     std::vector<std::unique_ptr<BinaryType>> binaryTypes_;
     std::vector<std::unique_ptr<NamedFolder>> namedBinaryTypes_;
     pf::Ref<VXXMLBuffer> rootBuffer_;

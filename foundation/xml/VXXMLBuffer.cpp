@@ -43,13 +43,15 @@ constexpr uint64_t kTextChunk = 4096;
 
 VXXMLBuffer::VXXMLBuffer(const char* namespacePrefix)
 {
-    storage_.resize(qsizetype(kInitialSize));
+    grow(kInitialSize);
     setNamespacePrefix(namespacePrefix);
 }
 
 VXXMLBuffer::VXXMLBuffer(const VXXMLBuffer& other)
     : pf::Object(),
-      storage_(other.storage_),   // shared until either side writes
+      storage_(other.storage_.constData(), other.storage_.size()),   // its own: both are written through their address
+      bytes_(storage_.data()),
+      capacity_(uint64_t(storage_.size())),
       logicalSize_(other.logicalSize_),
       insideOpenTag_(other.insideOpenTag_),
       namespacePrefix_(other.namespacePrefix_)
@@ -63,6 +65,11 @@ void VXXMLBuffer::setNamespacePrefix(const char* prefix)
 
 void VXXMLBuffer::ensureBufferForAddedSize(uint64_t addedSize)
 {
+    room(addedSize);
+}
+
+void VXXMLBuffer::grow(uint64_t addedSize)
+{
     const uint64_t physical = uint64_t(storage_.size());
     if (logicalSize_ + addedSize <= physical)
         return;
@@ -71,19 +78,8 @@ void VXXMLBuffer::ensureBufferForAddedSize(uint64_t addedSize)
     const uint64_t shortfall = logicalSize_ + addedSize - physical;
     const uint64_t step = std::max(kGrowthStep, (shortfall + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
     storage_.resize(qsizetype(physical + std::max(step, physical)));
-}
-
-void VXXMLBuffer::append(const char* bytes, uint64_t length)
-{
-    ensureBufferForAddedSize(length);
-    std::memcpy(storage_.data() + logicalSize_, bytes, length);
-    logicalSize_ += length;
-}
-
-void VXXMLBuffer::appendByte(char byte)
-{
-    ensureBufferForAddedSize(1);
-    storage_.data()[logicalSize_++] = byte;
+    bytes_ = storage_.data();
+    capacity_ = uint64_t(storage_.size());
 }
 
 void VXXMLBuffer::appendName(const char* name)
@@ -91,6 +87,74 @@ void VXXMLBuffer::appendName(const char* name)
     if (!namespacePrefix_.isEmpty())
         append(namespacePrefix_.constData(), uint64_t(namespacePrefix_.size()));
     append(name, std::strlen(name));
+}
+
+bool VXXMLBuffer::appendAsciiName(QStringView name)
+{
+    const auto prefixLength = uint64_t(namespacePrefix_.size());
+    const auto length = uint64_t(name.size());
+    char* out = room(prefixLength + length);
+    if (prefixLength) {
+        std::memcpy(out, namespacePrefix_.constData(), prefixLength);
+        out += prefixLength;
+    }
+    const char16_t* units = name.utf16();
+    for (uint64_t i = 0; i < length; ++i) {
+        const char16_t u = units[i];
+        if (u == 0 || u >= 0x80)
+            return false;
+        out[i] = char(u);
+    }
+    logicalSize_ += prefixLength + length;
+    return true;
+}
+
+void VXXMLBuffer::appendName(QStringView name)
+{
+    if (!appendAsciiName(name))
+        appendName(name.toUtf8().constData());
+}
+
+bool VXXMLBuffer::appendAsciiEscapedAttributeValue(QStringView value)
+{
+    const auto length = uint64_t(value.size());
+    char* const start = room(length * kMaxBytesPerUnit + 2);
+    char* out = start;
+    *out++ = '\'';
+    const char16_t* units = value.utf16();
+    for (uint64_t i = 0; i < length; ++i) {
+        const char16_t u = units[i];
+        if (u == 0 || u >= 0x80)
+            return false;
+        const char* escape = kEscapes.text[u];
+        if (!escape) {
+            *out++ = char(u);
+            continue;
+        }
+        const size_t n = std::strlen(escape);
+        std::memcpy(out, escape, n);
+        out += n;
+    }
+    *out++ = '\'';
+    logicalSize_ += uint64_t(out - start);
+    return true;
+}
+
+void VXXMLBuffer::appendAttribute(QStringView name, QStringView value)
+{
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    if (!appendAsciiEscapedAttributeValue(value))
+        appendEscapedAttributeValue(value.toUtf8().constData());
+}
+
+void VXXMLBuffer::appendAttribute(QStringView name, const char* value)
+{
+    appendByte(' ');
+    appendName(name);
+    appendByte('=');
+    appendEscapedAttributeValue(value);
 }
 
 void VXXMLBuffer::addXMLDeclaration()
@@ -117,8 +181,8 @@ void VXXMLBuffer::requireOpenTag(const QString& reason) const
 void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
 {
     const uint64_t length = std::strlen(value);
-    ensureBufferForAddedSize(length * kMaxBytesPerUnit + 2);
-    char* out = storage_.data() + logicalSize_;
+    char* const start = room(length * kMaxBytesPerUnit + 2);
+    char* out = start;
     *out++ = '\'';
     for (const char* p = value; *p; ++p) {
         const auto b = uint8_t(*p);
@@ -132,7 +196,7 @@ void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
         out += n;
     }
     *out++ = '\'';
-    logicalSize_ = uint64_t(out - storage_.data());
+    logicalSize_ += uint64_t(out - start);
 }
 
 void VXXMLBuffer::appendAttribute(const char* name, const char* value)
@@ -182,6 +246,61 @@ void VXXMLBuffer::closeElement(const char* name)
     appendByte('>');
 }
 
+void VXXMLBuffer::openElement(QStringView name)
+{
+    if (insideOpenTag_)
+        appendByte('>');
+    appendByte('<');
+    appendName(name);
+    insideOpenTag_ = true;
+}
+
+void VXXMLBuffer::closeElement(QStringView name)
+{
+    if (insideOpenTag_) {
+        append("/>", 2);
+        insideOpenTag_ = false;
+        return;
+    }
+    append("</", 2);
+    appendName(name);
+    appendByte('>');
+}
+
+void VXXMLBuffer::addStringAttributeValue(QStringView name, QStringView value)
+{
+    requireOpenTag(QStringLiteral("Added string attribute while not inside tag"));
+    appendAttribute(name, value);
+}
+
+void VXXMLBuffer::addIntegerAttributeValue(QStringView name, int64_t value)
+{
+    if (!insideOpenTag_)
+        requireOpenTag(QStringLiteral("Added integer attribute while not inside tag (%1)").arg(name.toString()));
+    appendByte(' ');
+    appendName(name);
+    // Digits and a sign need no escaping: they go straight into the buffer.
+    constexpr uint64_t longest = 20;   // "-9223372036854775808"
+    char* const start = room(longest + 3);
+    start[0] = '=';
+    start[1] = '\'';
+    char* const end = std::to_chars(start + 2, start + 2 + longest, value).ptr;
+    *end = '\'';
+    logicalSize_ += uint64_t(end + 1 - start);
+}
+
+void VXXMLBuffer::addFloatAttributeValue(QStringView name, double value)
+{
+    requireOpenTag(QStringLiteral("Added vxfloat_t attribute while not inside tag"));
+    appendAttribute(name, floatToString(value));
+}
+
+void VXXMLBuffer::addDoubleAttributeValue(QStringView name, double value)
+{
+    requireOpenTag(QStringLiteral("Added double attribute while not inside tag"));
+    appendAttribute(name, doubleToString(value));
+}
+
 void VXXMLBuffer::ensureDocumentText()
 {
     if (insideOpenTag_) {
@@ -213,8 +332,8 @@ void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t lengt
         // Room for a whole chunk; a pair that straddles the chunk's end is
         // finished inside it (the spare bytes cover it).
         const uint64_t chunkEnd = std::min(length, i + kTextChunk);
-        ensureBufferForAddedSize((chunkEnd - i) * kMaxBytesPerUnit + 4);
-        char* out = storage_.data() + logicalSize_;
+        char* const start = room((chunkEnd - i) * kMaxBytesPerUnit + 4);
+        char* out = start;
         while (i < chunkEnd) {
             const char16_t u = units[i++];
             if (u < 0x80) {
@@ -243,7 +362,7 @@ void VXXMLBuffer::pushUnishortBufferLength(const char16_t* units, uint64_t lengt
                 *out++ = char(0x80 | (u & 0x3F));
             }
         }
-        logicalSize_ = uint64_t(out - storage_.data());
+        logicalSize_ += uint64_t(out - start);
     }
 }
 
@@ -315,9 +434,8 @@ void VXXMLBuffer::pushElementBufferItems(const std::vector<pf::Ref<VXXMLCaptureI
 
 const char* VXXMLBuffer::asCString()
 {
-    ensureBufferForAddedSize(1);
-    storage_.data()[logicalSize_] = '\0';
-    return storage_.constData();
+    *room(1) = '\0';
+    return bytes_;
 }
 
 const char* VXXMLBuffer::integerToString(int64_t value)
@@ -340,6 +458,8 @@ QByteArray VXXMLBuffer::detacheData()
     QByteArray data = std::move(storage_);
     data.resize(qsizetype(logicalSize_));
     storage_ = QByteArray();
+    bytes_ = nullptr;
+    capacity_ = 0;
     logicalSize_ = 0;
     insideOpenTag_ = false;
     return data;

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class VXXMLCaptureItem;
@@ -45,6 +46,15 @@ public:
     void addDoubleAttributeValue(const char* name, double value);
     // An empty-element tag while the start tag is still open, else a close tag.
     void closeElement(const char* name);
+    // The same with UTF-16 names and values, written as the UTF-8 forms above
+    // would be: ASCII is copied as it is read, anything else (and a name or
+    // value with a zero unit, cut there) goes through its UTF-8 form.
+    void openElement(QStringView name);
+    void closeElement(QStringView name);
+    void addStringAttributeValue(QStringView name, QStringView value);
+    void addIntegerAttributeValue(QStringView name, int64_t value);
+    void addFloatAttributeValue(QStringView name, double value);
+    void addDoubleAttributeValue(QStringView name, double value);
 
     // Escaped text; each closes an open start tag first.
     void pushString(const QString& text);
@@ -86,15 +96,41 @@ private:
     const char* floatToString(double value);
     const char* doubleToString(double value) { return floatToString(value); }
 
-    void append(const char* bytes, uint64_t length);
-    void appendByte(char byte);
+    // Where the next `added` bytes go, once there is room for them. Every
+    // write goes through here, so the check is inline and the storage's
+    // address is kept rather than asked of the array each time.
+    char* room(uint64_t added)
+    {
+        if (logicalSize_ + added > capacity_)
+            grow(added);
+        return bytes_ + logicalSize_;
+    }
+    void grow(uint64_t added);
+    void append(const char* bytes, uint64_t length)
+    {
+        std::memcpy(room(length), bytes, length);
+        logicalSize_ += length;
+    }
+    void appendByte(char byte)
+    {
+        *room(1) = byte;
+        ++logicalSize_;
+    }
     void appendName(const char* name);
+    // Each writes nothing and answers false unless all is ASCII without a zero.
+    bool appendAsciiName(QStringView name);
+    bool appendAsciiEscapedAttributeValue(QStringView value);
+    void appendName(QStringView name);
+    void appendAttribute(QStringView name, QStringView value);
+    void appendAttribute(QStringView name, const char* value);
     void appendEscapedAttributeValue(const char* value);
     // " name='value'", the value escaped.
     void appendAttribute(const char* name, const char* value);
     void requireOpenTag(const QString& reason) const;
 
-    QByteArray storage_;            // its size is the physical size
+    QByteArray storage_;            // its size is the physical size; never shared
+    char* bytes_ = nullptr;         // storage_'s bytes
+    uint64_t capacity_ = 0;         // storage_'s size
     uint64_t logicalSize_ = 0;
     bool insideOpenTag_ = false;
     char conversionBuffer_[40];

@@ -230,21 +230,47 @@ void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
 
 void VXNewTableCell::encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const
 {
+    encodeContentsOverrides(encoder, pool, contents_.get(), overrides_.get());
+}
+
+void VXNewTableCell::encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
+                                                         const VXResolvedTableCellAttributes* resolved,
+                                                         const pf::Ref<pf::Dictionary>& renderedOverrides) const
+{
+    if (!resolved) {
+        encodeWithVXXMLCoderSetPool(encoder, pool);
+        return;
+    }
+    // Most cells' runs name their styles, so that rendering only changes
+    // the overrides: copying each cell and its text for that was about a
+    // tenth of saving a book of tables.
+    if (!resolved->renderingChangesString(contents_.get())) {
+        encodeContentsOverrides(encoder, pool, contents_.get(), renderedOverrides.get());
+        return;
+    }
+    pf::Ref<VXNewTableCell> rendered = copyCell();
+    rendered->renderWithResolvedAttributesSharedOverrides(resolved, renderedOverrides);
+    rendered->encodeWithVXXMLCoderSetPool(encoder, pool);
+}
+
+void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
+                                             const pf::AttributedString* contents, pf::Dictionary* overrides) const
+{
     const VXDocumentFormat& format = VXDocumentFormat::shared();
     encoder->addAttributeIntValue(QStringLiteral("v"), 2);
     encoder->startChildWithTag(kCellGridRect);
     VXGridRectXMLEncode(gridRect_, encoder);
     encoder->endChild();
     encoder->startChildWithTag(kCellContents);
-    format.encodeText(contents_.get(), encoder, VXStringCodingParagraphsAndLists);
+    format.encodeText(contents, encoder, VXStringCodingParagraphsAndLists);
     encoder->endChild();
-    if (!overrides_)
+    if (!overrides)
         return;
     if (pool)
-        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides_.get()),
-                                                           VXTableCellAttributesPooledTag, kCellAttributes);
+        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides), VXTableCellAttributesPooledTag,
+                                                           kCellAttributes);
     else
-        encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides_.get()).get(),
+        encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides).get(),
                                                            VXTableCellAttributesPooledTag, kCellAttributes);
 }
 

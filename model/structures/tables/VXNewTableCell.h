@@ -126,6 +126,11 @@ public:
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
     // The same, taking the pooled set from the table's pool.
     void encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const;
+    // Writes what the copy rendered with renderWithResolvedAttributesSharedOverrides
+    // would write, without the copy where rendering leaves the text as it is.
+    void encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
+                                             const VXResolvedTableCellAttributes* resolved,
+                                             const pf::Ref<pf::Dictionary>& renderedOverrides) const;
     // A cell that takes the text read for it as its own (no copy).
     static pf::Ref<VXNewTableCell> cellAdoptingContents(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents,
                                                         const pf::Dictionary* overrides);
@@ -134,6 +139,9 @@ public:
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
 private:
+    void encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool, const pf::AttributedString* contents,
+                                 pf::Dictionary* overrides) const;
+
     VXGridRect gridRect_;
     pf::Ref<pf::MutableAttributedString> contents_;
     pf::Ref<pf::Dictionary> overrides_;

@@ -113,6 +113,25 @@ pf::Ref<pf::Array> VXNewTableRowGroup::renderedCells(VXTableCellResolutionCache*
     return rendered;
 }
 
+void VXNewTableRowGroup::encodeRenderedCellsWithTag(VXXMLEncoder* encoder, const QString& tag,
+                                                    VXTableCellResolutionCache* cache, VXCellAttributeSetPool* pool) const
+{
+    for (uint64_t i = 0; i < cells_->count(); ++i) {
+        VXNewTableCell* cell = cellAt(i);
+        // As renderedCellCopyAtIndex decides which cells the cache resolves.
+        const bool resolvedByCache = cell && cache && cache->definition() == definition_.get() && !cell->overrides();
+        encoder->startChildWithTag(tag);
+        if (resolvedByCache) {
+            const VXTableCellResolutionCache::Entry& entry =
+                cache->styleOnlyResolution(cellTypeRecordForCellGridRect(cell->gridRect()), cell->inverseOuterPadding());
+            cell->encodeRenderedWithVXXMLCoderSetPool(encoder, pool, entry.resolved.get(), entry.renderedOverrides);
+        } else {
+            renderedCellCopyAtIndex(i, cache)->encodeWithVXXMLCoderSetPool(encoder, pool);
+        }
+        encoder->endChild();
+    }
+}
+
 pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
 {
     std::map<int64_t, pf::Ref<pf::MutableArray>> rowsByTop;

@@ -74,6 +74,11 @@ public:
     pf::Ref<VXNewTableCell> renderedCellCopyAtIndex(uint64_t index, VXTableCellResolutionCache* cache = nullptr) const;
     // The rendered copies of every cell: what files hold.
     pf::Ref<pf::Array> renderedCells(VXTableCellResolutionCache* cache = nullptr) const;
+    // Writes each cell under `tag` as its rendered copy would be written;
+    // the cells the cache resolves are written without a copy where
+    // rendering leaves their text as it is.
+    void encodeRenderedCellsWithTag(VXXMLEncoder* encoder, const QString& tag, VXTableCellResolutionCache* cache,
+                                    VXCellAttributeSetPool* pool) const;
     // Drops from cell i, in place, what the style alone gives it. With a
     // cache of the table's definition, the style-only resolutions come from
     // it (the answers are the same).

@@ -402,6 +402,18 @@ void VXResolvedTableCellAttributes::applyRenderingOnString(pf::MutableAttributed
     processRenderingOnString(string, true, nullptr);
 }
 
+bool VXResolvedTableCellAttributes::renderingChangesString(const pf::AttributedString* string) const
+{
+    if (!string || string->length() == 0)
+        return false;
+    bool changes = false;
+    scanAttributesInRangeBlock(string, pf::makeRange(0, string->length()), [&](pf::Range, pf::Dictionary* run, bool* stop) {
+        changes = bool(processRenderingOnRun(run, true));
+        *stop = changes;
+    });
+    return changes;
+}
+
 void VXResolvedTableCellAttributes::applyUnrenderingOnString(pf::MutableAttributedString* string,
                                                              VXUnrenderingMemo* memo) const
 {

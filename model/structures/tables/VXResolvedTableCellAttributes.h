@@ -83,6 +83,8 @@ public:
     // Cell text as shown: each run without its own character (paragraph)
     // style gets the resolved style and every resolved attribute it lacks.
     void applyRenderingOnString(pf::MutableAttributedString* string) const;
+    // Whether that would change any run of the text.
+    bool renderingChangesString(const pf::AttributedString* string) const;
     // The inverse on rendered text: a run whose style is the resolved one
     // and that holds every resolved key loses the entries equal to them.
     // The memo, when given, answers runs whose set it has met before.
