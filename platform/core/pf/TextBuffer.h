@@ -86,6 +86,7 @@ private:
     bool holds(QStringView text) const;
     void overwrite(uint64_t start, QStringView text);
     void moveGapOver(uint64_t start, uint64_t count);
+    void growAtEnd(uint64_t start, uint64_t count, QStringView text);
     void rebuild(uint64_t start, uint64_t count, QStringView text, uint64_t gap);
 
     QString buffer_;          // the characters with the gap among them
