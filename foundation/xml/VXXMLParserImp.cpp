@@ -194,6 +194,13 @@ VXXMLParserImp::VXXMLParserImp(const QByteArray& data) : xmlData_(data), syntaxP
     stack_.reserve(32);
 }
 
+pf::Ref<VXXMLParserImp> VXXMLParserImp::initWithPieceSource(VXXMLPieceSource source)
+{
+    auto parser = pf::make<VXXMLParserImp>(QByteArray());
+    parser->syntaxParser_->setPieceSource(std::move(source));
+    return parser;
+}
+
 bool VXXMLParserImp::parse()
 {
     aborted_ = false;

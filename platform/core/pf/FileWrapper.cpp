@@ -57,6 +57,12 @@ qint64 FileWrapper::regularFileSize() const
 
 qint64 FileWrapper::regularFileSizeLocked() const { return leftOnDisk_ ? leftOnDisk_->size : qint64(contents_.size()); }
 
+bool FileWrapper::regularFileContentsAreOnDisk() const
+{
+    std::lock_guard lock(contentsLock_);
+    return leftOnDisk_ != nullptr;
+}
+
 Error* FileWrapper::contentsError() const
 {
     std::lock_guard lock(contentsLock_);

@@ -59,6 +59,8 @@ public:
     // Without reading bytes left on disk.
     qint64 regularFileSize() const;
     Error* contentsError() const;
+    // Whether the bytes are still on disk, unread.
+    bool regularFileContentsAreOnDisk() const;
     // Files of this size and more are left on disk when a folder is read
     // (a few per read: each holds a descriptor).
     static constexpr qint64 kSizeLeftOnDisk = qint64(1) << 20;
