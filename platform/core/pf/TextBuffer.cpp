@@ -147,6 +147,21 @@ void TextBuffer::growAtEnd(uint64_t start, uint64_t count, QStringView text)
     gapLength_ = total - gapStart_;
 }
 
+// A block of our own whose gap ends it shrinks where it is (realloc gives
+// the tail back without copying); any other is copied without its gap.
+void TextBuffer::squeeze()
+{
+    if (gapLength_ == 0)
+        return;
+    if (buffer_.isDetached() && gapStart_ + gapLength_ == static_cast<uint64_t>(buffer_.size())) {
+        buffer_.resize(static_cast<qsizetype>(gapStart_));
+        buffer_.squeeze();
+        gapLength_ = 0;
+        return;
+    }
+    rebuild(gapStart_, 0, {}, 0);
+}
+
 // Copies the characters into a new block, replacing [start, start + count)
 // by `text` on the way and leaving a gap of `gap` units after it.
 void TextBuffer::rebuild(uint64_t start, uint64_t count, QStringView text, uint64_t gap)

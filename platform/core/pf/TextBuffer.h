@@ -73,6 +73,9 @@ public:
     // very buffer.
     void replace(uint64_t start, uint64_t count, QStringView text);
 
+    // Gives back the room kept for insertions.
+    void squeeze();
+
     bool equals(const TextBuffer& other) const;
     // Depends on the characters only, not on where the gap is.
     size_t hash() const;
