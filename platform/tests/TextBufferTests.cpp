@@ -207,7 +207,7 @@ TEST(TextBuffer, DifferentTextsAreUnequalWhereverTheirGapsAre)
     EXPECT_EQ(a.hash(), b.hash());
 }
 
-TEST(TextBuffer, TextReadInPiecesAtTheEndKeepsEveryPieceAndLeavesCopiesAlone)
+TEST(TextBuffer, TextReadInPiecesAtTheEndThenSqueezedKeepsEveryPieceAndLeavesCopiesAlone)
 {
     // As a reader appends a long text: pieces at the end, some replacing the
     // last characters, one the size of all before it; a copy taken midway
@@ -227,4 +227,19 @@ TEST(TextBuffer, TextReadInPiecesAtTheEndKeepsEveryPieceAndLeavesCopiesAlone)
     ASSERT_EQ(buffer.toString(), model);
     for (const auto& copy : copies)
         EXPECT_EQ(copy.buffer.toString(), copy.text);
+
+    // Squeezed with its gap at the end, in the middle, and shared with a
+    // copy: the characters stay, the room goes, the copy keeps its own.
+    TextBuffer middle = buffer;
+    middle.replace(10, 5, {});
+    const TextBuffer sharing = middle;
+    const QString middleText = middle.toString();
+    for (TextBuffer* squeezed : {&buffer, &middle}) {
+        squeezed->squeeze();
+        EXPECT_EQ(squeezed->gapLength(), 0u);
+        squeezed->replace(squeezed->length(), 0, QStringLiteral("!"));
+    }
+    EXPECT_EQ(buffer.toString(), model + "!");
+    EXPECT_EQ(middle.toString(), middleText + "!");
+    EXPECT_EQ(sharing.toString(), middleText);
 }
