@@ -377,7 +377,7 @@ bool VXXMLSyntaxParser::readMore(Window& w, uint64_t& i)
     // Each call reads at least half again the bytes it keeps, which the
     // tokenizer scans again: a long token is then scanned a bounded number
     // of times as it comes in, in a window at most half again its size.
-    constexpr uint64_t kFirstWindow = 1 << 20;
+    constexpr uint64_t kFirstWindow = 1 << 18;
     const uint64_t kept = w.length - i;
     if (kept > 0)
         std::memmove(window_.data(), window_.data() + i, kept);

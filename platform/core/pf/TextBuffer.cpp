@@ -147,13 +147,17 @@ void TextBuffer::growAtEnd(uint64_t start, uint64_t count, QStringView text)
     gapLength_ = total - gapStart_;
 }
 
-// A block of our own whose gap ends it shrinks where it is (realloc gives
-// the tail back without copying); any other is copied without its gap.
+// A large block of our own whose gap ends it shrinks where it is (realloc
+// gives the tail back without copying); any other is copied without its
+// gap, which leaves no hole behind a small one: a reader squeezing text after
+// text then reuses the block the last one left.
 void TextBuffer::squeeze()
 {
+    constexpr uint64_t kShrunkInPlaceFrom = 32768;   // units
     if (gapLength_ == 0)
         return;
-    if (buffer_.isDetached() && gapStart_ + gapLength_ == static_cast<uint64_t>(buffer_.size())) {
+    if (buffer_.isDetached() && gapStart_ + gapLength_ == static_cast<uint64_t>(buffer_.size()) &&
+        gapStart_ >= kShrunkInPlaceFrom) {
         buffer_.resize(static_cast<qsizetype>(gapStart_));
         buffer_.squeeze();
         gapLength_ = 0;
