@@ -262,7 +262,10 @@ bool VXXMLParserImp::flushOpenTag()
     needToFlushOpenTag_ = false;
     ElementEntry& entry = stack_.back();
     const bool accepted = delegate_ && delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get());
-    recycleAttributeMap(entry.attributes);   // the end event does not carry them
+    // The end event does not carry them; a map a reader still holds is
+    // tried again once the element has ended.
+    if (entry.attributes && entry.attributes->retainCount() == 1)
+        recycleAttributeMap(entry.attributes);
     if (!accepted)
         return refuse(VXXMLParserDelegateAborted);
     return !aborted_;
@@ -306,9 +309,11 @@ bool VXXMLParserImp::syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QStr
 bool VXXMLParserImp::popElement(const QString& name)
 {
     delegate_ = stack_.back().delegate;
+    pf::Ref<AttributeMap> attributes = std::move(stack_.back().attributes);
     stack_.pop_back();
     if (!delegate_ || !delegate_->parserDidEndElement(this, name))
         return refuse(VXXMLParserDelegateAborted);
+    recycleAttributeMap(attributes);
     return !aborted_;
 }
 

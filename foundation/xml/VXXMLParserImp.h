@@ -86,7 +86,7 @@ private:
     struct ElementEntry {
         QString name;
         VXEXMParserDelegate* delegate;        // current when the element opened
-        pf::Ref<AttributeMap> attributes;     // made at the first attribute
+        pf::Ref<AttributeMap> attributes;     // made at the first attribute; kept while a reader holds it
     };
 
     struct BoxedName {
