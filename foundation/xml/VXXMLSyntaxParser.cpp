@@ -70,6 +70,25 @@ uint64_t findTextStop(const uint8_t* p, uint64_t i, uint64_t length)
     return i;
 }
 
+// The offset of the next '>' or quote, or length.
+uint64_t findTagStop(const uint8_t* p, uint64_t i, uint64_t length)
+{
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quote = _mm_set1_epi8('"');
+    while (length - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, gt),
+                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, apostrophe), _mm_cmpeq_epi8(chunk, quote)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + uint64_t(__builtin_ctz(unsigned(mask)));
+        i += 16;
+    }
+#endif
+    while (i < length && p[i] != '>' && p[i] != '\'' && p[i] != '"')
+        ++i;
+    return i;
+}
+
 uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
 {
     while (i < length && is(p[i], Whitespace))
@@ -109,15 +128,13 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length)
     if (p[1] == '?')
         return find(p, 2, length, "?>") < length;
     // A '>' in a quoted attribute value does not end the tag.
-    for (uint64_t i = 1; i < length; ++i) {
+    for (uint64_t i = findTagStop(p, 1, length); i < length; i = findTagStop(p, i + 1, length)) {
         if (p[i] == '>')
             return true;
-        if (p[i] == '"' || p[i] == '\'') {
-            const auto* close = static_cast<const uint8_t*>(std::memchr(p + i + 1, p[i], length - i - 1));
-            if (!close)
-                return false;
-            i = uint64_t(close - p);
-        }
+        const auto* close = static_cast<const uint8_t*>(std::memchr(p + i + 1, p[i], length - i - 1));
+        if (!close)
+            return false;
+        i = uint64_t(close - p);
     }
     return false;
 }
