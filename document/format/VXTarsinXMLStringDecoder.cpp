@@ -912,6 +912,7 @@ pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
         if (inserted)
             string_->removeAttributeRange(kCharacterInsertionKey, last);
     }
+    string_->squeeze();
     pf::Ref<pf::Object> result = string_;
     reset();
     return result;

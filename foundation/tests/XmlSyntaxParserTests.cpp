@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 struct Tokenized {
@@ -28,7 +31,38 @@ Tokenized tokenize(const QByteArray& xml, const QString& refuseAt = {})
     return {ok, recorder.tokens, parser->lastOffset()};
 }
 
+// The same bytes given a piece of at most `piece` bytes at a time.
+Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& refuseAt = {})
+{
+    XmlTokenRecorder recorder;
+    recorder.refuseAt = refuseAt;
+    auto parser = VXXMLSyntaxParser::create();
+    parser->setPieceSource([xml, piece] {
+        return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+            const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+            std::memcpy(into, xml.constData() + at, size_t(n));
+            at += n;
+            return n;
+        };
+    });
+    parser->setDelegate(&recorder);
+    const bool ok = parser->parse();
+    return {ok, recorder.tokens, parser->lastOffset()};
+}
+
 std::string joined(const QStringList& tokens) { return tokens.join(" / ").toStdString(); }
+
+// Read a piece at a time, the bytes give what they give whole: tokens,
+// errors, offsets and the outcome.
+void expectSameInPieces(const char* name, const QByteArray& xml, const Tokenized& whole, const QString& refuseAt = {})
+{
+    for (const int64_t piece : {1, 2, 3, 7, 64}) {
+        const Tokenized t = tokenizeInPieces(xml, piece, refuseAt);
+        EXPECT_EQ(t.ok, whole.ok) << name << " in pieces of " << piece;
+        EXPECT_EQ(joined(t.tokens), joined(whole.tokens)) << name << " in pieces of " << piece;
+        EXPECT_EQ(t.lastOffset, whole.lastOffset) << name << " in pieces of " << piece;
+    }
+}
 
 struct Case {
     const char* name;
@@ -43,6 +77,7 @@ void expectCases(const std::vector<Case>& cases)
         const Tokenized t = tokenize(c.xml);
         EXPECT_EQ(t.ok, c.ok) << c.name;
         EXPECT_EQ(joined(t.tokens), c.tokens.toStdString()) << c.name;
+        expectSameInPieces(c.name, c.xml, t);
     }
 }
 
@@ -182,7 +217,53 @@ TEST(XmlSyntaxParser, ARefusedTokenStopsAtOnceAndRecordsWhereItStarted)
         EXPECT_FALSE(t.ok) << c.refuse;
         EXPECT_EQ(joined(t.tokens), c.tokens) << c.refuse;
         EXPECT_EQ(t.lastOffset, c.offset) << c.refuse;
+        expectSameInPieces(c.refuse, xml, t, c.refuse);
     }
     EXPECT_TRUE(matchString(reinterpret_cast<const uint8_t*>("DOCTYPE r"), 9, "DOCTYPE"));
     EXPECT_FALSE(matchString(reinterpret_cast<const uint8_t*>("DOCTY"), 5, "DOCTYPE"));
+}
+
+TEST(XmlSyntaxParser, TokensLongerThanTheWindowArriveWhole)
+{
+    // A text run, an attribute value holding '>' and quotes of the other
+    // kind, and a comment, each a few times the reading window, between
+    // short elements and a multi-byte character at every piece boundary.
+    const QByteArray run = QByteArray("\xD7\x90z").repeated(700'000);
+    const QByteArray value = QByteArray("a>\"b").repeated(800'000);
+    const QByteArray xml = "<r><t>" + run + "</t><a v='" + value + "'/><!--" + QByteArray("->").repeated(900'000) +
+                           "--><e>&amp;</e></r>";
+    const Tokenized whole = tokenize(xml);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(whole.tokens.size(), 12);
+    EXPECT_EQ(whole.tokens[2], "chars " + QString::fromUtf8(run));
+    EXPECT_EQ(whole.tokens[5], "attr v=" + QString::fromUtf8(value));
+    for (const int64_t piece : {4093, 1 << 20}) {
+        const Tokenized t = tokenizeInPieces(xml, piece);
+        EXPECT_TRUE(t.ok) << piece;
+        EXPECT_TRUE(t.tokens == whole.tokens) << piece;
+    }
+}
+
+TEST(XmlSyntaxParser, AFailedReadStopsTheParseWithoutSuccess)
+{
+    // The reader fails in the middle of an element: the tokens read whole
+    // before are reported, and the parse does not pass for a complete one.
+    auto parser = VXXMLSyntaxParser::create();
+    XmlTokenRecorder recorder;
+    parser->setDelegate(&recorder);
+    parser->setPieceSource([] {
+        return [calls = 0](char* into, int64_t) mutable -> int64_t {
+            if (calls++ > 0)
+                return -1;
+            std::memcpy(into, "<r><a/><b>te", 12);
+            return 12;
+        };
+    });
+    EXPECT_FALSE(parser->parse());
+    EXPECT_TRUE(parser->readFailed());
+    EXPECT_EQ(joined(recorder.tokens), "open r / open a / close a");
+    // Read again, the source starts from the first byte.
+    recorder.tokens.clear();
+    EXPECT_FALSE(parser->parse());
+    EXPECT_EQ(joined(recorder.tokens), "open r / open a / close a");
 }

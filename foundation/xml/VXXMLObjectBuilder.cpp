@@ -36,7 +36,11 @@ pf::Ref<pf::Object> VXXMLObjectBuilder::makeObject(pf::Object* context)
         ~ContextScope() { slot = nullptr; }
     } scope{parserContext_};
     parserContext_ = context;
-    return objectClass_->initWithVXXMLCoderAttributes(this, attributes_.get());
+    pf::Ref<pf::Object> object = objectClass_->initWithVXXMLCoderAttributes(this, attributes_.get());
+    // The element is read: its attribute map goes back to the parser, which
+    // refills one that nobody holds for a later element.
+    attributes_ = nullptr;
+    return object;
 }
 
 bool VXXMLObjectBuilder::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)

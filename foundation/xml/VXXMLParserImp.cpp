@@ -194,6 +194,13 @@ VXXMLParserImp::VXXMLParserImp(const QByteArray& data) : xmlData_(data), syntaxP
     stack_.reserve(32);
 }
 
+pf::Ref<VXXMLParserImp> VXXMLParserImp::initWithPieceSource(VXXMLPieceSource source)
+{
+    auto parser = pf::make<VXXMLParserImp>(QByteArray());
+    parser->syntaxParser_->setPieceSource(std::move(source));
+    return parser;
+}
+
 bool VXXMLParserImp::parse()
 {
     aborted_ = false;
@@ -255,7 +262,10 @@ bool VXXMLParserImp::flushOpenTag()
     needToFlushOpenTag_ = false;
     ElementEntry& entry = stack_.back();
     const bool accepted = delegate_ && delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get());
-    recycleAttributeMap(entry.attributes);   // the end event does not carry them
+    // The end event does not carry them; a map a reader still holds is
+    // tried again once the element has ended.
+    if (entry.attributes && entry.attributes->retainCount() == 1)
+        recycleAttributeMap(entry.attributes);
     if (!accepted)
         return refuse(VXXMLParserDelegateAborted);
     return !aborted_;
@@ -299,9 +309,11 @@ bool VXXMLParserImp::syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QStr
 bool VXXMLParserImp::popElement(const QString& name)
 {
     delegate_ = stack_.back().delegate;
+    pf::Ref<AttributeMap> attributes = std::move(stack_.back().attributes);
     stack_.pop_back();
     if (!delegate_ || !delegate_->parserDidEndElement(this, name))
         return refuse(VXXMLParserDelegateAborted);
+    recycleAttributeMap(attributes);
     return !aborted_;
 }
 

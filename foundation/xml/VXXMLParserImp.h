@@ -52,6 +52,8 @@ class VXXMLParserImp : public pf::Object, public VXXMLParser, private VXXMLSynta
 public:
     explicit VXXMLParserImp(const QByteArray& data);
     static pf::Ref<VXXMLParserImp> initWithData(const QByteArray& data) { return pf::make<VXXMLParserImp>(data); }
+    // Reads the document a piece at a time from the source (see VXXMLSyntaxParser).
+    static pf::Ref<VXXMLParserImp> initWithPieceSource(VXXMLPieceSource source);
 
     void setDelegate(VXEXMParserDelegate* delegate) override { delegate_ = delegate; }
     VXEXMParserDelegate* delegate() const { return delegate_; }
@@ -65,6 +67,8 @@ public:
     // the tokenizer failures that carry no code.
     pf::Error* error() const { return error_.get(); }
     uint64_t lastOffset() const { return syntaxParser_->lastOffset(); }
+    // Whether the last parse stopped because its piece source failed to read.
+    bool readFailed() const { return syntaxParser_->readFailed(); }
     // Refuses every further token; parse answers false with "Delegate aborted".
     void abort();
 
@@ -82,7 +86,7 @@ private:
     struct ElementEntry {
         QString name;
         VXEXMParserDelegate* delegate;        // current when the element opened
-        pf::Ref<AttributeMap> attributes;     // made at the first attribute
+        pf::Ref<AttributeMap> attributes;     // made at the first attribute; kept while a reader holds it
     };
 
     struct BoxedName {

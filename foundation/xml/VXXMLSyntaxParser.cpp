@@ -4,6 +4,7 @@
 #include "foundation/codec/VXUnicodeConversion.h"
 #include "foundation/xml/VXXMLParserErrors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -69,6 +70,25 @@ uint64_t findTextStop(const uint8_t* p, uint64_t i, uint64_t length)
     return i;
 }
 
+// The offset of the next '>' or quote, or length.
+uint64_t findTagStop(const uint8_t* p, uint64_t i, uint64_t length)
+{
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quote = _mm_set1_epi8('"');
+    while (length - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, gt),
+                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, apostrophe), _mm_cmpeq_epi8(chunk, quote)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + uint64_t(__builtin_ctz(unsigned(mask)));
+        i += 16;
+    }
+#endif
+    while (i < length && p[i] != '>' && p[i] != '\'' && p[i] != '"')
+        ++i;
+    return i;
+}
+
 uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
 {
     while (i < length && is(p[i], Whitespace))
@@ -84,6 +104,39 @@ uint64_t find(const uint8_t* p, uint64_t from, uint64_t length, std::string_view
     std::string_view hay(reinterpret_cast<const char*>(p) + from, length - from);
     const size_t at = hay.find(needle);
     return at == std::string_view::npos ? length : from + at;
+}
+
+// Whether the markup at p (an entity or a tag, comment, processing
+// instruction or CDATA section) ends within the window's `length` bytes:
+// the tokenizer then reads no byte past them, and reports what it would
+// over the whole document. A doctype is read with the whole rest.
+bool markupEndsWithin(const uint8_t* p, uint64_t length)
+{
+    if (length < 9)
+        return false;
+    if (p[0] == '&')
+        return std::memchr(p + 1, ';', length - 1);
+    if (p[1] == '!') {
+        if (p[2] == 'D')
+            return false;
+        if (p[2] == '[')
+            return find(p, 9, length, "]]>") < length;
+        if (p[2] == '-')
+            return find(p, 4, length, "-->") < length;
+        return true;   // refused at once
+    }
+    if (p[1] == '?')
+        return find(p, 2, length, "?>") < length;
+    // A '>' in a quoted attribute value does not end the tag.
+    for (uint64_t i = findTagStop(p, 1, length); i < length; i = findTagStop(p, i + 1, length)) {
+        if (p[i] == '>')
+            return true;
+        const auto* close = static_cast<const uint8_t*>(std::memchr(p + i + 1, p[i], length - i - 1));
+        if (!close)
+            return false;
+        i = uint64_t(close - p);
+    }
+    return false;
 }
 
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
@@ -265,22 +318,43 @@ bool matchString(const uint8_t* bytes, uint64_t length, const char* text)
 bool VXXMLSyntaxParser::parse()
 {
     lastOffset_ = 0;
-    const auto* const p = reinterpret_cast<const uint8_t*>(xmlData_.constData());
-    const uint64_t length = uint64_t(xmlData_.size());
-    start_ = p;
+    base_ = 0;
+    readFailed_ = false;
+    Window w;
+    if (source_) {
+        reader_ = source_();
+        w = {reinterpret_cast<Bytes>(window_.data()), 0, false};
+    } else {
+        w = {reinterpret_cast<Bytes>(xmlData_.constData()), uint64_t(xmlData_.size()), true};
+    }
+    start_ = w.p;
     uint64_t i = 0;
-    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+    while (w.length < 3 && readMore(w, i)) {
+    }
+    if (w.length >= 3 && w.p[0] == 0xEF && w.p[1] == 0xBB && w.p[2] == 0xBF)
         i = 3;   // a byte order mark
 
-    auto stopAt = [&](uint64_t offset) {
+    auto stopAt = [&](uint64_t at) {
         if (lastOffset_ == 0)
-            lastOffset_ = offset;
+            lastOffset_ = base_ + at;
+        releaseWindow();
         return false;
     };
 
-    while (i < length) {
+    for (;;) {
+        if (readFailed_)
+            return stopAt(i);
+        if (i == w.length && !readMore(w, i))
+            break;
+        const Bytes p = w.p;
+        const uint64_t length = w.length;
         const uint64_t runStart = i;
         i = findTextStop(p, i, length);
+        if (i == length && !w.ended) {
+            i = runStart;   // the run may go on past the window
+            readMore(w, i);
+            continue;
+        }
         if (i > runStart && !pushCharacterRun(p + runStart, i - runStart))
             return stopAt(i);
         if (i == length)
@@ -290,6 +364,8 @@ bool VXXMLSyntaxParser::parse()
         if (is(b, LineWhitespace)) {
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
+        } else if (!w.ended && !markupEndsWithin(p + i, length - i)) {
+            readMore(w, i);
         } else if (b == '&') {
             const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
             if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
@@ -301,6 +377,47 @@ bool VXXMLSyntaxParser::parse()
             i += skip;
         }
     }
+    releaseWindow();
+    return true;
+}
+
+void VXXMLSyntaxParser::releaseWindow()
+{
+    reader_ = nullptr;
+    std::vector<char>().swap(window_);
+}
+
+bool VXXMLSyntaxParser::readMore(Window& w, uint64_t& i)
+{
+    if (w.ended)
+        return false;
+    // Each call reads at least half again the bytes it keeps, which the
+    // tokenizer scans again: a long token is then scanned a bounded number
+    // of times as it comes in, in a window at most half again its size.
+    constexpr uint64_t kFirstWindow = 1 << 18;
+    const uint64_t kept = w.length - i;
+    if (kept > 0)
+        std::memmove(window_.data(), window_.data() + i, kept);
+    const uint64_t wanted = kept + std::max<uint64_t>(kept / 2, 1);
+    if (window_.size() < std::max(wanted, kFirstWindow)) {
+        window_.reserve(std::max(wanted, kFirstWindow));
+        window_.resize(window_.capacity());
+    }
+    base_ += i;
+    i = 0;
+    uint64_t filled = kept;
+    while (filled < wanted) {
+        const int64_t read = reader_(window_.data() + filled, int64_t(window_.size() - filled));
+        if (read <= 0) {
+            w.ended = true;
+            readFailed_ = read < 0;
+            break;
+        }
+        filled += uint64_t(read);
+    }
+    w.p = reinterpret_cast<Bytes>(window_.data());
+    w.length = filled;
+    start_ = w.p;
     return true;
 }
 
@@ -341,13 +458,13 @@ QString VXXMLSyntaxParser::salvageUndecodableSegmentAtLength(Bytes p, uint64_t l
         else
             text.append(QChar(units[0]));
     }
-    logSalvagedSegment(uint64_t(p - start_), text);
+    logSalvagedSegment(offsetOf(p), text);
     return text;
 }
 
 bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
 {
-    lastOffset_ = uint64_t(location - start_);
+    lastOffset_ = offsetOf(location);
     if (delegate_)
         delegate_->syntaxParserParseErrorOccurredOffset(this, code, lastOffset_);
     return false;

@@ -8,6 +8,11 @@
 //
 // Tabs, line feeds and carriage returns in character data are never reported:
 // they cut the data into pieces. Spaces are ordinary characters.
+//
+// The bytes are either one buffer held whole or read a piece at a time into
+// a window that holds only the token being read and what follows it: a
+// large document is then never in memory at once. Both report the same
+// tokens, errors and offsets.
 
 #include "pf/Object.h"
 
@@ -15,10 +20,18 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class VXXMLSyntaxParser;
+
+// Reads the next bytes into `into`, at most `capacity`: answers how many, 0
+// at the end, -1 when reading failed.
+using VXXMLPieceReader = std::function<int64_t(char* into, int64_t capacity)>;
+// Makes a reader from the first byte on; each parse asks for one.
+using VXXMLPieceSource = std::function<VXXMLPieceReader()>;
 
 class VXXMLSyntaxParserDelegate {
 public:
@@ -45,13 +58,18 @@ public:
     static pf::Ref<VXXMLSyntaxParser> create() { return pf::make<VXXMLSyntaxParser>(); }
 
     void setXMLData(const QByteArray& data) { xmlData_ = data; }
+    // Reads from the source instead of the buffer; none goes back to the buffer.
+    void setPieceSource(VXXMLPieceSource source) { source_ = std::move(source); }
     const QByteArray& xmlData() const { return xmlData_; }
     void setDelegate(VXXMLSyntaxParserDelegate* delegate) { delegate_ = delegate; }
     VXXMLSyntaxParserDelegate* delegate() const { return delegate_; }
 
     // True when the whole buffer was consumed without error or refusal. May
-    // be called again; it starts over.
+    // be called again; it starts over. A source that fails to read stops it
+    // without a code.
     bool parse();
+    // Whether the last parse stopped because its source failed to read.
+    bool readFailed() const { return readFailed_; }
     // Byte offset of the last error or stop; 0 when none.
     uint64_t lastOffset() const { return lastOffset_; }
 
@@ -78,8 +96,25 @@ private:
     bool parseErrorErrorLocation(int32_t code, Bytes location);
 
     bool pushCharacterRun(Bytes p, uint64_t length);
+    uint64_t offsetOf(Bytes location) const { return base_ + uint64_t(location - start_); }
+
+    // The window over a source's bytes.
+    struct Window {
+        Bytes p = nullptr;
+        uint64_t length = 0;
+        bool ended = true;   // nothing more to read
+    };
+    // Keeps the bytes from `i` on, moved to the front, and reads more after
+    // them; `i` becomes 0. False once the source is spent (or failed).
+    bool readMore(Window& w, uint64_t& i);
+    void releaseWindow();
 
     QByteArray xmlData_;
+    VXXMLPieceSource source_;
+    VXXMLPieceReader reader_;
+    std::vector<char> window_;
+    uint64_t base_ = 0;   // the document offset of the window's first byte
+    bool readFailed_ = false;
     VXXMLSyntaxParserDelegate* delegate_ = nullptr;
     uint64_t lastOffset_ = 0;
     Bytes start_ = nullptr;

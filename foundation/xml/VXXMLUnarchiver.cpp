@@ -8,6 +8,7 @@
 
 #include "pf/Array.h"
 #include "pf/Data.h"
+#include "pf/FileContentsReader.h"
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"
 #include "pf/Null.h"
@@ -30,7 +31,7 @@ uint64_t bytesBelow(const pf::FileWrapper* wrapper, const pf::FileWrapper* skipp
     if (wrapper == skipped)
         return 0;
     if (wrapper->isRegularFile())
-        return uint64_t(wrapper->regularFileContents().size());
+        return uint64_t(wrapper->regularFileSize());
     uint64_t total = 0;
     for (const auto& [name, child] : wrapper->fileWrappers())
         total += bytesBelow(child.get(), skipped);
@@ -41,6 +42,16 @@ uint64_t bytesBelow(const pf::FileWrapper* wrapper, const pf::FileWrapper* skipp
 // The inflated document shares the package's expansion budget with the
 // package's other files (which a zipped package has already spent), and
 // inflating stops as soon as it passes what is left.
+// main.xml, or the package itself when it is one file.
+const pf::FileWrapper* plainMainDocument(const pf::FileWrapper* wrapper)
+{
+    if (!wrapper || wrapper->isRegularFile())
+        return wrapper;
+    const auto& children = wrapper->fileWrappers();
+    auto plain = children.find(QStringLiteral("main.xml"));
+    return plain != children.end() && plain->second->isRegularFile() ? plain->second.get() : nullptr;
+}
+
 QByteArray mainDocumentBytes(const pf::FileWrapper* wrapper, bool* tooLarge)
 {
     *tooLarge = false;
@@ -69,7 +80,17 @@ VXXMLUnarchiver::~VXXMLUnarchiver() = default;
 void VXXMLUnarchiver::openFileWrapper(const pf::FileWrapper* fileWrapper)
 {
     fileWrapper_ = fileWrapper;
-    parser_ = VXXMLParserImp::initWithData(mainDocumentBytes(fileWrapper, &mainDocumentTooLarge_));
+    mainDocumentReader_ = nullptr;
+    mainDocumentTooLarge_ = false;
+    // A main document still on disk is parsed as it is read, never held whole.
+    const pf::FileWrapper* plain = plainMainDocument(fileWrapper);
+    if (plain && plain->regularFileContentsAreOnDisk())
+        parser_ = VXXMLParserImp::initWithPieceSource([this, file = pf::Ref<const pf::FileWrapper>(plain)] {
+            mainDocumentReader_ = std::make_shared<pf::FileContentsReader>(file.get());
+            return [reader = mainDocumentReader_](char* into, int64_t capacity) { return reader->read(into, capacity); };
+        });
+    else
+        parser_ = VXXMLParserImp::initWithData(mainDocumentBytes(fileWrapper, &mainDocumentTooLarge_));
     parser_->setContext(this);
     registerBuildersAndFolders();
 }
@@ -115,6 +136,8 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
     binaryObjects_.clear();
     if (!parsed) {
         setError(parser_->error());
+        if (parser_->readFailed() && mainDocumentReader_ && mainDocumentReader_->error())
+            setError(pf::Ref<pf::Error>(mainDocumentReader_->error()));
         // The tokenizer stops on a few faults without a code; a failed read
         // still owes its caller a reason.
         if (!error_)

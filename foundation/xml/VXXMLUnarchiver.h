@@ -19,7 +19,12 @@
 
 #include <QHash>
 
+#include <memory>
 #include <vector>
+
+namespace pf {
+class FileContentsReader;
+}
 
 inline const QString VXXMLUnarchiverErrorDomain = QStringLiteral("VXXMLUnarchiverErrorDomain");
 
@@ -178,6 +183,7 @@ private:
     QHash<QString, pf::Ref<pf::Dictionary>> binaryObjects_;
     bool didLoadBinaries_ = false;
     bool mainDocumentTooLarge_ = false;
+    std::shared_ptr<pf::FileContentsReader> mainDocumentReader_;   // of the last parse, for its error
     uint64_t archiveFormatVersion_ = 0;
     bool wantsUniqueObjects_ = false;
     int64_t formatVersionDelta_ = 0;

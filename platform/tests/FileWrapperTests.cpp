@@ -1,3 +1,4 @@
+#include "pf/FileContentsReader.h"
 #include "pf/FileWrapper.h"
 #include "pf/FileWrapperTesting.h"
 #include "pf/String.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <optional>
 
 #include <csignal>
 #include <fcntl.h>
@@ -513,4 +515,97 @@ TEST(FileWrapper, ASaveInProgressIsNotClearedAway)
     EXPECT_EQ(entriesOf(tmp.path()), QStringList{"Doc.tarsin"});
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
         ::close(fd);
+}
+
+namespace {
+
+// Large files, each a different byte pattern, for the bytes left on disk.
+QByteArray largeFileBytes(int k, qint64 size) { return QByteArray(qsizetype(size), char('a' + k)); }
+
+bool writeFileAt(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The bytes a reader gives, a piece of at most `piece` at a time; none when it fails.
+std::optional<QByteArray> readInPieces(const FileWrapper* w, qsizetype piece)
+{
+    FileContentsReader reader(w);
+    QByteArray out, buffer(piece, Qt::Uninitialized);
+    for (int64_t n = 0; (n = reader.read(buffer.data(), piece)) != 0;) {
+        if (n < 0)
+            return std::nullopt;
+        out.append(buffer.constData(), qsizetype(n));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FileWrapper, LargeFilesReadLaterGiveTheBytesTheFolderHadWhenRead)
+{
+    // Large files are read only when asked for, or in pieces: both give the
+    // bytes of the file that was read, even once a save has put another in
+    // its place; written out, they are the same bytes.
+    QTemporaryDir dir;
+    const QString package = dir.filePath("package");
+    QDir().mkpath(package);
+    const QByteArray large = QByteArray("<document>") + QByteArray(3 << 20, 'x') + "</document>";
+    ASSERT_TRUE(writeFileAt(package + "/main.xml", large));
+    ASSERT_TRUE(writeFileAt(package + "/small", "s"));
+    Ref<Error> error;
+    Ref<FileWrapper> read = FileWrapper::readFromPath(package, &error);
+    ASSERT_TRUE(read) << (error ? error->localizedDescription().toStdString() : "");
+    const FileWrapper* main = read->fileWrappers().at("main.xml").get();
+    EXPECT_EQ(main->regularFileSize(), large.size());
+
+    const QString replacement = dir.filePath("replacement");
+    ASSERT_TRUE(writeFileAt(replacement, "another document"));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(package + "/main.xml").constData()), 0);
+
+    EXPECT_EQ(readInPieces(main, 4093), large);
+    EXPECT_EQ(readInPieces(main, 1 << 22), large);
+    EXPECT_EQ(main->regularFileContents(), large);
+    EXPECT_EQ(main->contentsError(), nullptr);
+    EXPECT_EQ(readInPieces(main, 4096), large) << "from the bytes held, once read";
+    const QString copy = dir.filePath("copy");
+    ASSERT_TRUE(read->writeToPath(copy, &error));
+    EXPECT_EQ(listing(copy), (std::map<QString, QByteArray>{{"main.xml", large}, {"small", "s"}}));
+}
+
+TEST(FileWrapper, LargeFilesChangedInPlaceAreUnreadableAndFailAWrite)
+{
+    // One more large file than a read leaves on disk: that one is read at
+    // once and keeps its bytes; the others, rewritten in place after the
+    // read, refuse to give mixed bytes, and writing the tree fails rather
+    // than write them empty.
+    QTemporaryDir dir;
+    const QString package = dir.filePath("package");
+    QDir().mkpath(package);
+    const int count = FileWrapper::kMostLeftOnDiskPerRead + 1;
+    for (int k = 0; k < count; ++k)
+        ASSERT_TRUE(writeFileAt(package + QStringLiteral("/f%1").arg(k, 2, 10, QChar('0')), largeFileBytes(k, FileWrapper::kSizeLeftOnDisk)));
+    Ref<Error> error;
+    Ref<FileWrapper> read = FileWrapper::readFromPath(package, &error);
+    ASSERT_TRUE(read);
+    for (int k = 0; k < count; ++k)
+        ASSERT_TRUE(writeFileAt(package + QStringLiteral("/f%1").arg(k, 2, 10, QChar('0')), largeFileBytes(k, 100)));
+
+    int unreadable = 0;
+    for (int k = 0; k < count; ++k) {
+        const FileWrapper* f = read->fileWrappers().at(QStringLiteral("f%1").arg(k, 2, 10, QChar('0'))).get();
+        if (!readInPieces(f, 65536)) {
+            ++unreadable;
+            EXPECT_TRUE(f->regularFileContents().isEmpty());
+            ASSERT_NE(f->contentsError(), nullptr);
+            EXPECT_TRUE(f->contentsError()->localizedDescription().contains("Could not read"));
+        } else {
+            EXPECT_EQ(f->regularFileContents(), largeFileBytes(k, FileWrapper::kSizeLeftOnDisk));
+        }
+    }
+    EXPECT_EQ(unreadable, FileWrapper::kMostLeftOnDiskPerRead);
+    EXPECT_FALSE(read->writeToPath(dir.filePath("copy"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy")));
 }

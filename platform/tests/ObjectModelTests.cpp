@@ -162,6 +162,27 @@ TEST(Dictionary, TextKeysKeepTheirCharactersWhateverTheirStorage)
     EXPECT_EQ(frozen->objectForKey("gamma"), nullptr);
 }
 
+TEST(Dictionary, LookupsFollowTheKeysCharactersNotWhereTheyAre)
+{
+    // In a dictionary large enough to hash its keys: a key given as raw
+    // data rewritten between lookups (same place, same length), and a key of
+    // its own storage edited in place, are each found by what they say now.
+    auto d = MutableDictionary::create();
+    for (int i = 0; i < 40; ++i)
+        d->setObjectForKey(Number::withInt(i), QStringLiteral("key-%1").arg(i, 2, 10, QChar('0')));
+    char16_t storage[] = u"key-07";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(storage), 6);
+    EXPECT_EQ(integerValue(d->objectForKey(raw)), 7);
+    storage[5] = u'8';
+    EXPECT_EQ(integerValue(d->objectForKey(raw)), 8);
+    storage[4] = u'9';
+    EXPECT_EQ(d->objectForKey(raw), nullptr);   // "key-98"
+    QString own = QStringLiteral("key-1") + QChar(u'2');
+    EXPECT_EQ(integerValue(d->objectForKey(own)), 12);
+    own[5] = u'3';
+    EXPECT_EQ(integerValue(d->objectForKey(own)), 13);
+}
+
 TEST(Set, HoldsDistinctMembersInMemberOrder)
 {
     auto s = MutableSet::create();

@@ -206,3 +206,40 @@ TEST(TextBuffer, DifferentTextsAreUnequalWhereverTheirGapsAre)
     EXPECT_TRUE(a.equals(b));
     EXPECT_EQ(a.hash(), b.hash());
 }
+
+TEST(TextBuffer, TextReadInPiecesAtTheEndThenSqueezedKeepsEveryPieceAndLeavesCopiesAlone)
+{
+    // As a reader appends a long text: pieces at the end, some replacing the
+    // last characters, one the size of all before it; a copy taken midway
+    // shares the block and must keep its characters.
+    TextBuffer buffer;
+    QString model;
+    Edits e(7);
+    std::vector<Snapshot> copies;
+    for (int step = 0; step < 3000; ++step) {
+        const uint64_t replaced = e.oneIn(5) ? std::min<uint64_t>(e.below(4), uint64_t(model.size())) : 0;
+        const QString piece = step == 2000 ? e.text(uint64_t(model.size())) : e.text(1 + e.below(40));
+        buffer.replace(uint64_t(model.size()) - replaced, replaced, piece);
+        model.replace(model.size() - qsizetype(replaced), qsizetype(replaced), piece);
+        if (step % 700 == 0)
+            copies.push_back({buffer, model});
+    }
+    ASSERT_EQ(buffer.toString(), model);
+    for (const auto& copy : copies)
+        EXPECT_EQ(copy.buffer.toString(), copy.text);
+
+    // Squeezed with its gap at the end, in the middle, and shared with a
+    // copy: the characters stay, the room goes, the copy keeps its own.
+    TextBuffer middle = buffer;
+    middle.replace(10, 5, {});
+    const TextBuffer sharing = middle;
+    const QString middleText = middle.toString();
+    for (TextBuffer* squeezed : {&buffer, &middle}) {
+        squeezed->squeeze();
+        EXPECT_EQ(squeezed->gapLength(), 0u);
+        squeezed->replace(squeezed->length(), 0, QStringLiteral("!"));
+    }
+    EXPECT_EQ(buffer.toString(), model + "!");
+    EXPECT_EQ(middle.toString(), middleText + "!");
+    EXPECT_EQ(sharing.toString(), middleText);
+}

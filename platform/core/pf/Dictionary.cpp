@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -29,6 +30,31 @@ Ref<Object> boxedKey(const QString& key)
     if (!boxed || boxed->value() != key)
         boxed = String::make(QString(key.constData(), key.size()));
     return boxed;
+}
+
+// The hash of a text key, as String::hash gives it. Lookups name a few
+// hundred keys again and again (attribute keys are constants), so the last
+// hash found at each storage address is kept per thread. A key with a
+// storage header is kept by reference: while it is held here its characters
+// cannot change, so the same address and length are the same text. A
+// literal, which has none, is kept as a copy and must match it.
+size_t textKeyHash(const QString& key)
+{
+    struct Remembered {
+        QString text;
+        size_t hash = 0;
+    };
+    constexpr size_t kSlotBits = 8;
+    thread_local std::array<Remembered, size_t(1) << kSlotBits> remembered;
+    const auto address = reinterpret_cast<uintptr_t>(key.constData());
+    Remembered& slot = remembered[size_t((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
+    const bool shared = key.data_ptr().isMutable();
+    if (slot.text.size() == key.size() && !slot.text.isNull() &&
+        (shared ? slot.text.constData() == key.constData() : slot.text == key))
+        return slot.hash;
+    slot.text = shared ? key : QString(key.constData(), key.size());
+    slot.hash = qHash(key);
+    return slot.hash;
 }
 
 } // namespace
@@ -81,7 +107,7 @@ size_t Dictionary::positionOfKey(const QString& key) const
         return SIZE_MAX;
     }
     // Same hash as String::hash, so text keys are found without boxing.
-    return index_.find(hashes_, qHash(key), holdsKey);
+    return index_.find(hashes_, textKeyHash(key), holdsKey);
 }
 
 Object* Dictionary::objectForKey(const Object* key) const

@@ -1,5 +1,7 @@
 #include "pf/FileWrapper.h"
 
+#include "pf/FileContentsReader.h"
+
 #include <stdexcept>
 
 namespace pf {
@@ -28,6 +30,44 @@ bool holds(const FileWrapper* tree, const FileWrapper* folder)
 }
 
 } // namespace
+
+const QByteArray& FileWrapper::regularFileContents() const
+{
+    std::lock_guard lock(contentsLock_);
+    if (leftOnDisk_) {
+        const std::shared_ptr<const LeftOnDisk> disk = std::exchange(leftOnDisk_, nullptr);
+        FileContentsReader reader(disk);
+        QByteArray bytes(qsizetype(disk->size), Qt::Uninitialized);
+        qsizetype filled = 0;
+        for (int64_t n = 0; (n = reader.read(bytes.data() + filled, int64_t(bytes.size() - filled))) > 0;)
+            filled += qsizetype(n);
+        if (reader.error())
+            contentsError_ = reader.error();
+        else
+            contents_ = std::move(bytes);
+    }
+    return contents_;
+}
+
+qint64 FileWrapper::regularFileSize() const
+{
+    std::lock_guard lock(contentsLock_);
+    return regularFileSizeLocked();
+}
+
+qint64 FileWrapper::regularFileSizeLocked() const { return leftOnDisk_ ? leftOnDisk_->size : qint64(contents_.size()); }
+
+bool FileWrapper::regularFileContentsAreOnDisk() const
+{
+    std::lock_guard lock(contentsLock_);
+    return leftOnDisk_ != nullptr;
+}
+
+Error* FileWrapper::contentsError() const
+{
+    std::lock_guard lock(contentsLock_);
+    return contentsError_.get();
+}
 
 Ref<FileWrapper> FileWrapper::regularFileWithContents(const QByteArray& contents)
 {

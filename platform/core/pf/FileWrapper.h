@@ -3,12 +3,20 @@
 // its children by file name. Documents and other packages are built as a tree
 // of wrappers and written in one go, or read from disk in one go.
 //
+// A large file read from disk is the exception: its bytes stay on disk,
+// behind the descriptor opened as the folder was read, until they are first
+// asked for, or are read a piece at a time without being kept
+// (FileContentsReader), as a large document is parsed. Saves put a new item
+// in the old one's place, so the old bytes stay readable through that
+// descriptor; a file changed in place since is refused as unreadable.
+//
 // Writing never leaves a half-written target: the whole tree goes into a
 // temporary sibling (a random, hidden name) and only then replaces the
 // target in one step (see writeToPath and pf/FileReplacement.h). Reading a
 // folder skips symbolic links and anything that is neither a file nor a
 // folder, so a package never pulls in files from outside itself.
 
+#include "pf/Descriptor.h"
 #include "pf/Error.h"
 #include "pf/FileError.h"
 #include "pf/Object.h"
@@ -17,6 +25,8 @@
 #include <QString>
 
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace pf {
 
@@ -43,8 +53,18 @@ public:
     QString preferredFilename() const { return preferredFilename_; }
     void setPreferredFilename(const QString& name) { preferredFilename_ = name; }
 
-    // Empty for a folder.
-    const QByteArray& regularFileContents() const { return contents_; }
+    // Empty for a folder. Bytes left on disk are read now and kept; when they
+    // cannot be read, they are empty and contentsError() says why.
+    const QByteArray& regularFileContents() const;
+    // Without reading bytes left on disk.
+    qint64 regularFileSize() const;
+    Error* contentsError() const;
+    // Whether the bytes are still on disk, unread.
+    bool regularFileContentsAreOnDisk() const;
+    // Files of this size and more are left on disk when a folder is read
+    // (a few per read: each holds a descriptor).
+    static constexpr qint64 kSizeLeftOnDisk = qint64(1) << 20;
+    static constexpr int kMostLeftOnDiskPerRead = 16;
     // Empty for a file.
     const std::map<QString, Ref<FileWrapper>>& fileWrappers() const { return children_; }
 
@@ -78,12 +98,29 @@ public:
 
 private:
     friend class FileWrapperDisk;
+    friend class FileContentsReader;
+    struct LeftOnDisk;
+    qint64 regularFileSizeLocked() const;
 
     bool directory_;
     QString filename_;
     QString preferredFilename_;
-    QByteArray contents_;
+    mutable QByteArray contents_;
     std::map<QString, Ref<FileWrapper>> children_;
+    // Until the bytes are read: guarded by contentsLock_, as reading them
+    // may happen on any thread that holds the wrapper.
+    mutable std::shared_ptr<const LeftOnDisk> leftOnDisk_;
+    mutable Ref<Error> contentsError_;
+    mutable std::mutex contentsLock_;
+};
+
+// A large file's bytes not read yet: the descriptor opened as its folder was
+// read, and the size and modification time it had then.
+struct FileWrapper::LeftOnDisk {
+    FileDescriptor fd;
+    qint64 size = 0;
+    timespec modified{};
+    QString path;
 };
 
 } // namespace pf

@@ -25,7 +25,9 @@ namespace pf {
 
 class FileWrapperDisk {
 public:
-    static Ref<FileWrapper> read(int dirfd, const QByteArray& name, const QString& path, bool top, Ref<Error>* outError);
+    // `leftOnDisk` counts the files of the read whose bytes were left on disk.
+    static Ref<FileWrapper> read(int dirfd, const QByteArray& name, const QString& path, bool top, int* leftOnDisk,
+                                 Ref<Error>* outError);
     static bool checkNames(const FileWrapper& w, const QString& path, Ref<Error>* outError);
     // Writes the tree as a new item. For the top item, `held` receives its
     // descriptor, locked (the mark of a save in progress), and `mode`, when
@@ -35,8 +37,9 @@ public:
 
 private:
     static bool readContents(int fd, QByteArray& out);
-    static bool readChildren(int fd, FileWrapper& folder, const QString& path, Ref<Error>* outError);
+    static bool readChildren(int fd, FileWrapper& folder, const QString& path, int* leftOnDisk, Ref<Error>* outError);
     static bool writeChildren(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError);
+    static bool writeContents(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError);
 };
 
 namespace {
@@ -99,7 +102,7 @@ bool FileWrapperDisk::readContents(int fd, QByteArray& out)
     }
 }
 
-bool FileWrapperDisk::readChildren(int fd, FileWrapper& folder, const QString& path, Ref<Error>* outError)
+bool FileWrapperDisk::readChildren(int fd, FileWrapper& folder, const QString& path, int* leftOnDisk, Ref<Error>* outError)
 {
     DIR* dir = ::fdopendir(fd);   // owns fd from here on
     if (!dir) {
@@ -131,7 +134,7 @@ bool FileWrapperDisk::readChildren(int fd, FileWrapper& folder, const QString& p
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
             continue;   // links, devices, pipes and sockets are not part of a package
         QString childPath = path + QLatin1Char('/') + QFile::decodeName(name);
-        Ref<FileWrapper> child = read(::dirfd(dir), name, childPath, false, outError);
+        Ref<FileWrapper> child = read(::dirfd(dir), name, childPath, false, leftOnDisk, outError);
         if (!child) {
             ok = false;
             break;
@@ -142,7 +145,7 @@ bool FileWrapperDisk::readChildren(int fd, FileWrapper& folder, const QString& p
     return ok;
 }
 
-Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const QString& path, bool top,
+Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const QString& path, bool top, int* leftOnDisk,
                                        Ref<Error>* outError)
 {
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (top ? 0 : O_NOFOLLOW);
@@ -160,13 +163,29 @@ Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const 
     wrapper->filename_ = QFileInfo(path).fileName();
     wrapper->preferredFilename_ = wrapper->filename_;
     if (wrapper->directory_) {
-        if (!readChildren(fd.release(), *wrapper, path, outError))
+        if (!readChildren(fd.release(), *wrapper, path, leftOnDisk, outError))
             return nullptr;
+    } else if (st.st_size >= FileWrapper::kSizeLeftOnDisk && *leftOnDisk < FileWrapper::kMostLeftOnDiskPerRead) {
+        ++*leftOnDisk;
+        wrapper->leftOnDisk_ = std::make_shared<const FileWrapper::LeftOnDisk>(
+            FileWrapper::LeftOnDisk{std::move(fd), qint64(st.st_size), st.st_mtim, path});
     } else if (!readContents(fd.get(), wrapper->contents_)) {
         fail(outError, errno, "Could not read “%1”", path);
         return nullptr;
     }
     return wrapper;
+}
+
+// Bytes left on disk that can no longer be read fail the write: an empty
+// file in their place would lose them without a word.
+bool FileWrapperDisk::writeContents(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError)
+{
+    const QByteArray& bytes = w.regularFileContents();
+    if (Error* unread = w.contentsError()) {
+        setError(outError, Ref<Error>(unread));
+        return false;
+    }
+    return writeAll(fd, bytes) || fail(outError, errno, "Could not write “%1”", path);
 }
 
 bool FileWrapperDisk::checkNames(const FileWrapper& w, const QString& path, Ref<Error>* outError)
@@ -201,8 +220,7 @@ bool FileWrapperDisk::write(int dirfd, const QByteArray& name, const FileWrapper
         lockItem(fd.get());
         reportSaveStep("created");
     }
-    bool ok = w.directory_ ? writeChildren(fd.get(), w, path, outError)
-                           : writeAll(fd.get(), w.contents_) || fail(outError, errno, "Could not write “%1”", path);
+    bool ok = w.directory_ ? writeChildren(fd.get(), w, path, outError) : writeContents(fd.get(), w, path, outError);
     if (ok && mode && ::fchmod(fd.get(), *mode) != 0)
         ok = fail(outError, errno, "Could not set the permissions of “%1”", path);
     // Flushed to the disk before the rename that makes it visible.
@@ -226,7 +244,8 @@ Ref<FileWrapper> FileWrapper::readFromPath(const QString& path, Ref<Error>* outE
 {
     QString clean = QDir::cleanPath(path);
     recoverBeforeReading(clean);
-    return FileWrapperDisk::read(AT_FDCWD, QFile::encodeName(clean), clean, true, outError);
+    int leftOnDisk = 0;
+    return FileWrapperDisk::read(AT_FDCWD, QFile::encodeName(clean), clean, true, &leftOnDisk, outError);
 }
 
 bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError) const

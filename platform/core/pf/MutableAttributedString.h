@@ -23,6 +23,10 @@ public:
     // attributed string of the two would, without making one: readers append
     // text piece by piece.
     void appendStringWithAttributes(const QString& s, const Ref<Dictionary>& attributes);
+    // Gives back the room the characters keep for insertions: a text read
+    // and then mostly kept as it is (a table cell's, a note's) would
+    // otherwise hold more room than characters.
+    void squeeze() { text_.squeeze(); }
     void deleteCharactersInRange(Range r);
 
     // Replaces the attributes over `r` (none: no attributes).

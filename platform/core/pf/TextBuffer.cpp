@@ -86,7 +86,10 @@ void TextBuffer::replace(uint64_t start, uint64_t count, QStringView text)
     // A block shared with another buffer or string is never written: copying
     // it is needed anyway, so the copy also makes the gap.
     if (gapLength_ + count < inserted || !buffer_.isDetached()) {
-        rebuild(start, count, text, roomFor(length() - count + inserted));
+        if (buffer_.isDetached() && start + count == length())
+            growAtEnd(start, count, text);
+        else
+            rebuild(start, count, text, roomFor(length() - count + inserted));
         return;
     }
     moveGapOver(start, count);
@@ -126,6 +129,41 @@ void TextBuffer::moveGapOver(uint64_t start, uint64_t count)
         moveUnits(units + end + gapLength_, units + end, gapStart_ - end);
     gapStart_ = start;
     gapLength_ += count;
+}
+
+// Text that replaces the end of a block of our own makes the block longer
+// where it is: realloc can lengthen a large block without copying it, where
+// a new block would hold the old characters and the new ones at once (a
+// text read in many pieces peaked at more than twice its size).
+void TextBuffer::growAtEnd(uint64_t start, uint64_t count, QStringView text)
+{
+    moveGapOver(start, count);   // the gap now runs to the end of the block
+    const uint64_t inserted = static_cast<uint64_t>(text.size());
+    const uint64_t total = start + inserted + roomFor(start + inserted);
+    buffer_.reserve(static_cast<qsizetype>(total));   // exactly that, not the next doubling
+    buffer_.resize(static_cast<qsizetype>(total));
+    copyUnits(buffer_.data() + start, text.data(), inserted);
+    gapStart_ = start + inserted;
+    gapLength_ = total - gapStart_;
+}
+
+// A large block of our own whose gap ends it shrinks where it is (realloc
+// gives the tail back without copying); any other is copied without its
+// gap, which leaves no hole behind a small one: a reader squeezing text after
+// text then reuses the block the last one left.
+void TextBuffer::squeeze()
+{
+    constexpr uint64_t kShrunkInPlaceFrom = 32768;   // units
+    if (gapLength_ == 0)
+        return;
+    if (buffer_.isDetached() && gapStart_ + gapLength_ == static_cast<uint64_t>(buffer_.size()) &&
+        gapStart_ >= kShrunkInPlaceFrom) {
+        buffer_.resize(static_cast<qsizetype>(gapStart_));
+        buffer_.squeeze();
+        gapLength_ = 0;
+        return;
+    }
+    rebuild(gapStart_, 0, {}, 0);
 }
 
 // Copies the characters into a new block, replacing [start, start + count)

@@ -73,6 +73,9 @@ public:
     // very buffer.
     void replace(uint64_t start, uint64_t count, QStringView text);
 
+    // Gives back the room kept for insertions.
+    void squeeze();
+
     bool equals(const TextBuffer& other) const;
     // Depends on the characters only, not on where the gap is.
     size_t hash() const;
@@ -86,6 +89,7 @@ private:
     bool holds(QStringView text) const;
     void overwrite(uint64_t start, QStringView text);
     void moveGapOver(uint64_t start, uint64_t count);
+    void growAtEnd(uint64_t start, uint64_t count, QStringView text);
     void rebuild(uint64_t start, uint64_t count, QStringView text, uint64_t gap);
 
     QString buffer_;          // the characters with the gap among them
