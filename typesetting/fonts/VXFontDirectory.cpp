@@ -72,20 +72,20 @@ pf::Ref<VXFontDirectory> VXFontDirectory::initWithFontList(std::vector<pf::Ref<V
 {
     pf::Ref<VXFontDirectory> directory(new VXFontDirectory);
     directory->fontList_ = std::move(families);
+    for (const auto& family : directory->fontList_)
+        directory->indexFamily(family.get());
     return directory;
+}
+
+void VXFontDirectory::indexFamily(VXFontFamily* family)
+{
+    if (!familiesByName_.contains(family->name()))
+        familiesByName_.insert(family->name(), family);
 }
 
 VXFontFamily* VXFontDirectory::familyWithFamilyName(const QString& family) const
 {
-    if (VXFontFamily* cached = familyToFamilyDictCache_.value(family))
-        return cached;
-    for (const auto& candidate : fontList_) {
-        if (candidate->name() == family) {
-            familyToFamilyDictCache_.insert(family, candidate.get());
-            return candidate.get();
-        }
-    }
-    return nullptr;
+    return familiesByName_.value(family);
 }
 
 VXFontFace* VXFontDirectory::faceWithFamilyNameFaceName(const QString& family, const QString& face) const
@@ -96,6 +96,7 @@ VXFontFace* VXFontDirectory::faceWithFamilyNameFaceName(const QString& family, c
 
 void VXFontDirectory::addFontFamily(pf::Ref<VXFontFamily> family)
 {
+    indexFamily(family.get());
     fontList_.push_back(std::move(family));
 }
 
@@ -106,10 +107,13 @@ bool VXFontDirectory::insertFontFaceWithFamilyName(pf::Ref<VXFontFace> face, con
         return false;
     }
     auto made = VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted(family, {face}, face, true);
-    const auto at = std::find_if(fontList_.begin(), fontList_.end(), [&](const pf::Ref<VXFontFamily>& existing) {
-        return VXFontNameSortsBefore(family, existing->name());
-    });
-    fontList_.insert(at, made);
+    // Before the first family whose name sorts after it.
+    const auto at = std::upper_bound(fontList_.begin(), fontList_.end(), family,
+                                     [](const QString& name, const pf::Ref<VXFontFamily>& existing) {
+                                         return VXFontNameSortsBefore(name, existing->name());
+                                     });
+    indexFamily(made.get());
+    fontList_.insert(at, std::move(made));
     return true;
 }
 

@@ -77,9 +77,14 @@ public:
 
 private:
     VXFontDirectory() = default;
+    void indexFamily(VXFontFamily* family);
+    // The installed families in name order, substituted ones inserted in place.
     std::vector<pf::Ref<VXFontFamily>> fontList_;
     mutable QHash<QString, std::pair<QString, QString>> postscriptNameToFamilyFaceNameCache_;
-    mutable QHash<QString, VXFontFamily*> familyToFamilyDictCache_;
+    // Every family by name, the first of each name: a document may name
+    // thousands of families this machine lacks, each added as it is met, so
+    // neither a lookup nor an insertion may walk the list.
+    QHash<QString, VXFontFamily*> familiesByName_;
 };
 
 // The order of family and face names: case-insensitive, by the user's locale.

@@ -13,6 +13,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 
@@ -355,6 +357,21 @@ TEST(FontDirectory, SubstitutedFacesAndFamiliesAreInsertedInOrder)
     EXPECT_EQ(copied->count(), 5u);
     EXPECT_NE(copied->familyWithFamilyName("Beta"), directory->familyWithFamilyName("Beta"));
     EXPECT_EQ(directory->familyNameWithPostscriptNameFaceName("Italic-PS"), std::make_pair(QString("alpha"), QString("Italic")));
+
+    // Many families met out of order, some differing only in case, land
+    // where a sort of all the names puts them, and each is found by name.
+    const QStringList met = {"zeta", "Delta", "beta", "BETA", "epsilon", "Alpha", "delta", "omega", "Eta", "a"};
+    for (const QString& name : met)
+        directory->insertFontFaceWithFamilyName(face("Regular"), name);
+    QStringList expected = QStringList{"alpha", "Beta", "Gamma"} + met;
+    expected.removeDuplicates();
+    std::stable_sort(expected.begin(), expected.end(), VXFontNameSortsBefore);
+    QStringList inserted;
+    for (const auto& family : directory->allFamilies()) {
+        inserted << family->name();
+        EXPECT_EQ(directory->familyWithFamilyName(family->name()), family.get());
+    }
+    EXPECT_EQ(inserted, expected);
 
     const std::vector<pf::Ref<VXFontFace>> faces3 = {face("Bold"), face("Regular"), face("regular"), face("Italic")};
     EXPECT_EQ(VXFontManagerInternal_Classic::determineDefaultFace(faces3), faces3[2].get());   // the last "regular"
