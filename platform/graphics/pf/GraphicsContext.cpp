@@ -199,10 +199,11 @@ void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
 
 bool GraphicsContext::keepsText() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
 
-void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward)
+void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters,
+                                          bool backward)
 {
     pendingText_ = utf8;
-    pendingClusters_ = std::move(clusters);
+    pendingClusters_.assign(clusters.begin(), clusters.end());   // in the room of the last ones
     pendingBackward_ = backward;
 }
 
@@ -264,10 +265,14 @@ void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size)
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
                                  size_t count)
 {
+    // The text given is for this call only; the clusters' room is kept for the next.
     const QByteArray text = std::move(pendingText_);
-    const std::vector<TextCluster> clusters = std::move(pendingClusters_);
     pendingText_.clear();
-    pendingClusters_.clear();
+    struct Used {
+        std::vector<TextCluster>& clusters;
+        ~Used() { clusters.clear(); }
+    } used{pendingClusters_};
+    const std::vector<TextCluster>& clusters = pendingClusters_;
     cairo_font_face_t* cairoFace = face.cairoFontFace();
     if (!cairoFace || count == 0 || !(size > 0))
         return;

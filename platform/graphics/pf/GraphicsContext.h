@@ -80,7 +80,7 @@ public:
         int bytes = 0;
         int glyphs = 0;
     };
-    void setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward);
+    void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward);
     // Whether the output keeps the text of glyphs (a PDF); drawing into
     // pixels need not work the text out.
     bool keepsText() const;

@@ -458,9 +458,12 @@ void VXCGStrike::workOutText() const
         return;
     std::vector<pf::GraphicsContext::TextCluster> clusters;
     clusters.reserve(glyphs_.size());
-    QByteArray utf8(characters_.size() * 3, Qt::Uninitialized);
+    // Written into a scratch buffer of the thread, then copied once into
+    // the run's own text, in the clusters' final order.
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(characters_.size()) * 3);
     const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
-    char* const start = utf8.data();
+    char* const start = scratch.data();
     char* end = start;
     qsizetype used = 0;
     size_t index = 0;
@@ -479,22 +482,21 @@ void VXCGStrike::workOutText() const
     }
     if (used != characters_.size())
         return;
-    utf8.truncate(end - start);
-    // Right-to-left glyphs are drawn from the left, so their clusters are
-    // given in that order, each cluster's characters in their own: readers
-    // of the PDF put right-to-left words in reading order themselves.
-    if (isRTL()) {
-        QByteArray reversed;
-        reversed.reserve(utf8.size());
-        qsizetype end = utf8.size();
+    if (!isRTL()) {
+        textUTF8_ = QByteArray(start, end - start);
+    } else {
+        // Right-to-left glyphs are drawn from the left, so their clusters
+        // are given in that order, each cluster's characters in their own:
+        // readers of the PDF put right-to-left words in reading order
+        // themselves.
+        textUTF8_ = QByteArray(end - start, Qt::Uninitialized);
+        char* out = textUTF8_.data();
         for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
             end -= c->bytes;
-            reversed.append(utf8.constData() + end, c->bytes);
+            out = std::copy(end, end + c->bytes, out);
         }
         std::reverse(clusters.begin(), clusters.end());
-        utf8 = std::move(reversed);
     }
-    textUTF8_ = std::move(utf8);
     textClusters_ = std::move(clusters);
 }
 
