@@ -1,5 +1,7 @@
 #include "pf/GraphicsContext.h"
 
+#include "pf/GlyphBatch.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -34,6 +36,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createImage(int width, int hei
 GraphicsContext::GraphicsContext(cairo_surface_t* surface, double height)
     : surface_(surface), cr_(cairo_create(surface)), height_(height)
 {
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF)
+        heldGlyphs_ = std::make_unique<GlyphBatch>();
     flipForHeight();
     // Glyph outlines as designed: no hinting, grey antialiasing, so that a
     // line looks the same at every size and scale.
@@ -53,10 +57,23 @@ void GraphicsContext::flipForHeight()
     cairo_scale(cr_, 1, -1);
 }
 
+void GraphicsContext::drawHeldGlyphs()
+{
+    if (heldGlyphs_)
+        heldGlyphs_->drawInto(cr_);
+}
+
+cairo_t* GraphicsContext::cairoContext()
+{
+    drawHeldGlyphs();
+    return cr_;
+}
+
 void GraphicsContext::setPageSize(double width, double height)
 {
     if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_PDF)
         return;
+    drawHeldGlyphs();
     cairo_pdf_surface_set_size(surface_, width, height);
     height_ = height;
     flipForHeight();
@@ -64,6 +81,7 @@ void GraphicsContext::setPageSize(double width, double height)
 
 GraphicsContext::~GraphicsContext()
 {
+    drawHeldGlyphs();
     cairo_destroy(cr_);
     if (!finished_)
         cairo_surface_finish(surface_);
@@ -77,6 +95,7 @@ void GraphicsContext::saveGState()
     std::copy(stroke_, stroke_ + 4, state.stroke);
     state.textMode = textMode_;
     state.alpha = alpha_;
+    state.clip = clip_;
     savedStates_.push_back(state);
     cairo_save(cr_);
 }
@@ -87,6 +106,9 @@ void GraphicsContext::restoreGState()
         return;
     const SavedState state = savedStates_.back();
     savedStates_.pop_back();
+    if (state.clip != clip_)
+        drawHeldGlyphs();
+    clip_ = state.clip;
     std::copy(state.fill, state.fill + 4, fill_);
     std::copy(state.stroke, state.stroke + 4, stroke_);
     textMode_ = state.textMode;
@@ -115,6 +137,7 @@ void GraphicsContext::useStroke()
 
 void GraphicsContext::fillRect(const Rect& rect)
 {
+    drawHeldGlyphs();
     useFill();
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr_);
@@ -122,6 +145,7 @@ void GraphicsContext::fillRect(const Rect& rect)
 
 void GraphicsContext::fillRectAtop(const Rect& rect)
 {
+    drawHeldGlyphs();
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_ATOP);
     fillRect(rect);
@@ -157,6 +181,7 @@ void GraphicsContext::closePath() { cairo_close_path(cr_); }
 
 void GraphicsContext::fillPath()
 {
+    drawHeldGlyphs();
     useFill();
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr_);
@@ -164,6 +189,7 @@ void GraphicsContext::fillPath()
 
 void GraphicsContext::strokePath()
 {
+    drawHeldGlyphs();
     useStroke();
     cairo_stroke(cr_);
     useFill();
@@ -173,10 +199,11 @@ void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
 
 bool GraphicsContext::keepsText() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
 
-void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward)
+void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters,
+                                          bool backward)
 {
     pendingText_ = utf8;
-    pendingClusters_ = std::move(clusters);
+    pendingClusters_.assign(clusters.begin(), clusters.end());   // in the room of the last ones
     pendingBackward_ = backward;
 }
 
@@ -206,38 +233,93 @@ std::vector<GraphicsContext::TextCluster> clustersOfKeptGlyphs(const std::vector
     return shown;
 }
 
+// Which glyphs of a run the face has.
+std::vector<bool> keptGlyphs(const uint16_t* glyphs, size_t count, uint32_t glyphLimit)
+{
+    std::vector<bool> kept(count);
+    for (size_t i = 0; i < count; ++i)
+        kept[i] = glyphs[i] < glyphLimit;
+    return kept;
+}
+
+// Whether clusters pair text with exactly that many glyphs.
+bool coversGlyphs(const std::vector<GraphicsContext::TextCluster>& clusters, size_t glyphs)
+{
+    size_t covered = 0;
+    for (const GraphicsContext::TextCluster& c : clusters)
+        covered += size_t(std::max(c.glyphs, 0));
+    return !clusters.empty() && covered == glyphs;
+}
+
+void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size)
+{
+    cairo_set_font_face(cr, face);
+    // The space is flipped, so the glyphs' own y axis is flipped back.
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, size, 0, 0, -size, 0, 0);
+    cairo_set_font_matrix(cr, &matrix);
+}
+
 } // namespace
 
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
                                  size_t count)
 {
-    cairo_font_face_t* cairoFace = face.cairoFontFace();
-    if (!cairoFace || count == 0)
-        return;
+    // The text given is for this call only; the clusters' room is kept for the next.
     const QByteArray text = std::move(pendingText_);
-    const std::vector<TextCluster> clusters = std::move(pendingClusters_);
     pendingText_.clear();
-    pendingClusters_.clear();
+    struct Used {
+        std::vector<TextCluster>& clusters;
+        ~Used() { clusters.clear(); }
+    } used{pendingClusters_};
+    const std::vector<TextCluster>& clusters = pendingClusters_;
+    cairo_font_face_t* cairoFace = face.cairoFontFace();
     if (!cairoFace || count == 0 || !(size > 0))
         return;
+    const uint32_t glyphLimit = face.glyphCount();
+    size_t drawn = 0;
+    for (size_t i = 0; i < count; ++i)
+        drawn += glyphs[i] < glyphLimit ? 1 : 0;
+    if (drawn == 0)
+        return;
+    if (textMode_ != TextMode::Fill || (pendingBackward_ && !clusters.empty())) {
+        showGlyphsAtOnce(cairoFace, size, glyphLimit, glyphs, positions, count, text, clusters);
+        return;
+    }
+    GlyphBatch::Style style;
+    style.face = cairoFace;
+    style.size = size;
+    style.rgba[0] = fill_[0], style.rgba[1] = fill_[1], style.rgba[2] = fill_[2], style.rgba[3] = fill_[3] * alpha_;
+    cairo_get_matrix(cr_, &style.matrix);
+    std::vector<TextCluster> keptClusters;
+    const std::vector<TextCluster>* shown = &clusters;
+    if (drawn < count) {
+        keptClusters = clustersOfKeptGlyphs(clusters, keptGlyphs(glyphs, count, glyphLimit), false);
+        shown = &keptClusters;
+    }
+    style.hasText = coversGlyphs(*shown, drawn);
+    // An image draws each run at once; only a PDF gains by holding runs back.
+    GlyphBatch single;
+    GlyphBatch& batch = heldGlyphs_ ? *heldGlyphs_ : single;
+    if (!batch.canTake(style))
+        batch.drawInto(cr_);
+    batch.add(style, glyphs, positions, count, glyphLimit, text, *shown);
+    if (!heldGlyphs_)
+        batch.drawInto(cr_);
+}
+
+void GraphicsContext::showGlyphsAtOnce(cairo_font_face_t* face, double size, uint32_t glyphLimit,
+                                       const uint16_t* glyphs, const Point* positions, size_t count,
+                                       const QByteArray& text, const std::vector<TextCluster>& clusters)
+{
+    drawHeldGlyphs();
     std::vector<cairo_glyph_t> placed;
     placed.reserve(count);
-    std::vector<bool> kept(count);
-    for (size_t i = 0; i < count; ++i) {
-        kept[i] = glyphs[i] < face.glyphCount();
-        if (kept[i])
+    for (size_t i = 0; i < count; ++i)
+        if (glyphs[i] < glyphLimit)
             placed.push_back({glyphs[i], positions[i].x, positions[i].y});
-    }
-    if (placed.empty())
-        return;
-    const std::vector<TextCluster> shownClusters = clustersOfKeptGlyphs(clusters, kept, pendingBackward_);
     cairo_save(cr_);
-    cairo_set_font_face(cr_, cairoFace);
-    // The space is flipped, so the glyphs' own y axis is flipped back.
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, size, 0, 0, -size, 0, 0);
-    cairo_set_font_matrix(cr_, &matrix);
-
+    setGlyphFont(cr_, face, size);
     if (textMode_ != TextMode::Fill) {
         cairo_glyph_path(cr_, placed.data(), int(placed.size()));
         if (textMode_ == TextMode::FillStroke) {
@@ -247,18 +329,16 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
         useStroke();
         cairo_stroke(cr_);
     } else {
+        // Backward clusters take their glyphs from the end: no longer run holds them.
+        const std::vector<TextCluster> shown =
+            clustersOfKeptGlyphs(clusters, keptGlyphs(glyphs, count, glyphLimit), true);
         useFill();
-        int clusterGlyphs = 0;
-        for (const TextCluster& c : shownClusters)
-            clusterGlyphs += c.glyphs;
-        if (!shownClusters.empty() && clusterGlyphs == int(placed.size())) {
+        if (coversGlyphs(shown, placed.size())) {
             std::vector<cairo_text_cluster_t> cairoClusters;
-            cairoClusters.reserve(shownClusters.size());
-            for (const TextCluster& c : shownClusters)
+            for (const TextCluster& c : shown)
                 cairoClusters.push_back({c.bytes, c.glyphs});
             cairo_show_text_glyphs(cr_, text.constData(), int(text.size()), placed.data(), int(placed.size()),
-                                   cairoClusters.data(), int(cairoClusters.size()),
-                                   pendingBackward_ ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+                                   cairoClusters.data(), int(cairoClusters.size()), CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
         } else {
             cairo_show_glyphs(cr_, placed.data(), int(placed.size()));
         }
@@ -268,6 +348,8 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
 
 void GraphicsContext::clipToRect(const Rect& rect)
 {
+    drawHeldGlyphs();
+    clip_ = ++clipsMade_;
     cairo_new_path(cr_);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr_);
@@ -288,6 +370,7 @@ void GraphicsContext::setAlpha(double alpha)
 
 void GraphicsContext::beginTransparencyLayer()
 {
+    drawHeldGlyphs();
     layerAlphas_.push_back(alpha_);
     cairo_push_group(cr_);
     alpha_ = 1;
@@ -298,6 +381,7 @@ void GraphicsContext::endTransparencyLayer()
 {
     if (layerAlphas_.empty())
         return;
+    drawHeldGlyphs();
     alpha_ = layerAlphas_.back();
     layerAlphas_.pop_back();
     cairo_pop_group_to_source(cr_);
@@ -367,6 +451,7 @@ void GraphicsContext::addArcToPoint(Point p1, Point p2, double radius)
 
 void GraphicsContext::fillAndStrokePath()
 {
+    drawHeldGlyphs();
     useFill();
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_fill_preserve(cr_);
@@ -375,6 +460,8 @@ void GraphicsContext::fillAndStrokePath()
 
 void GraphicsContext::clipToPath()
 {
+    drawHeldGlyphs();
+    clip_ = ++clipsMade_;
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
 }
@@ -383,6 +470,7 @@ void GraphicsContext::drawLinearGradient(Point from, Point to, const std::vector
 {
     if (stops.empty() || (from.x == to.x && from.y == to.y))
         return;
+    drawHeldGlyphs();
     cairo_pattern_t* pattern = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
     for (const GradientStop& stop : stops)
         cairo_pattern_add_color_stop_rgba(pattern, stop.offset, stop.rgba[0], stop.rgba[1], stop.rgba[2],
@@ -402,6 +490,7 @@ void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
 {
     if (!isPDF() || name.isEmpty())
         return;
+    drawHeldGlyphs();
     QString quoted = name;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
     // Cairo places a destination in the page's own space (y down from the top).
@@ -443,6 +532,7 @@ void GraphicsContext::setPDFDestinationLink(const QString& name, const Rect& rec
 
 void GraphicsContext::addPDFLink(const QString& target, const Rect& rect)
 {
+    drawHeldGlyphs();
     // The link's area is given in device space: the bounds of the corners.
     double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x, rect.origin.x + rect.size.width};
     double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height, rect.origin.y + rect.size.height};
@@ -514,6 +604,7 @@ void GraphicsContext::drawPixels(const uint8_t* pixels, int width, int height, i
 {
     if (!pixels || width <= 0 || height <= 0 || bytesPerRow < width * 4)
         return;
+    drawHeldGlyphs();
     cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(pixels), CAIRO_FORMAT_ARGB32,
                                                                    width, height, bytesPerRow);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
@@ -525,6 +616,7 @@ void GraphicsContext::drawImageOf(const GraphicsContext& image, const Rect& rect
 {
     if (cairo_surface_get_type(image.surface_) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
+    drawHeldGlyphs();
     cairo_surface_flush(image.surface_);
     paintSurface(cr_, image.surface_, cairo_image_surface_get_width(image.surface_),
                  cairo_image_surface_get_height(image.surface_), rect, alpha_);
@@ -532,6 +624,7 @@ void GraphicsContext::drawImageOf(const GraphicsContext& image, const Rect& rect
 
 void GraphicsContext::endPage()
 {
+    drawHeldGlyphs();
     cairo_show_page(cr_);
 }
 
@@ -543,6 +636,7 @@ bool GraphicsContext::ok() const
 bool GraphicsContext::finish()
 {
     if (!finished_) {
+        drawHeldGlyphs();
         cairo_surface_finish(surface_);
         finished_ = true;
     }
@@ -551,6 +645,7 @@ bool GraphicsContext::finish()
 
 bool GraphicsContext::writePNG(const QString& path)
 {
+    drawHeldGlyphs();
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, path.toUtf8().constData()) == CAIRO_STATUS_SUCCESS;
 }

@@ -23,6 +23,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace pf {
 
+class GlyphBatch;
+
 class GraphicsContext {
 public:
     // A PDF file of pages of the given size; none when the file cannot be made.
@@ -78,13 +80,17 @@ public:
         int bytes = 0;
         int glyphs = 0;
     };
-    void setTextOfNextGlyphs(const QByteArray& utf8, std::vector<TextCluster> clusters, bool backward);
+    void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward);
     // Whether the output keeps the text of glyphs (a PDF); drawing into
     // pixels need not work the text out.
     bool keepsText() const;
 
     // Draws count glyphs of the face at the size, each at its own position
     // (the baseline origin of the glyph). Glyphs the face lacks draw nothing.
+    // A PDF holds filled runs back while the next ones can join them (same
+    // face, size, colour and clip, a moved space), and draws them as one
+    // run before anything else is drawn: the page looks and reads the same,
+    // and the PDF surface has far fewer commands to write.
     void showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions, size_t count);
 
     // Clipping to a rectangle (until the state is restored).
@@ -163,13 +169,21 @@ public:
     bool ok() const;
 
     double height() const { return height_; }
-    cairo_t* cairoContext() const { return cr_; }
+    // Cairo's context, for drawing through Cairo directly; glyphs still held
+    // for a longer run are drawn first.
+    cairo_t* cairoContext();
 
 private:
     GraphicsContext(cairo_surface_t* surface, double height);
     void addPDFLink(const QString& target, const Rect& rect);
 
     void flipForHeight();
+    // Draws the glyphs held back for a longer run (see showGlyphs).
+    void drawHeldGlyphs();
+    // Outlined glyphs and backward text: drawn at once, after the held glyphs.
+    void showGlyphsAtOnce(cairo_font_face_t* face, double size, uint32_t glyphLimit, const uint16_t* glyphs,
+                          const Point* positions, size_t count, const QByteArray& text,
+                          const std::vector<TextCluster>& clusters);
     void useFill();
     void useStroke();
 
@@ -188,11 +202,18 @@ private:
         double stroke[4];
         TextMode textMode;
         double alpha;
+        uint64_t clip;
     };
     std::vector<SavedState> savedStates_;
     QByteArray pendingText_;
     std::vector<TextCluster> pendingClusters_;
     bool pendingBackward_ = false;
+    // A PDF holds glyph runs back to draw them as one; each clip gets a
+    // number of its own, so that the held glyphs are drawn before the clip
+    // they were given under changes.
+    std::unique_ptr<GlyphBatch> heldGlyphs_;
+    uint64_t clip_ = 0;
+    uint64_t clipsMade_ = 0;
 };
 
 } // namespace pf

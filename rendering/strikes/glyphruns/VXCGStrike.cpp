@@ -390,18 +390,51 @@ namespace {
 // element's text to its range and the placeholders of the text model.
 bool carriesNoText(char16_t u) { return u == 0 || (u >= 0xF400 && u < 0xF900); }
 
-// The text of UTF-16 units [from, to), without the characters that carry
-// none, appended to the UTF-8 text; answers its bytes. A lone surrogate
-// becomes U+FFFD.
-int appendUTF8(const QString& text, qsizetype from, qsizetype to, QByteArray* utf8)
+char* putCodePoint(char32_t c, char* out)
 {
-    QString kept;
-    for (qsizetype i = from; i < to; ++i)
-        if (!carriesNoText(text.at(i).unicode()))
-            kept += text.at(i);
-    const QByteArray bytes = kept.toUtf8();
-    utf8->append(bytes);
-    return int(bytes.size());
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The text of UTF-16 units [from, to) as UTF-8 at out (room for three
+// bytes a unit), without the characters that carry none; answers the end
+// of what it wrote. A lone surrogate becomes U+FFFD.
+char* putUTF8(const char16_t* text, qsizetype from, qsizetype to, char* out)
+{
+    char16_t high = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = text[i];
+        if (carriesNoText(u))
+            continue;
+        if (high != 0) {
+            if (QChar::isLowSurrogate(u)) {
+                out = putCodePoint(QChar::surrogateToUcs4(high, u), out);
+                high = 0;
+                continue;
+            }
+            out = putCodePoint(0xFFFD, out);
+            high = 0;
+        }
+        if (QChar::isHighSurrogate(u))
+            high = u;
+        else
+            out = putCodePoint(QChar::isLowSurrogate(u) ? char32_t(0xFFFD) : char32_t(u), out);
+    }
+    return high != 0 ? putCodePoint(0xFFFD, out) : out;
 }
 
 } // namespace
@@ -424,34 +457,46 @@ void VXCGStrike::workOutText() const
     if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
         return;
     std::vector<pf::GraphicsContext::TextCluster> clusters;
-    std::vector<QByteArray> texts;
+    clusters.reserve(glyphs_.size());
+    // Written into a scratch buffer of the thread, then copied once into
+    // the run's own text, in the clusters' final order.
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(characters_.size()) * 3);
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
+    char* const start = scratch.data();
+    char* end = start;
     qsizetype used = 0;
     size_t index = 0;
     while (index < glyphs_.size()) {
         const Cluster cluster = clusterAt(index);
         if (used + qsizetype(cluster.characters) > characters_.size())
             return;
-        QByteArray text;
-        const int bytes = appendUTF8(characters_, used, used + qsizetype(cluster.characters), &text);
+        char* const clusterStart = end;
+        end = putUTF8(units, used, used + qsizetype(cluster.characters), end);
+        const int bytes = int(end - clusterStart);
         if (bytes == 0 && cluster.endGlyph == cluster.firstGlyph)
             return;
         clusters.push_back({bytes, int(cluster.endGlyph - cluster.firstGlyph)});
-        texts.push_back(std::move(text));
         used += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
     if (used != characters_.size())
         return;
-    // Right-to-left glyphs are drawn from the left, so their clusters are
-    // given in that order, each cluster's characters in their own: readers
-    // of the PDF put right-to-left words in reading order themselves.
-    if (isRTL()) {
+    if (!isRTL()) {
+        textUTF8_ = QByteArray(start, end - start);
+    } else {
+        // Right-to-left glyphs are drawn from the left, so their clusters
+        // are given in that order, each cluster's characters in their own:
+        // readers of the PDF put right-to-left words in reading order
+        // themselves.
+        textUTF8_ = QByteArray(end - start, Qt::Uninitialized);
+        char* out = textUTF8_.data();
+        for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
+            end -= c->bytes;
+            out = std::copy(end, end + c->bytes, out);
+        }
         std::reverse(clusters.begin(), clusters.end());
-        std::reverse(texts.begin(), texts.end());
     }
-    textUTF8_.clear();
-    for (const QByteArray& text : texts)
-        textUTF8_ += text;
     textClusters_ = std::move(clusters);
 }
 

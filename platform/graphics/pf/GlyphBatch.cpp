@@ -1,0 +1,86 @@
+#include "pf/GlyphBatch.h"
+
+#include <algorithm>
+
+namespace pf {
+
+namespace {
+
+bool sameLinearPart(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
+}
+
+} // namespace
+
+GlyphBatch::~GlyphBatch() { clear(); }
+
+bool GlyphBatch::canTake(const Style& style) const
+{
+    if (empty())
+        return true;
+    return style.face == style_.face && style.size == style_.size && style.hasText == style_.hasText &&
+           std::equal(style.rgba, style.rgba + 4, style_.rgba) && sameLinearPart(style.matrix, style_.matrix);
+}
+
+void GlyphBatch::add(const Style& style, const uint16_t* glyphs, const Point* positions, size_t count,
+                     uint32_t glyphLimit, const QByteArray& text,
+                     const std::vector<GraphicsContext::TextCluster>& clusters)
+{
+    if (count == 0)
+        return;
+    double dx = 0, dy = 0;
+    if (empty()) {
+        style_ = style;
+        cairo_font_face_reference(style_.face);
+    } else if (style.matrix.x0 != style_.matrix.x0 || style.matrix.y0 != style_.matrix.y0) {
+        // The same linear part: the run's space is the batch's moved.
+        cairo_matrix_t toBatch = style_.matrix;
+        cairo_matrix_invert(&toBatch);
+        dx = style.matrix.x0, dy = style.matrix.y0;
+        cairo_matrix_transform_point(&toBatch, &dx, &dy);
+    }
+    glyphs_.reserve(glyphs_.size() + count);
+    for (size_t i = 0; i < count; ++i)
+        if (glyphs[i] < glyphLimit)
+            glyphs_.push_back({glyphs[i], positions[i].x + dx, positions[i].y + dy});
+    if (style_.hasText) {
+        text_.append(text);
+        clusters_.reserve(clusters_.size() + clusters.size());
+        for (const GraphicsContext::TextCluster& c : clusters)
+            clusters_.push_back({c.bytes, c.glyphs});
+    }
+}
+
+void GlyphBatch::drawInto(cairo_t* cr)
+{
+    if (empty())
+        return;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &style_.matrix);
+    cairo_set_font_face(cr, style_.face);
+    // The space is flipped, so the glyphs' own y axis is flipped back.
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, style_.size, 0, 0, -style_.size, 0, 0);
+    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_set_source_rgba(cr, style_.rgba[0], style_.rgba[1], style_.rgba[2], style_.rgba[3]);
+    if (style_.hasText)
+        cairo_show_text_glyphs(cr, text_.constData(), int(text_.size()), glyphs_.data(), int(glyphs_.size()),
+                               clusters_.data(), int(clusters_.size()), cairo_text_cluster_flags_t(0));
+    else
+        cairo_show_glyphs(cr, glyphs_.data(), int(glyphs_.size()));
+    cairo_restore(cr);
+    clear();
+}
+
+void GlyphBatch::clear()
+{
+    if (style_.face)
+        cairo_font_face_destroy(style_.face);
+    style_ = Style();
+    glyphs_.clear();
+    text_.clear();
+    clusters_.clear();
+}
+
+} // namespace pf
