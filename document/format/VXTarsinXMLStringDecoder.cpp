@@ -232,6 +232,16 @@ void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
         slot = pf::MutableDictionary::create();
 }
 
+// A level's attributes as a remembered element gave them, in the set the
+// decoder already has when nobody else holds it.
+void renewAsCopyOf(pf::Ref<pf::MutableDictionary>& slot, const pf::Dictionary* known)
+{
+    if (slot && slot->retainCount() == 1)
+        slot->replaceEntriesWithDictionary(known);
+    else
+        slot = known->mutableCopy();
+}
+
 } // namespace
 
 void VXTarsinXMLStringDecoder::reset()
@@ -460,7 +470,7 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
     VXTarsinXMLAttributeMemo* memo = reader ? &reader->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
     if (const pf::Dictionary* known = memo ? memo->answer(attributes, circumstances) : nullptr) {
-        paragraphAttributes_ = known->mutableCopy();
+        renewAsCopyOf(paragraphAttributes_, known);
         state_ = InParagraph;
         enclosingLevelsChanged();
         return true;
@@ -506,7 +516,7 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
     VXTarsinXMLAttributeMemo* memo = reader ? &reader->spanAttributeMemo() : nullptr;
     if (const pf::Dictionary* known = memo ? memo->answer(attributes, flags_) : nullptr) {
-        spanAttributes_ = known->mutableCopy();
+        renewAsCopyOf(spanAttributes_, known);
         for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
             if (auto* record = pf::as<VXCharacterInsertionDeletion>(known->objectForKey(key)); record && record->isHidden())
                 hasHiddenInsertionsDeletions_ = true;
