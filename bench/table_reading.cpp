@@ -6,6 +6,8 @@
 // and metrics, the cells taken back from their rendered form, the padding
 // hints and the scan for formulas. The peak memory counter is how far the
 // resident size rose while one archive was read (the tables read included).
+// Its peer, in the same run, is libxml2's SAX2 parser passing over the same
+// archive with handlers that do nothing: the floor of any reader of it.
 
 #include "bench/PeakMemory.h"
 
@@ -27,6 +29,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 
@@ -174,7 +179,47 @@ void WriteTables(benchmark::State& state)
 
 } // namespace
 
+// As xmlSAXUserParseMemory, but without the limits on large inputs.
+bool libxml2PassesOver(const QByteArray& bytes)
+{
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                            const xmlChar**) {};
+    sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+    sax.characters = [](void*, const xmlChar*, int) {};
+    sax.ignorableWhitespace = sax.characters;
+    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
+    if (!context)
+        return false;
+    xmlSAXHandlerPtr own = context->sax;
+    context->sax = &sax;
+    context->userData = nullptr;
+    xmlCtxtUseOptions(context, XML_PARSE_HUGE);
+    xmlParseDocument(context);
+    const bool wellFormed = context->wellFormed;
+    context->sax = own;
+    xmlFreeParserCtxt(context);
+    return wellFormed;
+}
+
+void Libxml2SAXPass(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const QByteArray xml = archiveOfReadingTables(count);
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        if (!libxml2PassesOver(xml))
+            state.SkipWithError("libxml2 did not parse the archive");
+    const double cells = double(count * kReadingTableRows * kReadingTableColumns);
+    state.counters["cells"] = cells;
+    state.counters["us_per_cell"] = double(timer.nsecsElapsed()) / 1e3 / double(state.iterations()) / cells;
+    state.SetBytesProcessed(state.iterations() * int64_t(xml.size()));
+}
+
 BENCHMARK(ReadTables)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(Libxml2SAXPass)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteTables)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -23,6 +23,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "model/attributes/styles/VXStyleKind.h"
 #include "document/format/VXTarsinXMLEncodingMemo.h"
+#include "document/format/VXTarsinXMLRunAttributeMemo.h"
 #include "foundation/xml/VXXMLCoding.h"
 #include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
@@ -211,6 +212,7 @@ private:
     pf::Ref<pf::Dictionary> appendedAttributes_;
     pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
     pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge
+    VXTarsinXMLRunAttributeMemo* runMemo_ = nullptr;  // the archive reader's, while it reads
     bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
     uint64_t paragraphsRead_ = 0;

@@ -232,6 +232,16 @@ void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
         slot = pf::MutableDictionary::create();
 }
 
+// A level's attributes as a remembered element gave them, in the set the
+// decoder already has when nobody else holds it.
+void renewAsCopyOf(pf::Ref<pf::MutableDictionary>& slot, const pf::Dictionary* known)
+{
+    if (slot && slot->retainCount() == 1)
+        slot->replaceEntriesWithDictionary(known);
+    else
+        slot = known->mutableCopy();
+}
+
 } // namespace
 
 void VXTarsinXMLStringDecoder::reset()
@@ -261,6 +271,8 @@ void VXTarsinXMLStringDecoder::reset()
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     reset();
+    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    runMemo_ = reader ? &reader->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
     // paste does); the flags stay so for later texts read with this decoder.
     auto takeFlag = [&](const QString& name, int32_t flag) {
@@ -283,16 +295,29 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
 {
     if (enclosingAttributes_)
         return enclosingAttributes_.get();
-    auto merged = pf::MutableDictionary::create();
+    const pf::Dictionary* levels[4];
+    size_t levelCount = 0;
+    auto addLevel = [&](const pf::Dictionary* attributes) {
+        if (!attributes->isEmpty())
+            levels[levelCount++] = attributes;
+    };
     if (state_ >= InParagraph && doesParagraphs())
-        merged->addEntriesFromDictionary(paragraphAttributes_.get());
+        addLevel(paragraphAttributes_.get());
     if (inList_)
-        merged->addEntriesFromDictionary(listAttributes_.get());
+        addLevel(listAttributes_.get());
     if (doesPages() && state_ != Outside) {
         if (state_ != InPageRange && state_ != InFloatingElements)
-            merged->addEntriesFromDictionary(sectionAttributes_.get());
-        merged->addEntriesFromDictionary(pageRangeAttributes_.get());
+            addLevel(sectionAttributes_.get());
+        addLevel(pageRangeAttributes_.get());
     }
+    // Mostly the paragraph alone gives attributes, alike to the last one's.
+    if (runMemo_ && levelCount == 1) {
+        enclosingAttributes_ = runMemo_->frozenEnclosing(levels[0]);
+        return enclosingAttributes_.get();
+    }
+    auto merged = pf::MutableDictionary::create();
+    for (size_t i = 0; i < levelCount; ++i)
+        merged->addEntriesFromDictionary(levels[i]);
     enclosingAttributes_ = merged->moveToDictionary();
     return enclosingAttributes_.get();
 }
@@ -304,11 +329,14 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
     // A span's characters arrive in pieces (text, tabs, breaks, objects):
     // they share one frozen copy of its attributes while those stay alike.
     if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
-        frozenSpanAttributes_ = pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
+        frozenSpanAttributes_ = runMemo_ ? runMemo_->frozenSpan(spanAttributes_.get())
+                                         : pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
     const pf::Dictionary* enclosing = enclosingAttributes();
     if (appendedFromSpan_ != frozenSpanAttributes_ || appendedFromEnclosing_.get() != enclosing) {
         pf::Ref<pf::Dictionary> attributes = frozenSpanAttributes_;
-        if (!enclosing->isEmpty()) {
+        if (runMemo_) {
+            attributes = runMemo_->merged(frozenSpanAttributes_, enclosingAttributes_);
+        } else if (!enclosing->isEmpty()) {
             auto merged = frozenSpanAttributes_->mutableCopy();
             merged->addEntriesFromDictionary(enclosing);
             attributes = merged->moveToDictionary();
@@ -442,7 +470,7 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
     VXTarsinXMLAttributeMemo* memo = reader ? &reader->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
     if (const pf::Dictionary* known = memo ? memo->answer(attributes, circumstances) : nullptr) {
-        paragraphAttributes_ = known->mutableCopy();
+        renewAsCopyOf(paragraphAttributes_, known);
         state_ = InParagraph;
         enclosingLevelsChanged();
         return true;
@@ -488,7 +516,7 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
     VXTarsinXMLAttributeMemo* memo = reader ? &reader->spanAttributeMemo() : nullptr;
     if (const pf::Dictionary* known = memo ? memo->answer(attributes, flags_) : nullptr) {
-        spanAttributes_ = known->mutableCopy();
+        renewAsCopyOf(spanAttributes_, known);
         for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
             if (auto* record = pf::as<VXCharacterInsertionDeletion>(known->objectForKey(key)); record && record->isHidden())
                 hasHiddenInsertionsDeletions_ = true;

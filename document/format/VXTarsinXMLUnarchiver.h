@@ -7,6 +7,7 @@
 
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLAttributeMemo.h"
+#include "document/format/VXTarsinXMLRunAttributeMemo.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
 
 class VXChangeAuthorList;
@@ -27,6 +28,8 @@ public:
     // What the attributes of the archive's last paragraph and span made.
     VXTarsinXMLAttributeMemo& paragraphAttributeMemo() { return paragraphAttributeMemo_; }
     VXTarsinXMLAttributeMemo& spanAttributeMemo() { return spanAttributeMemo_; }
+    // The run attributes the archive's texts appended last.
+    VXTarsinXMLRunAttributeMemo& runAttributeMemo() { return runAttributeMemo_; }
 
 protected:
     void registerBuildersAndFolders() override;
@@ -36,6 +39,7 @@ private:
     VXTableStyleResolutions tableResolutions_;
     VXTarsinXMLAttributeMemo paragraphAttributeMemo_;
     VXTarsinXMLAttributeMemo spanAttributeMemo_;
+    VXTarsinXMLRunAttributeMemo runAttributeMemo_;
 };
 
 // Finds the style set a document names.

@@ -138,12 +138,14 @@ private:
 
 namespace {
 constexpr size_t kSpareAttributeMaps = 16;
+constexpr size_t kHeldAttributeMaps = 8;
 constexpr size_t kBoxedNameSlots = 1024;   // a power of two
 constexpr size_t kBoxedNameProbes = 4;
 }
 
 pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 {
+    recycleReleasedAttributeMaps();
     if (spareAttributeMaps_.empty()) {
         return pf::make<AttributeMap>();
     }
@@ -157,8 +159,37 @@ void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
     if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
         map->clear(spareValues_);
         spareAttributeMaps_.push_back(std::move(map));
+    } else if (map && map->retainCount() > 1) {
+        watchHeldAttributeMap(std::move(map));
     }
     map = nullptr;
+}
+
+// The watch list is a ring: a map a reader keeps for good (as part of what
+// it builds) gives its slot to a later one.
+void VXXMLParserImp::watchHeldAttributeMap(pf::Ref<AttributeMap> map)
+{
+    for (pf::Ref<AttributeMap>& free : heldAttributeMaps_)
+        if (!free) {
+            free = std::move(map);
+            return;
+        }
+    if (heldAttributeMaps_.size() < kHeldAttributeMaps) {
+        heldAttributeMaps_.push_back(std::move(map));
+        return;
+    }
+    heldAttributeMaps_[nextHeldSlot_] = std::move(map);
+    nextHeldSlot_ = (nextHeldSlot_ + 1) % kHeldAttributeMaps;
+}
+
+void VXXMLParserImp::recycleReleasedAttributeMaps()
+{
+    for (pf::Ref<AttributeMap>& map : heldAttributeMaps_)
+        if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
+            map->clear(spareValues_);
+            spareAttributeMaps_.push_back(std::move(map));
+            map = nullptr;
+        }
 }
 
 const VXXMLParserImp::BoxedName& VXXMLParserImp::boxedName(const QString& name)

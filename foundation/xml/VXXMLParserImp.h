@@ -95,6 +95,8 @@ private:
     };
     pf::Ref<AttributeMap> makeAttributeMap();
     void recycleAttributeMap(pf::Ref<AttributeMap>& map);
+    void watchHeldAttributeMap(pf::Ref<AttributeMap> map);
+    void recycleReleasedAttributeMaps();
     const BoxedName& boxedName(const QString& name);
 
     // Delivers a pending start event.
@@ -129,6 +131,11 @@ private:
     // the boxed attribute names of recent elements: most elements of a
     // document repeat a few names.
     std::vector<pf::Ref<AttributeMap>> spareAttributeMaps_;
+    // Maps a reader still held when their element ended (a reader that keeps
+    // an element's attributes as its value mostly lets go of them a few
+    // elements later); refilled once only the parser holds them.
+    std::vector<pf::Ref<AttributeMap>> heldAttributeMaps_;
+    size_t nextHeldSlot_ = 0;
     SpareValues spareValues_;   // attribute values to refill
     std::vector<BoxedName> boxedNames_;
 };

@@ -132,6 +132,32 @@ TEST(Dictionary, KeepsInsertionOrderAndFindsKeysAtEverySize)
     EXPECT_THROW(d->setObjectForKey(nullptr, "x"), std::invalid_argument);
 }
 
+TEST(Dictionary, RefillingTakesTheOthersEntriesInOrderAndDropsItsOwn)
+{
+    // The source has holes and is past the size where lookups are indexed;
+    // the refilled one held other keys before.
+    auto source = MutableDictionary::create();
+    for (int i = 0; i < 40; ++i)
+        source->setObjectForKey(Number::withInt(i), QStringLiteral("s%1").arg(i));
+    for (int i = 0; i < 40; i += 3)
+        source->removeObjectForKey(QStringLiteral("s%1").arg(i));
+    auto refilled = MutableDictionary::create();
+    for (int i = 0; i < 30; ++i)
+        refilled->setObjectForKey(Number::withInt(i), QStringLiteral("old%1").arg(i));
+    refilled->replaceEntriesWithDictionary(source.get());
+    ASSERT_EQ(refilled->count(), source->count());
+    EXPECT_TRUE(std::equal(refilled->begin(), refilled->end(), source->begin(), [](const auto& a, const auto& b) {
+        return a.key->isEqual(b.key.get()) && a.value == b.value;
+    }));
+    EXPECT_EQ(refilled->objectForKey("old1"), nullptr);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(refilled->objectForKey(QStringLiteral("s%1").arg(i)) != nullptr, i % 3 != 0) << i;
+    refilled->replaceEntriesWithDictionary(refilled.get());
+    EXPECT_EQ(refilled->count(), source->count());
+    refilled->replaceEntriesWithDictionary(nullptr);
+    EXPECT_TRUE(refilled->isEmpty());
+}
+
 TEST(Dictionary, TextKeysKeepTheirCharactersWhateverTheirStorage)
 {
     // Keys named by literals are boxed once and shared; a key handed over as

@@ -281,6 +281,15 @@ void MutableDictionary::addEntriesFromDictionary(const Dictionary* other)
         put(e.key, e.value);
 }
 
+void MutableDictionary::replaceEntriesWithDictionary(const Dictionary* other)
+{
+    if (other == this)
+        return;
+    removeAllObjects();
+    if (other)
+        other->copyEntriesInto(*this);
+}
+
 Ref<Object> MutableDictionary::copy() const { return immutableCopy(); }
 
 Ref<Dictionary> MutableDictionary::moveToDictionary()

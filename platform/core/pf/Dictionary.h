@@ -89,6 +89,9 @@ public:
     void removeObjectsForKeys(const Array* keys);
     void removeAllObjects();
     void addEntriesFromDictionary(const Dictionary* other);
+    // Holds the other's entries, in its order, in place of its own, keeping
+    // its storage: refilling one for every element read costs no allocation.
+    void replaceEntriesWithDictionary(const Dictionary* other);
 
     Ref<Object> copy() const override;   // an immutable Dictionary
     // An immutable dictionary that takes over the entries, leaving this one
