@@ -10,6 +10,7 @@
 // package whose main text is plain paragraphs only shows the peak of
 // opening where the characters are most of the document.
 
+#include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 
@@ -49,8 +50,6 @@
 #include "pf/MutableAttributedString.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -302,17 +301,7 @@ double libxml2FloorPass(const QByteArray& xml)
     xmlSAXHandler sax{};
     xmlSAXVersion(&sax, 2);
     const double start = processCpuSeconds();
-    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(xml.constData(), int(xml.size()));
-    if (!context)
-        return -1;
-    xmlSAXHandlerPtr own = context->sax;
-    context->sax = &sax;
-    context->userData = nullptr;
-    xmlCtxtUseOptions(context, XML_PARSE_HUGE);
-    xmlParseDocument(context);
-    const bool wellFormed = context->wellFormed;
-    context->sax = own;
-    xmlFreeParserCtxt(context);
+    const bool wellFormed = libxml2Parses(&sax, xml);
     return wellFormed ? processCpuSeconds() - start : -1;
 }
 

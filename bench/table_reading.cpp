@@ -9,6 +9,7 @@
 // Its peer, in the same run, is libxml2's SAX2 parser passing over the same
 // archive with handlers that do nothing: the floor of any reader of it.
 
+#include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
@@ -30,8 +31,6 @@
 
 #include <QElapsedTimer>
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <algorithm>
 
@@ -189,18 +188,7 @@ bool libxml2PassesOver(const QByteArray& bytes)
     sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
     sax.characters = [](void*, const xmlChar*, int) {};
     sax.ignorableWhitespace = sax.characters;
-    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
-    if (!context)
-        return false;
-    xmlSAXHandlerPtr own = context->sax;
-    context->sax = &sax;
-    context->userData = nullptr;
-    xmlCtxtUseOptions(context, XML_PARSE_HUGE);
-    xmlParseDocument(context);
-    const bool wellFormed = context->wellFormed;
-    context->sax = own;
-    xmlFreeParserCtxt(context);
-    return wellFormed;
+    return libxml2Parses(&sax, bytes);
 }
 
 void Libxml2SAXPass(benchmark::State& state)

@@ -12,12 +12,11 @@
 // a busy machine slows both parsers alike; at the end the program prints the
 // ratio of the median throughputs, ours over libxml2's, for each kind.
 
+#include "bench/Libxml2Parse.h"
 #include "foundation/xml/VXXMLBuffer.h"
 #include "foundation/xml/VXXMLParserImp.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -237,23 +236,6 @@ void BM_Tarsin(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * totalSize(docs));
     state.SetLabel(kKindNames[state.range(0)]);
-}
-
-// As xmlSAXUserParseMemory, but without the limits on large inputs.
-bool libxml2Parses(xmlSAXHandler* sax, const QByteArray& bytes)
-{
-    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
-    if (!context)
-        return false;
-    xmlSAXHandlerPtr own = context->sax;
-    context->sax = sax;
-    context->userData = nullptr;
-    xmlCtxtUseOptions(context, XML_PARSE_HUGE);
-    xmlParseDocument(context);
-    const bool wellFormed = context->wellFormed;
-    context->sax = own;
-    xmlFreeParserCtxt(context);
-    return wellFormed;
 }
 
 void BM_Libxml2SAX(benchmark::State& state)
