@@ -35,6 +35,20 @@ struct Escapes {
 };
 constexpr Escapes kEscapes;
 
+// One byte of an attribute value, escaped where the quotes or the markup
+// need it; bytes of UTF-8 sequences go as they are.
+inline char* putEscapedValueByte(char* out, uint8_t b)
+{
+    const char* escape = b < 0x80 ? kEscapes.text[b] : nullptr;
+    if (!escape) {
+        *out = char(b);
+        return out + 1;
+    }
+    const size_t n = std::strlen(escape);
+    std::memcpy(out, escape, n);
+    return out + n;
+}
+
 // The longest form of one UTF-16 unit: an entity of six bytes.
 constexpr uint64_t kMaxBytesPerUnit = 6;
 constexpr uint64_t kTextChunk = 4096;
@@ -126,14 +140,7 @@ bool VXXMLBuffer::appendAsciiEscapedAttributeValue(QStringView value)
         const char16_t u = units[i];
         if (u == 0 || u >= 0x80)
             return false;
-        const char* escape = kEscapes.text[u];
-        if (!escape) {
-            *out++ = char(u);
-            continue;
-        }
-        const size_t n = std::strlen(escape);
-        std::memcpy(out, escape, n);
-        out += n;
+        out = putEscapedValueByte(out, uint8_t(u));
     }
     *out++ = '\'';
     logicalSize_ += uint64_t(out - start);
@@ -185,15 +192,7 @@ void VXXMLBuffer::appendEscapedAttributeValue(const char* value)
     char* out = start;
     *out++ = '\'';
     for (const char* p = value; *p; ++p) {
-        const auto b = uint8_t(*p);
-        const char* escape = b < 0x80 ? kEscapes.text[b] : nullptr;
-        if (!escape) {
-            *out++ = char(b);
-            continue;
-        }
-        const size_t n = std::strlen(escape);
-        std::memcpy(out, escape, n);
-        out += n;
+        out = putEscapedValueByte(out, uint8_t(*p));
     }
     *out++ = '\'';
     logicalSize_ += uint64_t(out - start);
