@@ -8,10 +8,13 @@
 // machine weighs on them alike; the program prints the median of those
 // ratios, and the peak memory of each step; a second
 // package whose main text is plain paragraphs only shows the peak of
-// opening where the characters are most of the document.
+// opening where the characters are most of the document. The document is
+// opened in each form a package takes: a folder, zipped, and a folder whose
+// main document is "main.xml.gz".
 
 #include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -58,7 +61,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +202,7 @@ struct PackageBenchFixture {
     QTemporaryDir directory;
     QString path;
     QString zippedPath;   // the same document saved zipped
+    QString gzippedPath;  // the folder with its main.xml as main.xml.gz
     pf::Ref<pf::MutableDictionary> document;
     QByteArray mainXML;
     uint64_t characters = 0;
@@ -210,7 +218,22 @@ struct PackageBenchFixture {
         QFile file(path + QStringLiteral("/main.xml"));
         if (file.open(QIODevice::ReadOnly))
             mainXML = file.readAll();
+        gzippedPath = directory.filePath(QStringLiteral("book-gzipped.tarsin"));
+        writeGzippedCopy();
     }
+
+    void writeGzippedCopy() const
+    {
+        pf::Ref<pf::FileWrapper> folder = pf::FileWrapper::readFromPath(path, nullptr);
+        if (!folder)
+            return;
+        std::map<QString, pf::Ref<pf::FileWrapper>> children = folder->fileWrappers();
+        children.erase(QStringLiteral("main.xml"));
+        children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(gzip_compress(mainXML).value_or(QByteArray()));
+        pf::FileWrapper::directoryWithFileWrappers(children)->writeToPath(gzippedPath, nullptr);
+    }
+
+    const QString& pathOfForm(int form) const { return form == 0 ? path : form == 1 ? zippedPath : gzippedPath; }
 };
 
 PackageBenchFixture& packageBenchFixture()
@@ -328,7 +351,7 @@ struct FloorPairs {
     }
 };
 
-FloorPairs openPairs[2];   // folder, zipped
+FloorPairs openPairs[3];   // folder, zipped, main.xml.gz
 FloorPairs savePairs[2];   // folder, zipped
 
 void reportPeak(benchmark::State& state, long startKB)
@@ -376,9 +399,10 @@ pf::Ref<pf::Object> openBenchPackage(const QString& path)
 void BM_OpenPackage(benchmark::State& state)
 {
     PackageBenchFixture& fixture = packageBenchFixture();
-    const bool zipped = state.range(0) != 0;
-    const QString& path = zipped ? fixture.zippedPath : fixture.path;
-    FloorPairs& pairs = openPairs[zipped];
+    const int form = int(state.range(0));
+    const bool zipped = form != 0;   // any form but the folder: only its first peak is reported
+    const QString& path = fixture.pathOfForm(form);
+    FloorPairs& pairs = openPairs[form];
     const long startKB = benchStartPeakMeasurement();
     // Opening is timed alone: freeing the document opened before is closing
     // it, timed on its own.
@@ -419,6 +443,48 @@ void BM_OpenPackage(benchmark::State& state)
     state.counters["kept_MB"] = packageKeptMiB;
 }
 
+// The peak of one opening in a child process: each form is opened from the
+// heap the fixture left, not into the room an opening before it freed.
+double openingPeakMiBInChild(const QString& path)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const long startKB = benchStartPeakMeasurement();
+        pf::Ref<pf::Object> opened = openBenchPackage(path);
+        const double peak = opened ? double(benchPeakAboveKB(startKB)) / 1024 : -1;
+        [[maybe_unused]] ssize_t written = ::write(channel[1], &peak, sizeof peak);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    double peak = -1;
+    if (child < 0 || ::read(channel[0], &peak, sizeof peak) != ssize_t(sizeof peak))
+        peak = -1;
+    ::close(channel[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return peak;
+}
+
+double formPeakMiB[3] = {0, 0, 0};
+
+// "peak_MB" of opening the package in one form (folder, zipped,
+// main.xml.gz), and "x_main_xml", that peak over main.xml's size.
+void BM_OpenPackagePeak(benchmark::State& state)
+{
+    PackageBenchFixture& fixture = packageBenchFixture();
+    const int form = int(state.range(0));
+    for (auto _ : state)
+        formPeakMiB[form] = openingPeakMiBInChild(fixture.pathOfForm(form));
+    if (formPeakMiB[form] < 0)
+        state.SkipWithError("opening failed");
+    state.counters["peak_MB"] = formPeakMiB[form];
+    state.counters["x_main_xml"] = formPeakMiB[form] / (double(fixture.mainXML.size()) / (1024 * 1024));
+}
+
 // The peak while opening the plain-paragraph package, over its main.xml.
 void BM_OpenPlainPackage(benchmark::State& state)
 {
@@ -444,7 +510,8 @@ void BM_OpenPlainPackage(benchmark::State& state)
 // heap it peaks some 40 MiB higher even in a fresh process).
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenPackagePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -471,6 +538,14 @@ int main(int argc, char** argv)
     if (!openPairs[1].ratios.empty())
         std::printf("open zipped %.3f s, floor %.3f s: open zipped / floor = %.1f\n", median(openPairs[1].ours),
                     median(openPairs[1].floors), median(openPairs[1].ratios));
+    if (!openPairs[2].ratios.empty())
+        std::printf("open main.xml.gz %.3f s, floor %.3f s: open main.xml.gz / floor = %.1f\n", median(openPairs[2].ours),
+                    median(openPairs[2].floors), median(openPairs[2].ratios));
+    static const char* const formNames[] = {"folder", "zipped", "main.xml.gz"};
+    for (int form = 0; form < 3; ++form)
+        if (formPeakMiB[form] > 0)
+            std::printf("opening %s: peak %.0f MiB = %.1f x main.xml (goal 3)\n", formNames[form], formPeakMiB[form],
+                        formPeakMiB[form] / xmlMiB);
     if (!savePairs[0].ratios.empty() && !savePairs[1].ratios.empty())
         std::printf("save folder %.3f s, zipped %.3f s, floor %.3f s: save / floor = %.1f, %.1f (goal 3)\n",
                     median(savePairs[0].ours), median(savePairs[1].ours),
