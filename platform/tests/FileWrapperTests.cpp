@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -608,4 +609,83 @@ TEST(FileWrapper, LargeFilesChangedInPlaceAreUnreadableAndFailAWrite)
     EXPECT_FALSE(read->writeToPath(dir.filePath("copy"), &error));
     ASSERT_TRUE(error);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy")));
+}
+
+namespace {
+
+// How many of this process's descriptors are open on the file.
+int descriptorsOpenOn(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), link, sizeof link);
+        count += n > 0 && QByteArray(link, qsizetype(n)) == target;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(FileWrapper, ALargeFileLetGoOfIsReadFromItsPathWhileItIsTheSameFile)
+{
+    // The descriptor closes once the reader under way ends; the bytes are
+    // then read from the path, and only while the file there is the one
+    // read: not after a save put another in its place, nor once it is gone.
+    QTemporaryDir dir;
+    const QString package = dir.filePath("package");
+    QDir().mkpath(package);
+    const QString mainPath = package + "/main.xml";
+    const QByteArray large = largeFileBytes(3, FileWrapper::kSizeLeftOnDisk + 5);
+    ASSERT_TRUE(writeFileAt(mainPath, large));
+    auto readPackage = [&] { return FileWrapper::readFromPath(package, nullptr); };
+
+    Ref<FileWrapper> read = readPackage();
+    ASSERT_TRUE(read);
+    const FileWrapper* main = read->fileWrappers().at("main.xml").get();
+    ASSERT_EQ(descriptorsOpenOn(mainPath), 1);
+    {
+        FileContentsReader underWay(main);
+        char first[10];
+        ASSERT_EQ(underWay.read(first, sizeof first), 10);
+        main->letGoOfDescriptor();
+        EXPECT_EQ(descriptorsOpenOn(mainPath), 1) << "the reader under way keeps it";
+        char rest[64];
+        EXPECT_EQ(underWay.read(rest, sizeof rest), 64);
+    }
+    EXPECT_EQ(descriptorsOpenOn(mainPath), 0);
+    EXPECT_TRUE(main->regularFileContentsAreOnDisk());
+    EXPECT_EQ(readInPieces(main, 65536), large);
+    EXPECT_EQ(descriptorsOpenOn(mainPath), 0) << "a reader's own descriptor ends with it";
+    EXPECT_EQ(main->regularFileContents(), large);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"replaced by rename, as a save does, with the same bytes and time",
+         [&] {
+             ASSERT_TRUE(writeFileAt(dir.filePath("new"), large));
+             struct stat old {};
+             ASSERT_EQ(::stat(QFile::encodeName(mainPath).constData(), &old), 0);
+             const timespec times[2] = {old.st_atim, old.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath("new")).constData(), times, 0), 0);
+             ASSERT_EQ(::rename(QFile::encodeName(dir.filePath("new")).constData(), QFile::encodeName(mainPath).constData()), 0);
+         }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(mainPath)); }},
+        {"rewritten in place", [&] { ASSERT_TRUE(writeFileAt(mainPath, largeFileBytes(4, FileWrapper::kSizeLeftOnDisk + 5))); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFileAt(mainPath, large));
+        Ref<FileWrapper> again = readPackage();
+        const FileWrapper* file = again->fileWrappers().at("main.xml").get();
+        file->letGoOfDescriptor();
+        c.change();
+        EXPECT_FALSE(readInPieces(file, 65536)) << c.what;
+        EXPECT_TRUE(file->regularFileContents().isEmpty()) << c.what;
+        ASSERT_NE(file->contentsError(), nullptr) << c.what;
+        EXPECT_TRUE(file->contentsError()->localizedDescription().contains("Could not read")) << c.what;
+        EXPECT_FALSE(again->writeToPath(dir.filePath("copy"), nullptr)) << c.what;
+    }
 }

@@ -28,9 +28,12 @@ public:
 
 private:
     bool failWith(int reason);
-    static bool unchanged(const FileWrapper::LeftOnDisk& disk);
+    bool openDescriptor();
+    bool unchanged() const;
 
     std::shared_ptr<const FileWrapper::LeftOnDisk> disk_;   // none: from held_
+    FileDescriptor reopened_;   // when the wrapper let go of disk_'s
+    int fd_ = -1;
     QByteArray held_;
     int64_t at_ = 0;
     bool checked_ = false;

@@ -63,6 +63,18 @@ bool FileWrapper::regularFileContentsAreOnDisk() const
     return leftOnDisk_ != nullptr;
 }
 
+void FileWrapper::letGoOfDescriptor() const
+{
+    std::lock_guard lock(contentsLock_);
+    if (!leftOnDisk_ || !leftOnDisk_->fd.isOpen())
+        return;
+    const LeftOnDisk& held = *leftOnDisk_;
+    // Readers already under way keep the old record, and with it the
+    // descriptor, until they end.
+    leftOnDisk_ = std::make_shared<const LeftOnDisk>(
+        LeftOnDisk{FileDescriptor(), held.size, held.modified, held.path, held.device, held.inode});
+}
+
 Error* FileWrapper::contentsError() const
 {
     std::lock_guard lock(contentsLock_);

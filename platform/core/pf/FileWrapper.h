@@ -24,6 +24,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +63,13 @@ public:
     Error* contentsError() const;
     // Whether the bytes are still on disk, unread.
     bool regularFileContentsAreOnDisk() const;
+    // Closes the descriptor of bytes still on disk once whatever reads them
+    // now is done: a reader of the main document holds it while it reads,
+    // and the wrapper need not hold one for every document open. Asked for
+    // again, the bytes are read from their path, but only while the file
+    // there is still the one read (the same file, size and modification
+    // time); after a save put a new item in its place they are unreadable.
+    void letGoOfDescriptor() const;
     // Files of this size and more are left on disk when a folder is read
     // (a few per read: each holds a descriptor).
     static constexpr qint64 kSizeLeftOnDisk = qint64(1) << 20;
@@ -115,12 +124,15 @@ private:
 };
 
 // A large file's bytes not read yet: the descriptor opened as its folder was
-// read, and the size and modification time it had then.
+// read (none once let go of), and the file, size and modification time it
+// had then.
 struct FileWrapper::LeftOnDisk {
     FileDescriptor fd;
     qint64 size = 0;
     timespec modified{};
     QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 } // namespace pf

@@ -168,7 +168,7 @@ Ref<FileWrapper> FileWrapperDisk::read(int dirfd, const QByteArray& name, const 
     } else if (st.st_size >= FileWrapper::kSizeLeftOnDisk && *leftOnDisk < FileWrapper::kMostLeftOnDiskPerRead) {
         ++*leftOnDisk;
         wrapper->leftOnDisk_ = std::make_shared<const FileWrapper::LeftOnDisk>(
-            FileWrapper::LeftOnDisk{std::move(fd), qint64(st.st_size), st.st_mtim, path});
+            FileWrapper::LeftOnDisk{std::move(fd), qint64(st.st_size), st.st_mtim, path, st.st_dev, st.st_ino});
     } else if (!readContents(fd.get(), wrapper->contents_)) {
         fail(outError, errno, "Could not read “%1”", path);
         return nullptr;
