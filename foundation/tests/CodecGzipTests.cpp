@@ -1,4 +1,5 @@
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/codec/VXGzipInflatingReader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 
 namespace {
@@ -161,4 +164,155 @@ TEST(CodecGzip, RoundTripsAnyDataAndLeavesEmptyDataAlone)
 
     EXPECT_EQ(gzip_compress(QByteArray()), QByteArray());
     EXPECT_EQ(gzip_expand(QByteArray()), QByteArray());
+}
+
+namespace {
+
+using GzipFailure = VXGzipInflatingReader::Failure;
+
+struct InflationOutcome {
+    GzipFailure failure = GzipFailure::None;
+    QByteArray bytes;   // all of them only without a failure
+};
+
+// Inflated through the reader: the compressed bytes handed over `feed` at a
+// time, the inflated ones asked for `piece` at a time.
+InflationOutcome inflatedInPieces(const QByteArray& packed, uint64_t bound, qsizetype feed, qsizetype piece)
+{
+    qsizetype fed = 0;
+    VXGzipInflatingReader reader(
+        [&](char* into, int64_t capacity) {
+            const qsizetype n = std::min({feed, qsizetype(capacity), packed.size() - fed});
+            std::copy_n(packed.constData() + fed, n, into);
+            fed += n;
+            return int64_t(n);
+        },
+        bound);
+    InflationOutcome outcome;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    for (int64_t n = 0; (n = reader.read(buffer.data(), piece)) != 0;) {
+        if (n < 0)
+            break;
+        outcome.bytes.append(buffer.constData(), qsizetype(n));
+    }
+    outcome.failure = reader.failure();
+    return outcome;
+}
+
+// What expanding the whole buffer concludes, in the reader's terms.
+GzipFailure wholeExpansionFailure(const QByteArray& packed, uint64_t bound)
+{
+    bool tooLarge = false;
+    const std::optional<QByteArray> whole = gzip_expand(packed, qsizetype(bound), &tooLarge);
+    return whole ? GzipFailure::None : tooLarge ? GzipFailure::TooLarge : GzipFailure::Damaged;
+}
+
+} // namespace
+
+TEST(CodecGzipInPieces, ReadInPiecesEndsAsTheWholeExpansionAndTheGzipToolEnd)
+{
+    const QByteArray input = sampleText(40000, 21) + randomBytes(3000, 22);
+    const QByteArray packed = *gzip_compress(input);
+    auto flipped = [&](qsizetype at) {
+        QByteArray d = packed;
+        d[at] = char(d[at] ^ 0x10);
+        return d;
+    };
+    QByteArray header = QByteArray::fromHex("1F8B08") + char(0x02 | 0x04 | 0x08 | 0x10) + QByteArray(6, '\0');
+    header += QByteArray::fromHex("0300") + "abc" + "main.xml" + '\0' + "a comment" + '\0';
+    const uint32_t headerCRC = crc32(header) & 0xFFFF;
+    header += char(headerCRC & 0xFF);
+    header += char(headerCRC >> 8);
+    const QByteArray zeros(8 << 20, '\0');
+    const uint64_t size = uint64_t(input.size());
+    const uint64_t ample = uint64_t(1) << 30;
+    const struct {
+        const char* what;
+        QByteArray data;
+        uint64_t bound;
+        GzipFailure expected;
+    } cases[] = {
+        {"intact", packed, ample, GzipFailure::None},
+        {"every optional header field", header + packed.mid(10), ample, GzipFailure::None},
+        {"empty", QByteArray(), ample, GzipFailure::None},
+        {"exactly at the bound", packed, size, GzipFailure::None},
+        {"cut in the header", packed.left(6), ample, GzipFailure::Damaged},
+        {"cut part-way", packed.left(packed.size() / 2), ample, GzipFailure::Damaged},
+        {"cut in the trailer", packed.left(packed.size() - 3), ample, GzipFailure::Damaged},
+        {"corrupt part-way", flipped(packed.size() / 2), ample, GzipFailure::Damaged},
+        {"a CRC that differs", flipped(packed.size() - 8), ample, GzipFailure::Damaged},
+        {"a length that differs", flipped(packed.size() - 4), ample, GzipFailure::Damaged},
+        {"a header CRC that differs", header.left(header.size() - 1) + char(~header.back()) + packed.mid(10), ample,
+         GzipFailure::Damaged},
+        {"bytes after the member", packed + "x", ample, GzipFailure::Damaged},
+        {"the bound reached mid-stream", packed, size / 2, GzipFailure::TooLarge},
+        {"one byte past the bound", packed, size - 1, GzipFailure::TooLarge},
+        {"zeros far past the bound", *gzip_compress(zeros), 1 << 20, GzipFailure::TooLarge},
+    };
+    const struct {
+        qsizetype feed, piece;
+    } pieces[] = {{1, 7}, {7, 1}, {4096, 65536}, {1 << 20, 3}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(wholeExpansionFailure(c.data, c.bound), c.expected) << c.what;
+        if (c.bound == ample && !c.data.isEmpty()) {
+            int exitCode = -1;
+            run("gzip", {"-dc"}, c.data, &exitCode);
+            EXPECT_EQ(exitCode == 0, c.expected == GzipFailure::None) << c.what << ": the gzip tool disagrees";
+        }
+        for (const auto& p : pieces) {
+            const InflationOutcome outcome = inflatedInPieces(c.data, c.bound, p.feed, p.piece);
+            EXPECT_EQ(outcome.failure, c.expected) << c.what << ", fed " << p.feed << ", read " << p.piece;
+            if (c.expected == GzipFailure::None) {
+                EXPECT_EQ(outcome.bytes, c.data.isEmpty() ? QByteArray() : input) << c.what;
+            }
+            EXPECT_LE(uint64_t(outcome.bytes.size()), c.bound) << c.what << ": never a byte past the bound";
+        }
+    }
+}
+
+TEST(CodecGzipInPieces, AReaderStoppedEarlyDrainsToHowTheMemberEnds)
+{
+    const QByteArray input = sampleText(200000, 31);
+    const QByteArray packed = *gzip_compress(input);
+    QByteArray damagedLate = packed;
+    damagedLate[damagedLate.size() - 6] = char(~damagedLate[damagedLate.size() - 6]);
+    const struct {
+        const char* what;
+        QByteArray data;
+        uint64_t bound;
+        GzipFailure expected;
+    } cases[] = {
+        {"intact", packed, uint64_t(input.size()), GzipFailure::None},
+        {"damaged after the bytes read", damagedLate, uint64_t(1) << 30, GzipFailure::Damaged},
+        {"past the bound after the bytes read", packed, uint64_t(input.size()) - 10, GzipFailure::TooLarge},
+    };
+    for (const auto& c : cases) {
+        qsizetype fed = 0;
+        VXGzipInflatingReader reader(
+            [&](char* into, int64_t capacity) {
+                const qsizetype n = std::min(qsizetype(capacity), c.data.size() - fed);
+                std::copy_n(c.data.constData() + fed, n, into);
+                fed += n;
+                return int64_t(n);
+            },
+            c.bound);
+        char first[100];
+        ASSERT_EQ(reader.read(first, sizeof first), 100) << c.what;
+        EXPECT_EQ(QByteArray(first, 100), input.left(100)) << c.what;
+        EXPECT_EQ(reader.drain(), c.expected) << c.what;
+        EXPECT_EQ(fed, c.data.size()) << c.what << ": drained to the end";
+    }
+
+    // A source that fails is no damage: its own error stands.
+    int calls = 0;
+    VXGzipInflatingReader failing(
+        [&](char* into, int64_t capacity) -> int64_t {
+            if (calls++ > 0)
+                return -1;
+            const qsizetype n = std::min(qsizetype(capacity), packed.size() / 2);
+            std::copy_n(packed.constData(), n, into);
+            return n;
+        },
+        uint64_t(1) << 30);
+    EXPECT_EQ(failing.drain(), GzipFailure::Unreadable);
 }

@@ -1,14 +1,13 @@
 #include "foundation/xml/VXXMLUnarchiver.h"
 
-#include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXPackageMainDocument.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"
-#include "pf/FileContentsReader.h"
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"
 #include "pf/Null.h"
@@ -25,53 +24,6 @@ enum State : int32_t {
     AfterRoot = 6,
 };
 
-// The bytes of every regular file below the wrapper but the one skipped.
-uint64_t bytesBelow(const pf::FileWrapper* wrapper, const pf::FileWrapper* skipped)
-{
-    if (wrapper == skipped)
-        return 0;
-    if (wrapper->isRegularFile())
-        return uint64_t(wrapper->regularFileSize());
-    uint64_t total = 0;
-    for (const auto& [name, child] : wrapper->fileWrappers())
-        total += bytesBelow(child.get(), skipped);
-    return total;
-}
-
-// The main document's bytes: main.xml, or what main.xml.gz inflates to.
-// The inflated document shares the package's expansion budget with the
-// package's other files (which a zipped package has already spent), and
-// inflating stops as soon as it passes what is left.
-// main.xml, or the package itself when it is one file.
-const pf::FileWrapper* plainMainDocument(const pf::FileWrapper* wrapper)
-{
-    if (!wrapper || wrapper->isRegularFile())
-        return wrapper;
-    const auto& children = wrapper->fileWrappers();
-    auto plain = children.find(QStringLiteral("main.xml"));
-    return plain != children.end() && plain->second->isRegularFile() ? plain->second.get() : nullptr;
-}
-
-QByteArray mainDocumentBytes(const pf::FileWrapper* wrapper, bool* tooLarge)
-{
-    *tooLarge = false;
-    if (!wrapper)
-        return QByteArray();
-    if (wrapper->isRegularFile())
-        return wrapper->regularFileContents();
-    const auto& children = wrapper->fileWrappers();
-    auto plain = children.find(QStringLiteral("main.xml"));
-    if (plain != children.end() && plain->second->isRegularFile())
-        return plain->second->regularFileContents();
-    auto packed = children.find(QStringLiteral("main.xml.gz"));
-    if (packed == children.end() || !packed->second->isRegularFile())
-        return QByteArray();
-    const uint64_t budget = VXPackageExpansionBudget();
-    const uint64_t spent = bytesBelow(wrapper, packed->second.get());
-    const auto left = qsizetype(std::min<uint64_t>(budget - std::min(budget, spent), uint64_t(VXGzipMaximumExpandedSize)));
-    return gzip_expand(packed->second->regularFileContents(), left, tooLarge).value_or(QByteArray());
-}
-
 } // namespace
 
 VXXMLUnarchiver::VXXMLUnarchiver() = default;
@@ -80,17 +32,13 @@ VXXMLUnarchiver::~VXXMLUnarchiver() = default;
 void VXXMLUnarchiver::openFileWrapper(const pf::FileWrapper* fileWrapper)
 {
     fileWrapper_ = fileWrapper;
-    mainDocumentReader_ = nullptr;
-    mainDocumentTooLarge_ = false;
-    // A main document still on disk is parsed as it is read, never held whole.
-    const pf::FileWrapper* plain = plainMainDocument(fileWrapper);
-    if (plain && plain->regularFileContentsAreOnDisk())
-        parser_ = VXXMLParserImp::initWithPieceSource([this, file = pf::Ref<const pf::FileWrapper>(plain)] {
-            mainDocumentReader_ = std::make_shared<pf::FileContentsReader>(file.get());
-            return [reader = mainDocumentReader_](char* into, int64_t capacity) { return reader->read(into, capacity); };
-        });
+    // A main document still on disk, or gzipped, is parsed as it is read,
+    // never held whole.
+    mainDocument_ = std::make_shared<VXPackageMainDocument>(fileWrapper);
+    if (mainDocument_->isReadInPieces())
+        parser_ = VXXMLParserImp::initWithPieceSource([document = mainDocument_] { return document->newReader(); });
     else
-        parser_ = VXXMLParserImp::initWithData(mainDocumentBytes(fileWrapper, &mainDocumentTooLarge_));
+        parser_ = VXXMLParserImp::initWithData(mainDocument_->wholeBytes());
     parser_->setContext(this);
     registerBuildersAndFolders();
 }
@@ -126,18 +74,15 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
     pooledObjects_.clear();
     binaryObjects_.clear();
     didLoadBinaries_ = false;
-    if (mainDocumentTooLarge_) {
-        setErrorCode(VXXMLUnarchiverDocumentTooLarge);
-        return nullptr;
-    }
     parser_->setDelegate(this);
     const bool parsed = parser_->parse();
+    mainDocument_->letGoOfDescriptor();
     pooledObjects_.clear();
     binaryObjects_.clear();
     if (!parsed) {
+        if (mainDocumentEndingFailed())
+            return nullptr;
         setError(parser_->error());
-        if (parser_->readFailed() && mainDocumentReader_ && mainDocumentReader_->error())
-            setError(pf::Ref<pf::Error>(mainDocumentReader_->error()));
         // The tokenizer stops on a few faults without a code; a failed read
         // still owes its caller a reason.
         if (!error_)
@@ -151,6 +96,21 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
         return nullptr;
     }
     return std::exchange(rootObject_, nullptr);
+}
+
+// A main document that cannot be read to its end is reported as such, not
+// by the fault at which the parse stopped: "main.xml.gz" past the budget as
+// too large, damaged as a bad structure, a file that cannot be read by why.
+bool VXXMLUnarchiver::mainDocumentEndingFailed()
+{
+    switch (mainDocument_->endingAfterFailedRead()) {
+    case VXPackageMainDocument::Ending::Intact: return false;
+    case VXPackageMainDocument::Ending::TooLarge: setErrorCode(VXXMLUnarchiverDocumentTooLarge); return true;
+    case VXPackageMainDocument::Ending::Damaged: setErrorCode(VXXMLUnarchiverBadDocumentStructure); return true;
+    case VXPackageMainDocument::Ending::Unreadable: break;
+    }
+    setError(pf::Ref<pf::Error>(mainDocument_->readError()));
+    return true;
 }
 
 void VXXMLUnarchiver::registerPooledBuilderForTag(const pf::Ref<VXXMLObjectBuilding>& builder, const QString& pooledTag)

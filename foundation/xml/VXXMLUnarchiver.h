@@ -22,9 +22,7 @@
 #include <memory>
 #include <vector>
 
-namespace pf {
-class FileContentsReader;
-}
+class VXPackageMainDocument;
 
 inline const QString VXXMLUnarchiverErrorDomain = QStringLiteral("VXXMLUnarchiverErrorDomain");
 
@@ -156,6 +154,7 @@ protected:
 
 private:
     void openFileWrapper(const pf::FileWrapper* fileWrapper);
+    bool mainDocumentEndingFailed();
     pf::Ref<pf::Object> unarchiveWithEnvironment(const pf::Ref<VXXMLObjectBuilding>& rootBuilder, pf::Object* environment,
                                                  int64_t* formatVersionDelta, bool wantsUniqueObjects,
                                                  pf::Ref<pf::Error>* outError);
@@ -182,8 +181,7 @@ private:
     QString currentPooledObjectID_;
     QHash<QString, pf::Ref<pf::Dictionary>> binaryObjects_;
     bool didLoadBinaries_ = false;
-    bool mainDocumentTooLarge_ = false;
-    std::shared_ptr<pf::FileContentsReader> mainDocumentReader_;   // of the last parse, for its error
+    std::shared_ptr<VXPackageMainDocument> mainDocument_;   // of the last parse, for its error
     uint64_t archiveFormatVersion_ = 0;
     bool wantsUniqueObjects_ = false;
     int64_t formatVersionDelta_ = 0;
