@@ -108,11 +108,13 @@ pf::Ref<pf::Error> savingError(const QString& subject, const pf::Exception& fail
                         QStringLiteral("%1 could not be saved because %2.").arg(subject, unwritableTemporaryFolder(zip)));
 }
 
-pf::Ref<pf::FileWrapper> unzippedPackage(const QByteArray& zipped, const QString& subject, pf::Ref<pf::Error>* outError)
+// The package that unzipping makes, or none with the error the user reads.
+template <class Unzipping>
+pf::Ref<pf::FileWrapper> unzippedPackage(const Unzipping& unzip, const QString& subject, pf::Ref<pf::Error>* outError)
 {
     pf::setError(outError, nullptr);
     try {
-        return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get());
+        return unzip();
     } catch (const pf::Exception& failure) {
         pf::setError(outError, openingError(subject, failure));
         return nullptr;
@@ -183,7 +185,8 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError)
 {
-    return unzippedPackage(zipped, QStringLiteral("The zipped document"), outError);
+    return unzippedPackage([&] { return fileWrapperByUnzipping(pf::FileWrapper::regularFileWithContents(zipped).get()); },
+                           QStringLiteral("The zipped document"), outError);
 }
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path, pf::Ref<pf::Error>* outError)
@@ -192,5 +195,6 @@ pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperAtPath(const QString& path,
     pf::Ref<pf::FileWrapper> item = pf::FileWrapper::readFromPath(path, outError);
     if (!item || item->isDirectory())
         return item;
-    return unzippedPackage(item->regularFileContents(), quotedFileName(path), outError);
+    // Expanded from the file itself: a zipped package is never held whole.
+    return unzippedPackage([&] { return fileWrapperByUnzippingArchiveAtPath(path); }, quotedFileName(path), outError);
 }

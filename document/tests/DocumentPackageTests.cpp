@@ -954,7 +954,10 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
     EXPECT_TRUE(packageOpenPath(target, &sets_).dictionary);
     EXPECT_EQ(items(), kept);
 
-    killedWhileWriting([&] { VXDocumentPackageFileWrapperAtPath(target, nullptr); }, true);
+    // Zipped bytes held in memory are copied to the temporary folder before
+    // they expand (a zipped file is expanded from where it lies).
+    const QByteArray zipped = packageFileBytes(target);
+    killedWhileWriting([&] { VXDocumentPackageFileWrapperWithZippedData(zipped, nullptr); }, true);
     EXPECT_TRUE(packageSave(document.get(), target, true));
     EXPECT_EQ(items(), kept) << "the next save leaves the copy of the killed open";
 }

@@ -115,19 +115,38 @@ pf::Ref<pf::FileWrapper> fileWrapperByZipping(pf::FileWrapper* package)
     return pf::FileWrapper::regularFileWithContents(zipArchiveOfFolderWrapper(*package, defaultZipFileInfo()));
 }
 
-pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped)
+namespace {
+
+// Expands the archive into the private folder and reads the package back:
+// its large files stay there on disk (the folder's name goes, the files
+// stay readable through their descriptors) until they are asked for.
+pf::Ref<pf::FileWrapper> packageExpandedInto(const VXPrivateTemporaryFolder& folder, const QString& archivePath)
 {
-    VXPrivateTemporaryFolder folder;
-    const QString zipPath = folder.item(QStringLiteral("package.zip"));
     const QString packagePath = folder.item(QStringLiteral("package"));
+    extractZipFromTo(archivePath, packagePath);
     pf::Ref<pf::Error> error;
-    if (!zipped || !zipped->writeToPath(zipPath, &error))
-        raiseWriting("fileWrapperByUnzipping could not write zip file: %1", error);
-    extractZipFromTo(zipPath, packagePath);
     pf::Ref<pf::FileWrapper> package = pf::FileWrapper::readFromPath(packagePath, &error);
     if (!package)
         raiseWriting("fileWrapperByUnzipping could not create package wrapper: %1", error);
     return package;
+}
+
+} // namespace
+
+pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped)
+{
+    VXPrivateTemporaryFolder folder;
+    const QString zipPath = folder.item(QStringLiteral("package.zip"));
+    pf::Ref<pf::Error> error;
+    if (!zipped || !zipped->writeToPath(zipPath, &error))
+        raiseWriting("fileWrapperByUnzipping could not write zip file: %1", error);
+    return packageExpandedInto(folder, zipPath);
+}
+
+pf::Ref<pf::FileWrapper> fileWrapperByUnzippingArchiveAtPath(const QString& archivePath)
+{
+    VXPrivateTemporaryFolder folder;
+    return packageExpandedInto(folder, archivePath);
 }
 
 QString generateUniqueTempFileNameWithExtension(const QString& extension)

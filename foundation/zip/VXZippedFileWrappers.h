@@ -31,6 +31,9 @@ QByteArray zipArchiveOfFolderWrapper(const pf::FileWrapper& folder, const zip_fi
 // The package folder expanded from a regular-file wrapper holding a zip
 // archive. Raises on failure, as extractZipFromTo does.
 pf::Ref<pf::FileWrapper> fileWrapperByUnzipping(const pf::FileWrapper* zipped);
+// The same of the zip archive at the path, read from there: the archive is
+// never copied into memory or the temporary folder.
+pf::Ref<pf::FileWrapper> fileWrapperByUnzippingArchiveAtPath(const QString& archivePath);
 
 // A path, named "tarsin_temp.<extension>" ("tarsin_temp.extension" without
 // one), inside a new private temporary folder: nothing exists there and
