@@ -1042,3 +1042,162 @@ TEST_F(DocumentPackageTest, ValuesTheFormatCannotWriteNeverEndASave)
 }
 
 } // namespace
+
+namespace {
+
+// A comment of random letters, which reading passes over, makes a main
+// document large enough to stay on disk until read, in its gzip form too.
+QByteArray packageXMLWithLargeComment(const QByteArray& xml)
+{
+    std::mt19937 rng(7);
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray comment("<!--");
+    for (qint64 k = 0; k < 2 * pf::FileWrapper::kSizeLeftOnDisk; ++k)
+        comment += letters[rng() % 36];
+    comment += "-->";
+    const qsizetype at = xml.startsWith("<?xml") ? xml.indexOf("?>") + 2 : 0;
+    return xml.left(at) + comment + xml.mid(at);
+}
+
+// How many of this process's descriptors are open on the file.
+int packageDescriptorsOpenOn(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), link, sizeof link);
+        count += n > 0 && QByteArray(link, qsizetype(n)) == target;
+    }
+    return count;
+}
+
+} // namespace
+
+// A main document too large to be read at once, as main.xml or main.xml.gz,
+// in a folder or zipped: read in pieces it gives the document saved, which
+// saves the same bytes again; damaged or past the budget, it fails as the
+// whole document expanded at once would have.
+TEST_F(DocumentPackageTest, LargeMainDocumentsReadInPiecesGiveWhatTheWholeReadGives)
+{
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString saved = path(QStringLiteral("Saved.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), saved, false));
+    const std::map<QString, QByteArray> savedTree = packageTree(pf::FileWrapper::readFromPath(saved, nullptr).get());
+    const QByteArray xml = packageXMLWithLargeComment(savedTree.at(QStringLiteral("/main.xml")));
+    const QByteArray packed = *gzip_compress(xml);
+    ASSERT_GE(packed.size(), pf::FileWrapper::kSizeLeftOnDisk);
+    uint64_t others = 0;
+    for (const auto& [name, bytes] : savedTree)
+        others += name == QStringLiteral("/main.xml") ? 0 : uint64_t(bytes.size());
+    // The saved package with its main document in the given form, on disk.
+    auto writePackage = [&](const QString& name, const QString& mainName, const QByteArray& mainBytes, bool zipped) {
+        std::map<QString, pf::Ref<pf::FileWrapper>> children = pf::FileWrapper::readFromPath(saved, nullptr)->fileWrappers();
+        children.erase(QStringLiteral("main.xml"));
+        children[mainName] = pf::FileWrapper::regularFileWithContents(mainBytes);
+        pf::Ref<pf::FileWrapper> package = pf::FileWrapper::directoryWithFileWrappers(children);
+        const QString target = path(name);
+        EXPECT_TRUE(zipped ? packageWriteFile(target, fileWrapperByZipping(package.get())->regularFileContents())
+                           : package->writeToPath(target, nullptr));
+        return target;
+    };
+
+    const struct {
+        const char* mainName;
+        bool zipped;
+    } forms[] = {{"main.xml", false}, {"main.xml.gz", false}, {"main.xml", true}, {"main.xml.gz", true}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(std::string(form.mainName) + (form.zipped ? ", zipped" : ", folder"));
+        const QString mainName = QString::fromLatin1(form.mainName);
+        const QString target =
+            writePackage(QStringLiteral("Large-%1-%2.tarsin").arg(mainName).arg(form.zipped), mainName,
+                         mainName.endsWith(QStringLiteral(".gz")) ? packed : xml, form.zipped);
+        pf::Ref<pf::Error> error;
+        pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
+        ASSERT_TRUE(package);
+        ASSERT_TRUE(package->fileWrappers().at(mainName)->regularFileContentsAreOnDisk()) << "read in pieces";
+        PackageOpened opened = packageOpen(package.get(), &sets_);
+        ASSERT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
+        expectPackageDocumentsEqual(opened.dictionary.get(), document.get());
+        const QString again = target + QStringLiteral("-again");
+        ASSERT_TRUE(packageSave(opened.dictionary.get(), again, false));
+        EXPECT_TRUE(packageTree(pf::FileWrapper::readFromPath(again, nullptr).get()) == savedTree);
+    }
+
+    auto flipped = [](QByteArray bytes, qsizetype at) {
+        bytes[at] = char(bytes[at] ^ 0x20);
+        return bytes;
+    };
+    const QString badStructure = QStringLiteral("VXXMLUnarchiverErrorDomain 0 Bad document structure");
+    const QString damagedZip = QStringLiteral("VXDocumentPackageErrorDomain 1 \u201CBroken.tarsin\u201D could not be opened "
+                                              "because it is damaged or is not a document.");
+    const QByteArray zipped = packageFileBytes(writePackage(QStringLiteral("Zipped.tarsin"), QStringLiteral("main.xml"), xml, true));
+    const QString tooLargeText = QStringLiteral("too large");   // with the budget's words, below
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool zipped;
+        uint64_t budget;
+        QString expected;
+    } broken[] = {
+        {"gzip cut part-way", packed.left(packed.size() * 2 / 3), false, VXDefaultPackageExpansionBudget, badStructure},
+        {"gzip corrupt part-way", flipped(packed, packed.size() / 2), false, VXDefaultPackageExpansionBudget, badStructure},
+        {"gzip CRC that differs", flipped(packed, packed.size() - 8), false, VXDefaultPackageExpansionBudget, badStructure},
+        {"gzip past the budget mid-stream", packed, false, others + uint64_t(xml.size()) / 2, tooLargeText},
+        {"zip entry corrupt part-way", flipped(zipped, zipped.size() / 2), true, VXDefaultPackageExpansionBudget, damagedZip},
+        {"zip cut short", zipped.left(zipped.size() - 30), true, VXDefaultPackageExpansionBudget, damagedZip},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(QStringLiteral("Broken.tarsin"));
+        QDir(target).removeRecursively();
+        QFile::remove(target);
+        if (c.zipped)
+            ASSERT_TRUE(packageWriteFile(target, c.bytes));
+        else
+            writePackage(QStringLiteral("Broken.tarsin"), QStringLiteral("main.xml.gz"), c.bytes, false);
+        VXScopedPackageExpansionBudget budget(c.budget);
+        if (!c.zipped) {
+            // The whole member expanded at once concludes the same.
+            bool tooLarge = false;
+            EXPECT_FALSE(gzip_expand(c.bytes, qsizetype(c.budget - others), &tooLarge));
+            EXPECT_EQ(tooLarge, c.expected == tooLargeText);
+        }
+        PackageOpened opened = packageOpenPath(target, &sets_);
+        EXPECT_FALSE(opened.dictionary);
+        const QString expected =
+            c.expected != tooLargeText ? c.expected
+                                       : QStringLiteral("VXXMLUnarchiverErrorDomain 4 The document is too large to open: "
+                                                        "its contents expand to more than %1.")
+                                             .arg(VXPackageExpansionBudgetDescription());
+        EXPECT_EQ(packageErrorText(opened.error), expected);
+    }
+}
+
+// An opened package holds no descriptor for its main document once it is
+// read, however long it lives; its document saves over it and opens again.
+TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)
+{
+    auto document = packageDocument(set_);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const QString target = path(QStringLiteral("Held.tarsin"));
+    ASSERT_TRUE(packageSave(document.get(), target, false));
+    const std::map<QString, QByteArray> savedTree = packageTree(pf::FileWrapper::readFromPath(target, nullptr).get());
+    const QString mainPath = target + QStringLiteral("/main.xml");
+    ASSERT_TRUE(packageWriteFile(mainPath, packageXMLWithLargeComment(savedTree.at(QStringLiteral("/main.xml")))));
+
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(packageDescriptorsOpenOn(mainPath), 1);
+    PackageOpened opened = packageOpen(package.get(), &sets_);
+    ASSERT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
+    EXPECT_EQ(packageDescriptorsOpenOn(mainPath), 0);
+
+    ASSERT_TRUE(packageSave(opened.dictionary.get(), target, false));
+    EXPECT_TRUE(packageTree(pf::FileWrapper::readFromPath(target, nullptr).get()) == savedTree);
+    PackageOpened reopened = packageOpenPath(target, &sets_);
+    ASSERT_TRUE(reopened.dictionary) << packageErrorText(reopened.error).toStdString();
+    expectPackageDocumentsEqual(reopened.dictionary.get(), document.get());
+}
