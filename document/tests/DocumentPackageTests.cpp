@@ -1200,4 +1200,19 @@ TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)
     PackageOpened reopened = packageOpenPath(target, &sets_);
     ASSERT_TRUE(reopened.dictionary) << packageErrorText(reopened.error).toStdString();
     expectPackageDocumentsEqual(reopened.dictionary.get(), document.get());
+
+    // Zipped, its main document was expanded into a temporary folder that is
+    // gone: the descriptor is all that leads to it, so the same package
+    // reads again.
+    ASSERT_TRUE(packageWriteFile(mainPath, packageXMLWithLargeComment(savedTree.at(QStringLiteral("/main.xml")))));
+    const QString zippedPath = path(QStringLiteral("Held-zipped.tarsin"));
+    ASSERT_TRUE(packageWriteFile(zippedPath, fileWrapperByZipping(pf::FileWrapper::readFromPath(target, nullptr).get())->regularFileContents()));
+    pf::Ref<pf::FileWrapper> zipped = VXDocumentPackageFileWrapperAtPath(zippedPath, &error);
+    ASSERT_TRUE(zipped);
+    ASSERT_TRUE(zipped->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContentsAreOnDisk());
+    for (int time = 0; time < 2; ++time) {
+        PackageOpened read = packageOpen(zipped.get(), &sets_);
+        ASSERT_TRUE(read.dictionary) << time << ": " << packageErrorText(read.error).toStdString();
+        expectPackageDocumentsEqual(read.dictionary.get(), document.get());
+    }
 }

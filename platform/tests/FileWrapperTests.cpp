@@ -688,4 +688,16 @@ TEST(FileWrapper, ALargeFileLetGoOfIsReadFromItsPathWhileItIsTheSameFile)
         EXPECT_TRUE(file->contentsError()->localizedDescription().contains("Could not read")) << c.what;
         EXPECT_FALSE(again->writeToPath(dir.filePath("copy"), nullptr)) << c.what;
     }
+
+    // Gone before it is let go of (its temporary folder removed), or replaced:
+    // the descriptor is all that leads to the bytes, and stays.
+    for (const Case& c : {cases[0], cases[1]}) {
+        ASSERT_TRUE(writeFileAt(mainPath, large));
+        Ref<FileWrapper> again = readPackage();
+        const FileWrapper* file = again->fileWrappers().at("main.xml").get();
+        c.change();
+        file->letGoOfDescriptor();
+        EXPECT_EQ(readInPieces(file, 65536), large) << c.what;
+        EXPECT_EQ(readInPieces(file, 65536), large) << c.what << ", read again";
+    }
 }

@@ -2,6 +2,10 @@
 
 #include "pf/FileContentsReader.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <stdexcept>
 
 namespace pf {
@@ -69,6 +73,12 @@ void FileWrapper::letGoOfDescriptor() const
     if (!leftOnDisk_ || !leftOnDisk_->fd.isOpen())
         return;
     const LeftOnDisk& held = *leftOnDisk_;
+    // A file no longer at its path (removed with its temporary folder, or
+    // replaced) is readable through the descriptor alone: it stays.
+    struct stat there {};
+    if (::stat(QFile::encodeName(held.path).constData(), &there) != 0 || there.st_dev != held.device ||
+        there.st_ino != held.inode)
+        return;
     // Readers already under way keep the old record, and with it the
     // descriptor, until they end.
     leftOnDisk_ = std::make_shared<const LeftOnDisk>(

@@ -69,6 +69,9 @@ public:
     // again, the bytes are read from their path, but only while the file
     // there is still the one read (the same file, size and modification
     // time); after a save put a new item in its place they are unreadable.
+    // A file no longer at its path when this is asked (one expanded into a
+    // temporary folder since removed) keeps its descriptor: nothing else
+    // leads to its bytes.
     void letGoOfDescriptor() const;
     // Files of this size and more are left on disk when a folder is read
     // (a few per read: each holds a descriptor).
