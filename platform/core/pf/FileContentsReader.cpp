@@ -33,7 +33,7 @@ bool FileContentsReader::openDescriptor()
     reopened_.reset(::open(QFile::encodeName(disk_->path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (!reopened_.isOpen() || ::fstat(reopened_.get(), &st) != 0)
-        return failWith(reopened_.isOpen() ? errno : ESTALE);
+        return failWith(errno);
     if (st.st_dev != disk_->device || st.st_ino != disk_->inode)
         return failWith(ESTALE);   // another item in its place
     fd_ = reopened_.get();
