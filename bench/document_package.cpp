@@ -210,6 +210,18 @@ struct PackageBenchFixture {
         QFile file(path + QStringLiteral("/main.xml"));
         if (file.open(QIODevice::ReadOnly))
             mainXML = file.readAll();
+        keepSavedCopies();
+    }
+
+    // With TARSIN_BENCH_KEEP naming a folder, main.xml and the zipped package
+    // are copied there, so that the bytes two builds save can be compared.
+    void keepSavedCopies() const
+    {
+        const QString keep = QString::fromLocal8Bit(qgetenv("TARSIN_BENCH_KEEP"));
+        if (keep.isEmpty())
+            return;
+        QFile::copy(path + QStringLiteral("/main.xml"), keep + QStringLiteral("/book-main.xml"));
+        QFile::copy(zippedPath, keep + QStringLiteral("/book-zipped.tarsin"));
     }
 };
 
