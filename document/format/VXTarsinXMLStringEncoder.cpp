@@ -262,7 +262,7 @@ void VXTarsinXMLStringEncoder::writeAttributesChange(VXTarsinXMLStartTag& tag, c
 
 void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kPageStyleKey, VXStyleKind::Page);
     writeEnumValue(tag, attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
     if (encoderFlagValue(attributes->objectForKey(kPageNumberingRestartOn))) {
@@ -271,12 +271,11 @@ void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attrib
     }
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
     writeAttributesChange(tag, attributes, kPageAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kSectionStyleKey, VXStyleKind::Section);
     // Always written: readers take a missing order as left to right, and
     // older readers expect it.
@@ -287,12 +286,11 @@ void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* att
         tag.addString(QStringLiteral("section-tag"), pf::stringValue(sectionTag));
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
     writeAttributesChange(tag, attributes, kSectionAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kListStyleKey, VXStyleKind::List);
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
     // The order older readers expect.
@@ -301,19 +299,14 @@ void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attrib
             tag.addString(QStringLiteral("level-%1-start").arg(level), QString::number(pf::integerValue(start)));
     }
     writeAttributesChange(tag, attributes, kListAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dictionary* attributes,
                                                                   pf::Object* listLevel)
 {
     // The level is the set's own, so the set and the flags decide the tag.
-    VXTarsinXMLStartTag& tag = memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr);
-    if (!tag.isRecorded()) {
-        recordParagraphAttributesListLevel(tag, attributes, listLevel);
-        tag.setRecorded();
-    }
-    tag.writeTo(encoder_);
+    VXTarsinXMLStartTag::write(&memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr), encoder_,
+                               [&](VXTarsinXMLStartTag& tag) { recordParagraphAttributesListLevel(tag, attributes, listLevel); });
 }
 
 void VXTarsinXMLStringEncoder::recordParagraphAttributesListLevel(VXTarsinXMLStartTag& tag,
@@ -445,13 +438,7 @@ void VXTarsinXMLStringEncoder::openSpan(const Span& span)
     encoder_->startChildWithTag(QStringLiteral("c"));
     // A span from the memo keeps its attributes there; the flags that change
     // them are part of the memo's key.
-    VXTarsinXMLStartTag own;
-    VXTarsinXMLStartTag& tag = span.tag ? *span.tag : own;
-    if (!tag.isRecorded()) {
-        recordSpan(tag, span);
-        tag.setRecorded();
-    }
-    tag.writeTo(encoder_);
+    VXTarsinXMLStartTag::write(span.tag, encoder_, [&](VXTarsinXMLStartTag& tag) { recordSpan(tag, span); });
 }
 
 void VXTarsinXMLStringEncoder::recordSpan(VXTarsinXMLStartTag& tag, const Span& span)
