@@ -1,5 +1,6 @@
 #include "model/structures/tables/VXNewTableCell.h"
 
+#include "model/structures/tables/VXCellRenderingMemo.h"
 #include "model/structures/tables/VXUnrenderingMemo.h"
 
 #include "model/attributes/xml/VXDocumentFormat.h"
@@ -235,10 +236,18 @@ void VXNewTableCell::encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAt
 
 void VXNewTableCell::encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
                                                          const VXResolvedTableCellAttributes* resolved,
-                                                         const pf::Ref<pf::Dictionary>& renderedOverrides) const
+                                                         const pf::Ref<pf::Dictionary>& renderedOverrides,
+                                                         VXCellRenderingMemo* rendering) const
 {
     if (!resolved) {
         encodeWithVXXMLCoderSetPool(encoder, pool);
+        return;
+    }
+    // Rendering changes no character, only the sets of the runs: alike
+    // cells are written with the sets the memo rendered once, and no copy.
+    if (rendering) {
+        const bool changes = rendering->changesString(contents_.get());
+        encodeContentsOverrides(encoder, pool, contents_.get(), renderedOverrides.get(), changes ? rendering : nullptr);
         return;
     }
     // Most cells' runs name their styles, so that rendering only changes
@@ -254,7 +263,8 @@ void VXNewTableCell::encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, 
 }
 
 void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
-                                             const pf::AttributedString* contents, pf::Dictionary* overrides) const
+                                             const pf::AttributedString* contents, pf::Dictionary* overrides,
+                                             VXCellRenderingMemo* rendering) const
 {
     const VXDocumentFormat& format = VXDocumentFormat::shared();
     encoder->addAttributeIntValue(QStringLiteral("v"), 2);
@@ -262,7 +272,11 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
     VXGridRectXMLEncode(gridRect_, encoder);
     encoder->endChild();
     encoder->startChildWithTag(kCellContents);
-    format.encodeText(contents, encoder, VXStringCodingParagraphsAndLists);
+    if (rendering)
+        format.encodeTextWithRenderedRuns(contents, encoder, VXStringCodingParagraphsAndLists,
+                                          [rendering](pf::Dictionary* run) { return rendering->renderedSet(run); });
+    else
+        format.encodeText(contents, encoder, VXStringCodingParagraphsAndLists);
     encoder->endChild();
     if (!overrides)
         return;

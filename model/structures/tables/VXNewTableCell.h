@@ -22,6 +22,7 @@
 
 #include <vector>
 
+class VXCellRenderingMemo;
 class VXResolvedTableCellAttributes;
 class VXUnrenderingMemo;
 class VXStyleSet;
@@ -127,10 +128,13 @@ public:
     // The same, taking the pooled set from the table's pool.
     void encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const;
     // Writes what the copy rendered with renderWithResolvedAttributesSharedOverrides
-    // would write, without the copy where rendering leaves the text as it is.
+    // would write, without the copy where rendering leaves the text as it
+    // is; with the resolution's rendering memo, without it where rendering
+    // changes only the sets of the text's runs.
     void encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
                                              const VXResolvedTableCellAttributes* resolved,
-                                             const pf::Ref<pf::Dictionary>& renderedOverrides) const;
+                                             const pf::Ref<pf::Dictionary>& renderedOverrides,
+                                             VXCellRenderingMemo* rendering = nullptr) const;
     // A cell that takes the text read for it as its own (no copy).
     static pf::Ref<VXNewTableCell> cellAdoptingContents(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents,
                                                         const pf::Dictionary* overrides);
@@ -139,8 +143,9 @@ public:
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
 private:
+    // With `rendering`, the contents' runs are written with the sets it gives.
     void encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool, const pf::AttributedString* contents,
-                                 pf::Dictionary* overrides) const;
+                                 pf::Dictionary* overrides, VXCellRenderingMemo* rendering = nullptr) const;
 
     VXGridRect gridRect_;
     pf::Ref<pf::MutableAttributedString> contents_;
