@@ -7,6 +7,7 @@
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
@@ -366,7 +367,7 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
     auto definition = makeDefinition(VXTableStyle::initWithNameStyleIDAttributesTemplates(
                                           QStringLiteral("Sized"), VXTableStyle::generateUniqueStyleID(), attributes.get(), nullptr),
                                       1);
-    const VXGridSize size{4, 4};
+    const VXGridSize size{4, 5};
     // What the style gives a body cell's characters, less the style itself:
     // a run holding that renders as a run holding nothing does.
     auto body = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
@@ -386,8 +387,18 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
     marked->appendAttributedString(pf::AttributedString::create(
         QString(QChar(0xF6FB)), pf::Dictionary::withStringKeys({{kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID(QStringLiteral("b1"))}})).get());
     marked->appendAttributedString(cellText(QStringLiteral(" here")).get());
+    // A hidden insertion's characters are written expanded.
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Noa"),
+                                                                         VXAuthorColor::authorColorWithValue(2), 3, true);
+    auto hiddenInsertion = VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStampHiddenContentsNextRangingAttributes(
+        VXCharacterInsertionDeletionTypeInsertion, false, author.get(), 20, true,
+        pf::AttributedString::create(QStringLiteral("gone")).get(), nullptr);
+    auto hidden = pf::MutableAttributedString::create(QStringLiteral("was "));
+    hidden->appendAttributedString(pf::AttributedString::create(
+        QString(QChar(0xF40E)), pf::Dictionary::withStringKeys({{kCharacterInsertionKey, hiddenInsertion}})).get());
+    hidden->appendAttributedString(cellText(QStringLiteral(" here")).get());
     const pf::Ref<pf::AttributedString> unstyled[] = {
-        cellText(QString::fromUtf8("a\tb\u2028c\rשלום\rd")), rendersAlike, commented, marked};
+        cellText(QString::fromUtf8("a\tb\u2028c\rשלום\rd")), rendersAlike, commented, marked, hidden};
 
     std::vector<GroupSpecification> groups;
     for (int64_t y = 0; y < size.height; ++y) {
@@ -411,11 +422,11 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
     EXPECT_EQ(tableCellsXML(table, false), copied);
     // What the last column shows when it is written right.
     for (const char* shown : {"<tab/>", "<line-break/>", "<annotation-start-marker", "<annotation-end-marker",
-                              "<bookmark", "<main-font-size value='15'/>"})
+                              "<bookmark", "<main-font-size value='15'/>", ">gone<"})
         EXPECT_TRUE(copied.contains(QString::fromUtf8(shown))) << shown;
     // Every cell names the set its place resolves to; the one with overrides
     // has a set of its own.
-    EXPECT_EQ(copied.count(QStringLiteral("</contents><attributes>ca-")), 16) << copied.toStdString();
+    EXPECT_EQ(copied.count(QStringLiteral("</contents><attributes>ca-")), 20) << copied.toStdString();
     EXPECT_EQ(copied.count(QStringLiteral("<attributes>ca-2</attributes>")), 1) << copied.toStdString();
 }
 
