@@ -207,21 +207,22 @@ pf::Ref<VXXMLObjectBuilding> VXNewTableCell::cellAttributesXMLBuilder()
     return VXTableCellAttributeDefaults::cellAttributesXMLBuilder();
 }
 
-const pf::Object* VXCellAttributeSetPool::pooledFormOf(const pf::Dictionary* attributes)
+const QString& VXCellAttributeSetPool::referenceOf(const pf::Dictionary* attributes, VXXMLEncoder* encoder)
 {
     for (const Made& made : made_)
         if (made.attributes.get() == attributes)
-            return made.pooled.get();
+            return made.reference;
     Made made{pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes)),
-              VXDocumentFormat::shared().pooledTableCellAttributes(attributes)};
+              encoder->getPooledObjectReferenceForType(
+                  VXDocumentFormat::shared().pooledTableCellAttributes(attributes).get(), VXTableCellAttributesPooledTag)};
     if (made_.size() < kKept) {
         made_.push_back(std::move(made));
-        return made_.back().pooled.get();
+        return made_.back().reference;
     }
     Made& slot = made_[next_];
     next_ = (next_ + 1) % kKept;
     slot = std::move(made);
-    return slot.pooled.get();
+    return slot.reference;
 }
 
 void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
@@ -281,8 +282,7 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
     if (!overrides)
         return;
     if (pool)
-        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides), VXTableCellAttributesPooledTag,
-                                                           kCellAttributes);
+        encoder->encodeStringWithTag(pool->referenceOf(overrides, encoder), kCellAttributes);
     else
         encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides).get(),
                                                            VXTableCellAttributesPooledTag, kCellAttributes);
