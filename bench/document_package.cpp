@@ -220,6 +220,18 @@ struct PackageBenchFixture {
             mainXML = file.readAll();
         gzippedPath = directory.filePath(QStringLiteral("book-gzipped.tarsin"));
         writeGzippedCopy();
+        keepSavedCopies();
+    }
+
+    // With TARSIN_BENCH_KEEP naming a folder, main.xml and the zipped package
+    // are copied there, so that the bytes two builds save can be compared.
+    void keepSavedCopies() const
+    {
+        const QString keep = QString::fromLocal8Bit(qgetenv("TARSIN_BENCH_KEEP"));
+        if (keep.isEmpty())
+            return;
+        QFile::copy(path + QStringLiteral("/main.xml"), keep + QStringLiteral("/book-main.xml"));
+        QFile::copy(zippedPath, keep + QStringLiteral("/book-zipped.tarsin"));
     }
 
     void writeGzippedCopy() const

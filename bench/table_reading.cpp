@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 
 #include <algorithm>
@@ -217,6 +218,13 @@ int main(int argc, char** argv)
     VXUDB_Initialize();
     VXRegisterCharacterFontConcrete();
     VXTarsinDocumentFormat::registerShared();
+    // With TARSIN_BENCH_KEEP naming a folder, the archive the benchmark
+    // writes is kept there, so that the bytes two builds write can be compared.
+    if (const QString keep = QString::fromLocal8Bit(qgetenv("TARSIN_BENCH_KEEP")); !keep.isEmpty()) {
+        QFile file(keep + QStringLiteral("/tables.xml"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(archiveOfReadingTables(500));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -40,6 +40,12 @@ void VXTarsinDocumentFormat::encodeText(const pf::AttributedString* text, VXXMLE
     VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(text, encoder, flags);
 }
 
+void VXTarsinDocumentFormat::encodeTextWithRenderedRuns(const pf::AttributedString* text, VXXMLEncoder* encoder,
+                                                        int32_t flags, const RunRendering& rendering) const
+{
+    VXTarsinXMLStringEncoder::encodeStringWithEncoderFlagsRunRendering(text, encoder, flags, &rendering);
+}
+
 pf::Ref<VXXMLObjectBuilding> VXTarsinDocumentFormat::textDecoderWithFlags(int32_t flags) const
 {
     return VXTarsinXMLStringDecoder::decoderWithFlags(flags);

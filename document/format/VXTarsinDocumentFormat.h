@@ -16,6 +16,8 @@ public:
                                              int64_t* formatVersionDelta, bool wantsUniqueObjects,
                                              pf::Ref<pf::Error>* outError) const override;
     void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const override;
+    void encodeTextWithRenderedRuns(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags,
+                                    const RunRendering& rendering) const override;
     pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const override;
     pf::Ref<pf::Object> pooledTableCellAttributes(const pf::Dictionary* attributes) const override;
     // A configuration of another class than VXAutotitleConfiguration counts as none.

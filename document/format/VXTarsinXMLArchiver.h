@@ -11,6 +11,7 @@
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLArchiver.h"
+#include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXTableStyleResolutions.h"
 #include "document/format/VXTarsinXMLEncodingMemo.h"
 
@@ -40,11 +41,14 @@ public:
     VXTableStyleResolutions& tableResolutions() { return tableResolutions_; }
     // What the archive's texts made of the attribute sets they met.
     VXTarsinXMLEncodingMemo& encodingMemo() { return encodingMemo_; }
+    // The references to the cell attribute sets the archive's tables wrote.
+    VXCellAttributeSetPool& cellAttributeSets() { return cellAttributeSets_; }
 
 private:
     std::unordered_set<uint64_t> writtenTableIdentifications_;
     VXTableStyleResolutions tableResolutions_;
     VXTarsinXMLEncodingMemo encodingMemo_;
+    VXCellAttributeSetPool cellAttributeSets_;
 };
 
 // The pooled types of the format, in registration order.

@@ -14,19 +14,30 @@ bool VXTarsinXMLSpan::continues(const VXTarsinXMLSpan& open) const
 const VXTarsinXMLSpan& VXTarsinXMLEncodingMemo::spanOf(const pf::Dictionary* attributes, int32_t flags,
                                                        const std::function<VXTarsinXMLSpan()>& make)
 {
-    Entry& found = entry(attributes, Use::Span, uintptr_t(uint32_t(flags)));
+    Entry& found = entryOf(attributes);
+    SpanAnswer* answer = nullptr;
     if (!found.hasSpan) {
-        found.span = make();
-        // Entries stay where they are made as the map grows.
-        found.span.tag = &found.tag;
         found.hasSpan = true;
+        answer = &found.span;
+    } else if (found.span.flags == flags) {
+        return found.span.span;
+    } else {
+        std::deque<SpanAnswer>& spans = othersOf(found).spans;
+        for (SpanAnswer& other : spans)
+            if (other.flags == flags)
+                return other.span;
+        answer = &spans.emplace_back();
     }
-    return found.span;
+    answer->flags = flags;
+    answer->span = make();
+    // Answers stay where they are made.
+    answer->span.tag = &answer->tag;
+    return answer->span;
 }
 
 bool VXTarsinXMLEncodingMemo::holdsHiddenChangeCharacters(const pf::Dictionary* attributes)
 {
-    Entry& found = entry(attributes, Use::HiddenChange, 0);
+    Entry& found = entryOf(attributes);
     if (found.hiddenChange < 0) {
         found.hiddenChange = 0;
         for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey}) {
@@ -40,13 +51,51 @@ bool VXTarsinXMLEncodingMemo::holdsHiddenChangeCharacters(const pf::Dictionary* 
 
 VXTarsinXMLStartTag& VXTarsinXMLEncodingMemo::paragraphTagOf(const pf::Dictionary* attributes, int32_t flags, bool listed)
 {
-    return entry(attributes, listed ? Use::ListParagraph : Use::Paragraph, uintptr_t(uint32_t(flags))).tag;
+    Entry& found = entryOf(attributes);
+    if (!found.hasParagraph) {
+        found.hasParagraph = true;
+        found.paragraph.flags = flags;
+        found.paragraph.listed = listed;
+        return found.paragraph.tag;
+    }
+    if (found.paragraph.flags == flags && found.paragraph.listed == listed)
+        return found.paragraph.tag;
+    std::deque<ParagraphAnswer>& paragraphs = othersOf(found).paragraphs;
+    for (ParagraphAnswer& other : paragraphs)
+        if (other.flags == flags && other.listed == listed)
+            return other.tag;
+    ParagraphAnswer& made = paragraphs.emplace_back();
+    made.flags = flags;
+    made.listed = listed;
+    return made.tag;
 }
 
-VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entry(const pf::Dictionary* attributes, Use use, uintptr_t kind)
+pf::Ref<VXTarsinXMLOverrideCollection>& VXTarsinXMLEncodingMemo::collectionSlot(const pf::Dictionary* attributes,
+                                                                                  uintptr_t kind)
 {
-    Entry& found = entries_[Key{attributes, use, kind}];
+    Entry& found = entryOf(attributes);
+    for (CollectionAnswer& answer : found.collections)
+        if (answer.kind == kind)
+            return answer.collection;
+    return found.collections.emplace_back(CollectionAnswer{kind, nullptr}).collection;
+}
+
+VXTarsinXMLEncodingMemo::OtherAnswers& VXTarsinXMLEncodingMemo::othersOf(Entry& entry)
+{
+    if (!entry.others)
+        entry.others = std::make_unique<OtherAnswers>();
+    return *entry.others;
+}
+
+VXTarsinXMLEncodingMemo::Entry& VXTarsinXMLEncodingMemo::entryOf(const pf::Dictionary* attributes)
+{
+    if (lastEntry_ && attributes == lastAttributes_)
+        return *lastEntry_;
+    Entry& found = entries_[attributes];
     if (!found.attributes)
         found.attributes = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
+    // Entries stay where they are made as the map grows.
+    lastAttributes_ = attributes;
+    lastEntry_ = &found;
     return found;
 }

@@ -6,6 +6,11 @@
 // rather than once per run. Sets are known by address; the memo holds every
 // set it has seen, so no address is taken by another set while it lasts,
 // and a text's sets never change once they are in the text.
+//
+// Many sets are met once only (the rendered copies of cells with overrides
+// of their own): each set has one entry holding all its answers, and start
+// tags are recorded only when a set is met again, so such sets cost one
+// entry and no copy of their attributes.
 
 #include "document/format/VXTarsinXMLOverrideCollection.h"
 #include "document/format/VXTarsinXMLStartTag.h"
@@ -14,8 +19,11 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 // A span's attributes as written on "c"; spans continue while all are the same.
 struct VXTarsinXMLSpan {
@@ -52,35 +60,50 @@ public:
     const Kind& overridesOf(const pf::Dictionary* attributes)
     {
         pf::Ref<VXTarsinXMLOverrideCollection>& collection =
-            entry(attributes, Use::Collection, reinterpret_cast<uintptr_t>(&Kind::overrideCollectionClass())).collection;
+            collectionSlot(attributes, reinterpret_cast<uintptr_t>(&Kind::overrideCollectionClass()));
         if (!collection)
             collection = pf::make<Kind>(attributes);
         return static_cast<const Kind&>(*collection);
     }
 
 private:
-    enum class Use : uint8_t { Collection, Span, Paragraph, ListParagraph, HiddenChange };
-    struct Key {
-        const pf::Dictionary* attributes;
-        Use use;
-        uintptr_t kind;   // a collection class, or the writer's flags
-        bool operator==(const Key&) const = default;
+    struct SpanAnswer {
+        int32_t flags = 0;
+        VXTarsinXMLSpan span;
+        VXTarsinXMLStartTag tag;
     };
-    struct KeyHash {
-        size_t operator()(const Key& key) const
-        {
-            return (std::hash<const void*>()(key.attributes) * 31 + std::hash<uintptr_t>()(key.kind)) * 7 + size_t(key.use);
-        }
+    struct ParagraphAnswer {
+        int32_t flags = 0;
+        bool listed = false;
+        VXTarsinXMLStartTag tag;
+    };
+    struct CollectionAnswer {
+        uintptr_t kind;   // the collection class
+        pf::Ref<VXTarsinXMLOverrideCollection> collection;
+    };
+    // Answers under other flags than the first ones asked for, which few
+    // sets meet; a deque keeps each where it was made.
+    struct OtherAnswers {
+        std::deque<SpanAnswer> spans;
+        std::deque<ParagraphAnswer> paragraphs;
     };
     struct Entry {
         pf::Ref<pf::Dictionary> attributes;   // held, so that its address stays its own
-        pf::Ref<VXTarsinXMLOverrideCollection> collection;
-        VXTarsinXMLSpan span;
+        int8_t hiddenChange = -1;             // unknown, no, yes
         bool hasSpan = false;
-        VXTarsinXMLStartTag tag;   // of the span or the paragraph
-        int8_t hiddenChange = -1;  // unknown, no, yes
+        bool hasParagraph = false;
+        SpanAnswer span;
+        ParagraphAnswer paragraph;
+        std::vector<CollectionAnswer> collections;
+        std::unique_ptr<OtherAnswers> others;
     };
-    Entry& entry(const pf::Dictionary* attributes, Use use, uintptr_t kind);
+    Entry& entryOf(const pf::Dictionary* attributes);
+    pf::Ref<VXTarsinXMLOverrideCollection>& collectionSlot(const pf::Dictionary* attributes, uintptr_t kind);
+    static OtherAnswers& othersOf(Entry& entry);
 
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_map<const pf::Dictionary*, Entry> entries_;
+    // A text asks about one set several times in a row (its hidden changes,
+    // its paragraph, its span, their overrides).
+    const pf::Dictionary* lastAttributes_ = nullptr;
+    Entry* lastEntry_ = nullptr;
 };

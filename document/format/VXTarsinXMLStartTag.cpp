@@ -1,5 +1,29 @@
 #include "document/format/VXTarsinXMLStartTag.h"
 
+void VXTarsinXMLStartTag::addString(const QString& name, const QString& value)
+{
+    if (direct_)
+        direct_->addAttributeStringValue(name, value);
+    else
+        attributes_.push_back({name, value, Kind::Text});
+}
+
+void VXTarsinXMLStartTag::addInteger(const QString& name, int64_t value)
+{
+    if (direct_)
+        direct_->addAttributeIntValue(name, value);
+    else
+        attributes_.push_back({name, {}, Kind::Integer, value});
+}
+
+void VXTarsinXMLStartTag::addFloat(const QString& name, double value)
+{
+    if (direct_)
+        direct_->addAttributeFloatValue(name, value);
+    else
+        attributes_.push_back({name, {}, Kind::Float, 0, value});
+}
+
 void VXTarsinXMLStartTag::writeTo(VXXMLEncoder* encoder) const
 {
     for (const Attribute& attribute : attributes_) {

@@ -55,15 +55,29 @@ class VXTarsinXMLStringEncoder {
 public:
     // Writes the text's XML form into the encoder's current element.
     static void encodeStringWithEncoderFlags(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
+    // The same for the text whose runs take the sets `rendering` gives them
+    // (none: their own), written from the text as it is where the sets
+    // alone differ.
+    static void encodeStringWithEncoderFlagsRunRendering(const pf::AttributedString* string, VXXMLEncoder* encoder,
+                                                         int32_t flags, const VXDocumentFormat::RunRendering* rendering);
 
 private:
-    VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags);
+    VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder, int32_t flags,
+                             const VXDocumentFormat::RunRendering* rendering);
 
     using Span = VXTarsinXMLSpan;
 
     // The text, or a copy with its hidden insertions and deletions expanded
-    // into their characters.
+    // into their characters (and its runs' rendered sets).
     pf::Ref<pf::AttributedString> withHiddenChangesExpanded(const pf::AttributedString* string);
+    // A copy of the text whose runs hold the sets the rendering gives them.
+    pf::Ref<pf::AttributedString> withRenderedRuns(const pf::AttributedString* string) const;
+    // The sets the writer reads, the rendered ones while rendering_ is set.
+    pf::Dictionary* renderedSet(pf::Dictionary* attributes) const { return rendering_ ? (*rendering_)(attributes) : attributes; }
+    pf::Dictionary* attributesAt(uint64_t offset) const { return renderedSet(attributedString_->attributesAtIndex(offset, nullptr)); }
+    // The set of the characters from `offset` and the longest stretch up to
+    // the end of the range over which it stays equal.
+    pf::Dictionary* runAttributesFrom(uint64_t offset, pf::Range* run) const;
     void encode();
     uint64_t encodePageRangeStartingAt(uint64_t offset);
     uint64_t encodeSectionStartingAtDidEndPageRange(uint64_t offset, bool* didEndPageRange);
@@ -110,6 +124,9 @@ private:
     uint64_t encodingRangeEnd_ = 0;
     VXXMLEncoder* encoder_;
     int32_t flags_;
+    // While set, the writer reads each run's set through it: the text holds
+    // no object, whose elements read the text's attributes by key.
+    const VXDocumentFormat::RunRendering* rendering_ = nullptr;
     // The archive's, or this text's own when the encoder is not an archive
     // of this format.
     std::unique_ptr<VXTarsinXMLEncodingMemo> ownMemo_;

@@ -12,6 +12,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/strings/VXAttributedStringAdditions.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
@@ -94,6 +95,17 @@ const EncoderMissingObject* objectPlaceholder(char16_t c)
     return nullptr;
 }
 
+// Whether the text holds a character whose element is written from one of
+// the text's attributes (an inline object, a note, a table).
+bool holdsObjectCharacter(const pf::AttributedString* string)
+{
+    for (const QStringView piece : string->characterChunksInRange(pf::makeRange(0, string->length())))
+        for (const QChar unit : piece)
+            if (unit.unicode() >= 0xF300 && objectPlaceholder(unit.unicode()))
+                return true;
+    return false;
+}
+
 bool isSpecialCharacter(char16_t c)
 {
     return plainInlineElement(c) || objectPlaceholder(c) || (c >= 0xF300 && c <= 0xF32F) || (c >= 0xF7EC && c <= 0xF7FF);
@@ -151,8 +163,8 @@ double encoderFloatValue(const pf::Object* value)
 using namespace text_xml_encoding;
 
 VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* string, VXXMLEncoder* encoder,
-                                                   int32_t flags)
-    : encoder_(encoder), flags_(flags)
+                                                   int32_t flags, const VXDocumentFormat::RunRendering* rendering)
+    : encoder_(encoder), flags_(flags), rendering_(rendering)
 {
     auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
     if (archiver) {
@@ -161,8 +173,47 @@ VXTarsinXMLStringEncoder::VXTarsinXMLStringEncoder(const pf::AttributedString* s
         ownMemo_ = std::make_unique<VXTarsinXMLEncodingMemo>();
         memo_ = ownMemo_.get();
     }
+    // Objects are written from the text's attributes, by key: a text that
+    // holds one is rendered first.
+    pf::Ref<pf::AttributedString> rendered;
+    if (rendering_ && holdsObjectCharacter(string)) {
+        rendered = withRenderedRuns(string);
+        rendering_ = nullptr;
+        string = rendered.get();
+    }
     attributedString_ = withHiddenChangesExpanded(string);
     encodingRangeEnd_ = attributedString_->length();
+}
+
+pf::Ref<pf::AttributedString> VXTarsinXMLStringEncoder::withRenderedRuns(const pf::AttributedString* string) const
+{
+    pf::Ref<pf::MutableAttributedString> copy = string->mutableCopy();
+    mapAttributesInRangeWithBlock(copy.get(), pf::makeRange(0, copy->length()), [&](pf::Dictionary* run) {
+        pf::Dictionary* set = renderedSet(run);
+        return set == run ? pf::Ref<pf::Dictionary>() : pf::Ref<pf::Dictionary>(set);
+    });
+    return copy;
+}
+
+pf::Dictionary* VXTarsinXMLStringEncoder::runAttributesFrom(uint64_t offset, pf::Range* run) const
+{
+    const pf::Range rest = pf::makeRange(offset, encodingRangeEnd_ - offset);
+    pf::Dictionary* set = attributedString_->attributesAtIndexLongestEffectiveRangeInRange(offset, run, rest);
+    if (!rendering_)
+        return set;
+    // Runs whose own sets differ may render alike, and a rendered text
+    // would hold them as one run.
+    set = renderedSet(set);
+    uint64_t end = run->location + run->length;
+    while (end < encodingRangeEnd_) {
+        pf::Range next;
+        pf::Dictionary* following = renderedSet(attributedString_->attributesAtIndex(end, &next));
+        if (following != set && !following->isEqual(set))
+            break;
+        end = std::min(next.location + next.length, encodingRangeEnd_);
+    }
+    *run = pf::makeRange(offset, end - offset);
+    return set;
 }
 
 pf::Ref<pf::AttributedString> VXTarsinXMLStringEncoder::withHiddenChangesExpanded(const pf::AttributedString* string)
@@ -171,9 +222,14 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringEncoder::withHiddenChangesExpande
     // one does not, and it is written as it is.
     for (uint64_t offset = 0; offset < string->length();) {
         pf::Range run;
-        const pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
-        if (memo_->holdsHiddenChangeCharacters(attributes))
-            return stringByCrudlyExpandingAllInsertionsDeletion(string);
+        const pf::Dictionary* attributes = renderedSet(string->attributesAtIndex(offset, &run));
+        if (memo_->holdsHiddenChangeCharacters(attributes)) {
+            if (!rendering_)
+                return stringByCrudlyExpandingAllInsertionsDeletion(string);
+            pf::Ref<pf::AttributedString> rendered = withRenderedRuns(string);
+            rendering_ = nullptr;
+            return stringByCrudlyExpandingAllInsertionsDeletion(rendered.get());
+        }
         offset = run.location + run.length;
     }
     return pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(string));
@@ -184,7 +240,16 @@ void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlags(const pf::Attributed
 {
     if (!string || !encoder)
         return;
-    VXTarsinXMLStringEncoder(string, encoder, flags).encode();
+    VXTarsinXMLStringEncoder(string, encoder, flags, nullptr).encode();
+}
+
+void VXTarsinXMLStringEncoder::encodeStringWithEncoderFlagsRunRendering(const pf::AttributedString* string,
+                                                                        VXXMLEncoder* encoder, int32_t flags,
+                                                                        const VXDocumentFormat::RunRendering* rendering)
+{
+    if (!string || !encoder)
+        return;
+    VXTarsinXMLStringEncoder(string, encoder, flags, rendering).encode();
 }
 
 void VXTarsinXMLStringEncoder::encode()
@@ -262,7 +327,7 @@ void VXTarsinXMLStringEncoder::writeAttributesChange(VXTarsinXMLStartTag& tag, c
 
 void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kPageStyleKey, VXStyleKind::Page);
     writeEnumValue(tag, attributes, kPageSectionStartOn, QStringLiteral("page-range-start-on"));
     if (encoderFlagValue(attributes->objectForKey(kPageNumberingRestartOn))) {
@@ -271,12 +336,11 @@ void VXTarsinXMLStringEncoder::encodePageAttributes(const pf::Dictionary* attrib
     }
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLPageOverrideCollection>(attributes));
     writeAttributesChange(tag, attributes, kPageAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kSectionStyleKey, VXStyleKind::Section);
     // Always written: readers take a missing order as left to right, and
     // older readers expect it.
@@ -287,12 +351,11 @@ void VXTarsinXMLStringEncoder::encodeSectionAttributes(const pf::Dictionary* att
         tag.addString(QStringLiteral("section-tag"), pf::stringValue(sectionTag));
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLSectionOverrideCollection>(attributes));
     writeAttributesChange(tag, attributes, kSectionAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attributes)
 {
-    VXTarsinXMLStartTag tag;
+    VXTarsinXMLStartTag tag(encoder_);   // written as given
     writeStyle(tag, attributes, kListStyleKey, VXStyleKind::List);
     writeOverrides(tag, memo_->overridesOf<VXTarsinXMLListOverrideCollection>(attributes));
     // The order older readers expect.
@@ -301,19 +364,14 @@ void VXTarsinXMLStringEncoder::encodeListAttributes(const pf::Dictionary* attrib
             tag.addString(QStringLiteral("level-%1-start").arg(level), QString::number(pf::integerValue(start)));
     }
     writeAttributesChange(tag, attributes, kListAttributesChangeKey);
-    tag.writeTo(encoder_);
 }
 
 void VXTarsinXMLStringEncoder::encodeParagraphAttributesListLevel(const pf::Dictionary* attributes,
                                                                   pf::Object* listLevel)
 {
     // The level is the set's own, so the set and the flags decide the tag.
-    VXTarsinXMLStartTag& tag = memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr);
-    if (!tag.isRecorded()) {
-        recordParagraphAttributesListLevel(tag, attributes, listLevel);
-        tag.setRecorded();
-    }
-    tag.writeTo(encoder_);
+    VXTarsinXMLStartTag::write(&memo_->paragraphTagOf(attributes, flags_, listLevel != nullptr), encoder_,
+                               [&](VXTarsinXMLStartTag& tag) { recordParagraphAttributesListLevel(tag, attributes, listLevel); });
 }
 
 void VXTarsinXMLStringEncoder::recordParagraphAttributesListLevel(VXTarsinXMLStartTag& tag,
@@ -345,7 +403,7 @@ uint64_t VXTarsinXMLStringEncoder::encodePageRangeStartingAt(uint64_t offset)
 {
     const bool pages = flags_ & VXStringCodingPagesAndSections;
     if (pages) {
-        pf::Dictionary* attributes = attributedString_->attributesAtIndex(offset, nullptr);
+        pf::Dictionary* attributes = attributesAt(offset);
         encoder_->startChildWithTag(QStringLiteral("page-range"));
         encodePageAttributes(attributes);
         if (pf::Object* floating = attributes->objectForKey(kFloatingElementsKey))
@@ -380,12 +438,12 @@ uint64_t VXTarsinXMLStringEncoder::encodeSectionStartingAtDidEndPageRange(uint64
     const bool paragraphs = flags_ & VXStringCodingParagraphsAndLists;
     if (pages) {
         encoder_->startChildWithTag(QStringLiteral("section"));
-        encodeSectionAttributes(attributedString_->attributesAtIndex(offset, nullptr));
+        encodeSectionAttributes(attributesAt(offset));
     }
     pf::Ref<pf::Dictionary> openList;
     bool didEndSection = false;
     while (offset < encodingRangeEnd_ && !didEndSection) {
-        pf::Ref<pf::Dictionary> attributes(attributedString_->attributesAtIndex(offset, nullptr));
+        pf::Ref<pf::Dictionary> attributes(attributesAt(offset));
         pf::Object* level = attributes->objectForKey(kListLevel);
         const bool isList = level && ((flags_ & VXStringCodingNoStyles) || attributes->objectForKey(kListStyleKey));
         if (isList) {
@@ -445,13 +503,7 @@ void VXTarsinXMLStringEncoder::openSpan(const Span& span)
     encoder_->startChildWithTag(QStringLiteral("c"));
     // A span from the memo keeps its attributes there; the flags that change
     // them are part of the memo's key.
-    VXTarsinXMLStartTag own;
-    VXTarsinXMLStartTag& tag = span.tag ? *span.tag : own;
-    if (!tag.isRecorded()) {
-        recordSpan(tag, span);
-        tag.setRecorded();
-    }
-    tag.writeTo(encoder_);
+    VXTarsinXMLStartTag::write(span.tag, encoder_, [&](VXTarsinXMLStartTag& tag) { recordSpan(tag, span); });
 }
 
 void VXTarsinXMLStringEncoder::recordSpan(VXTarsinXMLStartTag& tag, const Span& span)
@@ -526,14 +578,13 @@ uint64_t VXTarsinXMLStringEncoder::encodeParagraphStartingAt(uint64_t offset, co
         encodeParagraphAttributesListLevel(attributes, listLevel);
     }
     pf::Ref<pf::Set> previousAnnotations(
-        offset > 0 ? pf::as<pf::Set>(attributedString_->attributeAtIndex(kAnnotationsKey, offset - 1, nullptr)) : nullptr);
+        offset > 0 ? pf::as<pf::Set>(attributesAt(offset - 1)->objectForKey(kAnnotationsKey)) : nullptr);
     bool spanOpen = false;
     Span open;
     bool ended = false;
     while (offset < encodingRangeEnd_ && !ended) {
         pf::Range run;
-        pf::Dictionary* runAttributes = attributedString_->attributesAtIndexLongestEffectiveRangeInRange(
-            offset, &run, pf::makeRange(offset, encodingRangeEnd_ - offset));
+        pf::Dictionary* runAttributes = runAttributesFrom(offset, &run);
         const Span& span = spanWithAttributes(runAttributes);
         if (!spanOpen || !span.continues(open)) {
             if (spanOpen)

@@ -285,7 +285,8 @@ void VXTarsinXMLEncodeTable(const VXTableRowGroupArray& rowGroups, VXXMLEncoder*
     // written, so cells that stand alike share one resolution of the style.
     auto* archiver = dynamic_cast<VXTarsinXMLArchiver*>(encoder);
     VXTableCellResolutionCache resolutions(definition, archiver ? &archiver->tableResolutions() : nullptr);
-    VXCellAttributeSetPool attributeSets;
+    VXCellAttributeSetPool ownAttributeSets;
+    VXCellAttributeSetPool& attributeSets = archiver ? archiver->cellAttributeSets() : ownAttributeSets;
     const QString cellTag = QStringLiteral("cell");
     for (const auto& group : rowGroups) {
         encoder->startChildWithTag(QStringLiteral("row-group"));

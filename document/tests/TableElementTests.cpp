@@ -7,6 +7,9 @@
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXBookmark.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
@@ -336,9 +339,13 @@ TEST_F(TableElementTest, SharedResolutionsRenderAndUnrenderAsEachCellResolvedAlo
     expectTablesDeeplyEqual(readTableElement(tableElementXML(table)), table);
 }
 
-// Cells whose runs name their styles are written without a rendered copy;
-// beside them stand cells that rendering changes wholly or in part and cells
-// with overrides of their own, which are copied as before.
+// Cells are written without rendered copies: those whose runs name their
+// styles with their own text, those whose runs lack them with the sets the
+// rendering memo gives their runs. Beside them stand cells that rendering
+// changes in part, cells with overrides of their own (copied as before) and,
+// in the last column, texts whose runs lack their styles and hold more than
+// one paragraph, tabs and breaks, runs that render alike, a comment's
+// markers, and an object (its text is rendered before it is written).
 TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
 {
     auto styled = pf::Dictionary::withStringKeys(
@@ -347,14 +354,62 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
     // Its second paragraph lacks the styles: rendering gives it a direction.
     auto partly = pf::MutableAttributedString::create(QStringLiteral("named\r"), styled.get());
     partly->appendAttributedString(cellText(QStringLiteral("plain")).get());
+
+    // A style that gives every cell's characters a size of their own, so
+    // that rendering shows in the characters' overrides.
+    auto attributes = VXTableStyle::defaultAttributesWithCharacterStyleParagraphStyle(
+                          VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle())
+                          ->mutableCopy();
+    const QString common = allCellTypeAttributeKeys()[0];
+    auto sized = pf::as<pf::Dictionary>(attributes->objectForKey(common))->mutableCopy();
+    sized->setObjectForKey(pf::num(15), kCharacterMainSizeKey);
+    attributes->setObjectForKey(sized->moveToDictionary(), common);
+    auto definition = makeDefinition(VXTableStyle::initWithNameStyleIDAttributesTemplates(
+                                          QStringLiteral("Sized"), VXTableStyle::generateUniqueStyleID(), attributes.get(), nullptr),
+                                      1);
+    const VXGridSize size{4, 5};
+    // What the style gives a body cell's characters, less the style itself:
+    // a run holding that renders as a run holding nothing does.
+    auto body = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
+        definition->cellTypeRecordForCellGridRectInGridSize(rect(3, 1, 1, 1), size), nullptr, 0, definition.get());
+    auto alike = body->characterAttributes()->mutableCopy();
+    alike->removeObjectForKey(kCharacterStyleKey);
+    auto rendersAlike = pf::MutableAttributedString::create(QStringLiteral("one "));
+    rendersAlike->appendAttributedString(pf::AttributedString::create(QStringLiteral("two "), alike->moveToDictionary()).get());
+    rendersAlike->appendAttributedString(cellText(QStringLiteral("three"),
+                                                  pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, pf::num(30)}})).get());
+    auto commented = pf::MutableAttributedString::create(QStringLiteral("see "));
+    commented->appendAttributedString(pf::AttributedString::create(
+        QStringLiteral("this"), pf::Dictionary::withStringKeys({{kAnnotationsKey, pf::Set::withObjects({VXAnnotation::initWithAuthorTimeStampContent(
+                                                                    nullptr, 3.5, cellText(QStringLiteral("why")).get())})}})).get());
+    commented->appendAttributedString(cellText(QStringLiteral(" now")).get());
+    auto marked = pf::MutableAttributedString::create(QStringLiteral("at "));
+    marked->appendAttributedString(pf::AttributedString::create(
+        QString(QChar(0xF6FB)), pf::Dictionary::withStringKeys({{kInlineBookmarkKey, VXBookmark::bookmarkWithTargetID(QStringLiteral("b1"))}})).get());
+    marked->appendAttributedString(cellText(QStringLiteral(" here")).get());
+    // A hidden insertion's characters are written expanded.
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Noa"),
+                                                                         VXAuthorColor::authorColorWithValue(2), 3, true);
+    auto hiddenInsertion = VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStampHiddenContentsNextRangingAttributes(
+        VXCharacterInsertionDeletionTypeInsertion, false, author.get(), 20, true,
+        pf::AttributedString::create(QStringLiteral("gone")).get(), nullptr);
+    auto hidden = pf::MutableAttributedString::create(QStringLiteral("was "));
+    hidden->appendAttributedString(pf::AttributedString::create(
+        QString(QChar(0xF40E)), pf::Dictionary::withStringKeys({{kCharacterInsertionKey, hiddenInsertion}})).get());
+    hidden->appendAttributedString(cellText(QStringLiteral(" here")).get());
+    const pf::Ref<pf::AttributedString> unstyled[] = {
+        cellText(QString::fromUtf8("a\tb\u2028c\rשלום\rd")), rendersAlike, commented, marked, hidden};
+
     std::vector<GroupSpecification> groups;
-    for (int64_t y = 0; y < 4; ++y) {
+    for (int64_t y = 0; y < size.height; ++y) {
         GroupSpecification g{{20}, {}};
-        for (int64_t x = 0; x < 3; ++x) {
+        for (int64_t x = 0; x < size.width; ++x) {
             const QString text = QString::number(x * 10 + y);
             pf::Ref<pf::AttributedString> contents = x == 0 ? cellText(text, styled) : x == 1 ? cellText(text) : nullptr;
             if (x == 2 && y == 3)
                 contents = partly;
+            if (x == 3)
+                contents = unstyled[y];
             pf::Ref<pf::Dictionary> overrides;
             if (x == 2 && y == 1)
                 overrides = pf::Dictionary::withStringKeys({{"cell-background-color", tableBackground(0.1)}});
@@ -362,12 +417,16 @@ TEST_F(TableElementTest, CellsAreWrittenAsTheirRenderedCopiesWouldBe)
         }
         groups.push_back(g);
     }
-    VXTableRowGroupArray table = makeTable(makeDefinition(style_, 1), std::vector<double>(3, 30), groups);
+    VXTableRowGroupArray table = makeTable(definition, std::vector<double>(size_t(size.width), 30), groups);
     const QString copied = tableCellsXML(table, true);
     EXPECT_EQ(tableCellsXML(table, false), copied);
+    // What the last column shows when it is written right.
+    for (const char* shown : {"<tab/>", "<line-break/>", "<annotation-start-marker", "<annotation-end-marker",
+                              "<bookmark", "<main-font-size value='15'/>", ">gone<"})
+        EXPECT_TRUE(copied.contains(QString::fromUtf8(shown))) << shown;
     // Every cell names the set its place resolves to; the one with overrides
     // has a set of its own.
-    EXPECT_EQ(copied.count(QStringLiteral("</contents><attributes>ca-")), 12) << copied.toStdString();
+    EXPECT_EQ(copied.count(QStringLiteral("</contents><attributes>ca-")), 20) << copied.toStdString();
     EXPECT_EQ(copied.count(QStringLiteral("<attributes>ca-2</attributes>")), 1) << copied.toStdString();
 }
 

@@ -97,7 +97,11 @@ TEST(XmlBuffer, ElementsAttributesAndEmptyElements)
 TEST(XmlBuffer, UTF16NamesAndValuesWriteTheBytesOfTheirUTF8Forms)
 {
     const QString names[] = {QStringLiteral("a"), QStringLiteral("level-1-start"), QString::fromUtf16(u"\u05e9\u05dd"),
-                             QString::fromUtf16(u"a\0b"), QString()};
+                             QString::fromUtf16(u"a\0b"), QString(),
+                             // Past four units: a unit outside ASCII or a zero in the
+                             // first four, or in a later group of four.
+                             QString::fromUtf16(u"ab\u00e9defgh"), QString::fromUtf16(u"abcdefg\u05e9i"),
+                             QString::fromUtf16(u"abcdef\0hij", 10), QString::fromUtf16(u"\u0080bcd")};
     const QString values[] = {QStringLiteral("ps-12"), QStringLiteral("x<'y\"&>\t\x01"),
                               QString::fromUtf16(u"\u00e9 \u05e9\u05dc\u05d5\u05dd \U0001F600"), QString(QChar(0xD800)),
                               QString::fromUtf16(u"a\0b"), QString()};

@@ -103,6 +103,21 @@ void VXXMLBuffer::appendName(const char* name)
     append(name, std::strlen(name));
 }
 
+namespace {
+
+// Whether each of the four UTF-16 units in the word lies in 1 to 0x7F.
+bool fourAsciiUnitsWithoutZero(uint64_t word)
+{
+    constexpr uint64_t kHighBits = 0xFF80FF80FF80FF80ull;
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kSigns = 0x8000800080008000ull;
+    // With every unit below 0x80, a unit's sign bit after subtracting one is
+    // set only where the unit was zero.
+    return (word & kHighBits) == 0 && ((word - kOnes) & kSigns) == 0;
+}
+
+} // namespace
+
 bool VXXMLBuffer::appendAsciiName(QStringView name)
 {
     const auto prefixLength = uint64_t(namespacePrefix_.size());
@@ -113,7 +128,17 @@ bool VXXMLBuffer::appendAsciiName(QStringView name)
         out += prefixLength;
     }
     const char16_t* units = name.utf16();
-    for (uint64_t i = 0; i < length; ++i) {
+    uint64_t i = 0;
+    // Four units at a time: a start or end tag names one or two words.
+    for (; i + 4 <= length; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        if (!fourAsciiUnitsWithoutZero(word))
+            return false;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = char(units[i + k]);
+    }
+    for (; i < length; ++i) {
         const char16_t u = units[i];
         if (u == 0 || u >= 0x80)
             return false;

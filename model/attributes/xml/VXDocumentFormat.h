@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Binary side folders of a package and the prefixes of their file names.
 inline const QString VXXMLImagesFolder = QStringLiteral("Images");
 inline const QString VXXMLImagesPrefix = QStringLiteral("IMG");
@@ -76,6 +78,13 @@ public:
 
     // Writes a text's XML form into the encoder's current element.
     virtual void encodeText(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags) const = 0;
+    // The set each run of a text is written with in place of its own: the
+    // set itself where it stays; a set given lives as long as the writing.
+    using RunRendering = std::function<pf::Dictionary*(pf::Dictionary*)>;
+    // Writes what encodeText writes of the text whose runs take the sets
+    // `rendering` gives them, without making that text where it can.
+    virtual void encodeTextWithRenderedRuns(const pf::AttributedString* text, VXXMLEncoder* encoder, int32_t flags,
+                                            const RunRendering& rendering) const = 0;
     // A builder that reads one text's XML form into a mutable attributed text.
     virtual pf::Ref<VXXMLObjectBuilding> textDecoderWithFlags(int32_t flags) const = 0;
     // The pooled object in whose form the format writes a table cell's

@@ -1,5 +1,6 @@
 #include "model/structures/tables/VXNewTableCell.h"
 
+#include "model/structures/tables/VXCellRenderingMemo.h"
 #include "model/structures/tables/VXUnrenderingMemo.h"
 
 #include "model/attributes/xml/VXDocumentFormat.h"
@@ -206,21 +207,22 @@ pf::Ref<VXXMLObjectBuilding> VXNewTableCell::cellAttributesXMLBuilder()
     return VXTableCellAttributeDefaults::cellAttributesXMLBuilder();
 }
 
-const pf::Object* VXCellAttributeSetPool::pooledFormOf(const pf::Dictionary* attributes)
+const QString& VXCellAttributeSetPool::referenceOf(const pf::Dictionary* attributes, VXXMLEncoder* encoder)
 {
     for (const Made& made : made_)
         if (made.attributes.get() == attributes)
-            return made.pooled.get();
+            return made.reference;
     Made made{pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes)),
-              VXDocumentFormat::shared().pooledTableCellAttributes(attributes)};
+              encoder->getPooledObjectReferenceForType(
+                  VXDocumentFormat::shared().pooledTableCellAttributes(attributes).get(), VXTableCellAttributesPooledTag)};
     if (made_.size() < kKept) {
         made_.push_back(std::move(made));
-        return made_.back().pooled.get();
+        return made_.back().reference;
     }
     Made& slot = made_[next_];
     next_ = (next_ + 1) % kKept;
     slot = std::move(made);
-    return slot.pooled.get();
+    return slot.reference;
 }
 
 void VXNewTableCell::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
@@ -235,10 +237,18 @@ void VXNewTableCell::encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAt
 
 void VXNewTableCell::encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
                                                          const VXResolvedTableCellAttributes* resolved,
-                                                         const pf::Ref<pf::Dictionary>& renderedOverrides) const
+                                                         const pf::Ref<pf::Dictionary>& renderedOverrides,
+                                                         VXCellRenderingMemo* rendering) const
 {
     if (!resolved) {
         encodeWithVXXMLCoderSetPool(encoder, pool);
+        return;
+    }
+    // Rendering changes no character, only the sets of the runs: alike
+    // cells are written with the sets the memo rendered once, and no copy.
+    if (rendering) {
+        const bool changes = rendering->changesString(contents_.get());
+        encodeContentsOverrides(encoder, pool, contents_.get(), renderedOverrides.get(), changes ? rendering : nullptr);
         return;
     }
     // Most cells' runs name their styles, so that rendering only changes
@@ -254,7 +264,8 @@ void VXNewTableCell::encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, 
 }
 
 void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
-                                             const pf::AttributedString* contents, pf::Dictionary* overrides) const
+                                             const pf::AttributedString* contents, pf::Dictionary* overrides,
+                                             VXCellRenderingMemo* rendering) const
 {
     const VXDocumentFormat& format = VXDocumentFormat::shared();
     encoder->addAttributeIntValue(QStringLiteral("v"), 2);
@@ -262,13 +273,16 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
     VXGridRectXMLEncode(gridRect_, encoder);
     encoder->endChild();
     encoder->startChildWithTag(kCellContents);
-    format.encodeText(contents, encoder, VXStringCodingParagraphsAndLists);
+    if (rendering)
+        format.encodeTextWithRenderedRuns(contents, encoder, VXStringCodingParagraphsAndLists,
+                                          [rendering](pf::Dictionary* run) { return rendering->renderedSet(run); });
+    else
+        format.encodeText(contents, encoder, VXStringCodingParagraphsAndLists);
     encoder->endChild();
     if (!overrides)
         return;
     if (pool)
-        encoder->encodePooledObjectReferenceForTypeWithTag(pool->pooledFormOf(overrides), VXTableCellAttributesPooledTag,
-                                                           kCellAttributes);
+        encoder->encodeStringWithTag(pool->referenceOf(overrides, encoder), kCellAttributes);
     else
         encoder->encodePooledObjectReferenceForTypeWithTag(format.pooledTableCellAttributes(overrides).get(),
                                                            VXTableCellAttributesPooledTag, kCellAttributes);

@@ -22,25 +22,29 @@
 
 #include <vector>
 
+class VXCellRenderingMemo;
 class VXResolvedTableCellAttributes;
 class VXUnrenderingMemo;
 class VXStyleSet;
 
-// The pooled forms of the attribute sets of the cells of one table being
-// written. The rendered cells of a table share a few sets, one per kind of
-// position; each of those is made into its pooled form once, not once per
-// cell. Lives for the writing of one table, which changes no set meanwhile.
+// The references to the pooled forms of the attribute sets of the cells of
+// the tables being written to one encoder. Rendered cells share a few sets,
+// one per kind of position, and tables of one style share those: each set
+// is made into its pooled form and referred to once, not once per cell or
+// per table. Lives for one writing, which changes no set meanwhile.
 class VXCellAttributeSetPool {
 public:
-    const pf::Object* pooledFormOf(const pf::Dictionary* attributes);
+    // What the encoder writes for the set's pooled form; the pool is used
+    // with that one encoder.
+    const QString& referenceOf(const pf::Dictionary* attributes, VXXMLEncoder* encoder);
 
 private:
     // Cells with overrides of their own have sets no other cell shares: the
     // pool keeps the last few sets only, so those pass through it.
-    static constexpr size_t kKept = 16;
+    static constexpr size_t kKept = 32;
     struct Made {
         pf::Ref<pf::Dictionary> attributes;   // held, so its address names it
-        pf::Ref<pf::Object> pooled;
+        QString reference;
     };
     std::vector<Made> made_;
     size_t next_ = 0;
@@ -124,13 +128,16 @@ public:
     // The element holds "v" = 2, "grid-rect", "contents" and, with
     // overrides, "attributes": the pooled cell attribute set.
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
-    // The same, taking the pooled set from the table's pool.
+    // The same, taking the reference to the pooled set from the pool.
     void encodeWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool) const;
     // Writes what the copy rendered with renderWithResolvedAttributesSharedOverrides
-    // would write, without the copy where rendering leaves the text as it is.
+    // would write, without the copy where rendering leaves the text as it
+    // is; with the resolution's rendering memo, without it where rendering
+    // changes only the sets of the text's runs.
     void encodeRenderedWithVXXMLCoderSetPool(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool,
                                              const VXResolvedTableCellAttributes* resolved,
-                                             const pf::Ref<pf::Dictionary>& renderedOverrides) const;
+                                             const pf::Ref<pf::Dictionary>& renderedOverrides,
+                                             VXCellRenderingMemo* rendering = nullptr) const;
     // A cell that takes the text read for it as its own (no copy).
     static pf::Ref<VXNewTableCell> cellAdoptingContents(VXGridRect rect, pf::Ref<pf::MutableAttributedString> contents,
                                                         const pf::Dictionary* overrides);
@@ -139,8 +146,9 @@ public:
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
 
 private:
+    // With `rendering`, the contents' runs are written with the sets it gives.
     void encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttributeSetPool* pool, const pf::AttributedString* contents,
-                                 pf::Dictionary* overrides) const;
+                                 pf::Dictionary* overrides, VXCellRenderingMemo* rendering = nullptr) const;
 
     VXGridRect gridRect_;
     pf::Ref<pf::MutableAttributedString> contents_;

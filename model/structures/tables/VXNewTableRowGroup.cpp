@@ -124,7 +124,8 @@ void VXNewTableRowGroup::encodeRenderedCellsWithTag(VXXMLEncoder* encoder, const
         if (resolvedByCache) {
             const VXTableCellResolutionCache::Entry& entry =
                 cache->styleOnlyResolution(cellTypeRecordForCellGridRect(cell->gridRect()), cell->inverseOuterPadding());
-            cell->encodeRenderedWithVXXMLCoderSetPool(encoder, pool, entry.resolved.get(), entry.renderedOverrides);
+            cell->encodeRenderedWithVXXMLCoderSetPool(encoder, pool, entry.resolved.get(), entry.renderedOverrides,
+                                                      entry.rendering.get());
         } else {
             renderedCellCopyAtIndex(i, cache)->encodeWithVXXMLCoderSetPool(encoder, pool);
         }

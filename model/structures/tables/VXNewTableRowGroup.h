@@ -75,8 +75,8 @@ public:
     // The rendered copies of every cell: what files hold.
     pf::Ref<pf::Array> renderedCells(VXTableCellResolutionCache* cache = nullptr) const;
     // Writes each cell under `tag` as its rendered copy would be written;
-    // the cells the cache resolves are written without a copy where
-    // rendering leaves their text as it is.
+    // the cells the cache resolves are written without a copy, their runs
+    // with the sets its rendering memo makes once for alike cells.
     void encodeRenderedCellsWithTag(VXXMLEncoder* encoder, const QString& tag, VXTableCellResolutionCache* cache,
                                     VXCellAttributeSetPool* pool) const;
     // Drops from cell i, in place, what the style alone gives it. With a

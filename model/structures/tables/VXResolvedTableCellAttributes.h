@@ -85,6 +85,8 @@ public:
     void applyRenderingOnString(pf::MutableAttributedString* string) const;
     // Whether that would change any run of the text.
     bool renderingChangesString(const pf::AttributedString* string) const;
+    // What rendering makes of one run's set: none when it stays as it is.
+    pf::Ref<pf::Dictionary> renderedRunAttributes(pf::Dictionary* run) const { return processRenderingOnRun(run, true); }
     // The inverse on rendered text: a run whose style is the resolved one
     // and that holds every resolved key loses the entries equal to them.
     // The memo, when given, answers runs whose set it has met before.

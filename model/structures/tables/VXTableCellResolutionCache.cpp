@@ -41,6 +41,7 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.attributes = entry.resolved->attributes();
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
     entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
+    entry.rendering = std::make_shared<VXCellRenderingMemo>(entry.resolved.get());
     return entries.emplace(key, std::move(entry)).first->second;
 }
 

@@ -18,6 +18,7 @@
 // writing.
 
 #include "foundation/strings/VXRunAttributeSharing.h"
+#include "model/structures/tables/VXCellRenderingMemo.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/structures/tables/VXUnrenderingMemo.h"
 
@@ -43,6 +44,8 @@ public:
         pf::Ref<pf::Dictionary> renderedOverrides;
         // What unrendering with this resolution made of each run set met.
         std::shared_ptr<VXUnrenderingMemo> unrendering;
+        // What rendering with it makes of each run set met, for writing.
+        std::shared_ptr<VXCellRenderingMemo> rendering;
     };
     // The style-only resolution of a cell of that record with those hints,
     // made on first request.
