@@ -147,7 +147,38 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
     return rows;
 }
 
+// The outer paddings a cell's overrides hold, worked out again only when a
+// cell brings another set than the last: the cells of a table read share
+// their override sets. The set is held, so that its address names no other.
+struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
+    pf::Ref<pf::Dictionary> overrides;
+    pf::Ref<pf::MutableDictionary> paddings;
+
+    const pf::Ref<pf::MutableDictionary>& of(pf::Dictionary* set)
+    {
+        if (set == overrides.get() && set && !pf::as<pf::MutableDictionary>(set))
+            return paddings;
+        overrides = set;
+        paddings = nullptr;
+        if (set)
+            for (const QString& key : allCellOuterPaddingAttributeKeys())
+                if (pf::Object* value = set->objectForKey(key)) {
+                    if (!paddings)
+                        paddings = pf::MutableDictionary::create();
+                    paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
+                }
+        return paddings;
+    }
+};
+
 void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCellResolutionCache* cache) const
+{
+    OuterPaddingsOfOverrides paddings;
+    unrenderCellAtIndexWithCachePaddings(index, cache, paddings);
+}
+
+void VXNewTableRowGroup::unrenderCellAtIndexWithCachePaddings(uint64_t index, VXTableCellResolutionCache* cache,
+                                                             OuterPaddingsOfOverrides& outerPaddings) const
 {
     VXNewTableCell* cell = cellAt(index);
     if (!cell)
@@ -163,10 +194,9 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
         const VXTableCellResolutionCache::Entry& entry = cache->styleOnlyResolution(record, cell->inverseOuterPadding());
         styleOnly = entry.resolved;
         styleOnlyAttributes = entry.attributes;
+        // Cells standing alike bring the same sets, which the memo shares
+        // and answers without working them out again.
         memo = entry.unrendering.get();
-        // Cells standing alike then bring the same sets, which the memo
-        // answers without working them out again.
-        cache->shareRunAttributes(cell->contents());
     } else {
         styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
             record, nullptr, cell->inverseOuterPadding(), definition_.get());
@@ -176,14 +206,7 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
     // the borders it shows without overriding them are those resolved with
     // its paddings; compared with the style's alone, they would stay behind
     // as overrides the cell never had.
-    pf::Ref<pf::MutableDictionary> paddings;
-    if (pf::Dictionary* overrides = cell->overrides())
-        for (const QString& key : allCellOuterPaddingAttributeKeys())
-            if (pf::Object* value = overrides->objectForKey(key)) {
-                if (!paddings)
-                    paddings = pf::MutableDictionary::create();
-                paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
-            }
+    const pf::Ref<pf::MutableDictionary>& paddings = outerPaddings.of(cell->overrides());
     pf::Ref<pf::Dictionary> given = styleOnlyAttributes;
     if (paddings) {
         auto borders = styleOnlyAttributes->mutableCopy();
@@ -200,8 +223,9 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
 
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const
 {
+    OuterPaddingsOfOverrides paddings;
     for (uint64_t i = 0; i < cells_->count(); ++i)
-        unrenderCellAtIndexWithCache(i, cache);
+        unrenderCellAtIndexWithCachePaddings(i, cache, paddings);
 }
 
 bool VXNewTableRowGroup::updateCellFlags() const
@@ -213,8 +237,28 @@ bool VXNewTableRowGroup::updateCellFlags() const
     return changed;
 }
 
+// True when the cells, in their order, stand side by side across the whole
+// grid, each as tall as it: a row group read from a file, with no hole.
+bool VXNewTableRowGroup::cellsTileGridInOrder() const
+{
+    const VXGridSize size = gridSize();
+    int64_t end = 0;
+    for (const auto& member : *cells_) {
+        auto* cell = pf::as<VXNewTableCell>(member);
+        if (!cell)
+            return false;
+        const VXGridRect r = cell->gridRect();
+        if (r.origin.x != end || r.origin.y != 0 || r.size.height != size.height || r.size.width <= 0)
+            return false;
+        end += r.size.width;
+    }
+    return end == size.width && size.height > 0;
+}
+
 void VXNewTableRowGroup::fixupGrid()
 {
+    if (cellsTileGridInOrder())
+        return;
     const VXGridSize size = gridSize();
     auto grid = VXCellGrid::initWithGridSize(size);
     for (const auto& member : *cells_)
@@ -341,6 +385,25 @@ pf::Ref<VXCellGrid> VXNewTableRowGroup::cellGridWithRowGroupArray(const VXTableR
 void VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(const VXTableRowGroupArray& rowGroups)
 {
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
+    // Most tables hold no cell with an outer padding of its own: their
+    // hints are all cleared, and no grid of neighbours is needed.
+    bool anyPadded = false;
+    const pf::Dictionary* lastWithout = nullptr;   // held by a cell throughout
+    for (const auto& group : rowGroups)
+        for (const auto& member : *group->cells_) {
+            auto* cell = pf::as<VXNewTableCell>(member);
+            if (!cell)
+                continue;
+            cell->setInverseOuterPadding(0);
+            pf::Dictionary* overrides = cell->overrides();
+            if (anyPadded || !overrides || overrides == lastWithout)
+                continue;
+            for (const QString& key : paddingKeys)
+                anyPadded = anyPadded || overrides->objectForKey(key);
+            lastWithout = overrides;
+        }
+    if (!anyPadded)
+        return;
     auto grid = VXCellGrid::create();
     std::vector<std::pair<VXNewTableCell*, VXGridRect>> padded;
     int64_t rowsBefore = 0;

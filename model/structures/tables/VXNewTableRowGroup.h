@@ -137,7 +137,11 @@ public:
     static VXTableRowGroupArray tableRowGroupsByCheckingAndResolvingFormulas(const VXTableRowGroupArray& rowGroups);
 
 private:
+    struct OuterPaddingsOfOverrides;
     VXNewTableCell* cellAt(uint64_t index) const;
+    bool cellsTileGridInOrder() const;
+    void unrenderCellAtIndexWithCachePaddings(uint64_t index, VXTableCellResolutionCache* cache,
+                                              OuterPaddingsOfOverrides& paddings) const;
 
     pf::Ref<VXNewTableDefinition> definition_;
     pf::Ref<VXNewTableHorizontalMetrics> metrics_;

@@ -21,3 +21,18 @@ pf::Ref<pf::Dictionary> VXUnrenderingMemo::runAnswer(pf::Dictionary* run, const 
         return result ? sharing_->shared(result) : result;
     });
 }
+
+pf::Ref<pf::Dictionary> VXUnrenderingMemo::sharedRunAnswer(pf::Dictionary* run, const Work& work)
+{
+    if (!sharing_ || !run || run->isEmpty())
+        return runAnswer(run, work);
+    // Only a set the sharing met first is ever answered under its address,
+    // so finding one here is what sharing it would find.
+    if (auto found = runs_.find(run); found != runs_.end() && !pf::as<pf::MutableDictionary>(run))
+        return found->second.result;
+    pf::Ref<pf::Dictionary> shared = sharing_->shared(pf::Ref<pf::Dictionary>(run));
+    pf::Ref<pf::Dictionary> result = runAnswer(shared.get(), work);
+    if (result || shared.get() == run)
+        return result;
+    return shared;
+}

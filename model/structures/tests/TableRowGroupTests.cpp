@@ -150,6 +150,24 @@ TEST_F(TableStyleTest, PaddingHintsTakeTheStrongestNeighbour)
     EXPECT_EQ(hintField(cellOf(sides, 0, 2), 4), 1);   // c's leading side
 }
 
+TEST_F(TableStyleTest, PaddingHintsSeeAPaddedCellAfterCellsSharingAPlainSet)
+{
+    // Cells sharing one set without outer paddings come first; the last
+    // cell pads its top. Once it no longer does, the hints it gave go.
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto plain = paddingOverride("inner_padding", 4);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "a", nullptr, plain}, {rect(1, 0, 1, 1), "b", nullptr, plain}}},
+                            {{20}, {{rect(0, 0, 1, 1), "c", nullptr, plain},
+                                    {rect(1, 0, 1, 1), "d", nullptr, paddingOverride("outer-padding-top", 3)}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    EXPECT_EQ(hintField(cellOf(table, 0, 1), 2), 2);
+    EXPECT_EQ(cellOf(table, 0, 0)->inverseOuterPadding(), 0);
+    cellOf(table, 1, 1)->setOverrides(plain.get());
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    EXPECT_EQ(cellOf(table, 0, 1)->inverseOuterPadding(), 0);
+}
+
 TEST_F(TableStyleTest, OverridesComeAndGo)
 {
     auto cell = VXNewTableCell::initWithGridRectContentsOverrides(rect(0, 0, 1, 1), cellText("x").get(),
@@ -260,6 +278,36 @@ TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)
         if (i % 2 == 0) {
             EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(i), false)) << i;
         }
+    }
+}
+
+TEST_F(TableStyleTest, CellsUnrenderedTogetherWorkOutEachOverrideSetsPaddings)
+{
+    // Cells next to each other bring sets with and without outer paddings
+    // of their own; each comes out as unrendering it alone makes it.
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1);
+    auto padded = pf::Dictionary::withStringKeys({{"outer-padding-top", pf::num(0)}, {"outer-padding-leading", pf::num(0)}});
+    auto plain = paddingOverride("inner_padding", 7);
+    const pf::Ref<pf::Dictionary> sets[] = {padded, padded, plain, nullptr, padded, plain};
+    auto table = makeTable(definition, {50, 50, 50, 50, 50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}, {rect(2, 0, 1, 1), "c"},
+                                    {rect(3, 0, 1, 1), "d"}, {rect(4, 0, 1, 1), "e"}, {rect(5, 0, 1, 1), "f"}}}});
+    auto together = table[0]->copyGroup();
+    auto alone = table[0]->copyGroup();
+    for (uint64_t i = 0; i < table[0]->cellCount(); ++i) {
+        table[0]->cellAtIndex(i)->setOverrides(sets[i].get());
+        pf::Ref<VXNewTableCell> rendered = table[0]->renderedCellCopyAtIndex(i);
+        for (const auto& copy : {together, alone}) {
+            copy->cellAtIndex(i)->contents()->setAttributedString(rendered->contents());
+            copy->cellAtIndex(i)->setOverrides(rendered->overrides());
+        }
+    }
+    VXTableCellResolutionCache unrendering(definition.get());
+    together->unrenderCells(&unrendering);
+    for (uint64_t i = 0; i < table[0]->cellCount(); ++i) {
+        alone->unrenderCellAtIndex(i);
+        EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(alone->cellAtIndex(i), false))
+            << i << ": " << together->cellAtIndex(i)->description().toStdString();
     }
 }
 
