@@ -102,18 +102,18 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
             auto* cell = pf::as<VXNewTableCell>(member);
             if (!cell || !cell->overrides())
                 continue;
-            const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
+            const VXTableCellType type = group->cellTypeForCellGridRect(cell->gridRect());
             pf::Ref<pf::Dictionary> read(cell->overrides());
-            auto known = cutSets.find({read.get(), record.type});
+            auto known = cutSets.find({read.get(), type});
             if (known != cutSets.end()) {
                 cell->setOverrides(known->second.second.get());
                 continue;
             }
-            auto found = styleOnlyByType.find(record.type);
+            auto found = styleOnlyByType.find(type);
             if (found == styleOnlyByType.end())
                 found = styleOnlyByType
-                            .emplace(record.type, VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(
-                                                      record.type, nullptr, style))
+                            .emplace(type, VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(
+                                               type, nullptr, style))
                             .first;
             const VXAttributeResolutionArray& styleOnly = found->second;
             for (const QString& key : paddingKeys) {
@@ -124,7 +124,7 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                 if (given && own->isEqual(given))
                     cell->setOverrideForKey(nullptr, key);
             }
-            cutSets.emplace(std::pair{read.get(), record.type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
+            cutSets.emplace(std::pair{read.get(), type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
 }

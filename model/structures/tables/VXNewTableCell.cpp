@@ -13,6 +13,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
+#include "pf/String.h"
 
 namespace {
 
@@ -59,6 +60,30 @@ pf::Ref<pf::Dictionary> overridesWithoutGiven(pf::Dictionary* overrides, const p
     return overridesWithout(overrides, [&](const pf::Dictionary::Entry& entry) {
         return cellValuesEqual(entry.value.get(), given->objectForKey(entry.key));
     });
+}
+
+// The rectangle a cell's "grid-rect" element holds, as VXGridRectFromDictionary
+// reads it but in one pass over its attributes: four lookups by name were a
+// tenth of reading a cell.
+VXGridRect cellGridRectOfAttributes(const pf::Dictionary* attributes)
+{
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    if (attributes)
+        for (const auto& entry : *attributes) {
+            const QString* name = entry.key ? entry.key->textIfString() : nullptr;
+            if (!name || name->size() != 1)
+                continue;
+            int64_t* field = nullptr;
+            switch (name->front().unicode()) {
+            case 'x': field = &x; break;
+            case 'y': field = &y; break;
+            case 'w': field = &width; break;
+            case 'h': field = &height; break;
+            default: continue;
+            }
+            *field = int32_t(VXLeadingIntegerValue(pf::stringValue(entry.value.get())));
+        }
+    return VXGridRectMake(x, y, width, height);
 }
 
 } // namespace
@@ -276,7 +301,7 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
 
 pf::Ref<pf::Object> VXNewTableCell::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    const VXGridRect rect = VXGridRectFromDictionary(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
+    const VXGridRect rect = cellGridRectOfAttributes(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
     pf::Object* contents = decoder->decodeObjectForKey(kCellContents);
     auto* overrides = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
     // The text reader made the text for this cell alone: the cell takes it

@@ -72,6 +72,14 @@ VXTableCellTypeRecord VXNewTableRowGroup::cellTypeRecordForCellGridRect(VXGridRe
     return definition_->cellTypeRecordForCellGridRectInGridSize(VXGridRectOffset(rect, 0, int64_t(rowOffset_)), table);
 }
 
+VXTableCellType VXNewTableRowGroup::cellTypeForCellGridRect(VXGridRect rect) const
+{
+    const VXTableCellTypeCounts counts = definition_->cellTypeCounts();
+    return VXTableCellTypeForGridRectInGridSize(gridSize().width, int64_t(tableRowCount_), counts.headerRows, counts.footerRows,
+                                                counts.leadingColumns, counts.trailingColumns,
+                                                VXGridRectOffset(rect, 0, int64_t(rowOffset_)));
+}
+
 pf::Ref<VXResolvedTableCellAttributes> VXNewTableRowGroup::resolvedAttributesForCellAtIndex(uint64_t index) const
 {
     VXNewTableCell* cell = cellAt(index);
