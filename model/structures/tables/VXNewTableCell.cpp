@@ -62,6 +62,24 @@ pf::Ref<pf::Dictionary> overridesWithoutGiven(pf::Dictionary* overrides, const p
     });
 }
 
+// A coordinate of a cell's rectangle: as VXLeadingIntegerValue reads it,
+// with the plain decimal digits files hold read here.
+int64_t cellGridCoordinateOf(const pf::Object* value)
+{
+    const QString* text = value ? value->textIfString() : nullptr;
+    if (!text)
+        return VXLeadingIntegerValue(pf::stringValue(value));
+    if (text->isEmpty() || text->size() > 9)
+        return VXLeadingIntegerValue(*text);
+    int64_t coordinate = 0;
+    for (QChar c : *text) {
+        if (c < u'0' || c > u'9')
+            return VXLeadingIntegerValue(*text);
+        coordinate = coordinate * 10 + (c.unicode() - u'0');
+    }
+    return coordinate;
+}
+
 // The rectangle a cell's "grid-rect" element holds, as VXGridRectFromDictionary
 // reads it but in one pass over its attributes: four lookups by name were a
 // tenth of reading a cell.
@@ -81,7 +99,7 @@ VXGridRect cellGridRectOfAttributes(const pf::Dictionary* attributes)
             case 'h': field = &height; break;
             default: continue;
             }
-            *field = int32_t(VXLeadingIntegerValue(pf::stringValue(entry.value.get())));
+            *field = int32_t(cellGridCoordinateOf(entry.value.get()));
         }
     return VXGridRectMake(x, y, width, height);
 }
