@@ -173,6 +173,18 @@ TEST_F(TableElementTest, OuterPaddingsAndTheBordersTheyChooseRoundTrip)
     expectTablesDeeplyEqual(read, table);
     EXPECT_EQ(read[1]->resolvedAttributesForCellAtIndex(0)->topBorder()->width(), 3);
     EXPECT_TRUE(pf::isEqual(read[2]->resolvedAttributesForCellAtIndex(0)->topBorder(), inner));
+
+    // Side by side, a cell that sets itself apart and one that does not:
+    // each shows the borders its own paddings choose, in either order.
+    auto apart = pf::Dictionary::withStringKeys({{"outer-padding-bottom", pf::num(3)}});
+    for (bool apartFirst : {true, false}) {
+        auto sideBySide = makeTable(definition, {50, 50},
+                                    {{{20}, {{rect(0, 0, 1, 1), "first", nullptr, apartFirst ? apart : nullptr},
+                                             {rect(1, 0, 1, 1), "second", nullptr, apartFirst ? nullptr : apart}}},
+                                     {{20}, {{rect(0, 0, 2, 1), "below"}}}});
+        VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(sideBySide);
+        expectTablesDeeplyEqual(readTableElement(tableElementXML(sideBySide)), sideBySide);
+    }
 }
 
 TEST_F(TableElementTest, CellsBeyondTheStoredWidthsAddColumnsAndHolesAreFilled)

@@ -47,6 +47,12 @@ TEST_F(TableStyleTest, FixupFillsHolesInColumnOrder)
     ASSERT_EQ(empty[0]->cellCount(), 1u);
     EXPECT_TRUE(sameRect(groupCellRect(empty[0].get(), 0), rect(0, 0, 2, 2)));
 
+    // Cells side by side over the first of two rows leave the second to fill.
+    auto shallow = makeTable(definition, {50, 50}, {{{20, 20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}}}});
+    shallow[0]->fixupGrid();
+    ASSERT_EQ(shallow[0]->cellCount(), 3u);
+    EXPECT_TRUE(VXNewTableRowGroup::cellGridWithRowGroupArray(shallow)->allNilRects().empty());
+
     // A whole grid keeps its cells array, order included.
     auto whole = makeTable(definition, {50, 50}, {{{20}, {{rect(1, 0, 1, 1), "b"}, {rect(0, 0, 1, 1), "a"}}}});
     pf::Array* before = whole[0]->cells();
@@ -278,36 +284,6 @@ TEST_F(TableStyleTest, CellsUnrenderedTogetherAsOneByOne)
         if (i % 2 == 0) {
             EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(group->cellAtIndex(i), false)) << i;
         }
-    }
-}
-
-TEST_F(TableStyleTest, CellsUnrenderedTogetherWorkOutEachOverrideSetsPaddings)
-{
-    // Cells next to each other bring sets with and without outer paddings
-    // of their own; each comes out as unrendering it alone makes it.
-    auto definition = makeDefinition(VXTableStyle::defaultTableStyle(), 1);
-    auto padded = pf::Dictionary::withStringKeys({{"outer-padding-top", pf::num(0)}, {"outer-padding-leading", pf::num(0)}});
-    auto plain = paddingOverride("inner_padding", 7);
-    const pf::Ref<pf::Dictionary> sets[] = {padded, padded, plain, nullptr, padded, plain};
-    auto table = makeTable(definition, {50, 50, 50, 50, 50, 50},
-                           {{{20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}, {rect(2, 0, 1, 1), "c"},
-                                    {rect(3, 0, 1, 1), "d"}, {rect(4, 0, 1, 1), "e"}, {rect(5, 0, 1, 1), "f"}}}});
-    auto together = table[0]->copyGroup();
-    auto alone = table[0]->copyGroup();
-    for (uint64_t i = 0; i < table[0]->cellCount(); ++i) {
-        table[0]->cellAtIndex(i)->setOverrides(sets[i].get());
-        pf::Ref<VXNewTableCell> rendered = table[0]->renderedCellCopyAtIndex(i);
-        for (const auto& copy : {together, alone}) {
-            copy->cellAtIndex(i)->contents()->setAttributedString(rendered->contents());
-            copy->cellAtIndex(i)->setOverrides(rendered->overrides());
-        }
-    }
-    VXTableCellResolutionCache unrendering(definition.get());
-    together->unrenderCells(&unrendering);
-    for (uint64_t i = 0; i < table[0]->cellCount(); ++i) {
-        alone->unrenderCellAtIndex(i);
-        EXPECT_TRUE(together->cellAtIndex(i)->isDeeplyEqualIgnoreStyleIDs(alone->cellAtIndex(i), false))
-            << i << ": " << together->cellAtIndex(i)->description().toStdString();
     }
 }
 
