@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -58,9 +59,11 @@ VXXMLBuilderMap tableElementBuilders()
 // 64-bit limits, so no sum of them can overflow.
 pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
 {
-    auto kept = pf::MutableArray::create();
     if (!cells)
-        return kept;
+        return pf::Array::create();
+    // Immutable, so that the row group takes it as it is.
+    std::vector<pf::Ref<pf::Object>> kept;
+    kept.reserve(cells->count());
     for (const auto& member : *cells) {
         auto* cell = pf::as<VXNewTableCell>(member);
         if (!cell)
@@ -78,9 +81,9 @@ pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
             r.size.width = VXTableReaderColumnLimit - r.origin.x;
             cell->applyGridRect(r);
         }
-        kept->addObject(member);
+        kept.push_back(member);
     }
-    return kept;
+    return pf::Array::withVector(std::move(kept));
 }
 
 // Outer paddings that only repeat what the style gives come out before the
@@ -208,6 +211,7 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
     bool malformed = false;
     uint64_t rowOffset = 0;
     if (rows) {
+        rowGroups.reserve(rows->count());
         for (const auto& entry : *rows) {
             auto* group = pf::as<pf::Dictionary>(entry);
             auto* heights = group ? pf::as<pf::Array>(group->objectForKey(kTableRowHeights)) : nullptr;
