@@ -65,7 +65,7 @@ pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
     std::vector<pf::Ref<pf::Object>> kept;
     kept.reserve(cells->count());
     for (const auto& member : *cells) {
-        auto* cell = pf::as<VXNewTableCell>(member);
+        auto* cell = VXTableCellOf(member);
         if (!cell)
             continue;
         VXGridRect r = cell->gridRect();
@@ -102,7 +102,7 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
-            auto* cell = pf::as<VXNewTableCell>(member);
+            auto* cell = VXTableCellOf(member);
             if (!cell || !cell->overrides())
                 continue;
             const VXTableCellType type = group->cellTypeForCellGridRect(cell->gridRect());

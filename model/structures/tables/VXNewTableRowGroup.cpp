@@ -50,7 +50,7 @@ VXGridSize VXNewTableRowGroup::gridSize() const
 
 VXNewTableCell* VXNewTableRowGroup::cellAt(uint64_t index) const
 {
-    return index < cells_->count() ? pf::as<VXNewTableCell>(cells_->objectAtIndex(index)) : nullptr;
+    return index < cells_->count() ? VXTableCellOf(cells_->objectAtIndex(index)) : nullptr;
 }
 
 VXNewTableCell* VXNewTableRowGroup::cellAtIndex(uint64_t index) const
@@ -61,7 +61,7 @@ VXNewTableCell* VXNewTableRowGroup::cellAtIndex(uint64_t index) const
 VXNewTableCell* VXNewTableRowGroup::cellAtGridPoint(VXGridPoint point) const
 {
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member); cell && VXGridPointInRect(point, cell->gridRect()))
+        if (auto* cell = VXTableCellOf(member); cell && VXGridPointInRect(point, cell->gridRect()))
             return cell;
     return nullptr;
 }
@@ -160,13 +160,15 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
 // their override sets. The set is held, so that its address names no other.
 struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
     pf::Ref<pf::Dictionary> overrides;
+    bool reusable = false;   // an immutable set, which cannot change behind it
     pf::Ref<pf::MutableDictionary> paddings;
 
     const pf::Ref<pf::MutableDictionary>& of(pf::Dictionary* set)
     {
-        if (set == overrides.get() && set && !pf::as<pf::MutableDictionary>(set))
+        if (set == overrides.get() && reusable)
             return paddings;
         overrides = set;
+        reusable = set && !pf::as<pf::MutableDictionary>(set);
         paddings = nullptr;
         if (set)
             for (const QString& key : allCellOuterPaddingAttributeKeys())
@@ -240,7 +242,7 @@ bool VXNewTableRowGroup::updateCellFlags() const
 {
     bool changed = false;
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             changed = cell->updateFlags() || changed;
     return changed;
 }
@@ -252,7 +254,7 @@ bool VXNewTableRowGroup::cellsTileGridInOrder() const
     const VXGridSize size = gridSize();
     int64_t end = 0;
     for (const auto& member : *cells_) {
-        auto* cell = pf::as<VXNewTableCell>(member);
+        auto* cell = VXTableCellOf(member);
         if (!cell)
             return false;
         const VXGridRect r = cell->gridRect();
@@ -270,7 +272,7 @@ void VXNewTableRowGroup::fixupGrid()
     const VXGridSize size = gridSize();
     auto grid = VXCellGrid::initWithGridSize(size);
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             grid->setValueForGridRect(cell, cell->gridRect());
 
     std::vector<pf::Ref<VXNewTableCell>> added;
@@ -330,7 +332,7 @@ void VXNewTableRowGroup::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
 {
     definition_->addRelatedStylesToStyleSet(styleSet);
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             cell->addRelatedStylesToStyleSet(styleSet);
 }
 
@@ -383,7 +385,7 @@ pf::Ref<VXCellGrid> VXNewTableRowGroup::cellGridWithRowGroupArray(const VXTableR
     int64_t rowsBefore = 0;
     for (const auto& group : rowGroups) {
         for (const auto& member : *group->cells_)
-            if (auto* cell = pf::as<VXNewTableCell>(member))
+            if (auto* cell = VXTableCellOf(member))
                 grid->setValueForGridRect(cell, VXGridRectOffset(cell->gridRect(), 0, rowsBefore));
         rowsBefore += int64_t(group->rowHeights_->count());
     }
@@ -399,7 +401,7 @@ void VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(const VXTab
     const pf::Dictionary* lastWithout = nullptr;   // held by a cell throughout
     for (const auto& group : rowGroups)
         for (const auto& member : *group->cells_) {
-            auto* cell = pf::as<VXNewTableCell>(member);
+            auto* cell = VXTableCellOf(member);
             if (!cell)
                 continue;
             cell->setInverseOuterPadding(0);
@@ -417,7 +419,7 @@ void VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(const VXTab
     int64_t rowsBefore = 0;
     for (const auto& group : rowGroups) {
         for (const auto& member : *group->cells_) {
-            auto* cell = pf::as<VXNewTableCell>(member);
+            auto* cell = VXTableCellOf(member);
             if (!cell)
                 continue;
             cell->setInverseOuterPadding(0);
