@@ -119,14 +119,21 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                                                type, nullptr, style))
                             .first;
             const VXAttributeResolutionArray& styleOnly = found->second;
+            // Cut from one copy of the set, made for the first padding to go.
+            pf::Ref<pf::MutableDictionary> cut;
             for (const QString& key : paddingKeys) {
-                pf::Object* own = cell->overrides() ? cell->overrides()->objectForKey(key) : nullptr;
+                pf::Object* own = read->objectForKey(key);
                 if (!own)
                     continue;
                 pf::Object* given = VXResolvedTableCellAttributes::resolveAttributeWithKeyInAttributesResolutionArray(key, styleOnly);
-                if (given && own->isEqual(given))
-                    cell->setOverrideForKey(nullptr, key);
+                if (!given || !own->isEqual(given))
+                    continue;
+                if (!cut)
+                    cut = read->mutableCopy();
+                cut->removeObjectForKey(key);
             }
+            if (cut)
+                cell->setOverrides(cut->moveToDictionary().get());
             cutSets.emplace(std::pair{read.get(), type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
