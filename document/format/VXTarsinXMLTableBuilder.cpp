@@ -119,21 +119,25 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                                                type, nullptr, style))
                             .first;
             const VXAttributeResolutionArray& styleOnly = found->second;
-            // Cut from one copy of the set, made for the first padding to go.
-            pf::Ref<pf::MutableDictionary> cut;
+            QStringList dropped;
             for (const QString& key : paddingKeys) {
                 pf::Object* own = read->objectForKey(key);
                 if (!own)
                     continue;
                 pf::Object* given = VXResolvedTableCellAttributes::resolveAttributeWithKeyInAttributesResolutionArray(key, styleOnly);
-                if (!given || !own->isEqual(given))
-                    continue;
-                if (!cut)
-                    cut = read->mutableCopy();
-                cut->removeObjectForKey(key);
+                if (given && own->isEqual(given))
+                    dropped.append(key);
             }
-            if (cut)
+            // The rest made into one new set, no larger than it needs.
+            if (!dropped.isEmpty()) {
+                auto cut = pf::MutableDictionary::create();
+                for (const auto& entry : *read) {
+                    const QString* name = entry.key ? entry.key->textIfString() : nullptr;
+                    if (!name || !dropped.contains(*name))
+                        cut->setObjectForKey(entry.value, entry.key);
+                }
                 cell->setOverrides(cut->moveToDictionary().get());
+            }
             cutSets.emplace(std::pair{read.get(), type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
