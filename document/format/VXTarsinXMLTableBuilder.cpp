@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -58,11 +59,13 @@ VXXMLBuilderMap tableElementBuilders()
 // 64-bit limits, so no sum of them can overflow.
 pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
 {
-    auto kept = pf::MutableArray::create();
     if (!cells)
-        return kept;
+        return pf::Array::create();
+    // Immutable, so that the row group takes it as it is.
+    std::vector<pf::Ref<pf::Object>> kept;
+    kept.reserve(cells->count());
     for (const auto& member : *cells) {
-        auto* cell = pf::as<VXNewTableCell>(member);
+        auto* cell = VXTableCellOf(member);
         if (!cell)
             continue;
         VXGridRect r = cell->gridRect();
@@ -78,9 +81,9 @@ pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
             r.size.width = VXTableReaderColumnLimit - r.origin.x;
             cell->applyGridRect(r);
         }
-        kept->addObject(member);
+        kept.push_back(member);
     }
-    return kept;
+    return pf::Array::withVector(std::move(kept));
 }
 
 // Outer paddings that only repeat what the style gives come out before the
@@ -99,32 +102,43 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
-            auto* cell = pf::as<VXNewTableCell>(member);
+            auto* cell = VXTableCellOf(member);
             if (!cell || !cell->overrides())
                 continue;
-            const VXTableCellTypeRecord record = group->cellTypeRecordForCellGridRect(cell->gridRect());
+            const VXTableCellType type = group->cellTypeForCellGridRect(cell->gridRect());
             pf::Ref<pf::Dictionary> read(cell->overrides());
-            auto known = cutSets.find({read.get(), record.type});
+            auto known = cutSets.find({read.get(), type});
             if (known != cutSets.end()) {
                 cell->setOverrides(known->second.second.get());
                 continue;
             }
-            auto found = styleOnlyByType.find(record.type);
+            auto found = styleOnlyByType.find(type);
             if (found == styleOnlyByType.end())
                 found = styleOnlyByType
-                            .emplace(record.type, VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(
-                                                      record.type, nullptr, style))
+                            .emplace(type, VXResolvedTableCellAttributes::attributesResolutionArrayCellTypeOverridesTableStyle(
+                                               type, nullptr, style))
                             .first;
             const VXAttributeResolutionArray& styleOnly = found->second;
+            QStringList dropped;
             for (const QString& key : paddingKeys) {
-                pf::Object* own = cell->overrides() ? cell->overrides()->objectForKey(key) : nullptr;
+                pf::Object* own = read->objectForKey(key);
                 if (!own)
                     continue;
                 pf::Object* given = VXResolvedTableCellAttributes::resolveAttributeWithKeyInAttributesResolutionArray(key, styleOnly);
                 if (given && own->isEqual(given))
-                    cell->setOverrideForKey(nullptr, key);
+                    dropped.append(key);
             }
-            cutSets.emplace(std::pair{read.get(), record.type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
+            // The rest made into one new set, no larger than it needs.
+            if (!dropped.isEmpty()) {
+                auto cut = pf::MutableDictionary::create();
+                for (const auto& entry : *read) {
+                    const QString* name = entry.key ? entry.key->textIfString() : nullptr;
+                    if (!name || !dropped.contains(*name))
+                        cut->setObjectForKey(entry.value, entry.key);
+                }
+                cell->setOverrides(cut->moveToDictionary().get());
+            }
+            cutSets.emplace(std::pair{read.get(), type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
         }
     }
 }
@@ -208,6 +222,7 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
     bool malformed = false;
     uint64_t rowOffset = 0;
     if (rows) {
+        rowGroups.reserve(rows->count());
         for (const auto& entry : *rows) {
             auto* group = pf::as<pf::Dictionary>(entry);
             auto* heights = group ? pf::as<pf::Array>(group->objectForKey(kTableRowHeights)) : nullptr;

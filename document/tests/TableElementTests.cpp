@@ -16,6 +16,7 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"
 #include "model/structures/tables/VXTableStyleResolutions.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 
 using namespace tabletest;
 
@@ -175,6 +176,18 @@ TEST_F(TableElementTest, OuterPaddingsAndTheBordersTheyChooseRoundTrip)
     expectTablesDeeplyEqual(read, table);
     EXPECT_EQ(read[1]->resolvedAttributesForCellAtIndex(0)->topBorder()->width(), 3);
     EXPECT_TRUE(pf::isEqual(read[2]->resolvedAttributesForCellAtIndex(0)->topBorder(), inner));
+
+    // Side by side, a cell that sets itself apart and one that does not:
+    // each shows the borders its own paddings choose, in either order.
+    auto apart = pf::Dictionary::withStringKeys({{"outer-padding-bottom", pf::num(3)}});
+    for (bool apartFirst : {true, false}) {
+        auto sideBySide = makeTable(definition, {50, 50},
+                                    {{{20}, {{rect(0, 0, 1, 1), "first", nullptr, apartFirst ? apart : nullptr},
+                                             {rect(1, 0, 1, 1), "second", nullptr, apartFirst ? nullptr : apart}}},
+                                     {{20}, {{rect(0, 0, 2, 1), "below"}}}});
+        VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(sideBySide);
+        expectTablesDeeplyEqual(readTableElement(tableElementXML(sideBySide)), sideBySide);
+    }
 }
 
 TEST_F(TableElementTest, CellsBeyondTheStoredWidthsAddColumnsAndHolesAreFilled)
@@ -220,6 +233,30 @@ TEST_F(TableElementTest, HostileCellsAndEmptyTablesDoNotBreakTheReader)
     auto grid = VXNewTableRowGroup::cellGridWithRowGroupArray(read);
     EXPECT_TRUE(grid->allNilRects().empty());
     EXPECT_EQ(read[0]->tableDefinition()->tableStyle() != nullptr, true);   // no attributes: a default style
+}
+
+TEST_F(TableElementTest, CellRectanglesReadAsTheGridRectangleHelperReadsThem)
+{
+    // Digits as files hold them, and what the plain digits' shortcut must
+    // hand on: signs, spaces, other characters, other digits and values
+    // past 32 bits. Each value stands in every field in turn.
+    const char* values[] = {"7", "0012", "123456789", "1234567890", "99999999999", "+4", "-3", " 5", "6 ", "8x", "", "\u0663"};
+    const char* fields[] = {"x", "y", "w", "h"};
+    for (const char* value : values)
+        for (int field = 0; field < 4; ++field) {
+            QString element = QStringLiteral("<cell v='2'><grid-rect");
+            auto stored = pf::MutableDictionary::create();
+            for (int f = 0; f < 4; ++f) {
+                const QString text = f == field ? QString::fromUtf8(value) : QString::number(f + 1);
+                element += QStringLiteral(" %1='%2'").arg(QLatin1String(fields[f]), text);
+                stored->setObjectForKey(pf::str(text), QLatin1String(fields[f]));
+            }
+            element += QStringLiteral("/></cell>");
+            auto root = tableUnarchivedXML(archiveWithRootForTables(element), {{"cell", VXNewTableCell::xmlBuilder()}});
+            auto* cell = root ? pf::as<VXNewTableCell>(root->objectForKey("cell")) : nullptr;
+            ASSERT_NE(cell, nullptr) << element.toStdString();
+            EXPECT_TRUE(VXGridRectsEqual(cell->gridRect(), VXGridRectFromDictionary(stored.get()))) << element.toStdString();
+        }
 }
 
 TEST_F(TableElementTest, TablesWithoutAttributesTakeTheContextsDefaultStyle)

@@ -14,6 +14,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
+#include "pf/String.h"
 
 namespace {
 
@@ -60,6 +61,48 @@ pf::Ref<pf::Dictionary> overridesWithoutGiven(pf::Dictionary* overrides, const p
     return overridesWithout(overrides, [&](const pf::Dictionary::Entry& entry) {
         return cellValuesEqual(entry.value.get(), given->objectForKey(entry.key));
     });
+}
+
+// A coordinate of a cell's rectangle: as VXLeadingIntegerValue reads it,
+// with the plain decimal digits files hold read here.
+int64_t cellGridCoordinateOf(const pf::Object* value)
+{
+    const QString* text = value ? value->textIfString() : nullptr;
+    if (!text)
+        return VXLeadingIntegerValue(pf::stringValue(value));
+    if (text->isEmpty() || text->size() > 9)
+        return VXLeadingIntegerValue(*text);
+    int64_t coordinate = 0;
+    for (QChar c : *text) {
+        if (c < u'0' || c > u'9')
+            return VXLeadingIntegerValue(*text);
+        coordinate = coordinate * 10 + (c.unicode() - u'0');
+    }
+    return coordinate;
+}
+
+// The rectangle a cell's "grid-rect" element holds, as VXGridRectFromDictionary
+// reads it but in one pass over its attributes: four lookups by name were a
+// tenth of reading a cell.
+VXGridRect cellGridRectOfAttributes(const pf::Dictionary* attributes)
+{
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    if (attributes)
+        for (const auto& entry : *attributes) {
+            const QString* name = entry.key ? entry.key->textIfString() : nullptr;
+            if (!name || name->size() != 1)
+                continue;
+            int64_t* field = nullptr;
+            switch (name->front().unicode()) {
+            case 'x': field = &x; break;
+            case 'y': field = &y; break;
+            case 'w': field = &width; break;
+            case 'h': field = &height; break;
+            default: continue;
+            }
+            *field = int32_t(cellGridCoordinateOf(entry.value.get()));
+        }
+    return VXGridRectMake(x, y, width, height);
 }
 
 } // namespace
@@ -290,7 +333,7 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
 
 pf::Ref<pf::Object> VXNewTableCell::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    const VXGridRect rect = VXGridRectFromDictionary(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
+    const VXGridRect rect = cellGridRectOfAttributes(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
     pf::Object* contents = decoder->decodeObjectForKey(kCellContents);
     auto* overrides = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
     // The text reader made the text for this cell alone: the cell takes it

@@ -20,6 +20,7 @@
 
 #include <QStringList>
 
+#include <typeinfo>
 #include <vector>
 
 class VXCellRenderingMemo;
@@ -50,7 +51,9 @@ private:
     size_t next_ = 0;
 };
 
-class VXNewTableCell : public pf::Object, public VXTableCellInterface, public VXDeepEquality, public VXXMLCoding {
+// Final: there is no other kind of cell, so that VXTableCellOf can tell a
+// cell by its type alone.
+class VXNewTableCell final : public pf::Object, public VXTableCellInterface, public VXDeepEquality, public VXXMLCoding {
 public:
     // Keeps a mutable copy of the contents, and the overrides only when they
     // have entries (an immutable set, shared as it is).
@@ -156,3 +159,15 @@ private:
     uint8_t inverseOuterPadding_ = 0;
     bool containsFormulas_ = false;
 };
+
+// The cell an object of a cells array is; none when it is no cell. As
+// pf::as<VXNewTableCell>, by comparing types rather than searching the
+// bases of a class that has several: reading a table asks it of every cell
+// at each of its passes.
+inline VXNewTableCell* VXTableCellOf(const pf::Object* object)
+{
+    return object && typeid(*object) == typeid(VXNewTableCell)
+               ? static_cast<VXNewTableCell*>(const_cast<pf::Object*>(object))
+               : nullptr;
+}
+inline VXNewTableCell* VXTableCellOf(const pf::Ref<pf::Object>& object) { return VXTableCellOf(object.get()); }

@@ -50,7 +50,7 @@ VXGridSize VXNewTableRowGroup::gridSize() const
 
 VXNewTableCell* VXNewTableRowGroup::cellAt(uint64_t index) const
 {
-    return index < cells_->count() ? pf::as<VXNewTableCell>(cells_->objectAtIndex(index)) : nullptr;
+    return index < cells_->count() ? VXTableCellOf(cells_->objectAtIndex(index)) : nullptr;
 }
 
 VXNewTableCell* VXNewTableRowGroup::cellAtIndex(uint64_t index) const
@@ -61,7 +61,7 @@ VXNewTableCell* VXNewTableRowGroup::cellAtIndex(uint64_t index) const
 VXNewTableCell* VXNewTableRowGroup::cellAtGridPoint(VXGridPoint point) const
 {
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member); cell && VXGridPointInRect(point, cell->gridRect()))
+        if (auto* cell = VXTableCellOf(member); cell && VXGridPointInRect(point, cell->gridRect()))
             return cell;
     return nullptr;
 }
@@ -70,6 +70,14 @@ VXTableCellTypeRecord VXNewTableRowGroup::cellTypeRecordForCellGridRect(VXGridRe
 {
     const VXGridSize table{gridSize().width, int64_t(tableRowCount_)};
     return definition_->cellTypeRecordForCellGridRectInGridSize(VXGridRectOffset(rect, 0, int64_t(rowOffset_)), table);
+}
+
+VXTableCellType VXNewTableRowGroup::cellTypeForCellGridRect(VXGridRect rect) const
+{
+    const VXTableCellTypeCounts counts = definition_->cellTypeCounts();
+    return VXTableCellTypeForGridRectInGridSize(gridSize().width, int64_t(tableRowCount_), counts.headerRows, counts.footerRows,
+                                                counts.leadingColumns, counts.trailingColumns,
+                                                VXGridRectOffset(rect, 0, int64_t(rowOffset_)));
 }
 
 pf::Ref<VXResolvedTableCellAttributes> VXNewTableRowGroup::resolvedAttributesForCellAtIndex(uint64_t index) const
@@ -148,7 +156,40 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
     return rows;
 }
 
+// The outer paddings a cell's overrides hold, worked out again only when a
+// cell brings another set than the last: the cells of a table read share
+// their override sets. The set is held, so that its address names no other.
+struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
+    pf::Ref<pf::Dictionary> overrides;
+    bool reusable = false;   // an immutable set, which cannot change behind it
+    pf::Ref<pf::MutableDictionary> paddings;
+
+    const pf::Ref<pf::MutableDictionary>& of(pf::Dictionary* set)
+    {
+        if (set == overrides.get() && reusable)
+            return paddings;
+        overrides = set;
+        reusable = set && !pf::as<pf::MutableDictionary>(set);
+        paddings = nullptr;
+        if (set)
+            for (const QString& key : allCellOuterPaddingAttributeKeys())
+                if (pf::Object* value = set->objectForKey(key)) {
+                    if (!paddings)
+                        paddings = pf::MutableDictionary::create();
+                    paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
+                }
+        return paddings;
+    }
+};
+
 void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCellResolutionCache* cache) const
+{
+    OuterPaddingsOfOverrides paddings;
+    unrenderCellAtIndexWithCachePaddings(index, cache, paddings);
+}
+
+void VXNewTableRowGroup::unrenderCellAtIndexWithCachePaddings(uint64_t index, VXTableCellResolutionCache* cache,
+                                                             OuterPaddingsOfOverrides& outerPaddings) const
 {
     VXNewTableCell* cell = cellAt(index);
     if (!cell)
@@ -164,10 +205,9 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
         const VXTableCellResolutionCache::Entry& entry = cache->styleOnlyResolution(record, cell->inverseOuterPadding());
         styleOnly = entry.resolved;
         styleOnlyAttributes = entry.attributes;
+        // Cells standing alike bring the same sets, which the memo shares
+        // and answers without working them out again.
         memo = entry.unrendering.get();
-        // Cells standing alike then bring the same sets, which the memo
-        // answers without working them out again.
-        cache->shareRunAttributes(cell->contents());
     } else {
         styleOnly = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
             record, nullptr, cell->inverseOuterPadding(), definition_.get());
@@ -177,14 +217,7 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
     // the borders it shows without overriding them are those resolved with
     // its paddings; compared with the style's alone, they would stay behind
     // as overrides the cell never had.
-    pf::Ref<pf::MutableDictionary> paddings;
-    if (pf::Dictionary* overrides = cell->overrides())
-        for (const QString& key : allCellOuterPaddingAttributeKeys())
-            if (pf::Object* value = overrides->objectForKey(key)) {
-                if (!paddings)
-                    paddings = pf::MutableDictionary::create();
-                paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
-            }
+    const pf::Ref<pf::MutableDictionary>& paddings = outerPaddings.of(cell->overrides());
     pf::Ref<pf::Dictionary> given = styleOnlyAttributes;
     if (paddings) {
         auto borders = styleOnlyAttributes->mutableCopy();
@@ -201,25 +234,46 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCache(uint64_t index, VXTableCel
 
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const
 {
+    OuterPaddingsOfOverrides paddings;
     for (uint64_t i = 0; i < cells_->count(); ++i)
-        unrenderCellAtIndexWithCache(i, cache);
+        unrenderCellAtIndexWithCachePaddings(i, cache, paddings);
 }
 
 bool VXNewTableRowGroup::updateCellFlags() const
 {
     bool changed = false;
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             changed = cell->updateFlags() || changed;
     return changed;
 }
 
+// True when the cells, in their order, stand side by side across the whole
+// grid, each as tall as it: a row group read from a file, with no hole.
+bool VXNewTableRowGroup::cellsTileGridInOrder() const
+{
+    const VXGridSize size = gridSize();
+    int64_t end = 0;
+    for (const auto& member : *cells_) {
+        auto* cell = VXTableCellOf(member);
+        if (!cell)
+            return false;
+        const VXGridRect r = cell->gridRect();
+        if (r.origin.x != end || r.origin.y != 0 || r.size.height != size.height || r.size.width <= 0)
+            return false;
+        end += r.size.width;
+    }
+    return end == size.width && size.height > 0;
+}
+
 void VXNewTableRowGroup::fixupGrid()
 {
+    if (cellsTileGridInOrder())
+        return;
     const VXGridSize size = gridSize();
     auto grid = VXCellGrid::initWithGridSize(size);
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             grid->setValueForGridRect(cell, cell->gridRect());
 
     std::vector<pf::Ref<VXNewTableCell>> added;
@@ -279,7 +333,7 @@ void VXNewTableRowGroup::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
 {
     definition_->addRelatedStylesToStyleSet(styleSet);
     for (const auto& member : *cells_)
-        if (auto* cell = pf::as<VXNewTableCell>(member))
+        if (auto* cell = VXTableCellOf(member))
             cell->addRelatedStylesToStyleSet(styleSet);
 }
 
@@ -332,7 +386,7 @@ pf::Ref<VXCellGrid> VXNewTableRowGroup::cellGridWithRowGroupArray(const VXTableR
     int64_t rowsBefore = 0;
     for (const auto& group : rowGroups) {
         for (const auto& member : *group->cells_)
-            if (auto* cell = pf::as<VXNewTableCell>(member))
+            if (auto* cell = VXTableCellOf(member))
                 grid->setValueForGridRect(cell, VXGridRectOffset(cell->gridRect(), 0, rowsBefore));
         rowsBefore += int64_t(group->rowHeights_->count());
     }
@@ -342,12 +396,31 @@ pf::Ref<VXCellGrid> VXNewTableRowGroup::cellGridWithRowGroupArray(const VXTableR
 void VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(const VXTableRowGroupArray& rowGroups)
 {
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
+    // Most tables hold no cell with an outer padding of its own: their
+    // hints are all cleared, and no grid of neighbours is needed.
+    bool anyPadded = false;
+    const pf::Dictionary* lastWithout = nullptr;   // held by a cell throughout
+    for (const auto& group : rowGroups)
+        for (const auto& member : *group->cells_) {
+            auto* cell = VXTableCellOf(member);
+            if (!cell)
+                continue;
+            cell->setInverseOuterPadding(0);
+            pf::Dictionary* overrides = cell->overrides();
+            if (anyPadded || !overrides || overrides == lastWithout)
+                continue;
+            for (const QString& key : paddingKeys)
+                anyPadded = anyPadded || overrides->objectForKey(key);
+            lastWithout = overrides;
+        }
+    if (!anyPadded)
+        return;
     auto grid = VXCellGrid::create();
     std::vector<std::pair<VXNewTableCell*, VXGridRect>> padded;
     int64_t rowsBefore = 0;
     for (const auto& group : rowGroups) {
         for (const auto& member : *group->cells_) {
-            auto* cell = pf::as<VXNewTableCell>(member);
+            auto* cell = VXTableCellOf(member);
             if (!cell)
                 continue;
             cell->setInverseOuterPadding(0);

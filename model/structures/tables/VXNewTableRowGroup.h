@@ -62,6 +62,8 @@ public:
     VXNewTableCell* cellAtGridPoint(VXGridPoint point) const;
     // The type record of a rectangle of this group, in the whole table.
     VXTableCellTypeRecord cellTypeRecordForCellGridRect(VXGridRect rect) const;
+    // The type alone of a cell there, without those of its neighbours.
+    VXTableCellType cellTypeForCellGridRect(VXGridRect rect) const;
     // None past the cells.
     pf::Ref<VXResolvedTableCellAttributes> resolvedAttributesForCellAtIndex(uint64_t index) const;
     // A rendered copy of the cell: its text with what the style gives and
@@ -137,7 +139,11 @@ public:
     static VXTableRowGroupArray tableRowGroupsByCheckingAndResolvingFormulas(const VXTableRowGroupArray& rowGroups);
 
 private:
+    struct OuterPaddingsOfOverrides;
     VXNewTableCell* cellAt(uint64_t index) const;
+    bool cellsTileGridInOrder() const;
+    void unrenderCellAtIndexWithCachePaddings(uint64_t index, VXTableCellResolutionCache* cache,
+                                              OuterPaddingsOfOverrides& paddings) const;
 
     pf::Ref<VXNewTableDefinition> definition_;
     pf::Ref<VXNewTableHorizontalMetrics> metrics_;

@@ -59,7 +59,7 @@ bool VXNewTableRowGroup::scanForFormulas(const VXTableRowGroupArray& rowGroups)
 {
     for (const auto& group : rowGroups)
         for (const auto& member : *group->cells_)
-            if (auto* cell = pf::as<VXNewTableCell>(member); cell && cell->containsFormulas())
+            if (auto* cell = VXTableCellOf(member); cell && cell->containsFormulas())
                 return true;
     return false;
 }

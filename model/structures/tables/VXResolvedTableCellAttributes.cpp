@@ -347,16 +347,48 @@ double VXResolvedTableCellAttributes::trailingBleed() const
     return bleed;
 }
 
+namespace {
+
+// Unrenders each run of a text through the memo.
+void unrenderRunsWithMemo(pf::MutableAttributedString* string, VXUnrenderingMemo* memo, const VXUnrenderingMemo::Work& work)
+{
+    // Most cells read hold one run: it is answered without collecting.
+    const uint64_t length = string->length();
+    pf::Range run;
+    pf::Dictionary* first = string->attributesAtIndex(0, &run);
+    if (pf::maxRange(run) >= length) {
+        if (pf::Ref<pf::Dictionary> unrendered = memo->sharedRunAnswer(first, work))
+            string->setAttributesRange(unrendered, pf::makeRange(0, length));
+        return;
+    }
+    // Collected first: setting attributes while walking would merge the
+    // runs under the walk.
+    std::vector<std::pair<pf::Range, pf::Ref<pf::Dictionary>>> changes;
+    for (uint64_t at = 0; at < length; at = pf::maxRange(run)) {
+        pf::Dictionary* attributes = string->attributesAtIndex(at, &run);
+        run = pf::makeRange(at, std::min(pf::maxRange(run), length) - at);
+        if (pf::Ref<pf::Dictionary> unrendered = memo->sharedRunAnswer(attributes, work))
+            changes.emplace_back(run, std::move(unrendered));
+    }
+    for (const auto& [range, attributes] : changes)
+        string->setAttributesRange(attributes, range);
+}
+
+} // namespace
+
 void VXResolvedTableCellAttributes::processRenderingOnString(pf::MutableAttributedString* string, bool render,
                                                              VXUnrenderingMemo* memo) const
 {
     if (!string || string->length() == 0)
         return;
     auto work = [&](pf::Dictionary* run) { return processRenderingOnRun(run, render); };
-    mapAttributesInRangeWithBlock(string, pf::makeRange(0, string->length()), [&](pf::Dictionary* run) {
-        return memo ? memo->runAnswer(run, work) : work(run);
-    });
+    if (memo) {
+        unrenderRunsWithMemo(string, memo, work);
+        return;
+    }
+    mapAttributesInRangeWithBlock(string, pf::makeRange(0, string->length()), work);
 }
+
 
 pf::Ref<pf::Dictionary> VXResolvedTableCellAttributes::processRenderingOnRun(pf::Dictionary* run, bool render) const
 {

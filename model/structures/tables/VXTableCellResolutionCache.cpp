@@ -31,10 +31,16 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     const bool alternate = takesAlternateRowColor(record);
     const Resolutions::Key key{record.type,    record.leadingType, record.trailingType, record.topType,
                   record.bottomType, inverseOuterPadding, alternate};
+    // Cells side by side mostly stand alike: the last entry answers them.
+    if (last_ && lastKey_ == key)
+        return *last_;
     std::map<Resolutions::Key, Entry>& entries = resolutions_->entries;
     auto found = entries.find(key);
-    if (found != entries.end())
+    if (found != entries.end()) {
+        lastKey_ = key;
+        last_ = &found->second;
         return found->second;
+    }
     Entry entry;
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
@@ -42,7 +48,9 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
     entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
     entry.rendering = std::make_shared<VXCellRenderingMemo>(entry.resolved.get());
-    return entries.emplace(key, std::move(entry)).first->second;
+    lastKey_ = key;
+    last_ = &entries.emplace(key, std::move(entry)).first->second;
+    return *last_;
 }
 
 void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)

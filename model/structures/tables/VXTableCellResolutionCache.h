@@ -73,4 +73,7 @@ private:
 
     std::optional<double> alternateRowCount_;
     std::shared_ptr<Resolutions> resolutions_;
+    // The entry answered last (entries of a map stay where they are).
+    Resolutions::Key lastKey_{};
+    const Entry* last_ = nullptr;
 };

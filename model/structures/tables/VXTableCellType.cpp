@@ -13,48 +13,65 @@ int64_t clampedTableCount(uint64_t count, int64_t limit)
     return count > uint64_t(limit) ? limit : int64_t(count);
 }
 
+// Where the kinds of rows and columns of a grid begin, with the counts
+// limited to what it holds.
+struct TableCellTypeBounds {
+    int64_t leading, header, footerStart, trailingStart;
+
+    TableCellTypeBounds(int64_t width, int64_t height, uint64_t headerRows, uint64_t footerRows, uint64_t leadingColumns,
+                        uint64_t trailingColumns)
+        : leading(clampedTableCount(leadingColumns, width)), header(clampedTableCount(headerRows, height)),
+          footerStart(height - clampedTableCount(footerRows, height - header)),
+          trailingStart(width - clampedTableCount(trailingColumns, width - leading))
+    {
+    }
+
+    // The type of the rectangle at (x, y) of that size. Its origin decides
+    // whether it is in the leading columns or the header rows; its far
+    // sides, whether it reaches the trailing columns or the footer rows.
+    VXTableCellType typeOf(int64_t x, int64_t y, int64_t w, int64_t h) const
+    {
+        const bool reachesFooter = y + h > footerStart;
+        const bool inHeader = y < header;
+        if (x < leading)
+            return inHeader ? VXTableCellTypeLeadingColumnHeader
+                            : reachesFooter ? VXTableCellTypeLeadingColumnFooter : VXTableCellTypeLeadingColumn;
+        if (x + w > trailingStart)
+            return inHeader ? VXTableCellTypeTrailingColumnHeader
+                            : reachesFooter ? VXTableCellTypeTrailingColumnFooter : VXTableCellTypeTrailingColumn;
+        return inHeader ? VXTableCellTypeHeaderRow : reachesFooter ? VXTableCellTypeFooterRow : VXTableCellTypeBody;
+    }
+};
+
 } // namespace
 
 VXTableCellType VXTableCellTypeForGridRectInGridSize(int64_t width, int64_t height, uint64_t headerRows,
                                                      uint64_t footerRows, uint64_t leadingColumns,
                                                      uint64_t trailingColumns, VXGridRect rect)
 {
-    const int64_t leading = clampedTableCount(leadingColumns, width);
-    const int64_t header = clampedTableCount(headerRows, height);
-    const int64_t footerStart = height - clampedTableCount(footerRows, height - header);
-    const int64_t trailingStart = width - clampedTableCount(trailingColumns, width - leading);
-    const bool reachesFooter = VXGridRectMaxY(rect) > footerStart;
-    const bool reachesTrailing = VXGridRectMaxX(rect) > trailingStart;
-    const bool inHeader = rect.origin.y < header;
-
-    if (rect.origin.x < leading)
-        return inHeader ? VXTableCellTypeLeadingColumnHeader
-                        : reachesFooter ? VXTableCellTypeLeadingColumnFooter : VXTableCellTypeLeadingColumn;
-    if (reachesTrailing)
-        return inHeader ? VXTableCellTypeTrailingColumnHeader
-                        : reachesFooter ? VXTableCellTypeTrailingColumnFooter : VXTableCellTypeTrailingColumn;
-    return inHeader ? VXTableCellTypeHeaderRow : reachesFooter ? VXTableCellTypeFooterRow : VXTableCellTypeBody;
+    return TableCellTypeBounds(width, height, headerRows, footerRows, leadingColumns, trailingColumns)
+        .typeOf(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 VXTableCellTypeRecord VXTableCellTypeRecordForGridRectInGridSize(VXTableCellTypeCounts counts, VXGridRect rect,
                                                                  VXGridSize tableSize)
 {
-    auto typeOf = [&](VXGridRect r) {
-        return VXTableCellTypeForGridRectInGridSize(tableSize.width, tableSize.height, counts.headerRows,
-                                                    counts.footerRows, counts.leadingColumns, counts.trailingColumns, r);
-    };
+    // Worked out once for the cell and its four neighbours: a table read
+    // asks for every cell's record.
+    const TableCellTypeBounds bounds(tableSize.width, tableSize.height, counts.headerRows, counts.footerRows,
+                                     counts.leadingColumns, counts.trailingColumns);
     const int64_t x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     VXTableCellTypeRecord record;
     record.row = y;
-    record.type = typeOf(rect);
+    record.type = bounds.typeOf(x, y, w, h);
     if (x > 0)
-        record.leadingType = typeOf(VXGridRectMake(x - 1, y, 1, h));
+        record.leadingType = bounds.typeOf(x - 1, y, 1, h);
     if (y > 0)
-        record.topType = typeOf(VXGridRectMake(x, y - 1, w, 1));
+        record.topType = bounds.typeOf(x, y - 1, w, 1);
     if (x + w < tableSize.width)
-        record.trailingType = typeOf(VXGridRectMake(x + w, y, 1, h));
+        record.trailingType = bounds.typeOf(x + w, y, 1, h);
     if (y + h < tableSize.height)
-        record.bottomType = typeOf(VXGridRectMake(x, y + h, w, 1));
+        record.bottomType = bounds.typeOf(x, y + h, w, 1);
     return record;
 }
 

@@ -2,11 +2,15 @@
 
 pf::Ref<pf::Dictionary> VXUnrenderingMemo::answer(Answers& answers, pf::Dictionary* set, const Work& work)
 {
-    if (!set || pf::as<pf::MutableDictionary>(set))
+    if (!set)
         return work(set);
+    // Only immutable sets are kept, and held: a set found by its address is
+    // the one kept.
     auto found = answers.find(set);
     if (found != answers.end())
         return found->second.result;
+    if (pf::as<pf::MutableDictionary>(set))
+        return work(set);
     pf::Ref<pf::Dictionary> result = work(set);
     answers.emplace(set, Answer{pf::Ref<pf::Dictionary>(set), result});
     return result;
@@ -20,4 +24,19 @@ pf::Ref<pf::Dictionary> VXUnrenderingMemo::runAnswer(pf::Dictionary* run, const 
         pf::Ref<pf::Dictionary> result = work(set);
         return result ? sharing_->shared(result) : result;
     });
+}
+
+pf::Ref<pf::Dictionary> VXUnrenderingMemo::sharedRunAnswer(pf::Dictionary* run, const Work& work)
+{
+    if (!sharing_ || !run || run->isEmpty())
+        return runAnswer(run, work);
+    // Only a set the sharing met first is ever answered under its address,
+    // so finding one here is what sharing it would find.
+    if (auto found = runs_.find(run); found != runs_.end())
+        return found->second.result;
+    pf::Ref<pf::Dictionary> shared = sharing_->shared(pf::Ref<pf::Dictionary>(run));
+    pf::Ref<pf::Dictionary> result = runAnswer(shared.get(), work);
+    if (result || shared.get() == run)
+        return result;
+    return shared;
 }

@@ -31,6 +31,10 @@ public:
 
     // What unrendering makes of a run's set: none when it stays as it is.
     pf::Ref<pf::Dictionary> runAnswer(pf::Dictionary* run, const Work& work);
+    // The set a run of a cell's text holds once it is shared and
+    // unrendered: none when it keeps its own. A set answered before is
+    // known by its address without being hashed to be shared.
+    pf::Ref<pf::Dictionary> sharedRunAnswer(pf::Dictionary* run, const Work& work);
     // What is left of a cell's overrides compared with `given`.
     pf::Ref<pf::Dictionary> overridesAnswer(pf::Dictionary* overrides, const pf::Dictionary* given, const Work& work)
     {

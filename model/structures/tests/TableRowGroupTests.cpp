@@ -47,6 +47,12 @@ TEST_F(TableStyleTest, FixupFillsHolesInColumnOrder)
     ASSERT_EQ(empty[0]->cellCount(), 1u);
     EXPECT_TRUE(sameRect(groupCellRect(empty[0].get(), 0), rect(0, 0, 2, 2)));
 
+    // Cells side by side over the first of two rows leave the second to fill.
+    auto shallow = makeTable(definition, {50, 50}, {{{20, 20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "b"}}}});
+    shallow[0]->fixupGrid();
+    ASSERT_EQ(shallow[0]->cellCount(), 3u);
+    EXPECT_TRUE(VXNewTableRowGroup::cellGridWithRowGroupArray(shallow)->allNilRects().empty());
+
     // A whole grid keeps its cells array, order included.
     auto whole = makeTable(definition, {50, 50}, {{{20}, {{rect(1, 0, 1, 1), "b"}, {rect(0, 0, 1, 1), "a"}}}});
     pf::Array* before = whole[0]->cells();
@@ -148,6 +154,24 @@ TEST_F(TableStyleTest, PaddingHintsTakeTheStrongestNeighbour)
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(sides);
     EXPECT_EQ(hintField(cellOf(sides, 0, 0), 6), 2);   // a's trailing side
     EXPECT_EQ(hintField(cellOf(sides, 0, 2), 4), 1);   // c's leading side
+}
+
+TEST_F(TableStyleTest, PaddingHintsSeeAPaddedCellAfterCellsSharingAPlainSet)
+{
+    // Cells sharing one set without outer paddings come first; the last
+    // cell pads its top. Once it no longer does, the hints it gave go.
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    auto plain = paddingOverride("inner_padding", 4);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "a", nullptr, plain}, {rect(1, 0, 1, 1), "b", nullptr, plain}}},
+                            {{20}, {{rect(0, 0, 1, 1), "c", nullptr, plain},
+                                    {rect(1, 0, 1, 1), "d", nullptr, paddingOverride("outer-padding-top", 3)}}}});
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    EXPECT_EQ(hintField(cellOf(table, 0, 1), 2), 2);
+    EXPECT_EQ(cellOf(table, 0, 0)->inverseOuterPadding(), 0);
+    cellOf(table, 1, 1)->setOverrides(plain.get());
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+    EXPECT_EQ(cellOf(table, 0, 1)->inverseOuterPadding(), 0);
 }
 
 TEST_F(TableStyleTest, OverridesComeAndGo)
