@@ -25,6 +25,8 @@ public:
     // circumstances; none when they differ.
     const pf::Dictionary* answer(const pf::Dictionary* attributes, int64_t circumstances) const;
     void remember(const pf::Dictionary* attributes, int64_t circumstances, pf::Ref<pf::Dictionary> made);
+    // What the last answer or remember gave (an immutable dictionary), held.
+    const pf::Ref<pf::Dictionary>& made() const { return made_; }
 
 private:
     // The element's attributes, copied: the parser reuses its strings.

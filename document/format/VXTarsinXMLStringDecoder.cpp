@@ -255,6 +255,7 @@ void VXTarsinXMLStringDecoder::reset()
     renewEmpty(paragraphAttributes_);
     renewEmpty(spanAttributes_);
     frozenSpanAttributes_ = nullptr;
+    paragraphKnown_ = spanKnown_ = nullptr;
     enclosingAttributes_ = nullptr;
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
@@ -271,8 +272,8 @@ void VXTarsinXMLStringDecoder::reset()
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     reset();
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    runMemo_ = reader ? &reader->runAttributeMemo() : nullptr;
+    reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
     // paste does); the flags stay so for later texts read with this decoder.
     auto takeFlag = [&](const QString& name, int32_t flag) {
@@ -302,7 +303,7 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
             levels[levelCount++] = attributes;
     };
     if (state_ >= InParagraph && doesParagraphs())
-        addLevel(paragraphAttributes_.get());
+        addLevel(paragraphLevel());
     if (inList_)
         addLevel(listAttributes_.get());
     if (doesPages() && state_ != Outside) {
@@ -311,6 +312,10 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
         addLevel(pageRangeAttributes_.get());
     }
     // Mostly the paragraph alone gives attributes, alike to the last one's.
+    if (levelCount == 1 && levels[0] == paragraphKnown_.get()) {
+        enclosingAttributes_ = paragraphKnown_;
+        return enclosingAttributes_.get();
+    }
     if (runMemo_ && levelCount == 1) {
         enclosingAttributes_ = runMemo_->frozenEnclosing(levels[0]);
         return enclosingAttributes_.get();
@@ -328,9 +333,13 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         return;
     // A span's characters arrive in pieces (text, tabs, breaks, objects):
     // they share one frozen copy of its attributes while those stay alike.
-    if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
+    if (spanKnown_) {
+        if (frozenSpanAttributes_ != spanKnown_)
+            frozenSpanAttributes_ = spanKnown_;
+    } else if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get())) {
         frozenSpanAttributes_ = runMemo_ ? runMemo_->frozenSpan(spanAttributes_.get())
                                          : pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
+    }
     const pf::Dictionary* enclosing = enclosingAttributes();
     if (appendedFromSpan_ != frozenSpanAttributes_ || appendedFromEnclosing_.get() != enclosing) {
         pf::Ref<pf::Dictionary> attributes = frozenSpanAttributes_;
@@ -466,15 +475,15 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 {
     paragraphStart_ = string_->length();
     paragraphTerminator_ = u'\r';
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    VXTarsinXMLAttributeMemo* memo = reader ? &reader->paragraphAttributeMemo() : nullptr;
+    VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
-    if (const pf::Dictionary* known = memo ? memo->answer(attributes, circumstances) : nullptr) {
-        renewAsCopyOf(paragraphAttributes_, known);
+    if (memo && memo->answer(attributes, circumstances)) {
+        paragraphKnown_ = memo->made();
         state_ = InParagraph;
         enclosingLevelsChanged();
         return true;
     }
+    paragraphKnown_ = nullptr;
     paragraphAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXParagraphStyle>(parser, attributes, readsStyles(), paragraphAttributes_.get(),
                                         xml_paragraph_style))
@@ -504,8 +513,10 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
                 paragraphAttributes_->setObjectForKey(VXFloat::floatWithNumber(attribute(attributes, name).toDouble()), key);
         }
     }
-    if (memo)
+    if (memo) {
         memo->remember(attributes, circumstances, pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
+        paragraphKnown_ = memo->made();
+    }
     state_ = InParagraph;
     enclosingLevelsChanged();
     return true;
@@ -513,16 +524,15 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 
 bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    VXTarsinXMLAttributeMemo* memo = reader ? &reader->spanAttributeMemo() : nullptr;
-    if (const pf::Dictionary* known = memo ? memo->answer(attributes, flags_) : nullptr) {
-        renewAsCopyOf(spanAttributes_, known);
-        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
-            if (auto* record = pf::as<VXCharacterInsertionDeletion>(known->objectForKey(key)); record && record->isHidden())
-                hasHiddenInsertionsDeletions_ = true;
+    VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->spanAttributeMemo() : nullptr;
+    if (memo && memo->answer(attributes, flags_)) {
+        spanKnown_ = memo->made();
+        if (knownSpanHidesChanges())
+            hasHiddenInsertionsDeletions_ = true;
         state_ = InSpan;
         return true;
     }
+    spanKnown_ = nullptr;
     spanAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXCharacterStyle>(parser, attributes, readsStyles(), spanAttributes_.get(), kCharacterStyleKey))
         return false;
@@ -551,10 +561,37 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     }
     if (!mergeOverrides(parser, attributes, spanAttributes_.get()))
         return false;
-    if (memo)
+    if (memo) {
         memo->remember(attributes, flags_, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+        spanKnown_ = memo->made();
+    }
     state_ = InSpan;
     return true;
+}
+
+// Whether the known span holds a hidden insertion or deletion; the answer
+// is kept for the set, which spans mostly repeat.
+bool VXTarsinXMLStringDecoder::knownSpanHidesChanges()
+{
+    if (spanKnown_ != hiddenCheckedSpan_) {
+        hiddenCheckedSpanHides_ = false;
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+            if (auto* record = pf::as<VXCharacterInsertionDeletion>(spanKnown_->objectForKey(key)); record && record->isHidden())
+                hiddenCheckedSpanHides_ = true;
+        hiddenCheckedSpan_ = spanKnown_;
+    }
+    return hiddenCheckedSpanHides_;
+}
+
+// The span's attributes to change: the known set's entries, copied the
+// first time.
+pf::MutableDictionary* VXTarsinXMLStringDecoder::mutableSpanAttributes()
+{
+    if (spanKnown_) {
+        renewAsCopyOf(spanAttributes_, spanKnown_.get());
+        spanKnown_ = nullptr;
+    }
+    return spanAttributes_.get();
 }
 
 void VXTarsinXMLStringDecoder::startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder,
@@ -703,8 +740,8 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     // A paragraph that held no span ends with the default character style:
     // a terminator without one would be written back as a span without a
     // style reference, which does not read again.
-    if (readsStyles() && !spanAttributes_->objectForKey(kCharacterStyleKey))
-        supplyDefaultCharacterStyle(spanAttributes_.get());
+    if (readsStyles() && !spanLevel()->objectForKey(kCharacterStyleKey))
+        supplyDefaultCharacterStyle(mutableSpanAttributes());
     appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
     // The first paragraph's last set is shared with those of the second.
     if (paragraphsRead_++ == 0 && appendedAttributes_)
@@ -723,7 +760,7 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
                 rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
     if (!rowGroups.empty())
         appendWithEnclosingAttributes(
-            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanAttributes_.get()).get());
+            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanLevel()).get());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
 }
@@ -731,7 +768,7 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
 void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
 {
     if (pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context())) {
-        auto attributes = spanAttributes_->mutableCopy();
+        auto attributes = spanLevel()->mutableCopy();
         attributes->setObjectForKey(object, kCustomInlineKey);
         appendWithEnclosingAttributes(
             pf::AttributedString::create(QString(QChar(0xF701)), pf::dynamicCast<pf::Dictionary>(attributes->copy())).get());
@@ -742,7 +779,7 @@ void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
 
 pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::modelStringOfInline(pf::Object* object) const
 {
-    const pf::Dictionary* span = spanAttributes_.get();
+    const pf::Dictionary* span = spanLevel();
     if (auto* note = pf::as<VXNote>(object))
         return note->modelString(span);
     if (auto* autotitle = pf::as<VXAutotitle>(object))
@@ -776,9 +813,9 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
     pf::Ref<pf::AttributedString> text;
     if (object) {
         if (auto* autotitle = pf::as<VXAutotitle>(object))
-            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanAttributes_.get());
+            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
         else if (auto* citation = pf::as<VXExternalCitation>(object))
-            citation->adaptToSurroundingAttributesIfNeeded(spanAttributes_.get());
+            citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
         else if (pf::as<VXNote>(object) && (flags_ & VXStringCodingDropNotes))
             object = nullptr;
         if (object)
@@ -901,7 +938,7 @@ void VXTarsinXMLStringDecoder::supplyDefaultCharacterStyle(pf::MutableDictionary
 pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 {
     if (!doesParagraphs() || !readsStyles())
-        return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+        return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanLevel()->copy()));
     auto attributes = pageRangeAttributes_->mutableCopy();
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);

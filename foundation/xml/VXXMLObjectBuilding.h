@@ -69,9 +69,39 @@ public:
     virtual bool wantsUniqueObjects() const = 0;
 };
 
+// The archive context of the parse running on this thread, found once: the
+// builders ask for it at nearly every element, and a cross cast each time
+// was a few per cent of opening a book. Set for the length of a parse
+// (`VXXMLKnownBuildingContextScope`), during which its object lives.
+struct VXXMLKnownBuildingContext {
+    const pf::Object* object = nullptr;
+    VXTarsinObjectBuildingParserContext* context = nullptr;
+};
+inline thread_local VXXMLKnownBuildingContext vxxmlKnownBuildingContext;
+
+// Makes `object` the thread's known context until the scope ends; the one
+// known before (an outer parse's) comes back then.
+class VXXMLKnownBuildingContextScope {
+public:
+    VXXMLKnownBuildingContextScope(const pf::Object* object, VXTarsinObjectBuildingParserContext* context)
+        : outer_(vxxmlKnownBuildingContext)
+    {
+        vxxmlKnownBuildingContext = {object, context};
+    }
+    ~VXXMLKnownBuildingContextScope() { vxxmlKnownBuildingContext = outer_; }
+    VXXMLKnownBuildingContextScope(const VXXMLKnownBuildingContextScope&) = delete;
+    VXXMLKnownBuildingContextScope& operator=(const VXXMLKnownBuildingContextScope&) = delete;
+
+private:
+    VXXMLKnownBuildingContext outer_;
+};
+
 // The parser's context as an archive context, or none.
 inline VXTarsinObjectBuildingParserContext* VXXMLBuildingContext(pf::Object* context)
 {
+    const VXXMLKnownBuildingContext& known = vxxmlKnownBuildingContext;
+    if (context && context == known.object)
+        return known.context;
     return dynamic_cast<VXTarsinObjectBuildingParserContext*>(context);
 }
 

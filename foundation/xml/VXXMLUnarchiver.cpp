@@ -131,6 +131,7 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
         return nullptr;
     }
     parser_->setDelegate(this);
+    const VXXMLKnownBuildingContextScope knownContext(this, this);
     const bool parsed = parser_->parse();
     pooledObjects_.clear();
     binaryObjects_.clear();
