@@ -29,7 +29,8 @@ public:
     const pf::Ref<pf::Dictionary>& made() const { return made_; }
 
 private:
-    // The element's attributes, copied: the parser reuses its strings.
+    // The element's attributes: values copied (the parser reuses their
+    // strings), names shared when they have storage of their own.
     std::vector<std::pair<QString, QString>> given_;
     int64_t circumstances_ = 0;
     pf::Ref<pf::Dictionary> made_;

@@ -113,6 +113,15 @@ bool isInlinePlaceholder(char16_t c)
 
 // Placeholder characters arriving as plain text would pose as objects that
 // are not there; they are replaced by a visible mark.
+bool holdsInlinePlaceholder(const QString& text)
+{
+    // Placeholders lie in the private use area, where hardly any text goes.
+    for (QChar c : text)
+        if (c.unicode() >= 0xF401 && c.unicode() <= 0xFFFC && isInlinePlaceholder(c.unicode()))
+            return true;
+    return false;
+}
+
 QString filteredForIllegalCharacters(const QString& text)
 {
     QString out;
@@ -876,8 +885,12 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
 {
     // Text outside any span carries no attributes to give it; the owner of
     // the element (a note, a title) reads it when it wants it.
-    if (state_ == InSpan)
+    if (state_ != InSpan)
+        return true;
+    if (holdsInlinePlaceholder(characters))
         appendWithSpanAttributes(filteredForIllegalCharacters(characters));
+    else
+        appendWithSpanAttributes(characters);
     return true;
 }
 
