@@ -47,6 +47,8 @@ protected:
     // The builder that reads `child`'s elements for this one: the child
     // itself, or in a reading copy the copy of the child made for it.
     VXXMLObjectBuilding* childReader(VXXMLObjectBuilding* child);
+    // Whether this is a reading copy, which lives no longer than its read.
+    bool isReadingCopy() const { return copiesChildren_; }
 
 private:
     bool copiesChildren_ = false;
