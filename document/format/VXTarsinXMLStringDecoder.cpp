@@ -373,6 +373,25 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
 // of the levels around them on top of their own.
 void VXTarsinXMLStringDecoder::appendWithEnclosingAttributes(const pf::AttributedString* text)
 {
+    // An object's text is mostly one character of one run: its attributes
+    // are merged once and appended with it, as adding them over the
+    // appended range would make them.
+    pf::Range run;
+    pf::Dictionary* own = text->length() > 0 ? text->attributesAtIndex(0, &run) : nullptr;
+    if (own && run.location == 0 && run.length == text->length()) {
+        const pf::Dictionary* enclosing = enclosingAttributes();
+        bool same = true;
+        for (const pf::Dictionary::Entry& entry : *enclosing)
+            same = same && pf::isEqual(own->objectForKey(entry.key), entry.value.get());
+        pf::Ref<pf::Dictionary> attributes(own);
+        if (!same) {
+            auto merged = own->mutableCopy();
+            merged->addEntriesFromDictionary(enclosing);
+            attributes = merged->moveToDictionary();
+        }
+        string_->appendStringWithAttributes(text->string(), attributes);
+        return;
+    }
     const uint64_t start = string_->length();
     string_->appendAttributedString(text);
     const pf::Dictionary* enclosing = enclosingAttributes();
