@@ -229,6 +229,7 @@ private:
     VXTarsinXMLRunAttributeMemo* runMemo_ = nullptr;  // the archive reader's, while it reads
     bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
+    pf::Ref<pf::Dictionary> firstParagraphLastSet_;   // to share once a second paragraph comes
     uint64_t paragraphsRead_ = 0;
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;

@@ -269,6 +269,7 @@ void VXTarsinXMLStringDecoder::reset()
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
     runAttributes_.clear();
+    firstParagraphLastSet_ = nullptr;
     paragraphsRead_ = 0;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
@@ -362,6 +363,10 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         // From the second paragraph on, each set is shared with the runs
         // read before it (a table cell or a note mostly holds one paragraph,
         // and sharing would only cost it time).
+        if (paragraphsRead_ > 0 && firstParagraphLastSet_) {
+            runAttributes_.shared(firstParagraphLastSet_);
+            firstParagraphLastSet_ = nullptr;
+        }
         appendedAttributes_ = paragraphsRead_ > 0 ? runAttributes_.shared(attributes) : attributes;
         appendedFromSpan_ = frozenSpanAttributes_;
         appendedFromEnclosing_ = enclosingAttributes_;
@@ -770,10 +775,12 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     // style reference, which does not read again.
     if (readsStyles() && !spanLevel()->objectForKey(kCharacterStyleKey))
         supplyDefaultCharacterStyle(mutableSpanAttributes());
-    appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
-    // The first paragraph's last set is shared with those of the second.
-    if (paragraphsRead_++ == 0 && appendedAttributes_)
-        appendedAttributes_ = runAttributes_.shared(appendedAttributes_);
+    static const QString kParagraphBreak = QStringLiteral("\r");
+    appendWithSpanAttributes(paragraphTerminator_ == u'\r' ? kParagraphBreak : QString(QChar(paragraphTerminator_)));
+    // The first paragraph's last set is shared with those of the second,
+    // once there is one (a table cell or a note mostly holds one paragraph).
+    if (paragraphsRead_++ == 0)
+        firstParagraphLastSet_ = appendedAttributes_;
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
     enclosingLevelsChanged();
 }
