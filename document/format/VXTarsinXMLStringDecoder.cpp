@@ -547,7 +547,11 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
         }
     }
     if (memo) {
-        memo->remember(attributes, circumstances, pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
+        // The set alike to it made before, if any, so that texts read with
+        // other flags (a table's cells among paragraphs) share it still.
+        memo->remember(attributes, circumstances,
+                       runMemo_ ? runMemo_->frozenEnclosing(paragraphAttributes_.get())
+                                : pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
         paragraphKnown_ = memo->made();
     }
     state_ = InParagraph;
@@ -595,7 +599,9 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     if (!mergeOverrides(parser, attributes, spanAttributes_.get()))
         return false;
     if (memo) {
-        memo->remember(attributes, flags_, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+        memo->remember(attributes, flags_,
+                       runMemo_ ? runMemo_->frozenSpan(spanAttributes_.get())
+                                : pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
         spanKnown_ = memo->made();
     }
     state_ = InSpan;
