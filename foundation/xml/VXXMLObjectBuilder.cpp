@@ -27,7 +27,7 @@ VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name
 
 void VXXMLObjectBuilder::setAttributes(pf::Dictionary* attributes)
 {
-    attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+    attributes_ = VXXMLKeptAttributes(attributes);
 }
 
 void VXXMLObjectBuilder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)

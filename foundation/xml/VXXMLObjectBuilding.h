@@ -98,6 +98,19 @@ private:
     VXXMLKnownBuildingContext outer_;
 };
 
+// An element's attributes as a builder keeps them: the parser's maps are
+// immutable and are kept as they are (a copy answers itself, and needs no
+// cast then); none for none.
+inline pf::Ref<pf::Dictionary> VXXMLKeptAttributes(pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return nullptr;
+    pf::Ref<pf::Object> copy = attributes->copy();
+    if (copy.get() == attributes)
+        return pf::Ref<pf::Dictionary>(attributes);
+    return pf::dynamicCast<pf::Dictionary>(copy);
+}
+
 // The parser's context as an archive context, or none.
 inline VXTarsinObjectBuildingParserContext* VXXMLBuildingContext(pf::Object* context)
 {
