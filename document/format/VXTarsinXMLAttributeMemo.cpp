@@ -7,6 +7,21 @@ const QString* textOf(const pf::Ref<pf::Object>& object)
     return object ? object->textIfString() : nullptr;
 }
 
+// A name kept as it is when it has storage of its own (the parser hands out
+// one string per name, so the next element's names then share it), copied
+// otherwise.
+QString keptName(const QString& name)
+{
+    return name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
+}
+
+// While a kept name is held its characters cannot change, so sharing them
+// is being the same text.
+bool sameName(const QString& given, const QString& kept)
+{
+    return given.constData() == kept.constData() ? given.size() == kept.size() : given == kept;
+}
+
 } // namespace
 
 const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* attributes, int64_t circumstances) const
@@ -22,7 +37,7 @@ const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* att
     for (const auto& entry : *attributes) {
         const QString* name = textOf(entry.key);
         const QString* value = textOf(entry.value);
-        if (!name || !value || *name != given_[at].first || *value != given_[at].second)
+        if (!name || !value || !sameName(*name, given_[at].first) || *value != given_[at].second)
             return nullptr;
         ++at;
     }
@@ -39,7 +54,7 @@ void VXTarsinXMLAttributeMemo::remember(const pf::Dictionary* attributes, int64_
             const QString* value = textOf(entry.value);
             if (!name || !value)
                 return;   // not as the parser gives them: never answered
-            given_.emplace_back(QString(name->constData(), name->size()), QString(value->constData(), value->size()));
+            given_.emplace_back(keptName(*name), QString(value->constData(), value->size()));
         }
     circumstances_ = circumstances;
     made_ = std::move(made);

@@ -25,9 +25,12 @@ public:
     // circumstances; none when they differ.
     const pf::Dictionary* answer(const pf::Dictionary* attributes, int64_t circumstances) const;
     void remember(const pf::Dictionary* attributes, int64_t circumstances, pf::Ref<pf::Dictionary> made);
+    // What the last answer or remember gave (an immutable dictionary), held.
+    const pf::Ref<pf::Dictionary>& made() const { return made_; }
 
 private:
-    // The element's attributes, copied: the parser reuses its strings.
+    // The element's attributes: values copied (the parser reuses their
+    // strings), names shared when they have storage of their own.
     std::vector<std::pair<QString, QString>> given_;
     int64_t circumstances_ = 0;
     pf::Ref<pf::Dictionary> made_;

@@ -38,6 +38,7 @@
 
 class VXTarsinXMLOverrideCollection;
 class VXTarsinXMLCharacterOverrideCollection;
+class VXTarsinXMLUnarchiver;
 
 // The attributes by which a text element says what it holds; the second is
 // stored with one "p".
@@ -200,6 +201,10 @@ private:
     const pf::Dictionary* enclosingAttributes();
     void appendWithEnclosingAttributes(const pf::AttributedString* text);
     void enclosingLevelsChanged() { enclosingAttributes_ = nullptr; }
+    const pf::Dictionary* paragraphLevel() const { return paragraphKnown_ ? paragraphKnown_.get() : paragraphAttributes_.get(); }
+    const pf::Dictionary* spanLevel() const { return spanKnown_ ? spanKnown_.get() : spanAttributes_.get(); }
+    pf::MutableDictionary* mutableSpanAttributes();
+    bool knownSpanHidesChanges();
     bool doesPages() const { return flags_ & VXStringCodingPagesAndSections; }
     bool doesParagraphs() const { return flags_ & VXStringCodingParagraphsAndLists; }
     bool readsStyles() const { return !(flags_ & VXStringCodingNoStyles); }
@@ -220,6 +225,14 @@ private:
     char16_t paragraphTerminator_ = u'\r';
     pf::Ref<pf::MutableDictionary> spanAttributes_;
     pf::Ref<pf::Dictionary> frozenSpanAttributes_;   // the last copy of the span attributes appended
+    // The archive reader's remembered sets that the paragraph's and the
+    // span's attributes are, while they are: the levels are then read from
+    // them, with no copy into the mutable sets above and no comparison
+    // before each run is appended. None: the mutable set holds the level.
+    pf::Ref<pf::Dictionary> paragraphKnown_;
+    pf::Ref<pf::Dictionary> spanKnown_;
+    pf::Ref<pf::Dictionary> hiddenCheckedSpan_;      // the last known span looked at for hidden changes
+    bool hiddenCheckedSpanHides_ = false;
     // The attributes of the open paragraph, list, section and page range,
     // merged as they apply to each character (the outer level wins), and the
     // span's attributes with them, as the characters appended last took them.
@@ -229,9 +242,11 @@ private:
     pf::Ref<pf::Dictionary> appendedAttributes_;
     pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
     pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge
+    VXTarsinXMLUnarchiver* reader_ = nullptr;         // the archive reader of the text, while it reads
     VXTarsinXMLRunAttributeMemo* runMemo_ = nullptr;  // the archive reader's, while it reads
     bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read
+    pf::Ref<pf::Dictionary> firstParagraphLastSet_;   // to share once a second paragraph comes
     uint64_t paragraphsRead_ = 0;
     pf::Ref<VXXMLObjectBuilding> currInlineBuilder_;
     pf::Ref<VXXMLObjectBuilding> floatingElementsBuilder_;

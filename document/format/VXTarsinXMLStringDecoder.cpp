@@ -113,6 +113,15 @@ bool isInlinePlaceholder(char16_t c)
 
 // Placeholder characters arriving as plain text would pose as objects that
 // are not there; they are replaced by a visible mark.
+bool holdsInlinePlaceholder(const QString& text)
+{
+    // Placeholders lie in the private use area, where hardly any text goes.
+    for (QChar c : text)
+        if (c.unicode() >= 0xF401 && c.unicode() <= 0xFFFC && isInlinePlaceholder(c.unicode()))
+            return true;
+    return false;
+}
+
 QString filteredForIllegalCharacters(const QString& text)
 {
     QString out;
@@ -255,10 +264,12 @@ void VXTarsinXMLStringDecoder::reset()
     renewEmpty(paragraphAttributes_);
     renewEmpty(spanAttributes_);
     frozenSpanAttributes_ = nullptr;
+    paragraphKnown_ = spanKnown_ = nullptr;
     enclosingAttributes_ = nullptr;
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
     runAttributes_.clear();
+    firstParagraphLastSet_ = nullptr;
     paragraphsRead_ = 0;
     pageRangeStart_ = sectionStart_ = listStart_ = paragraphStart_ = 0;
     paragraphTerminator_ = u'\r';
@@ -271,8 +282,8 @@ void VXTarsinXMLStringDecoder::reset()
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     reset();
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    runMemo_ = reader ? &reader->runAttributeMemo() : nullptr;
+    reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
     // paste does); the flags stay so for later texts read with this decoder.
     auto takeFlag = [&](const QString& name, int32_t flag) {
@@ -302,7 +313,7 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
             levels[levelCount++] = attributes;
     };
     if (state_ >= InParagraph && doesParagraphs())
-        addLevel(paragraphAttributes_.get());
+        addLevel(paragraphLevel());
     if (inList_)
         addLevel(listAttributes_.get());
     if (doesPages() && state_ != Outside) {
@@ -311,6 +322,10 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
         addLevel(pageRangeAttributes_.get());
     }
     // Mostly the paragraph alone gives attributes, alike to the last one's.
+    if (levelCount == 1 && levels[0] == paragraphKnown_.get()) {
+        enclosingAttributes_ = paragraphKnown_;
+        return enclosingAttributes_.get();
+    }
     if (runMemo_ && levelCount == 1) {
         enclosingAttributes_ = runMemo_->frozenEnclosing(levels[0]);
         return enclosingAttributes_.get();
@@ -328,9 +343,13 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         return;
     // A span's characters arrive in pieces (text, tabs, breaks, objects):
     // they share one frozen copy of its attributes while those stay alike.
-    if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get()))
+    if (spanKnown_) {
+        if (frozenSpanAttributes_ != spanKnown_)
+            frozenSpanAttributes_ = spanKnown_;
+    } else if (!frozenSpanAttributes_ || !frozenSpanAttributes_->isEqual(spanAttributes_.get())) {
         frozenSpanAttributes_ = runMemo_ ? runMemo_->frozenSpan(spanAttributes_.get())
                                          : pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy());
+    }
     const pf::Dictionary* enclosing = enclosingAttributes();
     if (appendedFromSpan_ != frozenSpanAttributes_ || appendedFromEnclosing_.get() != enclosing) {
         pf::Ref<pf::Dictionary> attributes = frozenSpanAttributes_;
@@ -344,6 +363,10 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         // From the second paragraph on, each set is shared with the runs
         // read before it (a table cell or a note mostly holds one paragraph,
         // and sharing would only cost it time).
+        if (paragraphsRead_ > 0 && firstParagraphLastSet_) {
+            runAttributes_.shared(firstParagraphLastSet_);
+            firstParagraphLastSet_ = nullptr;
+        }
         appendedAttributes_ = paragraphsRead_ > 0 ? runAttributes_.shared(attributes) : attributes;
         appendedFromSpan_ = frozenSpanAttributes_;
         appendedFromEnclosing_ = enclosingAttributes_;
@@ -355,6 +378,25 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
 // of the levels around them on top of their own.
 void VXTarsinXMLStringDecoder::appendWithEnclosingAttributes(const pf::AttributedString* text)
 {
+    // An object's text is mostly one character of one run: its attributes
+    // are merged once and appended with it, as adding them over the
+    // appended range would make them.
+    pf::Range run;
+    pf::Dictionary* own = text->length() > 0 ? text->attributesAtIndex(0, &run) : nullptr;
+    if (own && run.location == 0 && run.length == text->length()) {
+        const pf::Dictionary* enclosing = enclosingAttributes();
+        bool same = true;
+        for (const pf::Dictionary::Entry& entry : *enclosing)
+            same = same && pf::isEqual(own->objectForKey(entry.key), entry.value.get());
+        pf::Ref<pf::Dictionary> attributes(own);
+        if (!same) {
+            auto merged = own->mutableCopy();
+            merged->addEntriesFromDictionary(enclosing);
+            attributes = merged->moveToDictionary();
+        }
+        string_->appendStringWithAttributes(text->string(), attributes);
+        return;
+    }
     const uint64_t start = string_->length();
     string_->appendAttributedString(text);
     const pf::Dictionary* enclosing = enclosingAttributes();
@@ -466,15 +508,15 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 {
     paragraphStart_ = string_->length();
     paragraphTerminator_ = u'\r';
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    VXTarsinXMLAttributeMemo* memo = reader ? &reader->paragraphAttributeMemo() : nullptr;
+    VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
-    if (const pf::Dictionary* known = memo ? memo->answer(attributes, circumstances) : nullptr) {
-        renewAsCopyOf(paragraphAttributes_, known);
+    if (memo && memo->answer(attributes, circumstances)) {
+        paragraphKnown_ = memo->made();
         state_ = InParagraph;
         enclosingLevelsChanged();
         return true;
     }
+    paragraphKnown_ = nullptr;
     paragraphAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXParagraphStyle>(parser, attributes, readsStyles(), paragraphAttributes_.get(),
                                         xml_paragraph_style))
@@ -504,8 +546,14 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
                 paragraphAttributes_->setObjectForKey(VXFloat::floatWithNumber(attribute(attributes, name).toDouble()), key);
         }
     }
-    if (memo)
-        memo->remember(attributes, circumstances, pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
+    if (memo) {
+        // The set alike to it made before, if any, so that texts read with
+        // other flags (a table's cells among paragraphs) share it still.
+        memo->remember(attributes, circumstances,
+                       runMemo_ ? runMemo_->frozenEnclosing(paragraphAttributes_.get())
+                                : pf::dynamicCast<pf::Dictionary>(paragraphAttributes_->copy()));
+        paragraphKnown_ = memo->made();
+    }
     state_ = InParagraph;
     enclosingLevelsChanged();
     return true;
@@ -513,16 +561,15 @@ bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionar
 
 bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
-    VXTarsinXMLAttributeMemo* memo = reader ? &reader->spanAttributeMemo() : nullptr;
-    if (const pf::Dictionary* known = memo ? memo->answer(attributes, flags_) : nullptr) {
-        renewAsCopyOf(spanAttributes_, known);
-        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
-            if (auto* record = pf::as<VXCharacterInsertionDeletion>(known->objectForKey(key)); record && record->isHidden())
-                hasHiddenInsertionsDeletions_ = true;
+    VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->spanAttributeMemo() : nullptr;
+    if (memo && memo->answer(attributes, flags_)) {
+        spanKnown_ = memo->made();
+        if (knownSpanHidesChanges())
+            hasHiddenInsertionsDeletions_ = true;
         state_ = InSpan;
         return true;
     }
+    spanKnown_ = nullptr;
     spanAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXCharacterStyle>(parser, attributes, readsStyles(), spanAttributes_.get(), kCharacterStyleKey))
         return false;
@@ -551,10 +598,39 @@ bool VXTarsinXMLStringDecoder::startSpan(VXXMLParser* parser, pf::Dictionary* at
     }
     if (!mergeOverrides(parser, attributes, spanAttributes_.get()))
         return false;
-    if (memo)
-        memo->remember(attributes, flags_, pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+    if (memo) {
+        memo->remember(attributes, flags_,
+                       runMemo_ ? runMemo_->frozenSpan(spanAttributes_.get())
+                                : pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+        spanKnown_ = memo->made();
+    }
     state_ = InSpan;
     return true;
+}
+
+// Whether the known span holds a hidden insertion or deletion; the answer
+// is kept for the set, which spans mostly repeat.
+bool VXTarsinXMLStringDecoder::knownSpanHidesChanges()
+{
+    if (spanKnown_ != hiddenCheckedSpan_) {
+        hiddenCheckedSpanHides_ = false;
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+            if (auto* record = pf::as<VXCharacterInsertionDeletion>(spanKnown_->objectForKey(key)); record && record->isHidden())
+                hiddenCheckedSpanHides_ = true;
+        hiddenCheckedSpan_ = spanKnown_;
+    }
+    return hiddenCheckedSpanHides_;
+}
+
+// The span's attributes to change: the known set's entries, copied the
+// first time.
+pf::MutableDictionary* VXTarsinXMLStringDecoder::mutableSpanAttributes()
+{
+    if (spanKnown_) {
+        renewAsCopyOf(spanAttributes_, spanKnown_.get());
+        spanKnown_ = nullptr;
+    }
+    return spanAttributes_.get();
 }
 
 void VXTarsinXMLStringDecoder::startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder,
@@ -703,12 +779,14 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     // A paragraph that held no span ends with the default character style:
     // a terminator without one would be written back as a span without a
     // style reference, which does not read again.
-    if (readsStyles() && !spanAttributes_->objectForKey(kCharacterStyleKey))
-        supplyDefaultCharacterStyle(spanAttributes_.get());
-    appendWithSpanAttributes(QString(QChar(paragraphTerminator_)));
-    // The first paragraph's last set is shared with those of the second.
-    if (paragraphsRead_++ == 0 && appendedAttributes_)
-        appendedAttributes_ = runAttributes_.shared(appendedAttributes_);
+    if (readsStyles() && !spanLevel()->objectForKey(kCharacterStyleKey))
+        supplyDefaultCharacterStyle(mutableSpanAttributes());
+    static const QString kParagraphBreak = QStringLiteral("\r");
+    appendWithSpanAttributes(paragraphTerminator_ == u'\r' ? kParagraphBreak : QString(QChar(paragraphTerminator_)));
+    // The first paragraph's last set is shared with those of the second,
+    // once there is one (a table cell or a note mostly holds one paragraph).
+    if (paragraphsRead_++ == 0)
+        firstParagraphLastSet_ = appendedAttributes_;
     state_ = inList_ ? InList : doesPages() ? InSection : Outside;
     enclosingLevelsChanged();
 }
@@ -723,7 +801,7 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
                 rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
     if (!rowGroups.empty())
         appendWithEnclosingAttributes(
-            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanAttributes_.get()).get());
+            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanLevel()).get());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
 }
@@ -731,7 +809,7 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
 void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
 {
     if (pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context())) {
-        auto attributes = spanAttributes_->mutableCopy();
+        auto attributes = spanLevel()->mutableCopy();
         attributes->setObjectForKey(object, kCustomInlineKey);
         appendWithEnclosingAttributes(
             pf::AttributedString::create(QString(QChar(0xF701)), pf::dynamicCast<pf::Dictionary>(attributes->copy())).get());
@@ -742,7 +820,7 @@ void VXTarsinXMLStringDecoder::finishCustomInline(VXXMLParser* parser)
 
 pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::modelStringOfInline(pf::Object* object) const
 {
-    const pf::Dictionary* span = spanAttributes_.get();
+    const pf::Dictionary* span = spanLevel();
     if (auto* note = pf::as<VXNote>(object))
         return note->modelString(span);
     if (auto* autotitle = pf::as<VXAutotitle>(object))
@@ -776,9 +854,9 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
     pf::Ref<pf::AttributedString> text;
     if (object) {
         if (auto* autotitle = pf::as<VXAutotitle>(object))
-            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanAttributes_.get());
+            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
         else if (auto* citation = pf::as<VXExternalCitation>(object))
-            citation->adaptToSurroundingAttributesIfNeeded(spanAttributes_.get());
+            citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
         else if (pf::as<VXNote>(object) && (flags_ & VXStringCodingDropNotes))
             object = nullptr;
         if (object)
@@ -839,8 +917,12 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
 {
     // Text outside any span carries no attributes to give it; the owner of
     // the element (a note, a title) reads it when it wants it.
-    if (state_ == InSpan)
+    if (state_ != InSpan)
+        return true;
+    if (holdsInlinePlaceholder(characters))
         appendWithSpanAttributes(filteredForIllegalCharacters(characters));
+    else
+        appendWithSpanAttributes(characters);
     return true;
 }
 
@@ -901,7 +983,7 @@ void VXTarsinXMLStringDecoder::supplyDefaultCharacterStyle(pf::MutableDictionary
 pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 {
     if (!doesParagraphs() || !readsStyles())
-        return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanAttributes_->copy()));
+        return pf::AttributedString::create(QString(QChar(0x0003)), pf::dynamicCast<pf::Dictionary>(spanLevel()->copy()));
     auto attributes = pageRangeAttributes_->mutableCopy();
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), xml_paragraph_style);
     attributes->setObjectForKey(pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()), xml_direction);

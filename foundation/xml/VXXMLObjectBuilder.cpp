@@ -10,13 +10,24 @@ VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXM
 
 VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name)
 {
+    for (const RecentChild& recent : recentChildren_)
+        if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
+            return recent.builder;
     const auto found = subObjectsBuilders_.constFind(name);
-    return found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
+    VXXMLObjectBuilding* builder = found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
+    // Only a name with storage of its own can be held as it is, and only by
+    // a reading copy: a builder kept past its read would keep the read's
+    // names.
+    if (isReadingCopy() && name.data_ptr().isMutable()) {
+        recentChildren_[nextRecentChild_] = {name, builder};
+        nextRecentChild_ = (nextRecentChild_ + 1) % kRecentChildren;
+    }
+    return builder;
 }
 
 void VXXMLObjectBuilder::setAttributes(pf::Dictionary* attributes)
 {
-    attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+    attributes_ = VXXMLKeptAttributes(attributes);
 }
 
 void VXXMLObjectBuilder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
@@ -56,7 +67,7 @@ bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString&
         if (auto object = builder->makeObject(parser->context())) {
             // A repeated element replaces what the earlier one gave.
             for (auto& [key, value] : subObjects_)
-                if (key == name) {
+                if (key.constData() == name.constData() ? key.size() == name.size() : key == name) {
                     value = std::move(object);
                     return true;
                 }

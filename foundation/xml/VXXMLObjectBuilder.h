@@ -59,6 +59,19 @@ public:
 private:
     VXXMLObjectBuilding* subObjectBuilderFor(const QString& name);
 
+    // The builders of the last child names asked for (none: no builder),
+    // found by the names' shared characters: each child element asks twice,
+    // at its start and at its end, and the tokenizer hands out one string
+    // per name. A name is held, so its characters cannot change or go; only
+    // a reading copy keeps any.
+    struct RecentChild {
+        QString name;
+        VXXMLObjectBuilding* builder = nullptr;
+    };
+    static constexpr size_t kRecentChildren = 4;
+    RecentChild recentChildren_[kRecentChildren];
+    size_t nextRecentChild_ = 0;
+
     pf::Ref<pf::Dictionary> attributes_;
     const VXXMLClass* objectClass_;
     VXXMLBuilderMap subObjectsBuilders_;

@@ -47,6 +47,8 @@ protected:
     // The builder that reads `child`'s elements for this one: the child
     // itself, or in a reading copy the copy of the child made for it.
     VXXMLObjectBuilding* childReader(VXXMLObjectBuilding* child);
+    // Whether this is a reading copy, which lives no longer than its read.
+    bool isReadingCopy() const { return copiesChildren_; }
 
 private:
     bool copiesChildren_ = false;
@@ -69,9 +71,52 @@ public:
     virtual bool wantsUniqueObjects() const = 0;
 };
 
+// The archive context of the parse running on this thread, found once: the
+// builders ask for it at nearly every element, and a cross cast each time
+// was a few per cent of opening a book. Set for the length of a parse
+// (`VXXMLKnownBuildingContextScope`), during which its object lives.
+struct VXXMLKnownBuildingContext {
+    const pf::Object* object = nullptr;
+    VXTarsinObjectBuildingParserContext* context = nullptr;
+};
+inline thread_local VXXMLKnownBuildingContext vxxmlKnownBuildingContext;
+
+// Makes `object` the thread's known context until the scope ends; the one
+// known before (an outer parse's) comes back then.
+class VXXMLKnownBuildingContextScope {
+public:
+    VXXMLKnownBuildingContextScope(const pf::Object* object, VXTarsinObjectBuildingParserContext* context)
+        : outer_(vxxmlKnownBuildingContext)
+    {
+        vxxmlKnownBuildingContext = {object, context};
+    }
+    ~VXXMLKnownBuildingContextScope() { vxxmlKnownBuildingContext = outer_; }
+    VXXMLKnownBuildingContextScope(const VXXMLKnownBuildingContextScope&) = delete;
+    VXXMLKnownBuildingContextScope& operator=(const VXXMLKnownBuildingContextScope&) = delete;
+
+private:
+    VXXMLKnownBuildingContext outer_;
+};
+
+// An element's attributes as a builder keeps them: the parser's maps are
+// immutable and are kept as they are (a copy answers itself, and needs no
+// cast then); none for none.
+inline pf::Ref<pf::Dictionary> VXXMLKeptAttributes(pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return nullptr;
+    pf::Ref<pf::Object> copy = attributes->copy();
+    if (copy.get() == attributes)
+        return pf::Ref<pf::Dictionary>(attributes);
+    return pf::dynamicCast<pf::Dictionary>(copy);
+}
+
 // The parser's context as an archive context, or none.
 inline VXTarsinObjectBuildingParserContext* VXXMLBuildingContext(pf::Object* context)
 {
+    const VXXMLKnownBuildingContext& known = vxxmlKnownBuildingContext;
+    if (context && context == known.object)
+        return known.context;
     return dynamic_cast<VXTarsinObjectBuildingParserContext*>(context);
 }
 

@@ -330,7 +330,10 @@ bool VXXMLParserImp::syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QStr
         return false;
     if (stack_.empty())
         return refuse(VXXMLParserUnbalancedOpenClose);
-    if (stack_.back().name != name)
+    // The tokenizer hands out one string per name, so the names of an
+    // element's start and end mostly share their characters.
+    const QString& opened = stack_.back().name;
+    if (opened.constData() != name.constData() ? opened != name : opened.size() != name.size())
         return refuse(VXXMLParserMismatchOpenClose);
     if (!flushOpenTag())
         return false;

@@ -63,7 +63,7 @@ pf::Ref<pf::Number> numberFromText(const QString& value)
 
 void VXXMLTagAttributesRetainer::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    dictionary_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+    dictionary_ = VXXMLKeptAttributes(attributes);
     parser->setDelegate(this);
 }
 

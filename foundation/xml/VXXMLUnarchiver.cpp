@@ -75,6 +75,7 @@ pf::Ref<pf::Object> VXXMLUnarchiver::unarchiveRootObject()
     binaryObjects_.clear();
     didLoadBinaries_ = false;
     parser_->setDelegate(this);
+    const VXXMLKnownBuildingContextScope knownContext(this, this);
     const bool parsed = parser_->parse();
     mainDocument_->letGoOfDescriptor();
     pooledObjects_.clear();

@@ -60,11 +60,16 @@ TEST(AttributedString, ReplacedTextTakesTheAttributesOfTheTextItReplaces)
         {"insertion at the end takes the last character", {6, 0}, "xy", "AA|BB|CCCC"},
         {"replacing everything keeps the first character's attributes", {0, 6}, "x", "A"},
         {"an empty replacement deletes", {2, 2}, "", "AA|CC"},
+        {"as many characters within one run keep the runs", {4, 2}, "xy", "AA|BB|CC"},
+        {"as many characters over a run edge take the run where they start", {1, 2}, "xy", "AAA|B|CC"},
+        {"as many characters over a whole run's end", {2, 3}, "xyz", "AA|BBB|C"},
     };
     for (auto& c : cases) {
         auto s = threeRuns();
         s->replaceCharactersInRangeWithString(c.range, c.text);
         EXPECT_EQ(layout(s.get()), c.expected) << c.what;
+        EXPECT_EQ(s->string(), QStringLiteral("aabbcc").replace(qsizetype(c.range.location), qsizetype(c.range.length), c.text))
+            << c.what;
     }
 
     // Deleting the run between two equal ones joins them into one run.

@@ -207,6 +207,11 @@ TEST(Dictionary, LookupsFollowTheKeysCharactersNotWhereTheyAre)
     EXPECT_EQ(integerValue(d->objectForKey(own)), 12);
     own[5] = u'3';
     EXPECT_EQ(integerValue(d->objectForKey(own)), 13);
+    // Nothing of a key outlives its lookup: a key of its own storage is
+    // still held by its owner alone, and a long key is found as well.
+    EXPECT_TRUE(own.isDetached());
+    d->setObjectForKey(Number::withInt(99), QString(40, u'k'));
+    EXPECT_EQ(integerValue(d->objectForKey(QString(40, u'k'))), 99);
 }
 
 TEST(Set, HoldsDistinctMembersInMemberOrder)

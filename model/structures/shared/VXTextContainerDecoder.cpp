@@ -9,7 +9,7 @@ VXTextContainerDecoder::VXTextContainerDecoder(const VXXMLClass* containerClass,
 
 void VXTextContainerDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : nullptr;
+    attributes_ = VXXMLKeptAttributes(attributes);
     text_ = nullptr;
     nonSpanText_ = QString();
     depth_ = 0;

@@ -54,19 +54,18 @@ VXTextLocation searchForNextCharacterFromSetStartingAt(const pf::AttributedStrin
     }
 
     // The root text, stopping at each table to look into its cells.
-    VXCharacterSet stops = set;
-    stops.add(VXTableRowGroupCharacter);
     const VXTextView text(*root);
     while (offset < root->length()) {
-        const pf::Range hit = rangeOfCharacterFromSet(text, stops, pf::makeRange(offset, root->length() - offset), false);
-        if (hit.location == pf::NotFound)
+        const uint64_t hit =
+            firstIndexInSetOrCharacter(text, set, VXTableRowGroupCharacter, pf::makeRange(offset, root->length() - offset));
+        if (hit == pf::NotFound)
             break;
-        const char16_t c = text.at(hit.location);
+        const char16_t c = text.at(hit);
         if (set.contains(c))
-            return VXTextLocationMakePlain(hit.location);
-        if (searchCells(root, set, hit.location, 0, 0, &found))
+            return VXTextLocationMakePlain(hit);
+        if (searchCells(root, set, hit, 0, 0, &found))
             return found;
-        offset = hit.location + 1;
+        offset = hit + 1;
     }
     return characterSearchNotFound();
 }

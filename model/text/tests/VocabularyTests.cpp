@@ -6,11 +6,13 @@
 
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/vocabulary/VXCharacterSet.h"
+#include "model/text/vocabulary/VXTextView.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Array.h"
+#include "pf/MutableAttributedString.h"
 
 #include "pf/Error.h"
 
@@ -370,6 +372,56 @@ TEST(Vocabulary, CharacterSets)
     // Every character a full set holds is the placeholder of its own bit.
     for (char16_t c : diggingPlacesCharacterSetWithDiggingPlaceType(0x7FF).members())
         EXPECT_TRUE(diggingPlacesCharacterSetWithDiggingPlaceType(VXDiggingPlaceTypeWithCharacter(c)).contains(c));
+}
+
+namespace {
+
+// The first index in [from, to) of a member or of `extra`, unit by unit.
+uint64_t plainFirstIndexInSet(const QString& text, const VXCharacterSet& set, char16_t extra, uint64_t from, uint64_t to)
+{
+    for (uint64_t i = from; i < to; ++i)
+        if (set.contains(text[qsizetype(i)].unicode()) || (extra && text[qsizetype(i)].unicode() == extra))
+            return i;
+    return pf::NotFound;
+}
+
+} // namespace
+
+TEST(Vocabulary, ForwardSetSearchesFindWhatAPlainScanFinds)
+{
+    // One unit planted in filler at every place of texts long enough for the
+    // eight-unit blocks and their tails; units at and beside the edges of
+    // the sets' spans, and below and above everything; a text with a gap
+    // (edited), which is read in two pieces.
+    const VXCharacterSet sets[] = {VXCharacterSet{0xF300, 0xF310, 0xF320}, VXCharacterSet{0x0009},
+                                   VXCharacterSet{0xFFFC}, VXCharacterSet{}};
+    const char16_t extras[] = {0, 0xF401};
+    const char16_t planted[] = {0x0000, 0x0008, 0x0009, 0x000A, 0xF2FF, 0xF300, 0xF301, 0xF310, 0xF320,
+                                0xF321, 0xF400, 0xF401, 0xF402, 0xFFFB, 0xFFFC, 0xFFFD, 0xFFFF};
+    for (const VXCharacterSet& set : sets)
+        for (char16_t extra : extras)
+            for (char16_t unit : planted)
+                for (int length : {1, 7, 8, 9, 23}) {
+                    for (int at = 0; at < length; ++at) {
+                        QString characters(length, QChar(u'\u05D0'));
+                        characters[at] = QChar(unit);
+                        auto edited = pf::MutableAttributedString::create(characters);
+                        edited->replaceCharactersInRangeWithString(pf::makeRange(uint64_t(length) / 2, 0), QStringLiteral("x"));
+                        const QString editedCharacters = edited->string();
+                        for (uint64_t from : {uint64_t(0), uint64_t(at), uint64_t(at) + 1}) {
+                            const pf::Range within = pf::makeRange(from, uint64_t(length) - std::min<uint64_t>(from, length));
+                            const uint64_t expected = plainFirstIndexInSet(characters, set, extra, from, length);
+                            EXPECT_EQ(firstIndexInSetOrCharacter(VXTextView(characters), set, extra, within), expected)
+                                << std::hex << int(unit) << " at " << std::dec << at << " of " << length;
+                            if (!extra) {
+                                EXPECT_EQ(rangeOfCharacterFromSet(VXTextView(characters), set, within, false).location, expected);
+                            }
+                            const pf::Range editedWithin = pf::makeRange(from, editedCharacters.size() - std::min<uint64_t>(from, editedCharacters.size()));
+                            EXPECT_EQ(firstIndexInSetOrCharacter(VXTextView(*edited), set, extra, editedWithin),
+                                      plainFirstIndexInSet(editedCharacters, set, extra, from, editedCharacters.size()));
+                        }
+                    }
+                }
 }
 
 TEST(Vocabulary, AMaskBeyondTheDiggingPlacesIsRefused)

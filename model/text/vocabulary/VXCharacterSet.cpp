@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 VXCharacterSet::VXCharacterSet(std::initializer_list<char16_t> members)
 {
     for (char16_t c : members)
@@ -82,16 +86,75 @@ const VXCharacterSet& diggingPlacesCharacterSetWithDiggingPlaceType(VXDiggingPla
     return *slot;
 }
 
+namespace {
+
+// The index of the first unit of units[0, count) in [low, high]; count
+// when none.
+size_t firstUnitInSpan(const char16_t* units, size_t count, char16_t low, char16_t high)
+{
+    // A unit lies in [low, high] when c - low, wrapping, is at most high - low.
+    const auto span = uint16_t(high - low);
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lowest = _mm_set1_epi16(short(low)), width = _mm_set1_epi16(short(span));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i x = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), lowest);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(x, width), _mm_setzero_si128())))
+            break;
+    }
+#endif
+    for (; i < count; ++i)
+        if (uint16_t(units[i] - low) <= span)
+            return i;
+    return count;
+}
+
+uint64_t firstIndexInSetOrOf(VXTextView text, const VXCharacterSet& set, char16_t extra, uint64_t from, uint64_t to)
+{
+    const bool hasExtra = extra != 0;
+    const std::vector<char16_t>& members = set.members();
+    if (members.empty() && !hasExtra)
+        return to;
+    char16_t low = members.empty() ? extra : members.front();
+    char16_t high = members.empty() ? extra : members.back();
+    if (hasExtra) {
+        low = std::min(low, extra);
+        high = std::max(high, extra);
+    }
+    auto member = [&](char16_t c) { return (hasExtra && c == extra) || set.contains(c); };
+    // Members are marks and controls, which most text lies outside of: the
+    // units outside their span are passed over eight at a time.
+    return text.firstIndexWhereBlocks(from, to, [&](const char16_t* units, size_t count) {
+        size_t i = 0;
+        while ((i += firstUnitInSpan(units + i, count - i, low, high)) < count) {
+            if (member(units[i]))
+                return i;
+            ++i;
+        }
+        return count;
+    });
+}
+
+} // namespace
+
+uint64_t firstIndexInSetOrCharacter(VXTextView text, const VXCharacterSet& set, char16_t extra, pf::Range within)
+{
+    const uint64_t end = std::min<uint64_t>(within.location + within.length, text.length());
+    if (within.location >= end)
+        return pf::NotFound;
+    const uint64_t found = firstIndexInSetOrOf(text, set, extra, within.location, end);
+    return found < end ? found : pf::NotFound;
+}
+
 pf::Range rangeOfCharacterFromSet(VXTextView text, const VXCharacterSet& set, pf::Range within, bool backwards)
 {
     const uint64_t end = std::min<uint64_t>(within.location + within.length, text.length());
     if (within.location >= end)
         return pf::makeRange(pf::NotFound, 0);
-    auto member = [&set](char16_t c) { return set.contains(c); };
     if (backwards) {
-        const uint64_t found = text.lastIndexWhere(within.location, end, member);
+        const uint64_t found = text.lastIndexWhere(within.location, end, [&set](char16_t c) { return set.contains(c); });
         return pf::makeRange(found, found == pf::NotFound ? 0 : 1);
     }
-    const uint64_t found = text.firstIndexWhere(within.location, end, member);
+    const uint64_t found = firstIndexInSetOrOf(text, set, 0, within.location, end);
     return found < end ? pf::makeRange(found, 1) : pf::makeRange(pf::NotFound, 0);
 }

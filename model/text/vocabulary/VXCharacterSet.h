@@ -40,3 +40,6 @@ const VXCharacterSet& diggingPlacesCharacterSetWithDiggingPlaceType(VXDiggingPla
 // The first member of the set within the range of the text, searching
 // forwards (or backwards); location pf::NotFound when there is none.
 pf::Range rangeOfCharacterFromSet(VXTextView text, const VXCharacterSet& set, pf::Range within, bool backwards);
+// The first index within the range of a member of the set or of `extra`
+// (0: none), searching forwards; pf::NotFound when there is none.
+uint64_t firstIndexInSetOrCharacter(VXTextView text, const VXCharacterSet& set, char16_t extra, pf::Range within);

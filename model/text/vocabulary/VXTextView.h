@@ -115,6 +115,24 @@ public:
         }
         return to;
     }
+    // The same, the test given a block of units at a time and answering the
+    // index of the first unit found in it, or the block's length.
+    template <class BlockTest> uint64_t firstIndexWhereBlocks(uint64_t from, uint64_t to, BlockTest test) const
+    {
+        if (!text_) {
+            const size_t at = test(units_ + from, size_t(to - from));
+            return from + uint64_t(at);
+        }
+        uint64_t i = from;
+        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
+            const size_t count = size_t(piece.size());
+            const size_t at = test(reinterpret_cast<const char16_t*>(piece.data()), count);
+            if (at < count)
+                return i + uint64_t(at);
+            i += uint64_t(count);
+        }
+        return to;
+    }
     // The last index in [from, to) whose unit satisfies the test; pf::NotFound
     // when there is none.
     template <class Test> uint64_t lastIndexWhere(uint64_t from, uint64_t to, Test test) const

@@ -43,8 +43,11 @@ Ref<Dictionary> AttributedString::frozen(const Dictionary* attributes)
 {
     if (!attributes || attributes->isEmpty())
         return emptyAttributes();
-    // A mutable dictionary answers an immutable copy; an immutable one, itself.
+    // A mutable dictionary answers an immutable copy; an immutable one, itself
+    // (most runs are given one: no cast is needed then).
     Ref<Object> copy = attributes->copy();
+    if (copy.get() == attributes)
+        return Ref<Dictionary>(const_cast<Dictionary*>(attributes));
     return Ref<Dictionary>(as<Dictionary>(copy));
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -34,25 +35,32 @@ Ref<Object> boxedKey(const QString& key)
 
 // The hash of a text key, as String::hash gives it. Lookups name a few
 // hundred keys again and again (attribute keys are constants), so the last
-// hash found at each storage address is kept per thread. A key with a
-// storage header is kept by reference: while it is held here its characters
-// cannot change, so the same address and length are the same text. A
-// literal, which has none, is kept as a copy and must match it.
+// hash worked out at each storage address is kept per thread, beside a copy
+// of the characters it came from: a key takes it only with the same
+// characters, whoever owns them and whatever was done to them since. The
+// copy lives in the table, which so holds no memory of its own: holding the
+// keys kept strings of a read alive after it, until other keys took their
+// slots, and a fuzz driver took each such read for a leak and ran it again.
 size_t textKeyHash(const QString& key)
 {
+    constexpr qsizetype kKeptUnits = 30;
     struct Remembered {
-        QString text;
+        qsizetype size = -1;
         size_t hash = 0;
+        char16_t units[kKeptUnits] = {};
     };
     constexpr size_t kSlotBits = 8;
     thread_local std::array<Remembered, size_t(1) << kSlotBits> remembered;
+    const qsizetype size = key.size();
+    if (size == 0 || size > kKeptUnits)
+        return qHash(key);
     const auto address = reinterpret_cast<uintptr_t>(key.constData());
     Remembered& slot = remembered[size_t((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
-    const bool shared = key.data_ptr().isMutable();
-    if (slot.text.size() == key.size() && !slot.text.isNull() &&
-        (shared ? slot.text.constData() == key.constData() : slot.text == key))
+    const size_t bytes = size_t(size) * sizeof(char16_t);
+    if (slot.size == size && std::memcmp(slot.units, key.constData(), bytes) == 0)
         return slot.hash;
-    slot.text = shared ? key : QString(key.constData(), key.size());
+    slot.size = size;
+    std::memcpy(slot.units, key.constData(), bytes);
     slot.hash = qHash(key);
     return slot.hash;
 }

@@ -26,6 +26,16 @@ void MutableAttributedString::requireString(const char* operation, const Attribu
 void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const QString& s)
 {
     checkRange("replaceCharactersInRangeWithString", r);
+    // Characters written over as many within one run (a text's last break
+    // made its end) keep the run as it is.
+    if (r.length > 0 && uint64_t(s.size()) == r.length) {
+        Range run;
+        attributesAtIndex(r.location, &run);
+        if (run.location + run.length >= r.location + r.length) {
+            text_.replace(r.location, r.length, s);
+            return;
+        }
+    }
     std::vector<AttributeRun> runs;
     if (!s.isEmpty()) {
         Ref<Dictionary> inherited;
