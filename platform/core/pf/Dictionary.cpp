@@ -34,10 +34,10 @@ Ref<Object> boxedKey(const QString& key)
 
 // The hash of a text key, as String::hash gives it. Lookups name a few
 // hundred keys again and again (attribute keys are constants), so the last
-// hash found at each storage address is kept per thread. A key with a
-// storage header is kept by reference: while it is held here its characters
-// cannot change, so the same address and length are the same text. A
-// literal, which has none, is kept as a copy and must match it.
+// hash found at each storage address is kept per thread, with a copy of the
+// key's characters that a later key at that address must match. A copy, not
+// a reference: a reference would keep alive, until its slot is taken, every
+// key a lookup once named, such as the element names of each file read.
 size_t textKeyHash(const QString& key)
 {
     struct Remembered {
@@ -48,11 +48,9 @@ size_t textKeyHash(const QString& key)
     thread_local std::array<Remembered, size_t(1) << kSlotBits> remembered;
     const auto address = reinterpret_cast<uintptr_t>(key.constData());
     Remembered& slot = remembered[size_t((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
-    const bool shared = key.data_ptr().isMutable();
-    if (slot.text.size() == key.size() && !slot.text.isNull() &&
-        (shared ? slot.text.constData() == key.constData() : slot.text == key))
+    if (!slot.text.isNull() && slot.text == key)
         return slot.hash;
-    slot.text = shared ? key : QString(key.constData(), key.size());
+    slot.text = QString(key.constData(), key.size());
     slot.hash = qHash(key);
     return slot.hash;
 }
