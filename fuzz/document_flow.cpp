@@ -26,12 +26,14 @@
 #include "model/structures/story/VXStory.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
 
 #include "pf/FileWrapper.h"
 
 #include <QByteArray>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,64 @@ pf::Ref<pf::FileWrapper> flowPackageFromBytes(const QByteArray& bytes, pf::Ref<p
         return VXDocumentPackageFileWrapperWithZippedData(bytes, error);
     return pf::FileWrapper::directoryWithFileWrappers(
         {{QStringLiteral("main.xml"), pf::FileWrapper::regularFileWithContents(bytes)}});
+}
+
+// Whether bytes are well-formed XML as far as the reader asks: tokens it
+// takes, each element closed by its own name, one root. Most mutations of a
+// document break its XML somewhere; the reader would then build the model up
+// to there, which costs as much as reading the whole document, only to
+// refuse it. Such inputs stop here instead. How the reader meets broken XML
+// is fuzzed by the reading targets; this one is for the flow.
+class FlowWellFormedXML final : public VXXMLSyntaxParserDelegate {
+public:
+    static bool check(const QByteArray& bytes)
+    {
+        FlowWellFormedXML checker;
+        const pf::Ref<VXXMLSyntaxParser> parser = VXXMLSyntaxParser::create();
+        parser->setXMLData(bytes);
+        parser->setDelegate(&checker);
+        return parser->parse() && checker.open_.empty() && checker.roots_ == 1;
+    }
+
+    bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override
+    {
+        if (open_.empty())
+            ++roots_;
+        open_.push_back(name);
+        return roots_ == 1;
+    }
+    bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override
+    {
+        if (open_.empty() || open_.back() != name)
+            return false;
+        open_.pop_back();
+        return true;
+    }
+    bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString&) override { return true; }
+    void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t, uint64_t) override {}
+    bool syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString&, const QString&) override
+    {
+        return true;
+    }
+    bool syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString&) override { return true; }
+    bool syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray&) override { return true; }
+    bool syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString&, const QString&) override
+    {
+        return !open_.empty();
+    }
+
+private:
+    std::vector<QString> open_;
+    int roots_ = 0;
+};
+
+bool flowMainIsWellFormed(const pf::FileWrapper* package)
+{
+    if (!package->isDirectory())
+        return false;
+    const auto& files = package->fileWrappers();
+    const auto main = files.find(QStringLiteral("main.xml"));
+    return main != files.end() && !main->second->isDirectory() && FlowWellFormedXML::check(main->second->regularFileContents());
 }
 
 pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
@@ -139,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pf::Ref<pf::Error> error;
     pf::Ref<pf::FileWrapper> package = flowPackageFromBytes(bytes, &error);
     if (!package)
+        return 0;
+    if (!flowMainIsWellFormed(package.get()))
         return 0;
     pf::Ref<VXTarsinDocumentModel> model = openModel(package.get());
     if (!model || model->documentAttributedString()->length() > kMaxTextLength)

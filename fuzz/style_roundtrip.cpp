@@ -60,7 +60,10 @@ void roundTripStyleSet(const QByteArray& bytes)
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(current->styleSetFileWrapper().get());
         // The third save must equal the second; being the same bytes, it
-        // reads as the second did.
+        // reads as the second did. A second save equal to the first is
+        // already that: the same bytes read as what it was saved from.
+        if (save == 1 && saved == previous)
+            break;
         if (save == 2) {
             if (saved != previous)
                 std::abort();
@@ -103,7 +106,10 @@ void roundTripArchive(const QByteArray& bytes)
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = mainOf(format.archivedFileWrapperWithRootObject(current.get(), false).get());
         // The third save must equal the second; being the same bytes, it
-        // reads as the second did.
+        // reads as the second did. A second save equal to the first is
+        // already that: the same bytes read as what it was saved from.
+        if (save == 1 && saved == previous)
+            break;
         if (save == 2) {
             if (saved != previous)
                 std::abort();

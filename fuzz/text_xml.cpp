@@ -92,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int save = 0; save < 3; ++save) {
         const QByteArray saved = writeText(current, flags.writing);
         // The third save must equal the second; being the same bytes, it
-        // reads as the second did.
+        // reads as the second did. A second save equal to the first is
+        // already that: the same bytes read as what it was saved from.
+        if (save == 1 && saved == previous)
+            break;
         if (save == 2) {
             if (saved != previous)
                 std::abort();

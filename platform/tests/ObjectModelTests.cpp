@@ -214,6 +214,25 @@ TEST(Dictionary, LookupsFollowTheKeysCharactersNotWhereTheyAre)
     EXPECT_EQ(integerValue(d->objectForKey(QString(40, u'k'))), 99);
 }
 
+TEST(Dictionary, LookupsKeepNoKeyAlive)
+{
+    // A key read from a file is looked up and dropped: a lookup that kept
+    // a share of it would hold every name of every file read.
+    auto d = MutableDictionary::create();
+    for (int i = 0; i < 40; ++i)
+        d->setObjectForKey(Number::withInt(i), QStringLiteral("key-%1").arg(i, 2, 10, QChar('0')));
+    QString key = QStringLiteral("key-3") + QChar(u'9');
+    ASSERT_TRUE(key.isDetached());
+    EXPECT_EQ(integerValue(d->objectForKey(key)), 39);
+    EXPECT_EQ(integerValue(d->objectForKey(key)), 39);
+    EXPECT_TRUE(key.isDetached());
+    auto small = MutableDictionary::create();
+    small->setObjectForKey(Number::withInt(1), key);
+    QString other = QStringLiteral("key-") + QStringLiteral("39");
+    EXPECT_EQ(integerValue(small->objectForKey(other)), 1);
+    EXPECT_TRUE(other.isDetached());
+}
+
 TEST(Set, HoldsDistinctMembersInMemberOrder)
 {
     auto s = MutableSet::create();

@@ -18,6 +18,45 @@ constexpr uint32_t kArab = tag("arab"), kSyrc = tag("syrc"), kMand = tag("mand")
 
 bool isCursiveScript(uint32_t script) { return script == kArab || script == kSyrc || script == kMand; }
 
+// The first glyph of each glyph's one-to-many group, as GG_FindComponantStart
+// gives it, for glyphs asked in increasing order. That function walks back
+// over the whole stretch of partial glyphs for every glyph of it; a damaged
+// font can make a stretch of thousands, which made marking the clusters of
+// one run take time in the square of its length. Here the stretch's first
+// glyph is found once and carried forward.
+class ClusterGroupStarts {
+public:
+    explicit ClusterGroupStarts(const VXGlyphGenerator* gg) : gg_(gg) {}
+
+    uint64_t at(uint64_t k)
+    {
+        const VXGGGlyph& g = gg_->glyphs[k];
+        if (!g.fGlyphIsPartial) {
+            inStretch_ = false;
+            return k;
+        }
+        const uint32_t size = g.fGlyphCharacterCount;
+        const bool continues = inStretch_ && size == stretchSize_ && (k == last_ || k == last_ + 1);
+        if (!continues) {
+            stretchStart_ = k;
+            while (stretchStart_ > 0 && gg_->glyphs[stretchStart_ - 1].fGlyphIsPartial &&
+                   gg_->glyphs[stretchStart_ - 1].fGlyphCharacterCount == size)
+                --stretchStart_;
+            stretchSize_ = size;
+            inStretch_ = true;
+        }
+        last_ = k;
+        return size ? k - (k - stretchStart_) % size : k;
+    }
+
+private:
+    const VXGlyphGenerator* gg_;
+    bool inStretch_ = false;
+    uint64_t last_ = 0;           // the glyph asked last, inside the stretch
+    uint64_t stretchStart_ = 0;   // the first of the partial glyphs of one size up to it
+    uint32_t stretchSize_ = 0;
+};
+
 // The features of the cursive scripts after the joining forms.
 int64_t applyFeatures(VXGSUB* gsub, std::initializer_list<uint32_t> features, uint32_t script, uint32_t language,
                       VXGlyphGenerator* gg, uint64_t first, uint64_t* end)
@@ -160,20 +199,21 @@ int64_t GG_ApplyGSUBTables(VXGlyphGenerator* gg, uint64_t first, uint64_t end, V
 
 void GG_MarkClustersOpenType(VXGlyphGenerator* gg, uint64_t first, uint64_t end)
 {
+    ClusterGroupStarts groupStarts(gg);
     auto isMark = [gg](uint64_t k) { return (gg->glyphs[k].fGlyphDefinition & VXGlyphClassMark) != 0; };
     // Characters a glyph adds to its cluster: a one-to-many group counts once.
-    auto charactersOf = [gg](uint64_t k) -> uint64_t {
+    auto charactersOf = [gg, &groupStarts](uint64_t k) -> uint64_t {
         const VXGGGlyph& g = gg->glyphs[k];
         if (!g.fGlyphIsPartial)
             return g.fGlyphCharacterCount;
-        return GG_FindComponantStart(gg, k) == k ? 1 : 0;
+        return groupStarts.at(k) == k ? 1 : 0;
     };
     for (uint64_t i = first; i < end;) {
         const uint64_t start = i;
-        const uint64_t group = gg->glyphs[i].fGlyphIsPartial ? GG_FindComponantStart(gg, i) : i;
+        const uint64_t group = groupStarts.at(i);
         uint64_t characters = charactersOf(i);
         gg->glyphs[i++].fOffsetInsideCluster = 0;
-        while (i < end && gg->glyphs[i].fGlyphIsPartial && !isMark(i) && GG_FindComponantStart(gg, i) == group) {
+        while (i < end && gg->glyphs[i].fGlyphIsPartial && !isMark(i) && groupStarts.at(i) == group) {
             characters += charactersOf(i);
             gg->glyphs[i++].fOffsetInsideCluster = 0;
         }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 // Gives glyphs [from, to) a copy of run 0 changed by `change`.
@@ -140,6 +143,89 @@ TEST(OpenTypeRun, Clusters)
     for (uint64_t i = 0; i < gg->count; ++i) {
         EXPECT_EQ(gg->glyphs[i].fOffsetInsideCluster, inside[i]) << i;
         EXPECT_EQ(gg->glyphs[i].fClusterSize, sizes[i]) << i;
+    }
+}
+
+namespace {
+
+// A glyph of a cluster test: its character count (negative for a partial
+// glyph of a one-to-many group of that many) and whether it is a mark.
+struct ClusterGlyph {
+    int count;
+    bool mark = false;
+};
+
+GlyphArray clusterGlyphs(const std::vector<ClusterGlyph>& glyphs)
+{
+    GlyphArray gg = makeGlyphs(std::vector<uint16_t>(glyphs.size(), 1));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        VXGGGlyph& g = gg->glyphs[i];
+        g.fGlyphIsPartial = glyphs[i].count < 0;
+        g.fGlyphCharacterCount = uint32_t(std::abs(glyphs[i].count));
+        g.fGlyphDefinition = glyphs[i].mark ? 8 : 2;
+    }
+    return gg;
+}
+
+// Cluster sizes and offsets worked out glyph by glyph from the groups that
+// GG_FindComponantStart gives.
+void expectClustersOfGroups(VXGlyphGenerator* gg, uint64_t first)
+{
+    auto isMark = [gg](uint64_t k) { return (gg->glyphs[k].fGlyphDefinition & 8) != 0; };
+    auto characters = [gg](uint64_t k) -> uint64_t {
+        if (!gg->glyphs[k].fGlyphIsPartial)
+            return gg->glyphs[k].fGlyphCharacterCount;
+        return GG_FindComponantStart(gg, k) == k ? 1 : 0;
+    };
+    for (uint64_t i = first; i < gg->count;) {
+        const uint64_t start = i;
+        const uint64_t group = GG_FindComponantStart(gg, i);
+        uint64_t total = characters(i);
+        std::vector<uint64_t> inside{0};
+        for (++i; i < gg->count && gg->glyphs[i].fGlyphIsPartial && !isMark(i) && GG_FindComponantStart(gg, i) == group; ++i) {
+            total += characters(i);
+            inside.push_back(0);
+        }
+        const uint64_t marks = i;
+        for (; i < gg->count && isMark(i); ++i) {
+            inside.push_back(total);
+            total += characters(i);
+        }
+        const uint64_t size = i > marks ? total : 1;
+        for (uint64_t k = start; k < i; ++k) {
+            EXPECT_EQ(gg->glyphs[k].fOffsetInsideCluster, inside[k - start]) << "glyph " << k;
+            EXPECT_EQ(gg->glyphs[k].fClusterSize, size) << "glyph " << k;
+        }
+    }
+}
+
+}   // namespace
+
+TEST(OpenTypeRun, ClustersFollowTheOneToManyGroups)
+{
+    struct Case {
+        const char* what;
+        std::vector<ClusterGlyph> glyphs;
+        uint64_t first;
+    };
+    std::vector<ClusterGlyph> longStretch;
+    for (int k = 0; k < 3000; ++k)
+        longStretch.push_back({-3, k % 7 == 6});
+    const Case cases[] = {
+        {"groups of one size side by side, marks after them",
+         {{-2}, {-2}, {-2}, {-2}, {1, true}, {-3}, {-3}, {-3}, {-2, true}, {-2, true}, {1}},
+         0},
+        {"a partial mark inside a stretch of one size", {{-2}, {-2, true}, {-2}, {-2}, {1}}, 0},
+        {"starting in the middle of a group", {{-3}, {-3}, {-3}, {-3}, {-3}, {-3}, {1, true}}, 4},
+        {"sizes changing without a whole glyph between", {{-2}, {-2}, {-3}, {-3}, {-3}, {-2}, {-2}, {2, true}}, 0},
+        {"partial glyphs of no characters", {{0}, {-0}, {-0}, {1}, {-0, true}}, 0},
+        {"a stretch of thousands with marks in it", longStretch, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlyphArray gg = clusterGlyphs(c.glyphs);
+        GG_MarkClustersOpenType(gg.get(), c.first, gg->count);
+        expectClustersOfGroups(gg.get(), c.first);
     }
 }
 
