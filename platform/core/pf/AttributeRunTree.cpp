@@ -445,7 +445,7 @@ size_t AttributeRunTree::indexInParent(const Node* node)
         return node->indexHint;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].node == node) {
-            node->indexHint = i;
+            node->indexHint = static_cast<uint32_t>(i);
             return i;
         }
     throw std::logic_error("AttributeRunTree: node missing from its parent");

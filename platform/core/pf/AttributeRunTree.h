@@ -24,6 +24,7 @@
 // except the root holds between the minimum and the capacity of entries; all
 // leaves are at the same depth.
 
+#include "pf/AttributeRunList.h"
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
@@ -34,28 +35,20 @@
 
 namespace pf::detail {
 
-struct AttributeRun {
-    uint64_t length = 0;
-    Ref<Dictionary> attributes;   // never null in a stored run
-};
-
-// Equal attribute dictionaries, with a fast path for the shared one.
-inline bool sameAttributes(const Dictionary* a, const Dictionary* b)
-{
-    return a == b || (a && b && a->isEqual(b));
-}
-
 class AttributeRunTree {
     struct Internal;
+    // Kept to 16 bytes: every attributed string of a document holds at
+    // least one leaf, and a table's cells are most of a document's strings.
     struct Node {
         Internal* parent = nullptr;
-        bool isLeaf = true;
         // Where the node stood in its parent when last asked (edits only):
         // usually still right, which spares a scan of the parent per level.
-        mutable size_t indexHint = 0;
+        // A node holds far fewer children than 32 bits count.
+        mutable uint32_t indexHint = 0;
+        bool isLeaf = true;
     };
     struct Leaf : Node {
-        std::vector<AttributeRun> items;
+        AttributeRunList items;
         Leaf* prev = nullptr;
         Leaf* next = nullptr;
     };
