@@ -54,7 +54,7 @@ public:
                 rebuild(hashes);
             return;
         }
-        if ((used_ + 1) * 2 > slots_.size()) {
+        if ((size_t(used_) + 1) * 2 > slots_.size()) {
             rebuild(hashes);   // takes in the new position too
             return;
         }
@@ -98,7 +98,7 @@ public:
         while (capacity < hashes.size() * 2 + 2)
             capacity *= 2;
         slots_.assign(capacity, 0);
-        shift_ = 64 - unsigned(__builtin_ctzll(capacity));
+        shift_ = 64 - uint32_t(__builtin_ctzll(capacity));
         for (size_t i = 0; i < hashes.size(); ++i)
             insert(hashes[i], i);
     }
@@ -125,9 +125,11 @@ private:
         ++used_;
     }
 
+    // Positions are 32-bit (see rebuild), so the count of used slots is too:
+    // the index is 32 bytes, which keeps a frozen dictionary within 112.
     std::vector<uint32_t> slots_;
-    size_t used_ = 0;
-    unsigned shift_ = 64;
+    uint32_t used_ = 0;
+    uint32_t shift_ = 64;
 };
 
 // Makes the entry at `position` a hole, counted in `removed`; once the holes
