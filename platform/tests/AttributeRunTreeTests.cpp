@@ -222,3 +222,40 @@ TEST(AttributeRunTree, SingleCharacterEditsAmongOneCharacterRuns)
             return;
     }
 }
+
+// A whole run given another set in one replacement, as a read cell's single
+// run is restyled: every run of a tree spread over several leaves, in every
+// kind, so that the restyled run joins its left neighbour, its right one,
+// both (across leaf edges too) or neither. Trees built from runs that fit
+// one leaf (the sizes around a leaf's fill) are restyled the same way.
+TEST(AttributeRunTree, WholeRunsRestyledInPlaceJoinTheirNeighbours)
+{
+    Palette palette;
+    const std::vector<int> kinds = {0, 1, 0, 2, 1, 2, 3, 0, 3, 1, 2, 0, 1};
+    for (size_t runCount : {size_t(1), size_t(2), size_t(3), size_t(4), kinds.size()}) {
+        std::vector<AttributeRun> runs;
+        std::vector<int> model;
+        for (size_t i = 0; i < runCount; ++i) {
+            const uint64_t length = 1 + i % 3;
+            runs.push_back({length, palette.pick(kinds[i], 0)});
+            model.insert(model.end(), length, kinds[i]);
+        }
+        uint64_t runStart = 0;
+        for (size_t restyled = 0; restyled < runCount; ++restyled) {
+            const uint64_t length = runs[restyled].length;
+            for (int kind = 0; kind < Kinds; ++kind) {
+                SCOPED_TRACE("runs " + std::to_string(runCount) + ", run " + std::to_string(restyled) + " to kind " +
+                             std::to_string(kind));
+                AttributeRunTree tree(4);
+                tree.assign(runs);
+                tree.replace(runStart, length, {{length, palette.pick(kind, 1)}});
+                std::vector<int> expected = model;
+                std::fill(expected.begin() + runStart, expected.begin() + runStart + length, kind);
+                expectMatches(tree, expected);
+                if (HasFatalFailure())
+                    return;
+            }
+            runStart += length;
+        }
+    }
+}

@@ -203,6 +203,17 @@ void AttributeRunTree::assign(std::vector<AttributeRun> runs)
     // Nodes are built three quarters full: room to grow before the first split,
     // and never below the minimum (see the group sizes below).
     const size_t fill = std::max<size_t>(capacity_ * 3 / 4, minimum_);
+    // Runs that fit one leaf (a text read with one or a few runs, as most
+    // table cells and notes are) become its items as they were given,
+    // without a level list or a second copy of the runs.
+    if (runs.size() <= fill && runs.capacity() <= capacity_) {
+        auto* leaf = new Leaf;
+        length_ = totalLength(runs, 0, runs.size());
+        runCount_ = runs.size();
+        leaf->items = std::move(runs);
+        root_ = leaf;
+        return;
+    }
     auto groupSize = [&](size_t count, size_t groups, size_t k) {
         return count / groups + (k < count % groups ? 1 : 0);
     };
@@ -301,6 +312,14 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
         }
     } else {
         if (!sameAttributes(run->attributes.get(), runs.front().attributes.get())) {
+            // A whole run given another set (a read cell's one run restyled)
+            // takes it in place; only its neighbours may then join it.
+            if (length > 0 && start == runStart && length == run->length && runs.front().length == length) {
+                run->attributes = runs.front().attributes;
+                coalesceAt(start + length);
+                coalesceAt(start);
+                return true;
+            }
             // At the run's end the insertion may join the next run instead,
             // or else stand between the two as a run of its own.
             if (length > 0 || start == 0 || start != runStart + run->length)
