@@ -280,11 +280,16 @@ void VXTarsinXMLStringDecoder::reset()
     floatingElementsBuilder_ = nullptr;
     annotations_.clear();
     hasHiddenInsertionsDeletions_ = false;
+    atRest_ = true;
 }
 
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    reset();
+    // A decoder that handed its last text over was reset then: reading the
+    // next one needs no second reset.
+    if (!atRest_)
+        reset();
+    atRest_ = false;
     string_ = pf::MutableAttributedString::create();
     reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
     runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
