@@ -205,8 +205,9 @@ void AttributeRunTree::assign(std::vector<AttributeRun> runs)
     const size_t fill = std::max<size_t>(capacity_ * 3 / 4, minimum_);
     // Runs that fit one leaf (a text read with one or a few runs, as most
     // table cells and notes are) become its items as they were given,
-    // without a level list or a second copy of the runs.
-    if (runs.size() <= fill && runs.capacity() <= capacity_) {
+    // without a level list or a second copy of the runs; only a list without
+    // spare room, which the leaf would otherwise keep for as long as it lives.
+    if (runs.size() <= fill && runs.capacity() == runs.size()) {
         auto* leaf = new Leaf;
         length_ = totalLength(runs, 0, runs.size());
         runCount_ = runs.size();
