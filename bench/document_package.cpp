@@ -54,6 +54,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -453,6 +454,14 @@ void BM_OpenPackage(benchmark::State& state)
     pf::Ref<pf::Object> kept = openBenchPackage(fixture.path);
     packageKeptMiB = (heapInUse() - before) / (1024 * 1024);
     state.counters["kept_MB"] = packageKeptMiB;
+    // With TARSIN_BENCH_KEEP naming a folder, the opened document is saved
+    // there again, so that what two builds read can be compared by its bytes.
+    const QString keep = QString::fromLocal8Bit(qgetenv("TARSIN_BENCH_KEEP"));
+    if (auto* opened = pf::as<pf::Dictionary>(kept.get()); opened && !keep.isEmpty()) {
+        const QString resaved = QDir(keep).filePath(QStringLiteral("book-resaved.tarsin"));
+        if (VXWriteDocumentPackageToPath(opened, resaved, false, nullptr))
+            QFile::copy(resaved + QStringLiteral("/main.xml"), QDir(keep).filePath(QStringLiteral("book-resaved-main.xml")));
+    }
 }
 
 // The peak of one opening in a child process: each form is opened from the

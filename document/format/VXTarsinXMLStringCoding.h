@@ -212,6 +212,7 @@ private:
 
     int32_t flags_;
     int32_t state_ = Outside;
+    bool atRest_ = false;   // reset since the last text was attached
     bool inList_ = false;
     pf::Ref<pf::MutableAttributedString> string_;
     pf::Ref<pf::MutableDictionary> pageRangeAttributes_;

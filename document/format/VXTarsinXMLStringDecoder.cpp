@@ -257,7 +257,10 @@ void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
-    string_ = pf::MutableAttributedString::create();
+    // The next text's string is made when it is attached, not here: a
+    // decoder reset after handing its text over would otherwise make one
+    // for every text only to drop it.
+    string_ = nullptr;
     renewEmpty(pageRangeAttributes_);
     renewEmpty(sectionAttributes_);
     renewEmpty(listAttributes_);
@@ -277,11 +280,17 @@ void VXTarsinXMLStringDecoder::reset()
     floatingElementsBuilder_ = nullptr;
     annotations_.clear();
     hasHiddenInsertionsDeletions_ = false;
+    atRest_ = true;
 }
 
 void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    reset();
+    // A decoder that handed its last text over was reset then: reading the
+    // next one needs no second reset.
+    if (!atRest_)
+        reset();
+    atRest_ = false;
+    string_ = pf::MutableAttributedString::create();
     reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
     runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
@@ -994,7 +1003,7 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
 {
     if (!string_)
-        reset();
+        string_ = pf::MutableAttributedString::create();
     // A comment that runs to the end of the text has no end marker (the
     // writer marks only where the set of comments changes): it reaches the
     // end, rather than being lost.

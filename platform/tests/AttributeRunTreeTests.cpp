@@ -110,7 +110,11 @@ TEST(AttributeRunTree, RandomSplicesAgreeWithAPerCharacterModel)
             runs.push_back({len, palette.pick(kind, static_cast<int>(random(1)))});
             inserted.insert(inserted.end(), len, kind);
         }
-        tree.replace(start, length, runs);
+        // One run goes in through either door: the list or the run alone.
+        if (runs.size() == 1 && random(1) == 0)
+            tree.replaceWithRun(start, length, runs.front());
+        else
+            tree.replace(start, length, runs);
         model.erase(model.begin() + start, model.begin() + start + length);
         model.insert(model.begin() + start, inserted.begin(), inserted.end());
         expectMatches(tree, model);
@@ -210,7 +214,10 @@ TEST(AttributeRunTree, SingleCharacterEditsAmongOneCharacterRuns)
                 kind = model[at - 1];
             else if (at < model.size() && random(1) == 0)
                 kind = model[at];
-            tree.replace(at, 0, {{1, palette.pick(kind, int(random(1)))}});
+            if (step % 2)
+                tree.replaceWithRun(at, 0, {1, palette.pick(kind, int(random(1)))});
+            else
+                tree.replace(at, 0, {{1, palette.pick(kind, int(random(1)))}});
             model.insert(model.begin() + at, kind);
         } else {
             const uint64_t at = random(model.size() - 1);
@@ -220,5 +227,45 @@ TEST(AttributeRunTree, SingleCharacterEditsAmongOneCharacterRuns)
         expectMatches(tree, model);
         if (HasFatalFailure())
             return;
+    }
+}
+
+// A whole run given another set in one replacement, as a read cell's single
+// run is restyled: every run of a tree spread over several leaves, in every
+// kind, so that the restyled run joins its left neighbour, its right one,
+// both (across leaf edges too) or neither. Trees built from runs that fit
+// one leaf (the sizes around a leaf's fill) are restyled the same way.
+TEST(AttributeRunTree, WholeRunsRestyledInPlaceJoinTheirNeighbours)
+{
+    Palette palette;
+    const std::vector<int> kinds = {0, 1, 0, 2, 1, 2, 3, 0, 3, 1, 2, 0, 1};
+    for (size_t runCount : {size_t(1), size_t(2), size_t(3), size_t(4), kinds.size()}) {
+        std::vector<AttributeRun> runs;
+        std::vector<int> model;
+        for (size_t i = 0; i < runCount; ++i) {
+            const uint64_t length = 1 + i % 3;
+            runs.push_back({length, palette.pick(kinds[i], 0)});
+            model.insert(model.end(), length, kinds[i]);
+        }
+        uint64_t runStart = 0;
+        for (size_t restyled = 0; restyled < runCount; ++restyled) {
+            const uint64_t length = runs[restyled].length;
+            for (int kind = 0; kind < 2 * Kinds; ++kind) {
+                SCOPED_TRACE("runs " + std::to_string(runCount) + ", run " + std::to_string(restyled) + " to kind " +
+                             std::to_string(kind % Kinds) + (kind < Kinds ? " as a list" : " alone"));
+                AttributeRunTree tree(4);
+                tree.assign(runs);
+                if (kind < Kinds)
+                    tree.replace(runStart, length, {{length, palette.pick(kind, 1)}});
+                else
+                    tree.replaceWithRun(runStart, length, {length, palette.pick(kind % Kinds, 1)});
+                std::vector<int> expected = model;
+                std::fill(expected.begin() + runStart, expected.begin() + runStart + length, kind % Kinds);
+                expectMatches(tree, expected);
+                if (HasFatalFailure())
+                    return;
+            }
+            runStart += length;
+        }
     }
 }

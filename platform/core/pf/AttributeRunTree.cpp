@@ -203,6 +203,17 @@ void AttributeRunTree::assign(std::vector<AttributeRun> runs)
     // Nodes are built three quarters full: room to grow before the first split,
     // and never below the minimum (see the group sizes below).
     const size_t fill = std::max<size_t>(capacity_ * 3 / 4, minimum_);
+    // Runs that fit one leaf (a text read with one or a few runs, as most
+    // table cells and notes are) become its items at once, without a level
+    // list; a single run is kept in the leaf itself.
+    if (runs.size() <= fill) {
+        auto* leaf = new Leaf;
+        length_ = totalLength(runs, 0, runs.size());
+        runCount_ = runs.size();
+        leaf->items.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+        root_ = leaf;
+        return;
+    }
     auto groupSize = [&](size_t count, size_t groups, size_t k) {
         return count / groups + (k < count % groups ? 1 : 0);
     };
@@ -242,6 +253,25 @@ void AttributeRunTree::assign(std::vector<AttributeRun> runs)
 
 // ---- splicing --------------------------------------------------------------
 
+void AttributeRunTree::replaceWithRun(uint64_t start, uint64_t length, AttributeRun run)
+{
+    if (start > length_ || length > length_ - start)
+        throw std::out_of_range("AttributeRunTree replace: range past the end");
+    if (run.length == 0) {
+        replace(start, length, {});
+        return;
+    }
+    if (root_) {
+        ++version_;
+        if (tryResizeOneRun(start, length, &run))
+            return;
+        --version_;   // replace() counts the edit itself
+    }
+    std::vector<AttributeRun> runs;
+    runs.push_back(std::move(run));
+    replace(start, length, std::move(runs));
+}
+
 void AttributeRunTree::replace(uint64_t start, uint64_t length, std::vector<AttributeRun> runs)
 {
     if (start > length_ || length > length_ - start)
@@ -250,7 +280,7 @@ void AttributeRunTree::replace(uint64_t start, uint64_t length, std::vector<Attr
     if (length == 0 && runs.empty())
         return;
     ++version_;
-    if (tryResizeOneRun(start, length, runs))
+    if (runs.size() <= 1 && tryResizeOneRun(start, length, runs.empty() ? nullptr : &runs.front()))
         return;
     if (!root_) {
         assign(std::move(runs));
@@ -278,9 +308,9 @@ void AttributeRunTree::replace(uint64_t start, uint64_t length, std::vector<Attr
 // the run after it or stands between the two; and the removal of one whole
 // run (text whose every character has attributes of its own), after which
 // its neighbours may merge.
-bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const std::vector<AttributeRun>& runs)
+bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const AttributeRun* given)
 {
-    if (runs.size() > 1 || !root_)
+    if (!root_)
         return false;
     // An insertion joins the run before it when that run has the same attributes.
     uint64_t probe = length > 0 ? start : (start > 0 ? start - 1 : 0);
@@ -293,14 +323,22 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
     if (start + length > runStart + run->length)
         return false;
     uint64_t newLength = 0;
-    if (runs.empty()) {
+    if (!given) {
         if (length == run->length) {
             eraseFromLeaf(leaf, p.slot, 1);
             coalesceAt(start);
             return true;
         }
     } else {
-        if (!sameAttributes(run->attributes.get(), runs.front().attributes.get())) {
+        if (!sameAttributes(run->attributes.get(), given->attributes.get())) {
+            // A whole run given another set (a read cell's one run restyled)
+            // takes it in place; only its neighbours may then join it.
+            if (length > 0 && start == runStart && length == run->length && given->length == length) {
+                run->attributes = given->attributes;
+                coalesceAt(start + length);
+                coalesceAt(start);
+                return true;
+            }
             // At the run's end the insertion may join the next run instead,
             // or else stand between the two as a run of its own.
             if (length > 0 || start == 0 || start != runStart + run->length)
@@ -313,18 +351,18 @@ bool AttributeRunTree::tryResizeOneRun(uint64_t start, uint64_t length, const st
                 nextLeaf = leaf->next;
                 next = &nextLeaf->items.front();
             }
-            if (!next || !sameAttributes(next->attributes.get(), runs.front().attributes.get())) {
-                insertIntoLeaf(leaf, p.slot + 1, &runs.front(), 1, static_cast<int64_t>(runs.front().length));
+            if (!next || !sameAttributes(next->attributes.get(), given->attributes.get())) {
+                insertIntoLeaf(leaf, p.slot + 1, given, 1, static_cast<int64_t>(given->length));
                 return true;
             }
             leaf = nextLeaf;
             run = next;
         }
-        newLength = runs.front().length;
+        newLength = given->length;
         // An equal set given for the whole run takes its place: readers
         // give runs one shared set in place of equal copies, to hold less.
         if (start == runStart && length == run->length && newLength == length)
-            run->attributes = runs.front().attributes;
+            run->attributes = given->attributes;
     }
     int64_t delta = static_cast<int64_t>(newLength) - static_cast<int64_t>(length);
     run->length += static_cast<uint64_t>(delta);

@@ -133,6 +133,9 @@ public:
     // lengths give the new character count of that stretch), then coalesces
     // at both edges of the new stretch.
     void replace(uint64_t start, uint64_t length, std::vector<AttributeRun> runs);
+    // The same with one run: mostly a run changes in place then, and no list
+    // of runs is made (texts are read and restyled a run at a time).
+    void replaceWithRun(uint64_t start, uint64_t length, AttributeRun run);
 
     // For tests: a description of the first broken invariant, or empty.
     std::string structuralProblem() const;
@@ -150,7 +153,8 @@ private:
     void addLength(Node* node, int64_t delta);
     static size_t indexInParent(const Node* node);
 
-    bool tryResizeOneRun(uint64_t start, uint64_t length, const std::vector<AttributeRun>& runs);
+    // `run`: the one run replacing the range, or none for a deletion.
+    bool tryResizeOneRun(uint64_t start, uint64_t length, const AttributeRun* run);
     void splitRunAt(uint64_t index);
     size_t overwriteRuns(uint64_t start, uint64_t length, const std::vector<AttributeRun>& runs,
                          uint64_t* consumed, uint64_t* written);

@@ -36,21 +36,22 @@ void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const 
             return;
         }
     }
-    std::vector<AttributeRun> runs;
-    if (!s.isEmpty()) {
-        Ref<Dictionary> inherited;
-        if (r.length > 0)
-            inherited = runs_.find(r.location).attributes();
-        else if (r.location > 0)
-            inherited = runs_.find(r.location - 1).attributes();
-        else if (length() > 0)
-            inherited = runs_.find(0).attributes();
-        else
-            inherited = frozen(nullptr);
-        runs.push_back({static_cast<uint64_t>(s.size()), std::move(inherited)});
+    if (s.isEmpty()) {
+        text_.replace(r.location, r.length, s);
+        runs_.replace(r.location, r.length, {});
+        return;
     }
+    Ref<Dictionary> inherited;
+    if (r.length > 0)
+        inherited = runs_.find(r.location).attributes();
+    else if (r.location > 0)
+        inherited = runs_.find(r.location - 1).attributes();
+    else if (length() > 0)
+        inherited = runs_.find(0).attributes();
+    else
+        inherited = frozen(nullptr);
     text_.replace(r.location, r.length, s);
-    runs_.replace(r.location, r.length, std::move(runs));
+    runs_.replaceWithRun(r.location, r.length, {static_cast<uint64_t>(s.size()), std::move(inherited)});
 }
 
 void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range r, const AttributedString* s)
@@ -86,7 +87,7 @@ void MutableAttributedString::appendStringWithAttributes(const QString& s, const
         return;
     const uint64_t end = length();
     text_.replace(end, 0, s);
-    runs_.replace(end, 0, {{static_cast<uint64_t>(s.size()), frozen(attributes.get())}});
+    runs_.replaceWithRun(end, 0, {static_cast<uint64_t>(s.size()), frozen(attributes.get())});
 }
 
 void MutableAttributedString::deleteCharactersInRange(Range r)
@@ -111,7 +112,7 @@ void MutableAttributedString::setAttributesRange(const Ref<Dictionary>& attribut
     checkRange("setAttributesRange", r);
     if (r.length == 0)
         return;
-    runs_.replace(r.location, r.length, {{r.length, frozen(attributes.get())}});
+    runs_.replaceWithRun(r.location, r.length, {r.length, frozen(attributes.get())});
 }
 
 void MutableAttributedString::transformAttributes(const char* operation, Range r,
