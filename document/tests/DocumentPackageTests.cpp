@@ -7,6 +7,7 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 
 #include "foundation/testing/LogCapture.h"
+#include "platform/testing/TestSupport.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/values/VXAttributedStringDeepComparator.h"
@@ -1059,19 +1060,6 @@ QByteArray packageXMLWithLargeComment(const QByteArray& xml)
     return xml.left(at) + comment + xml.mid(at);
 }
 
-// How many of this process's descriptors are open on the file.
-int packageDescriptorsOpenOn(const QString& path)
-{
-    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
-    int count = 0;
-    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char link[4096];
-        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), link, sizeof link);
-        count += n > 0 && QByteArray(link, qsizetype(n)) == target;
-    }
-    return count;
-}
-
 } // namespace
 
 // A main document too large to be read at once, as main.xml or main.xml.gz,
@@ -1190,10 +1178,10 @@ TEST_F(DocumentPackageTest, AnOpenedPackageLetsGoOfItsMainDocumentOnceRead)
     pf::Ref<pf::Error> error;
     pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(target, &error);
     ASSERT_TRUE(package);
-    EXPECT_EQ(packageDescriptorsOpenOn(mainPath), 1);
+    EXPECT_EQ(pftest::descriptorsOpenOn(mainPath), 1);
     PackageOpened opened = packageOpen(package.get(), &sets_);
     ASSERT_TRUE(opened.dictionary) << packageErrorText(opened.error).toStdString();
-    EXPECT_EQ(packageDescriptorsOpenOn(mainPath), 0);
+    EXPECT_EQ(pftest::descriptorsOpenOn(mainPath), 0);
 
     ASSERT_TRUE(packageSave(opened.dictionary.get(), target, false));
     EXPECT_TRUE(packageTree(pf::FileWrapper::readFromPath(target, nullptr).get()) == savedTree);

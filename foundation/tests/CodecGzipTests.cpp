@@ -207,6 +207,14 @@ GzipFailure wholeExpansionFailure(const QByteArray& packed, uint64_t bound)
     return whole ? GzipFailure::None : tooLarge ? GzipFailure::TooLarge : GzipFailure::Damaged;
 }
 
+// A gzip member, the bound it is inflated within, and how that ends.
+struct GzipCase {
+    const char* what;
+    QByteArray data;
+    uint64_t bound;
+    GzipFailure expected;
+};
+
 } // namespace
 
 TEST(CodecGzipInPieces, ReadInPiecesEndsAsTheWholeExpansionAndTheGzipToolEnd)
@@ -226,12 +234,7 @@ TEST(CodecGzipInPieces, ReadInPiecesEndsAsTheWholeExpansionAndTheGzipToolEnd)
     const QByteArray zeros(8 << 20, '\0');
     const uint64_t size = uint64_t(input.size());
     const uint64_t ample = uint64_t(1) << 30;
-    const struct {
-        const char* what;
-        QByteArray data;
-        uint64_t bound;
-        GzipFailure expected;
-    } cases[] = {
+    const GzipCase cases[] = {
         {"intact", packed, ample, GzipFailure::None},
         {"every optional header field", header + packed.mid(10), ample, GzipFailure::None},
         {"empty", QByteArray(), ample, GzipFailure::None},
@@ -276,12 +279,7 @@ TEST(CodecGzipInPieces, AReaderStoppedEarlyDrainsToHowTheMemberEnds)
     const QByteArray packed = *gzip_compress(input);
     QByteArray damagedLate = packed;
     damagedLate[damagedLate.size() - 6] = char(~damagedLate[damagedLate.size() - 6]);
-    const struct {
-        const char* what;
-        QByteArray data;
-        uint64_t bound;
-        GzipFailure expected;
-    } cases[] = {
+    const GzipCase cases[] = {
         {"intact", packed, uint64_t(input.size()), GzipFailure::None},
         {"damaged after the bytes read", damagedLate, uint64_t(1) << 30, GzipFailure::Damaged},
         {"past the bound after the bytes read", packed, uint64_t(input.size()) - 10, GzipFailure::TooLarge},

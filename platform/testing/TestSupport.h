@@ -154,4 +154,17 @@ private:
     locale_t previous_ = locale_t(nullptr);
 };
 
+// How many of this process's descriptors are open on the file at `path`.
+inline int descriptorsOpenOn(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), link, sizeof link);
+        count += n > 0 && QByteArray(link, qsizetype(n)) == target;
+    }
+    return count;
+}
+
 } // namespace pftest

@@ -2,6 +2,7 @@
 #include "pf/FileWrapper.h"
 #include "pf/FileWrapperTesting.h"
 #include "pf/String.h"
+#include "platform/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -611,23 +612,6 @@ TEST(FileWrapper, LargeFilesChangedInPlaceAreUnreadableAndFailAWrite)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy")));
 }
 
-namespace {
-
-// How many of this process's descriptors are open on the file.
-int descriptorsOpenOn(const QString& path)
-{
-    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
-    int count = 0;
-    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char link[4096];
-        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), link, sizeof link);
-        count += n > 0 && QByteArray(link, qsizetype(n)) == target;
-    }
-    return count;
-}
-
-} // namespace
-
 TEST(FileWrapper, ALargeFileLetGoOfIsReadFromItsPathWhileItIsTheSameFile)
 {
     // The descriptor closes once the reader under way ends; the bytes are
@@ -644,20 +628,20 @@ TEST(FileWrapper, ALargeFileLetGoOfIsReadFromItsPathWhileItIsTheSameFile)
     Ref<FileWrapper> read = readPackage();
     ASSERT_TRUE(read);
     const FileWrapper* main = read->fileWrappers().at("main.xml").get();
-    ASSERT_EQ(descriptorsOpenOn(mainPath), 1);
+    ASSERT_EQ(pftest::descriptorsOpenOn(mainPath), 1);
     {
         FileContentsReader underWay(main);
         char first[10];
         ASSERT_EQ(underWay.read(first, sizeof first), 10);
         main->letGoOfDescriptor();
-        EXPECT_EQ(descriptorsOpenOn(mainPath), 1) << "the reader under way keeps it";
+        EXPECT_EQ(pftest::descriptorsOpenOn(mainPath), 1) << "the reader under way keeps it";
         char rest[64];
         EXPECT_EQ(underWay.read(rest, sizeof rest), 64);
     }
-    EXPECT_EQ(descriptorsOpenOn(mainPath), 0);
+    EXPECT_EQ(pftest::descriptorsOpenOn(mainPath), 0);
     EXPECT_TRUE(main->regularFileContentsAreOnDisk());
     EXPECT_EQ(readInPieces(main, 65536), large);
-    EXPECT_EQ(descriptorsOpenOn(mainPath), 0) << "a reader's own descriptor ends with it";
+    EXPECT_EQ(pftest::descriptorsOpenOn(mainPath), 0) << "a reader's own descriptor ends with it";
     EXPECT_EQ(main->regularFileContents(), large);
 
     struct Case {
