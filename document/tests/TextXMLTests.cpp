@@ -51,6 +51,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 // Notes are made through the class a program registers; this one adds nothing.
@@ -340,6 +342,46 @@ TEST_F(TextXMLTest, RepeatedAndChangingAttributesReadAsWritten)
             << i;
     EXPECT_FALSE(read->attributeAtIndex(kMarkerKey, 0, nullptr));
     EXPECT_TRUE(read->attributeAtIndex(kMarkerKey, 12, nullptr)) << "the last span names a marker";
+}
+
+// The reader gathers the characters of a run before it appends them: a
+// table read after characters of its own run, or at the start of the
+// paragraph after them, still stands after them.
+TEST_F(TextXMLTest, TablesStandWhereTheyStoodAmongTheCharactersAroundThem)
+{
+    const auto around = textXMLCharacters();
+    const auto table = [&] {
+        return VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+            tabletest::makeTextTable(tabletest::makeDefinition(VXTableStyle::defaultTableStyle()),
+                                     {{QStringLiteral("a1"), QStringLiteral("b1")}}),
+            around.get());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TextXMLBuilder&)> build;
+    };
+    const Case cases[] = {
+        {"after characters of its run", [&](TextXMLBuilder& b) { b.add(QStringLiteral("before ")).add(table()).add(QStringLiteral(" after")); }},
+        {"at the start of the next paragraph",
+         [&](TextXMLBuilder& b) {
+             b.add(QStringLiteral("first")).endParagraph(0x000D);
+             b.add(table()).add(QStringLiteral("second"));
+         }},
+        {"two after characters", [&](TextXMLBuilder& b) { b.add(QStringLiteral("ab")).add(table()).add(table()); }},
+    };
+    for (const Case& c : cases) {
+        TextXMLBuilder b;
+        c.build(b);
+        b.endParagraph(0x0003);
+        pf::Ref<pf::Error> error;
+        auto read = textXMLRead(textXMLWritten(b.text(), 3), 11, &error);
+        ASSERT_TRUE(read) << c.name << ": " << (error ? error->description().toStdString() : std::string());
+        EXPECT_EQ(textXMLVisible(read->string()).toStdString(), textXMLVisible(b.text()->string()).toStdString()) << c.name;
+        for (uint64_t i = 0; i < b.length(); ++i)
+            EXPECT_EQ(read->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr) != nullptr,
+                      b.text()->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr) != nullptr)
+                << c.name << " at " << i;
+    }
 }
 
 TEST_F(TextXMLTest, MissingAttributesTakeTheirDefaults)
