@@ -60,11 +60,22 @@ public:
     // How many distinct resolutions it holds.
     size_t resolutionCount() const { return resolutions_->entries.size(); }
 
+    // A cell's override set read from a file without the outer paddings
+    // that only repeat what the style gives a cell of that type. The style
+    // alone decides, so tables that share resolutions share these too.
+    struct StylePaddingCut {
+        pf::Ref<pf::Dictionary> read;   // held, so that its address names it
+        pf::Ref<pf::Dictionary> cut;    // the read set itself when nothing goes
+    };
+    using StylePaddingCuts = std::map<std::pair<const pf::Dictionary*, VXTableCellType>, StylePaddingCut>;
+    StylePaddingCuts& stylePaddingCuts() { return resolutions_->stylePaddingCuts; }
+
     // What a cache holds that tables alike can share.
     struct Resolutions {
         using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
         std::map<Key, Entry> entries;
         VXRunAttributeSharing runAttributes;
+        StylePaddingCuts stylePaddingCuts;
     };
 
 private:

@@ -34,9 +34,16 @@ pf::Ref<pf::Dictionary> VXUnrenderingMemo::sharedRunAnswer(pf::Dictionary* run, 
     // so finding one here is what sharing it would find.
     if (auto found = runs_.find(run); found != runs_.end())
         return found->second.result;
+    if (run == lastCopy_.set.get())
+        return lastCopy_.result;
     pf::Ref<pf::Dictionary> shared = sharing_->shared(pf::Ref<pf::Dictionary>(run));
     pf::Ref<pf::Dictionary> result = runAnswer(shared.get(), work);
-    if (result || shared.get() == run)
+    if (shared.get() == run)
         return result;
-    return shared;
+    if (!result)
+        result = shared;
+    // A mutable set could change behind the memo: never kept.
+    if (!pf::as<pf::MutableDictionary>(run))
+        lastCopy_ = Answer{pf::Ref<pf::Dictionary>(run), result};
+    return result;
 }
