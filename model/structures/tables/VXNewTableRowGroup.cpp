@@ -363,12 +363,31 @@ pf::Ref<pf::AttributedString> VXNewTableRowGroup::modelStringWithRowGroupArraySu
     const VXTableRowGroupArray& rowGroups, const pf::Dictionary* attributes)
 {
     auto text = pf::MutableAttributedString::create();
+    appendRunOfRowGroupArraySurroundingAttributesEnclosing(text.get(), rowGroups, attributes, nullptr);
+    return text;
+}
+
+void VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(pf::MutableAttributedString* text,
+                                                                                const VXTableRowGroupArray& rowGroups,
+                                                                                const pf::Dictionary* attributes,
+                                                                                const pf::Dictionary* enclosing)
+{
+    // Each set made once, with its group and what encloses it: adding the
+    // enclosing attributes over a run appended first made every set twice.
+    const QString placeholder{QChar(VXTableRowGroupCharacter)};
     for (const auto& group : rowGroups) {
         auto carried = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
         carried->setObjectForKey(group, kInlineTableRowGroupKey);
-        text->appendAttributedString(pf::AttributedString::create(QString(QChar(VXTableRowGroupCharacter)), carried).get());
+        if (enclosing) {
+            // A set already holding every enclosing value keeps its own.
+            bool same = true;
+            for (const auto& entry : *enclosing)
+                same = same && pf::isEqual(carried->objectForKey(entry.key), entry.value.get());
+            if (!same)
+                carried->addEntriesFromDictionary(enclosing);
+        }
+        text->appendStringWithAttributes(placeholder, carried->moveToDictionary());
     }
-    return text;
 }
 
 VXTableRowGroupArray VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(const pf::AttributedString* text, uint64_t offset)
