@@ -26,7 +26,24 @@ const QString kCellAttributes = QStringLiteral("attributes");
 // whoever gave it may change it after.
 pf::Ref<pf::Dictionary> cellOverridesOrNone(const pf::Dictionary* overrides)
 {
-    return overrides && !overrides->isEmpty() ? pf::dynamicCast<pf::Dictionary>(overrides->copy()) : nullptr;
+    if (!overrides || overrides->isEmpty())
+        return nullptr;
+    // A plain dictionary is its own copy: told by its type, as every cell
+    // read gets one, without the copy's cast.
+    if (typeid(*overrides) == typeid(pf::Dictionary))
+        return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(overrides));
+    return pf::dynamicCast<pf::Dictionary>(overrides->copy());
+}
+
+// What the cell builders gave, cast as pf::as<T> would: by its type first,
+// as the builders make objects of these very classes and a cell asks three
+// casts.
+template <class T>
+T* readObjectAs(pf::Object* object)
+{
+    if (object && typeid(*object) == typeid(T))
+        return static_cast<T*>(object);
+    return pf::as<T>(object);
 }
 
 // The set without the keys the test picks; none when nothing is left.
@@ -335,10 +352,10 @@ pf::Ref<pf::Object> VXNewTableCell::initWithVXXMLCoderAttributes(VXXMLDecoder* d
 {
     const VXGridRect rect = cellGridRectOfAttributes(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
     pf::Object* contents = decoder->decodeObjectForKey(kCellContents);
-    auto* overrides = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
+    auto* overrides = readObjectAs<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
     // The text reader made the text for this cell alone: the cell takes it
     // rather than a copy.
-    if (auto* read = pf::as<pf::MutableAttributedString>(contents))
+    if (auto* read = readObjectAs<pf::MutableAttributedString>(contents))
         return cellAdoptingContents(rect, pf::Ref<pf::MutableAttributedString>(read), overrides);
     return pf::make<VXNewTableCell>(rect, pf::as<pf::AttributedString>(contents), overrides, 0);
 }
