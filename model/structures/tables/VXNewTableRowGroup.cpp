@@ -159,15 +159,29 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
 // The outer paddings a cell's overrides hold, worked out again only when a
 // cell brings another set than the last: the cells of a table read share
 // their override sets. The set is held, so that its address names no other.
+// With the cache's list, the sets met in earlier row groups of the table are
+// answered from it.
 struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
     pf::Ref<pf::Dictionary> overrides;
     bool reusable = false;   // an immutable set, which cannot change behind it
     pf::Ref<pf::MutableDictionary> paddings;
+    std::vector<VXTableCellResolutionCache::OuterPaddingsOfSet>* known = nullptr;
+    // A table's cells share a few sets; cells with sets of their own are
+    // worked out each time rather than kept.
+    static constexpr size_t kKnownSets = 16;
 
     const pf::Ref<pf::MutableDictionary>& of(pf::Dictionary* set)
     {
         if (set == overrides.get() && reusable)
             return paddings;
+        if (known && set)
+            for (const auto& met : *known)
+                if (met.overrides.get() == set) {
+                    overrides = met.overrides;
+                    reusable = true;
+                    paddings = met.paddings;
+                    return paddings;
+                }
         overrides = set;
         reusable = set && !pf::as<pf::MutableDictionary>(set);
         paddings = nullptr;
@@ -178,6 +192,8 @@ struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
                         paddings = pf::MutableDictionary::create();
                     paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
                 }
+        if (known && reusable && known->size() < kKnownSets)
+            known->push_back({overrides, paddings});
         return paddings;
     }
 };
@@ -235,6 +251,8 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCachePaddings(uint64_t index, VX
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const
 {
     OuterPaddingsOfOverrides paddings;
+    if (cache && cache->definition() == definition_.get())
+        paddings.known = &cache->outerPaddingsOfSets();
     for (uint64_t i = 0; i < cells_->count(); ++i)
         unrenderCellAtIndexWithCachePaddings(i, cache, paddings);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 class VXTableStyleResolutions;
 
@@ -70,6 +71,15 @@ public:
     using StylePaddingCuts = std::map<std::pair<const pf::Dictionary*, VXTableCellType>, StylePaddingCut>;
     StylePaddingCuts& stylePaddingCuts() { return resolutions_->stylePaddingCuts; }
 
+    // The outer paddings that row groups found in an immutable override
+    // set, kept from one row group to the next: a row's cells alternate
+    // between a few sets, each met again in every row.
+    struct OuterPaddingsOfSet {
+        pf::Ref<pf::Dictionary> overrides;   // held, so that its address names it
+        pf::Ref<pf::MutableDictionary> paddings;
+    };
+    std::vector<OuterPaddingsOfSet>& outerPaddingsOfSets() { return outerPaddingsOfSets_; }
+
     // What a cache holds that tables alike can share.
     struct Resolutions {
         using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
@@ -87,4 +97,5 @@ private:
     // The entry answered last (entries of a map stay where they are).
     Resolutions::Key lastKey_{};
     const Entry* last_ = nullptr;
+    std::vector<OuterPaddingsOfSet> outerPaddingsOfSets_;
 };
