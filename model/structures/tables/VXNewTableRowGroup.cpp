@@ -392,8 +392,20 @@ void VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(
 {
     // Each set made once, with its group and what encloses it: adding the
     // enclosing attributes over a run appended first made every set twice.
+    // The sets differ only in their group, so the first is made as adding
+    // would make it and the others are copies of it holding their own
+    // group in its place; unless the enclosing attributes name a group
+    // themselves, which they would put over each set's.
     const QString placeholder{QChar(VXTableRowGroupCharacter)};
+    const bool enclosingNamesGroup = enclosing && enclosing->objectForKey(kInlineTableRowGroupKey);
+    pf::Ref<pf::Dictionary> first;
     for (const auto& group : rowGroups) {
+        if (first && !enclosingNamesGroup) {
+            auto carried = first->mutableCopy();
+            carried->setObjectForKey(group, kInlineTableRowGroupKey);
+            text->appendStringWithAttributes(placeholder, carried->moveToDictionary());
+            continue;
+        }
         auto carried = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
         carried->setObjectForKey(group, kInlineTableRowGroupKey);
         if (enclosing) {
@@ -404,7 +416,8 @@ void VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(
             if (!same)
                 carried->addEntriesFromDictionary(enclosing);
         }
-        text->appendStringWithAttributes(placeholder, carried->moveToDictionary());
+        first = carried->moveToDictionary();
+        text->appendStringWithAttributes(placeholder, first);
     }
 }
 

@@ -337,7 +337,8 @@ TEST_F(TableStyleTest, CellEditsOfTheTextModelGoThroughRenderedText)
 
 // A reader appends a table's run with the attributes around it merged into
 // each placeholder's set; the text must be what the model string with those
-// attributes added over it afterwards gives, key order included.
+// attributes added over it afterwards gives, key order and value objects
+// included.
 TEST_F(TableStyleTest, ATableRunAppendedWithItsEnclosingAttributesIsTheModelStringWithThemAdded)
 {
     auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
@@ -358,6 +359,8 @@ TEST_F(TableStyleTest, ATableRunAppendedWithItsEnclosingAttributesIsTheModelStri
         {"enclosing values the span holds already", span, pf::Dictionary::withStringKeys({{"lang", pf::num(7)}}), &table},
         {"one group", span, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}}), &oneGroup},
         {"no span set", nullptr, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}}), &table},
+        {"an enclosing set naming a group", span,
+         pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}, {kInlineTableRowGroupKey, table.back()}}), &table},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
