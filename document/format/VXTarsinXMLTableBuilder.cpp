@@ -99,6 +99,10 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups, VXT
     // The style's dictionaries depend only on the cell type.
     std::map<VXTableCellType, VXAttributeResolutionArray> styleOnlyByType;
     VXTableCellResolutionCache::StylePaddingCuts& cutSets = resolutions.stylePaddingCuts();
+    // Cells side by side mostly bring the set and type of the one before
+    // (entries of a map stay where they are).
+    std::pair<const pf::Dictionary*, VXTableCellType> lastKey{};
+    const VXTableCellResolutionCache::StylePaddingCut* lastCut = nullptr;
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
@@ -107,10 +111,14 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups, VXT
                 continue;
             const VXTableCellType type = group->cellTypeForCellGridRect(cell->gridRect());
             pf::Dictionary* read = cell->overrides();
-            auto known = cutSets.find({read, type});
-            if (known != cutSets.end()) {
-                if (known->second.cut.get() != read)
-                    cell->setOverrides(known->second.cut.get());
+            if (!lastCut || lastKey != std::pair{static_cast<const pf::Dictionary*>(read), type}) {
+                auto known = cutSets.find({read, type});
+                lastCut = known != cutSets.end() ? &known->second : nullptr;
+                lastKey = {read, type};
+            }
+            if (lastCut) {
+                if (lastCut->cut.get() != read)
+                    cell->setOverrides(lastCut->cut.get());
                 continue;
             }
             auto found = styleOnlyByType.find(type);
@@ -140,8 +148,11 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups, VXT
                 }
                 cell->setOverrides(cut->moveToDictionary().get());
             }
-            cutSets.emplace(std::pair{read, type},
-                            VXTableCellResolutionCache::StylePaddingCut{held, pf::Ref<pf::Dictionary>(cell->overrides())});
+            lastCut = &cutSets
+                           .emplace(std::pair{read, type},
+                                    VXTableCellResolutionCache::StylePaddingCut{held, pf::Ref<pf::Dictionary>(cell->overrides())})
+                           .first->second;
+            lastKey = {read, type};
         }
     }
 }

@@ -94,8 +94,14 @@ private:
 
     std::optional<double> alternateRowCount_;
     std::shared_ptr<Resolutions> resolutions_;
-    // The entry answered last (entries of a map stay where they are).
+    // The entry answered last (entries of a map stay where they are), and
+    // a few answered before it: a row's cells stand in a few kinds of place
+    // in turn (the first column, the body, the last column).
     Resolutions::Key lastKey_{};
     const Entry* last_ = nullptr;
+    static constexpr size_t kRecent = 4;
+    std::pair<Resolutions::Key, const Entry*> recent_[kRecent]{};
+    size_t nextRecent_ = 0;
+    const Entry& answered(const Resolutions::Key& key, const Entry& entry);
     std::vector<OuterPaddingsOfSet> outerPaddingsOfSets_;
 };
