@@ -809,8 +809,8 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
             if (auto* rowGroup = pf::as<VXNewTableRowGroup>(group))
                 rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
     if (!rowGroups.empty())
-        appendWithEnclosingAttributes(
-            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(rowGroups, spanLevel()).get());
+        VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(string_.get(), rowGroups, spanLevel(),
+                                                                                   enclosingAttributes());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
 }

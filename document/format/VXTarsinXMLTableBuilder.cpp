@@ -90,15 +90,19 @@ pf::Ref<pf::Array> readableTableCells(const pf::Array* cells)
 // padding hints are computed: a rendered cell holds every padding, and the
 // hints must see only the paddings the cells really override, or the
 // borders they choose would not match those the cells were written with.
-void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
+// Cells read from a file share their sets: each set is cut once per cell
+// type, and the cells of that type share the cut set in turn, also across
+// the tables whose resolutions the cache shares.
+void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups, VXTableCellResolutionCache& resolutions)
 {
     const QStringList paddingKeys = allCellOuterPaddingAttributeKeys();
     // The style's dictionaries depend only on the cell type.
     std::map<VXTableCellType, VXAttributeResolutionArray> styleOnlyByType;
-    // Cells read from a file share their sets: each set is cut once per
-    // cell type, and the cells of that type share the cut set in turn.
-    // Holding each set read keeps its address from naming another.
-    std::map<std::pair<const pf::Dictionary*, VXTableCellType>, std::pair<pf::Ref<pf::Dictionary>, pf::Ref<pf::Dictionary>>> cutSets;
+    VXTableCellResolutionCache::StylePaddingCuts& cutSets = resolutions.stylePaddingCuts();
+    // Cells side by side mostly bring the set and type of the one before
+    // (entries of a map stay where they are).
+    std::pair<const pf::Dictionary*, VXTableCellType> lastKey{};
+    const VXTableCellResolutionCache::StylePaddingCut* lastCut = nullptr;
     for (const auto& group : rowGroups) {
         const VXTableStyle* style = group->tableDefinition()->tableStyle();
         for (const auto& member : *group->cells()) {
@@ -106,10 +110,15 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
             if (!cell || !cell->overrides())
                 continue;
             const VXTableCellType type = group->cellTypeForCellGridRect(cell->gridRect());
-            pf::Ref<pf::Dictionary> read(cell->overrides());
-            auto known = cutSets.find({read.get(), type});
-            if (known != cutSets.end()) {
-                cell->setOverrides(known->second.second.get());
+            pf::Dictionary* read = cell->overrides();
+            if (!lastCut || lastKey != std::pair{static_cast<const pf::Dictionary*>(read), type}) {
+                auto known = cutSets.find({read, type});
+                lastCut = known != cutSets.end() ? &known->second : nullptr;
+                lastKey = {read, type};
+            }
+            if (lastCut) {
+                if (lastCut->cut.get() != read)
+                    cell->setOverrides(lastCut->cut.get());
                 continue;
             }
             auto found = styleOnlyByType.find(type);
@@ -128,6 +137,7 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                 if (given && own->isEqual(given))
                     dropped.append(key);
             }
+            pf::Ref<pf::Dictionary> held(read);
             // The rest made into one new set, no larger than it needs.
             if (!dropped.isEmpty()) {
                 auto cut = pf::MutableDictionary::create();
@@ -138,7 +148,11 @@ void dropStylePaddingsOfRenderedCells(const VXTableRowGroupArray& rowGroups)
                 }
                 cell->setOverrides(cut->moveToDictionary().get());
             }
-            cutSets.emplace(std::pair{read.get(), type}, std::pair{read, pf::Ref<pf::Dictionary>(cell->overrides())});
+            lastCut = &cutSets
+                           .emplace(std::pair{read, type},
+                                    VXTableCellResolutionCache::StylePaddingCut{held, pf::Ref<pf::Dictionary>(cell->overrides())})
+                           .first->second;
+            lastKey = {read, type};
         }
     }
 }
@@ -255,11 +269,11 @@ VXTableRowGroupArray VXTarsinXMLTableBuilder::rowGroupsWithTableDictionary(const
     for (const auto& group : rowGroups)
         group->fixupGrid();
 
-    dropStylePaddingsOfRenderedCells(rowGroups);
-    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
     // Nothing changes the definition or its style while the table is read,
     // so cells that stand alike share one resolution of the style.
     VXTableCellResolutionCache resolutions(definition.get(), shared);
+    dropStylePaddingsOfRenderedCells(rowGroups, resolutions);
+    VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);
     for (const auto& group : rowGroups)
         group->unrenderCells(&resolutions);
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(rowGroups);

@@ -553,3 +553,66 @@ TEST_F(TableElementTest, TablesOfOneStyleShareResolutionsUnlessTheirDefinitionsS
             EXPECT_FALSE(set->isEqual(other)) << "equal run sets left apart:\n" << set->description().toStdString();
         }
 }
+
+// Tables of one style read in one archive share the override sets cut of
+// the paddings their style gives; a table of another style cuts its own.
+// Two styles give header and body cells opposite top paddings, and every
+// cell overrides its top padding alike, so that the header cells of all
+// tables are written with one pooled set: read together, each table must be
+// what it is read alone.
+TEST_F(TableElementTest, TablesReadTogetherCutTheirStylesPaddingsAsEachReadAlone)
+{
+    auto setTopPadding = [](VXTableStyle* style, VXTableCellType type, int value) {
+        auto* existing = pf::as<pf::Dictionary>(style->attributes()->objectForKey(VXTableCellTypeKey(type)));
+        auto changed = existing ? existing->mutableCopy() : pf::MutableDictionary::create();
+        changed->setObjectForKey(pf::num(value), "outer-padding-top");
+        style->attributes()->setObjectForKey(changed, VXTableCellTypeKey(type));
+    };
+    pf::Ref<VXTableStyle> other = VXTableStyle::defaultTableStyle();
+    ASSERT_NE(other.get(), style_.get());
+    setTopPadding(style_.get(), VXTableCellTypeHeaderRow, 4);
+    setTopPadding(style_.get(), VXTableCellTypeBody, 6);
+    setTopPadding(other.get(), VXTableCellTypeHeaderRow, 6);
+    setTopPadding(other.get(), VXTableCellTypeBody, 4);
+    auto own = pf::Dictionary::withStringKeys({{"outer-padding-top", pf::num(4)}});
+    auto tableOf = [&](const pf::Ref<VXTableStyle>& style) {
+        VXTableRowGroupArray table = makeTable(makeDefinition(style, 1), {50, 50},
+                                               {{{20}, {{rect(0, 0, 1, 1), "h1", nullptr, own}, {rect(1, 0, 1, 1), "h2", nullptr, own}}},
+                                                {{20}, {{rect(0, 0, 1, 1), "b1", nullptr, own}, {rect(1, 0, 1, 1), "b2", nullptr, own}}}});
+        VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(table);
+        return table;
+    };
+    const std::vector<VXTableRowGroupArray> tables = {tableOf(style_), tableOf(other), tableOf(style_)};
+
+    auto root = pf::MutableDictionary::create();
+    VXXMLBuilderMap builders;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        root->setObjectForKey(pf::make<TableElementWriter>(tables[t]), QStringLiteral("t%1").arg(t));
+        builders[QStringLiteral("t%1").arg(t)] = VXTarsinXMLTableBuilder::create();
+    }
+    auto read = tableUnarchivedXML(tableArchiveXML(root.get()), builders);
+    ASSERT_TRUE(read);
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(t);
+        VXTableRowGroupArray together;
+        if (auto* array = pf::as<pf::Array>(read->objectForKey(QStringLiteral("t%1").arg(t))))
+            for (const auto& member : *array)
+                together.emplace_back(pf::as<VXNewTableRowGroup>(member));
+        const VXTableRowGroupArray alone = readTableElement(tableElementXML(tables[t]));
+        ASSERT_EQ(together.size(), alone.size());
+        for (size_t g = 0; g < alone.size(); ++g)
+            for (uint64_t c = 0; c < alone[g]->cellCount(); ++c)
+                EXPECT_TRUE(together[g]->cellAtIndex(c)->isDeeplyEqualIgnoreStyleIDs(alone[g]->cellAtIndex(c), false))
+                    << "row " << g << " cell " << c << " read together:\n"
+                    << together[g]->cellAtIndex(c)->description().toStdString() << "\nread alone:\n"
+                    << alone[g]->cellAtIndex(c)->description().toStdString();
+    }
+    // The header cells of the first style lose their padding, those of the
+    // other keep it.
+    auto topPaddingOf = [](const VXTableRowGroupArray& table) {
+        pf::Dictionary* overrides = table[0]->cellAtIndex(0)->overrides();
+        return overrides ? overrides->objectForKey("outer-padding-top") : nullptr;
+    };
+    EXPECT_EQ(topPaddingOf(readTableElement(tableElementXML(tables[0]))), nullptr);
+    EXPECT_NE(topPaddingOf(readTableElement(tableElementXML(tables[1]))), nullptr);
+}

@@ -26,7 +26,36 @@ const QString kCellAttributes = QStringLiteral("attributes");
 // whoever gave it may change it after.
 pf::Ref<pf::Dictionary> cellOverridesOrNone(const pf::Dictionary* overrides)
 {
-    return overrides && !overrides->isEmpty() ? pf::dynamicCast<pf::Dictionary>(overrides->copy()) : nullptr;
+    if (!overrides || overrides->isEmpty())
+        return nullptr;
+    // A plain dictionary is its own copy: told by its type, as every cell
+    // read gets one, without the copy's cast.
+    if (typeid(*overrides) == typeid(pf::Dictionary))
+        return pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(overrides));
+    return pf::dynamicCast<pf::Dictionary>(overrides->copy());
+}
+
+// What the cell builders gave, cast as pf::as<T> would, but told by its
+// type when that is the type the last successful cast met: the builders
+// give every cell objects of the same few classes (the parser's own map of
+// a tag's attributes among them), and three searching casts were a sixth
+// of reading a cell. Every object of one class is a T or none is, at the
+// same place in it (T is no virtual base), so the type decides. Each child
+// element keeps its own memo, its builder giving its own class.
+enum class CellChild { GridRect, Contents, Attributes };
+template <class T, CellChild child>
+T* readObjectAs(pf::Object* object)
+{
+    if (!object)
+        return nullptr;
+    static thread_local const std::type_info* lastCast = &typeid(T);
+    const std::type_info& type = typeid(*object);
+    if (type == *lastCast)
+        return static_cast<T*>(object);
+    T* cast = dynamic_cast<T*>(object);
+    if (cast)
+        lastCast = &type;
+    return cast;
 }
 
 // The set without the keys the test picks; none when nothing is left.
@@ -333,12 +362,13 @@ void VXNewTableCell::encodeContentsOverrides(VXXMLEncoder* encoder, VXCellAttrib
 
 pf::Ref<pf::Object> VXNewTableCell::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    const VXGridRect rect = cellGridRectOfAttributes(pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellGridRect)));
+    const VXGridRect rect =
+        cellGridRectOfAttributes(readObjectAs<pf::Dictionary, CellChild::GridRect>(decoder->decodeObjectForKey(kCellGridRect)));
     pf::Object* contents = decoder->decodeObjectForKey(kCellContents);
-    auto* overrides = pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kCellAttributes));
+    auto* overrides = readObjectAs<pf::Dictionary, CellChild::Attributes>(decoder->decodeObjectForKey(kCellAttributes));
     // The text reader made the text for this cell alone: the cell takes it
     // rather than a copy.
-    if (auto* read = pf::as<pf::MutableAttributedString>(contents))
+    if (auto* read = readObjectAs<pf::MutableAttributedString, CellChild::Contents>(contents))
         return cellAdoptingContents(rect, pf::Ref<pf::MutableAttributedString>(read), overrides);
     return pf::make<VXNewTableCell>(rect, pf::as<pf::AttributedString>(contents), overrides, 0);
 }

@@ -159,15 +159,29 @@ pf::Ref<pf::Object> VXNewTableRowGroup::rowArrayOfStrings() const
 // The outer paddings a cell's overrides hold, worked out again only when a
 // cell brings another set than the last: the cells of a table read share
 // their override sets. The set is held, so that its address names no other.
+// With the cache's list, the sets met in earlier row groups of the table are
+// answered from it.
 struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
     pf::Ref<pf::Dictionary> overrides;
     bool reusable = false;   // an immutable set, which cannot change behind it
     pf::Ref<pf::MutableDictionary> paddings;
+    std::vector<VXTableCellResolutionCache::OuterPaddingsOfSet>* known = nullptr;
+    // A table's cells share a few sets; cells with sets of their own are
+    // worked out each time rather than kept.
+    static constexpr size_t kKnownSets = 16;
 
     const pf::Ref<pf::MutableDictionary>& of(pf::Dictionary* set)
     {
         if (set == overrides.get() && reusable)
             return paddings;
+        if (known && set)
+            for (const auto& met : *known)
+                if (met.overrides.get() == set) {
+                    overrides = met.overrides;
+                    reusable = true;
+                    paddings = met.paddings;
+                    return paddings;
+                }
         overrides = set;
         reusable = set && !pf::as<pf::MutableDictionary>(set);
         paddings = nullptr;
@@ -178,6 +192,8 @@ struct VXNewTableRowGroup::OuterPaddingsOfOverrides {
                         paddings = pf::MutableDictionary::create();
                     paddings->setObjectForKey(pf::Ref<pf::Object>(value), key);
                 }
+        if (known && reusable && known->size() < kKnownSets)
+            known->push_back({overrides, paddings});
         return paddings;
     }
 };
@@ -235,6 +251,8 @@ void VXNewTableRowGroup::unrenderCellAtIndexWithCachePaddings(uint64_t index, VX
 void VXNewTableRowGroup::unrenderCells(VXTableCellResolutionCache* cache) const
 {
     OuterPaddingsOfOverrides paddings;
+    if (cache && cache->definition() == definition_.get())
+        paddings.known = &cache->outerPaddingsOfSets();
     for (uint64_t i = 0; i < cells_->count(); ++i)
         unrenderCellAtIndexWithCachePaddings(i, cache, paddings);
 }
@@ -363,12 +381,44 @@ pf::Ref<pf::AttributedString> VXNewTableRowGroup::modelStringWithRowGroupArraySu
     const VXTableRowGroupArray& rowGroups, const pf::Dictionary* attributes)
 {
     auto text = pf::MutableAttributedString::create();
+    appendRunOfRowGroupArraySurroundingAttributesEnclosing(text.get(), rowGroups, attributes, nullptr);
+    return text;
+}
+
+void VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(pf::MutableAttributedString* text,
+                                                                                const VXTableRowGroupArray& rowGroups,
+                                                                                const pf::Dictionary* attributes,
+                                                                                const pf::Dictionary* enclosing)
+{
+    // Each set made once, with its group and what encloses it: adding the
+    // enclosing attributes over a run appended first made every set twice.
+    // The sets differ only in their group, so the first is made as adding
+    // would make it and the others are copies of it holding their own
+    // group in its place; unless the enclosing attributes name a group
+    // themselves, which they would put over each set's.
+    const QString placeholder{QChar(VXTableRowGroupCharacter)};
+    const bool enclosingNamesGroup = enclosing && enclosing->objectForKey(kInlineTableRowGroupKey);
+    pf::Ref<pf::Dictionary> first;
     for (const auto& group : rowGroups) {
+        if (first && !enclosingNamesGroup) {
+            auto carried = first->mutableCopy();
+            carried->setObjectForKey(group, kInlineTableRowGroupKey);
+            text->appendStringWithAttributes(placeholder, carried->moveToDictionary());
+            continue;
+        }
         auto carried = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
         carried->setObjectForKey(group, kInlineTableRowGroupKey);
-        text->appendAttributedString(pf::AttributedString::create(QString(QChar(VXTableRowGroupCharacter)), carried).get());
+        if (enclosing) {
+            // A set already holding every enclosing value keeps its own.
+            bool same = true;
+            for (const auto& entry : *enclosing)
+                same = same && pf::isEqual(carried->objectForKey(entry.key), entry.value.get());
+            if (!same)
+                carried->addEntriesFromDictionary(enclosing);
+        }
+        first = carried->moveToDictionary();
+        text->appendStringWithAttributes(placeholder, first);
     }
-    return text;
 }
 
 VXTableRowGroupArray VXNewTableRowGroup::rowGroupArrayOfTableAtOffset(const pf::AttributedString* text, uint64_t offset)

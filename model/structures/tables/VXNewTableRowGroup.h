@@ -114,6 +114,13 @@ public:
     // The table's run: one U+F401 per group carrying it, with the attributes.
     static pf::Ref<pf::AttributedString> modelStringWithRowGroupArraySurroundingAttributes(
         const VXTableRowGroupArray& rowGroups, const pf::Dictionary* attributes);
+    // Appends that run to a text, each placeholder's set taking `enclosing`
+    // over it as adding the enclosing attributes over the appended range
+    // would: how a reader puts a table read into the text around it.
+    static void appendRunOfRowGroupArraySurroundingAttributesEnclosing(pf::MutableAttributedString* text,
+                                                                       const VXTableRowGroupArray& rowGroups,
+                                                                       const pf::Dictionary* attributes,
+                                                                       const pf::Dictionary* enclosing);
     // The row groups of the table at a text offset, in order.
     static VXTableRowGroupArray rowGroupArrayOfTableAtOffset(const pf::AttributedString* text, uint64_t offset);
     // Every cell at its rectangle in table rows.

@@ -34,13 +34,16 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     // Cells side by side mostly stand alike: the last entry answers them.
     if (last_ && lastKey_ == key)
         return *last_;
+    for (const auto& [recentKey, recent] : recent_)
+        if (recent && recentKey == key) {
+            lastKey_ = key;
+            last_ = recent;
+            return *recent;
+        }
     std::map<Resolutions::Key, Entry>& entries = resolutions_->entries;
     auto found = entries.find(key);
-    if (found != entries.end()) {
-        lastKey_ = key;
-        last_ = &found->second;
-        return found->second;
-    }
+    if (found != entries.end())
+        return answered(key, found->second);
     Entry entry;
     entry.resolved = VXResolvedTableCellAttributes::initWithCellTypeRecordOverridesInverseOuterPaddingTableDefinition(
         record, nullptr, inverseOuterPadding, definition_);
@@ -48,9 +51,16 @@ const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::styleOnlyRe
     entry.renderedOverrides = pf::dynamicCast<pf::Dictionary>(entry.attributes->copy());
     entry.unrendering = std::make_shared<VXUnrenderingMemo>(entry.attributes, &resolutions_->runAttributes);
     entry.rendering = std::make_shared<VXCellRenderingMemo>(entry.resolved.get());
+    return answered(key, entries.emplace(key, std::move(entry)).first->second);
+}
+
+const VXTableCellResolutionCache::Entry& VXTableCellResolutionCache::answered(const Resolutions::Key& key, const Entry& entry)
+{
     lastKey_ = key;
-    last_ = &entries.emplace(key, std::move(entry)).first->second;
-    return *last_;
+    last_ = &entry;
+    recent_[nextRecent_] = {key, &entry};
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+    return entry;
 }
 
 void VXTableCellResolutionCache::shareRunAttributes(pf::MutableAttributedString* text)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 class VXTableStyleResolutions;
 
@@ -60,11 +61,31 @@ public:
     // How many distinct resolutions it holds.
     size_t resolutionCount() const { return resolutions_->entries.size(); }
 
+    // A cell's override set read from a file without the outer paddings
+    // that only repeat what the style gives a cell of that type. The style
+    // alone decides, so tables that share resolutions share these too.
+    struct StylePaddingCut {
+        pf::Ref<pf::Dictionary> read;   // held, so that its address names it
+        pf::Ref<pf::Dictionary> cut;    // the read set itself when nothing goes
+    };
+    using StylePaddingCuts = std::map<std::pair<const pf::Dictionary*, VXTableCellType>, StylePaddingCut>;
+    StylePaddingCuts& stylePaddingCuts() { return resolutions_->stylePaddingCuts; }
+
+    // The outer paddings that row groups found in an immutable override
+    // set, kept from one row group to the next: a row's cells alternate
+    // between a few sets, each met again in every row.
+    struct OuterPaddingsOfSet {
+        pf::Ref<pf::Dictionary> overrides;   // held, so that its address names it
+        pf::Ref<pf::MutableDictionary> paddings;
+    };
+    std::vector<OuterPaddingsOfSet>& outerPaddingsOfSets() { return outerPaddingsOfSets_; }
+
     // What a cache holds that tables alike can share.
     struct Resolutions {
         using Key = std::tuple<VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, VXTableCellType, uint8_t, bool>;
         std::map<Key, Entry> entries;
         VXRunAttributeSharing runAttributes;
+        StylePaddingCuts stylePaddingCuts;
     };
 
 private:
@@ -73,7 +94,14 @@ private:
 
     std::optional<double> alternateRowCount_;
     std::shared_ptr<Resolutions> resolutions_;
-    // The entry answered last (entries of a map stay where they are).
+    // The entry answered last (entries of a map stay where they are), and
+    // a few answered before it: a row's cells stand in a few kinds of place
+    // in turn (the first column, the body, the last column).
     Resolutions::Key lastKey_{};
     const Entry* last_ = nullptr;
+    static constexpr size_t kRecent = 4;
+    std::pair<Resolutions::Key, const Entry*> recent_[kRecent]{};
+    size_t nextRecent_ = 0;
+    const Entry& answered(const Resolutions::Key& key, const Entry& entry);
+    std::vector<OuterPaddingsOfSet> outerPaddingsOfSets_;
 };

@@ -32,11 +32,20 @@ pf::Ref<pf::Dictionary> VXUnrenderingMemo::sharedRunAnswer(pf::Dictionary* run, 
         return runAnswer(run, work);
     // Only a set the sharing met first is ever answered under its address,
     // so finding one here is what sharing it would find.
+    // The last copy is never a set the sharing keeps, so never a key of
+    // the answers: asked first, it spares the cells after it a hash.
+    if (run == lastCopy_.set.get())
+        return lastCopy_.result;
     if (auto found = runs_.find(run); found != runs_.end())
         return found->second.result;
     pf::Ref<pf::Dictionary> shared = sharing_->shared(pf::Ref<pf::Dictionary>(run));
     pf::Ref<pf::Dictionary> result = runAnswer(shared.get(), work);
-    if (result || shared.get() == run)
+    if (shared.get() == run)
         return result;
-    return shared;
+    if (!result)
+        result = shared;
+    // A mutable set could change behind the memo: never kept.
+    if (!pf::as<pf::MutableDictionary>(run))
+        lastCopy_ = Answer{pf::Ref<pf::Dictionary>(run), result};
+    return result;
 }

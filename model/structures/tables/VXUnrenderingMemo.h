@@ -53,4 +53,10 @@ private:
     VXRunAttributeSharing* sharing_;
     Answers runs_;
     Answers overrides_;
+    // The last run set met that was not the one the sharing keeps, with
+    // what it became. The text reader hands the cells of one table one set,
+    // but a set made anew for each table, equal to the one the sharing met
+    // in the first: answered by its address, it needs no hash and no
+    // comparison for each cell. Held, so that its address names no other.
+    Answer lastCopy_;
 };

@@ -334,3 +334,61 @@ TEST_F(TableStyleTest, CellEditsOfTheTextModelGoThroughRenderedText)
     EXPECT_EQ(changed->cellAtIndex(1)->contents()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
     EXPECT_EQ(changed->tableDefinition(), group->tableDefinition());
 }
+
+// A reader appends a table's run with the attributes around it merged into
+// each placeholder's set; the text must be what the model string with those
+// attributes added over it afterwards gives, key order and value objects
+// included.
+TEST_F(TableStyleTest, ATableRunAppendedWithItsEnclosingAttributesIsTheModelStringWithThemAdded)
+{
+    auto definition = makeDefinition(VXTableStyle::defaultTableStyle());
+    VXTableRowGroupArray table = makeTextTable(definition, {{"a", "b"}, {"c", "d"}, {"e", "f"}});
+    VXTableRowGroupArray oneGroup{table.front()};
+    auto bold = pf::num(1);
+    auto span = pf::Dictionary::withStringKeys({{"c-weight", bold}, {"lang", pf::num(7)}});
+    struct Case {
+        const char* name;
+        pf::Ref<pf::Dictionary> span;
+        pf::Ref<pf::Dictionary> enclosing;
+        const VXTableRowGroupArray* groups;
+    } cases[] = {
+        {"no enclosing set", span, nullptr, &table},
+        {"an empty enclosing set", span, pf::Dictionary::create(), &table},
+        {"enclosing keys of their own", span, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}, {"dir", pf::num(1)}}), &table},
+        {"an enclosing value over the span's", span, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}, {"lang", pf::num(8)}}), &table},
+        {"enclosing values the span holds already", span, pf::Dictionary::withStringKeys({{"lang", pf::num(7)}}), &table},
+        {"one group", span, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}}), &oneGroup},
+        {"no span set", nullptr, pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}}), &table},
+        {"an enclosing set naming a group", span,
+         pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}, {kInlineTableRowGroupKey, table.back()}}), &table},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = pf::AttributedString::create(QStringLiteral("xy"), pf::Dictionary::withStringKeys({{"p-style", pf::num(3)}}));
+        auto general = before->mutableCopy();
+        const uint64_t start = general->length();
+        general->appendAttributedString(
+            VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(*c.groups, c.span.get()).get());
+        if (c.enclosing)
+            general->addAttributesRange(c.enclosing.get(), pf::makeRange(start, general->length() - start));
+        auto appended = before->mutableCopy();
+        VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(appended.get(), *c.groups, c.span.get(),
+                                                                                   c.enclosing.get());
+        ASSERT_EQ(appended->string(), general->string());
+        for (uint64_t at = 0; at < general->length();) {
+            pf::Range expectedRun, run;
+            pf::Dictionary* expected = general->attributesAtIndex(at, &expectedRun);
+            pf::Dictionary* got = appended->attributesAtIndex(at, &run);
+            EXPECT_EQ(run.location, expectedRun.location) << "at " << at;
+            EXPECT_EQ(run.length, expectedRun.length) << "at " << at;
+            ASSERT_EQ(got->count(), expected->count()) << "at " << at;
+            auto theirs = expected->begin();
+            for (const auto& entry : *got) {
+                EXPECT_TRUE(entry.key->isEqual(theirs->key.get())) << "key order at " << at;
+                EXPECT_EQ(entry.value.get(), theirs->value.get()) << "the same value objects at " << at;
+                ++theirs;
+            }
+            at = pf::maxRange(expectedRun);
+        }
+    }
+}
