@@ -33,6 +33,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -112,13 +113,116 @@ private:
     int roots_ = 0;
 };
 
+// Whether the tags of bytes may balance under one root, found on the bytes
+// alone (FlowWellFormedXML's parser decodes every name and value): false
+// only where the XML reader, had it come that far without an error, would
+// meet a close tag of another name, a second root, markup left open at the
+// end, or the end with elements open. Where the reader reads without an
+// error, its names are the bytes up to the first space, tab, line break,
+// '/' or '>' (any other byte ending a name fails the tag), an attribute
+// value runs to the next quote of its kind, and text holds no '<'. All else
+// (names' bytes, entities, encodings, doctypes) is left to the full check.
+// Most mutations of a document break its tags; they stop here.
+class FlowTagBalance {
+public:
+    static bool mayBalance(std::string_view xml)
+    {
+        FlowTagBalance scan(xml);
+        return scan.run();
+    }
+
+private:
+    static constexpr std::string_view kNameEnds = " \t\n\r/>";
+
+    explicit FlowTagBalance(std::string_view xml) : xml_(xml) {}
+
+    bool run()
+    {
+        size_t i = xml_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        while ((i = xml_.find('<', i)) != std::string_view::npos) {
+            const std::string_view rest = xml_.substr(i);
+            if (rest.size() < 3)
+                return false;
+            if (rest.starts_with("<!--"))
+                i = skipPast(i + 4, "-->");
+            else if (rest.starts_with("<![CDATA["))
+                i = skipPast(i + 9, "]]>");
+            else if (rest[1] == '!')
+                return true;   // a doctype, or markup the full check refuses
+            else if (rest[1] == '?')
+                i = skipPast(i + 2, "?>");
+            else if (rest[1] == '/')
+                i = closeTag(i);
+            else
+                i = openTag(i);
+            if (i == std::string_view::npos)
+                return false;
+        }
+        return open_.empty() && roots_ == 1;
+    }
+
+    size_t skipPast(size_t from, std::string_view end) const
+    {
+        const size_t at = xml_.find(end, from);
+        return at == std::string_view::npos ? at : at + end.size();
+    }
+
+    // The position after the tag at `at`, or npos where it cannot balance.
+    size_t closeTag(size_t at)
+    {
+        const size_t nameEnd = xml_.find_first_of(kNameEnds, at + 2);
+        if (nameEnd == std::string_view::npos || open_.empty() || open_.back() != xml_.substr(at + 2, nameEnd - at - 2))
+            return std::string_view::npos;
+        open_.pop_back();
+        const size_t end = xml_.find('>', nameEnd);
+        return end == std::string_view::npos ? end : end + 1;
+    }
+
+    size_t openTag(size_t at)
+    {
+        const size_t nameEnd = xml_.find_first_of(kNameEnds, at + 1);
+        if (nameEnd == std::string_view::npos || (open_.empty() && ++roots_ > 1))
+            return std::string_view::npos;
+        size_t end = nameEnd;
+        while ((end = xml_.find_first_of("'\">", end)) != std::string_view::npos && xml_[end] != '>') {
+            end = xml_.find(xml_[end], end + 1);
+            if (end == std::string_view::npos)
+                return end;
+            ++end;
+        }
+        if (end == std::string_view::npos)
+            return end;
+        if (xml_[end - 1] != '/')
+            open_.push_back(xml_.substr(at + 1, nameEnd - at - 1));
+        return end + 1;
+    }
+
+    std::string_view xml_;
+    std::vector<std::string_view> open_;
+    int roots_ = 0;
+};
+
+// Every so many refusals of the byte scan, the full check must refuse too:
+// the scan stands in for it only while the two agree.
+constexpr int kTagBalanceAuditInterval = 64;
+
+bool flowXMLIsWellFormed(const QByteArray& bytes)
+{
+    static int refusals = 0;
+    if (FlowTagBalance::mayBalance(std::string_view(bytes.constData(), size_t(bytes.size()))))
+        return FlowWellFormedXML::check(bytes);
+    if (++refusals % kTagBalanceAuditInterval == 0 && FlowWellFormedXML::check(bytes))
+        std::abort();
+    return false;
+}
+
 bool flowMainIsWellFormed(const pf::FileWrapper* package)
 {
     if (!package->isDirectory())
         return false;
     const auto& files = package->fileWrappers();
     const auto main = files.find(QStringLiteral("main.xml"));
-    return main != files.end() && !main->second->isDirectory() && FlowWellFormedXML::check(main->second->regularFileContents());
+    return main != files.end() && !main->second->isDirectory() && flowXMLIsWellFormed(main->second->regularFileContents());
 }
 
 pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
