@@ -33,6 +33,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -123,81 +124,103 @@ private:
 // value runs to the next quote of its kind, and text holds no '<'. All else
 // (names' bytes, entities, encodings, doctypes) is left to the full check.
 // Most mutations of a document break its tags; they stop here.
+// The scan is left out of the coverage instrumentation: its branches say
+// nothing about the program, and tracing each byte's comparisons cost more
+// than the scan itself.
+#define FLOW_UNTRACED __attribute__((no_sanitize("coverage")))
+
+struct FlowByteSet {
+    bool has[256] = {};
+    constexpr explicit FlowByteSet(std::string_view bytes)
+    {
+        for (const char b : bytes)
+            has[uint8_t(b)] = true;
+    }
+};
+constexpr FlowByteSet kFlowNameEnds{" \t\n\r/>"};
+constexpr FlowByteSet kFlowTagStops{"'\">"};
+
 class FlowTagBalance {
 public:
-    static bool mayBalance(std::string_view xml)
+    FLOW_UNTRACED static bool mayBalance(std::string_view xml)
     {
-        FlowTagBalance scan(xml);
-        return scan.run();
+        thread_local FlowTagBalance scan;   // keeps its stack's room between inputs
+        scan.open_.clear();
+        scan.roots_ = 0;
+        return scan.run(xml.data(), xml.data() + xml.size());
     }
 
 private:
-    static constexpr std::string_view kNameEnds = " \t\n\r/>";
-
-    explicit FlowTagBalance(std::string_view xml) : xml_(xml) {}
-
-    bool run()
+    FLOW_UNTRACED static const char* find(const char* p, const char* end, const FlowByteSet& stops)
     {
-        size_t i = xml_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-        while ((i = xml_.find('<', i)) != std::string_view::npos) {
-            const std::string_view rest = xml_.substr(i);
+        while (p < end && !stops.has[uint8_t(*p)])
+            ++p;
+        return p;
+    }
+
+    // Past the first `mark` at or after p, or nullptr.
+    FLOW_UNTRACED static const char* skipPast(const char* p, const char* end, std::string_view mark)
+    {
+        const size_t at = std::string_view(p, size_t(end - p)).find(mark);
+        return at == std::string_view::npos ? nullptr : p + at + mark.size();
+    }
+
+    FLOW_UNTRACED bool run(const char* p, const char* end)
+    {
+        if (std::string_view(p, size_t(end - p)).starts_with("\xEF\xBB\xBF"))
+            p += 3;
+        while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+            const std::string_view rest(p, size_t(end - p));
             if (rest.size() < 3)
                 return false;
             if (rest.starts_with("<!--"))
-                i = skipPast(i + 4, "-->");
+                p = skipPast(p + 4, end, "-->");
             else if (rest.starts_with("<![CDATA["))
-                i = skipPast(i + 9, "]]>");
+                p = skipPast(p + 9, end, "]]>");
             else if (rest[1] == '!')
                 return true;   // a doctype, or markup the full check refuses
             else if (rest[1] == '?')
-                i = skipPast(i + 2, "?>");
+                p = skipPast(p + 2, end, "?>");
             else if (rest[1] == '/')
-                i = closeTag(i);
+                p = closeTag(p, end);
             else
-                i = openTag(i);
-            if (i == std::string_view::npos)
+                p = openTag(p, end);
+            if (!p)
                 return false;
         }
         return open_.empty() && roots_ == 1;
     }
 
-    size_t skipPast(size_t from, std::string_view end) const
+    // Past the tag at p, or nullptr where the tags cannot balance.
+    FLOW_UNTRACED const char* closeTag(const char* p, const char* end)
     {
-        const size_t at = xml_.find(end, from);
-        return at == std::string_view::npos ? at : at + end.size();
-    }
-
-    // The position after the tag at `at`, or npos where it cannot balance.
-    size_t closeTag(size_t at)
-    {
-        const size_t nameEnd = xml_.find_first_of(kNameEnds, at + 2);
-        if (nameEnd == std::string_view::npos || open_.empty() || open_.back() != xml_.substr(at + 2, nameEnd - at - 2))
-            return std::string_view::npos;
+        const char* nameEnd = find(p + 2, end, kFlowNameEnds);
+        if (nameEnd == end || open_.empty() || open_.back() != std::string_view(p + 2, size_t(nameEnd - p - 2)))
+            return nullptr;
         open_.pop_back();
-        const size_t end = xml_.find('>', nameEnd);
-        return end == std::string_view::npos ? end : end + 1;
+        const void* close = std::memchr(nameEnd, '>', size_t(end - nameEnd));
+        return close ? static_cast<const char*>(close) + 1 : nullptr;
     }
 
-    size_t openTag(size_t at)
+    FLOW_UNTRACED const char* openTag(const char* p, const char* end)
     {
-        const size_t nameEnd = xml_.find_first_of(kNameEnds, at + 1);
-        if (nameEnd == std::string_view::npos || (open_.empty() && ++roots_ > 1))
-            return std::string_view::npos;
-        size_t end = nameEnd;
-        while ((end = xml_.find_first_of("'\">", end)) != std::string_view::npos && xml_[end] != '>') {
-            end = xml_.find(xml_[end], end + 1);
-            if (end == std::string_view::npos)
-                return end;
-            ++end;
+        const char* nameEnd = find(p + 1, end, kFlowNameEnds);
+        if (nameEnd == end || (open_.empty() && ++roots_ > 1))
+            return nullptr;
+        const char* stop = find(nameEnd, end, kFlowTagStops);
+        while (stop < end && *stop != '>') {
+            const void* close = std::memchr(stop + 1, *stop, size_t(end - stop - 1));
+            if (!close)
+                return nullptr;
+            stop = find(static_cast<const char*>(close) + 1, end, kFlowTagStops);
         }
-        if (end == std::string_view::npos)
-            return end;
-        if (xml_[end - 1] != '/')
-            open_.push_back(xml_.substr(at + 1, nameEnd - at - 1));
-        return end + 1;
+        if (stop == end)
+            return nullptr;
+        if (stop[-1] != '/')
+            open_.emplace_back(p + 1, size_t(nameEnd - p - 1));
+        return stop + 1;
     }
 
-    std::string_view xml_;
     std::vector<std::string_view> open_;
     int roots_ = 0;
 };
