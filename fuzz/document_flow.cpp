@@ -114,16 +114,6 @@ private:
     int roots_ = 0;
 };
 
-// Whether the tags of bytes may balance under one root, found on the bytes
-// alone (FlowWellFormedXML's parser decodes every name and value): false
-// only where the XML reader, had it come that far without an error, would
-// meet a close tag of another name, a second root, markup left open at the
-// end, or the end with elements open. Where the reader reads without an
-// error, its names are the bytes up to the first space, tab, line break,
-// '/' or '>' (any other byte ending a name fails the tag), an attribute
-// value runs to the next quote of its kind, and text holds no '<'. All else
-// (names' bytes, entities, encodings, doctypes) is left to the full check.
-// Most mutations of a document break its tags; they stop here.
 // The scan is left out of the coverage instrumentation: its branches say
 // nothing about the program, and tracing each byte's comparisons cost more
 // than the scan itself.
@@ -140,6 +130,16 @@ struct FlowByteSet {
 constexpr FlowByteSet kFlowNameEnds{" \t\n\r/>"};
 constexpr FlowByteSet kFlowTagStops{"'\">"};
 
+// Whether the tags of bytes may balance under one root, found on the bytes
+// alone (FlowWellFormedXML's parser decodes every name and value): false
+// only where the XML reader, had it come that far without an error, would
+// meet a close tag of another name, a second root, markup left open at the
+// end, or the end with elements open. Where the reader reads without an
+// error, its names are the bytes up to the first space, tab, line break,
+// '/' or '>' (any other byte ending a name fails the tag), an attribute
+// value runs to the next quote of its kind, and text holds no '<'. All else
+// (names' bytes, entities, encodings, doctypes) is left to the full check.
+// Most mutations of a document break its tags; they stop here.
 class FlowTagBalance {
 public:
     FLOW_UNTRACED static bool mayBalance(std::string_view xml)
