@@ -229,8 +229,43 @@ private:
 // the scan stands in for it only while the two agree.
 constexpr int kTagBalanceAuditInterval = 64;
 
+// Cases the scan must decide as written, each checked against the parser
+// when the program starts: markup that hides tags, names ended by
+// whitespace, tags that cannot balance, and what only the parser decides.
+struct FlowTagBalanceCase {
+    std::string_view xml;
+    bool mayBalance;
+};
+constexpr FlowTagBalanceCase kFlowTagBalanceCases[] = {
+    {"<a><b x='1'/></a>", true},
+    {"\xEF\xBB\xBF<?xml version='1.0'?><a\n>t</a\t>", true},
+    {"<a x='</b>' y=\"/>\"><!-- </c> --><![CDATA[</d>]]></a>", true},
+    {"<!DOCTYPE a><a></b>", true},     // left to the parser, which refuses it
+    {"<a>&bad;</a>", true},            // likewise
+    {"<a><b></a></b>", false},
+    {"<a/><b/>", false},
+    {"<a><b>", false},
+    {"<a></a", false},
+    {"<a x='1></a>", false},
+    {"<a><!-- </a>", false},
+    {"<a>x < y</a>", false},
+    {"", false},
+};
+
+bool requireTagBalanceCases()
+{
+    for (const FlowTagBalanceCase& c : kFlowTagBalanceCases) {
+        const bool scanned = FlowTagBalance::mayBalance(c.xml);
+        const QByteArray bytes(c.xml.data(), qsizetype(c.xml.size()));
+        if (scanned != c.mayBalance || (!scanned && FlowWellFormedXML::check(bytes)))
+            std::abort();
+    }
+    return true;
+}
+
 bool flowXMLIsWellFormed(const QByteArray& bytes)
 {
+    [[maybe_unused]] static const bool casesHold = requireTagBalanceCases();
     static int refusals = 0;
     if (FlowTagBalance::mayBalance(std::string_view(bytes.constData(), size_t(bytes.size()))))
         return FlowWellFormedXML::check(bytes);
