@@ -33,6 +33,8 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -112,13 +114,173 @@ private:
     int roots_ = 0;
 };
 
+// The scan is left out of the coverage instrumentation: its branches say
+// nothing about the program, and tracing each byte's comparisons cost more
+// than the scan itself.
+#define FLOW_UNTRACED __attribute__((no_sanitize("coverage")))
+
+struct FlowByteSet {
+    bool has[256] = {};
+    constexpr explicit FlowByteSet(std::string_view bytes)
+    {
+        for (const char b : bytes)
+            has[uint8_t(b)] = true;
+    }
+};
+constexpr FlowByteSet kFlowNameEnds{" \t\n\r/>"};
+constexpr FlowByteSet kFlowTagStops{"'\">"};
+
+// Whether the tags of bytes may balance under one root, found on the bytes
+// alone (FlowWellFormedXML's parser decodes every name and value): false
+// only where the XML reader, had it come that far without an error, would
+// meet a close tag of another name, a second root, markup left open at the
+// end, or the end with elements open. Where the reader reads without an
+// error, its names are the bytes up to the first space, tab, line break,
+// '/' or '>' (any other byte ending a name fails the tag), an attribute
+// value runs to the next quote of its kind, and text holds no '<'. All else
+// (names' bytes, entities, encodings, doctypes) is left to the full check.
+// Most mutations of a document break its tags; they stop here.
+class FlowTagBalance {
+public:
+    FLOW_UNTRACED static bool mayBalance(std::string_view xml)
+    {
+        thread_local FlowTagBalance scan;   // keeps its stack's room between inputs
+        scan.open_.clear();
+        scan.roots_ = 0;
+        return scan.run(xml.data(), xml.data() + xml.size());
+    }
+
+private:
+    FLOW_UNTRACED static const char* find(const char* p, const char* end, const FlowByteSet& stops)
+    {
+        while (p < end && !stops.has[uint8_t(*p)])
+            ++p;
+        return p;
+    }
+
+    // Past the first `mark` at or after p, or nullptr.
+    FLOW_UNTRACED static const char* skipPast(const char* p, const char* end, std::string_view mark)
+    {
+        const size_t at = std::string_view(p, size_t(end - p)).find(mark);
+        return at == std::string_view::npos ? nullptr : p + at + mark.size();
+    }
+
+    FLOW_UNTRACED bool run(const char* p, const char* end)
+    {
+        if (std::string_view(p, size_t(end - p)).starts_with("\xEF\xBB\xBF"))
+            p += 3;
+        while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+            const std::string_view rest(p, size_t(end - p));
+            if (rest.size() < 3)
+                return false;
+            if (rest.starts_with("<!--"))
+                p = skipPast(p + 4, end, "-->");
+            else if (rest.starts_with("<![CDATA["))
+                p = skipPast(p + 9, end, "]]>");
+            else if (rest[1] == '!')
+                return true;   // a doctype, or markup the full check refuses
+            else if (rest[1] == '?')
+                p = skipPast(p + 2, end, "?>");
+            else if (rest[1] == '/')
+                p = closeTag(p, end);
+            else
+                p = openTag(p, end);
+            if (!p)
+                return false;
+        }
+        return open_.empty() && roots_ == 1;
+    }
+
+    // Past the tag at p, or nullptr where the tags cannot balance.
+    FLOW_UNTRACED const char* closeTag(const char* p, const char* end)
+    {
+        const char* nameEnd = find(p + 2, end, kFlowNameEnds);
+        if (nameEnd == end || open_.empty() || open_.back() != std::string_view(p + 2, size_t(nameEnd - p - 2)))
+            return nullptr;
+        open_.pop_back();
+        const void* close = std::memchr(nameEnd, '>', size_t(end - nameEnd));
+        return close ? static_cast<const char*>(close) + 1 : nullptr;
+    }
+
+    FLOW_UNTRACED const char* openTag(const char* p, const char* end)
+    {
+        const char* nameEnd = find(p + 1, end, kFlowNameEnds);
+        if (nameEnd == end || (open_.empty() && ++roots_ > 1))
+            return nullptr;
+        const char* stop = find(nameEnd, end, kFlowTagStops);
+        while (stop < end && *stop != '>') {
+            const void* close = std::memchr(stop + 1, *stop, size_t(end - stop - 1));
+            if (!close)
+                return nullptr;
+            stop = find(static_cast<const char*>(close) + 1, end, kFlowTagStops);
+        }
+        if (stop == end)
+            return nullptr;
+        if (stop[-1] != '/')
+            open_.emplace_back(p + 1, size_t(nameEnd - p - 1));
+        return stop + 1;
+    }
+
+    std::vector<std::string_view> open_;
+    int roots_ = 0;
+};
+
+// Every so many refusals of the byte scan, the full check must refuse too:
+// the scan stands in for it only while the two agree.
+constexpr int kTagBalanceAuditInterval = 64;
+
+// Cases the scan must decide as written, each checked against the parser
+// when the program starts: markup that hides tags, names ended by
+// whitespace, tags that cannot balance, and what only the parser decides.
+struct FlowTagBalanceCase {
+    std::string_view xml;
+    bool mayBalance;
+};
+constexpr FlowTagBalanceCase kFlowTagBalanceCases[] = {
+    {"<a><b x='1'/></a>", true},
+    {"\xEF\xBB\xBF<?xml version='1.0'?><a\n>t</a\t>", true},
+    {"<a x='</b>' y=\"/>\"><!-- </c> --><![CDATA[</d>]]></a>", true},
+    {"<!DOCTYPE a><a></b>", true},     // left to the parser, which refuses it
+    {"<a>&bad;</a>", true},            // likewise
+    {"<a><b></a></b>", false},
+    {"<a/><b/>", false},
+    {"<a><b>", false},
+    {"<a></a", false},
+    {"<a x='1></a>", false},
+    {"<a><!-- </a>", false},
+    {"<a>x < y</a>", false},
+    {"", false},
+};
+
+bool requireTagBalanceCases()
+{
+    for (const FlowTagBalanceCase& c : kFlowTagBalanceCases) {
+        const bool scanned = FlowTagBalance::mayBalance(c.xml);
+        const QByteArray bytes(c.xml.data(), qsizetype(c.xml.size()));
+        if (scanned != c.mayBalance || (!scanned && FlowWellFormedXML::check(bytes)))
+            std::abort();
+    }
+    return true;
+}
+
+bool flowXMLIsWellFormed(const QByteArray& bytes)
+{
+    [[maybe_unused]] static const bool casesHold = requireTagBalanceCases();
+    static int refusals = 0;
+    if (FlowTagBalance::mayBalance(std::string_view(bytes.constData(), size_t(bytes.size()))))
+        return FlowWellFormedXML::check(bytes);
+    if (++refusals % kTagBalanceAuditInterval == 0 && FlowWellFormedXML::check(bytes))
+        std::abort();
+    return false;
+}
+
 bool flowMainIsWellFormed(const pf::FileWrapper* package)
 {
     if (!package->isDirectory())
         return false;
     const auto& files = package->fileWrappers();
     const auto main = files.find(QStringLiteral("main.xml"));
-    return main != files.end() && !main->second->isDirectory() && FlowWellFormedXML::check(main->second->regularFileContents());
+    return main != files.end() && !main->second->isDirectory() && flowXMLIsWellFormed(main->second->regularFileContents());
 }
 
 pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
