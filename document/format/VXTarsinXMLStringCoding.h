@@ -240,6 +240,12 @@ private:
     // Each character takes all of them when it is appended, rather than
     // each level adding its own to all of its characters when it ends.
     pf::Ref<pf::Dictionary> enclosingAttributes_;     // none: to be merged again
+    struct LevelsMerge {
+        pf::Ref<pf::Dictionary> levels[4];
+        size_t count = 0;
+        pf::Ref<pf::Dictionary> merged;
+    };
+    LevelsMerge levelsMerge_;                         // the last merge of two levels or more
     pf::Ref<pf::Dictionary> appendedAttributes_;
     pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
     pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge

@@ -43,6 +43,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace text_xml_decoding {
 namespace {
 
@@ -269,6 +271,7 @@ void VXTarsinXMLStringDecoder::reset()
     frozenSpanAttributes_ = nullptr;
     paragraphKnown_ = spanKnown_ = nullptr;
     enclosingAttributes_ = nullptr;
+    levelsMerge_ = LevelsMerge{};
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
     runAttributes_.clear();
@@ -339,10 +342,27 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
         enclosingAttributes_ = runMemo_->frozenEnclosing(levels[0]);
         return enclosingAttributes_.get();
     }
+    // Every paragraph of a section merges the same levels: the last merge
+    // is kept with the sets it was made of, held so that an address names
+    // the same set while it is kept (a level is only changed in place when
+    // floating elements come, which forgets the merge).
+    LevelsMerge& last = levelsMerge_;
+    if (last.merged && last.count == levelCount
+        && std::equal(levels, levels + levelCount, last.levels, [](const pf::Dictionary* level, const pf::Ref<pf::Dictionary>& kept) {
+               return level == kept.get();
+           })) {
+        enclosingAttributes_ = last.merged;
+        return enclosingAttributes_.get();
+    }
     auto merged = pf::MutableDictionary::create();
     for (size_t i = 0; i < levelCount; ++i)
         merged->addEntriesFromDictionary(levels[i]);
     enclosingAttributes_ = merged->moveToDictionary();
+    last = LevelsMerge{};
+    for (size_t i = 0; i < levelCount; ++i)
+        last.levels[i] = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(levels[i]));
+    last.count = levelCount;
+    last.merged = enclosingAttributes_;
     return enclosingAttributes_.get();
 }
 
@@ -461,6 +481,7 @@ void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
     auto container = pf::dynamicCast<VXFloatingElementsContainer>(floatingElementsBuilder_->makeObject(parser->context()));
     if (container && !container->isEmpty()) {
         pageRangeAttributes_->setObjectForKey(container, kFloatingElementsKey);
+        levelsMerge_ = LevelsMerge{};   // a level changed in place
         // The characters already read took the page range's attributes
         // without it: they get them again when the range ends.
         if (string_->length() > pageRangeStart_)
