@@ -198,6 +198,16 @@ private:
     void packHiddenInsertionsDeletions();
     void replaceLastCharacterSince(uint64_t start, char16_t c);
     void appendWithSpanAttributes(const QString& text);
+    void appendPendingRun();
+    // The text read so far, its last run appended.
+    pf::MutableAttributedString* text();
+    uint64_t textLength() const;
+    void replaceLastCharacter(char16_t c);
+    struct EndingChanges {
+        bool deleted = false;
+        bool inserted = false;
+    };
+    EndingChanges endingChangesOf(const pf::Dictionary* ending);
     const pf::Dictionary* enclosingAttributes();
     void appendWithEnclosingAttributes(const pf::AttributedString* text);
     void enclosingLevelsChanged() { enclosingAttributes_ = nullptr; }
@@ -215,6 +225,11 @@ private:
     bool atRest_ = false;   // reset since the last text was attached
     bool inList_ = false;
     pf::Ref<pf::MutableAttributedString> string_;
+    // The last run's characters and attributes, not yet appended to string_.
+    QString pendingText_;
+    pf::Ref<pf::Dictionary> pendingAttributes_;
+    pf::Ref<pf::Dictionary> endingChecked_;   // the last end character's set looked at
+    EndingChanges endingChanges_;
     pf::Ref<pf::MutableDictionary> pageRangeAttributes_;
     uint64_t pageRangeStart_ = 0;
     pf::Ref<pf::MutableDictionary> sectionAttributes_;

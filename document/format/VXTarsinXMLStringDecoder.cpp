@@ -259,10 +259,12 @@ void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
-    // The next text's string is made when it is attached, not here: a
-    // decoder reset after handing its text over would otherwise make one
-    // for every text only to drop it.
+    // The next text's string is made when its first characters come, not
+    // here: a decoder reset after handing its text over would otherwise make
+    // one for every text only to drop it.
     string_ = nullptr;
+    pendingText_.resize(0);   // keeps its room for the next text
+    pendingAttributes_ = nullptr;
     renewEmpty(pageRangeAttributes_);
     renewEmpty(sectionAttributes_);
     renewEmpty(listAttributes_);
@@ -293,7 +295,6 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     if (!atRest_)
         reset();
     atRest_ = false;
-    string_ = pf::MutableAttributedString::create();
     reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
     runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
@@ -400,7 +401,47 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         appendedFromSpan_ = frozenSpanAttributes_;
         appendedFromEnclosing_ = enclosingAttributes_;
     }
-    string_->appendStringWithAttributes(text, appendedAttributes_);
+    if (!pendingText_.isEmpty() && pendingAttributes_ != appendedAttributes_)
+        appendPendingRun();
+    if (pendingText_.isEmpty())
+        pendingAttributes_ = appendedAttributes_;
+    pendingText_ += text;
+}
+
+// The characters of the last run read are gathered and appended once its
+// attributes change or the text is next looked at: a cell's text and its
+// paragraph break then cost one append, and a text made of one run is made
+// at its exact size, with nothing left to squeeze.
+void VXTarsinXMLStringDecoder::appendPendingRun()
+{
+    if (pendingText_.isEmpty())
+        return;
+    if (!string_ || string_->length() == 0) {
+        string_ = pf::MutableAttributedString::create(QString(pendingText_.constData(), pendingText_.size()),
+                                                      pendingAttributes_);
+    } else {
+        string_->appendStringWithAttributes(pendingText_, pendingAttributes_);
+    }
+    // A long run's room is not kept for the texts after it.
+    constexpr qsizetype kKeptRoom = 1024;
+    if (pendingText_.capacity() > kKeptRoom)
+        pendingText_ = QString();
+    else
+        pendingText_.resize(0);
+    pendingAttributes_ = nullptr;
+}
+
+pf::MutableAttributedString* VXTarsinXMLStringDecoder::text()
+{
+    appendPendingRun();
+    if (!string_)
+        string_ = pf::MutableAttributedString::create();
+    return string_.get();
+}
+
+uint64_t VXTarsinXMLStringDecoder::textLength() const
+{
+    return (string_ ? string_->length() : 0) + uint64_t(pendingText_.size());
 }
 
 // Characters made elsewhere (a table, an inline object) take the attributes
@@ -423,19 +464,20 @@ void VXTarsinXMLStringDecoder::appendWithEnclosingAttributes(const pf::Attribute
             merged->addEntriesFromDictionary(enclosing);
             attributes = merged->moveToDictionary();
         }
-        string_->appendStringWithAttributes(text->string(), attributes);
+        this->text()->appendStringWithAttributes(text->string(), attributes);
         return;
     }
-    const uint64_t start = string_->length();
-    string_->appendAttributedString(text);
+    pf::MutableAttributedString* string = this->text();
+    const uint64_t start = string->length();
+    string->appendAttributedString(text);
     const pf::Dictionary* enclosing = enclosingAttributes();
-    if (!enclosing->isEmpty() && string_->length() > start)
-        string_->addAttributesRange(enclosing, pf::makeRange(start, string_->length() - start));
+    if (!enclosing->isEmpty() && string->length() > start)
+        string->addAttributesRange(enclosing, pf::makeRange(start, string->length() - start));
 }
 
 bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    pageRangeStart_ = string_->length();
+    pageRangeStart_ = textLength();
     pageRangeAttributes_ = pf::MutableDictionary::create();
     pageAttributesChangedLate_ = false;
     if (!resolveStyle<VXPageStyle>(parser, attributes, readsStyles(), pageRangeAttributes_.get(), kPageStyleKey))
@@ -484,7 +526,7 @@ void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
         levelsMerge_ = LevelsMerge{};   // a level changed in place
         // The characters already read took the page range's attributes
         // without it: they get them again when the range ends.
-        if (string_->length() > pageRangeStart_)
+        if (textLength() > pageRangeStart_)
             pageAttributesChangedLate_ = true;
     }
     floatingElementsBuilder_ = nullptr;
@@ -494,7 +536,7 @@ void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
 
 bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    sectionStart_ = string_->length();
+    sectionStart_ = textLength();
     sectionAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXSectionStyle>(parser, attributes, readsStyles(), sectionAttributes_.get(), kSectionStyleKey))
         return false;
@@ -516,7 +558,7 @@ bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary*
 bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     inList_ = true;
-    listStart_ = string_->length();
+    listStart_ = textLength();
     listAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXListStyle>(parser, attributes, readsStyles(), listAttributes_.get(), kListStyleKey)
         || !mergeOverrides(parser, attributes, listAttributes_.get()))
@@ -536,7 +578,7 @@ bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* at
 
 bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    paragraphStart_ = string_->length();
+    paragraphStart_ = textLength();
     paragraphTerminator_ = u'\r';
     VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
@@ -719,12 +761,12 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         if (!resolvePooled<VXAnnotation>(parser, attributes, QStringLiteral("annotation"), &annotation) || !annotation)
             return false;
         if (isStart) {
-            annotations_.push_back({pf::Ref<pf::Object>(annotation), string_->length()});
+            annotations_.push_back({pf::Ref<pf::Object>(annotation), textLength()});
             return true;
         }
         for (auto it = annotations_.begin(); it != annotations_.end(); ++it) {
             if (it->annotation.get() == annotation) {
-                applyAnnotationOnRange(annotation, pf::makeRange(it->offset, string_->length() - it->offset));
+                applyAnnotationOnRange(annotation, pf::makeRange(it->offset, textLength() - it->offset));
                 annotations_.erase(it);
                 break;
             }
@@ -775,16 +817,27 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
 void VXTarsinXMLStringDecoder::replaceLastCharacterSince(uint64_t start, char16_t c)
 {
     // An element that added no text leaves the break of the one before it alone.
-    const uint64_t length = string_->length();
-    if (length > start)
-        string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(c)));
+    if (textLength() > start)
+        replaceLastCharacter(c);
+}
+
+// Written over within the run of the last character, which keeps its
+// attributes.
+void VXTarsinXMLStringDecoder::replaceLastCharacter(char16_t c)
+{
+    if (!pendingText_.isEmpty()) {
+        pendingText_[pendingText_.size() - 1] = QChar(c);
+        return;
+    }
+    const uint64_t length = textLength();
+    string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(c)));
 }
 
 void VXTarsinXMLStringDecoder::finishPageRange()
 {
-    const uint64_t end = string_->length();
+    const uint64_t end = textLength();
     if (pageAttributesChangedLate_ && end > pageRangeStart_)
-        string_->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
+        text()->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
     replaceLastCharacterSince(pageRangeStart_, 0xF501);
     state_ = Outside;
     enclosingLevelsChanged();
@@ -958,16 +1011,17 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
 
 void VXTarsinXMLStringDecoder::applyAnnotationOnRange(pf::Object* annotation, pf::Range range)
 {
+    pf::MutableAttributedString* string = text();
     uint64_t offset = range.location;
     const uint64_t end = range.location + range.length;
     while (offset < end) {
         pf::Range run;
         auto* set = pf::as<pf::Set>(
-            string_->attributeAtIndexLongestEffectiveRangeInRange(kAnnotationsKey, offset, &run, pf::makeRange(offset, end - offset)));
+            string->attributeAtIndexLongestEffectiveRangeInRange(kAnnotationsKey, offset, &run, pf::makeRange(offset, end - offset)));
         auto updated = set ? set->mutableCopy() : pf::MutableSet::create();
         updated->addObject(pf::Ref<pf::Object>(annotation));
         const uint64_t runEnd = std::min(end, run.location + run.length);
-        string_->addAttributeValueRange(kAnnotationsKey, updated->copy(),
+        string->addAttributeValueRange(kAnnotationsKey, updated->copy(),
                                         pf::makeRange(offset, runEnd - offset));
         offset = std::max(runEnd, offset + 1);
     }
@@ -975,11 +1029,12 @@ void VXTarsinXMLStringDecoder::applyAnnotationOnRange(pf::Object* annotation, pf
 
 void VXTarsinXMLStringDecoder::packHiddenInsertionsDeletions()
 {
+    pf::MutableAttributedString* string = text();
     const uint16_t possibleBreaks = (doesParagraphs() ? 1 : 0) | (doesPages() ? 6 : 0);
     uint64_t offset = 0;
-    while (offset < string_->length()) {
+    while (offset < string->length()) {
         pf::Range run;
-        pf::Dictionary* attributes = string_->attributesAtIndex(offset, &run);
+        pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
         const QString* key = nullptr;
         for (const QString* candidate : {&kCharacterDeletionKey, &kCharacterInsertionKey}) {
             auto* record = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(*candidate));
@@ -993,9 +1048,9 @@ void VXTarsinXMLStringDecoder::packHiddenInsertionsDeletions()
             continue;
         }
         pf::Range packed;
-        string_->attributeAtIndexLongestEffectiveRangeInRange(*key, offset, &packed,
-                                                              pf::makeRange(offset, string_->length() - offset));
-        offset += packInsertionDeletionAtRangeKeyPossibleBreakCharacters(string_.get(), packed, *key, possibleBreaks);
+        string->attributeAtIndexLongestEffectiveRangeInRange(*key, offset, &packed,
+                                                              pf::makeRange(offset, string->length() - offset));
+        offset += packInsertionDeletionAtRangeKeyPossibleBreakCharacters(string, packed, *key, possibleBreaks);
     }
 }
 
@@ -1023,37 +1078,50 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 
 pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
 {
-    if (!string_)
-        string_ = pf::MutableAttributedString::create();
     // A comment that runs to the end of the text has no end marker (the
     // writer marks only where the set of comments changes): it reaches the
     // end, rather than being lost.
     for (const OpenAnnotation& open : annotations_)
-        if (string_->length() > open.offset)
-            applyAnnotationOnRange(open.annotation.get(), pf::makeRange(open.offset, string_->length() - open.offset));
+        if (textLength() > open.offset)
+            applyAnnotationOnRange(open.annotation.get(), pf::makeRange(open.offset, textLength() - open.offset));
     annotations_.clear();
-    if (hasHiddenInsertionsDeletions_ && string_->length() > 0)
+    if (hasHiddenInsertionsDeletions_ && textLength() > 0)
         packHiddenInsertionsDeletions();
     if (flags_ & VXStringCodingTerminateWithEOT) {
-        const uint64_t length = string_->length();
-        if (length > 0 && doesParagraphs()) {
-            string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(0x0003)));
+        if (textLength() > 0 && doesParagraphs()) {
+            replaceLastCharacter(0x0003);
         } else {
             if (doesParagraphs())
                 VXLog_imp(1, "%s empty string with 'doParagraphsAndLists' string", "-[VXTarsinXMLStringDecoder makeObject:]");
-            string_->appendAttributedString(emptyTextEnd().get());
+            text()->appendAttributedString(emptyTextEnd().get());
         }
-        const pf::Range last = pf::makeRange(string_->length() - 1, 1);
-        const pf::Dictionary* ending = string_->attributesAtIndex(last.location, nullptr);
-        const bool deleted = ending->objectForKey(kCharacterDeletionKey);
-        const bool inserted = ending->objectForKey(kCharacterInsertionKey);
-        if (deleted)
-            string_->removeAttributeRange(kCharacterDeletionKey, last);
-        if (inserted)
-            string_->removeAttributeRange(kCharacterInsertionKey, last);
+        const pf::Dictionary* ending = pendingText_.isEmpty() ? string_->attributesAtIndex(string_->length() - 1, nullptr)
+                                                              : pendingAttributes_.get();
+        const EndingChanges changes = endingChangesOf(ending);
+        if (changes.deleted || changes.inserted) {
+            pf::MutableAttributedString* string = text();
+            const pf::Range last = pf::makeRange(string->length() - 1, 1);
+            if (changes.deleted)
+                string->removeAttributeRange(kCharacterDeletionKey, last);
+            if (changes.inserted)
+                string->removeAttributeRange(kCharacterInsertionKey, last);
+        }
     }
-    string_->squeeze();
+    text()->squeeze();
     pf::Ref<pf::Object> result = string_;
     reset();
     return result;
+}
+
+// Whether the set of a text's end character holds a deletion or an insertion
+// (which the end character never keeps); the answer is kept for the set,
+// which texts mostly share.
+VXTarsinXMLStringDecoder::EndingChanges VXTarsinXMLStringDecoder::endingChangesOf(const pf::Dictionary* ending)
+{
+    if (ending != endingChecked_.get()) {
+        endingChecked_ = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(ending));
+        endingChanges_ = {ending->objectForKey(kCharacterDeletionKey) != nullptr,
+                          ending->objectForKey(kCharacterInsertionKey) != nullptr};
+    }
+    return endingChanges_;
 }
