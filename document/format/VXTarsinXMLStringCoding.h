@@ -174,6 +174,7 @@ private:
     };
 
     void reset();
+    VXTarsinXMLUnarchiver* readerOf(pf::Object* context);
     pf::Ref<pf::AttributedString> emptyTextEnd() const;
     void supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const;
     bool startPageRange(VXXMLParser* parser, pf::Dictionary* attributes);
@@ -265,6 +266,8 @@ private:
     pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
     pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge
     VXTarsinXMLUnarchiver* reader_ = nullptr;         // the archive reader of the text, while it reads
+    uint64_t castParse_ = 0;                           // the parse whose context was cast last
+    VXTarsinXMLUnarchiver* castReader_ = nullptr;
     VXTarsinXMLRunAttributeMemo* runMemo_ = nullptr;  // the archive reader's, while it reads
     bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read

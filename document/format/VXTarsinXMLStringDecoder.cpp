@@ -295,7 +295,7 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     if (!atRest_)
         reset();
     atRest_ = false;
-    reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    reader_ = readerOf(parser->context());
     runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
     // paste does); the flags stay so for later texts read with this decoder.
@@ -310,6 +310,20 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     takeFlag(VXXMLDoPagesAndSectionsAttribute, VXStringCodingPagesAndSections);
     takeFlag(VXXMLDoParagraphsAndListsAttribute, VXStringCodingParagraphsAndLists);
     parser->setDelegate(this);
+}
+
+// The archive reader of the parse, or none: cast once for the parse running
+// on the thread, where every cell's text cast again.
+VXTarsinXMLUnarchiver* VXTarsinXMLStringDecoder::readerOf(pf::Object* context)
+{
+    const VXXMLKnownBuildingContext& known = vxxmlKnownBuildingContext;
+    if (!context || context != known.object)
+        return dynamic_cast<VXTarsinXMLUnarchiver*>(context);
+    if (castParse_ != known.parse) {
+        castParse_ = known.parse;
+        castReader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(context);
+    }
+    return castReader_;
 }
 
 // The levels' attributes in the order the levels used to add them to their
@@ -936,14 +950,18 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
     pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context());
     pf::Ref<pf::AttributedString> text;
     if (object) {
-        if (auto* autotitle = pf::as<VXAutotitle>(object))
-            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
-        else if (auto* citation = pf::as<VXExternalCitation>(object))
-            citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
-        else if (pf::as<VXNote>(object) && (flags_ & VXStringCodingDropNotes))
-            object = nullptr;
-        if (object)
-            text = modelStringOfInline(object.get());
+        // Notes come first: most inline objects of a book are notes.
+        if (auto* note = pf::as<VXNote>(object)) {
+            if (!(flags_ & VXStringCodingDropNotes))
+                text = note->modelString(spanLevel());
+        } else {
+            if (auto* autotitle = pf::as<VXAutotitle>(object))
+                object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
+            else if (auto* citation = pf::as<VXExternalCitation>(object))
+                citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
+            if (object)
+                text = modelStringOfInline(object.get());
+        }
     }
     if (text)
         appendWithEnclosingAttributes(text.get());
