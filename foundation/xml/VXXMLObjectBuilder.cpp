@@ -13,15 +13,20 @@ VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name
     for (const RecentChild& recent : recentChildren_)
         if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
             return recent.builder;
+    // Names not shared with the one kept (a builder that is no reading copy
+    // keeps copies) are compared by their characters, which for the short
+    // names of child elements costs less than hashing them.
+    for (const RecentChild& recent : recentChildren_)
+        if (recent.name.size() == name.size() && !recent.name.isNull() && recent.name == name)
+            return recent.builder;
     const auto found = subObjectsBuilders_.constFind(name);
     VXXMLObjectBuilding* builder = found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
     // Only a name with storage of its own can be held as it is, and only by
     // a reading copy: a builder kept past its read would keep the read's
-    // names.
-    if (isReadingCopy() && name.data_ptr().isMutable()) {
-        recentChildren_[nextRecentChild_] = {name, builder};
-        nextRecentChild_ = (nextRecentChild_ + 1) % kRecentChildren;
-    }
+    // names. Any other keeps a copy of the name's characters.
+    const bool sharesName = isReadingCopy() && name.data_ptr().isMutable();
+    recentChildren_[nextRecentChild_] = {sharesName ? name : QString(name.constData(), name.size()), builder};
+    nextRecentChild_ = (nextRecentChild_ + 1) % kRecentChildren;
     return builder;
 }
 
