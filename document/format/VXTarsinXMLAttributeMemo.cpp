@@ -1,5 +1,7 @@
 #include "document/format/VXTarsinXMLAttributeMemo.h"
 
+#include <cstring>
+
 namespace {
 
 const QString* textOf(const pf::Ref<pf::Object>& object)
@@ -20,6 +22,12 @@ QString keptName(const QString& name)
 bool sameName(const QString& given, const QString& kept)
 {
     return given.constData() == kept.constData() ? given.size() == kept.size() : given == kept;
+}
+
+// Short values (style and language references) compared without a call.
+bool sameUnits(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 } // namespace
@@ -63,7 +71,7 @@ const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* att
         for (const auto& item : *attributes) {
             const QString* name = textOf(item.key);
             const QString* value = textOf(item.value);
-            if (!name || !value || !sameName(*name, entry->given[at].first) || *value != entry->given[at].second)
+            if (!name || !value || !sameName(*name, entry->given[at].first) || !sameUnits(*value, entry->given[at].second))
                 return nullptr;
             ++at;
         }

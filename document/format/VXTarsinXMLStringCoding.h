@@ -216,6 +216,7 @@ private:
     const pf::Dictionary* spanLevel() const { return spanKnown_ ? spanKnown_.get() : spanAttributes_.get(); }
     pf::MutableDictionary* mutableSpanAttributes();
     bool knownSpanHidesChanges();
+    bool spanNamesStyle();
     bool doesPages() const { return flags_ & VXStringCodingPagesAndSections; }
     bool doesParagraphs() const { return flags_ & VXStringCodingParagraphsAndLists; }
     bool readsStyles() const { return !(flags_ & VXStringCodingNoStyles); }
@@ -250,6 +251,8 @@ private:
     pf::Ref<pf::Dictionary> spanKnown_;
     pf::Ref<pf::Dictionary> hiddenCheckedSpan_;      // the last known span looked at for hidden changes
     bool hiddenCheckedSpanHides_ = false;
+    pf::Ref<pf::Dictionary> styleCheckedSpan_;       // the last known span looked at for a style
+    bool styleCheckedSpanNamesStyle_ = false;
     // The attributes of the open paragraph, list, section and page range,
     // merged as they apply to each character (the outer level wins), and the
     // span's attributes with them, as the characters appended last took them.

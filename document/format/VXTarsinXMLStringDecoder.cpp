@@ -117,10 +117,23 @@ bool isInlinePlaceholder(char16_t c)
 // are not there; they are replaced by a visible mark.
 bool holdsInlinePlaceholder(const QString& text)
 {
-    // Placeholders lie in the private use area, where hardly any text goes.
-    for (QChar c : text)
-        if (c.unicode() >= 0xF401 && c.unicode() <= 0xFFFC && isInlinePlaceholder(c.unicode()))
-            return true;
+    // Placeholders lie in the private use area, where hardly any text goes:
+    // a block of units is looked at closely only when one of them lies as
+    // high (the test of a whole block is one the compiler can widen).
+    constexpr qsizetype kBlock = 16;
+    const auto* units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype start = 0; start < size; start += kBlock) {
+        const qsizetype end = std::min(size, start + kBlock);
+        bool high = false;
+        for (qsizetype i = start; i < end; ++i)
+            high |= units[i] >= 0xF401;
+        if (!high)
+            continue;
+        for (qsizetype i = start; i < end; ++i)
+            if (units[i] <= 0xFFFC && isInlinePlaceholder(char16_t(units[i])))
+                return true;
+    }
     return false;
 }
 
@@ -237,9 +250,10 @@ namespace {
 // for each was a good part of reading a cell.
 void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
 {
-    if (slot && slot->retainCount() == 1)
-        slot->removeAllObjects();
-    else
+    if (slot && slot->retainCount() == 1) {
+        if (!slot->isEmpty())
+            slot->removeAllObjects();
+    } else
         slot = pf::MutableDictionary::create();
 }
 
@@ -251,6 +265,14 @@ void renewAsCopyOf(pf::Ref<pf::MutableDictionary>& slot, const pf::Dictionary* k
         slot->replaceEntriesWithDictionary(known);
     else
         slot = known->mutableCopy();
+}
+
+// Whether an element has this name: the length first, then the units, with
+// no call for the names met at every paragraph and span.
+template <size_t N>
+bool isNamed(const QString& name, const char16_t (&expected)[N])
+{
+    return name.size() == qsizetype(N - 1) && std::equal(expected, expected + N - 1, name.utf16());
 }
 
 } // namespace
@@ -708,6 +730,19 @@ bool VXTarsinXMLStringDecoder::knownSpanHidesChanges()
     return hiddenCheckedSpanHides_;
 }
 
+// Whether the span's attributes name a character style; the answer is kept
+// for a known set, which the spans of a text mostly share.
+bool VXTarsinXMLStringDecoder::spanNamesStyle()
+{
+    if (!spanKnown_)
+        return spanAttributes_->objectForKey(kCharacterStyleKey) != nullptr;
+    if (spanKnown_ != styleCheckedSpan_) {
+        styleCheckedSpanNamesStyle_ = spanKnown_->objectForKey(kCharacterStyleKey) != nullptr;
+        styleCheckedSpan_ = spanKnown_;
+    }
+    return styleCheckedSpanNamesStyle_;
+}
+
 // The span's attributes to change: the known set's entries, copied the
 // first time.
 pf::MutableDictionary* VXTarsinXMLStringDecoder::mutableSpanAttributes()
@@ -755,7 +790,7 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         paragraphTerminator_ = 0x000C;
         return true;
     }
-    if (name == QLatin1String("table")) {
+    if (isNamed(name, u"table")) {
         startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
         return true;
     }
@@ -765,7 +800,7 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         startInlineBuilder(parser, builder, attributes, InObjectInline);
         return true;
     }
-    if (name == QLatin1String("custom-inline")) {
+    if (isNamed(name, u"custom-inline")) {
         startInlineBuilder(parser, VXTarsinXMLCustomInlineBuilder::create(), attributes, InCustomInline);
         return true;
     }
@@ -796,31 +831,31 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
     switch (state_) {
     case Outside:
         if (doesPages())
-            return name == QLatin1String("page-range") ? startPageRange(parser, attributes) : true;
+            return isNamed(name, u"page-range") ? startPageRange(parser, attributes) : true;
         if (doesParagraphs()) {
-            if (name == QLatin1String("p"))
+            if (isNamed(name, u"p"))
                 return startParagraph(parser, attributes);
-            if (name == QLatin1String("list"))
+            if (isNamed(name, u"list"))
                 return startList(parser, attributes);
             return true;
         }
-        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
+        return isNamed(name, u"c") ? startSpan(parser, attributes) : true;
     case InPageRange:
-        if (name == QLatin1String("section"))
+        if (isNamed(name, u"section"))
             return startSection(parser, attributes);
-        if (name == QLatin1String("floating-elements"))
+        if (isNamed(name, u"floating-elements"))
             startFloatingElements(parser, attributes);
         return true;
     case InSection:
-        if (name == QLatin1String("p"))
+        if (isNamed(name, u"p"))
             return startParagraph(parser, attributes);
-        if (name == QLatin1String("list"))
+        if (isNamed(name, u"list"))
             return startList(parser, attributes);
         return true;
     case InList:
-        return name == QLatin1String("p") ? startParagraph(parser, attributes) : true;
+        return isNamed(name, u"p") ? startParagraph(parser, attributes) : true;
     case InParagraph:
-        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
+        return isNamed(name, u"c") ? startSpan(parser, attributes) : true;
     case InSpan:
         return startSpanElement(parser, name, attributes);
     default:
@@ -876,7 +911,7 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     // A paragraph that held no span ends with the default character style:
     // a terminator without one would be written back as a span without a
     // style reference, which does not read again.
-    if (readsStyles() && !spanLevel()->objectForKey(kCharacterStyleKey))
+    if (readsStyles() && !spanNamesStyle())
         supplyDefaultCharacterStyle(mutableSpanAttributes());
     static const QString kParagraphBreak = QStringLiteral("\r");
     appendWithSpanAttributes(paragraphTerminator_ == u'\r' ? kParagraphBreak : QString(QChar(paragraphTerminator_)));
@@ -973,35 +1008,35 @@ bool VXTarsinXMLStringDecoder::parserDidEndElement(VXXMLParser* parser, const QS
 {
     switch (state_) {
     case InPageRange:
-        if (name == QLatin1String("page-range"))
+        if (isNamed(name, u"page-range"))
             finishPageRange();
         break;
     case InFloatingElements:
-        if (name == QLatin1String("floating-elements"))
+        if (isNamed(name, u"floating-elements"))
             finishFloatingElements(parser);
         break;
     case InSection:
-        if (name == QLatin1String("section"))
+        if (isNamed(name, u"section"))
             finishSection();
         break;
     case InList:
-        if (name == QLatin1String("list"))
+        if (isNamed(name, u"list"))
             finishList();
         break;
     case InParagraph:
-        if (name == QLatin1String("p"))
+        if (isNamed(name, u"p"))
             finishParagraph();
         break;
     case InSpan:
-        if (name == QLatin1String("c"))
+        if (isNamed(name, u"c"))
             state_ = doesParagraphs() ? InParagraph : Outside;
         break;
     case InTable:
-        if (name == QLatin1String("table"))
+        if (isNamed(name, u"table"))
             finishTable(parser);
         break;
     case InCustomInline:
-        if (name == QLatin1String("custom-inline"))
+        if (isNamed(name, u"custom-inline"))
             finishCustomInline(parser);
         break;
     case InObjectInline:

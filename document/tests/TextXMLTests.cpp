@@ -297,6 +297,10 @@ TEST_F(TextXMLTest, HandWrittenTextsReadAsTheFormatSays)
          u"<c>a<note stream='nsm-0'>inner</note>b</c>", u"ainnerb\u0003"},
         {"placeholders as text are marked", 12, u"<c>a\uF600b\uFFFC</c>",
          u"a[### error - illegal character ###]b[### error - illegal character ###]\u0003"},
+        {"placeholders at the edges of a block of sixteen units, high units that are none", 12,
+         u"<c>aaaaaaaaaaaaaaaa\uF600bbbbbbbbbbbbbb\uFFFD\uFFFC\uF400\uF702</c>",
+         u"aaaaaaaaaaaaaaaa[### error - illegal character ###]bbbbbbbbbbbbbb\uFFFD[### error - illegal character ###]"
+         u"\uF400[### error - illegal character ###]\u0003"},
         {"a table without rows leaves nothing", 12, u"<c>a<table><identification value='3'/><rows/></table>b</c>", u"ab\u0003"},
         {"an unknown pooled reference stops the read", 12, u"<c over='co-4'>a</c>", nullptr},
         {"a comment marker naming nothing stops the read", 12, u"<c>a<annotation-start-marker annotation='an-0'/></c>",

@@ -3,6 +3,8 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLScalarText.h"
 
+#include <cstring>
+
 VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXMLBuilderMap& subObjectsBuilders)
     : objectClass_(objectClass), subObjectsBuilders_(subObjectsBuilders)
 {
@@ -17,7 +19,8 @@ VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name
     // keeps copies) are compared by their characters, which for the short
     // names of child elements costs less than hashing them.
     for (const RecentChild& recent : recentChildren_)
-        if (recent.name.size() == name.size() && !recent.name.isNull() && recent.name == name)
+        if (recent.name.size() == name.size() && !recent.name.isNull()
+            && std::memcmp(recent.name.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
             return recent.builder;
     const auto found = subObjectsBuilders_.constFind(name);
     VXXMLObjectBuilding* builder = found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
