@@ -118,23 +118,27 @@ bool isInlinePlaceholder(char16_t c)
 bool holdsInlinePlaceholder(const QString& text)
 {
     // Placeholders lie in the private use area, where hardly any text goes:
-    // a block of units is looked at closely only when one of them lies as
-    // high (the test of a whole block is one the compiler can widen).
+    // a block of units is looked at closely only when the units together
+    // (or-ed, which is at least each of them) reach as high; or-ing a block
+    // of fixed size is a loop the compiler widens.
     constexpr qsizetype kBlock = 16;
-    const auto* units = text.utf16();
+    const QChar* units = text.constData();
     const qsizetype size = text.size();
-    for (qsizetype start = 0; start < size; start += kBlock) {
-        const qsizetype end = std::min(size, start + kBlock);
-        bool high = false;
+    auto blockHolds = [&](qsizetype start, qsizetype end) {
         for (qsizetype i = start; i < end; ++i)
-            high |= units[i] >= 0xF401;
-        if (!high)
-            continue;
-        for (qsizetype i = start; i < end; ++i)
-            if (units[i] <= 0xFFFC && isInlinePlaceholder(char16_t(units[i])))
+            if (units[i].unicode() >= 0xF401 && units[i].unicode() <= 0xFFFC && isInlinePlaceholder(units[i].unicode()))
                 return true;
+        return false;
+    };
+    qsizetype start = 0;
+    for (; start + kBlock <= size; start += kBlock) {
+        unsigned together = 0;
+        for (qsizetype i = 0; i < kBlock; ++i)
+            together |= units[start + i].unicode();
+        if (together >= 0xF401 && blockHolds(start, start + kBlock))
+            return true;
     }
-    return false;
+    return blockHolds(start, size);
 }
 
 QString filteredForIllegalCharacters(const QString& text)
@@ -272,7 +276,9 @@ void renewAsCopyOf(pf::Ref<pf::MutableDictionary>& slot, const pf::Dictionary* k
 template <size_t N>
 bool isNamed(const QString& name, const char16_t (&expected)[N])
 {
-    return name.size() == qsizetype(N - 1) && std::equal(expected, expected + N - 1, name.utf16());
+    const QChar* units = name.constData();
+    return name.size() == qsizetype(N - 1)
+           && std::equal(expected, expected + N - 1, units, [](char16_t e, QChar u) { return e == u.unicode(); });
 }
 
 } // namespace
@@ -295,7 +301,8 @@ void VXTarsinXMLStringDecoder::reset()
     frozenSpanAttributes_ = nullptr;
     paragraphKnown_ = spanKnown_ = nullptr;
     enclosingAttributes_ = nullptr;
-    levelsMerge_ = LevelsMerge{};
+    if (levelsMerge_.merged)
+        levelsMerge_ = LevelsMerge{};
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
     runAttributes_.clear();

@@ -12,9 +12,10 @@ VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXM
 
 VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name)
 {
-    for (const RecentChild& recent : recentChildren_)
-        if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
-            return recent.builder;
+    if (isReadingCopy())
+        for (const RecentChild& recent : recentChildren_)
+            if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
+                return recent.builder;
     // Names not shared with the one kept (a builder that is no reading copy
     // keeps copies) are compared by their characters, which for the short
     // names of child elements costs less than hashing them.
@@ -75,7 +76,9 @@ bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString&
         if (auto object = builder->makeObject(parser->context())) {
             // A repeated element replaces what the earlier one gave.
             for (auto& [key, value] : subObjects_)
-                if (key.constData() == name.constData() ? key.size() == name.size() : key == name) {
+                if (key.size() == name.size()
+                    && (key.constData() == name.constData()
+                        || std::memcmp(key.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)) {
                     value = std::move(object);
                     return true;
                 }
