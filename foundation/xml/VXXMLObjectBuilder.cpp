@@ -101,8 +101,10 @@ bool VXXMLObjectBuilder::containsValueForKey(const QString& key) const { return 
 
 pf::Object* VXXMLObjectBuilder::decodeObjectForKey(const QString& key) const
 {
+    // Keys are short element names: compared by their units inline.
     for (const auto& [name, value] : subObjects_)
-        if (name == key)
+        if (name.size() == key.size()
+            && std::memcmp(name.constData(), key.constData(), size_t(key.size()) * sizeof(QChar)) == 0)
             return value.get();
     return nullptr;
 }
