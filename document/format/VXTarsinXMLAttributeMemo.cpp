@@ -1,5 +1,7 @@
 #include "document/format/VXTarsinXMLAttributeMemo.h"
 
+#include <cstring>
+
 namespace {
 
 const QString* textOf(const pf::Ref<pf::Object>& object)
@@ -22,40 +24,79 @@ bool sameName(const QString& given, const QString& kept)
     return given.constData() == kept.constData() ? given.size() == kept.size() : given == kept;
 }
 
+// Short values (style and language references) compared without a call.
+bool sameUnits(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
 } // namespace
 
-const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* attributes, int64_t circumstances) const
+VXTarsinXMLAttributeMemo::Entry* VXTarsinXMLAttributeMemo::entryFor(int64_t circumstances)
 {
-    if (!made_ || circumstances != circumstances_)
+    if (entries_[last_].made && entries_[last_].circumstances == circumstances)
+        return &entries_[last_];
+    for (Entry& entry : entries_)
+        if (entry.made && entry.circumstances == circumstances)
+            return &entry;
+    return nullptr;
+}
+
+// The entry of these circumstances, else a free one, else the one used
+// longest ago.
+VXTarsinXMLAttributeMemo::Entry& VXTarsinXMLAttributeMemo::entryToFill(int64_t circumstances)
+{
+    if (Entry* entry = entryFor(circumstances))
+        return *entry;
+    Entry* oldest = &entries_[0];
+    for (Entry& entry : entries_) {
+        if (!entry.made)
+            return entry;
+        if (entry.lastUsed < oldest->lastUsed)
+            oldest = &entry;
+    }
+    return *oldest;
+}
+
+const pf::Dictionary* VXTarsinXMLAttributeMemo::answer(const pf::Dictionary* attributes, int64_t circumstances)
+{
+    Entry* entry = entryFor(circumstances);
+    if (!entry)
         return nullptr;
     const size_t count = attributes ? size_t(attributes->count()) : 0;
-    if (count != given_.size())
+    if (count != entry->given.size())
         return nullptr;
-    if (count == 0)
-        return made_.get();
     size_t at = 0;
-    for (const auto& entry : *attributes) {
-        const QString* name = textOf(entry.key);
-        const QString* value = textOf(entry.value);
-        if (!name || !value || !sameName(*name, given_[at].first) || *value != given_[at].second)
-            return nullptr;
-        ++at;
-    }
-    return made_.get();
+    if (count > 0)
+        for (const auto& item : *attributes) {
+            const QString* name = textOf(item.key);
+            const QString* value = textOf(item.value);
+            if (!name || !value || !sameName(*name, entry->given[at].first) || !sameUnits(*value, entry->given[at].second))
+                return nullptr;
+            ++at;
+        }
+    entry->lastUsed = ++clock_;
+    last_ = size_t(entry - entries_.data());
+    return entry->made.get();
 }
 
 void VXTarsinXMLAttributeMemo::remember(const pf::Dictionary* attributes, int64_t circumstances, pf::Ref<pf::Dictionary> made)
 {
-    given_.clear();
-    made_ = nullptr;
+    Entry& entry = entryToFill(circumstances);
+    last_ = size_t(&entry - entries_.data());
+    entry.given.clear();
+    entry.made = nullptr;
+    entry.lastUsed = ++clock_;
     if (attributes)
-        for (const auto& entry : *attributes) {
-            const QString* name = textOf(entry.key);
-            const QString* value = textOf(entry.value);
-            if (!name || !value)
-                return;   // not as the parser gives them: never answered
-            given_.emplace_back(keptName(*name), QString(value->constData(), value->size()));
+        for (const auto& item : *attributes) {
+            const QString* name = textOf(item.key);
+            const QString* value = textOf(item.value);
+            if (!name || !value) {
+                entry.given.clear();
+                return;   // not as the parser gives them: never answered (and none made)
+            }
+            entry.given.emplace_back(keptName(*name), QString(value->constData(), value->size()));
         }
-    circumstances_ = circumstances;
-    made_ = std::move(made);
+    entry.circumstances = circumstances;
+    entry.made = std::move(made);
 }

@@ -30,12 +30,13 @@ pf::Ref<pf::Dictionary> VXTarsinXMLRunAttributeMemo::merged(const pf::Ref<pf::Di
 {
     if (enclosing->isEmpty())
         return span;
-    if (span != mergedSpan_ || enclosing != mergedEnclosing_) {
-        auto merging = span->mutableCopy();
-        merging->addEntriesFromDictionary(enclosing.get());
-        merged_ = merging->moveToDictionary();
-        mergedSpan_ = span;
-        mergedEnclosing_ = enclosing;
-    }
-    return merged_;
+    for (const Merge& merge : merges_)
+        if (merge.span == span && merge.enclosing == enclosing)
+            return merge.merged;
+    auto merging = span->mutableCopy();
+    merging->addEntriesFromDictionary(enclosing.get());
+    Merge& made = merges_[nextMerge_];
+    nextMerge_ = (nextMerge_ + 1) % kMerges;
+    made = {span, enclosing, merging->moveToDictionary()};
+    return made.merged;
 }

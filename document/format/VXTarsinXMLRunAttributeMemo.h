@@ -19,7 +19,8 @@ public:
     // An immutable dictionary alike to the attributes of the levels around
     // the span.
     pf::Ref<pf::Dictionary> frozenEnclosing(const pf::Dictionary* attributes) { return frozen(enclosing_, attributes); }
-    // The span's attributes with the enclosing ones added over them.
+    // The span's attributes with the enclosing ones added over them, made
+    // once for the same two sets while they are among the last few merged.
     pf::Ref<pf::Dictionary> merged(const pf::Ref<pf::Dictionary>& span, const pf::Ref<pf::Dictionary>& enclosing);
 
     // Same keys in the same order, with equal values.
@@ -30,7 +31,15 @@ private:
 
     pf::Ref<pf::Dictionary> span_;
     pf::Ref<pf::Dictionary> enclosing_;
-    pf::Ref<pf::Dictionary> mergedSpan_;
-    pf::Ref<pf::Dictionary> mergedEnclosing_;
-    pf::Ref<pf::Dictionary> merged_;
+    // The last merges, by their two sets (held, so known by address): a
+    // note's runs inside a paragraph and the paragraph's own runs after it
+    // take turns.
+    struct Merge {
+        pf::Ref<pf::Dictionary> span;
+        pf::Ref<pf::Dictionary> enclosing;
+        pf::Ref<pf::Dictionary> merged;
+    };
+    static constexpr size_t kMerges = 4;
+    Merge merges_[kMerges];
+    size_t nextMerge_ = 0;
 };

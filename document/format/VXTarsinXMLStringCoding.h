@@ -174,6 +174,7 @@ private:
     };
 
     void reset();
+    VXTarsinXMLUnarchiver* readerOf(pf::Object* context);
     pf::Ref<pf::AttributedString> emptyTextEnd() const;
     void supplyDefaultCharacterStyle(pf::MutableDictionary* attributes) const;
     bool startPageRange(VXXMLParser* parser, pf::Dictionary* attributes);
@@ -198,6 +199,16 @@ private:
     void packHiddenInsertionsDeletions();
     void replaceLastCharacterSince(uint64_t start, char16_t c);
     void appendWithSpanAttributes(const QString& text);
+    void appendPendingRun();
+    // The text read so far, its last run appended.
+    pf::MutableAttributedString* text();
+    uint64_t textLength() const;
+    void replaceLastCharacter(char16_t c);
+    struct EndingChanges {
+        bool deleted = false;
+        bool inserted = false;
+    };
+    EndingChanges endingChangesOf(const pf::Dictionary* ending);
     const pf::Dictionary* enclosingAttributes();
     void appendWithEnclosingAttributes(const pf::AttributedString* text);
     void enclosingLevelsChanged() { enclosingAttributes_ = nullptr; }
@@ -205,6 +216,7 @@ private:
     const pf::Dictionary* spanLevel() const { return spanKnown_ ? spanKnown_.get() : spanAttributes_.get(); }
     pf::MutableDictionary* mutableSpanAttributes();
     bool knownSpanHidesChanges();
+    bool spanNamesStyle();
     bool doesPages() const { return flags_ & VXStringCodingPagesAndSections; }
     bool doesParagraphs() const { return flags_ & VXStringCodingParagraphsAndLists; }
     bool readsStyles() const { return !(flags_ & VXStringCodingNoStyles); }
@@ -215,6 +227,11 @@ private:
     bool atRest_ = false;   // reset since the last text was attached
     bool inList_ = false;
     pf::Ref<pf::MutableAttributedString> string_;
+    // The last run's characters and attributes, not yet appended to string_.
+    QString pendingText_;
+    pf::Ref<pf::Dictionary> pendingAttributes_;
+    pf::Ref<pf::Dictionary> endingChecked_;   // the last end character's set looked at
+    EndingChanges endingChanges_;
     pf::Ref<pf::MutableDictionary> pageRangeAttributes_;
     uint64_t pageRangeStart_ = 0;
     pf::Ref<pf::MutableDictionary> sectionAttributes_;
@@ -234,16 +251,26 @@ private:
     pf::Ref<pf::Dictionary> spanKnown_;
     pf::Ref<pf::Dictionary> hiddenCheckedSpan_;      // the last known span looked at for hidden changes
     bool hiddenCheckedSpanHides_ = false;
+    pf::Ref<pf::Dictionary> styleCheckedSpan_;       // the last known span looked at for a style
+    bool styleCheckedSpanNamesStyle_ = false;
     // The attributes of the open paragraph, list, section and page range,
     // merged as they apply to each character (the outer level wins), and the
     // span's attributes with them, as the characters appended last took them.
     // Each character takes all of them when it is appended, rather than
     // each level adding its own to all of its characters when it ends.
     pf::Ref<pf::Dictionary> enclosingAttributes_;     // none: to be merged again
+    struct LevelsMerge {
+        pf::Ref<pf::Dictionary> levels[4];
+        size_t count = 0;
+        pf::Ref<pf::Dictionary> merged;
+    };
+    LevelsMerge levelsMerge_;                         // the last merge of two levels or more
     pf::Ref<pf::Dictionary> appendedAttributes_;
     pf::Ref<pf::Dictionary> appendedFromSpan_;        // the frozen span copy it was made from
     pf::Ref<pf::Dictionary> appendedFromEnclosing_;   // and the enclosing merge
     VXTarsinXMLUnarchiver* reader_ = nullptr;         // the archive reader of the text, while it reads
+    uint64_t castParse_ = 0;                           // the parse whose context was cast last
+    VXTarsinXMLUnarchiver* castReader_ = nullptr;
     VXTarsinXMLRunAttributeMemo* runMemo_ = nullptr;  // the archive reader's, while it reads
     bool pageAttributesChangedLate_ = false;          // floating elements after characters
     VXRunAttributeSharing runAttributes_;              // over the paragraphs of the text being read

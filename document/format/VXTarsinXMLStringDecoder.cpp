@@ -43,6 +43,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace text_xml_decoding {
 namespace {
 
@@ -115,11 +117,28 @@ bool isInlinePlaceholder(char16_t c)
 // are not there; they are replaced by a visible mark.
 bool holdsInlinePlaceholder(const QString& text)
 {
-    // Placeholders lie in the private use area, where hardly any text goes.
-    for (QChar c : text)
-        if (c.unicode() >= 0xF401 && c.unicode() <= 0xFFFC && isInlinePlaceholder(c.unicode()))
+    // Placeholders lie in the private use area, where hardly any text goes:
+    // a block of units is looked at closely only when the units together
+    // (or-ed, which is at least each of them) reach as high; or-ing a block
+    // of fixed size is a loop the compiler widens.
+    constexpr qsizetype kBlock = 16;
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    auto blockHolds = [&](qsizetype start, qsizetype end) {
+        for (qsizetype i = start; i < end; ++i)
+            if (units[i].unicode() >= 0xF401 && units[i].unicode() <= 0xFFFC && isInlinePlaceholder(units[i].unicode()))
+                return true;
+        return false;
+    };
+    qsizetype start = 0;
+    for (; start + kBlock <= size; start += kBlock) {
+        unsigned together = 0;
+        for (qsizetype i = 0; i < kBlock; ++i)
+            together |= units[start + i].unicode();
+        if (together >= 0xF401 && blockHolds(start, start + kBlock))
             return true;
-    return false;
+    }
+    return blockHolds(start, size);
 }
 
 QString filteredForIllegalCharacters(const QString& text)
@@ -235,9 +254,10 @@ namespace {
 // for each was a good part of reading a cell.
 void renewEmpty(pf::Ref<pf::MutableDictionary>& slot)
 {
-    if (slot && slot->retainCount() == 1)
-        slot->removeAllObjects();
-    else
+    if (slot && slot->retainCount() == 1) {
+        if (!slot->isEmpty())
+            slot->removeAllObjects();
+    } else
         slot = pf::MutableDictionary::create();
 }
 
@@ -251,16 +271,28 @@ void renewAsCopyOf(pf::Ref<pf::MutableDictionary>& slot, const pf::Dictionary* k
         slot = known->mutableCopy();
 }
 
+// Whether an element has this name: the length first, then the units, with
+// no call for the names met at every paragraph and span.
+template <size_t N>
+bool isNamed(const QString& name, const char16_t (&expected)[N])
+{
+    const QChar* units = name.constData();
+    return name.size() == qsizetype(N - 1)
+           && std::equal(expected, expected + N - 1, units, [](char16_t e, QChar u) { return e == u.unicode(); });
+}
+
 } // namespace
 
 void VXTarsinXMLStringDecoder::reset()
 {
     state_ = Outside;
     inList_ = false;
-    // The next text's string is made when it is attached, not here: a
-    // decoder reset after handing its text over would otherwise make one
-    // for every text only to drop it.
+    // The next text's string is made when its first characters come, not
+    // here: a decoder reset after handing its text over would otherwise make
+    // one for every text only to drop it.
     string_ = nullptr;
+    pendingText_.resize(0);   // keeps its room for the next text
+    pendingAttributes_ = nullptr;
     renewEmpty(pageRangeAttributes_);
     renewEmpty(sectionAttributes_);
     renewEmpty(listAttributes_);
@@ -269,6 +301,8 @@ void VXTarsinXMLStringDecoder::reset()
     frozenSpanAttributes_ = nullptr;
     paragraphKnown_ = spanKnown_ = nullptr;
     enclosingAttributes_ = nullptr;
+    if (levelsMerge_.merged)
+        levelsMerge_ = LevelsMerge{};
     appendedAttributes_ = appendedFromSpan_ = appendedFromEnclosing_ = nullptr;
     pageAttributesChangedLate_ = false;
     runAttributes_.clear();
@@ -290,8 +324,7 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     if (!atRest_)
         reset();
     atRest_ = false;
-    string_ = pf::MutableAttributedString::create();
-    reader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context());
+    reader_ = readerOf(parser->context());
     runMemo_ = reader_ ? &reader_->runAttributeMemo() : nullptr;
     // A text element may say itself what it holds (the text of copy and
     // paste does); the flags stay so for later texts read with this decoder.
@@ -306,6 +339,20 @@ void VXTarsinXMLStringDecoder::attachToParserAttributes(VXXMLParser* parser, pf:
     takeFlag(VXXMLDoPagesAndSectionsAttribute, VXStringCodingPagesAndSections);
     takeFlag(VXXMLDoParagraphsAndListsAttribute, VXStringCodingParagraphsAndLists);
     parser->setDelegate(this);
+}
+
+// The archive reader of the parse, or none: cast once for the parse running
+// on the thread, where every cell's text cast again.
+VXTarsinXMLUnarchiver* VXTarsinXMLStringDecoder::readerOf(pf::Object* context)
+{
+    const VXXMLKnownBuildingContext& known = vxxmlKnownBuildingContext;
+    if (!context || context != known.object)
+        return dynamic_cast<VXTarsinXMLUnarchiver*>(context);
+    if (castParse_ != known.parse) {
+        castParse_ = known.parse;
+        castReader_ = dynamic_cast<VXTarsinXMLUnarchiver*>(context);
+    }
+    return castReader_;
 }
 
 // The levels' attributes in the order the levels used to add them to their
@@ -339,10 +386,27 @@ const pf::Dictionary* VXTarsinXMLStringDecoder::enclosingAttributes()
         enclosingAttributes_ = runMemo_->frozenEnclosing(levels[0]);
         return enclosingAttributes_.get();
     }
+    // Every paragraph of a section merges the same levels: the last merge
+    // is kept with the sets it was made of, held so that an address names
+    // the same set while it is kept (a level is only changed in place when
+    // floating elements come, which forgets the merge).
+    LevelsMerge& last = levelsMerge_;
+    if (last.merged && last.count == levelCount
+        && std::equal(levels, levels + levelCount, last.levels, [](const pf::Dictionary* level, const pf::Ref<pf::Dictionary>& kept) {
+               return level == kept.get();
+           })) {
+        enclosingAttributes_ = last.merged;
+        return enclosingAttributes_.get();
+    }
     auto merged = pf::MutableDictionary::create();
     for (size_t i = 0; i < levelCount; ++i)
         merged->addEntriesFromDictionary(levels[i]);
     enclosingAttributes_ = merged->moveToDictionary();
+    last = LevelsMerge{};
+    for (size_t i = 0; i < levelCount; ++i)
+        last.levels[i] = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(levels[i]));
+    last.count = levelCount;
+    last.merged = enclosingAttributes_;
     return enclosingAttributes_.get();
 }
 
@@ -380,7 +444,47 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
         appendedFromSpan_ = frozenSpanAttributes_;
         appendedFromEnclosing_ = enclosingAttributes_;
     }
-    string_->appendStringWithAttributes(text, appendedAttributes_);
+    if (!pendingText_.isEmpty() && pendingAttributes_ != appendedAttributes_)
+        appendPendingRun();
+    if (pendingText_.isEmpty())
+        pendingAttributes_ = appendedAttributes_;
+    pendingText_ += text;
+}
+
+// The characters of the last run read are gathered and appended once its
+// attributes change or the text is next looked at: a cell's text and its
+// paragraph break then cost one append, and a text made of one run is made
+// at its exact size, with nothing left to squeeze.
+void VXTarsinXMLStringDecoder::appendPendingRun()
+{
+    if (pendingText_.isEmpty())
+        return;
+    if (!string_ || string_->length() == 0) {
+        string_ = pf::MutableAttributedString::create(QString(pendingText_.constData(), pendingText_.size()),
+                                                      pendingAttributes_);
+    } else {
+        string_->appendStringWithAttributes(pendingText_, pendingAttributes_);
+    }
+    // A long run's room is not kept for the texts after it.
+    constexpr qsizetype kKeptRoom = 1024;
+    if (pendingText_.capacity() > kKeptRoom)
+        pendingText_ = QString();
+    else
+        pendingText_.resize(0);
+    pendingAttributes_ = nullptr;
+}
+
+pf::MutableAttributedString* VXTarsinXMLStringDecoder::text()
+{
+    appendPendingRun();
+    if (!string_)
+        string_ = pf::MutableAttributedString::create();
+    return string_.get();
+}
+
+uint64_t VXTarsinXMLStringDecoder::textLength() const
+{
+    return (string_ ? string_->length() : 0) + uint64_t(pendingText_.size());
 }
 
 // Characters made elsewhere (a table, an inline object) take the attributes
@@ -403,19 +507,20 @@ void VXTarsinXMLStringDecoder::appendWithEnclosingAttributes(const pf::Attribute
             merged->addEntriesFromDictionary(enclosing);
             attributes = merged->moveToDictionary();
         }
-        string_->appendStringWithAttributes(text->string(), attributes);
+        this->text()->appendStringWithAttributes(text->string(), attributes);
         return;
     }
-    const uint64_t start = string_->length();
-    string_->appendAttributedString(text);
+    pf::MutableAttributedString* string = this->text();
+    const uint64_t start = string->length();
+    string->appendAttributedString(text);
     const pf::Dictionary* enclosing = enclosingAttributes();
-    if (!enclosing->isEmpty() && string_->length() > start)
-        string_->addAttributesRange(enclosing, pf::makeRange(start, string_->length() - start));
+    if (!enclosing->isEmpty() && string->length() > start)
+        string->addAttributesRange(enclosing, pf::makeRange(start, string->length() - start));
 }
 
 bool VXTarsinXMLStringDecoder::startPageRange(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    pageRangeStart_ = string_->length();
+    pageRangeStart_ = textLength();
     pageRangeAttributes_ = pf::MutableDictionary::create();
     pageAttributesChangedLate_ = false;
     if (!resolveStyle<VXPageStyle>(parser, attributes, readsStyles(), pageRangeAttributes_.get(), kPageStyleKey))
@@ -461,9 +566,10 @@ void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
     auto container = pf::dynamicCast<VXFloatingElementsContainer>(floatingElementsBuilder_->makeObject(parser->context()));
     if (container && !container->isEmpty()) {
         pageRangeAttributes_->setObjectForKey(container, kFloatingElementsKey);
+        levelsMerge_ = LevelsMerge{};   // a level changed in place
         // The characters already read took the page range's attributes
         // without it: they get them again when the range ends.
-        if (string_->length() > pageRangeStart_)
+        if (textLength() > pageRangeStart_)
             pageAttributesChangedLate_ = true;
     }
     floatingElementsBuilder_ = nullptr;
@@ -473,7 +579,7 @@ void VXTarsinXMLStringDecoder::finishFloatingElements(VXXMLParser* parser)
 
 bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    sectionStart_ = string_->length();
+    sectionStart_ = textLength();
     sectionAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXSectionStyle>(parser, attributes, readsStyles(), sectionAttributes_.get(), kSectionStyleKey))
         return false;
@@ -495,7 +601,7 @@ bool VXTarsinXMLStringDecoder::startSection(VXXMLParser* parser, pf::Dictionary*
 bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* attributes)
 {
     inList_ = true;
-    listStart_ = string_->length();
+    listStart_ = textLength();
     listAttributes_ = pf::MutableDictionary::create();
     if (!resolveStyle<VXListStyle>(parser, attributes, readsStyles(), listAttributes_.get(), kListStyleKey)
         || !mergeOverrides(parser, attributes, listAttributes_.get()))
@@ -515,7 +621,7 @@ bool VXTarsinXMLStringDecoder::startList(VXXMLParser* parser, pf::Dictionary* at
 
 bool VXTarsinXMLStringDecoder::startParagraph(VXXMLParser* parser, pf::Dictionary* attributes)
 {
-    paragraphStart_ = string_->length();
+    paragraphStart_ = textLength();
     paragraphTerminator_ = u'\r';
     VXTarsinXMLAttributeMemo* memo = reader_ ? &reader_->paragraphAttributeMemo() : nullptr;
     const int64_t circumstances = int64_t(uint32_t(flags_)) | (int64_t(inList_) << 32);
@@ -631,6 +737,19 @@ bool VXTarsinXMLStringDecoder::knownSpanHidesChanges()
     return hiddenCheckedSpanHides_;
 }
 
+// Whether the span's attributes name a character style; the answer is kept
+// for a known set, which the spans of a text mostly share.
+bool VXTarsinXMLStringDecoder::spanNamesStyle()
+{
+    if (!spanKnown_)
+        return spanAttributes_->objectForKey(kCharacterStyleKey) != nullptr;
+    if (spanKnown_ != styleCheckedSpan_) {
+        styleCheckedSpanNamesStyle_ = spanKnown_->objectForKey(kCharacterStyleKey) != nullptr;
+        styleCheckedSpan_ = spanKnown_;
+    }
+    return styleCheckedSpanNamesStyle_;
+}
+
 // The span's attributes to change: the known set's entries, copied the
 // first time.
 pf::MutableDictionary* VXTarsinXMLStringDecoder::mutableSpanAttributes()
@@ -678,7 +797,7 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         paragraphTerminator_ = 0x000C;
         return true;
     }
-    if (name == QLatin1String("table")) {
+    if (isNamed(name, u"table")) {
         startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
         return true;
     }
@@ -688,7 +807,7 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         startInlineBuilder(parser, builder, attributes, InObjectInline);
         return true;
     }
-    if (name == QLatin1String("custom-inline")) {
+    if (isNamed(name, u"custom-inline")) {
         startInlineBuilder(parser, VXTarsinXMLCustomInlineBuilder::create(), attributes, InCustomInline);
         return true;
     }
@@ -698,12 +817,12 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         if (!resolvePooled<VXAnnotation>(parser, attributes, QStringLiteral("annotation"), &annotation) || !annotation)
             return false;
         if (isStart) {
-            annotations_.push_back({pf::Ref<pf::Object>(annotation), string_->length()});
+            annotations_.push_back({pf::Ref<pf::Object>(annotation), textLength()});
             return true;
         }
         for (auto it = annotations_.begin(); it != annotations_.end(); ++it) {
             if (it->annotation.get() == annotation) {
-                applyAnnotationOnRange(annotation, pf::makeRange(it->offset, string_->length() - it->offset));
+                applyAnnotationOnRange(annotation, pf::makeRange(it->offset, textLength() - it->offset));
                 annotations_.erase(it);
                 break;
             }
@@ -719,31 +838,31 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
     switch (state_) {
     case Outside:
         if (doesPages())
-            return name == QLatin1String("page-range") ? startPageRange(parser, attributes) : true;
+            return isNamed(name, u"page-range") ? startPageRange(parser, attributes) : true;
         if (doesParagraphs()) {
-            if (name == QLatin1String("p"))
+            if (isNamed(name, u"p"))
                 return startParagraph(parser, attributes);
-            if (name == QLatin1String("list"))
+            if (isNamed(name, u"list"))
                 return startList(parser, attributes);
             return true;
         }
-        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
+        return isNamed(name, u"c") ? startSpan(parser, attributes) : true;
     case InPageRange:
-        if (name == QLatin1String("section"))
+        if (isNamed(name, u"section"))
             return startSection(parser, attributes);
-        if (name == QLatin1String("floating-elements"))
+        if (isNamed(name, u"floating-elements"))
             startFloatingElements(parser, attributes);
         return true;
     case InSection:
-        if (name == QLatin1String("p"))
+        if (isNamed(name, u"p"))
             return startParagraph(parser, attributes);
-        if (name == QLatin1String("list"))
+        if (isNamed(name, u"list"))
             return startList(parser, attributes);
         return true;
     case InList:
-        return name == QLatin1String("p") ? startParagraph(parser, attributes) : true;
+        return isNamed(name, u"p") ? startParagraph(parser, attributes) : true;
     case InParagraph:
-        return name == QLatin1String("c") ? startSpan(parser, attributes) : true;
+        return isNamed(name, u"c") ? startSpan(parser, attributes) : true;
     case InSpan:
         return startSpanElement(parser, name, attributes);
     default:
@@ -754,16 +873,27 @@ bool VXTarsinXMLStringDecoder::parserDidStartElementAttributes(VXXMLParser* pars
 void VXTarsinXMLStringDecoder::replaceLastCharacterSince(uint64_t start, char16_t c)
 {
     // An element that added no text leaves the break of the one before it alone.
-    const uint64_t length = string_->length();
-    if (length > start)
-        string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(c)));
+    if (textLength() > start)
+        replaceLastCharacter(c);
+}
+
+// Written over within the run of the last character, which keeps its
+// attributes.
+void VXTarsinXMLStringDecoder::replaceLastCharacter(char16_t c)
+{
+    if (!pendingText_.isEmpty()) {
+        pendingText_[pendingText_.size() - 1] = QChar(c);
+        return;
+    }
+    const uint64_t length = textLength();
+    string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(c)));
 }
 
 void VXTarsinXMLStringDecoder::finishPageRange()
 {
-    const uint64_t end = string_->length();
+    const uint64_t end = textLength();
     if (pageAttributesChangedLate_ && end > pageRangeStart_)
-        string_->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
+        text()->addAttributesRange(pageRangeAttributes_.get(), pf::makeRange(pageRangeStart_, end - pageRangeStart_));
     replaceLastCharacterSince(pageRangeStart_, 0xF501);
     state_ = Outside;
     enclosingLevelsChanged();
@@ -788,7 +918,7 @@ void VXTarsinXMLStringDecoder::finishParagraph()
     // A paragraph that held no span ends with the default character style:
     // a terminator without one would be written back as a span without a
     // style reference, which does not read again.
-    if (readsStyles() && !spanLevel()->objectForKey(kCharacterStyleKey))
+    if (readsStyles() && !spanNamesStyle())
         supplyDefaultCharacterStyle(mutableSpanAttributes());
     static const QString kParagraphBreak = QStringLiteral("\r");
     appendWithSpanAttributes(paragraphTerminator_ == u'\r' ? kParagraphBreak : QString(QChar(paragraphTerminator_)));
@@ -808,8 +938,9 @@ void VXTarsinXMLStringDecoder::finishTable(VXXMLParser* parser)
         for (const pf::Ref<pf::Object>& group : *groups)
             if (auto* rowGroup = pf::as<VXNewTableRowGroup>(group))
                 rowGroups.push_back(pf::Ref<VXNewTableRowGroup>(rowGroup));
+    // text() first appends the characters gathered before the table.
     if (!rowGroups.empty())
-        VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(string_.get(), rowGroups, spanLevel(),
+        VXNewTableRowGroup::appendRunOfRowGroupArraySurroundingAttributesEnclosing(text(), rowGroups, spanLevel(),
                                                                                    enclosingAttributes());
     currInlineBuilder_ = nullptr;
     state_ = InSpan;
@@ -862,14 +993,18 @@ void VXTarsinXMLStringDecoder::finishObjectInline(VXXMLParser* parser)
     pf::Ref<pf::Object> object = currInlineBuilder_->makeObject(parser->context());
     pf::Ref<pf::AttributedString> text;
     if (object) {
-        if (auto* autotitle = pf::as<VXAutotitle>(object))
-            object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
-        else if (auto* citation = pf::as<VXExternalCitation>(object))
-            citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
-        else if (pf::as<VXNote>(object) && (flags_ & VXStringCodingDropNotes))
-            object = nullptr;
-        if (object)
-            text = modelStringOfInline(object.get());
+        // Notes come first: most inline objects of a book are notes.
+        if (auto* note = pf::as<VXNote>(object)) {
+            if (!(flags_ & VXStringCodingDropNotes))
+                text = note->modelString(spanLevel());
+        } else {
+            if (auto* autotitle = pf::as<VXAutotitle>(object))
+                object = autotitle->autotitleByConvertingToStylesAutotitleIfNeeded(spanLevel());
+            else if (auto* citation = pf::as<VXExternalCitation>(object))
+                citation->adaptToSurroundingAttributesIfNeeded(spanLevel());
+            if (object)
+                text = modelStringOfInline(object.get());
+        }
     }
     if (text)
         appendWithEnclosingAttributes(text.get());
@@ -881,35 +1016,35 @@ bool VXTarsinXMLStringDecoder::parserDidEndElement(VXXMLParser* parser, const QS
 {
     switch (state_) {
     case InPageRange:
-        if (name == QLatin1String("page-range"))
+        if (isNamed(name, u"page-range"))
             finishPageRange();
         break;
     case InFloatingElements:
-        if (name == QLatin1String("floating-elements"))
+        if (isNamed(name, u"floating-elements"))
             finishFloatingElements(parser);
         break;
     case InSection:
-        if (name == QLatin1String("section"))
+        if (isNamed(name, u"section"))
             finishSection();
         break;
     case InList:
-        if (name == QLatin1String("list"))
+        if (isNamed(name, u"list"))
             finishList();
         break;
     case InParagraph:
-        if (name == QLatin1String("p"))
+        if (isNamed(name, u"p"))
             finishParagraph();
         break;
     case InSpan:
-        if (name == QLatin1String("c"))
+        if (isNamed(name, u"c"))
             state_ = doesParagraphs() ? InParagraph : Outside;
         break;
     case InTable:
-        if (name == QLatin1String("table"))
+        if (isNamed(name, u"table"))
             finishTable(parser);
         break;
     case InCustomInline:
-        if (name == QLatin1String("custom-inline"))
+        if (isNamed(name, u"custom-inline"))
             finishCustomInline(parser);
         break;
     case InObjectInline:
@@ -937,16 +1072,17 @@ bool VXTarsinXMLStringDecoder::parserFoundCharacters(VXXMLParser*, const QString
 
 void VXTarsinXMLStringDecoder::applyAnnotationOnRange(pf::Object* annotation, pf::Range range)
 {
+    pf::MutableAttributedString* string = text();
     uint64_t offset = range.location;
     const uint64_t end = range.location + range.length;
     while (offset < end) {
         pf::Range run;
         auto* set = pf::as<pf::Set>(
-            string_->attributeAtIndexLongestEffectiveRangeInRange(kAnnotationsKey, offset, &run, pf::makeRange(offset, end - offset)));
+            string->attributeAtIndexLongestEffectiveRangeInRange(kAnnotationsKey, offset, &run, pf::makeRange(offset, end - offset)));
         auto updated = set ? set->mutableCopy() : pf::MutableSet::create();
         updated->addObject(pf::Ref<pf::Object>(annotation));
         const uint64_t runEnd = std::min(end, run.location + run.length);
-        string_->addAttributeValueRange(kAnnotationsKey, updated->copy(),
+        string->addAttributeValueRange(kAnnotationsKey, updated->copy(),
                                         pf::makeRange(offset, runEnd - offset));
         offset = std::max(runEnd, offset + 1);
     }
@@ -954,11 +1090,12 @@ void VXTarsinXMLStringDecoder::applyAnnotationOnRange(pf::Object* annotation, pf
 
 void VXTarsinXMLStringDecoder::packHiddenInsertionsDeletions()
 {
+    pf::MutableAttributedString* string = text();
     const uint16_t possibleBreaks = (doesParagraphs() ? 1 : 0) | (doesPages() ? 6 : 0);
     uint64_t offset = 0;
-    while (offset < string_->length()) {
+    while (offset < string->length()) {
         pf::Range run;
-        pf::Dictionary* attributes = string_->attributesAtIndex(offset, &run);
+        pf::Dictionary* attributes = string->attributesAtIndex(offset, &run);
         const QString* key = nullptr;
         for (const QString* candidate : {&kCharacterDeletionKey, &kCharacterInsertionKey}) {
             auto* record = pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(*candidate));
@@ -972,9 +1109,9 @@ void VXTarsinXMLStringDecoder::packHiddenInsertionsDeletions()
             continue;
         }
         pf::Range packed;
-        string_->attributeAtIndexLongestEffectiveRangeInRange(*key, offset, &packed,
-                                                              pf::makeRange(offset, string_->length() - offset));
-        offset += packInsertionDeletionAtRangeKeyPossibleBreakCharacters(string_.get(), packed, *key, possibleBreaks);
+        string->attributeAtIndexLongestEffectiveRangeInRange(*key, offset, &packed,
+                                                              pf::makeRange(offset, string->length() - offset));
+        offset += packInsertionDeletionAtRangeKeyPossibleBreakCharacters(string, packed, *key, possibleBreaks);
     }
 }
 
@@ -1002,37 +1139,50 @@ pf::Ref<pf::AttributedString> VXTarsinXMLStringDecoder::emptyTextEnd() const
 
 pf::Ref<pf::Object> VXTarsinXMLStringDecoder::makeObject(pf::Object*)
 {
-    if (!string_)
-        string_ = pf::MutableAttributedString::create();
     // A comment that runs to the end of the text has no end marker (the
     // writer marks only where the set of comments changes): it reaches the
     // end, rather than being lost.
     for (const OpenAnnotation& open : annotations_)
-        if (string_->length() > open.offset)
-            applyAnnotationOnRange(open.annotation.get(), pf::makeRange(open.offset, string_->length() - open.offset));
+        if (textLength() > open.offset)
+            applyAnnotationOnRange(open.annotation.get(), pf::makeRange(open.offset, textLength() - open.offset));
     annotations_.clear();
-    if (hasHiddenInsertionsDeletions_ && string_->length() > 0)
+    if (hasHiddenInsertionsDeletions_ && textLength() > 0)
         packHiddenInsertionsDeletions();
     if (flags_ & VXStringCodingTerminateWithEOT) {
-        const uint64_t length = string_->length();
-        if (length > 0 && doesParagraphs()) {
-            string_->replaceCharactersInRangeWithString(pf::makeRange(length - 1, 1), QString(QChar(0x0003)));
+        if (textLength() > 0 && doesParagraphs()) {
+            replaceLastCharacter(0x0003);
         } else {
             if (doesParagraphs())
                 VXLog_imp(1, "%s empty string with 'doParagraphsAndLists' string", "-[VXTarsinXMLStringDecoder makeObject:]");
-            string_->appendAttributedString(emptyTextEnd().get());
+            text()->appendAttributedString(emptyTextEnd().get());
         }
-        const pf::Range last = pf::makeRange(string_->length() - 1, 1);
-        const pf::Dictionary* ending = string_->attributesAtIndex(last.location, nullptr);
-        const bool deleted = ending->objectForKey(kCharacterDeletionKey);
-        const bool inserted = ending->objectForKey(kCharacterInsertionKey);
-        if (deleted)
-            string_->removeAttributeRange(kCharacterDeletionKey, last);
-        if (inserted)
-            string_->removeAttributeRange(kCharacterInsertionKey, last);
+        const pf::Dictionary* ending = pendingText_.isEmpty() ? string_->attributesAtIndex(string_->length() - 1, nullptr)
+                                                              : pendingAttributes_.get();
+        const EndingChanges changes = endingChangesOf(ending);
+        if (changes.deleted || changes.inserted) {
+            pf::MutableAttributedString* string = text();
+            const pf::Range last = pf::makeRange(string->length() - 1, 1);
+            if (changes.deleted)
+                string->removeAttributeRange(kCharacterDeletionKey, last);
+            if (changes.inserted)
+                string->removeAttributeRange(kCharacterInsertionKey, last);
+        }
     }
-    string_->squeeze();
+    text()->squeeze();
     pf::Ref<pf::Object> result = string_;
     reset();
     return result;
+}
+
+// Whether the set of a text's end character holds a deletion or an insertion
+// (which the end character never keeps); the answer is kept for the set,
+// which texts mostly share.
+VXTarsinXMLStringDecoder::EndingChanges VXTarsinXMLStringDecoder::endingChangesOf(const pf::Dictionary* ending)
+{
+    if (ending != endingChecked_.get()) {
+        endingChecked_ = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(ending));
+        endingChanges_ = {ending->objectForKey(kCharacterDeletionKey) != nullptr,
+                          ending->objectForKey(kCharacterInsertionKey) != nullptr};
+    }
+    return endingChanges_;
 }

@@ -1,9 +1,12 @@
+#include "document/format/VXTarsinXMLAttributeMemo.h"
 #include "document/format/VXTarsinXMLRunAttributeMemo.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -57,4 +60,69 @@ TEST(RunAttributeMemo, KeptSetsAreSharedWhileAlikeAndMergedOnce)
     EXPECT_TRUE(VXTarsinXMLRunAttributeMemo::alike(merged.get(), runSet({{"style", 1}, {"lang", 5}, {"dir", 1}}).get()));
     EXPECT_EQ(memo.merged(changed, enclosing), merged);
     EXPECT_EQ(memo.merged(changed, pf::Dictionary::create()), changed);
+}
+
+namespace {
+
+pf::Ref<pf::Dictionary> elementAttributes(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    auto set = pf::MutableDictionary::create();
+    for (const auto& [name, value] : entries)
+        set->setObjectForKey(pf::str(QString::fromUtf8(value)), name);
+    return set->moveToDictionary();
+}
+
+} // namespace
+
+// Each reading circumstance keeps its own answer, so texts read with other
+// flags in between (a note inside a paragraph) find theirs again; an answer
+// is never given for other circumstances or other attributes, and the one
+// answered longest ago gives way when more circumstances come than are kept.
+TEST(AttributeMemo, EachCircumstanceKeepsItsOwnAnswer)
+{
+    VXTarsinXMLAttributeMemo memo;
+    const auto span = elementAttributes({{"style", "cs-0"}, {"lang", "tl-0"}});
+    std::vector<pf::Ref<pf::Dictionary>> made;
+    for (int64_t circumstances = 0; circumstances < int64_t(VXTarsinXMLAttributeMemo::kCircumstances); ++circumstances) {
+        made.push_back(runSet({{"made", int(circumstances)}})->moveToDictionary());
+        EXPECT_EQ(memo.answer(span.get(), circumstances), nullptr);
+        memo.remember(span.get(), circumstances, made.back());
+    }
+    for (int64_t circumstances : {2, 0, 3, 1, 0}) {
+        EXPECT_EQ(memo.answer(span.get(), circumstances), made[size_t(circumstances)].get()) << circumstances;
+        EXPECT_EQ(memo.made(), made[size_t(circumstances)]);
+    }
+    EXPECT_EQ(memo.answer(elementAttributes({{"style", "cs-1"}, {"lang", "tl-0"}}).get(), 0), nullptr);
+    EXPECT_EQ(memo.answer(elementAttributes({{"lang", "tl-0"}, {"style", "cs-0"}}).get(), 0), nullptr);
+    EXPECT_EQ(memo.answer(elementAttributes({{"style", "cs-0"}}).get(), 0), nullptr);
+    EXPECT_EQ(memo.answer(nullptr, 0), nullptr);
+
+    // Circumstances 2 were answered longest ago: a fifth takes their place.
+    const auto fifth = runSet({{"made", 9}})->moveToDictionary();
+    memo.remember(span.get(), 9, fifth);
+    EXPECT_EQ(memo.answer(span.get(), 2), nullptr);
+    EXPECT_EQ(memo.answer(span.get(), 9), fifth.get());
+    for (int64_t circumstances : {0, 1, 3})
+        EXPECT_EQ(memo.answer(span.get(), circumstances), made[size_t(circumstances)].get()) << circumstances;
+    // Remembering again for known circumstances replaces their answer only.
+    const auto again = runSet({{"made", 10}})->moveToDictionary();
+    memo.remember(elementAttributes({{"style", "cs-1"}}).get(), 0, again);
+    EXPECT_EQ(memo.answer(span.get(), 0), nullptr);
+    EXPECT_EQ(memo.answer(elementAttributes({{"style", "cs-1"}}).get(), 0), again.get());
+    EXPECT_EQ(memo.answer(span.get(), 1), made[1].get());
+}
+
+TEST(RunAttributeMemo, SeveralMergesAreKeptAtOnce)
+{
+    VXTarsinXMLRunAttributeMemo memo;
+    const pf::Ref<pf::Dictionary> span = memo.frozenSpan(runSet({{"style", 1}}).get());
+    std::vector<pf::Ref<pf::Dictionary>> levels, merges;
+    for (int i = 0; i < 3; ++i) {
+        levels.push_back(runSet({{"dir", i}})->moveToDictionary());
+        merges.push_back(memo.merged(span, levels.back()));
+    }
+    for (int i : {1, 0, 2, 0})
+        EXPECT_EQ(memo.merged(span, levels[size_t(i)]), merges[size_t(i)]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(VXTarsinXMLRunAttributeMemo::alike(merges[size_t(i)].get(), runSet({{"style", 1}, {"dir", i}}).get()));
 }

@@ -50,6 +50,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include <functional>
 
@@ -298,6 +299,10 @@ TEST_F(TextXMLTest, HandWrittenTextsReadAsTheFormatSays)
          u"<c>a<note stream='nsm-0'>inner</note>b</c>", u"ainnerb\u0003"},
         {"placeholders as text are marked", 12, u"<c>a\uF600b\uFFFC</c>",
          u"a[### error - illegal character ###]b[### error - illegal character ###]\u0003"},
+        {"placeholders at the edges of a block of sixteen units, high units that are none", 12,
+         u"<c>aaaaaaaaaaaaaaaa\uF600bbbbbbbbbbbbbb\uFFFD\uFFFC\uF400\uF702</c>",
+         u"aaaaaaaaaaaaaaaa[### error - illegal character ###]bbbbbbbbbbbbbb\uFFFD[### error - illegal character ###]"
+         u"\uF400[### error - illegal character ###]\u0003"},
         {"a table without rows leaves nothing", 12, u"<c>a<table><identification value='3'/><rows/></table>b</c>", u"ab\u0003"},
         {"an unknown pooled reference stops the read", 12, u"<c over='co-4'>a</c>", nullptr},
         {"a comment marker naming nothing stops the read", 12, u"<c>a<annotation-start-marker annotation='an-0'/></c>",
@@ -381,6 +386,59 @@ TEST_F(TextXMLTest, TablesStandWhereTheyStoodAmongTheCharactersAroundThem)
             EXPECT_EQ(read->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr) != nullptr,
                       b.text()->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr) != nullptr)
                 << c.name << " at " << i;
+    }
+}
+
+// A run's characters arrive in pieces (text, tabs, breaks, a paragraph's
+// end) and are appended together once its attributes change: each character
+// keeps its own span's attributes and equal neighbours share one run, also
+// where a break is written over a run's last character or an object comes
+// between two pieces.
+TEST_F(TextXMLTest, RunsReadInPiecesKeepTheirSpansAttributes)
+{
+    struct Case {
+        const char* label;
+        int32_t flags;
+        const char16_t* content;
+        const char16_t* expected;
+        const char* variations;   // per character: 'c' or 'd' as written, '-' none given
+        uint64_t runs;
+    };
+    const Case cases[] = {
+        {"pieces of one span, then another", 14,
+         u"<p><c var='c'>a<tab/>b<line-break/></c><c var='d'>c</c></p><p><c var='c'>d</c></p>",
+         u"a\tb\u2028c\rd\u0003", "ccccddcc", 3},
+        {"a paragraph's end in the run of its last span", 14, u"<p><c var='d'>a</c></p><p><c var='d'>b</c></p>",
+         u"a\rb\u0003", "dddd", 1},
+        {"the end of a section and of a page range written over a run's end", 15,
+         u"<page-range><section><p><c var='c'>a</c></p></section><section><p><c var='d'>b</c></p></section></page-range>"
+         u"<page-range><section><p><c var='d'>c</c></p></section></page-range>",
+         u"a\uF502b\uF501c\u0003", "ccddd" "d", 2},
+        {"spans alone", 12, u"<c var='c'>a</c><c>b<tab/></c><c var='c'>c</c>", u"ab\tc\u0003", "c--cc", 3},
+        {"a table without rows between two pieces", 12,
+         u"<c var='d'>a<table><identification value='3'/><rows/></table>b</c>", u"ab\u0003", "ddd", 1},
+        {"marked placeholders among pieces", 12, u"<c var='c'>a<tab/>\uF600</c>",
+         u"a\t[### error - illegal character ###]\u0003", "cc" "ccccccccccccccccccccccccccccccccccc" "c", 1},
+    };
+    for (const Case& c : cases) {
+        auto read = textXMLReadHandWritten(QString::fromUtf16(c.content), c.flags);
+        ASSERT_TRUE(read) << c.label;
+        ASSERT_EQ(textXMLVisible(read->string()).toStdString(), textXMLVisible(QString::fromUtf16(c.expected)).toStdString())
+            << c.label;
+        ASSERT_EQ(read->length(), std::strlen(c.variations)) << c.label;
+        for (uint64_t i = 0; i < read->length(); ++i) {
+            const int value = c.variations[i] == 'c' ? 2 : c.variations[i] == 'd' ? 3 : 0;
+            EXPECT_EQ(read->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr),
+                      VXCharacterStyleVariation::characterStyleVariationWithValue(value))
+                << c.label << ", character " << i;
+        }
+        uint64_t runs = 0;
+        for (uint64_t at = 0; at < read->length(); ++runs) {
+            pf::Range run;
+            read->attributesAtIndex(at, &run);
+            at = run.location + run.length;
+        }
+        EXPECT_EQ(runs, c.runs) << c.label;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLNSDataBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 #include "foundation/xml/VXXMLValueCoding.h"
 
@@ -367,4 +368,61 @@ TEST(XmlBuilders, AKeptTreeIsReadThroughCopiesAndNeverAttachedItself)
     // A class that makes no copies of its own kind would read as its base.
     auto uncopied = VXXMLDictionaryBuilder::builderWithSingleBuilder(pf::make<UncopiedStringBuilder>());
     EXPECT_THROW(build(uncopied->readingCopy(), "<d><a>1</a></d>"), pf::Exception);
+}
+
+namespace {
+
+// The objects of a class element's children, by element name, as the class
+// received them.
+pf::Ref<pf::Object> childrenByName(VXXMLDecoder* decoder, pf::Dictionary*)
+{
+    auto children = pf::MutableDictionary::create();
+    for (const char* name : {"ab", "ac", "ba", "abc", "b", "c", "d", "e", "zz"})
+        if (pf::Object* child = decoder->decodeObjectForKey(QString::fromUtf8(name)))
+            children->setObjectForKey(pf::Ref<pf::Object>(child), name);
+    return children;
+}
+
+const VXXMLClass kChildrenByNameClass = {"ChildrenByName", &childrenByName, nullptr, nullptr, nullptr, nullptr};
+
+// Reads a string marked with the name of the element it was made for.
+class MarkingStringBuilder : public VXXMLNSStringBuilder {
+public:
+    explicit MarkingStringBuilder(QString mark) : mark_(std::move(mark)) {}
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        return pf::str(mark_ + QLatin1Char(':') + pf::stringValue(VXXMLNSStringBuilder::makeObject(context).get()));
+    }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<MarkingStringBuilder>(mark_); }
+
+private:
+    QString mark_;
+};
+
+} // namespace
+
+// A class element's builder remembers the builders of its last few child
+// names; whether or not it is a reading copy (whose names are shared with
+// the parser's), names alike in length or in their first characters, more
+// names than it remembers, and names it has no builder for each find their
+// own builder.
+TEST(XmlBuilders, ChildElementsFindTheirOwnBuildersAmongRecentNames)
+{
+    VXXMLBuilderMap children;
+    for (const char* name : {"ab", "ac", "ba", "abc", "b", "c", "d", "e"})
+        children.insert(QString::fromUtf8(name), pf::make<MarkingStringBuilder>(QString::fromUtf8(name)));
+    const QByteArray xml = "<o><ab>1</ab><ac>2</ac><x>skipped<ba>3</ba></x><abc>4</abc><b>5</b><c>6</c><d>7</d>"
+                           "<e>8</e><ab>9</ab><zz>10</zz><ba>11</ba><ab>12</ab></o>";
+    const auto expected = pf::Dictionary::withStringKeys({{"ab", pf::str("ab:12")}, {"ac", pf::str("ac:2")},
+                                                          {"ba", pf::str("ba:11")}, {"abc", pf::str("abc:4")},
+                                                          {"b", pf::str("b:5")}, {"c", pf::str("c:6")},
+                                                          {"d", pf::str("d:7")}, {"e", pf::str("e:8")}});
+    const pf::Ref<VXXMLObjectBuilding> kept = VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(&kChildrenByNameClass, children);
+    for (const pf::Ref<VXXMLObjectBuilding>& builder : {kept->readingCopy(), kept->freshCopy()}) {
+        for (int read = 0; read < 2; ++read) {
+            Built b = build(builder, xml);
+            ASSERT_TRUE(b.object) << read;
+            EXPECT_TRUE(expected->isEqual(b.object.get())) << read;
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLScalarText.h"
 
+#include <cstring>
+
 VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXMLBuilderMap& subObjectsBuilders)
     : objectClass_(objectClass), subObjectsBuilders_(subObjectsBuilders)
 {
@@ -10,18 +12,25 @@ VXXMLObjectBuilder::VXXMLObjectBuilder(const VXXMLClass* objectClass, const VXXM
 
 VXXMLObjectBuilding* VXXMLObjectBuilder::subObjectBuilderFor(const QString& name)
 {
+    if (isReadingCopy())
+        for (const RecentChild& recent : recentChildren_)
+            if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
+                return recent.builder;
+    // Names not shared with the one kept (a builder that is no reading copy
+    // keeps copies) are compared by their characters, which for the short
+    // names of child elements costs less than hashing them.
     for (const RecentChild& recent : recentChildren_)
-        if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !recent.name.isNull())
+        if (recent.name.size() == name.size() && !recent.name.isNull()
+            && std::memcmp(recent.name.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
             return recent.builder;
     const auto found = subObjectsBuilders_.constFind(name);
     VXXMLObjectBuilding* builder = found == subObjectsBuilders_.constEnd() ? nullptr : childReader(found.value().get());
     // Only a name with storage of its own can be held as it is, and only by
     // a reading copy: a builder kept past its read would keep the read's
-    // names.
-    if (isReadingCopy() && name.data_ptr().isMutable()) {
-        recentChildren_[nextRecentChild_] = {name, builder};
-        nextRecentChild_ = (nextRecentChild_ + 1) % kRecentChildren;
-    }
+    // names. Any other keeps a copy of the name's characters.
+    const bool sharesName = isReadingCopy() && name.data_ptr().isMutable();
+    recentChildren_[nextRecentChild_] = {sharesName ? name : QString(name.constData(), name.size()), builder};
+    nextRecentChild_ = (nextRecentChild_ + 1) % kRecentChildren;
     return builder;
 }
 
@@ -67,7 +76,9 @@ bool VXXMLObjectBuilder::parserDidEndElement(VXXMLParser* parser, const QString&
         if (auto object = builder->makeObject(parser->context())) {
             // A repeated element replaces what the earlier one gave.
             for (auto& [key, value] : subObjects_)
-                if (key.constData() == name.constData() ? key.size() == name.size() : key == name) {
+                if (key.size() == name.size()
+                    && (key.constData() == name.constData()
+                        || std::memcmp(key.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)) {
                     value = std::move(object);
                     return true;
                 }
@@ -90,8 +101,10 @@ bool VXXMLObjectBuilder::containsValueForKey(const QString& key) const { return 
 
 pf::Object* VXXMLObjectBuilder::decodeObjectForKey(const QString& key) const
 {
+    // Keys are short element names: compared by their units inline.
     for (const auto& [name, value] : subObjects_)
-        if (name == key)
+        if (name.size() == key.size()
+            && std::memcmp(name.constData(), key.constData(), size_t(key.size()) * sizeof(QChar)) == 0)
             return value.get();
     return nullptr;
 }

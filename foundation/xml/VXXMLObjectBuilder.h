@@ -63,7 +63,8 @@ private:
     // found by the names' shared characters: each child element asks twice,
     // at its start and at its end, and the tokenizer hands out one string
     // per name. A name is held, so its characters cannot change or go; only
-    // a reading copy keeps any.
+    // a reading copy holds the parser's names, any other builder copies
+    // them and finds them by their characters.
     struct RecentChild {
         QString name;
         VXXMLObjectBuilding* builder = nullptr;

@@ -78,8 +78,12 @@ public:
 struct VXXMLKnownBuildingContext {
     const pf::Object* object = nullptr;
     VXTarsinObjectBuildingParserContext* context = nullptr;
+    // Tells this parse from any other on the thread, earlier or nested (an
+    // object of a later parse may stand where one of an earlier parse stood).
+    uint64_t parse = 0;
 };
 inline thread_local VXXMLKnownBuildingContext vxxmlKnownBuildingContext;
+inline thread_local uint64_t vxxmlParsesStarted = 0;
 
 // Makes `object` the thread's known context until the scope ends; the one
 // known before (an outer parse's) comes back then.
@@ -88,7 +92,7 @@ public:
     VXXMLKnownBuildingContextScope(const pf::Object* object, VXTarsinObjectBuildingParserContext* context)
         : outer_(vxxmlKnownBuildingContext)
     {
-        vxxmlKnownBuildingContext = {object, context};
+        vxxmlKnownBuildingContext = {object, context, ++vxxmlParsesStarted};
     }
     ~VXXMLKnownBuildingContextScope() { vxxmlKnownBuildingContext = outer_; }
     VXXMLKnownBuildingContextScope(const VXXMLKnownBuildingContextScope&) = delete;
