@@ -89,6 +89,31 @@ uint64_t findTagStop(const uint8_t* p, uint64_t i, uint64_t length)
     return i;
 }
 
+#ifdef __SSE2__
+// The bytes of a 16-byte chunk that may continue a name (as NameContinue).
+inline unsigned nameContinueMask(__m128i x)
+{
+    const __m128i high = _mm_cmplt_epi8(x, _mm_setzero_si128());
+    // Folding in 0x20 maps A-Z onto a-z and no other byte into a-z.
+    const __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    // '-', '.', the digits and ':' are 0x2D to 0x3A, but for '/'.
+    const __m128i punctuation = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')),
+                                                 _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('-' - 1)),
+                                                               _mm_cmplt_epi8(x, _mm_set1_epi8(':' + 1))));
+    const __m128i underscore = _mm_cmpeq_epi8(x, _mm_set1_epi8('_'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(high, letter), _mm_or_si128(punctuation, underscore))));
+}
+
+// The chunk with the bytes from `length` on set to zero.
+inline __m128i firstBytes(__m128i x, unsigned length)
+{
+    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_and_si128(x, _mm_cmpgt_epi8(_mm_set1_epi8(char(length)), positions));
+}
+#endif
+
 uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
 {
     while (i < length && is(p[i], Whitespace))
@@ -233,6 +258,24 @@ public:
         return decode(p, length, scratch);
     }
 
+#ifdef __SSE2__
+    // A name of fewer than 16 bytes given as its bytes followed by zeros
+    // (a name holds no zero byte, so they tell it apart): a table in front
+    // of the cache answers most names with one compare.
+    const QString* lookupShort(__m128i padded, const uint8_t* p, uint64_t length, QString* scratch)
+    {
+        const auto low = uint64_t(_mm_cvtsi128_si64(padded));
+        const auto high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(padded, padded)));
+        ShortEntry& entry = shortSlots_[size_t(((low ^ (high * 0x9E3779B97F4A7C15ULL)) * 0xC4CEB9FE1A85EC53ULL) >> (64 - kShortBits))];
+        if (entry.name && entry.low == low && entry.high == high)
+            return entry.name;
+        const QString* name = lookup(p, length, scratch);
+        if (name && name != scratch)   // kept in the cache, where it stays
+            entry = ShortEntry{low, high, name};
+        return name;
+    }
+#endif
+
 private:
     static constexpr size_t kSlots = 1024;   // 2^10: the top ten bits of a hash pick the slot
     static constexpr size_t kMaxEntries = kSlots / 2;
@@ -301,6 +344,13 @@ private:
     // in a deque so that they stay where they are.
     std::deque<Entry> entries_;
     const Entry* slots_[kSlots] = {};
+
+    struct ShortEntry {
+        uint64_t low = 0, high = 0;
+        const QString* name = nullptr;
+    };
+    static constexpr int kShortBits = 9;
+    ShortEntry shortSlots_[size_t(1) << kShortBits];
 };
 
 VXXMLSyntaxParser::VXXMLSyntaxParser() : names_(std::make_unique<NameCache>()) {}
@@ -535,6 +585,17 @@ const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t len
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
         return nullptr;
     }
+#ifdef __SSE2__
+    // Most names end within the next 16 bytes: found there at once.
+    if (length >= 16 && is(p[0], NameStart)) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned ends = ~nameContinueMask(chunk) & 0xFFFF) {
+            const unsigned n = unsigned(__builtin_ctz(ends));
+            *skip = n;
+            return names_->lookupShort(firstBytes(chunk, n), p, n, scratch);
+        }
+    }
+#endif
     if (!is(p[0], NameStart)) {
         parseErrorErrorLocation(VXXMLParserIllegalNameStart, p);
         return nullptr;
