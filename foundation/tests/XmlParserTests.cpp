@@ -1,4 +1,5 @@
 #include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/tests/XmlTestSupport.h"
 
 #include "pf/String.h"
 
@@ -322,4 +323,70 @@ TEST(XmlParser, RepeatedNamesAmongManyAttributes)
     const Parsed p = parse(xml);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.events, "start r {" + expected.join("; ").toStdString() + "} | end r");
+}
+
+// The parser decodes attribute values straight into its maps' storage,
+// reused from element to element; the tokenizer decodes them for every
+// other reader. Both must give the same values, and fail alike.
+TEST(XmlParser, AttributeValuesInMapsAreTheTokenizersValues)
+{
+    struct ValueRecorder : VXEXMParserDelegate {
+        QStringList values;
+        pf::Ref<pf::Object> kept;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString&, pf::Dictionary* attributes) override
+        {
+            if (!attributes)
+                return true;
+            for (const auto& entry : *attributes) {
+                const QString value = pf::stringValue(entry.value);
+                values << pf::stringValue(entry.key) + "=" + (value.isNull() ? QStringLiteral("(null)") : value);
+            }
+            kept = attributes->objectForKey("k");   // held while later values are read
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    };
+    const QByteArray valid[] = {
+        "", "1", "cs-0", "0123456789abcdef", "0123456789abcdefg", QByteArray(1100, 'v'), "x",
+        "\xC3\xA9t\xC3\xA9", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xE4\xB8\xAD\xE6\x96\x87", "a\xF0\x9F\x98\x80z",
+        QByteArray("nul\0inside", 10), "a&amp;b", "&#x5D0;", "tab\tand\nline", "y",
+    };
+    QByteArray xml = "<r>";
+    for (const QByteArray& value : valid)
+        xml += "<e a='" + value + "' k='" + value + "'/><e k='" + value + "' a='replaced' a='" + value + "'/>";
+    xml += "</r>";
+    XmlTokenRecorder tokens;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setXMLData(xml);
+    tokenizer->setDelegate(&tokens);
+    ASSERT_TRUE(tokenizer->parse());
+    QStringList expected;
+    for (const QString& token : tokens.tokens)
+        if (token.startsWith("attr "))
+            expected << token.mid(5);
+    expected.removeAll("a=replaced");   // a repeated name keeps the last value
+    ValueRecorder recorder;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&recorder);
+    ASSERT_TRUE(parser->parse());
+    EXPECT_EQ(recorder.values.join(" | ").toStdString(), expected.join(" | ").toStdString());
+
+    // Bytes that are not UTF-8 stop both without a code, at the same place.
+    const QByteArray invalid[] = {"\xC0\xAF", "\x80", "a\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE4\xB8", "\xFF"};
+    for (const QByteArray& value : invalid) {
+        const QByteArray bad = "<r><e a='ok'/><e b='1' a='" + value + "'/></r>";
+        auto badTokenizer = VXXMLSyntaxParser::create();
+        XmlTokenRecorder badTokens;
+        badTokenizer->setXMLData(bad);
+        badTokenizer->setDelegate(&badTokens);
+        EXPECT_FALSE(badTokenizer->parse());
+        ValueRecorder badRecorder;
+        auto badParser = VXXMLParserImp::initWithData(bad);
+        badParser->setDelegate(&badRecorder);
+        EXPECT_FALSE(badParser->parse()) << value.toHex().toStdString();
+        EXPECT_EQ(badParser->error(), nullptr) << value.toHex().toStdString();
+        EXPECT_EQ(badParser->lastOffset(), badTokenizer->lastOffset()) << value.toHex().toStdString();
+        EXPECT_EQ(badRecorder.values.join(" | ").toStdString(), "a=ok");
+    }
 }

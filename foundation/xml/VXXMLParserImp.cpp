@@ -1,5 +1,7 @@
 #include "foundation/xml/VXXMLParserImp.h"
 
+#include "foundation/codec/VXUnicodeConversion.h"
+
 #include "pf/String.h"
 
 #include <algorithm>
@@ -20,17 +22,28 @@ public:
 
     void assign(const QString& text)
     {
-        QString& storage = mutableValue();
-        const qsizetype length = text.size();
-        if (!storage.isDetached() || storage.capacity() < length)
-            storage = QString(std::max(length, kMinimumCapacity), Qt::Uninitialized);
-        storage.resize(length);
-        std::copy_n(text.constData(), length, storage.data());
+        QString& storage = storageFor(text.size());
+        storage.resize(text.size());
+        std::copy_n(text.constData(), text.size(), storage.data());
+    }
+    // False when the bytes are not UTF-8 (the value is then unspecified).
+    bool assignDecoding(const char* bytes, size_t count)
+    {
+        return VXDecodeUTF8StrictlyReusing(bytes, count, storageFor(qsizetype(count)));
     }
     // Whether keeping it for reuse is worth its memory.
     bool reusable() const { return retainCount() == 1 && value().capacity() <= kMaximumCapacity; }
 
 private:
+    // Storage of at least `length` units that only this value holds.
+    QString& storageFor(qsizetype length)
+    {
+        QString& storage = mutableValue();
+        if (!storage.isDetached() || storage.capacity() < length)
+            storage = QString(std::max(length, kMinimumCapacity), Qt::Uninitialized);
+        return storage;
+    }
+
     static constexpr qsizetype kMinimumCapacity = 16;
     static constexpr qsizetype kMaximumCapacity = 1024;
 };
@@ -46,23 +59,15 @@ public:
     // The last value wins for a repeated name.
     void set(const BoxedName& name, const QString& value, SpareValues& spareValues)
     {
-        const size_t at = positionOf(name);
-        if (at != SIZE_MAX) {
-            // Made for this element, so no reader has seen it yet.
-            static_cast<AttributeValue*>(entries_[at].value.get())->assign(value);
-            return;
-        }
-        pf::Ref<pf::Object> box;
-        if (spareValues.empty()) {
-            box = pf::make<AttributeValue>();
-        } else {
-            box = std::move(spareValues.back());
-            spareValues.pop_back();
-        }
-        static_cast<AttributeValue*>(box.get())->assign(value);
-        entries_.push_back(Entry{name.box, std::move(box)});
-        hashes_.push_back(name.hash);
-        indexAppended();
+        setWith(name, spareValues, [&](AttributeValue& box) {
+            box.assign(value);
+            return true;
+        });
+    }
+    // False, leaving the map without the name, when the bytes are not UTF-8.
+    bool setDecoding(const BoxedName& name, const char* bytes, size_t count, SpareValues& spareValues)
+    {
+        return setWith(name, spareValues, [&](AttributeValue& box) { return box.assignDecoding(bytes, count); });
     }
 
     // Empties the map for another element; the values nobody else holds go
@@ -81,6 +86,29 @@ public:
     }
 
 private:
+    template <typename Fill>
+    bool setWith(const BoxedName& name, SpareValues& spareValues, Fill fill)
+    {
+        const size_t at = positionOf(name);
+        if (at != SIZE_MAX)   // made for this element, so no reader has seen it yet
+            return fill(*static_cast<AttributeValue*>(entries_[at].value.get()));
+        pf::Ref<pf::Object> box;
+        if (spareValues.empty()) {
+            box = pf::make<AttributeValue>();
+        } else {
+            box = std::move(spareValues.back());
+            spareValues.pop_back();
+        }
+        if (!fill(*static_cast<AttributeValue*>(box.get()))) {
+            spareValues.push_back(std::move(box));
+            return false;
+        }
+        entries_.push_back(Entry{name.box, std::move(box)});
+        hashes_.push_back(name.hash);
+        indexAppended();
+        return true;
+    }
+
     static constexpr size_t kLinearLimit = 8;
     static constexpr size_t kSpareValues = 256;
 
@@ -311,17 +339,37 @@ bool VXXMLParserImp::syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QStri
     return true;
 }
 
+VXXMLParserImp::AttributeMap* VXXMLParserImp::openedAttributeMap()
+{
+    if (stack_.empty() || !needToFlushOpenTag_) {
+        setErrorCode(VXXMLParserAttributeOutsideTag);
+        return nullptr;
+    }
+    auto& attributes = stack_.back().attributes;
+    if (!attributes)
+        attributes = makeAttributeMap();
+    return attributes.get();
+}
+
 bool VXXMLParserImp::syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value)
 {
     if (aborted_)
         return false;
-    if (stack_.empty() || !needToFlushOpenTag_)
-        return refuse(VXXMLParserAttributeOutsideTag);
-    auto& attributes = stack_.back().attributes;
+    AttributeMap* attributes = openedAttributeMap();
     if (!attributes)
-        attributes = makeAttributeMap();
+        return false;
     attributes->set(boxedName(name), value, spareValues_);
     return true;
+}
+
+bool VXXMLParserImp::syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& name, const char* bytes, size_t count)
+{
+    if (aborted_)
+        return false;
+    AttributeMap* attributes = openedAttributeMap();
+    // Bytes that are not UTF-8 stop the parse without a code, as the
+    // tokenizer's own decoding does.
+    return attributes && attributes->setDecoding(boxedName(name), bytes, count, spareValues_);
 }
 
 bool VXXMLParserImp::syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name)

@@ -117,6 +117,11 @@ private:
     bool syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents) override;
     bool syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data) override;
     bool syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value) override;
+    bool syntaxParserTakesAttributeBytes() const override { return true; }
+    bool syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& name, const char* bytes, size_t count) override;
+    // The map of the element being opened, made at its first attribute;
+    // none (with the error set) when no element is being opened.
+    AttributeMap* openedAttributeMap();
 
     QByteArray xmlData_;
     std::vector<ElementEntry> stack_;

@@ -114,6 +114,23 @@ inline __m128i firstBytes(__m128i x, unsigned length)
 }
 #endif
 
+// The offset of the next `quote` or '&', or length.
+uint64_t findValueStop(const uint8_t* p, uint64_t i, uint64_t length, uint8_t quote)
+{
+#ifdef __SSE2__
+    const __m128i close = _mm_set1_epi8(char(quote)), amp = _mm_set1_epi8('&');
+    while (length - i >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, close), _mm_cmpeq_epi8(chunk, amp))))
+            return i + uint64_t(__builtin_ctz(unsigned(mask)));
+        i += 16;
+    }
+#endif
+    while (i < length && p[i] != quote && p[i] != '&')
+        ++i;
+    return i;
+}
+
 uint64_t skipWhitespace(const uint8_t* p, uint64_t i, uint64_t length)
 {
     while (i < length && is(p[i], Whitespace))
@@ -641,36 +658,48 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         if (p[i] != '=')
             return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
         i = skipWhitespace(p, i + 1, length);
-        const QString* value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
+        uint64_t end = 0;
+        bool references = false;
+        if (!findAttributeValueLengthEnd(p + i, length - i, &end, &references))
+            return false;
+        const Bytes quoted = p + i;
+        i = skipWhitespace(p, i + end + 1, length);
+        if (!references && delegate_ && delegate_->syntaxParserTakesAttributeBytes()) {
+            if (!delegate_->syntaxParserAddAttributeBytes(this, *attribute, reinterpret_cast<const char*>(quoted + 1), end - 1))
+                return false;
+            continue;
+        }
+        const QString* value = decodeAttributeValueEnd(quoted, end, references);
         if (!value)
             return false;
-        i = skipWhitespace(p, i + used, length);
         if (!delegate_ || !delegate_->syntaxParserAddAttributeValue(this, *attribute, *value))
             return false;
     }
 }
 
-const QString* VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references)
 {
-    if (length == 0) {
-        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
-        return nullptr;
-    }
+    if (length == 0)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
     const uint8_t quote = p[0];
-    if (quote != '\'' && quote != '"') {
-        parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
-        return nullptr;
+    if (quote != '\'' && quote != '"')
+        return parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
+    uint64_t stop = findValueStop(p, 1, length, quote);
+    *references = stop < length && p[stop] == '&';
+    if (*references) {
+        const auto* close = static_cast<const uint8_t*>(std::memchr(p + stop, quote, length - stop));
+        stop = close ? uint64_t(close - p) : length;
     }
-    const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, quote, length - 1));
-    if (!close) {
-        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        return nullptr;
-    }
-    const uint64_t end = uint64_t(close - p);
-    *skip = end + 1;
+    if (stop == length)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+    *end = stop;
+    return true;
+}
+
+const QString* VXXMLSyntaxParser::decodeAttributeValueEnd(Bytes p, uint64_t end, bool references)
+{
     QString& value = valueScratch_;
-    const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
-    if (!amp)
+    if (!references)
         return VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p + 1), end - 1, value) ? &value : nullptr;
     // Entities in the value: decode the pieces between them, and each entity.
     emptied(value);

@@ -49,6 +49,17 @@ public:
     virtual bool syntaxParserCommentWithContents(VXXMLSyntaxParser* parser, const QString& contents) = 0;
     virtual bool syntaxParserCdataWithData(VXXMLSyntaxParser* parser, const QByteArray& data) = 0;
     virtual bool syntaxParserAddAttributeValue(VXXMLSyntaxParser* parser, const QString& name, const QString& value) = 0;
+    // A delegate that stores attribute values answers true here, and then
+    // gets each value without references as its bytes, still UTF-8, to
+    // decode straight into its own storage, instead of a decoded value.
+    // Bytes that are not UTF-8 stop the parse without a code: the delegate
+    // answers false then and records no error.
+    virtual bool syntaxParserTakesAttributeBytes() const { return false; }
+    virtual bool syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& /*name*/, const char* /*bytes*/,
+                                               size_t /*count*/)
+    {
+        return false;
+    }
 };
 
 class VXXMLSyntaxParser : public pf::Object {
@@ -89,8 +100,11 @@ private:
     const QString* parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch);
     // The entity's text, or none; valid until the next entity.
     const QString* parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    // The value, or none; valid until the next value.
-    const QString* parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // Finds the quoted value at p: the offset of its closing quote, and
+    // whether it holds references. False (reported) when there is none.
+    bool findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references);
+    // The value quoted in [p, p + end], or none; valid until the next value.
+    const QString* decodeAttributeValueEnd(Bytes p, uint64_t end, bool references);
     QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);
     // Records the offset, reports the error and answers false.
     bool parseErrorErrorLocation(int32_t code, Bytes location);
