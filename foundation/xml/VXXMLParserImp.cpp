@@ -173,7 +173,10 @@ constexpr size_t kBoxedNameProbes = 4;
 
 pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 {
-    recycleReleasedAttributeMaps();
+    // Held maps are looked at only once the spares are used up: most
+    // elements with attributes then cost no walk over the watch list.
+    if (spareAttributeMaps_.empty())
+        recycleReleasedAttributeMaps();
     if (spareAttributeMaps_.empty()) {
         return pf::make<AttributeMap>();
     }
