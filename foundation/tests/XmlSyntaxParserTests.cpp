@@ -316,3 +316,23 @@ TEST(XmlSyntaxParser, NamesBeyondTheKeptOnesComeOutAsWritten)
     EXPECT_TRUE(t.ok);
     EXPECT_EQ(joined(t.tokens), joined(expected));
 }
+
+// Read a piece at a time, a tag is parsed once the window holds its end: a
+// '>' or a quote of the other kind inside a quoted value does not end it,
+// wherever the value falls among the bytes looked at together.
+TEST(XmlSyntaxParser, TagsWithQuotedEndsArriveWholeInPieces)
+{
+    QByteArray xml = "<r>";
+    for (int shift = 0; shift < 40; ++shift) {
+        const QByteArray pad(shift, 'p');
+        xml += "<e" + pad + " a='" + pad + ">\"x\"' b=\"'>" + pad + "'\">" + pad + "</e" + pad + ">";
+        xml += "<f c='' d=\"\" e='>'/>";
+    }
+    xml += "</r>";
+    const Tokenized whole = tokenize(xml);
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.tokens.size(), 2 + 40 * 10 - 1);   // no text in the first
+    expectSameInPieces("quoted ends", xml, whole);
+    for (const int64_t piece : {5, 11, 16, 17, 31})
+        EXPECT_TRUE(tokenizeInPieces(xml, piece).tokens == whole.tokens) << piece;
+}

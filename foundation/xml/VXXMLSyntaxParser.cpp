@@ -70,25 +70,6 @@ uint64_t findTextStop(const uint8_t* p, uint64_t i, uint64_t length)
     return i;
 }
 
-// The offset of the next '>' or quote, or length.
-uint64_t findTagStop(const uint8_t* p, uint64_t i, uint64_t length)
-{
-#ifdef __SSE2__
-    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quote = _mm_set1_epi8('"');
-    while (length - i >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, gt),
-                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, apostrophe), _mm_cmpeq_epi8(chunk, quote)));
-        if (const int mask = _mm_movemask_epi8(hits))
-            return i + uint64_t(__builtin_ctz(unsigned(mask)));
-        i += 16;
-    }
-#endif
-    while (i < length && p[i] != '>' && p[i] != '\'' && p[i] != '"')
-        ++i;
-    return i;
-}
-
 #ifdef __SSE2__
 // The bytes of a 16-byte chunk that may continue a name (as NameContinue).
 inline unsigned nameContinueMask(__m128i x)
@@ -148,6 +129,50 @@ uint64_t find(const uint8_t* p, uint64_t from, uint64_t length, std::string_view
     return at == std::string_view::npos ? length : from + at;
 }
 
+// Whether the tag at p ends within `length` bytes: a '>' in a quoted
+// attribute value does not end it. Sixteen bytes are looked at at once, the
+// quotes and ends among them walked through as bits.
+bool tagEndsWithin(const uint8_t* p, uint64_t length)
+{
+    uint64_t i = 1;
+    uint8_t quote = 0;   // that of the value being walked over, or none
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quotation = _mm_set1_epi8('"');
+    for (; length - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, gt)));
+        const auto apostrophes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, apostrophe)));
+        const auto quotations = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quotation)));
+        unsigned ahead = 0xFFFF;   // the bytes not yet walked over
+        for (;;) {
+            const unsigned stops = (quote == 0 ? ends | apostrophes | quotations
+                                    : quote == '"' ? quotations : apostrophes) & ahead;
+            if (!stops)
+                break;
+            const unsigned first = stops & (0u - stops);
+            if (quote != 0)
+                quote = 0;
+            else if (ends & first)
+                return true;
+            else
+                quote = (quotations & first) ? '"' : '\'';
+            ahead &= ~((first << 1) - 1);
+        }
+    }
+#endif
+    for (; i < length; ++i) {
+        if (quote != 0) {
+            if (p[i] == quote)
+                quote = 0;
+        } else if (p[i] == '>') {
+            return true;
+        } else if (p[i] == '\'' || p[i] == '"') {
+            quote = p[i];
+        }
+    }
+    return false;
+}
+
 // Whether the markup at p (an entity or a tag, comment, processing
 // instruction or CDATA section) ends within the window's `length` bytes:
 // the tokenizer then reads no byte past them, and reports what it would
@@ -169,16 +194,7 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length)
     }
     if (p[1] == '?')
         return find(p, 2, length, "?>") < length;
-    // A '>' in a quoted attribute value does not end the tag.
-    for (uint64_t i = findTagStop(p, 1, length); i < length; i = findTagStop(p, i + 1, length)) {
-        if (p[i] == '>')
-            return true;
-        const auto* close = static_cast<const uint8_t*>(std::memchr(p + i + 1, p[i], length - i - 1));
-        if (!close)
-            return false;
-        i = uint64_t(close - p);
-    }
-    return false;
+    return tagEndsWithin(p, length);
 }
 
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
