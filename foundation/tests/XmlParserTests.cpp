@@ -390,3 +390,95 @@ TEST(XmlParser, AttributeValuesInMapsAreTheTokenizersValues)
         EXPECT_EQ(badRecorder.values.join(" | ").toStdString(), "a=ok");
     }
 }
+
+// Elements whose attribute bytes repeat those of an earlier element get the
+// map read then; every element must still see exactly its own attributes,
+// and a map a reader keeps must stay as it was, whatever the parser keeps,
+// gives up and refills around it.
+TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
+{
+    struct MapRecorder : VXEXMParserDelegate {
+        QStringList starts;
+        std::vector<std::pair<pf::Ref<pf::Dictionary>, QString>> kept;
+        static QString describe(const QString& name, const pf::Dictionary* attributes)
+        {
+            QStringList entries;
+            if (attributes)
+                for (const auto& entry : *attributes)
+                    entries << pf::stringValue(entry.key) + "=" + pf::stringValue(entry.value);
+            return name + "{" + entries.join(";") + "}";
+        }
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            starts << describe(name, attributes);
+            if (attributes && starts.size() % 4 == 0)
+                kept.emplace_back(attributes, starts.back());
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    };
+    const QByteArray spans[] = {
+        " a='1'", " a='1' b='2'", " a=\"1\"", " b='x&amp;y'", "  a='1' ", " v='>' w=\"'\"", " a='2'",
+        " long='" + QByteArray(200, 'l') + "'", " s='\xD7\xA9'", " a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10'",
+    };
+    const char* names[] = {"e", "f", "g"};
+    // Elements nested a few deep, so that maps given up may still be open.
+    QByteArray xml = "<r>";
+    std::vector<QByteArray> open;
+    for (int n = 0; n < 3000; ++n) {
+        const QByteArray span = n % 3 == 2 ? " id='" + QByteArray::number(n % 700) + "'" : spans[(n * 7 + n / 10) % std::size(spans)];
+        const QByteArray name = names[n % 3];
+        if (n % 5 == 0 && open.size() < 6) {
+            xml += "<" + name + span + ">";
+            open.push_back(name);
+        } else {
+            xml += "<" + name + span + "/>";
+        }
+        if (n % 11 == 0 && !open.empty()) {
+            xml += "</" + open.back() + ">";
+            open.pop_back();
+        }
+    }
+    for (; !open.empty(); open.pop_back())
+        xml += "</" + open.back() + ">";
+    xml += "</r>";
+    // The tokenizer's own reading, one attribute at a time, is the reference.
+    XmlTokenRecorder tokens;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setXMLData(xml);
+    tokenizer->setDelegate(&tokens);
+    ASSERT_TRUE(tokenizer->parse());
+    QStringList expected;
+    QString name;
+    QStringList attributes;
+    bool inStart = false;
+    auto endStart = [&] {
+        if (inStart)
+            expected << name + "{" + attributes.join(";") + "}";
+        inStart = false;
+    };
+    for (const QString& token : tokens.tokens) {
+        if (token.startsWith("attr ")) {
+            attributes << token.mid(5);
+            continue;
+        }
+        endStart();
+        if (token.startsWith("open ")) {
+            name = token.mid(5);
+            attributes.clear();
+            inStart = true;
+        }
+    }
+    endStart();
+    MapRecorder recorder;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&recorder);
+    ASSERT_TRUE(parser->parse());
+    ASSERT_EQ(recorder.starts.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(recorder.starts[i].toStdString(), expected[i].toStdString()) << "element " << i;
+    ASSERT_FALSE(recorder.kept.empty());
+    for (const auto& [map, description] : recorder.kept)
+        EXPECT_EQ(MapRecorder::describe(description.section('{', 0, 0), map.get()).toStdString(), description.toStdString());
+}

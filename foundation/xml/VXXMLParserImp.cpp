@@ -5,6 +5,7 @@
 #include "pf/String.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool VXEXMParserDelegate::parserFoundCDATA(VXXMLParser*, const QByteArray&) { return true; }
 bool VXEXMParserDelegate::parserFoundComment(VXXMLParser*, const QString&) { return true; }
@@ -56,6 +57,9 @@ private:
 // costs linear time.
 class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
 public:
+    // Kept for the bytes it was read from: never refilled while so.
+    bool remembered = false;
+
     // The last value wins for a repeated name.
     void set(const BoxedName& name, const QString& value, SpareValues& spareValues)
     {
@@ -187,6 +191,10 @@ pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 
 void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
 {
+    if (map && map->remembered) {
+        map = nullptr;   // the memory of its bytes holds it
+        return;
+    }
     if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
         map->clear(spareValues_);
         spareAttributeMaps_.push_back(std::move(map));
@@ -265,6 +273,7 @@ pf::Ref<VXXMLParserImp> VXXMLParserImp::initWithPieceSource(VXXMLPieceSource sou
 
 bool VXXMLParserImp::parse()
 {
+    pendingSlot_ = nullptr;
     aborted_ = false;
     needToFlushOpenTag_ = false;
     stack_.clear();
@@ -317,12 +326,74 @@ pf::Ref<pf::Error> VXXMLParserImp::errorWithCode(int32_t code)
                            pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)}}));
 }
 
+namespace {
+constexpr size_t kRememberedSlots = 256;   // a power of two
+constexpr size_t kRememberedLength = 160;  // longer attribute bytes are read each time
+
+uint64_t hashOfAttributeBytes(const char* bytes, size_t count)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ count;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, bytes + i, count - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 29);
+}
+} // namespace
+
+bool VXXMLParserImp::syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* bytes, size_t count)
+{
+    pendingSlot_ = nullptr;
+    if (aborted_ || stack_.empty() || !needToFlushOpenTag_ || count > kRememberedLength)
+        return false;
+    if (remembered_.empty())
+        remembered_.resize(kRememberedSlots);
+    const uint64_t hash = hashOfAttributeBytes(bytes, count);
+    RememberedAttributes& slot = remembered_[size_t(hash >> 56) & (kRememberedSlots - 1)];
+    if (slot.map && slot.hash == hash && slot.bytes.size() == count && std::memcmp(slot.bytes.data(), bytes, count) == 0) {
+        stack_.back().attributes = slot.map;
+        return true;
+    }
+    pendingSlot_ = &slot;
+    pendingHash_ = hash;
+    pendingBytes_.assign(bytes, count);
+    return false;
+}
+
+void VXXMLParserImp::rememberReadAttributes(const pf::Ref<AttributeMap>& map)
+{
+    RememberedAttributes& slot = *pendingSlot_;
+    pendingSlot_ = nullptr;
+    if (!map)
+        return;
+    if (slot.map) {
+        // Given up: refilled once nobody holds it (an element still open
+        // that holds it recycles it when it ends).
+        slot.map->remembered = false;
+        if (slot.map->retainCount() == 1)
+            recycleAttributeMap(slot.map);
+    }
+    map->remembered = true;
+    slot.map = map;
+    slot.hash = pendingHash_;
+    slot.bytes.swap(pendingBytes_);
+}
+
 bool VXXMLParserImp::flushOpenTag()
 {
     if (!needToFlushOpenTag_)
         return true;
     needToFlushOpenTag_ = false;
     ElementEntry& entry = stack_.back();
+    // Its attributes were read from the bytes asked for and not found.
+    if (pendingSlot_)
+        rememberReadAttributes(entry.attributes);
     const bool accepted = delegate_ && delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get());
     // The end event does not carry them; a map a reader still holds is
     // tried again once the element has ended.

@@ -129,12 +129,12 @@ uint64_t find(const uint8_t* p, uint64_t from, uint64_t length, std::string_view
     return at == std::string_view::npos ? length : from + at;
 }
 
-// Whether the tag at p ends within `length` bytes: a '>' in a quoted
+// The offset of the '>' that ends the tag at p, from `i` (past its '<'),
+// or length when it does not end within `length` bytes: a '>' in a quoted
 // attribute value does not end it. Sixteen bytes are looked at at once, the
 // quotes and ends among them walked through as bits.
-bool tagEndsWithin(const uint8_t* p, uint64_t length)
+uint64_t tagEnd(const uint8_t* p, uint64_t i, uint64_t length)
 {
-    uint64_t i = 1;
     uint8_t quote = 0;   // that of the value being walked over, or none
 #ifdef __SSE2__
     const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quotation = _mm_set1_epi8('"');
@@ -153,7 +153,7 @@ bool tagEndsWithin(const uint8_t* p, uint64_t length)
             if (quote != 0)
                 quote = 0;
             else if (ends & first)
-                return true;
+                return i + uint64_t(__builtin_ctz(first));
             else
                 quote = (quotations & first) ? '"' : '\'';
             ahead &= ~((first << 1) - 1);
@@ -165,13 +165,16 @@ bool tagEndsWithin(const uint8_t* p, uint64_t length)
             if (p[i] == quote)
                 quote = 0;
         } else if (p[i] == '>') {
-            return true;
+            return i;
         } else if (p[i] == '\'' || p[i] == '"') {
             quote = p[i];
         }
     }
-    return false;
+    return length;
 }
+
+// Whether the tag at p ends within `length` bytes.
+bool tagEndsWithin(const uint8_t* p, uint64_t length) { return tagEnd(p, 1, length) < length; }
 
 // Whether the markup at p (an entity or a tag, comment, processing
 // instruction or CDATA section) ends within the window's `length` bytes:
@@ -654,6 +657,15 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
     uint64_t i = skipWhitespace(p, 1 + used, length);
+    if (i < length && p[i] != '>' && p[i] != '/' && delegate_ && delegate_->syntaxParserRemembersAttributes()) {
+        const uint64_t end = tagEnd(p, i, length);
+        if (end < length &&
+            delegate_->syntaxParserAttributesAsBefore(this, reinterpret_cast<const char*>(p + i), end + 1 - i)) {
+            *skip = end + 1;
+            // Bytes read without error end in "/>" only when the element is empty.
+            return p[end - 1] != '/' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name));
+        }
+    }
     for (;;) {
         if (i >= length)
             return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);

@@ -55,6 +55,18 @@ public:
     // Bytes that are not UTF-8 stop the parse without a code: the delegate
     // answers false then and records no error.
     virtual bool syntaxParserTakesAttributeBytes() const { return false; }
+    // A delegate that can give an element the attributes it read before from
+    // the same bytes answers true here, and is then offered the bytes of each
+    // start tag from its first attribute up to and including its closing
+    // '>'. Answering true takes the attributes as before: the tokenizer
+    // reports none of them and goes on after the tag (reporting its close
+    // when it ends in "/>"). Answering false reads them one by one; a
+    // delegate must answer true only for bytes it saw read without error.
+    virtual bool syntaxParserRemembersAttributes() const { return false; }
+    virtual bool syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* /*bytes*/, size_t /*count*/)
+    {
+        return false;
+    }
     virtual bool syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& /*name*/, const char* /*bytes*/,
                                                size_t /*count*/)
     {
