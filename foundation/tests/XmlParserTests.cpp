@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -481,4 +483,20 @@ TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
     ASSERT_FALSE(recorder.kept.empty());
     for (const auto& [map, description] : recorder.kept)
         EXPECT_EQ(MapRecorder::describe(description.section('{', 0, 0), map.get()).toStdString(), description.toStdString());
+
+    // Read a piece at a time, where a tag's end is looked for before it is read.
+    for (const int64_t piece : {7, 64, 4096}) {
+        MapRecorder inPieces;
+        auto pieceParser = VXXMLParserImp::initWithPieceSource([xml, piece] {
+            return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+                const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+                std::memcpy(into, xml.constData() + at, size_t(n));
+                at += n;
+                return n;
+            };
+        });
+        pieceParser->setDelegate(&inPieces);
+        ASSERT_TRUE(pieceParser->parse()) << piece;
+        EXPECT_TRUE(inPieces.starts == expected) << piece;
+    }
 }

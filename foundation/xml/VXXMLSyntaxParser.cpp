@@ -173,14 +173,12 @@ uint64_t tagEnd(const uint8_t* p, uint64_t i, uint64_t length)
     return length;
 }
 
-// Whether the tag at p ends within `length` bytes.
-bool tagEndsWithin(const uint8_t* p, uint64_t length) { return tagEnd(p, 1, length) < length; }
-
 // Whether the markup at p (an entity or a tag, comment, processing
 // instruction or CDATA section) ends within the window's `length` bytes:
 // the tokenizer then reads no byte past them, and reports what it would
 // over the whole document. A doctype is read with the whole rest.
-bool markupEndsWithin(const uint8_t* p, uint64_t length)
+// For a tag, `tagEndAt` is set to the offset of its '>' (or length).
+bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
 {
     if (length < 9)
         return false;
@@ -197,7 +195,8 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length)
     }
     if (p[1] == '?')
         return find(p, 2, length, "?>") < length;
-    return tagEndsWithin(p, length);
+    *tagEndAt = tagEnd(p, 1, length);
+    return *tagEndAt < length;
 }
 
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
@@ -447,10 +446,11 @@ bool VXXMLSyntaxParser::parse()
             break;
         const uint8_t b = p[i];
         uint64_t skip = 0;
+        uint64_t tagEndAt = 0;   // not looked for
         if (is(b, LineWhitespace)) {
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
-        } else if (!w.ended && !markupEndsWithin(p + i, length - i)) {
+        } else if (!w.ended && !markupEndsWithin(p + i, length - i, &tagEndAt)) {
             readMore(w, i);
         } else if (b == '&') {
             const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
@@ -458,7 +458,7 @@ bool VXXMLSyntaxParser::parse()
                 return stopAt(i);
             i += skip;
         } else {
-            if (!parseTagLengthSkipCount(p + i, length - i, &skip))
+            if (!parseTagLengthSkipCount(p + i, length - i, &skip, tagEndAt))
                 return stopAt(i);
             i += skip;
         }
@@ -595,7 +595,7 @@ const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t l
     return nullptr;
 }
 
-bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt)
 {
     if (length < 3)
         return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
@@ -612,7 +612,7 @@ bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64
         return parseCloseElementTagLengthSkipCount(p, length, skip);
     if (p[1] == '?')
         return parseProcessingInstructionLengthSkipCount(p, length, skip);
-    return parseOpenElementTagLengthSkipCount(p, length, skip);
+    return parseOpenElementTagLengthSkipCount(p, length, skip, tagEndAt);
 }
 
 const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch)
@@ -647,7 +647,7 @@ const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t len
     return names_->lookup(p, i, scratch);   // none, without a code, for bytes that are not UTF-8
 }
 
-bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt)
 {
     uint64_t used = 0;
     QString nameScratch, attributeScratch;
@@ -658,7 +658,7 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         return false;
     uint64_t i = skipWhitespace(p, 1 + used, length);
     if (i < length && p[i] != '>' && p[i] != '/' && delegate_ && delegate_->syntaxParserRemembersAttributes()) {
-        const uint64_t end = tagEnd(p, i, length);
+        const uint64_t end = tagEndAt != 0 ? tagEndAt : tagEnd(p, i, length);
         if (end < length &&
             delegate_->syntaxParserAttributesAsBefore(this, reinterpret_cast<const char*>(p + i), end + 1 - i)) {
             *skip = end + 1;

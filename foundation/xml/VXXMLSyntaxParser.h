@@ -101,8 +101,10 @@ public:
 private:
     using Bytes = const uint8_t*;
 
-    bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // `tagEndAt` is the offset of the tag's '>' when already looked for
+    // (length when it does not end within), or 0.
+    bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
+    bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
     bool parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
