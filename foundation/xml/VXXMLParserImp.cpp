@@ -328,7 +328,8 @@ pf::Ref<pf::Error> VXXMLParserImp::errorWithCode(int32_t code)
 
 namespace {
 constexpr size_t kRememberedSlots = 256;   // a power of two
-constexpr size_t kRememberedLength = 160;  // longer attribute bytes are read each time
+constexpr size_t kRememberedLength = 64;   // longer attribute bytes are read each time
+constexpr size_t kRememberedCount = 4;     // and so are maps of more attributes
 
 uint64_t hashOfAttributeBytes(const char* bytes, size_t count)
 {
@@ -370,7 +371,7 @@ void VXXMLParserImp::rememberReadAttributes(const pf::Ref<AttributeMap>& map)
 {
     RememberedAttributes& slot = *pendingSlot_;
     pendingSlot_ = nullptr;
-    if (!map)
+    if (!map || map->count() > kRememberedCount)
         return;
     if (slot.map) {
         // Given up: refilled once nobody holds it (an element still open
