@@ -195,6 +195,10 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
     }
     if (p[1] == '?')
         return find(p, 2, length, "?>") < length;
+    // An end tag is read no further than its first '>': its name, spaces
+    // and that '>', or an error at a byte before it.
+    if (p[1] == '/')
+        return std::memchr(p + 2, '>', length - 2);
     *tagEndAt = tagEnd(p, 1, length);
     return *tagEndAt < length;
 }
