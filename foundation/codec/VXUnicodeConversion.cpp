@@ -247,13 +247,20 @@ bool VXDecodeUTF8StrictlyReusing(const char* bytes, size_t count, QString& out)
 {
     if (!out.isDetached() || out.capacity() < qsizetype(count))
         out = QString(qsizetype(count), Qt::Uninitialized);   // someone kept a copy, or too small
-    else
-        out.resize(qsizetype(count));
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    if (count == 0) {
+        out.resize(0);   // empty, not null
+        return true;
+    }
+    // The units go into the storage's room and the length is set once they
+    // are known: most texts and values are short, and a resize costs about
+    // as much as decoding one. The storage is ours alone (detached) and
+    // holds `count` units and the terminator.
+    QString::DataPointer& storage = out.data_ptr();
+    char16_t* const begin = storage.data();
     char16_t* const end = decodeUTF8StrictlyInto(bytes, count, begin);
     if (!end)
         return false;
-    if (end - begin != out.size())
-        out.truncate(qsizetype(end - begin));
+    storage.size = qsizetype(end - begin);
+    *end = u'\0';
     return true;
 }

@@ -1,4 +1,5 @@
 #include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/tests/XmlTestSupport.h"
 
 #include "pf/String.h"
 
@@ -6,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -322,4 +325,178 @@ TEST(XmlParser, RepeatedNamesAmongManyAttributes)
     const Parsed p = parse(xml);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.events, "start r {" + expected.join("; ").toStdString() + "} | end r");
+}
+
+// The parser decodes attribute values straight into its maps' storage,
+// reused from element to element; the tokenizer decodes them for every
+// other reader. Both must give the same values, and fail alike.
+TEST(XmlParser, AttributeValuesInMapsAreTheTokenizersValues)
+{
+    struct ValueRecorder : VXEXMParserDelegate {
+        QStringList values;
+        pf::Ref<pf::Object> kept;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString&, pf::Dictionary* attributes) override
+        {
+            if (!attributes)
+                return true;
+            for (const auto& entry : *attributes) {
+                const QString value = pf::stringValue(entry.value);
+                values << pf::stringValue(entry.key) + "=" + (value.isNull() ? QStringLiteral("(null)") : value);
+            }
+            kept = attributes->objectForKey("k");   // held while later values are read
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    };
+    const QByteArray valid[] = {
+        "", "1", "cs-0", "0123456789abcdef", "0123456789abcdefg", QByteArray(1100, 'v'), "x",
+        "\xC3\xA9t\xC3\xA9", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xE4\xB8\xAD\xE6\x96\x87", "a\xF0\x9F\x98\x80z",
+        QByteArray("nul\0inside", 10), "a&amp;b", "&#x5D0;", "tab\tand\nline", "y",
+    };
+    QByteArray xml = "<r>";
+    for (const QByteArray& value : valid)
+        xml += "<e a='" + value + "' k='" + value + "'/><e k='" + value + "' a='replaced' a='" + value + "'/>";
+    xml += "</r>";
+    XmlTokenRecorder tokens;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setXMLData(xml);
+    tokenizer->setDelegate(&tokens);
+    ASSERT_TRUE(tokenizer->parse());
+    QStringList expected;
+    for (const QString& token : tokens.tokens)
+        if (token.startsWith("attr "))
+            expected << token.mid(5);
+    expected.removeAll("a=replaced");   // a repeated name keeps the last value
+    ValueRecorder recorder;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&recorder);
+    ASSERT_TRUE(parser->parse());
+    EXPECT_EQ(recorder.values.join(" | ").toStdString(), expected.join(" | ").toStdString());
+
+    // Bytes that are not UTF-8 stop both without a code, at the same place.
+    const QByteArray invalid[] = {"\xC0\xAF", "\x80", "a\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE4\xB8", "\xFF"};
+    for (const QByteArray& value : invalid) {
+        const QByteArray bad = "<r><e a='ok'/><e b='1' a='" + value + "'/></r>";
+        auto badTokenizer = VXXMLSyntaxParser::create();
+        XmlTokenRecorder badTokens;
+        badTokenizer->setXMLData(bad);
+        badTokenizer->setDelegate(&badTokens);
+        EXPECT_FALSE(badTokenizer->parse());
+        ValueRecorder badRecorder;
+        auto badParser = VXXMLParserImp::initWithData(bad);
+        badParser->setDelegate(&badRecorder);
+        EXPECT_FALSE(badParser->parse()) << value.toHex().toStdString();
+        EXPECT_EQ(badParser->error(), nullptr) << value.toHex().toStdString();
+        EXPECT_EQ(badParser->lastOffset(), badTokenizer->lastOffset()) << value.toHex().toStdString();
+        EXPECT_EQ(badRecorder.values.join(" | ").toStdString(), "a=ok");
+    }
+}
+
+// Elements whose attribute bytes repeat those of an earlier element get the
+// map read then; every element must still see exactly its own attributes,
+// and a map a reader keeps must stay as it was, whatever the parser keeps,
+// gives up and refills around it.
+TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
+{
+    struct MapRecorder : VXEXMParserDelegate {
+        QStringList starts;
+        std::vector<std::pair<pf::Ref<pf::Dictionary>, QString>> kept;
+        static QString describe(const QString& name, const pf::Dictionary* attributes)
+        {
+            QStringList entries;
+            if (attributes)
+                for (const auto& entry : *attributes)
+                    entries << pf::stringValue(entry.key) + "=" + pf::stringValue(entry.value);
+            return name + "{" + entries.join(";") + "}";
+        }
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            starts << describe(name, attributes);
+            if (attributes && starts.size() % 4 == 0)
+                kept.emplace_back(attributes, starts.back());
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    };
+    const QByteArray spans[] = {
+        " a='1'", " a='1' b='2'", " a=\"1\"", " b='x&amp;y'", "  a='1' ", " v='>' w=\"'\"", " a='2'",
+        " long='" + QByteArray(200, 'l') + "'", " s='\xD7\xA9'", " a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10'",
+    };
+    const char* names[] = {"e", "f", "g"};
+    // Elements nested a few deep, so that maps given up may still be open.
+    QByteArray xml = "<r>";
+    std::vector<QByteArray> open;
+    for (int n = 0; n < 3000; ++n) {
+        const QByteArray span = n % 3 == 2 ? " id='" + QByteArray::number(n % 700) + "'" : spans[(n * 7 + n / 10) % std::size(spans)];
+        const QByteArray name = names[n % 3];
+        if (n % 5 == 0 && open.size() < 6) {
+            xml += "<" + name + span + ">";
+            open.push_back(name);
+        } else {
+            xml += "<" + name + span + "/>";
+        }
+        if (n % 11 == 0 && !open.empty()) {
+            xml += "</" + open.back() + ">";
+            open.pop_back();
+        }
+    }
+    for (; !open.empty(); open.pop_back())
+        xml += "</" + open.back() + ">";
+    xml += "</r>";
+    // The tokenizer's own reading, one attribute at a time, is the reference.
+    XmlTokenRecorder tokens;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setXMLData(xml);
+    tokenizer->setDelegate(&tokens);
+    ASSERT_TRUE(tokenizer->parse());
+    QStringList expected;
+    QString name;
+    QStringList attributes;
+    bool inStart = false;
+    auto endStart = [&] {
+        if (inStart)
+            expected << name + "{" + attributes.join(";") + "}";
+        inStart = false;
+    };
+    for (const QString& token : tokens.tokens) {
+        if (token.startsWith("attr ")) {
+            attributes << token.mid(5);
+            continue;
+        }
+        endStart();
+        if (token.startsWith("open ")) {
+            name = token.mid(5);
+            attributes.clear();
+            inStart = true;
+        }
+    }
+    endStart();
+    MapRecorder recorder;
+    auto parser = VXXMLParserImp::initWithData(xml);
+    parser->setDelegate(&recorder);
+    ASSERT_TRUE(parser->parse());
+    ASSERT_EQ(recorder.starts.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(recorder.starts[i].toStdString(), expected[i].toStdString()) << "element " << i;
+    ASSERT_FALSE(recorder.kept.empty());
+    for (const auto& [map, description] : recorder.kept)
+        EXPECT_EQ(MapRecorder::describe(description.section('{', 0, 0), map.get()).toStdString(), description.toStdString());
+
+    // Read a piece at a time, where a tag's end is looked for before it is read.
+    for (const int64_t piece : {7, 64, 4096}) {
+        MapRecorder inPieces;
+        auto pieceParser = VXXMLParserImp::initWithPieceSource([xml, piece] {
+            return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+                const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+                std::memcpy(into, xml.constData() + at, size_t(n));
+                at += n;
+                return n;
+            };
+        });
+        pieceParser->setDelegate(&inPieces);
+        ASSERT_TRUE(pieceParser->parse()) << piece;
+        EXPECT_TRUE(inPieces.starts == expected) << piece;
+    }
 }

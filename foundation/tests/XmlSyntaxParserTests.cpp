@@ -267,3 +267,72 @@ TEST(XmlSyntaxParser, AFailedReadStopsTheParseWithoutSuccess)
     EXPECT_FALSE(parser->parse());
     EXPECT_EQ(joined(recorder.tokens), "open r / open a / close a");
 }
+
+// A name with 16 bytes or more after its start is found by a quicker path
+// than one near the end of the bytes: both must read every byte alike.
+TEST(XmlSyntaxParser, NamesReadAlikeNearTheEndAndFarFromIt)
+{
+    const QByteArray padding = "<!--" + QByteArray(16, 'x') + "-->";
+    for (int b = 0; b < 256; ++b) {
+        for (const int before : {0, 1, 5, 11}) {
+            const QByteArray name = QByteArray(before, 'n') + char(b) + 'z';
+            for (const QByteArray& xml : {"<" + name + "/>", "<r " + name + "='1'/>"}) {
+                const Tokenized nearEnd = tokenize(xml);
+                const Tokenized farFromIt = tokenize(xml + padding);
+                const std::string what = "byte " + std::to_string(b) + " after " + std::to_string(before);
+                EXPECT_EQ(farFromIt.ok, nearEnd.ok) << what;
+                QStringList expected = nearEnd.tokens;
+                if (nearEnd.ok)
+                    expected << "comment " + QString(16, 'x');
+                EXPECT_EQ(joined(farFromIt.tokens), joined(expected)) << what;
+                EXPECT_EQ(farFromIt.lastOffset, nearEnd.lastOffset) << what;
+            }
+        }
+    }
+    const QByteArray longName = "abcdefghijklmnopqrstuvwxyz";
+    for (qsizetype n = 13; n <= 18; ++n) {
+        const QByteArray name = longName.left(n);
+        const Tokenized t = tokenize("<" + name + " " + name + "='v'>" + padding + "</" + name + ">");
+        EXPECT_TRUE(t.ok) << n;
+        EXPECT_EQ(joined(t.tokens), ("open " + name + " / attr " + name + "=v / comment " + QByteArray(16, 'x') + " / close " + name).toStdString()) << n;
+    }
+}
+
+// More names than the tokenizer keeps: those past its store are decoded
+// afresh each time, and every name must still come out as written.
+TEST(XmlSyntaxParser, NamesBeyondTheKeptOnesComeOutAsWritten)
+{
+    QByteArray xml = "<r>";
+    QStringList expected = {"open r"};
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray name = "n" + QByteArray::number(i * 7919 % 100000);
+            xml += "<" + name + " a" + name + "='1'/>";
+            expected << "open " + name << "attr a" + name + "=1" << "close " + name;
+        }
+    xml += "</r>";
+    expected << "close r";
+    const Tokenized t = tokenize(xml);
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(joined(t.tokens), joined(expected));
+}
+
+// Read a piece at a time, a tag is parsed once the window holds its end: a
+// '>' or a quote of the other kind inside a quoted value does not end it,
+// wherever the value falls among the bytes looked at together.
+TEST(XmlSyntaxParser, TagsWithQuotedEndsArriveWholeInPieces)
+{
+    QByteArray xml = "<r>";
+    for (int shift = 0; shift < 40; ++shift) {
+        const QByteArray pad(shift, 'p');
+        xml += "<e" + pad + " a='" + pad + ">\"x\"' b=\"'>" + pad + "'\">" + pad + "</e" + pad + ">";
+        xml += "<f c='' d=\"\" e='>'/>";
+    }
+    xml += "</r>";
+    const Tokenized whole = tokenize(xml);
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.tokens.size(), 2 + 40 * 10 - 1);   // no text in the first
+    expectSameInPieces("quoted ends", xml, whole);
+    for (const int64_t piece : {5, 11, 16, 17, 31})
+        EXPECT_TRUE(tokenizeInPieces(xml, piece).tokens == whole.tokens) << piece;
+}

@@ -1,8 +1,11 @@
 #include "foundation/xml/VXXMLParserImp.h"
 
+#include "foundation/codec/VXUnicodeConversion.h"
+
 #include "pf/String.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool VXEXMParserDelegate::parserFoundCDATA(VXXMLParser*, const QByteArray&) { return true; }
 bool VXEXMParserDelegate::parserFoundComment(VXXMLParser*, const QString&) { return true; }
@@ -20,17 +23,28 @@ public:
 
     void assign(const QString& text)
     {
-        QString& storage = mutableValue();
-        const qsizetype length = text.size();
-        if (!storage.isDetached() || storage.capacity() < length)
-            storage = QString(std::max(length, kMinimumCapacity), Qt::Uninitialized);
-        storage.resize(length);
-        std::copy_n(text.constData(), length, storage.data());
+        QString& storage = storageFor(text.size());
+        storage.resize(text.size());
+        std::copy_n(text.constData(), text.size(), storage.data());
+    }
+    // False when the bytes are not UTF-8 (the value is then unspecified).
+    bool assignDecoding(const char* bytes, size_t count)
+    {
+        return VXDecodeUTF8StrictlyReusing(bytes, count, storageFor(qsizetype(count)));
     }
     // Whether keeping it for reuse is worth its memory.
     bool reusable() const { return retainCount() == 1 && value().capacity() <= kMaximumCapacity; }
 
 private:
+    // Storage of at least `length` units that only this value holds.
+    QString& storageFor(qsizetype length)
+    {
+        QString& storage = mutableValue();
+        if (!storage.isDetached() || storage.capacity() < length)
+            storage = QString(std::max(length, kMinimumCapacity), Qt::Uninitialized);
+        return storage;
+    }
+
     static constexpr qsizetype kMinimumCapacity = 16;
     static constexpr qsizetype kMaximumCapacity = 1024;
 };
@@ -43,26 +57,21 @@ private:
 // costs linear time.
 class VXXMLParserImp::AttributeMap final : public pf::Dictionary {
 public:
+    // Kept for the bytes it was read from: never refilled while so.
+    bool remembered = false;
+
     // The last value wins for a repeated name.
     void set(const BoxedName& name, const QString& value, SpareValues& spareValues)
     {
-        const size_t at = positionOf(name);
-        if (at != SIZE_MAX) {
-            // Made for this element, so no reader has seen it yet.
-            static_cast<AttributeValue*>(entries_[at].value.get())->assign(value);
-            return;
-        }
-        pf::Ref<pf::Object> box;
-        if (spareValues.empty()) {
-            box = pf::make<AttributeValue>();
-        } else {
-            box = std::move(spareValues.back());
-            spareValues.pop_back();
-        }
-        static_cast<AttributeValue*>(box.get())->assign(value);
-        entries_.push_back(Entry{name.box, std::move(box)});
-        hashes_.push_back(name.hash);
-        indexAppended();
+        setWith(name, spareValues, [&](AttributeValue& box) {
+            box.assign(value);
+            return true;
+        });
+    }
+    // False, leaving the map without the name, when the bytes are not UTF-8.
+    bool setDecoding(const BoxedName& name, const char* bytes, size_t count, SpareValues& spareValues)
+    {
+        return setWith(name, spareValues, [&](AttributeValue& box) { return box.assignDecoding(bytes, count); });
     }
 
     // Empties the map for another element; the values nobody else holds go
@@ -81,6 +90,29 @@ public:
     }
 
 private:
+    template <typename Fill>
+    bool setWith(const BoxedName& name, SpareValues& spareValues, Fill fill)
+    {
+        const size_t at = positionOf(name);
+        if (at != SIZE_MAX)   // made for this element, so no reader has seen it yet
+            return fill(*static_cast<AttributeValue*>(entries_[at].value.get()));
+        pf::Ref<pf::Object> box;
+        if (spareValues.empty()) {
+            box = pf::make<AttributeValue>();
+        } else {
+            box = std::move(spareValues.back());
+            spareValues.pop_back();
+        }
+        if (!fill(*static_cast<AttributeValue*>(box.get()))) {
+            spareValues.push_back(std::move(box));
+            return false;
+        }
+        entries_.push_back(Entry{name.box, std::move(box)});
+        hashes_.push_back(name.hash);
+        indexAppended();
+        return true;
+    }
+
     static constexpr size_t kLinearLimit = 8;
     static constexpr size_t kSpareValues = 256;
 
@@ -145,7 +177,10 @@ constexpr size_t kBoxedNameProbes = 4;
 
 pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 {
-    recycleReleasedAttributeMaps();
+    // Held maps are looked at only once the spares are used up: most
+    // elements with attributes then cost no walk over the watch list.
+    if (spareAttributeMaps_.empty())
+        recycleReleasedAttributeMaps();
     if (spareAttributeMaps_.empty()) {
         return pf::make<AttributeMap>();
     }
@@ -156,6 +191,10 @@ pf::Ref<VXXMLParserImp::AttributeMap> VXXMLParserImp::makeAttributeMap()
 
 void VXXMLParserImp::recycleAttributeMap(pf::Ref<AttributeMap>& map)
 {
+    if (map && map->remembered) {
+        map = nullptr;   // the memory of its bytes holds it
+        return;
+    }
     if (map && map->retainCount() == 1 && spareAttributeMaps_.size() < kSpareAttributeMaps) {
         map->clear(spareValues_);
         spareAttributeMaps_.push_back(std::move(map));
@@ -234,6 +273,7 @@ pf::Ref<VXXMLParserImp> VXXMLParserImp::initWithPieceSource(VXXMLPieceSource sou
 
 bool VXXMLParserImp::parse()
 {
+    pendingSlot_ = nullptr;
     aborted_ = false;
     needToFlushOpenTag_ = false;
     stack_.clear();
@@ -286,12 +326,75 @@ pf::Ref<pf::Error> VXXMLParserImp::errorWithCode(int32_t code)
                            pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)}}));
 }
 
+namespace {
+constexpr size_t kRememberedSlots = 256;   // a power of two
+constexpr size_t kRememberedLength = 64;   // longer attribute bytes are read each time
+constexpr size_t kRememberedCount = 4;     // and so are maps of more attributes
+
+uint64_t hashOfAttributeBytes(const char* bytes, size_t count)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ count;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, bytes + i, count - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 29);
+}
+} // namespace
+
+bool VXXMLParserImp::syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* bytes, size_t count)
+{
+    pendingSlot_ = nullptr;
+    if (aborted_ || stack_.empty() || !needToFlushOpenTag_ || count > kRememberedLength)
+        return false;
+    if (remembered_.empty())
+        remembered_.resize(kRememberedSlots);
+    const uint64_t hash = hashOfAttributeBytes(bytes, count);
+    RememberedAttributes& slot = remembered_[size_t(hash >> 56) & (kRememberedSlots - 1)];
+    if (slot.map && slot.hash == hash && slot.bytes.size() == count && std::memcmp(slot.bytes.data(), bytes, count) == 0) {
+        stack_.back().attributes = slot.map;
+        return true;
+    }
+    pendingSlot_ = &slot;
+    pendingHash_ = hash;
+    pendingBytes_.assign(bytes, count);
+    return false;
+}
+
+void VXXMLParserImp::rememberReadAttributes(const pf::Ref<AttributeMap>& map)
+{
+    RememberedAttributes& slot = *pendingSlot_;
+    pendingSlot_ = nullptr;
+    if (!map || map->count() > kRememberedCount)
+        return;
+    if (slot.map) {
+        // Given up: refilled once nobody holds it (an element still open
+        // that holds it recycles it when it ends).
+        slot.map->remembered = false;
+        if (slot.map->retainCount() == 1)
+            recycleAttributeMap(slot.map);
+    }
+    map->remembered = true;
+    slot.map = map;
+    slot.hash = pendingHash_;
+    slot.bytes.swap(pendingBytes_);
+}
+
 bool VXXMLParserImp::flushOpenTag()
 {
     if (!needToFlushOpenTag_)
         return true;
     needToFlushOpenTag_ = false;
     ElementEntry& entry = stack_.back();
+    // Its attributes were read from the bytes asked for and not found.
+    if (pendingSlot_)
+        rememberReadAttributes(entry.attributes);
     const bool accepted = delegate_ && delegate_->parserDidStartElementAttributes(this, entry.name, entry.attributes.get());
     // The end event does not carry them; a map a reader still holds is
     // tried again once the element has ended.
@@ -311,17 +414,37 @@ bool VXXMLParserImp::syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QStri
     return true;
 }
 
+VXXMLParserImp::AttributeMap* VXXMLParserImp::openedAttributeMap()
+{
+    if (stack_.empty() || !needToFlushOpenTag_) {
+        setErrorCode(VXXMLParserAttributeOutsideTag);
+        return nullptr;
+    }
+    auto& attributes = stack_.back().attributes;
+    if (!attributes)
+        attributes = makeAttributeMap();
+    return attributes.get();
+}
+
 bool VXXMLParserImp::syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value)
 {
     if (aborted_)
         return false;
-    if (stack_.empty() || !needToFlushOpenTag_)
-        return refuse(VXXMLParserAttributeOutsideTag);
-    auto& attributes = stack_.back().attributes;
+    AttributeMap* attributes = openedAttributeMap();
     if (!attributes)
-        attributes = makeAttributeMap();
+        return false;
     attributes->set(boxedName(name), value, spareValues_);
     return true;
+}
+
+bool VXXMLParserImp::syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& name, const char* bytes, size_t count)
+{
+    if (aborted_)
+        return false;
+    AttributeMap* attributes = openedAttributeMap();
+    // Bytes that are not UTF-8 stop the parse without a code, as the
+    // tokenizer's own decoding does.
+    return attributes && attributes->setDecoding(boxedName(name), bytes, count, spareValues_);
 }
 
 bool VXXMLParserImp::syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name)

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class VXEXMParserDelegate;
@@ -117,6 +118,15 @@ private:
     bool syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents) override;
     bool syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data) override;
     bool syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value) override;
+    bool syntaxParserTakesAttributeBytes() const override { return true; }
+    bool syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& name, const char* bytes, size_t count) override;
+    bool syntaxParserRemembersAttributes() const override { return true; }
+    bool syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* bytes, size_t count) override;
+    // Keeps the map just read for the bytes it was read from, if asked for them.
+    void rememberReadAttributes(const pf::Ref<AttributeMap>& map);
+    // The map of the element being opened, made at its first attribute;
+    // none (with the error set) when no element is being opened.
+    AttributeMap* openedAttributeMap();
 
     QByteArray xmlData_;
     std::vector<ElementEntry> stack_;
@@ -138,4 +148,19 @@ private:
     size_t nextHeldSlot_ = 0;
     SpareValues spareValues_;   // attribute values to refill
     std::vector<BoxedName> boxedNames_;
+
+    // The maps read from recent attribute bytes, by the bytes: most elements
+    // of a document repeat the attributes of an element before them, and get
+    // its map again (immutable, so sharing it changes nothing a reader sees).
+    struct RememberedAttributes {
+        uint64_t hash = 0;
+        std::string bytes;
+        pf::Ref<AttributeMap> map;
+    };
+    std::vector<RememberedAttributes> remembered_;
+    // The slot for the bytes of the element being opened, asked for and not
+    // found; filled once its map is read.
+    RememberedAttributes* pendingSlot_ = nullptr;
+    uint64_t pendingHash_ = 0;
+    std::string pendingBytes_;
 };

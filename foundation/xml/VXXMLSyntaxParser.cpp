@@ -70,21 +70,44 @@ uint64_t findTextStop(const uint8_t* p, uint64_t i, uint64_t length)
     return i;
 }
 
-// The offset of the next '>' or quote, or length.
-uint64_t findTagStop(const uint8_t* p, uint64_t i, uint64_t length)
+#ifdef __SSE2__
+// The bytes of a 16-byte chunk that may continue a name (as NameContinue).
+inline unsigned nameContinueMask(__m128i x)
+{
+    const __m128i high = _mm_cmplt_epi8(x, _mm_setzero_si128());
+    // Folding in 0x20 maps A-Z onto a-z and no other byte into a-z.
+    const __m128i folded = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    // '-', '.', the digits and ':' are 0x2D to 0x3A, but for '/'.
+    const __m128i punctuation = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')),
+                                                 _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('-' - 1)),
+                                                               _mm_cmplt_epi8(x, _mm_set1_epi8(':' + 1))));
+    const __m128i underscore = _mm_cmpeq_epi8(x, _mm_set1_epi8('_'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(high, letter), _mm_or_si128(punctuation, underscore))));
+}
+
+// The chunk with the bytes from `length` on set to zero.
+inline __m128i firstBytes(__m128i x, unsigned length)
+{
+    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_and_si128(x, _mm_cmpgt_epi8(_mm_set1_epi8(char(length)), positions));
+}
+#endif
+
+// The offset of the next `quote` or '&', or length.
+uint64_t findValueStop(const uint8_t* p, uint64_t i, uint64_t length, uint8_t quote)
 {
 #ifdef __SSE2__
-    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quote = _mm_set1_epi8('"');
+    const __m128i close = _mm_set1_epi8(char(quote)), amp = _mm_set1_epi8('&');
     while (length - i >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, gt),
-                                          _mm_or_si128(_mm_cmpeq_epi8(chunk, apostrophe), _mm_cmpeq_epi8(chunk, quote)));
-        if (const int mask = _mm_movemask_epi8(hits))
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, close), _mm_cmpeq_epi8(chunk, amp))))
             return i + uint64_t(__builtin_ctz(unsigned(mask)));
         i += 16;
     }
 #endif
-    while (i < length && p[i] != '>' && p[i] != '\'' && p[i] != '"')
+    while (i < length && p[i] != quote && p[i] != '&')
         ++i;
     return i;
 }
@@ -106,11 +129,56 @@ uint64_t find(const uint8_t* p, uint64_t from, uint64_t length, std::string_view
     return at == std::string_view::npos ? length : from + at;
 }
 
+// The offset of the '>' that ends the tag at p, from `i` (past its '<'),
+// or length when it does not end within `length` bytes: a '>' in a quoted
+// attribute value does not end it. Sixteen bytes are looked at at once, the
+// quotes and ends among them walked through as bits.
+uint64_t tagEnd(const uint8_t* p, uint64_t i, uint64_t length)
+{
+    uint8_t quote = 0;   // that of the value being walked over, or none
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), apostrophe = _mm_set1_epi8('\''), quotation = _mm_set1_epi8('"');
+    for (; length - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, gt)));
+        const auto apostrophes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, apostrophe)));
+        const auto quotations = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quotation)));
+        unsigned ahead = 0xFFFF;   // the bytes not yet walked over
+        for (;;) {
+            const unsigned stops = (quote == 0 ? ends | apostrophes | quotations
+                                    : quote == '"' ? quotations : apostrophes) & ahead;
+            if (!stops)
+                break;
+            const unsigned first = stops & (0u - stops);
+            if (quote != 0)
+                quote = 0;
+            else if (ends & first)
+                return i + uint64_t(__builtin_ctz(first));
+            else
+                quote = (quotations & first) ? '"' : '\'';
+            ahead &= ~((first << 1) - 1);
+        }
+    }
+#endif
+    for (; i < length; ++i) {
+        if (quote != 0) {
+            if (p[i] == quote)
+                quote = 0;
+        } else if (p[i] == '>') {
+            return i;
+        } else if (p[i] == '\'' || p[i] == '"') {
+            quote = p[i];
+        }
+    }
+    return length;
+}
+
 // Whether the markup at p (an entity or a tag, comment, processing
 // instruction or CDATA section) ends within the window's `length` bytes:
 // the tokenizer then reads no byte past them, and reports what it would
 // over the whole document. A doctype is read with the whole rest.
-bool markupEndsWithin(const uint8_t* p, uint64_t length)
+// For a tag, `tagEndAt` is set to the offset of its '>' (or length).
+bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
 {
     if (length < 9)
         return false;
@@ -127,16 +195,12 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length)
     }
     if (p[1] == '?')
         return find(p, 2, length, "?>") < length;
-    // A '>' in a quoted attribute value does not end the tag.
-    for (uint64_t i = findTagStop(p, 1, length); i < length; i = findTagStop(p, i + 1, length)) {
-        if (p[i] == '>')
-            return true;
-        const auto* close = static_cast<const uint8_t*>(std::memchr(p + i + 1, p[i], length - i - 1));
-        if (!close)
-            return false;
-        i = uint64_t(close - p);
-    }
-    return false;
+    // An end tag is read no further than its first '>': its name, spaces
+    // and that '>', or an error at a byte before it.
+    if (p[1] == '/')
+        return std::memchr(p + 2, '>', length - 2);
+    *tagEndAt = tagEnd(p, 1, length);
+    return *tagEndAt < length;
 }
 
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
@@ -233,6 +297,24 @@ public:
         return decode(p, length, scratch);
     }
 
+#ifdef __SSE2__
+    // A name of fewer than 16 bytes given as its bytes followed by zeros
+    // (a name holds no zero byte, so they tell it apart): a table in front
+    // of the cache answers most names with one compare.
+    const QString* lookupShort(__m128i padded, const uint8_t* p, uint64_t length, QString* scratch)
+    {
+        const auto low = uint64_t(_mm_cvtsi128_si64(padded));
+        const auto high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(padded, padded)));
+        ShortEntry& entry = shortSlots_[size_t(((low ^ (high * 0x9E3779B97F4A7C15ULL)) * 0xC4CEB9FE1A85EC53ULL) >> (64 - kShortBits))];
+        if (entry.name && entry.low == low && entry.high == high)
+            return entry.name;
+        const QString* name = lookup(p, length, scratch);
+        if (name && name != scratch)   // kept in the cache, where it stays
+            entry = ShortEntry{low, high, name};
+        return name;
+    }
+#endif
+
 private:
     static constexpr size_t kSlots = 1024;   // 2^10: the top ten bits of a hash pick the slot
     static constexpr size_t kMaxEntries = kSlots / 2;
@@ -301,6 +383,13 @@ private:
     // in a deque so that they stay where they are.
     std::deque<Entry> entries_;
     const Entry* slots_[kSlots] = {};
+
+    struct ShortEntry {
+        uint64_t low = 0, high = 0;
+        const QString* name = nullptr;
+    };
+    static constexpr int kShortBits = 9;
+    ShortEntry shortSlots_[size_t(1) << kShortBits];
 };
 
 VXXMLSyntaxParser::VXXMLSyntaxParser() : names_(std::make_unique<NameCache>()) {}
@@ -361,10 +450,11 @@ bool VXXMLSyntaxParser::parse()
             break;
         const uint8_t b = p[i];
         uint64_t skip = 0;
+        uint64_t tagEndAt = 0;   // not looked for
         if (is(b, LineWhitespace)) {
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
-        } else if (!w.ended && !markupEndsWithin(p + i, length - i)) {
+        } else if (!w.ended && !markupEndsWithin(p + i, length - i, &tagEndAt)) {
             readMore(w, i);
         } else if (b == '&') {
             const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
@@ -372,7 +462,7 @@ bool VXXMLSyntaxParser::parse()
                 return stopAt(i);
             i += skip;
         } else {
-            if (!parseTagLengthSkipCount(p + i, length - i, &skip))
+            if (!parseTagLengthSkipCount(p + i, length - i, &skip, tagEndAt))
                 return stopAt(i);
             i += skip;
         }
@@ -509,7 +599,7 @@ const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t l
     return nullptr;
 }
 
-bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt)
 {
     if (length < 3)
         return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
@@ -526,7 +616,7 @@ bool VXXMLSyntaxParser::parseTagLengthSkipCount(Bytes p, uint64_t length, uint64
         return parseCloseElementTagLengthSkipCount(p, length, skip);
     if (p[1] == '?')
         return parseProcessingInstructionLengthSkipCount(p, length, skip);
-    return parseOpenElementTagLengthSkipCount(p, length, skip);
+    return parseOpenElementTagLengthSkipCount(p, length, skip, tagEndAt);
 }
 
 const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch)
@@ -535,6 +625,17 @@ const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t len
         parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
         return nullptr;
     }
+#ifdef __SSE2__
+    // Most names end within the next 16 bytes: found there at once.
+    if (length >= 16 && is(p[0], NameStart)) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const unsigned ends = ~nameContinueMask(chunk) & 0xFFFF) {
+            const unsigned n = unsigned(__builtin_ctz(ends));
+            *skip = n;
+            return names_->lookupShort(firstBytes(chunk, n), p, n, scratch);
+        }
+    }
+#endif
     if (!is(p[0], NameStart)) {
         parseErrorErrorLocation(VXXMLParserIllegalNameStart, p);
         return nullptr;
@@ -550,7 +651,7 @@ const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t len
     return names_->lookup(p, i, scratch);   // none, without a code, for bytes that are not UTF-8
 }
 
-bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt)
 {
     uint64_t used = 0;
     QString nameScratch, attributeScratch;
@@ -560,6 +661,15 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
     uint64_t i = skipWhitespace(p, 1 + used, length);
+    if (i < length && p[i] != '>' && p[i] != '/' && delegate_ && delegate_->syntaxParserRemembersAttributes()) {
+        const uint64_t end = tagEndAt != 0 ? tagEndAt : tagEnd(p, i, length);
+        if (end < length &&
+            delegate_->syntaxParserAttributesAsBefore(this, reinterpret_cast<const char*>(p + i), end + 1 - i)) {
+            *skip = end + 1;
+            // Bytes read without error end in "/>" only when the element is empty.
+            return p[end - 1] != '/' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name));
+        }
+    }
     for (;;) {
         if (i >= length)
             return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
@@ -580,36 +690,48 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         if (p[i] != '=')
             return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
         i = skipWhitespace(p, i + 1, length);
-        const QString* value = parseAttributeValueLengthSkipCount(p + i, length - i, &used);
+        uint64_t end = 0;
+        bool references = false;
+        if (!findAttributeValueLengthEnd(p + i, length - i, &end, &references))
+            return false;
+        const Bytes quoted = p + i;
+        i = skipWhitespace(p, i + end + 1, length);
+        if (!references && delegate_ && delegate_->syntaxParserTakesAttributeBytes()) {
+            if (!delegate_->syntaxParserAddAttributeBytes(this, *attribute, reinterpret_cast<const char*>(quoted + 1), end - 1))
+                return false;
+            continue;
+        }
+        const QString* value = decodeAttributeValueEnd(quoted, end, references);
         if (!value)
             return false;
-        i = skipWhitespace(p, i + used, length);
         if (!delegate_ || !delegate_->syntaxParserAddAttributeValue(this, *attribute, *value))
             return false;
     }
 }
 
-const QString* VXXMLSyntaxParser::parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
+bool VXXMLSyntaxParser::findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references)
 {
-    if (length == 0) {
-        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
-        return nullptr;
-    }
+    if (length == 0)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p);
     const uint8_t quote = p[0];
-    if (quote != '\'' && quote != '"') {
-        parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
-        return nullptr;
+    if (quote != '\'' && quote != '"')
+        return parseErrorErrorLocation(VXXMLParserAttributeValueMissingQuote, p);
+    uint64_t stop = findValueStop(p, 1, length, quote);
+    *references = stop < length && p[stop] == '&';
+    if (*references) {
+        const auto* close = static_cast<const uint8_t*>(std::memchr(p + stop, quote, length - stop));
+        stop = close ? uint64_t(close - p) : length;
     }
-    const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, quote, length - 1));
-    if (!close) {
-        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        return nullptr;
-    }
-    const uint64_t end = uint64_t(close - p);
-    *skip = end + 1;
+    if (stop == length)
+        return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+    *end = stop;
+    return true;
+}
+
+const QString* VXXMLSyntaxParser::decodeAttributeValueEnd(Bytes p, uint64_t end, bool references)
+{
     QString& value = valueScratch_;
-    const auto* amp = static_cast<const uint8_t*>(std::memchr(p + 1, '&', end - 1));
-    if (!amp)
+    if (!references)
         return VXDecodeUTF8StrictlyReusing(reinterpret_cast<const char*>(p + 1), end - 1, value) ? &value : nullptr;
     // Entities in the value: decode the pieces between them, and each entity.
     emptied(value);

@@ -49,6 +49,29 @@ public:
     virtual bool syntaxParserCommentWithContents(VXXMLSyntaxParser* parser, const QString& contents) = 0;
     virtual bool syntaxParserCdataWithData(VXXMLSyntaxParser* parser, const QByteArray& data) = 0;
     virtual bool syntaxParserAddAttributeValue(VXXMLSyntaxParser* parser, const QString& name, const QString& value) = 0;
+    // A delegate that stores attribute values answers true here, and then
+    // gets each value without references as its bytes, still UTF-8, to
+    // decode straight into its own storage, instead of a decoded value.
+    // Bytes that are not UTF-8 stop the parse without a code: the delegate
+    // answers false then and records no error.
+    virtual bool syntaxParserTakesAttributeBytes() const { return false; }
+    // A delegate that can give an element the attributes it read before from
+    // the same bytes answers true here, and is then offered the bytes of each
+    // start tag from its first attribute up to and including its closing
+    // '>'. Answering true takes the attributes as before: the tokenizer
+    // reports none of them and goes on after the tag (reporting its close
+    // when it ends in "/>"). Answering false reads them one by one; a
+    // delegate must answer true only for bytes it saw read without error.
+    virtual bool syntaxParserRemembersAttributes() const { return false; }
+    virtual bool syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* /*bytes*/, size_t /*count*/)
+    {
+        return false;
+    }
+    virtual bool syntaxParserAddAttributeBytes(VXXMLSyntaxParser*, const QString& /*name*/, const char* /*bytes*/,
+                                               size_t /*count*/)
+    {
+        return false;
+    }
 };
 
 class VXXMLSyntaxParser : public pf::Object {
@@ -78,8 +101,10 @@ public:
 private:
     using Bytes = const uint8_t*;
 
-    bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // `tagEndAt` is the offset of the tag's '>' when already looked for
+    // (length when it does not end within), or 0.
+    bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
+    bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
     bool parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
@@ -89,8 +114,11 @@ private:
     const QString* parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch);
     // The entity's text, or none; valid until the next entity.
     const QString* parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
-    // The value, or none; valid until the next value.
-    const QString* parseAttributeValueLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // Finds the quoted value at p: the offset of its closing quote, and
+    // whether it holds references. False (reported) when there is none.
+    bool findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references);
+    // The value quoted in [p, p + end], or none; valid until the next value.
+    const QString* decodeAttributeValueEnd(Bytes p, uint64_t end, bool references);
     QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);
     // Records the offset, reports the error and answers false.
     bool parseErrorErrorLocation(int32_t code, Bytes location);
