@@ -249,6 +249,10 @@ using namespace text_xml_decoding;
 
 namespace {
 
+// The longest run of characters gathered before it is appended (a cell's or
+// a note's text is shorter).
+constexpr qsizetype kGatheredRunLimit = 1024;
+
 // An empty set in the slot: the one there, emptied, when nobody else holds
 // it. A decoder reads a text per table cell, and making its five sets anew
 // for each was a good part of reading a cell.
@@ -446,6 +450,12 @@ void VXTarsinXMLStringDecoder::appendWithSpanAttributes(const QString& text)
     }
     if (!pendingText_.isEmpty() && pendingAttributes_ != appendedAttributes_)
         appendPendingRun();
+    // Long runs go to the text as they come: gathered whole, a main text of
+    // plain paragraphs (one run) would be held twice once it is appended.
+    if (pendingText_.size() + text.size() > kGatheredRunLimit) {
+        this->text()->appendStringWithAttributes(text, appendedAttributes_);
+        return;
+    }
     if (pendingText_.isEmpty())
         pendingAttributes_ = appendedAttributes_;
     pendingText_ += text;
@@ -465,9 +475,8 @@ void VXTarsinXMLStringDecoder::appendPendingRun()
     } else {
         string_->appendStringWithAttributes(pendingText_, pendingAttributes_);
     }
-    // A long run's room is not kept for the texts after it.
-    constexpr qsizetype kKeptRoom = 1024;
-    if (pendingText_.capacity() > kKeptRoom)
+    // Room grown past the limit is not kept for the texts after it.
+    if (pendingText_.capacity() > 2 * kGatheredRunLimit)
         pendingText_ = QString();
     else
         pendingText_.resize(0);

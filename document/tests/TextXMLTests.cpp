@@ -420,17 +420,17 @@ TEST_F(TextXMLTest, RunsReadInPiecesKeepTheirSpansAttributes)
         {"marked placeholders among pieces", 12, u"<c var='c'>a<tab/>\uF600</c>",
          u"a\t[### error - illegal character ###]\u0003", "cc" "ccccccccccccccccccccccccccccccccccc" "c", 1},
     };
-    for (const Case& c : cases) {
-        auto read = textXMLReadHandWritten(QString::fromUtf16(c.content), c.flags);
-        ASSERT_TRUE(read) << c.label;
-        ASSERT_EQ(textXMLVisible(read->string()).toStdString(), textXMLVisible(QString::fromUtf16(c.expected)).toStdString())
-            << c.label;
-        ASSERT_EQ(read->length(), std::strlen(c.variations)) << c.label;
+    const auto expectRead = [](const char* label, int32_t flags, const QString& content, const QString& expected,
+                               const std::string& variations, uint64_t expectedRuns) {
+        auto read = textXMLReadHandWritten(content, flags);
+        ASSERT_TRUE(read) << label;
+        ASSERT_EQ(textXMLVisible(read->string()).toStdString(), textXMLVisible(expected).toStdString()) << label;
+        ASSERT_EQ(read->length(), variations.size()) << label;
         for (uint64_t i = 0; i < read->length(); ++i) {
-            const int value = c.variations[i] == 'c' ? 2 : c.variations[i] == 'd' ? 3 : 0;
+            const int value = variations[i] == 'c' ? 2 : variations[i] == 'd' ? 3 : 0;
             EXPECT_EQ(read->attributeAtIndex(kCharacterStyleVariationKey, i, nullptr),
                       VXCharacterStyleVariation::characterStyleVariationWithValue(value))
-                << c.label << ", character " << i;
+                << label << ", character " << i;
         }
         uint64_t runs = 0;
         for (uint64_t at = 0; at < read->length(); ++runs) {
@@ -438,8 +438,15 @@ TEST_F(TextXMLTest, RunsReadInPiecesKeepTheirSpansAttributes)
             read->attributesAtIndex(at, &run);
             at = run.location + run.length;
         }
-        EXPECT_EQ(runs, c.runs) << c.label;
-    }
+        EXPECT_EQ(runs, expectedRuns) << label;
+    };
+    for (const Case& c : cases)
+        expectRead(c.label, c.flags, QString::fromUtf16(c.content), QString::fromUtf16(c.expected), c.variations, c.runs);
+    // A run longer than the reader gathers goes to the text in pieces, in order.
+    const QString a(700, u'a'), b(700, u'b'), x(1500, u'x');
+    expectRead("a long run in pieces", 14,
+               QStringLiteral("<p><c var='c'>%1<tab/>%2</c><c var='c'>%3</c><c var='d'>y</c></p>").arg(a, b, x),
+               a + u'\t' + b + x + QStringLiteral("y\u0003"), std::string(2901, 'c') + "dd", 2);
 }
 
 TEST_F(TextXMLTest, MissingAttributesTakeTheirDefaults)
