@@ -6,9 +6,10 @@
 // no reader of that file can go below. Each opening and saving follows a
 // pass of the floor and both are timed in processor time, so that a loaded
 // machine weighs on them alike; the program prints the median of those
-// ratios, and the peak memory of each step; a second
-// package whose main text is plain paragraphs only shows the peak of
-// opening where the characters are most of the document. The document is
+// ratios, and the peak memory of each step; a second package whose main
+// text is plain paragraphs only shows the peak of opening where the
+// characters are most of the document, and a third whose main.xml is nearly
+// one attribute value the peak where a single value is. The document is
 // opened in each form a package takes: a folder, zipped, and a folder whose
 // main document is "main.xml.gz".
 
@@ -261,6 +262,31 @@ PackageBenchFixture& packageBenchFixture()
 // and two in memory.
 constexpr int kPlainParagraphs = 80'000;
 
+// Saves a main text of so many plain paragraphs as a folder package.
+void writePlainPackage(const QString& path, int paragraphs)
+{
+    pf::Ref<VXStyleSet> set = packageBenchStyleSet();
+    const pf::Ref<pf::AttributedString> paragraphEnd =
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), set.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
+    const pf::Ref<pf::Dictionary> around(paragraphEnd->attributesAtIndex(0, nullptr));
+    QString characters;
+    for (int k = 0; k < paragraphs; ++k)
+        characters += QStringLiteral("harbour ships arrive at dawn with cargo and letters ").repeated(6)
+                      + QString::number(k) + QChar(0x000D);
+    characters += QChar(0x0003);
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            pf::MutableAttributedString::create(characters, around.get()).get(), nullptr,
+            VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()), set, nullptr,
+            nullptr, nullptr, nullptr, 0);
+    auto document = pf::MutableDictionary::create();
+    document->setObjectForKey(textModel, kDocumentTextModelKey);
+    document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
+    document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
+    VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+}
+
 struct PlainPackageFixture {
     QTemporaryDir directory;
     QString path;
@@ -268,28 +294,37 @@ struct PlainPackageFixture {
 
     PlainPackageFixture()
     {
-        pf::Ref<VXStyleSet> set = packageBenchStyleSet();
-        const pf::Ref<pf::AttributedString> paragraphEnd =
-            tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-                QString(), set.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true);
-        const pf::Ref<pf::Dictionary> around(paragraphEnd->attributesAtIndex(0, nullptr));
-        QString characters;
-        for (int k = 0; k < kPlainParagraphs; ++k)
-            characters += QStringLiteral("harbour ships arrive at dawn with cargo and letters ").repeated(6)
-                          + QString::number(k) + QChar(0x000D);
-        characters += QChar(0x0003);
-        auto textModel = VXTextModel::
-            initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-                pf::MutableAttributedString::create(characters, around.get()).get(), nullptr,
-                VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()), set, nullptr,
-                nullptr, nullptr, nullptr, 0);
-        auto document = pf::MutableDictionary::create();
-        document->setObjectForKey(textModel, kDocumentTextModelKey);
-        document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
-        document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
         path = directory.filePath(QStringLiteral("plain.tarsin"));
-        VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+        writePlainPackage(path, kPlainParagraphs);
         mainXMLMiB = double(QFileInfo(path + QStringLiteral("/main.xml")).size()) / (1024 * 1024);
+    }
+};
+
+// A short document whose first paragraph carries one attribute of
+// 100,000,000 characters that the reader does not know: the case in which
+// one value is nearly all of main.xml.
+struct LongValuePackageFixture {
+    QTemporaryDir directory;
+    QString path;
+    double mainXMLMiB = 0;
+
+    LongValuePackageFixture()
+    {
+        path = directory.filePath(QStringLiteral("long-value.tarsin"));
+        writePlainPackage(path, 3);
+        QFile file(path + QStringLiteral("/main.xml"));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QByteArray xml = file.readAll();
+        file.close();
+        const qsizetype paragraph = xml.indexOf("<p ");
+        if (paragraph < 0)
+            return;
+        xml.insert(paragraph + 3, "x='" + QByteArray(100'000'000, 'A') + "' ");
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
+            return;
+        file.close();
+        mainXMLMiB = double(xml.size()) / (1024 * 1024);
     }
 };
 
@@ -491,6 +526,20 @@ double openingPeakMiBInChild(const QString& path)
 }
 
 double formPeakMiB[3] = {0, 0, 0};
+double longValuePeakMiB = 0, longValueMainXMLMiB = 0;
+
+// The peak of opening the package whose main.xml is nearly one attribute value.
+void BM_OpenLongValuePeak(benchmark::State& state)
+{
+    LongValuePackageFixture fixture;
+    longValueMainXMLMiB = fixture.mainXMLMiB;
+    for (auto _ : state)
+        longValuePeakMiB = fixture.mainXMLMiB > 0 ? openingPeakMiBInChild(fixture.path) : -1;
+    if (longValuePeakMiB < 0)
+        state.SkipWithError("opening failed");
+    state.counters["peak_MB"] = longValuePeakMiB;
+    state.counters["x_main_xml"] = longValuePeakMiB / longValueMainXMLMiB;
+}
 
 // "peak_MB" of opening the package in one form (folder, zipped,
 // main.xml.gz), and "x_main_xml", that peak over main.xml's size.
@@ -532,6 +581,7 @@ void BM_OpenPlainPackage(benchmark::State& state)
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPackagePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLongValuePeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
@@ -578,5 +628,8 @@ int main(int argc, char** argv)
     if (plainOpenPeakMiB > 0)
         std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
+    if (longValuePeakMiB > 0)
+        std::printf("opening one attribute value of 100,000,000 characters: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",
+                    longValuePeakMiB, longValuePeakMiB / longValueMainXMLMiB, longValueMainXMLMiB);
     return 0;
 }

@@ -91,9 +91,12 @@ void VXTarsinXMLAttributeMemo::remember(const pf::Dictionary* attributes, int64_
         for (const auto& item : *attributes) {
             const QString* name = textOf(item.key);
             const QString* value = textOf(item.value);
-            if (!name || !value) {
+            // Not as the parser gives them, or a value too long to copy for
+            // the elements after it (what elements repeat is short): never
+            // answered, and none made.
+            if (!name || !value || value->size() > kLongestKeptValue) {
                 entry.given.clear();
-                return;   // not as the parser gives them: never answered (and none made)
+                return;
             }
             entry.given.emplace_back(keptName(*name), QString(value->constData(), value->size()));
         }

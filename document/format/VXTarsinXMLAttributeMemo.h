@@ -36,6 +36,9 @@ public:
     // How many circumstances keep an answer at once; more take the place of
     // the one answered longest ago.
     static constexpr size_t kCircumstances = 4;
+    // Attributes holding a longer value are not remembered: their copy
+    // would double what a huge value costs to read.
+    static constexpr qsizetype kLongestKeptValue = 256;
 
 private:
     struct Entry {

@@ -112,6 +112,19 @@ TEST(AttributeMemo, EachCircumstanceKeepsItsOwnAnswer)
     EXPECT_EQ(memo.answer(span.get(), 1), made[1].get());
 }
 
+TEST(AttributeMemo, AttributesWithALongValueAreNotRemembered)
+{
+    VXTarsinXMLAttributeMemo memo;
+    const auto made = runSet({{"made", 1}})->moveToDictionary();
+    for (qsizetype length : {VXTarsinXMLAttributeMemo::kLongestKeptValue, VXTarsinXMLAttributeMemo::kLongestKeptValue + 1}) {
+        const QString value(length, u'x');
+        const auto attributes = elementAttributes({{"style", "ps-0"}, {"x", value.toStdString().c_str()}});
+        memo.remember(attributes.get(), 0, made);
+        const bool kept = length <= VXTarsinXMLAttributeMemo::kLongestKeptValue;
+        EXPECT_EQ(memo.answer(attributes.get(), 0), kept ? made.get() : nullptr) << length;
+    }
+}
+
 TEST(RunAttributeMemo, SeveralMergesAreKeptAtOnce)
 {
     VXTarsinXMLRunAttributeMemo memo;
