@@ -358,13 +358,11 @@ TEST(XmlParser, AttributeValuesInMapsAreTheTokenizersValues)
     for (const QByteArray& value : valid)
         xml += "<e a='" + value + "' k='" + value + "'/><e k='" + value + "' a='replaced' a='" + value + "'/>";
     xml += "</r>";
-    XmlTokenRecorder tokens;
-    auto tokenizer = VXXMLSyntaxParser::create();
-    tokenizer->setXMLData(xml);
-    tokenizer->setDelegate(&tokens);
-    ASSERT_TRUE(tokenizer->parse());
+    bool tokenized = false;
+    const QStringList tokens = xmlTokensOfWhole(xml, &tokenized);
+    ASSERT_TRUE(tokenized);
     QStringList expected;
-    for (const QString& token : tokens.tokens)
+    for (const QString& token : tokens)
         if (token.startsWith("attr "))
             expected << token.mid(5);
     expected.removeAll("a=replaced");   // a repeated name keeps the last value
@@ -446,11 +444,9 @@ TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
         xml += "</" + open.back() + ">";
     xml += "</r>";
     // The tokenizer's own reading, one attribute at a time, is the reference.
-    XmlTokenRecorder tokens;
-    auto tokenizer = VXXMLSyntaxParser::create();
-    tokenizer->setXMLData(xml);
-    tokenizer->setDelegate(&tokens);
-    ASSERT_TRUE(tokenizer->parse());
+    bool tokenized = false;
+    const QStringList tokens = xmlTokensOfWhole(xml, &tokenized);
+    ASSERT_TRUE(tokenized);
     QStringList expected;
     QString name;
     QStringList attributes;
@@ -460,7 +456,7 @@ TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
             expected << name + "{" + attributes.join(";") + "}";
         inStart = false;
     };
-    for (const QString& token : tokens.tokens) {
+    for (const QString& token : tokens) {
         if (token.startsWith("attr ")) {
             attributes << token.mid(5);
             continue;

@@ -43,3 +43,15 @@ public:
         return record("attr " + name + "=" + value);
     }
 };
+
+// The tokens of bytes read whole; `tokenized` tells whether the tokenizer
+// read them to their end.
+inline QStringList xmlTokensOfWhole(const QByteArray& xml, bool* tokenized)
+{
+    XmlTokenRecorder tokens;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setXMLData(xml);
+    tokenizer->setDelegate(&tokens);
+    *tokenized = tokenizer->parse();
+    return tokens.tokens;
+}
