@@ -79,6 +79,19 @@ Parsed parse(const QByteArray& xml)
     return parseWith(xml, recorder, log);
 }
 
+// The bytes given at most `piece` at a time.
+VXXMLPieceSource pieceSourceOf(const QByteArray& xml, int64_t piece)
+{
+    return [xml, piece] {
+        return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+            const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+            std::memcpy(into, xml.constData() + at, size_t(n));
+            at += n;
+            return n;
+        };
+    };
+}
+
 } // namespace
 
 TEST(XmlParser, EventsOfWellFormedDocuments)
@@ -483,16 +496,66 @@ TEST(XmlParser, RepeatedAttributeBytesGiveTheirOwnAttributes)
     // Read a piece at a time, where a tag's end is looked for before it is read.
     for (const int64_t piece : {7, 64, 4096}) {
         MapRecorder inPieces;
-        auto pieceParser = VXXMLParserImp::initWithPieceSource([xml, piece] {
-            return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
-                const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
-                std::memcpy(into, xml.constData() + at, size_t(n));
-                at += n;
-                return n;
-            };
-        });
+        auto pieceParser = VXXMLParserImp::initWithPieceSource(pieceSourceOf(xml, piece));
         pieceParser->setDelegate(&inPieces);
         ASSERT_TRUE(pieceParser->parse()) << piece;
         EXPECT_TRUE(inPieces.starts == expected) << piece;
+    }
+}
+
+// A value longer than the reading window is decoded as the window moves on:
+// the maps get what reading the document whole gives, and a damaged long
+// value fails as it does whole, with the same error and offset.
+TEST(XmlParser, ValuesLongerThanTheWindowReadAsWhole)
+{
+    struct ValueRecorder : VXEXMParserDelegate {
+        QStringList starts;
+        bool parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes) override
+        {
+            QStringList entries;
+            if (attributes)
+                for (const auto& entry : *attributes)
+                    entries << pf::stringValue(entry.key) + "=" + pf::stringValue(entry.value);
+            entries.sort();
+            starts << name + "{" + entries.join(";") + "}";
+            return true;
+        }
+        bool parserDidEndElement(VXXMLParser*, const QString&) override { return true; }
+        bool parserFoundCharacters(VXXMLParser*, const QString&) override { return true; }
+    };
+    struct Outcome {
+        bool ok;
+        QStringList starts;
+        int64_t code;
+        uint64_t offset;
+    };
+    auto read = [](VXXMLParserImp* parser) {
+        ValueRecorder recorder;
+        parser->setDelegate(&recorder);
+        const bool ok = parser->parse();
+        return Outcome{ok, recorder.starts, parser->error() ? parser->error()->code() : -1, parser->lastOffset()};
+    };
+    // Characters of one to four bytes and references fall on every piece boundary.
+    const QByteArray value = QByteArray("a\xC3\xA9\xE4\xB8\xAD&amp;\xF0\x9F\x98\x80&#x5D0;b").repeated(150'000);
+    const QByteArray start = "<r><e s='1' v=\"" + value + "\" w='&lt;'";
+    const QByteArray cases[] = {
+        start + " x='2'/><f v='" + value + "'/></r>",
+        start + " x='\xFF'/></r>",                                                      // a short value not UTF-8
+        "<r><e v='" + value + "\xFF" + value + "'/></r>",                                 // a long one
+        "<r><e v='" + value + "&bad;" + value + "'/></r>",                                 // a bad reference
+        "<r><e v='" + value + "&bad;" + value,                                             // and no closing quote
+        "<r><e v='" + value + "\xFF" + value,                                             // the same, not UTF-8
+        start + " x='2' " + value.left(3'000'000),                                          // the tag never ends
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Outcome whole = read(VXXMLParserImp::initWithData(cases[c]).get());
+        EXPECT_EQ(whole.ok, c == 0) << c;
+        for (const int64_t piece : {4093, (1 << 20) + 7}) {
+            const Outcome inPieces = read(VXXMLParserImp::initWithPieceSource(pieceSourceOf(cases[c], piece)).get());
+            EXPECT_EQ(inPieces.ok, whole.ok) << c << " in pieces of " << piece;
+            EXPECT_TRUE(inPieces.starts == whole.starts) << c << " in pieces of " << piece;
+            EXPECT_EQ(inPieces.code, whole.code) << c << " in pieces of " << piece;
+            EXPECT_EQ(inPieces.offset, whole.offset) << c << " in pieces of " << piece;
+        }
     }
 }

@@ -31,12 +31,15 @@ Tokenized tokenize(const QByteArray& xml, const QString& refuseAt = {})
     return {ok, recorder.tokens, parser->lastOffset()};
 }
 
-// The same bytes given a piece of at most `piece` bytes at a time.
-Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& refuseAt = {})
+// The same bytes given a piece of at most `piece` bytes at a time; start
+// tags longer than `longStartTag` bytes are read as the window moves on.
+Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& refuseAt = {},
+                           uint64_t longStartTag = uint64_t(1) << 20)
 {
     XmlTokenRecorder recorder;
     recorder.refuseAt = refuseAt;
     auto parser = VXXMLSyntaxParser::create();
+    parser->setLongStartTagLength(longStartTag);
     parser->setPieceSource([xml, piece] {
         return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
             const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
@@ -53,15 +56,19 @@ Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& 
 std::string joined(const QStringList& tokens) { return tokens.join(" / ").toStdString(); }
 
 // Read a piece at a time, the bytes give what they give whole: tokens,
-// errors, offsets and the outcome.
+// errors, offsets and the outcome; also when every start tag the window
+// does not hold whole is read as the window moves on.
 void expectSameInPieces(const char* name, const QByteArray& xml, const Tokenized& whole, const QString& refuseAt = {})
 {
-    for (const int64_t piece : {1, 2, 3, 7, 64}) {
-        const Tokenized t = tokenizeInPieces(xml, piece, refuseAt);
-        EXPECT_EQ(t.ok, whole.ok) << name << " in pieces of " << piece;
-        EXPECT_EQ(joined(t.tokens), joined(whole.tokens)) << name << " in pieces of " << piece;
-        EXPECT_EQ(t.lastOffset, whole.lastOffset) << name << " in pieces of " << piece;
-    }
+    for (const uint64_t longStartTag : {uint64_t(1) << 20, uint64_t(2)})
+        for (const int64_t piece : {1, 2, 3, 7, 64}) {
+            const Tokenized t = tokenizeInPieces(xml, piece, refuseAt, longStartTag);
+            const std::string what = std::string(name) + " in pieces of " + std::to_string(piece) +
+                                     (longStartTag == 2 ? ", tags as the window moves" : "");
+            EXPECT_EQ(t.ok, whole.ok) << what;
+            EXPECT_EQ(joined(t.tokens), joined(whole.tokens)) << what;
+            EXPECT_EQ(t.lastOffset, whole.lastOffset) << what;
+        }
 }
 
 struct Case {
@@ -118,6 +125,9 @@ TEST(XmlSyntaxParser, TokensOfWellFormedInput)
          "open \xC3\xA9l / attr \xD7\x90=\xE4\xB8\xAD / chars \xF0\x9F\x98\x80 / close \xC3\xA9l"},
         {"names with digits, dots, hyphens, colons", "<a:b-c.d_1 x.y-z='v'/>", true, "open a:b-c.d_1 / attr x.y-z=v / close a:b-c.d_1"},
         {"NUL is a character", QByteArray("<r>a\0b</r>", 10), true, QByteArray("open r / chars a\0b / close r", 28)},
+        {"values with references among characters of every length",
+         "<a b='x&amp;y&#x1F600;\xE4\xB8\xAD\xC3\xA9z&lt;' c=\"&quot;\"/>", true,
+         "open a / attr b=x&y\xF0\x9F\x98\x80\xE4\xB8\xAD\xC3\xA9z< / attr c=\" / close a"},
     });
 }
 
@@ -150,6 +160,12 @@ TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
         {"open tag at the end", "<a b='1' ", false, "open a / attr b=1 / error 5 at 9"},
         {"illegal name start", "<1a/>", false, "error 13 at 1"},
         {"illegal attribute name start", "<a -b='1'/>", false, "open a / error 13 at 3"},
+        {"unknown entity in a value", "<a b='x&nbsp;y'/>", false, "open a / error 16 at 7"},
+        {"unknown entity after a known one", "<a b='&amp;&bad;' c='1'/>", false, "open a / error 16 at 11"},
+        {"reference cut by the closing quote", "<a b='&#12'/>", false, "open a / error 5 at 10"},
+        {"semicolon right after an ampersand", "<a b='&;x'/>", false, "open a / error 16 at 6"},
+        {"unknown entity in a value never closed", "<a b='&nbsp;xx", false, "open a / error 5 at 14"},
+        {"undecodable value never closed", "<a b='\xFFxx", false, "open a / error 5 at 9"},
     });
 }
 
@@ -161,6 +177,8 @@ TEST(XmlSyntaxParser, FailuresWithoutACode)
         {"undecodable name", "<a\xFF/>", false, ""},
         {"undecodable attribute value", "<a b='\xC0\x80'/>", false, "open a"},
         {"undecodable attribute piece", "<a b='\xFF&amp;'/>", false, "open a"},
+        {"undecodable piece after a reference", "<a b='&amp;\xFF' c='1'/>", false, "open a"},
+        {"ampersand at a value's end", "<a b='x&'/>", false, "open a"},
         {"doctype internal subset", "<!DOCTYPE r [ <!ENTITY x 'y'> ]><r/>", false, ""},
     });
 }

@@ -23,6 +23,12 @@ public:
 
     void assign(const QString& text)
     {
+        // A long value is shared rather than copied: its storage would not
+        // be kept for reuse, and one long value may be most of a document.
+        if (text.size() > kMaximumCapacity) {
+            mutableValue() = text;
+            return;
+        }
         QString& storage = storageFor(text.size());
         storage.resize(text.size());
         std::copy_n(text.constData(), text.size(), storage.data());

@@ -203,6 +203,50 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
     return *tagEndAt < length;
 }
 
+bool isStartTag(const uint8_t* p) { return p[0] == '<' && p[1] != '/' && p[1] != '!' && p[1] != '?'; }
+
+// Whether what a tag's attribute loop reads at j before a value (the tag's
+// end, or a name, '=' and the spaces around it) ends within `length`
+// bytes, or fails at a byte within them.
+bool attributeHeadEndsWithin(const uint8_t* p, uint64_t j, uint64_t length)
+{
+    if (j >= length)
+        return false;
+    if (p[j] == '>')
+        return true;
+    if (p[j] == '/')
+        return j + 1 < length;
+    if (!is(p[j], NameStart))
+        return true;
+    uint64_t m = j + 1;
+    while (m < length && is(p[m], NameContinue))
+        ++m;
+    m = skipWhitespace(p, m, length);
+    if (m < length && p[m] != '=')
+        return true;
+    return m < length && skipWhitespace(p, m + 1, length) < length;
+}
+
+// Where to end a piece of a value's bytes [k, length) so that no
+// character's bytes are split: before the last lead byte when its
+// character may go on past `length`.
+uint64_t characterBoundaryBefore(const uint8_t* p, uint64_t k, uint64_t length)
+{
+    uint64_t c = length;
+    for (int back = 0; back < 3 && c > k && (p[c - 1] & 0xC0) == 0x80; ++back)
+        --c;
+    return c > k && p[c - 1] >= 0xC0 ? c - 1 : length;
+}
+
+// A value's storage grown by half again when it runs out, as a long value
+// is appended a window's worth at a time.
+void makeRoomFor(QString& value, uint64_t more)
+{
+    const qsizetype needed = value.size() + qsizetype(more);
+    if (value.capacity() < needed)
+        value.reserve(std::max(needed, value.capacity() + value.capacity() / 2));
+}
+
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
 {
     QString s;
@@ -423,12 +467,13 @@ bool VXXMLSyntaxParser::parse()
     if (w.length >= 3 && w.p[0] == 0xEF && w.p[1] == 0xBB && w.p[2] == 0xBF)
         i = 3;   // a byte order mark
 
-    auto stopAt = [&](uint64_t at) {
+    auto stopAtOffset = [&](uint64_t offset) {
         if (lastOffset_ == 0)
-            lastOffset_ = base_ + at;
+            lastOffset_ = offset;
         releaseWindow();
         return false;
     };
+    auto stopAt = [&](uint64_t at) { return stopAtOffset(base_ + at); };
 
     for (;;) {
         if (readFailed_)
@@ -455,7 +500,11 @@ bool VXXMLSyntaxParser::parse()
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
         } else if (!w.ended && !markupEndsWithin(p + i, length - i, &tagEndAt)) {
-            readMore(w, i);
+            uint64_t tagOffset = 0;
+            if (length - i < longStartTagLength_ || !isStartTag(p + i))
+                readMore(w, i);
+            else if (!readStartTagAsWindowMoves(w, i, &tagOffset))
+                return stopAtOffset(tagOffset);
         } else if (b == '&') {
             const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
             if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
@@ -554,7 +603,12 @@ QString VXXMLSyntaxParser::salvageUndecodableSegmentAtLength(Bytes p, uint64_t l
 
 bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
 {
-    lastOffset_ = offsetOf(location);
+    return parseErrorAtOffset(code, offsetOf(location));
+}
+
+bool VXXMLSyntaxParser::parseErrorAtOffset(int32_t code, uint64_t offset)
+{
+    lastOffset_ = offset;
     if (delegate_)
         delegate_->syntaxParserParseErrorOccurredOffset(this, code, lastOffset_);
     return false;
@@ -562,19 +616,32 @@ bool VXXMLSyntaxParser::parseErrorErrorLocation(int32_t code, Bytes location)
 
 const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)
 {
+    int32_t code = 0;
+    Bytes at = p;
+    const QString* text = decodeEntityLengthSkipCount(p, length, skip, &code, &at);
+    if (!text && code != 0)
+        parseErrorErrorLocation(code, at);
+    return text;
+}
+
+const QString* VXXMLSyntaxParser::decodeEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, int32_t* code,
+                                                             Bytes* at)
+{
     if (length < 3)
         return nullptr;   // no code: the caller stops
     if (p[1] == '#') {
         const uint64_t semicolon = find(p, 2, length, ";");
         if (semicolon == length) {
-            parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+            *code = VXXMLParserUnexpectedEndOfFile;
+            *at = p + length;
             return nullptr;
         }
         const bool hex = p[2] == 'x';
         const uint64_t digits = hex ? 3 : 2;
         const auto value = semicolon >= digits ? scanNumber(p + digits, semicolon - digits, hex ? 16 : 10) : std::nullopt;
         if (!value) {
-            parseErrorErrorLocation(VXXMLParserBadEntity, p);
+            *code = VXXMLParserBadEntity;
+            *at = p;
             return nullptr;
         }
         char16_t units[2];
@@ -595,7 +662,8 @@ const QString* VXXMLSyntaxParser::parseEntityLengthSkipCount(Bytes p, uint64_t l
             return &entity.text;
         }
     }
-    parseErrorErrorLocation(VXXMLParserBadEntity, p);
+    *code = VXXMLParserBadEntity;
+    *at = p;
     return nullptr;
 }
 
@@ -654,13 +722,13 @@ const QString* VXXMLSyntaxParser::parseNameLengthSkipCount(Bytes p, uint64_t len
 bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt)
 {
     uint64_t used = 0;
-    QString nameScratch, attributeScratch;
+    QString nameScratch;
     const QString* name = parseNameLengthSkipCount(p + 1, length - 1, &used, &nameScratch);
     if (!name)
         return false;
     if (!delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
         return false;
-    uint64_t i = skipWhitespace(p, 1 + used, length);
+    const uint64_t i = skipWhitespace(p, 1 + used, length);
     if (i < length && p[i] != '>' && p[i] != '/' && delegate_ && delegate_->syntaxParserRemembersAttributes()) {
         const uint64_t end = tagEndAt != 0 ? tagEndAt : tagEnd(p, i, length);
         if (end < length &&
@@ -670,6 +738,13 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
             return p[end - 1] != '/' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name));
         }
     }
+    return parseAttributesLengthSkipCount(p, length, i, *name, skip);
+}
+
+bool VXXMLSyntaxParser::parseAttributesLengthSkipCount(Bytes p, uint64_t length, uint64_t i, const QString& element,
+                                                       uint64_t* skip)
+{
+    QString attributeScratch;
     for (;;) {
         if (i >= length)
             return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
@@ -679,34 +754,50 @@ bool VXXMLSyntaxParser::parseOpenElementTagLengthSkipCount(Bytes p, uint64_t len
         }
         if (p[i] == '/' && i + 1 < length && p[i + 1] == '>') {
             *skip = i + 2;
-            return delegate_ && delegate_->syntaxParserCloseTagWithName(this, *name);
+            return delegate_ && delegate_->syntaxParserCloseTagWithName(this, element);
         }
-        const QString* attribute = parseNameLengthSkipCount(p + i, length - i, &used, &attributeScratch);
+        uint64_t valueAt = 0;
+        const QString* attribute = parseAttributeHead(p, length, i, &valueAt, &attributeScratch);
         if (!attribute)
             return false;
-        i = skipWhitespace(p, i + used, length);
-        if (i >= length)
-            return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
-        if (p[i] != '=')
-            return parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
-        i = skipWhitespace(p, i + 1, length);
-        uint64_t end = 0;
-        bool references = false;
-        if (!findAttributeValueLengthEnd(p + i, length - i, &end, &references))
-            return false;
-        const Bytes quoted = p + i;
-        i = skipWhitespace(p, i + end + 1, length);
-        if (!references && delegate_ && delegate_->syntaxParserTakesAttributeBytes()) {
-            if (!delegate_->syntaxParserAddAttributeBytes(this, *attribute, reinterpret_cast<const char*>(quoted + 1), end - 1))
-                return false;
-            continue;
-        }
-        const QString* value = decodeAttributeValueEnd(quoted, end, references);
-        if (!value)
-            return false;
-        if (!delegate_ || !delegate_->syntaxParserAddAttributeValue(this, *attribute, *value))
+        i = valueAt;
+        if (!parseAttributeValue(p, length, *attribute, &i))
             return false;
     }
+}
+
+const QString* VXXMLSyntaxParser::parseAttributeHead(Bytes p, uint64_t length, uint64_t i, uint64_t* valueAt,
+                                                     QString* scratch)
+{
+    uint64_t used = 0;
+    const QString* attribute = parseNameLengthSkipCount(p + i, length - i, &used, scratch);
+    if (!attribute)
+        return nullptr;
+    i = skipWhitespace(p, i + used, length);
+    if (i >= length) {
+        parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, p + length);
+        return nullptr;
+    }
+    if (p[i] != '=') {
+        parseErrorErrorLocation(VXXMLParserMissingEqualSign, p + i);
+        return nullptr;
+    }
+    *valueAt = skipWhitespace(p, i + 1, length);
+    return attribute;
+}
+
+bool VXXMLSyntaxParser::parseAttributeValue(Bytes p, uint64_t length, const QString& attribute, uint64_t* i)
+{
+    uint64_t end = 0;
+    bool references = false;
+    if (!findAttributeValueLengthEnd(p + *i, length - *i, &end, &references))
+        return false;
+    const Bytes quoted = p + *i;
+    *i = skipWhitespace(p, *i + end + 1, length);
+    if (!references && delegate_ && delegate_->syntaxParserTakesAttributeBytes())
+        return delegate_->syntaxParserAddAttributeBytes(this, attribute, reinterpret_cast<const char*>(quoted + 1), end - 1);
+    const QString* value = decodeAttributeValueEnd(quoted, end, references);
+    return value && delegate_ && delegate_->syntaxParserAddAttributeValue(this, attribute, *value);
 }
 
 bool VXXMLSyntaxParser::findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references)
@@ -751,6 +842,127 @@ const QString* VXXMLSyntaxParser::decodeAttributeValueEnd(Bytes p, uint64_t end,
         i = pieceEnd + used;
     }
     return &value;
+}
+
+// A long start tag is read where the window is, by the code that reads a
+// tag held whole, one attribute at a time: each part of it is read once the
+// window holds that part (or the rest of the document), so that it gives
+// the tokens, errors and offsets it gives whole. Only a value that goes on
+// past the window is decoded piece by piece.
+bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64_t* tagOffset)
+{
+    *tagOffset = base_ + i;
+    uint64_t nameEnd = i + 1;
+    while (nameEnd < w.length && is(w.p[nameEnd], NameContinue))
+        ++nameEnd;
+    if (nameEnd == w.length) {
+        readMore(w, i);   // a name as long as the window: it grows as for any token
+        return true;
+    }
+    uint64_t used = 0;
+    QString nameScratch;
+    const QString* name = parseNameLengthSkipCount(w.p + i + 1, w.length - i - 1, &used, &nameScratch);
+    if (!name || !delegate_ || !delegate_->syntaxParserOpenTagWithName(this, *name))
+        return false;
+    const QString element = *name;
+    uint64_t j = i + 1 + used;
+    QString attributeScratch;
+    for (;;) {
+        j = skipWhitespace(w.p, j, w.length);
+        if (w.ended) {
+            uint64_t skip = 0;
+            if (!parseAttributesLengthSkipCount(w.p + j, w.length - j, 0, element, &skip))
+                return false;
+            i = j + skip;
+            return true;
+        }
+        if (!attributeHeadEndsWithin(w.p, j, w.length)) {
+            readMore(w, j);
+            if (readFailed_)
+                return false;
+            continue;
+        }
+        const Bytes p = w.p;
+        const uint64_t length = w.length;
+        if (p[j] == '>' || (p[j] == '/' && p[j + 1] == '>')) {
+            i = j + (p[j] == '>' ? 1 : 2);
+            return p[j] == '>' || (delegate_ && delegate_->syntaxParserCloseTagWithName(this, element));
+        }
+        uint64_t valueAt = 0;
+        const QString* head = parseAttributeHead(p, length, j, &valueAt, &attributeScratch);
+        if (!head)
+            return false;
+        j = valueAt;
+        const uint8_t quote = p[j];
+        if ((quote != '\'' && quote != '"') || std::memchr(p + j + 1, quote, length - j - 1)) {
+            if (!parseAttributeValue(p, length, *head, &j))
+                return false;
+            continue;
+        }
+        const QString attribute = *head;
+        if (!readValueAsWindowMoves(w, j) || !delegate_ ||
+            !delegate_->syntaxParserAddAttributeValue(this, attribute, valueScratch_))
+            return false;
+    }
+}
+
+bool VXXMLSyntaxParser::readValueAsWindowMoves(Window& w, uint64_t& i)
+{
+    const uint8_t quote = w.p[i];
+    QString& value = emptied(valueScratch_);
+    ValueFault fault;
+    uint64_t k = i + 1;   // the first byte not yet decoded
+    for (;;) {
+        const auto* close = static_cast<const uint8_t*>(std::memchr(w.p + k, quote, w.length - k));
+        if (!close && w.ended)
+            return parseErrorErrorLocation(VXXMLParserUnexpectedEndOfFile, w.p + w.length);
+        const uint64_t end = close ? uint64_t(close - w.p) : w.length;
+        k = decodeValuePieces(w.p, k, end, close != nullptr, value, fault);
+        if (close) {
+            i = end + 1;
+            if (!fault.found)
+                return true;
+            if (fault.code != 0)
+                parseErrorAtOffset(fault.code, fault.offset);
+            return false;
+        }
+        readMore(w, k);
+        if (readFailed_)
+            return false;
+    }
+}
+
+uint64_t VXXMLSyntaxParser::decodeValuePieces(Bytes p, uint64_t k, uint64_t end, bool valueEnds, QString& value,
+                                              ValueFault& fault)
+{
+    while (k < end && !fault.found) {
+        const auto* ampersand = static_cast<const uint8_t*>(std::memchr(p + k, '&', end - k));
+        const uint64_t pieceEnd = ampersand ? uint64_t(ampersand - p) : valueEnds ? end : characterBoundaryBefore(p, k, end);
+        makeRoomFor(value, pieceEnd - k);
+        if (pieceEnd > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(p + k), pieceEnd - k, value)) {
+            fault.found = true;
+            break;
+        }
+        k = pieceEnd;
+        // An entity is read once the window holds the value's end, or its
+        // ';' and as many bytes as the longest named entity: then it reads
+        // as it would with the whole value in view.
+        if (!ampersand || (!valueEnds && (end - k < 6 || !std::memchr(p + k, ';', end - k))))
+            return k;
+        uint64_t used = 0;
+        Bytes at = p + k;
+        const QString* text = decodeEntityLengthSkipCount(p + k, end - k, &used, &fault.code, &at);
+        if (!text) {
+            fault.found = true;
+            fault.offset = offsetOf(at);
+            break;
+        }
+        value += *text;
+        k += used;
+    }
+    if (fault.found)
+        value = QString();   // the value is refused: its storage goes at once
+    return end;
 }
 
 bool VXXMLSyntaxParser::parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip)

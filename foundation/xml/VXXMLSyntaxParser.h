@@ -12,13 +12,16 @@
 // The bytes are either one buffer held whole or read a piece at a time into
 // a window that holds only the token being read and what follows it: a
 // large document is then never in memory at once. Both report the same
-// tokens, errors and offsets.
+// tokens, errors and offsets. A start tag that outgrows the window (a
+// megabyte) is read attribute by attribute as the window moves on, so that
+// a value of a hundred megabytes is held decoded but not also as its bytes.
 
 #include "pf/Object.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,17 +54,19 @@ public:
     virtual bool syntaxParserAddAttributeValue(VXXMLSyntaxParser* parser, const QString& name, const QString& value) = 0;
     // A delegate that stores attribute values answers true here, and then
     // gets each value without references as its bytes, still UTF-8, to
-    // decode straight into its own storage, instead of a decoded value.
+    // decode straight into its own storage, instead of a decoded value (a
+    // value read as the window moves on still comes decoded).
     // Bytes that are not UTF-8 stop the parse without a code: the delegate
     // answers false then and records no error.
     virtual bool syntaxParserTakesAttributeBytes() const { return false; }
     // A delegate that can give an element the attributes it read before from
     // the same bytes answers true here, and is then offered the bytes of each
-    // start tag from its first attribute up to and including its closing
-    // '>'. Answering true takes the attributes as before: the tokenizer
-    // reports none of them and goes on after the tag (reporting its close
-    // when it ends in "/>"). Answering false reads them one by one; a
-    // delegate must answer true only for bytes it saw read without error.
+    // start tag the window holds whole, from its first attribute up to and
+    // including its closing '>'. Answering true takes the attributes as
+    // before: the tokenizer reports none of them and goes on after the tag
+    // (reporting its close when it ends in "/>"). Answering false reads them
+    // one by one; a delegate must answer true only for bytes it saw read
+    // without error.
     virtual bool syntaxParserRemembersAttributes() const { return false; }
     virtual bool syntaxParserAttributesAsBefore(VXXMLSyntaxParser*, const char* /*bytes*/, size_t /*count*/)
     {
@@ -95,6 +100,10 @@ public:
     bool readFailed() const { return readFailed_; }
     // Byte offset of the last error or stop; 0 when none.
     uint64_t lastOffset() const { return lastOffset_; }
+    // Start tags that grow to this many bytes in the window without ending
+    // are read as the window moves on (2 bytes at least). Tests set it low
+    // to read short tags so.
+    void setLongStartTagLength(uint64_t bytes) { longStartTagLength_ = std::max<uint64_t>(bytes, 2); }
 
     const char* className() const override { return "VXXMLSyntaxParser"; }
 
@@ -105,6 +114,14 @@ private:
     // (length when it does not end within), or 0.
     bool parseTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
     bool parseOpenElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, uint64_t tagEndAt);
+    // Reads the attributes at i, up to and including the end of `element`'s tag.
+    bool parseAttributesLengthSkipCount(Bytes p, uint64_t length, uint64_t i, const QString& element, uint64_t* skip);
+    // The name of the attribute at i, with `valueAt` set past its '=' and
+    // the spaces after it; none (reported) when malformed.
+    const QString* parseAttributeHead(Bytes p, uint64_t length, uint64_t i, uint64_t* valueAt, QString* scratch);
+    // Hands the quoted value at `*i` to the delegate; `*i` moves past it
+    // and the spaces after it.
+    bool parseAttributeValue(Bytes p, uint64_t length, const QString& attribute, uint64_t* i);
     bool parseCloseElementTagLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseProcessingInstructionLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
     bool parseCommentLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
@@ -114,6 +131,9 @@ private:
     const QString* parseNameLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, QString* scratch);
     // The entity's text, or none; valid until the next entity.
     const QString* parseEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip);
+    // The same without reporting: none gives the error's code (0 for none)
+    // and where it is.
+    const QString* decodeEntityLengthSkipCount(Bytes p, uint64_t length, uint64_t* skip, int32_t* code, Bytes* at);
     // Finds the quoted value at p: the offset of its closing quote, and
     // whether it holds references. False (reported) when there is none.
     bool findAttributeValueLengthEnd(Bytes p, uint64_t length, uint64_t* end, bool* references);
@@ -122,6 +142,7 @@ private:
     QString salvageUndecodableSegmentAtLength(Bytes p, uint64_t length);
     // Records the offset, reports the error and answers false.
     bool parseErrorErrorLocation(int32_t code, Bytes location);
+    bool parseErrorAtOffset(int32_t code, uint64_t offset);
 
     bool pushCharacterRun(Bytes p, uint64_t length);
     uint64_t offsetOf(Bytes location) const { return base_ + uint64_t(location - start_); }
@@ -137,6 +158,24 @@ private:
     bool readMore(Window& w, uint64_t& i);
     void releaseWindow();
 
+    // The start tag at i, which does not end within the window, read as
+    // the window moves on; `i` ends past it. `tagOffset` is where it starts.
+    bool readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64_t* tagOffset);
+    // The quoted value at i, whose closing quote is past the window, decoded
+    // into `valueScratch_` as the window moves on; `i` ends past the quote.
+    bool readValueAsWindowMoves(Window& w, uint64_t& i);
+    // A fault found in a value before its closing quote: reported only
+    // once the quote is found, as reading the value whole reports a missing
+    // quote first.
+    struct ValueFault {
+        bool found = false;
+        int32_t code = 0;   // 0: bytes that are not UTF-8, which stop without a code
+        uint64_t offset = 0;
+    };
+    // Decodes what of [k, end) the window allows into `value`; answers
+    // the first byte not decoded. `valueEnds`: the closing quote is at `end`.
+    uint64_t decodeValuePieces(Bytes p, uint64_t k, uint64_t end, bool valueEnds, QString& value, ValueFault& fault);
+
     QByteArray xmlData_;
     VXXMLPieceSource source_;
     VXXMLPieceReader reader_;
@@ -146,6 +185,7 @@ private:
     VXXMLSyntaxParserDelegate* delegate_ = nullptr;
     uint64_t lastOffset_ = 0;
     Bytes start_ = nullptr;
+    uint64_t longStartTagLength_ = uint64_t(1) << 20;
 
     class NameCache;
     std::unique_ptr<NameCache> names_;
