@@ -16,6 +16,7 @@
 #include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 
 #include "model/structures/autotitles/VXAutotitle.h"
@@ -199,6 +200,19 @@ pf::Ref<pf::MutableDictionary> packageBenchDocument()
     return document;
 }
 
+// The package folder at `folder` written again at `target` with its
+// main.xml (`mainXML`) as main.xml.gz.
+void writeGzippedCopyOf(const QString& folder, const QByteArray& mainXML, const QString& target)
+{
+    pf::Ref<pf::FileWrapper> package = pf::FileWrapper::readFromPath(folder, nullptr);
+    if (!package)
+        return;
+    std::map<QString, pf::Ref<pf::FileWrapper>> children = package->fileWrappers();
+    children.erase(QStringLiteral("main.xml"));
+    children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(gzip_compress(mainXML).value_or(QByteArray()));
+    pf::FileWrapper::directoryWithFileWrappers(children)->writeToPath(target, nullptr);
+}
+
 // The document, its saved package folder and its main.xml, made once.
 struct PackageBenchFixture {
     QTemporaryDir directory;
@@ -236,16 +250,7 @@ struct PackageBenchFixture {
         QFile::copy(zippedPath, keep + QStringLiteral("/book-zipped.tarsin"));
     }
 
-    void writeGzippedCopy() const
-    {
-        pf::Ref<pf::FileWrapper> folder = pf::FileWrapper::readFromPath(path, nullptr);
-        if (!folder)
-            return;
-        std::map<QString, pf::Ref<pf::FileWrapper>> children = folder->fileWrappers();
-        children.erase(QStringLiteral("main.xml"));
-        children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(gzip_compress(mainXML).value_or(QByteArray()));
-        pf::FileWrapper::directoryWithFileWrappers(children)->writeToPath(gzippedPath, nullptr);
-    }
+    void writeGzippedCopy() const { writeGzippedCopyOf(path, mainXML, gzippedPath); }
 
     const QString& pathOfForm(int form) const { return form == 0 ? path : form == 1 ? zippedPath : gzippedPath; }
 };
@@ -306,6 +311,8 @@ struct PlainPackageFixture {
 struct LongValuePackageFixture {
     QTemporaryDir directory;
     QString path;
+    QString zippedPath;    // the folder zipped
+    QString gzippedPath;   // the folder with its main.xml as main.xml.gz
     double mainXMLMiB = 0;
 
     LongValuePackageFixture()
@@ -324,9 +331,32 @@ struct LongValuePackageFixture {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
             return;
         file.close();
+        gzippedPath = directory.filePath(QStringLiteral("long-value-gzipped.tarsin"));
+        writeGzippedCopyOf(path, xml, gzippedPath);
+        zippedPath = directory.filePath(QStringLiteral("long-value-zipped.tarsin"));
+        if (!writeZippedCopy())
+            return;
         mainXMLMiB = double(xml.size()) / (1024 * 1024);
     }
+
+    bool writeZippedCopy() const
+    {
+        pf::Ref<pf::FileWrapper> package = pf::FileWrapper::readFromPath(path, nullptr);
+        QFile zipped(zippedPath);
+        if (!package || !zipped.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray archive = fileWrapperByZipping(package.get())->regularFileContents();
+        return zipped.write(archive) == archive.size();
+    }
+
+    const QString& pathOfForm(int form) const { return form == 0 ? path : form == 1 ? zippedPath : gzippedPath; }
 };
+
+LongValuePackageFixture& longValuePackageFixture()
+{
+    static LongValuePackageFixture fixture;
+    return fixture;
+}
 
 PlainPackageFixture& plainPackageFixture()
 {
@@ -526,19 +556,22 @@ double openingPeakMiBInChild(const QString& path)
 }
 
 double formPeakMiB[3] = {0, 0, 0};
-double longValuePeakMiB = 0, longValueMainXMLMiB = 0;
+double longValuePeakMiB[3] = {0, 0, 0}, longValueMainXMLMiB = 0;
 
-// The peak of opening the package whose main.xml is nearly one attribute value.
+// The peak of opening the package whose main.xml is nearly one attribute
+// value, in each form (folder, zipped, main.xml.gz).
 void BM_OpenLongValuePeak(benchmark::State& state)
 {
-    LongValuePackageFixture fixture;
+    const LongValuePackageFixture& fixture = longValuePackageFixture();
+    const int form = int(state.range(0));
     longValueMainXMLMiB = fixture.mainXMLMiB;
+    double& peak = longValuePeakMiB[form];
     for (auto _ : state)
-        longValuePeakMiB = fixture.mainXMLMiB > 0 ? openingPeakMiBInChild(fixture.path) : -1;
-    if (longValuePeakMiB < 0)
+        peak = fixture.mainXMLMiB > 0 ? openingPeakMiBInChild(fixture.pathOfForm(form)) : -1;
+    if (peak < 0)
         state.SkipWithError("opening failed");
-    state.counters["peak_MB"] = longValuePeakMiB;
-    state.counters["x_main_xml"] = longValuePeakMiB / longValueMainXMLMiB;
+    state.counters["peak_MB"] = peak;
+    state.counters["x_main_xml"] = peak / longValueMainXMLMiB;
 }
 
 // "peak_MB" of opening the package in one form (folder, zipped,
@@ -581,7 +614,7 @@ void BM_OpenPlainPackage(benchmark::State& state)
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPackagePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OpenLongValuePeak)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLongValuePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
@@ -628,8 +661,9 @@ int main(int argc, char** argv)
     if (plainOpenPeakMiB > 0)
         std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
-    if (longValuePeakMiB > 0)
-        std::printf("opening one attribute value of 100,000,000 characters: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",
-                    longValuePeakMiB, longValuePeakMiB / longValueMainXMLMiB, longValueMainXMLMiB);
+    for (int form = 0; form < 3; ++form)
+        if (longValuePeakMiB[form] > 0)
+            std::printf("opening one attribute value of 100,000,000 characters, %s: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",
+                        formNames[form], longValuePeakMiB[form], longValuePeakMiB[form] / longValueMainXMLMiB, longValueMainXMLMiB);
     return 0;
 }
