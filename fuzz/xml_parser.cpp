@@ -2,12 +2,19 @@
 // hands a sub-reader in and out and keeps some attribute maps makes the
 // parser's delegate routing and attribute reuse part of what is explored.
 // Every run must end in success or in a failure that the parser can explain.
+// The tokenizer must also report exactly the same tokens, errors and offsets
+// when it reads the bytes a piece at a time, every start tag it does not
+// hold whole read as its window moves on.
 
 #include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/xml/VXXMLSyntaxParser.h"
 
 #include <QByteArray>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,12 +38,83 @@ public:
     bool parserFoundCharacters(VXXMLParser*, const QString& s) override { return ++events, !s.isEmpty(); }
 };
 
+// Every token and error the tokenizer reports, as text.
+class TokenLog : public VXXMLSyntaxParserDelegate {
+public:
+    QStringList tokens;
+
+    bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override { return add(u"<", name); }
+    bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override { return add(u"/", name); }
+    bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString& s) override { return add(u"t", s); }
+    void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t offset) override
+    {
+        add(u"e", QString::number(code) + u' ' + QString::number(offset));
+    }
+    bool syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString& target,
+                                                            const QString& content) override
+    {
+        return add(u"?", target + u'|' + (content.isNull() ? QStringLiteral("(none)") : content));
+    }
+    bool syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& s) override
+    {
+        return add(u"!", s.isNull() ? QStringLiteral("(none)") : s);
+    }
+    bool syntaxParserCdataWithData(VXXMLSyntaxParser*, const QByteArray& data) override
+    {
+        return add(u"[", QString::fromLatin1(data.toHex()));
+    }
+    bool syntaxParserAddAttributeValue(VXXMLSyntaxParser*, const QString& name, const QString& value) override
+    {
+        return add(u"a", name + u'=' + value);
+    }
+
+private:
+    bool add(const char16_t* kind, const QString& text)
+    {
+        tokens << QString::fromUtf16(kind) + text;
+        return true;
+    }
+};
+
+struct Tokens {
+    bool ok;
+    QStringList tokens;
+    uint64_t lastOffset;
+};
+
+Tokens tokensOf(const QByteArray& xml, int64_t piece)
+{
+    TokenLog log;
+    auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setDelegate(&log);
+    if (piece == 0) {
+        tokenizer->setXMLData(xml);
+    } else {
+        tokenizer->setLongStartTagLength(3);
+        tokenizer->setPieceSource([&xml, piece] {
+            return [&xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+                const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+                std::memcpy(into, xml.constData() + at, size_t(n));
+                at += n;
+                return n;
+            };
+        });
+    }
+    const bool ok = tokenizer->parse();
+    return {ok, log.tokens, tokenizer->lastOffset()};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader inner, outer;
     outer.child = &inner;
+    const QByteArray xml = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const Tokens whole = tokensOf(xml, 0);
+    const Tokens inPieces = tokensOf(xml, int64_t(1 + size % 13));
+    if (inPieces.ok != whole.ok || inPieces.lastOffset != whole.lastOffset || inPieces.tokens != whole.tokens)
+        std::abort();   // read a piece at a time, the bytes must give what they give whole
     auto parser = VXXMLParserImp::initWithData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     parser->setDelegate(&outer);
     const bool ok = parser->parse();

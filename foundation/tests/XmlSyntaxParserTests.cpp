@@ -60,11 +60,11 @@ std::string joined(const QStringList& tokens) { return tokens.join(" / ").toStdS
 // does not hold whole is read as the window moves on.
 void expectSameInPieces(const char* name, const QByteArray& xml, const Tokenized& whole, const QString& refuseAt = {})
 {
-    for (const uint64_t longStartTag : {uint64_t(1) << 20, uint64_t(2)})
+    for (const uint64_t longStartTag : {uint64_t(1) << 20, uint64_t(3)})
         for (const int64_t piece : {1, 2, 3, 7, 64}) {
             const Tokenized t = tokenizeInPieces(xml, piece, refuseAt, longStartTag);
             const std::string what = std::string(name) + " in pieces of " + std::to_string(piece) +
-                                     (longStartTag == 2 ? ", tags as the window moves" : "");
+                                     (longStartTag == 3 ? ", tags as the window moves" : "");
             EXPECT_EQ(t.ok, whole.ok) << what;
             EXPECT_EQ(joined(t.tokens), joined(whole.tokens)) << what;
             EXPECT_EQ(t.lastOffset, whole.lastOffset) << what;
@@ -156,6 +156,7 @@ TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
         {"doctype running to the end", "<!DOCTYPE r", false, "error 5 at 11"},
         {"short doctype", "<!DOCTYPE", false, "error 5 at 0"},
         {"tag of two bytes", "<a", false, "error 5 at 0"},
+        {"tag of two bytes, no name", "<r><>", false, "open r / error 5 at 3"},
         {"name at the end", "<r><abc", false, "open r / error 5 at 7"},
         {"open tag at the end", "<a b='1' ", false, "open a / attr b=1 / error 5 at 9"},
         {"illegal name start", "<1a/>", false, "error 13 at 1"},
@@ -354,3 +355,4 @@ TEST(XmlSyntaxParser, TagsWithQuotedEndsArriveWholeInPieces)
     for (const int64_t piece : {5, 11, 16, 17, 31})
         EXPECT_TRUE(tokenizeInPieces(xml, piece).tokens == whole.tokens) << piece;
 }
+

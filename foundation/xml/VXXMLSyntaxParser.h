@@ -101,9 +101,10 @@ public:
     // Byte offset of the last error or stop; 0 when none.
     uint64_t lastOffset() const { return lastOffset_; }
     // Start tags that grow to this many bytes in the window without ending
-    // are read as the window moves on (2 bytes at least). Tests set it low
-    // to read short tags so.
-    void setLongStartTagLength(uint64_t bytes) { longStartTagLength_ = std::max<uint64_t>(bytes, 2); }
+    // are read as the window moves on (3 bytes at least: fewer are read as
+    // a tag cut off by the document's end). Tests set it low to read short
+    // tags so.
+    void setLongStartTagLength(uint64_t bytes) { longStartTagLength_ = std::max<uint64_t>(bytes, 3); }
 
     const char* className() const override { return "VXXMLSyntaxParser"; }
 
