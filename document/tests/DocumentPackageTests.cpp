@@ -589,8 +589,8 @@ TEST_F(DocumentPackageTest, VersionsDecideWhetherAPackageIsReadAndWhetherTheOwne
     EXPECT_FALSE(refused.environment);
 }
 
-// Damaged and hostile packages fail with an error (or, where nothing is
-// lost, open); none crashes.
+// Damaged and hostile packages fail with an error (or, where the rest of
+// the document reads as it was, open); none crashes.
 TEST_F(DocumentPackageTest, BrokenPackagesFailWithAClearError)
 {
     auto document = packageDocument(set_);
@@ -624,8 +624,9 @@ TEST_F(DocumentPackageTest, BrokenPackagesFailWithAClearError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PackageOpened opened = packageOpen(c.package.get(), &sets_);
-        if (std::string(c.name) == "unknown pooled type") {
-            // An element no reader knows is passed over.
+        if (std::string(c.name) == "unknown pooled type" || std::string(c.name) == "side folder missing") {
+            // An element no reader knows is passed over; images whose side
+            // files are gone read as missing images.
             EXPECT_TRUE(opened.dictionary) << (opened.error ? opened.error->description().toStdString() : std::string());
             continue;
         }

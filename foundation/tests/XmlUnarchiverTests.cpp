@@ -75,10 +75,11 @@ TEST(XmlUnarchiver, ObjectGraphsReadBackEqualFromPackagesFilesAndDisk)
     auto plain = sampleDocument(false);
     Outcome fromFile = read(VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<Archiver>(plain.get()).get());
     EXPECT_TRUE(documentsEqual(plain.get(), fromFile.document.get())) << fromFile.errorText();
-    // With side files the single file cannot hold them; reading says so.
+    // With side files the single file cannot hold them; reading finds none
+    // (which this vocabulary's image list refuses).
     Outcome lost = read(VXXMLArchiver::archivedSingleFileFileWrapperWithRootObject<Archiver>(document.get()).get());
     EXPECT_FALSE(lost.document);
-    EXPECT_EQ(lost.errorText(), "VXXMLUnarchiverErrorDomain 0 Bad document structure");
+    EXPECT_EQ(lost.errorText(), "VXXMLParserErrorDomain 22 Delegate aborted");
 }
 
 TEST(XmlUnarchiver, ReadsTheGzipFormOfTheMainDocument)
@@ -188,7 +189,10 @@ TEST(XmlUnarchiver, MalformedArchivesFailWithTheirError)
         {"reference to a later level",
          kHead + "<pooled-objects><paragraph-style ref='ps-0'><character-style>cs-0</character-style></paragraph-style>"
                  "<character-style ref='cs-0'/></pooled-objects><root/></archive>", notFound},
-        {"missing side file", kHead + "<pooled-objects/><root><images><image>IMG-7</image></images></root></archive>", badStructure},
+        // A missing side file reads as none, which this vocabulary's image
+        // list refuses as a member that reads as nothing.
+        {"missing side file", kHead + "<pooled-objects/><root><images><image>IMG-7</image></images></root></archive>",
+         "VXXMLParserErrorDomain 22 Delegate aborted"},
         {"no root", kHead + "<pooled-objects/></archive>", badStructure},
         {"not an archive", "<html><body/></html>", badStructure},
         {"empty main document", "", badStructure},

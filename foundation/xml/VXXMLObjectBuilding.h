@@ -61,11 +61,12 @@ public:
     virtual ~VXTarsinObjectBuildingParserContext() = default;
     // None for an empty reference; a reference not found stops the read.
     virtual pf::Object* getPooledObjectForReference(const QString& reference) = 0;
-    // The binary descriptor {"object": data, "extension": text}, or none.
+    // The binary descriptor {"object": data, "extension": text}, or none
+    // (logged: the side file is missing).
     virtual pf::Dictionary* getBinaryObjectForReference(const QString& reference) = 0;
     // The same for a side file that may be absent (the named entries a
-    // class asks for whether or not they were written): its absence is no
-    // damage and the read goes on.
+    // class asks for whether or not they were written): its absence is not
+    // logged.
     virtual pf::Dictionary* getOptionalBinaryObjectForReference(const QString& reference) = 0;
     virtual uint64_t archiveFormatVersion() const = 0;
     virtual bool wantsUniqueObjects() const = 0;

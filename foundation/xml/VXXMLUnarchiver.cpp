@@ -2,6 +2,7 @@
 
 #include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/codec/VXPackageMainDocument.h"
+#include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"
@@ -214,10 +215,10 @@ pf::Dictionary* VXXMLUnarchiver::getBinaryObjectForReference(const QString& refe
     auto it = binaryObjects_.constFind(reference);
     if (it != binaryObjects_.constEnd())
         return it->get();
-    // A side file the document refers to is missing: the package is damaged,
-    // and reading on would drop the payload without telling anyone.
-    parser_->abort();
-    setErrorCode(VXXMLUnarchiverBadDocumentStructure);
+    // A side file the document refers to is missing: the rest of the
+    // document still opens, and what referred to it reads without its bytes
+    // (an image then shows as missing).
+    VXLog_imp(1, "side file %@ is missing from the package", reference);
     return nullptr;
 }
 

@@ -118,6 +118,38 @@ TEST(ImageData, MissingBytesAreWrittenAsAPlaceholderAndReadBackAsMissing)
     EXPECT_TRUE(read->image()->isMissingImage());
 }
 
+// A package that lost an image's side file still opens: the image reads
+// without bytes, shows the missing-image picture and is saved as missing.
+TEST(ImageData, AnImageWhoseSideFileIsGoneReadsAsMissing)
+{
+    auto list = pf::Array::withObjects({VXImageData::initWithDataExtensionOriginalFileName(imageFixture("alpha.png"), "png", "a"),
+                                        VXImageData::initWithDataExtensionOriginalFileName(imageFixture("blue.tiff"), "tiff", "b")});
+    const auto builder = VXXMLNSArrayBuilder::builderWithElementBuilder(VXImageData::xmlBuilder());
+    auto trip = objectsRoundTrip(list.get(), builder);
+    ASSERT_TRUE(trip.value);
+    std::map<QString, pf::Ref<pf::FileWrapper>> children = trip.package->fileWrappers();
+    children[QStringLiteral("Images")] = pf::FileWrapper::directoryWithFileWrappers(
+        {{QStringLiteral("IMG-1.tiff"), pf::FileWrapper::regularFileWithContents(imageFixture("blue.tiff"))}});
+    const auto damaged = pf::FileWrapper::directoryWithFileWrappers(children);
+    pf::Ref<pf::Error> error;
+    auto root = pf::dynamicCast<pf::Dictionary>(objectsReadPackage(damaged.get(), {{"v", builder}}, &error));
+    ASSERT_TRUE(root) << (error ? error->localizedDescription().toStdString() : "");
+    auto* read = pf::as<pf::Array>(root->objectForKey("v"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->count(), 2u);
+    auto* gone = pf::as<VXImageData>(read->objectAtIndex(0));
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->originalData().isNull());
+    EXPECT_TRUE(gone->image()->isMissingImage());
+    EXPECT_TRUE(read->objectAtIndex(1)->isEqual(list->objectAtIndex(1)));
+    auto again = objectsRoundTrip(read, builder);
+    ASSERT_TRUE(again.value);
+    const auto files = again.folder("Images");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("IMG-0.missing"), "missing image data placeholder!!");
+    EXPECT_EQ(files.at("IMG-1.tiff"), imageFixture("blue.tiff"));
+}
+
 TEST(ImageData, EqualBytesShareOneSideFileAndNamesDoNotCount)
 {
     auto a = VXImageData::initWithDataExtensionOriginalFileName(imageFixture("alpha.png"), "png", "first");
