@@ -65,6 +65,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <sys/wait.h>
@@ -305,35 +306,41 @@ struct PlainPackageFixture {
     }
 };
 
-// A short document whose first paragraph carries one attribute of
-// 100,000,000 characters that the reader does not know: the case in which
-// one value is nearly all of main.xml.
-struct LongValuePackageFixture {
+// A short document with one token of 100,000,000 characters: an attribute
+// that the reader does not know on its first paragraph (`kLongValue`), or
+// that paragraph's text (`kLongParagraph`): the cases in which one value,
+// or one run of characters, is nearly all of main.xml.
+enum LongToken { kLongValue, kLongParagraph };
+
+struct LongTokenPackageFixture {
     QTemporaryDir directory;
     QString path;
     QString zippedPath;    // the folder zipped
     QString gzippedPath;   // the folder with its main.xml as main.xml.gz
     double mainXMLMiB = 0;
 
-    LongValuePackageFixture()
+    explicit LongTokenPackageFixture(LongToken token)
     {
-        path = directory.filePath(QStringLiteral("long-value.tarsin"));
+        path = directory.filePath(QStringLiteral("long-token.tarsin"));
         writePlainPackage(path, 3);
         QFile file(path + QStringLiteral("/main.xml"));
         if (!file.open(QIODevice::ReadOnly))
             return;
         QByteArray xml = file.readAll();
         file.close();
-        const qsizetype paragraph = xml.indexOf("<p ");
-        if (paragraph < 0)
+        const qsizetype at = xml.indexOf(token == kLongValue ? "<p " : "harbour ships");
+        if (at < 0)
             return;
-        xml.insert(paragraph + 3, "x='" + QByteArray(100'000'000, 'A') + "' ");
+        if (token == kLongValue)
+            xml.insert(at + 3, "x='" + QByteArray(100'000'000, 'A') + "' ");
+        else
+            xml.insert(at, QByteArray(100'000'000, 'A'));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
             return;
         file.close();
-        gzippedPath = directory.filePath(QStringLiteral("long-value-gzipped.tarsin"));
+        gzippedPath = directory.filePath(QStringLiteral("long-token-gzipped.tarsin"));
         writeGzippedCopyOf(path, xml, gzippedPath);
-        zippedPath = directory.filePath(QStringLiteral("long-value-zipped.tarsin"));
+        zippedPath = directory.filePath(QStringLiteral("long-token-zipped.tarsin"));
         if (!writeZippedCopy())
             return;
         mainXMLMiB = double(xml.size()) / (1024 * 1024);
@@ -352,10 +359,17 @@ struct LongValuePackageFixture {
     const QString& pathOfForm(int form) const { return form == 0 ? path : form == 1 ? zippedPath : gzippedPath; }
 };
 
-LongValuePackageFixture& longValuePackageFixture()
+// Made when first asked for, and one at a time: each holds a main.xml of 95 MiB.
+const LongTokenPackageFixture& longTokenPackageFixture(LongToken token)
 {
-    static LongValuePackageFixture fixture;
-    return fixture;
+    static std::unique_ptr<LongTokenPackageFixture> fixture;
+    static LongToken made = kLongValue;
+    if (!fixture || made != token) {
+        fixture.reset();
+        fixture = std::make_unique<LongTokenPackageFixture>(token);
+        made = token;
+    }
+    return *fixture;
 }
 
 PlainPackageFixture& plainPackageFixture()
@@ -556,22 +570,24 @@ double openingPeakMiBInChild(const QString& path)
 }
 
 double formPeakMiB[3] = {0, 0, 0};
-double longValuePeakMiB[3] = {0, 0, 0}, longValueMainXMLMiB = 0;
+double longTokenPeakMiB[2][3] = {}, longTokenMainXMLMiB[2] = {};
 
-// The peak of opening the package whose main.xml is nearly one attribute
-// value, in each form (folder, zipped, main.xml.gz).
-void BM_OpenLongValuePeak(benchmark::State& state)
+// The peak of opening the package whose main.xml is nearly one token (an
+// attribute value, a paragraph's characters), in each form (folder,
+// zipped, main.xml.gz).
+void BM_OpenLongTokenPeak(benchmark::State& state)
 {
-    const LongValuePackageFixture& fixture = longValuePackageFixture();
-    const int form = int(state.range(0));
-    longValueMainXMLMiB = fixture.mainXMLMiB;
-    double& peak = longValuePeakMiB[form];
+    const auto token = LongToken(state.range(0));
+    const int form = int(state.range(1));
+    const LongTokenPackageFixture& fixture = longTokenPackageFixture(token);
+    longTokenMainXMLMiB[token] = fixture.mainXMLMiB;
+    double& peak = longTokenPeakMiB[token][form];
     for (auto _ : state)
         peak = fixture.mainXMLMiB > 0 ? openingPeakMiBInChild(fixture.pathOfForm(form)) : -1;
     if (peak < 0)
         state.SkipWithError("opening failed");
     state.counters["peak_MB"] = peak;
-    state.counters["x_main_xml"] = peak / longValueMainXMLMiB;
+    state.counters["x_main_xml"] = peak / fixture.mainXMLMiB;
 }
 
 // "peak_MB" of opening the package in one form (folder, zipped,
@@ -614,7 +630,10 @@ void BM_OpenPlainPackage(benchmark::State& state)
 BENCHMARK(BM_OpenPlainPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPackagePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OpenLongValuePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLongTokenPeak)
+    ->Args({kLongValue, 0})->Args({kLongValue, 1})->Args({kLongValue, 2})
+    ->Args({kLongParagraph, 0})->Args({kLongParagraph, 1})->Args({kLongParagraph, 2})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
@@ -661,9 +680,12 @@ int main(int argc, char** argv)
     if (plainOpenPeakMiB > 0)
         std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
-    for (int form = 0; form < 3; ++form)
-        if (longValuePeakMiB[form] > 0)
-            std::printf("opening one attribute value of 100,000,000 characters, %s: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",
-                        formNames[form], longValuePeakMiB[form], longValuePeakMiB[form] / longValueMainXMLMiB, longValueMainXMLMiB);
+    static const char* const tokenNames[] = {"one attribute value", "one paragraph"};
+    for (int token = 0; token < 2; ++token)
+        for (int form = 0; form < 3; ++form)
+            if (longTokenPeakMiB[token][form] > 0)
+                std::printf("opening %s of 100,000,000 characters, %s: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",
+                            tokenNames[token], formNames[form], longTokenPeakMiB[token][form],
+                            longTokenPeakMiB[token][form] / longTokenMainXMLMiB[token], longTokenMainXMLMiB[token]);
     return 0;
 }

@@ -244,22 +244,55 @@ TEST(XmlSyntaxParser, ARefusedTokenStopsAtOnceAndRecordsWhereItStarted)
 
 TEST(XmlSyntaxParser, TokensLongerThanTheWindowArriveWhole)
 {
-    // A text run, an attribute value holding '>' and quotes of the other
-    // kind, and a comment, each a few times the reading window, between
-    // short elements and a multi-byte character at every piece boundary.
-    const QByteArray run = QByteArray("\xD7\x90z").repeated(700'000);
+    // An attribute value holding '>' and quotes of the other kind, and a
+    // comment, each a few times the reading window, between short elements.
     const QByteArray value = QByteArray("a>\"b").repeated(800'000);
-    const QByteArray xml = "<r><t>" + run + "</t><a v='" + value + "'/><!--" + QByteArray("->").repeated(900'000) +
-                           "--><e>&amp;</e></r>";
+    const QByteArray xml = "<r><a v='" + value + "'/><!--" + QByteArray("->").repeated(900'000) + "--><e>&amp;</e></r>";
     const Tokenized whole = tokenize(xml);
     ASSERT_TRUE(whole.ok);
-    ASSERT_EQ(whole.tokens.size(), 12);
-    EXPECT_EQ(whole.tokens[2], "chars " + QString::fromUtf8(run));
-    EXPECT_EQ(whole.tokens[5], "attr v=" + QString::fromUtf8(value));
+    ASSERT_EQ(whole.tokens.size(), 9);
+    EXPECT_EQ(whole.tokens[2], "attr v=" + QString::fromUtf8(value));
     for (const int64_t piece : {4093, 1 << 20}) {
         const Tokenized t = tokenizeInPieces(xml, piece);
         EXPECT_TRUE(t.ok) << piece;
         EXPECT_TRUE(t.tokens == whole.tokens) << piece;
+    }
+}
+
+// A run of more than a megabyte comes in pieces of a megabyte at most, each
+// cut before a character, at the same places whether read whole or a
+// window at a time; damaged bytes are salvaged piece by piece alike.
+TEST(XmlSyntaxParser, LongRunsArriveInPiecesCutBeforeACharacter)
+{
+    pftest::SandboxedHome home;   // the salvage is logged
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } runs[] = {
+        {QByteArray("\xD7\x90z").repeated(700'000), QString::fromUtf8("\xD7\x90z").repeated(700'000)},
+        {QByteArray("\xF0\x9F\x98\x80").repeated(300'000) + "\xE4\xB8\xAD",
+         QString::fromUtf8("\xF0\x9F\x98\x80").repeated(300'000) + QString::fromUtf8("\xE4\xB8\xAD")},
+        {QByteArray("ab\xE4\xB8\xAD").repeated(200'000) + QByteArray("\xFF\xC3").repeated(500'000),
+         QString::fromUtf8("ab\xE4\xB8\xAD").repeated(200'000) + QString(1'000'000, QChar(0xFFFD))},
+        {QByteArray(1 << 20, 'x'), QString(1 << 20, 'x')},
+    };
+    for (size_t r = 0; r < std::size(runs); ++r) {
+        const QByteArray xml = "<r><t>" + runs[r].bytes + "</t><e/></r>";
+        const Tokenized whole = tokenize(xml);
+        ASSERT_TRUE(whole.ok) << r;
+        QStringList pieces;
+        for (const QString& token : whole.tokens)
+            if (token.startsWith("chars "))
+                pieces << token.mid(6);
+        EXPECT_EQ(pieces.join(QString()), runs[r].text) << r;
+        EXPECT_EQ(pieces.size(), (runs[r].bytes.size() + (1 << 20) - 1) / (1 << 20)) << r;
+        if (r < 2)
+            for (qsizetype k = 0; k + 1 < pieces.size(); ++k) {
+                EXPECT_LE(pieces[k].toUtf8().size(), 1 << 20) << r;
+                EXPECT_GE(pieces[k].toUtf8().size(), (1 << 20) - 4) << r;
+            }
+        for (const int64_t piece : {4093, (1 << 20) + 7})
+            EXPECT_TRUE(tokenizeInPieces(xml, piece).tokens == whole.tokens) << r << " in pieces of " << piece;
     }
 }
 

@@ -238,6 +238,9 @@ uint64_t characterBoundaryBefore(const uint8_t* p, uint64_t k, uint64_t length)
     return c > k && p[c - 1] >= 0xC0 ? c - 1 : length;
 }
 
+// The most bytes of character data reported at once.
+constexpr uint64_t kLongestCharacterPiece = uint64_t(1) << 20;
+
 // A value's storage grown by half again when it runs out, as a long value
 // is appended a window's worth at a time.
 void makeRoomFor(QString& value, uint64_t more)
@@ -483,7 +486,18 @@ bool VXXMLSyntaxParser::parse()
         const Bytes p = w.p;
         const uint64_t length = w.length;
         const uint64_t runStart = i;
-        i = findTextStop(p, i, length);
+        // A run longer than a piece is reported a piece at a time, cut
+        // where its bytes are cut whether read whole or a window at a time:
+        // a text of a hundred megabytes is then never held as its bytes and
+        // its characters at once.
+        const bool pieceInView = length - runStart > kLongestCharacterPiece;
+        i = findTextStop(p, i, pieceInView ? runStart + kLongestCharacterPiece + 1 : length);
+        if (pieceInView && i == runStart + kLongestCharacterPiece + 1) {
+            i = characterBoundaryBefore(p, runStart, runStart + kLongestCharacterPiece);
+            if (!pushCharacterRun(p + runStart, i - runStart))
+                return stopAt(i);
+            continue;
+        }
         if (i == length && !w.ended) {
             i = runStart;   // the run may go on past the window
             readMore(w, i);

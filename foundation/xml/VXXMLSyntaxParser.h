@@ -7,7 +7,9 @@
 // salvages character data that is not valid UTF-8.
 //
 // Tabs, line feeds and carriage returns in character data are never reported:
-// they cut the data into pieces. Spaces are ordinary characters.
+// they cut the data into pieces. Spaces are ordinary characters. A run of
+// more than a megabyte is reported in pieces of a megabyte at most, each cut
+// before a character.
 //
 // The bytes are either one buffer held whole or read a piece at a time into
 // a window that holds only the token being read and what follows it: a
