@@ -267,6 +267,14 @@ bool flowXMLIsWellFormed(const QByteArray& bytes)
 {
     [[maybe_unused]] static const bool casesHold = requireTagBalanceCases();
     static int refusals = 0;
+    // Bytes that are not UTF-8 stop here too. The reader salvages them in
+    // character data, logging a line for each damaged run, which costs more
+    // than reading the rest: mutations that insert bytes soon fill the corpus
+    // with such inputs. Salvaged text is characters that UTF-8 spells as
+    // well, so the flow meets nothing new in them; salvage itself is fuzzed
+    // by the reading targets.
+    if (!bytes.isValidUtf8())
+        return false;
     if (FlowTagBalance::mayBalance(std::string_view(bytes.constData(), size_t(bytes.size()))))
         return FlowWellFormedXML::check(bytes);
     if (++refusals % kTagBalanceAuditInterval == 0 && FlowWellFormedXML::check(bytes))
