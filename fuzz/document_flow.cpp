@@ -66,11 +66,10 @@ pf::Ref<pf::FileWrapper> flowPackageFromBytes(const QByteArray& bytes, pf::Ref<p
 }
 
 // Whether bytes are well-formed XML as far as the reader asks: tokens it
-// takes, each element closed by its own name, one root. Most mutations of a
-// document break its XML somewhere; the reader would then build the model up
-// to there, which costs as much as reading the whole document, only to
-// refuse it. Such inputs stop here instead. How the reader meets broken XML
-// is fuzzed by the reading targets; this one is for the flow.
+// takes, each element closed by its own name, one root. It checks the byte
+// scan below, which stands in for it while fuzzing: what the scan lets
+// through goes to the reader, which refuses what this would, and parsing
+// each such input here first would read most of them twice.
 class FlowWellFormedXML final : public VXXMLSyntaxParserDelegate {
 public:
     static bool check(const QByteArray& bytes)
@@ -138,8 +137,11 @@ constexpr FlowByteSet kFlowTagStops{"'\">"};
 // error, its names are the bytes up to the first space, tab, line break,
 // '/' or '>' (any other byte ending a name fails the tag), an attribute
 // value runs to the next quote of its kind, and text holds no '<'. All else
-// (names' bytes, entities, encodings, doctypes) is left to the full check.
-// Most mutations of a document break its tags; they stop here.
+// (names' bytes, entities, encodings, doctypes) is left to the reader.
+// Most mutations of a document break its tags; they stop here, where the
+// reader would build the model up to the break, which costs as much as
+// reading the whole document, only to refuse it. How the reader meets
+// broken XML is fuzzed by the reading targets; this one is for the flow.
 class FlowTagBalance {
 public:
     FLOW_UNTRACED static bool mayBalance(std::string_view xml)
@@ -178,7 +180,7 @@ private:
             else if (rest.starts_with("<![CDATA["))
                 p = skipPast(p + 9, end, "]]>");
             else if (rest[1] == '!')
-                return true;   // a doctype, or markup the full check refuses
+                return true;   // a doctype, or markup the reader refuses
             else if (rest[1] == '?')
                 p = skipPast(p + 2, end, "?>");
             else if (rest[1] == '/')
@@ -263,24 +265,32 @@ bool requireTagBalanceCases()
     return true;
 }
 
-bool flowXMLIsWellFormed(const QByteArray& bytes)
+bool flowXMLMayBeWellFormed(const QByteArray& bytes)
 {
     [[maybe_unused]] static const bool casesHold = requireTagBalanceCases();
     static int refusals = 0;
+    // Bytes that are not UTF-8 stop here too. The reader salvages them in
+    // character data, logging a line for each damaged run, which costs more
+    // than reading the rest: mutations that insert bytes soon fill the corpus
+    // with such inputs. Salvaged text is characters that UTF-8 spells as
+    // well, so the flow meets nothing new in them; salvage itself is fuzzed
+    // by the reading targets.
+    if (!bytes.isValidUtf8())
+        return false;
     if (FlowTagBalance::mayBalance(std::string_view(bytes.constData(), size_t(bytes.size()))))
-        return FlowWellFormedXML::check(bytes);
+        return true;
     if (++refusals % kTagBalanceAuditInterval == 0 && FlowWellFormedXML::check(bytes))
         std::abort();
     return false;
 }
 
-bool flowMainIsWellFormed(const pf::FileWrapper* package)
+bool flowMainMayBeWellFormed(const pf::FileWrapper* package)
 {
     if (!package->isDirectory())
         return false;
     const auto& files = package->fileWrappers();
     const auto main = files.find(QStringLiteral("main.xml"));
-    return main != files.end() && !main->second->isDirectory() && flowXMLIsWellFormed(main->second->regularFileContents());
+    return main != files.end() && !main->second->isDirectory() && flowXMLMayBeWellFormed(main->second->regularFileContents());
 }
 
 pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
@@ -362,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pf::Ref<pf::FileWrapper> package = flowPackageFromBytes(bytes, &error);
     if (!package)
         return 0;
-    if (!flowMainIsWellFormed(package.get()))
+    if (!flowMainMayBeWellFormed(package.get()))
         return 0;
     pf::Ref<VXTarsinDocumentModel> model = openModel(package.get());
     if (!model || model->documentAttributedString()->length() > kMaxTextLength)
