@@ -307,10 +307,11 @@ struct PlainPackageFixture {
 };
 
 // A short document with one token of 100,000,000 characters: an attribute
-// that the reader does not know on its first paragraph (`kLongValue`), or
-// that paragraph's text (`kLongParagraph`): the cases in which one value,
-// or one run of characters, is nearly all of main.xml.
-enum LongToken { kLongValue, kLongParagraph };
+// that the reader does not know on its first paragraph (`kLongValue`), that
+// paragraph's text (`kLongParagraph`), or a comment before it
+// (`kLongComment`): the cases in which one value, one run of characters or
+// one comment is nearly all of main.xml.
+enum LongToken { kLongValue, kLongParagraph, kLongComment };
 
 struct LongTokenPackageFixture {
     QTemporaryDir directory;
@@ -328,13 +329,16 @@ struct LongTokenPackageFixture {
             return;
         QByteArray xml = file.readAll();
         file.close();
-        const qsizetype at = xml.indexOf(token == kLongValue ? "<p " : "harbour ships");
+        const qsizetype at = xml.indexOf(token == kLongParagraph ? "harbour ships" : "<p ");
         if (at < 0)
             return;
+        const QByteArray characters(100'000'000, 'A');
         if (token == kLongValue)
-            xml.insert(at + 3, "x='" + QByteArray(100'000'000, 'A') + "' ");
+            xml.insert(at + 3, "x='" + characters + "' ");
+        else if (token == kLongParagraph)
+            xml.insert(at, characters);
         else
-            xml.insert(at, QByteArray(100'000'000, 'A'));
+            xml.insert(at, "<!--" + characters + "-->");
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
             return;
         file.close();
@@ -570,10 +574,10 @@ double openingPeakMiBInChild(const QString& path)
 }
 
 double formPeakMiB[3] = {0, 0, 0};
-double longTokenPeakMiB[2][3] = {}, longTokenMainXMLMiB[2] = {};
+double longTokenPeakMiB[3][3] = {}, longTokenMainXMLMiB[3] = {};
 
 // The peak of opening the package whose main.xml is nearly one token (an
-// attribute value, a paragraph's characters), in each form (folder,
+// attribute value, a paragraph's characters, a comment), in each form (folder,
 // zipped, main.xml.gz).
 void BM_OpenLongTokenPeak(benchmark::State& state)
 {
@@ -633,6 +637,7 @@ BENCHMARK(BM_OpenPackagePeak)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 BENCHMARK(BM_OpenLongTokenPeak)
     ->Args({kLongValue, 0})->Args({kLongValue, 1})->Args({kLongValue, 2})
     ->Args({kLongParagraph, 0})->Args({kLongParagraph, 1})->Args({kLongParagraph, 2})
+    ->Args({kLongComment, 0})->Args({kLongComment, 1})->Args({kLongComment, 2})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -680,8 +685,8 @@ int main(int argc, char** argv)
     if (plainOpenPeakMiB > 0)
         std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
-    static const char* const tokenNames[] = {"one attribute value", "one paragraph"};
-    for (int token = 0; token < 2; ++token)
+    static const char* const tokenNames[] = {"one attribute value", "one paragraph", "one comment"};
+    for (int token = 0; token < 3; ++token)
         for (int form = 0; form < 3; ++form)
             if (longTokenPeakMiB[token][form] > 0)
                 std::printf("opening %s of 100,000,000 characters, %s: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",

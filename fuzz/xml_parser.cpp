@@ -90,7 +90,7 @@ Tokens tokensOf(const QByteArray& xml, int64_t piece)
     if (piece == 0) {
         tokenizer->setXMLData(xml);
     } else {
-        tokenizer->setLongStartTagLength(3);
+        tokenizer->setLongMarkupLength(3);
         tokenizer->setPieceSource([&xml, piece] {
             return [&xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
                 const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});

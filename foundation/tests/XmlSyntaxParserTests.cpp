@@ -32,14 +32,15 @@ Tokenized tokenize(const QByteArray& xml, const QString& refuseAt = {})
 }
 
 // The same bytes given a piece of at most `piece` bytes at a time; start
-// tags longer than `longStartTag` bytes are read as the window moves on.
+// tags and comments longer than `longMarkup` bytes are read as the window
+// moves on.
 Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& refuseAt = {},
-                           uint64_t longStartTag = uint64_t(1) << 20)
+                           uint64_t longMarkup = uint64_t(1) << 20)
 {
     XmlTokenRecorder recorder;
     recorder.refuseAt = refuseAt;
     auto parser = VXXMLSyntaxParser::create();
-    parser->setLongStartTagLength(longStartTag);
+    parser->setLongMarkupLength(longMarkup);
     parser->setPieceSource([xml, piece] {
         return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
             const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
@@ -56,15 +57,15 @@ Tokenized tokenizeInPieces(const QByteArray& xml, int64_t piece, const QString& 
 std::string joined(const QStringList& tokens) { return tokens.join(" / ").toStdString(); }
 
 // Read a piece at a time, the bytes give what they give whole: tokens,
-// errors, offsets and the outcome; also when every start tag the window
-// does not hold whole is read as the window moves on.
+// errors, offsets and the outcome; also when every start tag and comment
+// the window does not hold whole is read as the window moves on.
 void expectSameInPieces(const char* name, const QByteArray& xml, const Tokenized& whole, const QString& refuseAt = {})
 {
-    for (const uint64_t longStartTag : {uint64_t(1) << 20, uint64_t(3)})
+    for (const uint64_t longMarkup : {uint64_t(1) << 20, uint64_t(3)})
         for (const int64_t piece : {1, 2, 3, 7, 64}) {
-            const Tokenized t = tokenizeInPieces(xml, piece, refuseAt, longStartTag);
+            const Tokenized t = tokenizeInPieces(xml, piece, refuseAt, longMarkup);
             const std::string what = std::string(name) + " in pieces of " + std::to_string(piece) +
-                                     (longStartTag == 3 ? ", tags as the window moves" : "");
+                                     (longMarkup == 3 ? ", markup as the window moves" : "");
             EXPECT_EQ(t.ok, whole.ok) << what;
             EXPECT_EQ(joined(t.tokens), joined(whole.tokens)) << what;
             EXPECT_EQ(t.lastOffset, whole.lastOffset) << what;
@@ -115,6 +116,9 @@ TEST(XmlSyntaxParser, TokensOfWellFormedInput)
         {"empty processing instruction", "<?pi?><r/>", true, "pi pi| / open r / close r"},
         {"comment with double hyphen", "<r><!-- a -- b --></r>", true, "open r / comment  a -- b  / close r"},
         {"empty comment", "<!----><r/>", true, "comment  / open r / close r"},
+        {"comment of characters of every length and hyphens", "<r><!--\xE4\xB8\xAD-\xF0\x9F\x98\x80--x\xC3\xA9---></r>", true,
+         "open r / comment \xE4\xB8\xAD-\xF0\x9F\x98\x80--x\xC3\xA9- / close r"},
+        {"comment not UTF-8", "<r><!--a\xFF b--></r>", true, "open r / comment (none) / close r"},
         {"cdata", "<r><![CDATA[<&\n>]]></r>", true, "open r / cdata 3c260a3e / close r"},
         {"empty cdata", "<r><![CDATA[]]></r>", true, "open r / cdata  / close r"},
         {"doctype skipped", "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", true, "open r / close r"},
@@ -148,6 +152,7 @@ TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
         {"exclaim followed by junk", "<r><!x></r>", false, "open r / error 7 at 4"},
         {"comment with single hyphen", "<r><!-x--></r>", false, "open r / error 9 at 3"},
         {"comment never closed", "<r><!-- x</r>", false, "open r / error 9 at 3"},
+        {"comment never closed, not UTF-8", "<r><!--\xFF x y z", false, "open r / error 9 at 3"},
         {"cdata keyword cut", "<r><![CDAT</r>", false, "open r / error 10 at 3"},
         {"cdata never closed", "<r><![CDATA[abc</r>", false, "open r / error 10 at 3"},
         {"processing instruction never closed", "<?pi abc", false, "error 8 at 0"},

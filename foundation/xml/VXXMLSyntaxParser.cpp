@@ -204,6 +204,7 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
 }
 
 bool isStartTag(const uint8_t* p) { return p[0] == '<' && p[1] != '/' && p[1] != '!' && p[1] != '?'; }
+bool isComment(const uint8_t* p) { return p[0] == '<' && p[1] == '!' && p[2] == '-'; }
 
 // Whether what a tag's attribute loop reads at j before a value (the tag's
 // end, or a name, '=' and the spaces around it) ends within `length`
@@ -514,11 +515,17 @@ bool VXXMLSyntaxParser::parse()
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
         } else if (!w.ended && !markupEndsWithin(p + i, length - i, &tagEndAt)) {
-            uint64_t tagOffset = 0;
-            if (length - i < longStartTagLength_ || !isStartTag(p + i))
+            uint64_t markupOffset = 0;
+            const uint64_t kept = length - i;
+            if (kept >= longMarkupLength_ && isStartTag(p + i)) {
+                if (!readStartTagAsWindowMoves(w, i, &markupOffset))
+                    return stopAtOffset(markupOffset);
+            } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && isComment(p + i)) {
+                if (!readCommentAsWindowMoves(w, i, &markupOffset))
+                    return stopAtOffset(markupOffset);
+            } else {
                 readMore(w, i);
-            else if (!readStartTagAsWindowMoves(w, i, &tagOffset))
-                return stopAtOffset(tagOffset);
+            }
         } else if (b == '&') {
             const QString* text = parseEntityLengthSkipCount(p + i, length - i, &skip);
             if (!text || !delegate_ || !delegate_->syntaxParserPushCharacters(this, *text))
@@ -916,6 +923,38 @@ bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64
         const QString attribute = *head;
         if (!readValueAsWindowMoves(w, j) || !delegate_ ||
             !delegate_->syntaxParserAddAttributeValue(this, attribute, valueScratch_))
+            return false;
+    }
+}
+
+// Read whole, a comment's bytes and its text are held at once; here the
+// text is decoded a window's worth at a time and the bytes let go, keeping
+// the last two, which may begin its end.
+bool VXXMLSyntaxParser::readCommentAsWindowMoves(Window& w, uint64_t& i, uint64_t* commentOffset)
+{
+    *commentOffset = base_ + i;
+    if (w.p[i + 3] != '-')
+        return parseErrorErrorLocation(VXXMLParserBadComment, w.p + i);
+    QString contents = QStringLiteral("");   // present, unlike undecodable bytes
+    bool decodable = true;
+    uint64_t k = i + 4;   // the first byte not yet decoded
+    for (;;) {
+        const uint64_t end = find(w.p, k, w.length, "-->");
+        if (end == w.length && w.ended)
+            return parseErrorAtOffset(VXXMLParserBadComment, *commentOffset);
+        const uint64_t cut = end < w.length ? end : characterBoundaryBefore(w.p, k, w.length - 2);
+        makeRoomFor(contents, decodable ? cut - k : 0);
+        if (decodable && cut > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(w.p + k), cut - k, contents)) {
+            decodable = false;
+            contents = QString();
+        }
+        if (end < w.length) {
+            i = end + 3;
+            return delegate_ && delegate_->syntaxParserCommentWithContents(this, contents);
+        }
+        k = cut;
+        readMore(w, k);
+        if (readFailed_)
             return false;
     }
 }

@@ -15,8 +15,9 @@
 // a window that holds only the token being read and what follows it: a
 // large document is then never in memory at once. Both report the same
 // tokens, errors and offsets. A start tag that outgrows the window (a
-// megabyte) is read attribute by attribute as the window moves on, so that
-// a value of a hundred megabytes is held decoded but not also as its bytes.
+// megabyte) is read attribute by attribute as the window moves on, and a
+// comment is decoded as the window moves on, so that a value or comment of
+// a hundred megabytes is held decoded but not also as its bytes.
 
 #include "pf/Object.h"
 
@@ -102,11 +103,11 @@ public:
     bool readFailed() const { return readFailed_; }
     // Byte offset of the last error or stop; 0 when none.
     uint64_t lastOffset() const { return lastOffset_; }
-    // Start tags that grow to this many bytes in the window without ending
-    // are read as the window moves on (3 bytes at least: fewer are read as
-    // a tag cut off by the document's end). Tests set it low to read short
-    // tags so.
-    void setLongStartTagLength(uint64_t bytes) { longStartTagLength_ = std::max<uint64_t>(bytes, 3); }
+    // Start tags and comments that grow to this many bytes in the window
+    // without ending are read as the window moves on (3 bytes at least for
+    // a tag, fewer being read as a tag cut off by the document's end, and 9
+    // for a comment). Tests set it low to read short ones so.
+    void setLongMarkupLength(uint64_t bytes) { longMarkupLength_ = std::max<uint64_t>(bytes, 3); }
 
     const char* className() const override { return "VXXMLSyntaxParser"; }
 
@@ -164,6 +165,9 @@ private:
     // The start tag at i, which does not end within the window, read as
     // the window moves on; `i` ends past it. `tagOffset` is where it starts.
     bool readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64_t* tagOffset);
+    // The comment at i, which does not end within the window, read as the
+    // window moves on; `i` ends past it. `commentOffset` is where it starts.
+    bool readCommentAsWindowMoves(Window& w, uint64_t& i, uint64_t* commentOffset);
     // The quoted value at i, whose closing quote is past the window, decoded
     // into `valueScratch_` as the window moves on; `i` ends past the quote.
     bool readValueAsWindowMoves(Window& w, uint64_t& i);
@@ -188,7 +192,7 @@ private:
     VXXMLSyntaxParserDelegate* delegate_ = nullptr;
     uint64_t lastOffset_ = 0;
     Bytes start_ = nullptr;
-    uint64_t longStartTagLength_ = uint64_t(1) << 20;
+    uint64_t longMarkupLength_ = uint64_t(1) << 20;
 
     class NameCache;
     std::unique_ptr<NameCache> names_;
