@@ -308,10 +308,11 @@ struct PlainPackageFixture {
 
 // A short document with one token of 100,000,000 characters: an attribute
 // that the reader does not know on its first paragraph (`kLongValue`), that
-// paragraph's text (`kLongParagraph`), or a comment before it
-// (`kLongComment`): the cases in which one value, one run of characters or
-// one comment is nearly all of main.xml.
-enum LongToken { kLongValue, kLongParagraph, kLongComment };
+// paragraph's text (`kLongParagraph`), or a comment or processing
+// instruction before it (`kLongComment`, `kLongInstruction`): the cases in
+// which one value, run of characters, comment or instruction is nearly all
+// of main.xml.
+enum LongToken { kLongValue, kLongParagraph, kLongComment, kLongInstruction };
 
 struct LongTokenPackageFixture {
     QTemporaryDir directory;
@@ -337,8 +338,10 @@ struct LongTokenPackageFixture {
             xml.insert(at + 3, "x='" + characters + "' ");
         else if (token == kLongParagraph)
             xml.insert(at, characters);
-        else
+        else if (token == kLongComment)
             xml.insert(at, "<!--" + characters + "-->");
+        else
+            xml.insert(at, "<?note " + characters + "?>");
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml) != xml.size())
             return;
         file.close();
@@ -574,11 +577,11 @@ double openingPeakMiBInChild(const QString& path)
 }
 
 double formPeakMiB[3] = {0, 0, 0};
-double longTokenPeakMiB[3][3] = {}, longTokenMainXMLMiB[3] = {};
+double longTokenPeakMiB[4][3] = {}, longTokenMainXMLMiB[4] = {};
 
 // The peak of opening the package whose main.xml is nearly one token (an
-// attribute value, a paragraph's characters, a comment), in each form (folder,
-// zipped, main.xml.gz).
+// attribute value, a paragraph's characters, a comment, an instruction), in
+// each form (folder, zipped, main.xml.gz).
 void BM_OpenLongTokenPeak(benchmark::State& state)
 {
     const auto token = LongToken(state.range(0));
@@ -638,6 +641,7 @@ BENCHMARK(BM_OpenLongTokenPeak)
     ->Args({kLongValue, 0})->Args({kLongValue, 1})->Args({kLongValue, 2})
     ->Args({kLongParagraph, 0})->Args({kLongParagraph, 1})->Args({kLongParagraph, 2})
     ->Args({kLongComment, 0})->Args({kLongComment, 1})->Args({kLongComment, 2})
+    ->Args({kLongInstruction, 0})->Args({kLongInstruction, 1})->Args({kLongInstruction, 2})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -685,8 +689,9 @@ int main(int argc, char** argv)
     if (plainOpenPeakMiB > 0)
         std::printf("opening plain paragraphs: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n", plainOpenPeakMiB,
                     plainOpenPeakMiB / plainPackageFixture().mainXMLMiB, plainPackageFixture().mainXMLMiB);
-    static const char* const tokenNames[] = {"one attribute value", "one paragraph", "one comment"};
-    for (int token = 0; token < 3; ++token)
+    static const char* const tokenNames[] = {"one attribute value", "one paragraph", "one comment",
+                                             "one processing instruction"};
+    for (int token = 0; token < 4; ++token)
         for (int form = 0; form < 3; ++form)
             if (longTokenPeakMiB[token][form] > 0)
                 std::printf("opening %s of 100,000,000 characters, %s: peak %.0f MiB = %.1f x main.xml (%.1f MiB; goal 3)\n",

@@ -523,6 +523,9 @@ bool VXXMLSyntaxParser::parse()
             } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && isComment(p + i)) {
                 if (!readCommentAsWindowMoves(w, i, &markupOffset))
                     return stopAtOffset(markupOffset);
+            } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && p[i + 1] == '?') {
+                if (!readInstructionAsWindowMoves(w, i, &markupOffset))
+                    return stopAtOffset(markupOffset);
             } else {
                 readMore(w, i);
             }
@@ -927,35 +930,67 @@ bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64
     }
 }
 
-// Read whole, a comment's bytes and its text are held at once; here the
-// text is decoded a window's worth at a time and the bytes let go, keeping
-// the last two, which may begin its end.
+// Read whole, a comment's or instruction's bytes and its text are held at
+// once; here the text is decoded a window's worth at a time and the bytes
+// let go.
 bool VXXMLSyntaxParser::readCommentAsWindowMoves(Window& w, uint64_t& i, uint64_t* commentOffset)
 {
     *commentOffset = base_ + i;
     if (w.p[i + 3] != '-')
         return parseErrorErrorLocation(VXXMLParserBadComment, w.p + i);
     QString contents = QStringLiteral("");   // present, unlike undecodable bytes
+    uint64_t k = i + 4;
+    if (!decodeUntilAsWindowMoves(w, k, "-->", contents))
+        return !readFailed_ && parseErrorAtOffset(VXXMLParserBadComment, *commentOffset);
+    i = k;
+    return delegate_ && delegate_->syntaxParserCommentWithContents(this, contents);
+}
+
+bool VXXMLSyntaxParser::readInstructionAsWindowMoves(Window& w, uint64_t& i, uint64_t* instructionOffset)
+{
+    *instructionOffset = base_ + i;
+    uint64_t nameEnd = i + 2;
+    while (nameEnd < w.length && is(w.p[nameEnd], NameContinue))
+        ++nameEnd;
+    const uint64_t contentStart = skipWhitespace(w.p, nameEnd, w.length);
+    if (contentStart == w.length) {
+        readMore(w, i);   // the window grows as for any token
+        return true;
+    }
+    uint64_t used = 0;
+    QString scratch;
+    const QString* target = parseNameLengthSkipCount(w.p + i + 2, w.length - i - 2, &used, &scratch);
+    if (!target)
+        return false;
+    const QString targetName = *target;
+    QString content = QStringLiteral("");
+    uint64_t k = contentStart;
+    if (!decodeUntilAsWindowMoves(w, k, "?>", content))
+        return !readFailed_ && parseErrorAtOffset(VXXMLParserBadProcessingInstruction, *instructionOffset);
+    i = k;
+    return delegate_ && delegate_->syntaxParserProcessingInstructionWithTargetContent(this, targetName, content);
+}
+
+bool VXXMLSyntaxParser::decodeUntilAsWindowMoves(Window& w, uint64_t& k, std::string_view marker, QString& text)
+{
+    const uint64_t mayBeginMarker = marker.size() - 1;
     bool decodable = true;
-    uint64_t k = i + 4;   // the first byte not yet decoded
     for (;;) {
-        const uint64_t end = find(w.p, k, w.length, "-->");
-        if (end == w.length && w.ended)
-            return parseErrorAtOffset(VXXMLParserBadComment, *commentOffset);
-        const uint64_t cut = end < w.length ? end : characterBoundaryBefore(w.p, k, w.length - 2);
-        makeRoomFor(contents, decodable ? cut - k : 0);
-        if (decodable && cut > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(w.p + k), cut - k, contents)) {
+        const uint64_t end = find(w.p, k, w.length, marker);
+        if (end == w.length && (w.ended || readFailed_))
+            return false;
+        const uint64_t cut = end < w.length ? end : characterBoundaryBefore(w.p, k, w.length - mayBeginMarker);
+        makeRoomFor(text, decodable ? cut - k : 0);
+        if (decodable && cut > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(w.p + k), cut - k, text)) {
             decodable = false;
-            contents = QString();
+            text = QString();
         }
         if (end < w.length) {
-            i = end + 3;
-            return delegate_ && delegate_->syntaxParserCommentWithContents(this, contents);
+            k = end + marker.size();
+            return true;
         }
         k = cut;
         readMore(w, k);
-        if (readFailed_)
-            return false;
     }
 }
 

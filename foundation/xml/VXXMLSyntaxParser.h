@@ -16,8 +16,9 @@
 // large document is then never in memory at once. Both report the same
 // tokens, errors and offsets. A start tag that outgrows the window (a
 // megabyte) is read attribute by attribute as the window moves on, and a
-// comment is decoded as the window moves on, so that a value or comment of
-// a hundred megabytes is held decoded but not also as its bytes.
+// comment or processing instruction is decoded as the window moves on, so
+// that a value or comment of a hundred megabytes is held decoded but not
+// also as its bytes.
 
 #include "pf/Object.h"
 
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class VXXMLSyntaxParser;
@@ -103,10 +105,11 @@ public:
     bool readFailed() const { return readFailed_; }
     // Byte offset of the last error or stop; 0 when none.
     uint64_t lastOffset() const { return lastOffset_; }
-    // Start tags and comments that grow to this many bytes in the window
-    // without ending are read as the window moves on (3 bytes at least for
-    // a tag, fewer being read as a tag cut off by the document's end, and 9
-    // for a comment). Tests set it low to read short ones so.
+    // Start tags, comments and processing instructions that grow to this
+    // many bytes in the window without ending are read as the window moves
+    // on (3 bytes at least for a tag, fewer being read as a tag cut off by
+    // the document's end, and 9 for the others). Tests set it low to read
+    // short ones so.
     void setLongMarkupLength(uint64_t bytes) { longMarkupLength_ = std::max<uint64_t>(bytes, 3); }
 
     const char* className() const override { return "VXXMLSyntaxParser"; }
@@ -168,6 +171,13 @@ private:
     // The comment at i, which does not end within the window, read as the
     // window moves on; `i` ends past it. `commentOffset` is where it starts.
     bool readCommentAsWindowMoves(Window& w, uint64_t& i, uint64_t* commentOffset);
+    // The same of a processing instruction.
+    bool readInstructionAsWindowMoves(Window& w, uint64_t& i, uint64_t* instructionOffset);
+    // Decodes the bytes from `k` up to `marker` into `text` (null once they
+    // prove not UTF-8) as the window moves on, keeping the bytes that may
+    // begin the marker; `k` ends past the marker. False when the document
+    // ends without it, or a read fails.
+    bool decodeUntilAsWindowMoves(Window& w, uint64_t& k, std::string_view marker, QString& text);
     // The quoted value at i, whose closing quote is past the window, decoded
     // into `valueScratch_` as the window moves on; `i` ends past the quote.
     bool readValueAsWindowMoves(Window& w, uint64_t& i);
