@@ -143,6 +143,7 @@ TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
     expectCases({
         {"hexadecimal reference with upper-case X", "<r>&#X41;</r>", false, "open r / error 16 at 3"},
         {"named entity unknown", "<r>&nbsp;</r>", false, "open r / error 16 at 3"},
+        {"question mark after an ampersand", "<r>&?>abcdefgh</r>", false, "open r / error 16 at 3"},
         {"entity names are case-sensitive", "<r>&LT;</r>", false, "open r / error 16 at 3"},
         {"reference with letters", "<r>&#12a;</r>", false, "open r / error 16 at 3"},
         {"empty reference", "<r>&#;</r>", false, "open r / error 16 at 3"},
@@ -397,4 +398,5 @@ TEST(XmlSyntaxParser, TagsWithQuotedEndsArriveWholeInPieces)
     for (const int64_t piece : {5, 11, 16, 17, 31})
         EXPECT_TRUE(tokenizeInPieces(xml, piece).tokens == whole.tokens) << piece;
 }
+
 

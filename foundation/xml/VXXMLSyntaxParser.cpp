@@ -205,6 +205,7 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
 
 bool isStartTag(const uint8_t* p) { return p[0] == '<' && p[1] != '/' && p[1] != '!' && p[1] != '?'; }
 bool isComment(const uint8_t* p) { return p[0] == '<' && p[1] == '!' && p[2] == '-'; }
+bool isInstruction(const uint8_t* p) { return p[0] == '<' && p[1] == '?'; }
 
 // Whether what a tag's attribute loop reads at j before a value (the tag's
 // end, or a name, '=' and the spaces around it) ends within `length`
@@ -523,7 +524,7 @@ bool VXXMLSyntaxParser::parse()
             } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && isComment(p + i)) {
                 if (!readCommentAsWindowMoves(w, i, &markupOffset))
                     return stopAtOffset(markupOffset);
-            } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && p[i + 1] == '?') {
+            } else if (kept >= std::max<uint64_t>(longMarkupLength_, 9) && isInstruction(p + i)) {
                 if (!readInstructionAsWindowMoves(w, i, &markupOffset))
                     return stopAtOffset(markupOffset);
             } else {

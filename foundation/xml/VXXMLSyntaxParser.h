@@ -18,7 +18,8 @@
 // megabyte) is read attribute by attribute as the window moves on, and a
 // comment or processing instruction is decoded as the window moves on, so
 // that a value or comment of a hundred megabytes is held decoded but not
-// also as its bytes.
+// also as its bytes. (A source that fails to read may then stop the parse
+// after a long tag's first attributes were reported.)
 
 #include "pf/Object.h"
 
