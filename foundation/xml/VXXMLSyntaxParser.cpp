@@ -203,6 +203,15 @@ bool markupEndsWithin(const uint8_t* p, uint64_t length, uint64_t* tagEndAt)
     return *tagEndAt < length;
 }
 
+// The end of the name bytes from i on (or length): what decides whether a
+// name ends within the window.
+uint64_t endOfNameBytes(const uint8_t* p, uint64_t i, uint64_t length)
+{
+    while (i < length && is(p[i], NameContinue))
+        ++i;
+    return i;
+}
+
 bool isStartTag(const uint8_t* p) { return p[0] == '<' && p[1] != '/' && p[1] != '!' && p[1] != '?'; }
 bool isComment(const uint8_t* p) { return p[0] == '<' && p[1] == '!' && p[2] == '-'; }
 bool isInstruction(const uint8_t* p) { return p[0] == '<' && p[1] == '?'; }
@@ -220,10 +229,7 @@ bool attributeHeadEndsWithin(const uint8_t* p, uint64_t j, uint64_t length)
         return j + 1 < length;
     if (!is(p[j], NameStart))
         return true;
-    uint64_t m = j + 1;
-    while (m < length && is(p[m], NameContinue))
-        ++m;
-    m = skipWhitespace(p, m, length);
+    uint64_t m = skipWhitespace(p, endOfNameBytes(p, j + 1, length), length);
     if (m < length && p[m] != '=')
         return true;
     return m < length && skipWhitespace(p, m + 1, length) < length;
@@ -243,13 +249,17 @@ uint64_t characterBoundaryBefore(const uint8_t* p, uint64_t k, uint64_t length)
 // The most bytes of character data reported at once.
 constexpr uint64_t kLongestCharacterPiece = uint64_t(1) << 20;
 
-// A value's storage grown by half again when it runs out, as a long value
-// is appended a window's worth at a time.
-void makeRoomFor(QString& value, uint64_t more)
+// Appends the strictly decoded bytes to a text that grows a window's worth
+// at a time, its storage grown by half again when it runs out; false when
+// they are not UTF-8.
+bool appendDecodedPiece(QString& text, const uint8_t* bytes, uint64_t count)
 {
-    const qsizetype needed = value.size() + qsizetype(more);
-    if (value.capacity() < needed)
-        value.reserve(std::max(needed, value.capacity() + value.capacity() / 2));
+    if (count == 0)
+        return true;
+    const qsizetype needed = text.size() + qsizetype(count);
+    if (text.capacity() < needed)
+        text.reserve(std::max(needed, text.capacity() + text.capacity() / 2));
+    return VXAppendUTF8Strictly(reinterpret_cast<const char*>(bytes), count, text);
 }
 
 QString fromStrictUTF8OrNull(const uint8_t* p, uint64_t length)
@@ -877,10 +887,7 @@ const QString* VXXMLSyntaxParser::decodeAttributeValueEnd(Bytes p, uint64_t end,
 bool VXXMLSyntaxParser::readStartTagAsWindowMoves(Window& w, uint64_t& i, uint64_t* tagOffset)
 {
     *tagOffset = base_ + i;
-    uint64_t nameEnd = i + 1;
-    while (nameEnd < w.length && is(w.p[nameEnd], NameContinue))
-        ++nameEnd;
-    if (nameEnd == w.length) {
+    if (endOfNameBytes(w.p, i + 1, w.length) == w.length) {
         readMore(w, i);   // a name as long as the window: it grows as for any token
         return true;
     }
@@ -950,10 +957,7 @@ bool VXXMLSyntaxParser::readCommentAsWindowMoves(Window& w, uint64_t& i, uint64_
 bool VXXMLSyntaxParser::readInstructionAsWindowMoves(Window& w, uint64_t& i, uint64_t* instructionOffset)
 {
     *instructionOffset = base_ + i;
-    uint64_t nameEnd = i + 2;
-    while (nameEnd < w.length && is(w.p[nameEnd], NameContinue))
-        ++nameEnd;
-    const uint64_t contentStart = skipWhitespace(w.p, nameEnd, w.length);
+    const uint64_t contentStart = skipWhitespace(w.p, endOfNameBytes(w.p, i + 2, w.length), w.length);
     if (contentStart == w.length) {
         readMore(w, i);   // the window grows as for any token
         return true;
@@ -978,11 +982,10 @@ bool VXXMLSyntaxParser::decodeUntilAsWindowMoves(Window& w, uint64_t& k, std::st
     bool decodable = true;
     for (;;) {
         const uint64_t end = find(w.p, k, w.length, marker);
-        if (end == w.length && (w.ended || readFailed_))
+        if (end == w.length && w.ended)   // a failed read ends the window too
             return false;
         const uint64_t cut = end < w.length ? end : characterBoundaryBefore(w.p, k, w.length - mayBeginMarker);
-        makeRoomFor(text, decodable ? cut - k : 0);
-        if (decodable && cut > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(w.p + k), cut - k, text)) {
+        if (decodable && !appendDecodedPiece(text, w.p + k, cut - k)) {
             decodable = false;
             text = QString();
         }
@@ -1027,8 +1030,7 @@ uint64_t VXXMLSyntaxParser::decodeValuePieces(Bytes p, uint64_t k, uint64_t end,
     while (k < end && !fault.found) {
         const auto* ampersand = static_cast<const uint8_t*>(std::memchr(p + k, '&', end - k));
         const uint64_t pieceEnd = ampersand ? uint64_t(ampersand - p) : valueEnds ? end : characterBoundaryBefore(p, k, end);
-        makeRoomFor(value, pieceEnd - k);
-        if (pieceEnd > k && !VXAppendUTF8Strictly(reinterpret_cast<const char*>(p + k), pieceEnd - k, value)) {
+        if (!appendDecodedPiece(value, p + k, pieceEnd - k)) {
             fault.found = true;
             break;
         }
