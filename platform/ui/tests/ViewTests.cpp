@@ -285,9 +285,9 @@ TEST(Appearance, FollowsTheSettingUnlessOverridden)
     // Without a desktop there is no accent of the user's: the default blue.
     pftest::ScopedEnvironment noDesktop("XDG_CURRENT_DESKTOP", std::nullopt);
     AccentColor accent = Appearance::accentColor();
-    EXPECT_DOUBLE_EQ(accent.red, 0x0101 / 65535.0);
-    EXPECT_DOUBLE_EQ(accent.green, 0x5E5E / 65535.0);
-    EXPECT_DOUBLE_EQ(accent.blue, 1.0);
+    EXPECT_EQ(accent.red, 0x0101);
+    EXPECT_EQ(accent.green, 0x5E5E);
+    EXPECT_EQ(accent.blue, 0xFFFF);
 
     Appearance::setInterfaceIsRTL(true);
     EXPECT_TRUE(Appearance::interfaceIsRTL());

@@ -56,9 +56,9 @@ AccentColor Appearance::accentColor()
     if (!hasDesktop())
         return color;
     QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
-    color.red = highlight.redF();
-    color.green = highlight.greenF();
-    color.blue = highlight.blueF();
+    color.red = static_cast<uint16_t>(highlight.red() * 257);
+    color.green = static_cast<uint16_t>(highlight.green() * 257);
+    color.blue = static_cast<uint16_t>(highlight.blue() * 257);
     return color;
 }
 

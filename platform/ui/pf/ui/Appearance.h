@@ -8,12 +8,15 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace pf::ui {
 
+// Components scaled 0 to 65535, as the drawing code's colour records hold them.
 struct AccentColor {
-    double red = 0x0101 / 65535.0;
-    double green = 0x5E5E / 65535.0;
-    double blue = 1.0;
+    uint16_t red = 0x0101;
+    uint16_t green = 0x5E5E;
+    uint16_t blue = 0xFFFF;
 };
 
 class Appearance {
