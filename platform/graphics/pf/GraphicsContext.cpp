@@ -177,6 +177,10 @@ void GraphicsContext::strokeLineSegment(Point from, Point to)
 
 void GraphicsContext::moveTo(Point point) { cairo_move_to(cr_, point.x, point.y); }
 void GraphicsContext::lineTo(Point point) { cairo_line_to(cr_, point.x, point.y); }
+void GraphicsContext::curveTo(Point control1, Point control2, Point end)
+{
+    cairo_curve_to(cr_, control1.x, control1.y, control2.x, control2.y, end.x, end.y);
+}
 void GraphicsContext::closePath() { cairo_close_path(cr_); }
 
 void GraphicsContext::fillPath()

@@ -62,6 +62,9 @@ public:
     // either consumes the path.
     void moveTo(Point point);
     void lineTo(Point point);
+    // A cubic Bézier curve from the current point through the two control
+    // points to the end.
+    void curveTo(Point control1, Point control2, Point end);
     void closePath();
     void fillPath();
     void strokePath();
