@@ -366,6 +366,17 @@ Rect GraphicsContext::clipBounds() const
     return {{std::min(x1, x2), std::min(y1, y2)}, {std::fabs(x2 - x1), std::fabs(y2 - y1)}};
 }
 
+void GraphicsContext::setBlendMode(BlendMode mode)
+{
+    drawHeldGlyphs();
+    switch (mode) {
+    case BlendMode::Normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
+    case BlendMode::Lighten: cairo_set_operator(cr_, CAIRO_OPERATOR_LIGHTEN); break;
+    case BlendMode::Darken: cairo_set_operator(cr_, CAIRO_OPERATOR_DARKEN); break;
+    case BlendMode::Copy: cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE); break;
+    }
+}
+
 void GraphicsContext::setAlpha(double alpha)
 {
     alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;

@@ -102,6 +102,11 @@ public:
     Rect clipBounds() const;
 
     // Framed objects, markers and gradients.
+    // How what is drawn from now on meets what is there (saved with the
+    // state): painted over it, the lighter or darker of the two per
+    // channel, or in its place.
+    enum class BlendMode { Normal, Lighten, Darken, Copy };
+    void setBlendMode(BlendMode mode);
     // Opacity of everything drawn from now on (fills, strokes, glyphs,
     // pictures and transparency layers), saved with the state.
     void setAlpha(double alpha);
