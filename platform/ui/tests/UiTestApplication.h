@@ -4,6 +4,8 @@
 
 #include "pf/ui/Application.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
 namespace uitest {
@@ -20,3 +22,14 @@ inline pf::ui::Application& application()
 inline void settle(double seconds = 0.05) { application().runFor(seconds); }
 
 } // namespace uitest
+
+// Makes the application before the first test of a program that includes
+// this from one of its files (views made in a test's arguments need it).
+#define UITEST_APPLICATION_ENVIRONMENT()                                                                     \
+    namespace {                                                                                              \
+    struct UiApplicationEnvironment : ::testing::Environment {                                               \
+        void SetUp() override { uitest::application(); }                                                     \
+    };                                                                                                       \
+    [[maybe_unused]] ::testing::Environment* const uiApplicationEnvironment =                               \
+        ::testing::AddGlobalTestEnvironment(new UiApplicationEnvironment);                                   \
+    }

@@ -94,6 +94,13 @@ void View::applyFrameToWidget()
     widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
 }
 
+void View::tellMainStatusChanged()
+{
+    windowDidChangeMainStatus();
+    for (auto& subview : subviews_)
+        subview->tellMainStatusChanged();
+}
+
 void View::applySubviewFrames()
 {
     for (auto& subview : subviews_)

@@ -59,6 +59,9 @@ public:
     virtual bool isFlipped() const { return false; }
     // Called after the frame's size changed (also through a window resize).
     virtual void frameDidChange() {}
+    // Called on every view of a window when it becomes or stops being the
+    // main (active) window.
+    virtual void windowDidChangeMainStatus() {}
 
     // The tree of views.
     View* addSubview(std::unique_ptr<View> view);
@@ -134,10 +137,12 @@ public:
 
 private:
     friend class ViewWidget;
+    friend class WindowWidget;
     friend class TrackingLoop;
     friend class Window;
 
     void applyFrameToWidget();
+    void tellMainStatusChanged();
     void applySubviewFrames();
     void drawTree(GraphicsContext& context, const Rect& dirtyRect) const;
     // Widget ↔ view coordinates (Qt's widget pixels, top left, y down).

@@ -34,7 +34,11 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && window_.didResignKey)
+        if (event->type() != QEvent::ActivationChange)
+            return;
+        if (View* content = window_.content_.get())
+            content->tellMainStatusChanged();
+        if (!isActiveWindow() && window_.didResignKey)
             window_.didResignKey();
     }
 
@@ -59,7 +63,7 @@ Qt::WindowFlags flagsFor(uint32_t style)
 } // namespace
 
 Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
-    : widget_(std::make_unique<WindowWidget>(*this))
+    : widget_(std::make_unique<WindowWidget>(*this)), style_(style)
 {
     widget_->setWindowFlags(flagsFor(style));
     if (!(style & Resizable) && style != Borderless)
@@ -112,6 +116,12 @@ void Window::close() { widget_->close(); }
 bool Window::isVisible() const { return widget_->isVisible(); }
 
 bool Window::isKeyWindow() const { return widget_->isActiveWindow(); }
+
+bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floating); }
+
+bool Window::isMainWindow() const { return canBecomeMain() && widget_->isActiveWindow(); }
+
+bool Window::isFloating() const { return style_ & Floating; }
 
 void Window::setTitle(const QString& title) { widget_->setWindowTitle(title); }
 

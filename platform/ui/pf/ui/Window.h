@@ -41,6 +41,11 @@ public:
     void close();
     bool isVisible() const;
     bool isKeyWindow() const;
+    // Titled windows can be the main window; floating and borderless ones
+    // (palettes, popovers) cannot, and float above the others.
+    bool canBecomeMain() const;
+    bool isMainWindow() const;
+    bool isFloating() const;
 
     void setTitle(const QString& title);
     QString title() const;
@@ -64,6 +69,7 @@ private:
     friend class WindowWidget;
     std::unique_ptr<View> content_;
     std::unique_ptr<WindowWidget> widget_;
+    uint32_t style_;
 };
 
 } // namespace pf::ui
