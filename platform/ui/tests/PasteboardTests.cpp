@@ -1,6 +1,6 @@
 #include "pf/ui/Pasteboard.h"
 
-#include "platform/ui/tests/UiTestApplication.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

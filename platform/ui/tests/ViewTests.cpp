@@ -8,7 +8,7 @@
 #include "pf/UserDefaults.h"
 #include "platform/testing/TestSupport.h"
 
-#include "platform/ui/tests/UiTestApplication.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/tests/UiTestApplication.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ui/controls/popovers/VXPopoverFrameView.h"
 #include "ui/controls/popovers/VXPopoverGeometry.h"
 
-#include "platform/ui/tests/UiTestApplication.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
