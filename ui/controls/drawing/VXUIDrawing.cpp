@@ -7,10 +7,6 @@
 
 namespace {
 
-pf::Rect inset(const pf::Rect& r, double d)
-{
-    return pf::makeRect(r.origin.x + d, r.origin.y + d, r.size.width - 2 * d, r.size.height - 2 * d);
-}
 
 // The fill of controls: white in light, a dark gray in dark appearance.
 VXFColor controlColor(bool dark) { return VXFColorMakeGrayHex(dark ? 0x3C3C : 0xFFFF, 0xFFFF); }
@@ -65,7 +61,7 @@ void VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(pf::Gr
     context->saveGState();
     if (toggleState) {
         VXFColorSetStrokeIn(context, VXFColor_AccentColor(false));
-        VXContextSetPathToRoundRect(context, radius, inset(rect, 0.5));
+        VXContextSetPathToRoundRect(context, radius, pf::insetRect(rect, 0.5, 0.5));
         context->strokePath();
     }
     // The gradient rim: clipped to the whole shape, covered inside by the fill.
@@ -76,12 +72,12 @@ void VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(pf::Gr
                                   false, rect);
     context->restoreGState();
     VXFColorSetFillIn(context, controlColor(dark));
-    VXContextSetPathToRoundRect(context, radius, inset(rect, 1));
+    VXContextSetPathToRoundRect(context, radius, pf::insetRect(rect, 1, 1));
     context->fillPath();
     if (highlight) {
         context->setBlendMode(dark ? pf::GraphicsContext::BlendMode::Lighten : pf::GraphicsContext::BlendMode::Darken);
         setWhite(context, dark ? 1 : 0, 0.2, false);
-        VXContextSetPathToRoundRect(context, radius, inset(rect, 0.5));
+        VXContextSetPathToRoundRect(context, radius, pf::insetRect(rect, 0.5, 0.5));
         context->fillPath();
     }
     context->restoreGState();
@@ -90,10 +86,10 @@ void VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(pf::Gr
 void VXUIDrawing::drawRecessedFrameInRectCornerRadius(pf::GraphicsContext* context, const pf::Rect& rect, double radius)
 {
     const bool dark = pf::ui::Appearance::isDark();
-    const pf::Rect outline = inset(rect, 0.5);
+    const pf::Rect outline = pf::insetRect(rect, 0.5, 0.5);
     context->saveGState();
     setWhite(context, dark ? 0.2 : 0.894, 1, false);
-    VXContextSetPathToRoundRect(context, radius, inset(rect, 1));
+    VXContextSetPathToRoundRect(context, radius, pf::insetRect(rect, 1, 1));
     context->fillPath();
     if (!dark) {
         setWhite(context, 0.839, 1, true);
