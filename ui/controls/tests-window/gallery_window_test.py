@@ -123,6 +123,10 @@ class GalleryWindowTest(unittest.TestCase):
             xdotool("mousemove", *gallery.centre("direction"), "click", "1")
             gallery.wait_for("direction ltr")
 
+            # A segment is chosen on release over it.
+            xdotool("mousemove", *gallery.centre("segment1"), "click", "1")
+            gallery.wait_for("segment story")
+
             # The pop-up menu opens under the pointer; Down twice picks "Two".
             xdotool("mousemove", *gallery.centre("popup"), "click", "1")
             time.sleep(0.5)
@@ -187,7 +191,9 @@ class GalleryWindowTest(unittest.TestCase):
         try:
             rtl_shot = screenshot()
             wx, wy, ww, wh = rtl.frames["window"]
-            for name in ["button", "popup", "slider", "swatch1", "swatch54"]:
+            # The first segment sits at the right end: the row reads from the right.
+            self.assertEqual(rtl.frames["segment0"][0] > rtl.frames["segment2"][0], True)
+            for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments"]:
                 x, y, w, h = ltr_frames[name]
                 rx, ry, rw, rh = rtl.frames[name]
                 self.assertEqual((rx, ry, rw, rh), (2 * wx + ww - x - w, y, w, h), name)

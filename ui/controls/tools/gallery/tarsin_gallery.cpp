@@ -14,6 +14,7 @@
 #include "pf/ui/Window.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXSegmentedControl.h"
 #include "ui/controls/popovers/VXPopoverFrameView.h"
 #include "ui/controls/popovers/VXPopoverGeometry.h"
 #include "unicode/database/VXUDB.h"
@@ -62,7 +63,10 @@ public:
         window_.makeKeyAndShow();
         pf::ui::Application::shared()->runFor(0.3);
         for (const auto& [name, view] : named_)
-            report_.frame(name, view->convertRectToScreen(view->bounds()));
+            if (view)
+                report_.frame(name, view->convertRectToScreen(view->bounds()));
+        for (size_t i = 0; i < 3; ++i)
+            report_.frame(QString("segment%1").arg(i), segments_->convertRectToScreen(segments_->rectForItemIndex(i)));
         for (int role = 1; role <= 54; ++role)
             report_.frame(QString("swatch%1").arg(role),
                           background_->convertRectToScreen(background_->swatchRect(role)));
@@ -104,6 +108,18 @@ private:
             board.setDataForType("<gallery/>", "com.vindar.tarsin.pasteboard.tarsin");
             report_.line("copied");
         });
+
+        auto* segments = add("segments", std::make_unique<VXSegmentedControl>(
+                                             background_->placed(pf::makeRect(370, 200, 210, 24))));
+        for (const char* name : {"outline", "story", "index"})
+            segments->addItemWithIdentificationTitleIcon(name, name, VXControlImage::named("icon_16_cogwheel"));
+        segments->selectItemWithIdentification("outline");
+        segments->setAction([this](VXSegmentedControl& control) {
+            report_.line("segment " + control.selectedItemIdentification());
+        });
+        for (size_t i = 0; i < 3; ++i)
+            named_.emplace_back(QString("segment%1").arg(i), nullptr);
+        segments_ = segments;
 
         auto* slider = add("slider", std::make_unique<GallerySlider>(background_->placed(pf::makeRect(20, 170, 200, 24)), rtl));
         slider->released = [this](int value) { report_.line(QString("slider %1").arg(value)); };
@@ -152,6 +168,7 @@ private:
     GalleryBackground* background_ = nullptr;
     std::vector<std::pair<QString, pf::ui::View*>> named_;
     std::unique_ptr<pf::ui::Window> popover_;
+    VXSegmentedControl* segments_ = nullptr;
 };
 
 } // namespace
