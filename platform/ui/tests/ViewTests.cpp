@@ -181,8 +181,8 @@ TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
     uitest::settle();
 
     QWidget* widget = view->nativeWidget();
-    QTimer::singleShot(30, [widget] { QTest::mouseMove(widget, QPoint(60, 40)); });
-    QTimer::singleShot(300, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(70, 40)); });
+    QTimer::singleShot(30, widget, [widget] { QTest::mouseMove(widget, QPoint(60, 40)); });
+    QTimer::singleShot(300, widget, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(70, 40)); });
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
 
     ASSERT_GE(view->tracked.size(), 3u);

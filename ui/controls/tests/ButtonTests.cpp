@@ -36,18 +36,19 @@ struct ButtonWindow {
     }
     QWidget* widget() const { return button->nativeWidget(); }
     // Presses at the button's centre, drags through the points (widget
-    // pixels) and releases at the last.
+    // pixels) and releases at the last. The timers go with the widget, so a
+    // press that returns at once (a disabled button) leaves none behind.
     void pressDragRelease(std::vector<QPoint> path)
     {
         QWidget* w = widget();
         int delay = 20;
         for (size_t i = 0; i + 1 < path.size(); ++i) {
             QPoint p = path[i];
-            QTimer::singleShot(delay, [w, p] { QTest::mouseMove(w, p); });
+            QTimer::singleShot(delay, w, [w, p] { QTest::mouseMove(w, p); });
             delay += 20;
         }
         QPoint last = path.back();
-        QTimer::singleShot(delay, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });
+        QTimer::singleShot(delay, w, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 15));
     }
 

@@ -58,10 +58,10 @@ TEST(SegmentedControl, APressSelectsOnReleaseOnTheSameSegment)
     auto press = [&](QPoint at, std::vector<QPoint> drags, QPoint release) {
         int delay = 20;
         for (QPoint p : drags) {
-            QTimer::singleShot(delay, [w, p] { QTest::mouseMove(w, p); });
+            QTimer::singleShot(delay, w, [w, p] { QTest::mouseMove(w, p); });
             delay += 20;
         }
-        QTimer::singleShot(delay, [w, release] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, release); });
+        QTimer::singleShot(delay, w, [w, release] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, release); });
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
     };
     press({75, 12}, {}, {75, 12});
