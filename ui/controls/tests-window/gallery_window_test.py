@@ -163,7 +163,7 @@ class GalleryWindowTest(unittest.TestCase):
                                  capture_output=True, text=True, timeout=10).stdout
             self.assertEqual(own, "<gallery/>")
 
-            # The popover opens above its button and closes with Escape.
+            # The popover opens below its button and closes with Escape.
             xdotool("mousemove", *gallery.centre("popover"), "click", "1")
             gallery.wait_for("popover opened")
             time.sleep(0.3)
@@ -171,11 +171,25 @@ class GalleryWindowTest(unittest.TestCase):
                 {p[1]: tuple(float(v) for v in p[2:6]) for p in (l.split() for l in gallery.lines()) if p[0] == "frame"})
             px, py, pw, ph = gallery.frames["popoverWindow"]
             bx, by, bw, bh = gallery.frames["popover"]
-            self.assertGreaterEqual(py, by + bh, "the popover is not above its button")
+            self.assertLessEqual(py + ph, by, "the popover is not below its button")
             shot = screenshot()
-            self.assertTrue(near(gallery.pixel(shot, "popoverWindow", 0.5, 0.8), rgb8((0xE9FA,) * 3), 2))
+            self.assertTrue(near(gallery.pixel(shot, "popoverWindow", 0.5, 0.2), rgb8((0xE9FA,) * 3), 2))
             xdotool("key", "Escape")
             gallery.wait_for("popover closed")
+
+            # The alert popover reports the button pressed in it.
+            xdotool("mousemove", *gallery.centre("alert"), "click", "1")
+            gallery.wait_for("alert opened")
+            time.sleep(0.3)
+            gallery.frames.update(
+                {p[1]: tuple(float(v) for v in p[2:6]) for p in (l.split() for l in gallery.lines()) if p[0] == "frame"})
+            xdotool("mousemove", *gallery.centre("alertButton2"), "click", "1")
+            gallery.wait_for("alert 2")
+            # Opened again, a click in the gallery closes it with nothing pressed.
+            xdotool("mousemove", *gallery.centre("alert"), "click", "1")
+            time.sleep(0.5)
+            xdotool("mousemove", *gallery.centre("swatch1"), "click", "1")
+            gallery.wait_for("alert 0")
         finally:
             gallery.close()
 

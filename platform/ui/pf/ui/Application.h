@@ -39,6 +39,13 @@ public:
     // Runs the function on the main loop after what is waiting now.
     void performLater(std::function<void()> work);
 
+    // Watches every mouse press of the application before it is delivered:
+    // the monitor gets the window pressed in (none outside ours) and answers
+    // true to consume the press. Answers a token for removeMonitor.
+    using MouseDownMonitor = std::function<bool(class Window* pressedWindow)>;
+    int addMouseDownMonitor(MouseDownMonitor monitor);
+    void removeMonitor(int token);
+
     // The warning sound of the desktop.
     static void beep();
 
@@ -47,7 +54,13 @@ public:
 
 private:
     Application(int& argc, char** argv);
+    friend class MonitorFilter;
+    bool monitorsConsume(class Window* pressedWindow);
+
     std::unique_ptr<QApplication> app_;
+    std::vector<std::pair<int, MouseDownMonitor>> monitors_;
+    int nextMonitor_ = 1;
+    std::unique_ptr<class MonitorFilter> filter_;
 };
 
 } // namespace pf::ui

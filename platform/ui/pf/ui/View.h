@@ -107,7 +107,9 @@ public:
     virtual bool acceptsFirstResponder() const { return false; }
     bool makeFirstResponder();
     bool isFirstResponder() const;
-    virtual void keyDown(const KeyEvent&) {}
+    // A view that does not handle a key calls View::keyDown: the key then
+    // goes on to its superview and at last to its window's key equivalent.
+    virtual void keyDown(const KeyEvent&) { keyWasUnhandled_ = true; }
     virtual void keyUp(const KeyEvent&) {}
     virtual void insertText(const QString&) {}
     virtual void setMarkedText(const QString&, Range /*selectedRange*/) {}
@@ -155,6 +157,7 @@ private:
     std::vector<std::unique_ptr<View>> subviews_;
     std::unique_ptr<ViewWidget> widget_;
     TrackingLoop* tracking_ = nullptr;
+    bool keyWasUnhandled_ = false;
 };
 
 } // namespace pf::ui

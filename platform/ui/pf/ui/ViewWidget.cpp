@@ -252,7 +252,23 @@ KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
     return e;
 }
 
-void ViewWidget::keyPressEvent(QKeyEvent* event) { view_.keyDown(keyEventFrom(*event, EventType::KeyDown)); }
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    view_.keyWasUnhandled_ = false;
+    view_.keyDown(keyEventFrom(*event, EventType::KeyDown));
+    // Unhandled, the key goes on to the superview's widget and the window.
+    event->setAccepted(!view_.keyWasUnhandled_);
+}
+
+KeyEvent keyEventFromQt(const QKeyEvent& event)
+{
+    KeyEvent e;
+    e.key = keyFrom(event.key());
+    e.characters = event.text();
+    e.modifiers = ViewWidget::modifiersFrom(event.modifiers());
+    e.isRepeat = event.isAutoRepeat();
+    return e;
+}
 
 void ViewWidget::keyReleaseEvent(QKeyEvent* event) { view_.keyUp(keyEventFrom(*event, EventType::KeyUp)); }
 

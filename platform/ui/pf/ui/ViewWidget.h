@@ -58,6 +58,9 @@ private:
     QPointF lastPressPosition_;
 };
 
+// A Qt key event as views see it (for windows and monitors).
+KeyEvent keyEventFromQt(const QKeyEvent& event);
+
 // What a drag of ours ended as.
 DragOperation dragOperationFromQt(Qt::DropAction action);
 

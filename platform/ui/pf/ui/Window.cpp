@@ -1,6 +1,7 @@
 #include "pf/ui/Window.h"
 
 #include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/ViewWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ namespace pf::ui {
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window& window) : window_(window) {}
+    Window& window() { return window_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -30,6 +32,10 @@ protected:
         event->accept();
         if (window_.didClose)
             window_.didClose();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        event->setAccepted(window_.keyEquivalent && window_.keyEquivalent(keyEventFromQt(*event)));
     }
     void changeEvent(QEvent* event) override
     {
@@ -80,6 +86,14 @@ Window::~Window()
 }
 
 QWidget* Window::nativeWidget() const { return widget_.get(); }
+
+Window* Window::windowOfWidget(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* own = dynamic_cast<WindowWidget*>(w))
+            return &own->window();
+    return nullptr;
+}
 
 View* Window::setContentView(std::unique_ptr<View> view)
 {

@@ -61,6 +61,11 @@ public:
     std::function<bool()> shouldClose;
     std::function<void()> didClose;
     std::function<void()> didResignKey;
+    // A key that no view of the window handled; answering true consumes it.
+    std::function<bool(const KeyEvent&)> keyEquivalent;
+
+    // The window a Qt widget belongs to: for the interface layer.
+    static Window* windowOfWidget(QWidget* widget);
 
     // The Qt widget behind the window: for the interface layer itself.
     QWidget* nativeWidget() const;

@@ -124,12 +124,6 @@ void GallerySlider::mouseDown(const pf::ui::MouseEvent& event)
         released(value_);
 }
 
-void GalleryPopoverContent::keyDown(const pf::ui::KeyEvent& event)
-{
-    if (event.key == pf::ui::Key::Escape && escape)
-        escape();
-}
-
 void GalleryPopoverContent::drawRect(pf::GraphicsContext& context, const pf::Rect&)
 {
     drawTitle(context, "Popover", bounds(), pf::ui::Appearance::isDark());

@@ -40,12 +40,11 @@ private:
     int value_ = 0;
 };
 
-// The content of the gallery's popover; Escape closes it.
+// The content of the gallery's popover: a title that takes keys and
+// handles none of them.
 class GalleryPopoverContent : public pf::ui::View {
 public:
     explicit GalleryPopoverContent(const pf::Rect& frame) : View(frame) {}
-    std::function<void()> escape;
     bool acceptsFirstResponder() const override { return true; }
-    void keyDown(const pf::ui::KeyEvent& event) override;
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 };

@@ -15,7 +15,8 @@
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
 #include "ui/controls/buttons/VXSegmentedControl.h"
-#include "ui/controls/popovers/VXPopoverFrameView.h"
+#include "ui/controls/popovers/VXAlertPopover.h"
+#include "ui/controls/popovers/VXPopover.h"
 #include "ui/controls/popovers/VXPopoverGeometry.h"
 #include "unicode/database/VXUDB.h"
 
@@ -121,6 +122,10 @@ private:
             named_.emplace_back(QString("segment%1").arg(i), nullptr);
         segments_ = segments;
 
+        auto* alert = add("alert", makeTitledButton(background_->placed(pf::makeRect(20, 130 + 100, 100, 30)), "Alert", false));
+        alert->setFrame(background_->placed(pf::makeRect(250, 130, 100, 30)));
+        alert->setAction([this, alert](VXBlockBasedButton&) { openAlert(*alert); });
+
         auto* slider = add("slider", std::make_unique<GallerySlider>(background_->placed(pf::makeRect(20, 170, 200, 24)), rtl));
         slider->released = [this](int value) { report_.line(QString("slider %1").arg(value)); };
     }
@@ -136,38 +141,43 @@ private:
 
     void openPopover(VXBlockBasedButton& button)
     {
-        auto content = std::make_unique<GalleryPopoverContent>(pf::makeRect(0, 0, 160, 60));
-        GalleryPopoverContent* contentView = content.get();
-        auto frameView = VXPopoverFrameView::initWithContentView(std::move(content));
-        const pf::Rect anchor = button.convertRectToScreen(button.bounds());
-        const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
-        const pf::Rect placed = VXBestPopoverRectForContentSize(VXPopoverPositionMaxY, 160, 60, VXPopoverAnchorGap,
-                                                                 screen, anchor);
-        VXPopoverArrow arrow = VXPopoverArrowPlacement(VXPopoverArrowMargin, placed, anchor);
-        frameView->setArrowEdge(arrow.edge == VXPopoverPositionMaxY ? VXPopoverPositionMinY : arrow.edge);
-        frameView->setArrowPosition(arrow.position);
-        frameView->setFrameWidth(1);
-        const double m = VXPopoverFrameMargin;
-        popover_ = std::make_unique<pf::ui::Window>(
-            pf::makeRect(placed.origin.x - m, placed.origin.y - m, placed.size.width + 2 * m, placed.size.height + 2 * m),
-            pf::ui::Window::Borderless);
-        popover_->setTransparentBackground(true);
-        popover_->setContentView(std::move(frameView));
-        contentView->escape = [this] {
-            popover_->orderOut();
-            report_.line("popover closed");
-        };
-        popover_->makeKeyAndShow();
-        contentView->makeFirstResponder();
-        report_.frame("popoverWindow", popover_->contentRect());
+        // A popover above its button; a key that no view takes (Escape) or a
+        // click outside closes it.
+        popover_ = std::make_unique<VXPopover>();
+        popover_->setContentView(std::make_unique<GalleryPopoverContent>(pf::makeRect(0, 0, 160, 60)));
+        popover_->setParentView(background_);
+        popover_->setRectInParent(button.frame());
+        popover_->setFrameWidth(1);
+        popover_->setAbortBlock([this] { report_.line("popover closed"); });
+        popover_->show();
+        report_.frame("popoverWindow", popover_->popoverWindow()->window().contentRect());
         report_.line("popover opened");
+    }
+
+    void openAlert(VXBlockBasedButton& button)
+    {
+        alert_ = std::make_unique<VXAlertPopover>();
+        alert_->setMessageText("Replace the style?");
+        alert_->setInformativeText("Paragraphs that use it take the new one.");
+        alert_->addButtonWithTitle("Replace");
+        alert_->addButtonWithTitle("Cancel");
+        alert_->showOverParentRectCompletion(background_, button.frame(), [this](size_t pressed) {
+            report_.line(QString("alert %1").arg(pressed));
+        });
+        pf::ui::View* view = alert_->view();
+        for (size_t i = 0; i < 2; ++i) {
+            pf::ui::View* b = view->subviews()[3 + i].get();
+            report_.frame(QString("alertButton%1").arg(i + 1), b->convertRectToScreen(b->bounds()));
+        }
+        report_.line("alert opened");
     }
 
     GalleryReport& report_;
     pf::ui::Window window_;
     GalleryBackground* background_ = nullptr;
     std::vector<std::pair<QString, pf::ui::View*>> named_;
-    std::unique_ptr<pf::ui::Window> popover_;
+    std::unique_ptr<VXPopover> popover_;
+    std::unique_ptr<VXAlertPopover> alert_;
     VXSegmentedControl* segments_ = nullptr;
 };
 
