@@ -1,0 +1,82 @@
+#pragma once
+// A sequence of nodes, optionally divided into alternatives by separators,
+// optionally capturing, negated (one character where the content does not
+// match) and shown in the editor under a name. The root of every expression
+// is a group (the "external" group, which never takes a number).
+
+#include "find/expressions/VXRegexRepeater.h"
+
+#include "pf/Array.h"
+
+#include <array>
+#include <vector>
+
+class VXRegexLiteral;
+
+class VXRegexGroup : public VXRegexRepeater {
+public:
+    using Elements = std::vector<pf::Ref<VXRegex>>;
+
+    static pf::Ref<VXRegexGroup> groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+        Elements elements, const QString& name, bool displayAsName, bool capturing, bool negated, uint64_t minRepeats,
+        uint64_t maxRepeats, bool greedy);
+    // Capturing, once, greedy, unnamed.
+    static pf::Ref<VXRegexGroup> groupWithElements(Elements elements);
+    // The text with its special characters as nodes of their own.
+    static pf::Ref<VXRegexGroup> groupWithLiteralString(const QString& string);
+    // The receiver's settings with other elements.
+    pf::Ref<VXRegexGroup> regexGroupWithNewElements(Elements elements) const;
+
+    const Elements& elements() const { return elements_; }
+    const QString& name() const { return name_; }
+    bool displayAsName() const { return displayAsName_; }
+    bool capturing() const { return capturing_; }
+    bool negated() const { return negated_; }
+    // The alternatives, when there are at least two.
+    const std::vector<pf::Ref<VXRegexGroup>>& options() const { return options_; }
+
+    const VXRegexMatch* doSingleMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
+                                              VXBackreferenceContext& context, VXMatchOptions options,
+                                              const VXRegexMatch* lastMatch) const override;
+    const VXRegexMatch* groupMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
+                                           VXBackreferenceContext& context, VXMatchOptions options,
+                                           const VXRegexMatch* lastMatch) const;
+    const VXRegexMatch* optionsMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
+                                             VXBackreferenceContext& context, VXMatchOptions options,
+                                             const VXRegexMatch* lastMatch) const;
+    void computeGroupIndexs(VXBackreferenceContext& context, int64_t* capturingGroupIndex,
+                            bool externalGroup) const override;
+
+    bool isEmpty() const override;
+    bool isGroup() const override { return true; }
+    bool isLeafNode() const override { return displayAsName_; }
+    bool isEqual(const pf::Object* other) const override;
+
+    void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;
+    QString plainTextRepresentation(bool externalGroup) const override;
+    const char* className() const override { return "VXRegexGroup"; }
+
+    VXRegexGroup(Elements elements, const QString& name, bool displayAsName, bool capturing, bool negated,
+                 uint64_t minRepeats, uint64_t maxRepeats, bool greedy);
+
+private:
+    Elements elements_;
+    std::vector<pf::Ref<VXRegexGroup>> options_;
+    QString name_;
+    bool displayAsName_;
+    bool capturing_;
+    bool negated_;
+};
+
+// The separator of alternatives inside a group's elements. It has no match
+// of its own: reaching one (a group with fewer than two alternatives) is an
+// error.
+class VXRegexOr : public VXRegex {
+public:
+    static pf::Ref<VXRegexOr> regexor() { return pf::make<VXRegexOr>(); }
+    bool isEqual(const pf::Object* other) const override { return other && typeid(*other) == typeid(VXRegexOr); }
+    bool isEmpty() const override { return true; }
+    void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;
+    QString plainTextRepresentation(bool) const override { return QStringLiteral("|"); }
+    const char* className() const override { return "VXRegexOr"; }
+};
