@@ -15,9 +15,13 @@ const VXRegexMatch* VXRegexRepeater::matchInString(VXNormalizingStringIterator& 
                                                    pf::Range limits, VXBackreferenceContext& context,
                                                    VXMatchOptions options, const VXRegexMatch* lastMatch) const
 {
-    // Exactly once: the answers are those of the single match, in its order.
-    if (minRepeats_ == 1 && maxRepeats_ == 1)
+    // Exactly once: the answers are those of the single match, in its order
+    // (no repetition starts at the end of the limits).
+    if (minRepeats_ == 1 && maxRepeats_ == 1) {
+        if (!lastMatch && offset >= pf::maxRange(limits))
+            return nullptr;
         return doSingleMatchInString(string, offset, limits, context, options, lastMatch);
+    }
 
     const uint64_t end = pf::maxRange(limits);
     VXRegexMatchStore& store = context.store();
@@ -51,8 +55,12 @@ const VXRegexMatch* VXRegexRepeater::matchInString(VXNormalizingStringIterator& 
                 mode = Mode::Finish;
             } else if (last && last->match->charactersConsumed == 0 && count >= minRepeats_) {
                 mode = Mode::Finish;   // a repetition that consumed nothing ends the extension
-            } else if ((maxRepeats_ != 0 && count == maxRepeats_) || cur >= end) {
+            } else if (maxRepeats_ != 0 && count == maxRepeats_) {
                 mode = Mode::Finish;
+            } else if (cur >= end) {
+                // Short of the minimum at the end, earlier repetitions may
+                // still give way (as when a repetition fails to match).
+                mode = count < minRepeats_ ? Mode::Backtrack : Mode::Finish;
             } else if (const VXRegexMatch* m = doSingleMatchInString(string, cur, limits, context, options, nullptr)) {
                 push(m);
             } else {
