@@ -136,6 +136,17 @@ public:
           rangeEnd_(std::max(start, end))
     {
     }
+    // Bounds as a stored expression holds them, not reordered.
+    static pf::Ref<VXRegexCharacterRange> characterRangeWithStoredBounds(uint32_t start, uint32_t end, bool negated,
+                                                                         uint64_t minRepeats, uint64_t maxRepeats,
+                                                                         bool greedy)
+    {
+        pf::Ref<VXRegexCharacterRange> range =
+            pf::make<VXRegexCharacterRange>(start, end, negated, minRepeats, maxRepeats, greedy);
+        range->rangeStart_ = start;
+        range->rangeEnd_ = end;
+        return range;
+    }
     uint32_t rangeStart() const { return rangeStart_; }
     uint32_t rangeEnd() const { return rangeEnd_; }
     const VXRegexMatch* doSingleMatchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,

@@ -73,5 +73,24 @@ bool VXRegexLiteral::isEqual(const pf::Object* other) const
 
 void VXRegexLiteral::encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool) const
 {
-    coder->pushString(characters_);
+    // The archive's reader drops tabs and line ends in character data (they
+    // are its indentation), so each one is written as a special character
+    // of its own; read back, it matches the same text.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= characters_.size(); ++i) {
+        const bool end = i == characters_.size();
+        const char16_t u = end ? 0 : characters_.at(i).unicode();
+        if (!end && u != '\t' && u != '\n' && u != '\r')
+            continue;
+        if (i > start)
+            coder->pushString(characters_.mid(start, i - start));
+        if (!end) {
+            coder->startChildWithTag(QStringLiteral("special-character"));
+            coder->addAttributeBoolValue(QStringLiteral("greedy"), false);
+            coder->addAttributeBoolValue(QStringLiteral("negated"), false);
+            coder->addAttributeStringValue(QStringLiteral("character"), QString(QChar(u)));
+            coder->endChild();
+        }
+        start = i + 1;
+    }
 }
