@@ -28,8 +28,10 @@ inline const QString kVXRegexStoppedMessage =
 
 struct VXRegexSearchResult {
     enum Status { Found, NotFound, Stopped, Failed };
+    VXRegexSearchResult() { ranges.fill(pf::makeRange(pf::NotFound, 0)); }
+
     Status status = NotFound;
-    VXRegexMatchResult ranges{};
+    VXRegexMatchResult ranges;
     QString reason;   // why a stopped or failed search ended
     uint64_t steps = 0;
     uint64_t allowance = 0;
