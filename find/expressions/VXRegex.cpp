@@ -24,3 +24,12 @@ QString VXRegex::plainTextRepresentation(bool) const
 {
     VXRegexRaise(QStringLiteral("VXRegex plainTextRepresentation not implemented by subclass"));
 }
+
+pf::Ref<pf::MutableAttributedString> VXRegex::compileReplacement(const pf::AttributedString*,
+                                                                 const std::array<pf::Range, 10>&,
+                                                                 const pf::Dictionary*, bool, const pf::Dictionary*,
+                                                                 const VXReplaceEnvironment&) const
+{
+    VXRegexRaise(QStringLiteral("VXRegex compileReplacmentWithOriginalString:backreferences:externalGroup not "
+                                "implemented by subclass"));
+}

@@ -21,8 +21,28 @@
 
 #include <QString>
 
+#include <array>
+
+class VXAutotitleConfiguration;
+class VXChangeAuthor;
 class VXNormalizingStringIterator;
+class VXNoteStreamContainer;
 class VXXMLEncoder;
+namespace pf {
+class AttributedString;
+class Dictionary;
+class MutableAttributedString;
+}
+
+// What compiling a replace expression needs of the document: its autotitle
+// configuration and note streams, and the author and time of tracked
+// changes (no author: untracked).
+struct VXReplaceEnvironment {
+    const VXAutotitleConfiguration* autotitleConfiguration = nullptr;
+    const VXNoteStreamContainer* noteStreamContainer = nullptr;
+    VXChangeAuthor* changeAuthor = nullptr;
+    double timeStamp = 0;
+};
 
 inline const QString kVXRegexErrorName = QStringLiteral("VXRegexError");
 [[noreturn]] void VXRegexRaise(const QString& reason);
@@ -48,6 +68,25 @@ public:
     virtual bool isLeafNode() const { return true; }
     virtual bool isGroup() const { return false; }
     virtual bool isLiteral() const { return false; }
+
+    // ---- replace expressions ----
+    // The text that replaces one match: `backreferences` is the match result
+    // (the whole match, then groups 1 to 9) over `original`; `attributes`,
+    // when given, go over the whole result; `attributesAtLocation` are what
+    // new text takes.
+    virtual pf::Ref<pf::MutableAttributedString> compileReplacement(const pf::AttributedString* original,
+                                                                    const std::array<pf::Range, 10>& backreferences,
+                                                                    const pf::Dictionary* attributes,
+                                                                    bool externalGroup,
+                                                                    const pf::Dictionary* attributesAtLocation,
+                                                                    const VXReplaceEnvironment& environment) const;
+    virtual bool canBePartOfASearchExpression() const { return true; }
+    virtual bool containsMakeNote() const { return false; }
+    virtual bool containsMakeAutotitle() const { return false; }
+    virtual bool containsMakeTextInline() const { return false; }
+    virtual bool isAnything(bool) const { return false; }
+    virtual bool isReplaceFoundAlone(bool) const { return false; }
+    virtual bool canDisturbRangingAttributes(bool) const { return true; }
 
     // The XML form: the node's element (a literal: its text).
     void encodeWithVXXMLCoder(VXXMLEncoder* coder) const override { encodeWithVXXMLCoderExternalGroup(coder, true); }

@@ -185,6 +185,11 @@ public:
                                               const VXRegexMatch* lastMatch) const override;
     bool isEqual(const pf::Object* other) const override;
     QString xmlTag() const override { return QStringLiteral("special-character"); }
+    pf::Ref<pf::MutableAttributedString> compileReplacement(const pf::AttributedString* original,
+                                                            const std::array<pf::Range, 10>& backreferences,
+                                                            const pf::Dictionary* attributes, bool externalGroup,
+                                                            const pf::Dictionary* attributesAtLocation,
+                                                            const VXReplaceEnvironment& environment) const override;
     void encodeClassAttributes(VXXMLEncoder* coder) const override;
     QString plainTextRepresentation(bool) const override;
     const char* className() const override { return "VXRegexSpecialCharacter"; }

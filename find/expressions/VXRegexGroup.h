@@ -56,6 +56,26 @@ public:
     QString plainTextRepresentation(bool externalGroup) const override;
     const char* className() const override { return "VXRegexGroup"; }
 
+    // ---- as a replace expression (find/replace/) ----
+    pf::Ref<pf::MutableAttributedString> compileReplacement(const pf::AttributedString* original,
+                                                            const std::array<pf::Range, 10>& backreferences,
+                                                            const pf::Dictionary* attributes, bool externalGroup,
+                                                            const pf::Dictionary* attributesAtLocation,
+                                                            const VXReplaceEnvironment& environment) const override;
+    bool containsMakeNote() const override;
+    bool containsMakeAutotitle() const override;
+    bool containsMakeTextInline() const override;
+    bool isAnything(bool externalGroup) const override;
+    bool isReplaceFoundAlone(bool externalGroup) const override;
+    bool canDisturbRangingAttributes(bool externalGroup) const override;
+    // The find expression of the elements that can be part of one; none
+    // when none remain.
+    pf::Ref<VXRegexGroup> regexGroupByConvertingToSearchExpression() const;
+    // The replace expression of the elements that can be part of one, each
+    // numbered capturing group a back-reference to its number; none when
+    // none remain.
+    pf::Ref<VXRegexGroup> regexGroupByConvertingToReplaceExpression(int64_t startGroupIndex) const;
+
     VXRegexGroup(Elements elements, const QString& name, bool displayAsName, bool capturing, bool negated,
                  uint64_t minRepeats, uint64_t maxRepeats, bool greedy);
 
@@ -66,6 +86,10 @@ private:
     bool displayAsName_;
     bool capturing_;
     bool negated_;
+    // 0 not yet known, 1 yes, 2 no.
+    mutable int32_t containsMakeAutotitle_ = 0;
+    mutable int32_t containsMakeNote_ = 0;
+    mutable int32_t containsMakeTextInline_ = 0;
 };
 
 // The separator of alternatives inside a group's elements. It has no match

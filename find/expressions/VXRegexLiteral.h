@@ -35,6 +35,11 @@ public:
     bool isEqual(const pf::Object* other) const override;
     void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;
     QString plainTextRepresentation(bool) const override { return characters_; }
+    pf::Ref<pf::MutableAttributedString> compileReplacement(const pf::AttributedString* original,
+                                                            const std::array<pf::Range, 10>& backreferences,
+                                                            const pf::Dictionary* attributes, bool externalGroup,
+                                                            const pf::Dictionary* attributesAtLocation,
+                                                            const VXReplaceEnvironment& environment) const override;
     const char* className() const override { return "VXRegexLiteral"; }
 
 private:

@@ -68,6 +68,11 @@ public:
     void encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool externalGroup) const override;
     QString plainTextRepresentation(bool) const override;
     const char* className() const override { return "VXRegexBackreference"; }
+    pf::Ref<pf::MutableAttributedString> compileReplacement(const pf::AttributedString* original,
+                                                            const std::array<pf::Range, 10>& backreferences,
+                                                            const pf::Dictionary* attributes, bool externalGroup,
+                                                            const pf::Dictionary* attributesAtLocation,
+                                                            const VXReplaceEnvironment& environment) const override;
 
 private:
     int64_t backreferenceIndex_;

@@ -1,4 +1,7 @@
-// What the find tests need at start-up: the character database.
+// What the find tests need at start-up: the character database and a note
+// class for the notes replacements make.
+
+#include "model/structures/testing/StructuresTestSupport.h"
 
 #include "unicode/database/VXUDB.h"
 
@@ -8,7 +11,11 @@ namespace {
 
 class FindTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { VXUDB_Initialize(); }
+    void SetUp() override
+    {
+        VXUDB_Initialize();
+        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+    }
 };
 
 [[maybe_unused]] auto* const findTestEnvironment = ::testing::AddGlobalTestEnvironment(new FindTestEnvironment);

@@ -1,6 +1,7 @@
 // The XML form of expressions: what each node writes, reading it back, and
 // the reader's refusals of hostile files.
 
+#include "find/replace/VXRegexReplaceNodes.h"
 #include "find/tests/RegexTestBuilders.h"
 #include "find/xml/VXRegexGroupXMLBuilder.h"
 #include "find/xml/VXRegexXML.h"
@@ -77,7 +78,7 @@ private:
         bool greedy;
         repetition(&min, &max, &greedy);
         const bool negated = pick(3) == 0;
-        switch (pick(depth > 0 ? 14 : 13)) {
+        switch (pick(depth > 0 ? 16 : 13)) {
         case 0: return lit(text());
         case 1: return VXRegexCharacterSet::characterSetWithString(text(), negated, min, max, greedy);
         case 2: return VXRegexCharacterRange::characterRangeWithStartEnd(uint32_t(pick(0x11000)), uint32_t(pick(0x300)), negated, min, max, greedy);
@@ -91,6 +92,9 @@ private:
         case 10: return orSep();
         case 11: return backref(1 + pick(9));
         case 12: return pick(2) ? Node(VXRegexWordBoundary::wordBoundary()) : Node(VXRegexTextEnd::textEnd());
+        case 13: return VXRegexFoundExpression::foundExpression();
+        case 14: return VXRegexMakeNote::makeNoteWithStreamNameNoteContentExpression(
+                     pick(2) ? QStringLiteral("Footnote") : QStringLiteral("End &lt; notes"), VXRegexGroup::groupWithElements(elements(depth - 1)));
         default: {
             const QString name = pick(3) == 0 ? QStringLiteral("Date") : QString();
             return VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(

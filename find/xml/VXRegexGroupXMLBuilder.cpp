@@ -3,6 +3,7 @@
 #include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/expressions/VXRegexPositions.h"
+#include "find/replace/VXRegexReplaceNodes.h"
 
 #include <limits>
 
@@ -94,6 +95,10 @@ bool VXRegexGroupXMLBuilder::makeLeaf(const QString& name, pf::Dictionary* attri
             *node = make();
             return true;
         }
+    if (name == QLatin1String("found-expression")) {
+        *node = VXRegexFoundExpression::foundExpression();
+        return true;
+    }
     if (name == QLatin1String("backreference")) {
         *node = VXRegexBackreference::backreferenceWithIndex(integerAttribute(attributes, "backreference-index", 0));
         return true;
@@ -172,24 +177,49 @@ bool VXRegexGroupXMLBuilder::parserDidStartElementAttributes(VXXMLParser*, const
         ++skipDepth_;
         return true;
     }
-    if (frames_.empty() || !frames_.back().isGroup) {
-        skipDepth_ = 1;   // content of a leaf element
+    if (frames_.empty())
+        return true;
+    Frame& top = frames_.back();
+    if (top.kind == Kind::Make) {
+        Frame child;
+        child.tag = name;
+        if (name == QLatin1String("note-stream-name") || name == QLatin1String("stream-identification"))
+            child.kind = Kind::Text;
+        else if (name.endsWith(QLatin1String("-expression")))
+            child.kind = Kind::Expression;
+        else {
+            skipDepth_ = 1;
+            return true;
+        }
+        frames_.push_back(std::move(child));
+        return true;
+    }
+    if (!top.isGroup()) {
+        skipDepth_ = 1;   // content of a leaf element or of a text child
         return true;
     }
     if (name == QLatin1String("regex")) {
-        ++regexDepth_;   // the wrapper of the root is transparent
+        ++regexDepth_;   // the wrapper of the root and of sub-expressions is transparent
         return true;
     }
+    if (frames_.size() > kMaximumNesting)
+        return fail(NestedTooDeeply,
+                    QStringLiteral("The expression is nested more than %1 groups deep.").arg(kMaximumNesting));
     if (name == QLatin1String("group")) {
-        if (frames_.size() > kMaximumNesting)
-            return fail(NestedTooDeeply, QStringLiteral("The expression is nested more than %1 groups deep.")
-                                             .arg(kMaximumNesting));
         uint64_t min, max;
         bool greedy;
         if (!readRepetition(attributes, &min, &max, &greedy))
             return false;
         Frame frame;
         frame.attributes = attributes ? pf::Ref<pf::Dictionary>(attributes) : nullptr;
+        frames_.push_back(std::move(frame));
+        return true;
+    }
+    if (name == QLatin1String("insert-note") || name == QLatin1String("insert-hyperlink") ||
+        name == QLatin1String("insert-autotitle") || name == QLatin1String("insert-citation")) {
+        Frame frame;
+        frame.kind = Kind::Make;
+        frame.tag = name;
         frames_.push_back(std::move(frame));
         return true;
     }
@@ -201,10 +231,51 @@ bool VXRegexGroupXMLBuilder::parserDidStartElementAttributes(VXXMLParser*, const
         return true;
     }
     Frame frame;
-    frame.isGroup = false;
+    frame.kind = Kind::Leaf;
     frame.leaf = node;
     frames_.push_back(std::move(frame));
     return true;
+}
+
+pf::Ref<VXRegex> VXRegexGroupXMLBuilder::makeMakeNode(const Frame& frame) const
+{
+    pf::Ref<VXRegex> expression = frame.expression ? frame.expression
+                                                   : pf::Ref<VXRegex>(VXRegexGroup::groupWithElements({}));
+    if (frame.tag == QLatin1String("insert-note"))
+        return VXRegexMakeNote::makeNoteWithStreamNameNoteContentExpression(frame.text, expression);
+    if (frame.tag == QLatin1String("insert-hyperlink"))
+        return VXRegexMakeHyperlink::makeHyperlinkWithHyperlinkURLExpression(expression);
+    if (frame.tag == QLatin1String("insert-autotitle"))
+        return VXRegexMakeAutotitle::makeAutotitleWithStreamIDTitleExpression(frame.text, expression);
+    return VXRegexMakeCitation::makeCitationWithCitationContentExpression(expression);
+}
+
+bool VXRegexGroupXMLBuilder::closeFrame()
+{
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    Frame& parent = frames_.back();
+    switch (frame.kind) {
+    case Kind::Text:
+        parent.text = frame.text;
+        return true;
+    case Kind::Expression:
+        parent.expression = VXRegexGroup::groupWithElements(std::move(frame.elements));
+        return true;
+    case Kind::Make:
+        parent.elements.push_back(makeMakeNode(frame));
+        return true;
+    case Kind::Leaf:
+        parent.elements.push_back(frame.leaf);
+        return true;
+    case Kind::Group:
+        if (pf::Ref<VXRegexGroup> group = makeGroup(frame, false)) {
+            parent.elements.push_back(group);
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 bool VXRegexGroupXMLBuilder::parserDidEndElement(VXXMLParser*, const QString& name)
@@ -215,27 +286,26 @@ bool VXRegexGroupXMLBuilder::parserDidEndElement(VXXMLParser*, const QString& na
         --skipDepth_;
         return true;
     }
-    if (name == QLatin1String("regex") && regexDepth_ > 0 && frames_.back().isGroup) {
+    if (name == QLatin1String("regex") && regexDepth_ > 0 && frames_.back().isGroup()) {
         --regexDepth_;
         return true;
     }
     if (frames_.size() < 2)
         return true;
-    Frame frame = std::move(frames_.back());
-    frames_.pop_back();
-    pf::Ref<VXRegex> node = frame.isGroup ? pf::Ref<VXRegex>(makeGroup(frame, false)) : frame.leaf;
-    if (!node)
-        return false;
-    frames_.back().elements.push_back(node);
-    return true;
+    return closeFrame();
 }
 
 bool VXRegexGroupXMLBuilder::parserFoundCharacters(VXXMLParser*, const QString& characters)
 {
     if (error_)
         return false;
-    if (skipDepth_ == 0 && !frames_.empty() && frames_.back().isGroup)
-        frames_.back().elements.push_back(VXRegexLiteral::literalWithString(characters));
+    if (skipDepth_ > 0 || frames_.empty())
+        return true;
+    Frame& top = frames_.back();
+    if (top.isGroup())
+        top.elements.push_back(VXRegexLiteral::literalWithString(characters));
+    else if (top.kind == Kind::Text)
+        top.text += characters;
     return true;
 }
 
@@ -244,14 +314,9 @@ pf::Ref<pf::Object> VXRegexGroupXMLBuilder::makeObject(pf::Object*)
     if (error_ || frames_.empty())
         return nullptr;
     // Groups left open by a document that stops early close here.
-    while (frames_.size() > 1) {
-        Frame frame = std::move(frames_.back());
-        frames_.pop_back();
-        pf::Ref<VXRegex> node = frame.isGroup ? pf::Ref<VXRegex>(makeGroup(frame, false)) : frame.leaf;
-        if (!node)
+    while (frames_.size() > 1)
+        if (!closeFrame())
             return nullptr;
-        frames_.back().elements.push_back(node);
-    }
     result_ = makeGroup(frames_.front(), true);
     frames_.clear();
     return result_;

@@ -38,12 +38,23 @@ public:
     const char* className() const override { return "VXRegexGroupXMLBuilder"; }
 
 private:
+    // A group (or the root, or a make node's expression) collects elements;
+    // a leaf holds its node; a make node collects its name and expression
+    // from its children, a text child its characters.
+    enum class Kind { Group, Leaf, Make, Text, Expression };
     struct Frame {
-        bool isGroup = true;   // a group (or the root) collects elements; a leaf holds its node
+        Kind kind = Kind::Group;
+        bool isGroup() const { return kind == Kind::Group || kind == Kind::Expression; }
+        QString tag;
         pf::Ref<pf::Dictionary> attributes;
         VXRegexGroup::Elements elements;
         pf::Ref<VXRegex> leaf;
+        QString text;
+        pf::Ref<VXRegex> expression;
     };
+    pf::Ref<VXRegex> makeMakeNode(const Frame& frame) const;
+    // Closes the innermost frame into its parent; false on a refused value.
+    bool closeFrame();
     bool fail(ErrorCode code, const QString& description);
     // The repetition of an element's attributes; false (with the error set)
     // for a refused count.
