@@ -1,7 +1,13 @@
-// What the find tests need at start-up: the character database and a note
-// class for the notes replacements make.
+// What the find tests need at start-up: the character database, the note
+// and font classes, and the document format the documents are saved in.
 
+#include "model/attributes/testing/TestCharacterFont.h"
 #include "model/structures/testing/StructuresTestSupport.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/story/VXStory.h"
 
 #include "unicode/database/VXUDB.h"
 
@@ -15,6 +21,11 @@ public:
     {
         VXUDB_Initialize();
         VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
+        VXTarsinDocumentFormat::registerShared();
+        VXStory::registerSoupModels();
+        VXIndex::registerSoupModels();
+        VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
     }
 };
 
