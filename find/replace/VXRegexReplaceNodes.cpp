@@ -119,9 +119,10 @@ pf::Ref<pf::MutableAttributedString> VXRegexMakeCitation::compileReplacement(
     VXExternalCitation::Values values;
     filterForTempCitationAndExtractOptionsSelfRemoveDontEncloseSuppressSuperscript(
         &text, &values.selfRemove, &values.dontEnclose, &values.suppressSuperscript);
-    // The option marks came off the front: the rest keeps its attributes.
-    const uint64_t removed = content->length() - uint64_t(text.size());
-    values.tempCitation = content->attributedSubstringFromRange(pf::makeRange(removed, uint64_t(text.size())));
+    // The filter takes characters from anywhere in the text: the citation's
+    // text carries the attributes of the compiled text's first character.
+    pf::Dictionary* first = content->length() > 0 ? content->attributesAtIndex(0, nullptr) : nullptr;
+    values.tempCitation = pf::AttributedString::create(text, first ? pf::Ref<pf::Dictionary>(first) : nullptr);
     values.finalCitation = pf::AttributedString::create();
     const pf::Ref<VXExternalCitation> citation = VXExternalCitation::initWithValues(std::move(values));
     return mutableOrEmpty(citation->modelString(attributesAtLocation));
