@@ -3,6 +3,8 @@
 #include "find/document/VXAttributedStringSearch.h"
 #include "find/replace/VXMatchReplacement.h"
 
+#include "editing/tables/access/VXCachingTableCellAccessor.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/editing/VXStringEditing.h"
@@ -48,6 +50,46 @@ bool replaceAllInText(pf::MutableAttributedString* text, const VXRegex& findRege
     return true;
 }
 
+// The main text and its table cells, visited in reading order; the cells are
+// edited through one accessor, flushed at the end.
+bool replaceAllInMainText(pf::MutableAttributedString* text, const VXRegex& findRegex,
+                          const pf::Dictionary* searchAttributes, VXMatchOptions options,
+                          VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex,
+                          const pf::Dictionary* replaceAttributes, const VXReplaceEnvironment& environment,
+                          VXDocumentReplaceAllResult* result)
+{
+    const pf::Ref<VXCachingTableCellAccessor> cells = VXCachingTableCellAccessor::initWithContainerString(text);
+    VXTextLocation location = VXTextLocationMakePlain(0);
+    bool going = true;
+    while (going) {
+        VXTextLocation found = location;
+        const VXRegexSearchResult match =
+            searchForRegexAttributesOptionsLocationBackwardsMatchLocationAutotitleConfiguration(
+                text, findRegex, searchAttributes, options, &found, false, matchLocation,
+                environment.autotitleConfiguration);
+        if (match.status == VXRegexSearchResult::NotFound)
+            break;
+        if (match.status != VXRegexSearchResult::Found) {
+            result->status = match.status;
+            result->phase = QStringLiteral("main text");
+            result->reason = match.reason;
+            going = false;
+            break;
+        }
+        const pf::Range whole = match.wholeMatch();
+        const std::optional<int64_t> change = replaceCharactersInLocation(
+            text, found, match.ranges, replaceRegex, replaceAttributes, true, environment, false, cells.get());
+        uint64_t next = whole.location + 1;
+        if (change) {
+            ++result->replacements;
+            next = uint64_t(std::max<int64_t>(int64_t(whole.location) + 1, int64_t(pf::maxRange(whole)) + *change));
+        }
+        location = VXTextLocationMakeByChangingFineOffset(next, found);
+    }
+    cells->flush();
+    return going;
+}
+
 } // namespace
 
 VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
@@ -87,8 +129,8 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
             }
         }
         if (going && (matchLocation & 0xF5))
-            replaceAllInText(text.get(), findRegex, searchAttributes, options, replaceRegex, replaceAttributes,
-                             environment, QStringLiteral("main text"), &result);
+            replaceAllInMainText(text.get(), findRegex, searchAttributes, options, VXMatchLocation(matchLocation & 0xF5),
+                                 replaceRegex, replaceAttributes, environment, &result);
         if (result.replacements > 0)
             model->mainTextWrapper()->setStringWithUndo(text.get());
     });

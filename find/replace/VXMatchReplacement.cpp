@@ -1,5 +1,6 @@
 #include "find/replace/VXMatchReplacement.h"
 
+#include "editing/tables/access/VXCachingTableCellAccessor.h"
 #include "model/structures/editing/VXStringEditing.h"
 #include "model/structures/maintenance/VXRangingAttributeRepair.h"
 #include "model/structures/maintenance/VXStringStructureMaintenance.h"
@@ -25,12 +26,12 @@ std::optional<int64_t> replaceCharactersInLocation(pf::MutableAttributedString* 
                                                    const VXRegexGroup& replaceExpression,
                                                    const pf::Dictionary* replaceAttributes,
                                                    bool patchPagesAndSections, const VXReplaceEnvironment& environment,
-                                                   bool hideDeletions)
+                                                   bool hideDeletions, VXCachingTableCellAccessor* tableCellAccessor)
 {
-    if (VXTextLocationInTableCell(location) || VXTextLocationInlineType(location) != kILT_None)
+    if (VXTextLocationInlineType(location) != kILT_None)
         return std::nullopt;
     const pf::Range match = backreferences[0];
-    if (match.location == pf::NotFound || pf::maxRange(match) > text->length())
+    if (match.location == pf::NotFound)
         return std::nullopt;
     VXChangeAuthor* author = environment.changeAuthor;
     const bool keepsFound = replaceExpression.isReplaceFoundAlone(true);
@@ -40,6 +41,33 @@ std::optional<int64_t> replaceCharactersInLocation(pf::MutableAttributedString* 
     VXReplaceEnvironment compileEnvironment = environment;
     if (trackedReplacement || !author)
         compileEnvironment.changeAuthor = nullptr;
+    if (VXTextLocationInTableCell(location)) {
+        if (!tableCellAccessor)
+            return std::nullopt;
+        std::optional<int64_t> change;
+        tableCellAccessor->modifyRenderedCellContentsForTextLocationModificationBlock(
+            location, [&](pf::MutableAttributedString* contents) {
+                if (pf::maxRange(match) > contents->length())
+                    return;
+                const bool breaks = scanForBreaksInRange(VXTextView(*contents), match) != 0;
+                const pf::Ref<pf::MutableAttributedString> replacement = replaceExpression.compileReplacement(
+                    contents, backreferences, replaceAttributes, true, nullptr, compileEnvironment);
+                if (trackedReplacement) {
+                    change = trackChangesReplaceCharactersInRangeWithAttributedStringChangeAuthorTimeStampHideDeletionsInsideTableAutotitleConfiguration(
+                        contents, match, replacement.get(), author, environment.timeStamp, hideDeletions, true,
+                        environment.autotitleConfiguration);
+                } else {
+                    contents->replaceCharactersInRangeWithAttributedString(match, replacement.get());
+                    change = int64_t(replacement->length()) - int64_t(match.length);
+                }
+                if (breaks && replaceExpression.canDisturbRangingAttributes(true))
+                    fixRangingAttributesInRangeDoPagesAndSections(
+                        contents, pf::makeRange(match.location, replacement->length()), false);
+            });
+        return change;
+    }
+    if (pf::maxRange(match) > text->length())
+        return std::nullopt;
     const bool breaks = scanForBreaksInRange(VXTextView(*text), match) != 0;
     const pf::Ref<pf::MutableAttributedString> replacement = replaceExpression.compileReplacement(
         text, backreferences, replaceAttributes, true, nullptr, compileEnvironment);

@@ -18,6 +18,7 @@
 #include <optional>
 
 class VXAutotitleConfiguration;
+class VXCachingTableCellAccessor;
 class VXChangeAuthor;
 
 // Replaces the range by the text as a tracked change of the author; answers
@@ -28,11 +29,13 @@ int64_t trackChangesReplaceCharactersInRangeWithAttributedStringChangeAuthorTime
 
 // Replaces the match (its start `location` in `text`, its ranges `backreferences`)
 // by the replace expression's text; answers the change of length. Matches in
-// the text itself are replaced; those inside table cells and nested objects
+// the text itself and in its table cells (through the accessor, which the
+// caller flushes once at the end) are replaced; those inside nested objects
 // answer none (they are not replaced here yet).
 std::optional<int64_t> replaceCharactersInLocation(pf::MutableAttributedString* text, VXTextLocation location,
                                                    const VXRegexMatchResult& backreferences,
                                                    const VXRegexGroup& replaceExpression,
                                                    const pf::Dictionary* replaceAttributes,
                                                    bool patchPagesAndSections, const VXReplaceEnvironment& environment,
-                                                   bool hideDeletions);
+                                                   bool hideDeletions,
+                                                   VXCachingTableCellAccessor* tableCellAccessor = nullptr);

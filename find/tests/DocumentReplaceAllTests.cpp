@@ -14,6 +14,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/testing/TableTestSupport.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/text/editing/VXString.h"
@@ -155,4 +156,28 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
     model->undoManager()->undo();
     EXPECT_EQ(model->mainTextString()->string(), beforeText);
     EXPECT_FALSE(model->mainTextString()->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
+}
+
+TEST_F(DocumentReplaceAllTest, TableCellsOfTheMainTextAreReplacedAndTheUndoGivesThemBack)
+{
+    auto model = modelWithNote();
+    VXTableRowGroupArray table = tabletest::makeTextTable(tabletest::makeDefinition(nullptr), {{"cat", "cow"}, {"a cat"}});
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    text->replaceCharactersInRangeWithAttributedString(
+        pf::makeRange(0, 0), VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+                                 table, text->attributesAtIndex(0, nullptr)).get());
+    model->mainTextWrapper()->setString(text.get());
+    const QByteArray before = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr);
+    EXPECT_EQ(result.replacements, 4u);   // two cells, then the two in the text
+    auto* first = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+    auto* second = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->cellAtIndex(0)->contents()->string().startsWith("dog"));
+    EXPECT_TRUE(first->cellAtIndex(1)->contents()->string().startsWith("cow"));
+    EXPECT_TRUE(second->cellAtIndex(0)->contents()->string().startsWith("a dog"));
+    model->undoManager()->undo();
+    EXPECT_EQ(savedPackage(model.get()), before);
 }
