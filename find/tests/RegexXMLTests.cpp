@@ -3,6 +3,7 @@
 
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "find/tests/RegexTestBuilders.h"
+#include "find/plaintext/VXRegexPlainTextReading.h"
 #include "find/xml/VXRegexGroupXMLBuilder.h"
 #include "find/xml/VXRegexXML.h"
 
@@ -219,5 +220,29 @@ TEST(RegexXML, HostileSavedExpressionsStopWithinTheBudget)
         EXPECT_EQ(result.status, VXRegexSearchResult::Stopped);
         EXPECT_EQ(result.reason, kVXRegexStoppedMessage);
         EXPECT_TRUE(find(*expression, QString(3, c.fill) + (c.fill == 'a' ? "b" : "y")).found());
+    }
+}
+
+TEST(RegexPlainText, TheFormOfEachNodeAndPrintParsePrintIsStable)
+{
+    // The written form, and what reading it back gives.
+    const auto expression = root({lit("ab"), VXRegexDigit::digit(false, 0, 1, false),
+                                  VXRegexCharacterSet::characterSetWithString("xy", true)});
+    EXPECT_EQ(expression->plainTextRepresentation(true), "ab\\d??[^xy]");
+    EXPECT_EQ(root({VXRegexCharacterRange::characterRangeWithStartEnd('A', 'Z')})->plainTextRepresentation(true),
+              "[\\u0041-\\u005A]");
+    EXPECT_EQ(root({VXRegexSpecialCharacter::specialCharacterWithUnilong(0x0D)})->plainTextRepresentation(true), "[\\uD]");
+    const auto back = VXRegexWithPlainTextRepresentation("ab\\d??[^xy](c|d)+\\1\\b\\b*{1}");
+    ASSERT_EQ(back->elements().size(), 8u);
+    EXPECT_TRUE(dynamic_cast<const VXRegexDigit*>(back->elements()[1].get()));
+    EXPECT_TRUE(dynamic_cast<const VXRegexWordBoundary*>(back->elements()[5].get()));
+    EXPECT_TRUE(dynamic_cast<const VXRegexBookmark*>(back->elements()[6].get()));
+    EXPECT_TRUE(back->elements()[7]->isLiteral());   // "{1}" is no quantifier the writer gives
+
+    RandomExpressions generator(52);
+    for (int i = 0; i < 10000; ++i) {
+        const QString written = generator.root()->plainTextRepresentation(true);
+        const QString again = VXRegexWithPlainTextRepresentation(written)->plainTextRepresentation(true);
+        ASSERT_EQ(again.toStdString(), written.toStdString());
     }
 }
