@@ -1,57 +1,56 @@
-// Reads arbitrary bytes as RTF. Input must either read or fail with the
-// reader's own exception; anything else (a crash, another exception, a
-// sanitizer report, unbounded time or memory) is a finding.
+// Reads arbitrary bytes as RTF into the system's text, as opening an RTF
+// file does: the reader, the document builder and the style building after
+// it. Input must either read or fail with the reader's own exception;
+// anything else (a crash, another exception, a sanitizer report, unbounded
+// time or memory) is a finding.
 
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
+
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Error.h"
 
 #include <cstdlib>
 
-namespace {
-
-// Counts what it is told and checks that groups balance.
-class CountingRTFSink : public VXRTFParserOutput {
-public:
-    void pushRTFCharactersLength(const char*, size_t length) override
-    {
-        if (length == 0)
-            std::abort();
-    }
-    void pushGroup() override { ++depth_; }
-    void popGroup() override
-    {
-        if (--depth_ < 0)
-            std::abort();
-    }
-    void keywordDispatchParameterParameterUsed(const char* word, int32_t, bool) override
-    {
-        if (!word || !word[0])
-            std::abort();
-    }
-    void finishedParsing() override
-    {
-        if (depth_ != 0)
-            std::abort();
-    }
-    void setBinaryBufferLength(const char*, size_t) override {}
-    bool ignoringInput() const override { return false; }
-
-private:
-    int64_t depth_ = 0;
-};
-
-} // namespace
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool prepared = [] {
+        VXUDB_Initialize();
+        VXRegisterCharacterFontConcrete();
+        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXImageCodecImp::registerShared();
+        static structurestest::TextModelEditDelegate delegate;
+        VXEditGlobalDelegateManager::setDelegate(&delegate);
+        return true;
+    }();
+    (void)prepared;
     const QByteArray rtf(reinterpret_cast<const char*>(data), qsizetype(size));
-    CountingRTFSink sink;
+    VXRTFIDocumentBuilder builder(nullptr, nullptr);
+    builder.setBlockFontMatchingPanel(true);
     try {
-        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &sink, nullptr)->parseRTF();
+        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr)->parseRTF();
     } catch (const pf::Exception& e) {
         if (e.name() != VXRTFInvalid)
             std::abort();
+        return 0;
     }
+    // A text that was read always ends its last section.
+    const QString text = builder.text()->string();
+    if (text.isEmpty() || text.back() != QChar(0x0003))
+        std::abort();
+    builder.buildStyles(nullptr);
     return 0;
 }

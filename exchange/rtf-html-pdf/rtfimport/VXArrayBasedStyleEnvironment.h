@@ -1,0 +1,49 @@
+#pragma once
+// The smallest style environment and style context: a plain list of styles,
+// no style set and no private styles. RTF import matches its default styles
+// and the styles it consolidates against one when no document is given.
+
+#include "model/attributes/styles/VXStyleContext.h"
+
+#include "pf/Array.h"
+
+class VXArrayBasedStyleEnvironment : public pf::Object, public VXStyleEnvironment, public VXStyleContext {
+public:
+    static pf::Ref<VXArrayBasedStyleEnvironment> initWithStyleArray(const pf::Array* styles);
+    pf::Ref<VXArrayBasedStyleEnvironment> copyArrayEnvironment() const;
+    const pf::Array* styleArray() const { return styleArray_.get(); }
+
+    // Matching is always by full equality, name and identifier included.
+    void setStyleMatchingMethod(int32_t) override {}
+    pf::Ref<VXStyle> matchStyleAndRegisterInContextMethod(pf::Object* style, int32_t method) override;
+    pf::Ref<VXStyle> matchStyleAndRegisterInContext(pf::Object* style) override;
+
+    VXStyleSet* styleSet() const override { return nullptr; }
+    VXStyleContext* styleContext() override { return this; }
+    pf::Ref<VXStyle> styleWithNameOrIDOfClass(const QString*, const QString*, VXStyleKind) override { return nullptr; }
+    pf::Ref<pf::Array> privateCharacterStyles() override { return nullptr; }
+    bool privateCharacterStylesChanged() const override { return false; }
+    pf::Ref<pf::Array> privateParagraphStyles() override { return nullptr; }
+    bool privateParagraphStylesChanged() const override { return false; }
+    pf::Ref<pf::Array> privateListStyles() override { return nullptr; }
+    bool privateListStylesChanged() const override { return false; }
+    pf::Ref<pf::Array> privateSectionStyles() override { return nullptr; }
+    bool privateSectionStylesChanged() const override { return false; }
+    pf::Ref<pf::Array> privatePageStyles() override { return nullptr; }
+    bool privatePageStylesChanged() const override { return false; }
+    pf::Ref<pf::Array> privateIndexStyles() override { return nullptr; }
+    pf::Ref<pf::Array> privateNoteStyles() override { return nullptr; }
+    pf::Ref<pf::Array> privateTableStyles() override { return nullptr; }
+    pf::Ref<pf::Array> privateAutotitleStyles() override { return nullptr; }
+    pf::Ref<pf::Object> copyEnvironment() const override { return copyArrayEnvironment(); }
+
+    // Reading an archive in this environment makes it the style context of
+    // every style class for the time of the read.
+    void unarchiveWrapperStart() override;
+    void unarchiveWrapperEnd() override;
+
+    const char* className() const override { return "VXArrayBasedStyleEnvironment"; }
+
+private:
+    pf::Ref<pf::MutableArray> styleArray_ = pf::MutableArray::create();
+};
