@@ -7,13 +7,9 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "model/structures/notes/VXNote.h"
-#include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/testing/StructuresTestSupport.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXUDB.h"
 
 #include "pf/Error.h"
 
@@ -28,12 +24,8 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool prepared = [] {
-        VXUDB_Initialize();
-        VXRegisterCharacterFontConcrete();
+        VXPreviewStartUp();
         VXNote::setConcreteSubclass(&structurestest::TestNote::make);
-        VXImageCodecImp::registerShared();
-        static structurestest::TextModelEditDelegate delegate;
-        VXEditGlobalDelegateManager::setDelegate(&delegate);
         return true;
     }();
     (void)prepared;

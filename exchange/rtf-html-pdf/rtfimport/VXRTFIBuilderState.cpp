@@ -108,6 +108,9 @@ uint64_t VXRTFIOutput::length() const
 
 pf::MutableAttributedString* VXRTFIOutput::text()
 {
+    // Outputs of other kinds answer an empty text, never none.
+    if (!text_)
+        text_ = pf::MutableAttributedString::create();
     flush();
     return text_.get();
 }

@@ -49,7 +49,7 @@ public:
     void appendCharacter(char16_t character, const pf::Ref<pf::Dictionary>& attributes);
     void appendAttributedString(const pf::AttributedString* text);
     uint64_t length() const;
-    // The whole text so far.
+    // The whole text so far (empty for outputs that are not texts).
     pf::MutableAttributedString* text();
     QString& string() { return string_; }
     VXRTFHexBuffer& hex() { return hex_; }

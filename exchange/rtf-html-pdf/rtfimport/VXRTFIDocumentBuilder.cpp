@@ -259,7 +259,7 @@ void VXRTFIDocumentBuilder::pushUnicode(char16_t character, const QString* inlin
         currState_.tableState = 3;
     } else if (currState_.tableState == 4) {
         flushTable();
-        if (output) {
+        if (output && output->kind() == VXRTFIOutput::Kind::Text) {
             output->appendCharacter(u'\r', resolvedAttributes());
             pf::MutableAttributedString* text = output->text();
             text->removeAttributeRange(kInlineTableRowGroupKey, pf::makeRange(text->length() - 1, 1));
@@ -357,9 +357,11 @@ void VXRTFIDocumentBuilder::finishedParsing()
         text->removeAttributeRange(kInlineTableRowGroupKey, pf::makeRange(text->length() - 1, 1));
     }
     // A destination word outside every group leaves the outermost state
-    // writing elsewhere; the main text still gets its end.
+    // writing elsewhere, and a row left open would take the end into a cell;
+    // the main text still gets its end.
     if (currState_.outputType != 1 && stateStack_.empty())
         currState_.setOutputType(mainOutput_, 1);
+    currState_.tableState = 0;
     terminateSection(true);
     flushPageRange(true);
     if (!stateStack_.empty())

@@ -575,6 +575,7 @@ VXNoteStream* VXRTFIDocumentBuilder::noteStream(bool endnote)
     VXNoteStyle::Values values = VXNoteStyle::defaultValues(defaultCharacterStyle_.get(), defaultParagraphStyle_.get());
     const int32_t position = endnote ? (endnotesAtSectionEnd_ ? 3 : 2) : (footnotesBelow_ ? 1 : 0);
     values.notePosition = pf::Ref<VXNotePosition>(VXNotePosition::notePositionWithValue(position));
+    values.indexingType = pf::Ref<VXNoteIndexingType>(VXNoteIndexingType::noteIndexingTypeWithValue(0));   // numbered through
     auto style = VXNoteStyle::initWithNameStyleIDValues(endnote ? QStringLiteral("RTF Endnotes") : QStringLiteral("RTF Footnotes"),
                                                         VXGenerateUniqueStyleID(VXStyleKind::Note), values);
     auto stream = VXNoteStream::initWithNameNoteStyle(VXLocalizedString(endnote ? "Endnote" : "Footnote"), style.get());

@@ -3,6 +3,7 @@
 
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -60,7 +61,7 @@ QStringList soffice(const QString& name)
 TEST(RTFImportFixtures, PlainTextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 {
     for (const QString& name : {QStringLiteral("multilingual"), QStringLiteral("notes"), QStringLiteral("structures"),
-                               QStringLiteral("edge")}) {
+                               QStringLiteral("edge"), QStringLiteral("book4")}) {
         VXRTFImportedDocument document;
         pf::Ref<pf::Error> error;
         ASSERT_TRUE(VXRTFImportDocument(fixture(name + QStringLiteral(".rtf")), &document, &error)) << name.toStdString();
@@ -193,6 +194,24 @@ TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
     for (int i = 0; i < 200000; ++i)
         garbage.append(char((i * 7919 + 13) % 256));
     importFailure("{\\rtf1 " + garbage);
+}
+
+TEST(RTFImportText, DamagedInputStillGivesAnEndedText)
+{
+    const QByteArray cases[] = {
+        "{\\rtf1 x}\\field y",                                              // a destination outside every group
+        "{\\rtf1 \\trowd\\cellx100\\intbl a}",                                // a row left open
+        "{\\rtf1 \\trowd\\cellx100\\intbl a\\cell\\row{\\*\\atnauthor{\\field x}}}",  // a table ended inside a string
+        "{\\rtf1 \\cell\\row\\ftnalt{\\listtext 1.}}",                         // marks outside what they belong to
+    };
+    for (const QByteArray& rtf : cases) {
+        VXRTFIDocumentBuilder builder(nullptr, nullptr);
+        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr)->parseRTF();
+        const QString text = builder.text()->string();
+        ASSERT_FALSE(text.isEmpty()) << rtf.constData();
+        EXPECT_EQ(text.back(), QChar(0x0003)) << rtf.constData();
+        builder.buildStyles(nullptr);
+    }
 }
 
 TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)

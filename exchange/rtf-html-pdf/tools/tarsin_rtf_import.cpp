@@ -7,6 +7,7 @@
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
@@ -29,18 +30,14 @@
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/indexes/VXIndex.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/soup/VXSoup.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXUDB.h"
 
 #include "pf/Array.h"
 
@@ -127,19 +124,17 @@ public:
     }
 };
 
+// Starts as the preview program does, then writes documents in the full
+// format, keeps notes as editing does and gives new texts its style set.
 void prepareProgram()
 {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
     VXNoteEditingImp::registerAsConcreteNoteClass();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
     static ImportEditDelegate delegate;
     VXEditGlobalDelegateManager::setDelegate(&delegate);
     VXRTFImportRegister();
-    VXImageCodecImp::registerShared();
 }
 
 bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, pf::Ref<pf::Error>* outError)
