@@ -438,11 +438,13 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
     case VXRTFGroupCellBorder: tableWord(*row, n); break;
     case VXRTFGroupCharacterFormat: characterFormatWord(*row, n, used); break;
     case VXRTFGroupRevision: revisionWord(row->value, n); break;
-    case VXRTFGroupShapePosition:
-        if (row->value <= 3)
-            shapeProperties_[QStringList{QStringLiteral("shape left"), QStringLiteral("shape right"), QStringLiteral("shape top"),
-                                         QStringLiteral("shape bottom")}[row->value]] = QString::number(n / 20.0);
+    case VXRTFGroupShapePosition: {
+        static const char* const kNames[] = {"shape left", "shape right", "shape top", "shape bottom",
+                                             "shape wrap around type", "shape wrap around side type"};
+        if (row->value >= 0 && row->value <= 5)
+            shapeProperties_[QString::fromLatin1(kNames[row->value])] = row->value <= 3 ? QString::number(n / 20.0) : QString::number(n);
         break;
+    }
     case VXRTFGroupColorComponent: {
         const double component = std::clamp(n, 0, 255) / 255.0;
         (row->value == 0 ? red_ : row->value == 1 ? green_ : blue_) = component;

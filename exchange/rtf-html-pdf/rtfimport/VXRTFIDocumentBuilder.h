@@ -121,6 +121,7 @@ private:
     void closeField();
     void closePicture(VXRTFIBuilderState& closed);
     void placePendingPicture();
+    void placeShape();
     void closeAnnotation(VXRTFIBuilderState& closed);
     VXChangeAuthor* authorAt(int32_t index);
     void addAuthorWithName(const QString& name);
@@ -206,4 +207,5 @@ private:
     pf::Ref<pf::MutableAttributedString> pendingListText_;
     pf::Ref<pf::AttributedString> textBoxText_;
     QString fontName_;
+    bool didProcessFootnotes_ = false, didProcessEndnotes_ = false;
 };

@@ -35,12 +35,17 @@
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableValues.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Array.h"
@@ -53,6 +58,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -130,7 +136,7 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
         if (closed.output)
             fieldResult_ = pf::dynamicCast<pf::AttributedString>(closed.output->text()->copy());
         break;
-    case 20: placePendingPicture(); break;
+    case 20: placeShape(); break;
     case 22:
         if (closed.output && closed.output->length() > 0)
             textBoxText_ = terminatedText(closed, true);
@@ -635,7 +641,22 @@ void VXRTFIDocumentBuilder::closeNote(VXRTFIBuilderState& closed)
     }
     pf::Ref<pf::AttributedString> body =
         noteText->attributedSubstringFromRange(pf::makeRange(prefix, noteText->length() - prefix));
-    VXNoteStream* stream = noteStream(closed.outputType == 3);
+    const bool endnote = closed.outputType == 3;
+    VXNoteStream* stream = noteStream(endnote);
+    // The first note's mark says how the stream's note symbols look.
+    bool& first = endnote ? didProcessEndnotes_ : didProcessFootnotes_;
+    if (!first && mark >= 0 && !noteStreamContext_ && stream) {
+        auto* current = dynamic_cast<VXNoteSymbolAttributes*>(stream->attributes()->objectForKey(kNoteSymbolAttributesOverride));
+        if (!current && stream->noteStyle())
+            current = stream->noteStyle()->values().noteSymbolAttributes.get();
+        if (current) {
+            pf::Ref<pf::Dictionary> markAttributes =
+                dictionaryByExtractingCharacterAttributes(noteText->attributesAtIndex(uint64_t(mark), nullptr));
+            stream->setAttributeForKey(current->noteSymbolAttributesWithCharacterAttributes(markAttributes.get()),
+                                       kNoteSymbolAttributesOverride);
+        }
+    }
+    first = true;
     pf::Ref<VXNote> note = VXNote::initWithTextStreamRuntimeID(body.get(), stream, 0);
     if (!note)
         return;
@@ -653,7 +674,16 @@ void VXRTFIDocumentBuilder::closeFieldInstruction(const QString& instructionText
     fieldHyperlinkURL_.clear();
     fieldResult_ = nullptr;
     if (instruction.contains(QStringLiteral("PAGEREF"))) {
-        return;   // the result text stands for the reference
+        // A reference to the bookmark's page, and the result text after it.
+        static const QRegularExpression target(QStringLiteral("PAGEREF\\s+([^\\s\\\\]+)"));
+        const QString name = target.match(instruction).captured(1).left(256);
+        if (!name.isEmpty()) {
+            auto format = VXReferenceFormat::initWithFormatElementsFormatName({VXReferenceFormatElement::pageNumberElement()}, QString());
+            auto reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+                name, format, VXReference::generateReferenceUniqueID(), 1);
+            pushUnicode(0xF6FA, &kInlineReferenceKey, reference, false);
+        }
+        return;
     }
     if (instruction.contains(QStringLiteral("NUMPAGES"))) {
         fieldInstruction_ = 2;
@@ -735,10 +765,10 @@ void VXRTFIDocumentBuilder::pictureWord(const VXRTFKeyword& row, int32_t n)
     case 0: pictureType_ = row.parameter; break;
     case 1: pictureXScale_ = std::clamp(n, 1, 10000); break;
     case 2: pictureYScale_ = std::clamp(n, 1, 10000); break;
-    case 3: pictureTopCrop_ = n; break;
-    case 4: pictureBottomCrop_ = n; break;
-    case 5: pictureLeftCrop_ = n; break;
-    case 6: pictureRightCrop_ = n; break;
+    case 3: pictureTopCrop_ = std::clamp(n, -288000, 288000); break;
+    case 4: pictureBottomCrop_ = std::clamp(n, -288000, 288000); break;
+    case 5: pictureLeftCrop_ = std::clamp(n, -288000, 288000); break;
+    case 6: pictureRightCrop_ = std::clamp(n, -288000, 288000); break;
     default: break;
     }
 }
@@ -747,6 +777,7 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
 {
     const int32_t type = pictureType_;
     const double sx = pictureXScale_ / 100.0, sy = pictureYScale_ / 100.0;
+    const int32_t crops[4] = {pictureTopCrop_, pictureBottomCrop_, pictureLeftCrop_, pictureRightCrop_};
     pictureType_ = 0;
     pictureXScale_ = pictureYScale_ = 100;
     pictureTopCrop_ = pictureBottomCrop_ = pictureLeftCrop_ = pictureRightCrop_ = 0;
@@ -774,8 +805,30 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
         if (size.height * sy * f > textHeight && size.height > 0)
             f *= textHeight / (size.height * sy * f);
     }
-    pendingPict_ = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
-        data.get(), {size.width * sx * f, size.height * sy * f}, 0);
+    if (crops[0] == 0 && crops[1] == 0 && crops[2] == 0 && crops[3] == 0) {
+        pendingPict_ = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+            data.get(), {size.width * sx * f, size.height * sy * f}, 0);
+        return;
+    }
+    // Cropped: the image keeps its scale and shows the part inside the crop.
+    const double top = crops[0] / 20.0, bottom = crops[1] / 20.0, left = crops[2] / 20.0, right = crops[3] / 20.0;
+    VXInlineImage::ImageValues values;
+    values.imageData = data;
+    values.fittingType = pf::Ref<VXImageFittingType>(VXImageFittingType::imageFittingTypeWithValue(1));
+    values.scaling = {sx, sy};
+    values.offsetFromOrigin = {-left * sx, -bottom * sy};
+    values.constrainProportions = false;
+    VXGraphicObject::Values frame;
+    frame.frameSize = {std::max(1.0, (size.width - left - right) * sx), std::max(1.0, (size.height - top - bottom) * sy)};
+    frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(0));
+    frame.frameLineWidth = 1;
+    frame.frameLineColor = VXColor::colorWithRedGreenBlueAlpha(0, 0, 0, 1);
+    frame.fillType = pf::Ref<VXFillType>(VXFillType::fillTypeWithValue(1));
+    frame.fillColor = VXColor::colorWithRedGreenBlueAlpha(1, 1, 1, 1);
+    frame.adjustLineToFit = true;
+    frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    frame.wrapAroundExtraSpace = 1;
+    pendingPict_ = VXInlineImage::initWithImageValuesFrameValuesRuntimeID(values, frame, 0);
 }
 
 void VXRTFIDocumentBuilder::placePendingPicture()
@@ -784,6 +837,77 @@ void VXRTFIDocumentBuilder::placePendingPicture()
         return;
     pushRaw(pf::dynamicCast<VXInlineImage>(pendingPict_)->modelString(resolvedAttributes().get()).get());
     pendingPict_ = nullptr;
+}
+
+namespace {
+
+int64_t shapeInteger(const std::map<QString, QString>& properties, const char* name)
+{
+    const auto found = properties.find(QString::fromLatin1(name));
+    return found == properties.end() ? 0 : found->second.toLongLong();
+}
+
+// Red in the lowest byte, green in the next, blue in the third.
+pf::Ref<VXColor> shapeColor(const std::map<QString, QString>& properties, const char* name)
+{
+    const int64_t value = shapeInteger(properties, name);
+    return VXColor::colorWithRedGreenBlueAlpha((value & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
+                                               ((value >> 16) & 0xFF) / 255.0, 1);
+}
+
+} // namespace
+
+void VXRTFIDocumentBuilder::placeShape()
+{
+    const auto& p = shapeProperties_;
+    VXGraphicObject::Values frame;
+    if (shapeInteger(p, "fLine") != 0) {
+        frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(1));
+        frame.frameLineWidth = std::clamp(double(shapeInteger(p, "lineWidth")) / 12700.0, 0.0, 100.0);
+        frame.frameLineColor = shapeColor(p, "lineColor");
+    } else {
+        frame.frameStrokeType = pf::Ref<VXStrokeType>(VXStrokeType::strokeTypeWithValue(0));
+        frame.frameLineWidth = 1;
+        frame.frameLineColor = VXColor::colorWithRedGreenBlueAlpha(0, 0, 0, 1);
+    }
+    if (shapeInteger(p, "fFilled") != 0) {
+        frame.fillType = pf::Ref<VXFillType>(VXFillType::fillTypeWithValue(1));
+        frame.fillColor = shapeColor(p, "fillColor");
+    } else {
+        frame.fillType = pf::Ref<VXFillType>(VXFillType::fillTypeWithValue(0));
+        frame.fillColor = VXColor::colorWithRedGreenBlueAlpha(1, 1, 1, 1);
+    }
+    const int64_t kind = shapeInteger(p, "shape wrap around type");
+    const int64_t side = shapeInteger(p, "shape wrap around side type");
+    int32_t wrap = 0;
+    if (kind == 1)
+        wrap = 5;
+    else if ((kind == 2 || kind == 4) && side >= 0 && side <= 3)
+        wrap = std::array<int32_t, 4>{3, 1, 2, 4}[size_t(side)];
+    frame.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+    if (auto picture = pf::dynamicCast<VXInlineImage>(pendingPict_)) {
+        picture->setFrameStrokeType(frame.frameStrokeType.get());
+        picture->setFrameLineWidth(frame.frameLineWidth);
+        picture->setFrameLineColor(frame.frameLineColor.get());
+        picture->setFillType(frame.fillType.get());
+        picture->setFillColor(frame.fillColor.get());
+        picture->setWrapAroundType(frame.wrapAroundType.get());
+        placePendingPicture();
+        return;
+    }
+    if (!textBoxText_)
+        return;
+    auto number = [&](const char* name) {
+        const auto found = p.find(QString::fromLatin1(name));
+        return found == p.end() ? 0.0 : found->second.toDouble();
+    };
+    frame.frameSize = {std::clamp(number("shape right") - number("shape left"), 4.0, 14400.0),
+                       std::clamp(number("shape bottom") - number("shape top"), 4.0, 14400.0)};
+    frame.adjustLineToFit = true;
+    frame.wrapAroundExtraSpace = 1;
+    auto box = VXTextBox::initWithTextPaddingFrameValuesRuntimeID(textBoxText_.get(), 2, frame, 0);
+    textBoxText_ = nullptr;
+    pushRaw(box->modelString(resolvedAttributes().get()).get());
 }
 
 // ---- comments and revisions ----

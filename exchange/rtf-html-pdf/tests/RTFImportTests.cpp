@@ -8,10 +8,12 @@
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/tabs/VXTabGroup.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
@@ -22,6 +24,8 @@
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 
@@ -383,6 +387,11 @@ TEST(RTFImportNotes, NotesDropTheirMarkAndEndnotesGetTheirStream)
     EXPECT_EQ(note(1)->text()->string(), QStringLiteral("End.\u0003"));
     EXPECT_NE(note(0)->stream(), note(1)->stream());
     EXPECT_EQ(builder->noteStreams().size(), 2u);
+    // The first footnote's superscript mark becomes the stream's symbol look.
+    auto* symbol = dynamic_cast<VXNoteSymbolAttributes*>(
+        note(0)->stream()->attributes()->objectForKey(kNoteSymbolAttributesOverride));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->characterAttributes()->objectForKey(kCharacterSupersubKey), VXSupersubType::supersubWithValue(1));
 }
 
 TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
@@ -415,6 +424,56 @@ TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
     EXPECT_NEAR(wide.height, 432 * 75.0 / 900.0, 0.01);
     EXPECT_NEAR(quarter.width, 225, 0.01);
     EXPECT_NEAR(quarter.height, 18.75, 0.01);
+}
+
+TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setDotsPerMeterX(2835);   // 72 dots an inch: 40 × 20 points
+    image.setDotsPerMeterY(2835);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    auto builder = builtRTF(rtfDocument(
+        "{\\shp{\\*\\shpinst\\shpwr2\\shpwrk1{\\sp{\\sn fLine}{\\sv 1}}{\\sp{\\sn lineWidth}{\\sv 25400}}"
+        "{\\sp{\\sn lineColor}{\\sv 255}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + hex + "}}}}}"
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000\\shptop0\\shpbottom1000{\\sp{\\sn fLine}{\\sv 0}}"
+        "{\\sp{\\sn lineWidth}{\\sv 25400}}{\\shptxt boxed words\\par}}}"
+        "{\\*\\shppict{\\pict\\pngblip\\piccropl200\\piccropr200 " + hex + "}}"
+        "{\\field{\\*\\fldinst PAGEREF mark1 \\\\h}{\\fldrslt 7}}"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 3) << plain.toStdString();
+    auto object = [&](int which) {
+        qsizetype at = -1;
+        for (int i = 0; i <= which; ++i)
+            at = plain.indexOf(QChar(0xFFFC), at + 1);
+        return builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr);
+    };
+    auto* framed = dynamic_cast<VXInlineImage*>(object(0));
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->frameStrokeType(), VXStrokeType::strokeTypeWithValue(1));
+    EXPECT_EQ(framed->frameLineWidth(), 2.0);
+    EXPECT_EQ(framed->graphicObjectValues().wrapAroundType.get(), VXWrapAroundType::wrapAroundTypeWithValue(1));
+    auto* box = dynamic_cast<VXTextBox*>(object(1));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text()->string(), QStringLiteral("boxed words\u0003"));
+    EXPECT_EQ(box->frameSize().width, 100);
+    EXPECT_EQ(box->frameSize().height, 50);
+    EXPECT_EQ(box->frameStrokeType(), VXStrokeType::strokeTypeWithValue(0));
+    auto* cropped = dynamic_cast<VXInlineImage*>(object(2));
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->frameSize().width, 20);
+    EXPECT_EQ(cropped->frameSize().height, 20);
+    // A page reference, then the field's result text.
+    const qsizetype reference = plain.indexOf(QChar(0xF6FA));
+    ASSERT_GE(reference, 0);
+    EXPECT_EQ(plain.mid(reference + 1, 1), QStringLiteral("7"));
+    auto* target = dynamic_cast<VXReference*>(builder->text()->attributeAtIndex(kInlineReferenceKey, uint64_t(reference), nullptr));
+    ASSERT_TRUE(target);
 }
 
 TEST(RTFImportRevisions, AuthorsFromTheRevisionTableMarkChanges)
