@@ -5,8 +5,21 @@
 // run. Counters: each side's peak resident memory (the largest of the
 // processes it ran, in MiB) and the pages of the PDF it wrote.
 //
+// Beside them, in-process: hostile inputs of about a megabyte each (a
+// million nested groups, a 2 GB declared binary run, binary garbage, a
+// truncated file, huge and negative parameters, tiny tab spacings in every
+// paragraph) read to their error or their end, with the time and the peak
+// memory each takes.
+//
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc, soffice and pdfinfo; a missing peer skips its row with an error.
+
+#include "bench/PeakMemory.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+
+#include "pf/Error.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -167,5 +180,63 @@ void BM_OfficeRTFToPDF(benchmark::State& state)
     state.counters["pages"] = pdfPages(book.path("office/book.pdf"));
 }
 BENCHMARK(BM_OfficeRTFToPDF)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+QByteArray repeatedTo(const QByteArray& head, const QByteArray& piece, qsizetype size)
+{
+    QByteArray made = head;
+    while (made.size() < size)
+        made += piece;
+    return made;
+}
+
+QByteArray hostileInput(int64_t kind)
+{
+    constexpr qsizetype kSize = 1 << 20;
+    switch (kind) {
+    case 0: return QByteArray(kSize / 2, '{') + QByteArray(kSize / 2, '}');
+    case 1: return "{\\rtf1 {\\pict\\pngblip\\bin2000000000 " + QByteArray(kSize, 'x') + "}}";
+    case 2: {
+        QByteArray garbage = "{\\rtf1 ";
+        uint32_t x = 2463534242u;
+        while (garbage.size() < kSize) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            garbage.append(char(x & 0xFF));
+        }
+        return garbage;
+    }
+    case 3: return repeatedTo("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}", "{\\b bold} plain {\\i italic}\\par\n", kSize);
+    case 4: return repeatedTo("{\\rtf1 ", "\\fs2147483647\\deftab-2147483648\\li99999999999\\fi-99999999999\\sl-2147483648 x\\par ", kSize) + "}";
+    default: return repeatedTo("{\\rtf1 ", "\\pard\\deftab1\\li20 x\\par ", kSize) + "}";
+    }
+}
+
+// Kinds: 0 nested groups, 1 declared 2 GB binary run, 2 garbage, 3 a real
+// file cut before its end, 4 huge and negative parameters, 5 tiny tab
+// spacings.
+void BM_HostileRTF(benchmark::State& state)
+{
+    VXPreviewStartUp();
+    const QByteArray rtf = hostileInput(state.range(0));
+    long peak = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        const long start = benchStartPeakMeasurement();
+        VXRTFIDocumentBuilder builder(nullptr, nullptr);
+        builder.setBlockFontMatchingPanel(true);
+        try {
+            VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr)->parseRTF();
+            builder.buildStyles(nullptr);
+        } catch (const pf::Exception&) {
+            failed = true;
+        }
+        peak = std::max(peak, benchPeakAboveKB(start));
+    }
+    state.counters["input_MiB"] = double(rtf.size()) / (1 << 20);
+    state.counters["peak_MiB"] = double(peak) / 1024;
+    state.counters["failed"] = failed ? 1 : 0;
+}
+BENCHMARK(BM_HostileRTF)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/tabs/VXMutableTabGroup.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 
@@ -412,12 +413,9 @@ pf::Ref<pf::Dictionary> VXRTFIBuilderState::resolvedAttributesDefaultEncodingFra
         alignmentResolved_ = true;
     }
     if (!tabsResolved_) {
-        auto group = VXMutableTabGroup::initWithTabs(nullptr);
         double last = 0;
-        for (const auto& tab : tabs_) {
-            group->addTab(*tab);
+        for (const auto& tab : tabs_)
             last = tab->position();
-        }
         double end = 0;
         if (auto* margins = dynamic_cast<VXParagraphMargins*>(attribute(xml_margins))) {
             last = std::max({last, margins->start(), margins->indent()});
@@ -425,17 +423,36 @@ pf::Ref<pf::Dictionary> VXRTFIBuilderState::resolvedAttributesDefaultEncodingFra
         }
         const double limit = frameWidth - end;
         const double spacing = defaultTabSpacing_;
-        if (spacing > 0 && spacing < limit) {
-            int added = 0;
-            for (double at = spacing * std::floor(last / spacing + 1); at < limit && added < VXRTFMaxDefaultTabStops;
-                 at += spacing, ++added) {
-                if (at <= last)
-                    continue;
-                group->addTab(*VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
-                    VXTabType::regularTab(), at, u'.', VXTabLeaderType::tabLeaderTypeWithValue(0), 0));
+        // Paragraphs one after another mostly resolve the same stops: the
+        // last group made is given again rather than made anew.
+        thread_local struct {
+            std::vector<pf::Ref<VXTab>> tabs;
+            double last = -1, limit = -1, spacing = -1;
+            pf::Ref<VXTabGroup> group;
+        } memo;
+        if (memo.group && memo.tabs == tabs_ && memo.last == last && memo.limit == limit && memo.spacing == spacing) {
+            mutableAttributes()->setObjectForKey(memo.group, xml_tab_stops);
+        } else {
+            auto group = VXMutableTabGroup::initWithTabs(nullptr);
+            for (const auto& tab : tabs_)
+                group->addTab(*tab);
+            if (spacing > 0 && spacing < limit) {
+                int added = 0;
+                for (double at = spacing * std::floor(last / spacing + 1); at < limit && added < VXRTFMaxDefaultTabStops;
+                     at += spacing, ++added) {
+                    if (at <= last)
+                        continue;
+                    group->addTab(*VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+                        VXTabType::regularTab(), at, u'.', VXTabLeaderType::tabLeaderTypeWithValue(0), 0));
+                }
             }
+            memo.tabs = tabs_;
+            memo.last = last;
+            memo.limit = limit;
+            memo.spacing = spacing;
+            memo.group = group->immutableTabGroup();
+            mutableAttributes()->setObjectForKey(memo.group, xml_tab_stops);
         }
-        mutableAttributes()->setObjectForKey(group->immutableTabGroup(), xml_tab_stops);
         tabsResolved_ = true;
     }
     if (!lineSpacingResolved_) {

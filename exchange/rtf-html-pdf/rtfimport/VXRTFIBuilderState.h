@@ -170,6 +170,6 @@ private:
 };
 
 // Default tab stops are generated at multiples of the spacing across the
-// frame; at most this many, so a tiny spacing cannot ask for a stop every
-// hundredth of a point.
-inline constexpr int VXRTFMaxDefaultTabStops = 1000;
+// frame; at most this many (a 22-inch page at half-inch stops has 44), so a
+// tiny spacing cannot ask for a stop every hundredth of a point.
+inline constexpr int VXRTFMaxDefaultTabStops = 64;

@@ -280,7 +280,7 @@ TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
     EXPECT_EQ(tabs.back(), 396);
     // A negative spacing is the default one; a tiny one is bounded.
     EXPECT_EQ(positions(QStringLiteral("negative")).size(), 11u);
-    EXPECT_EQ(positions(QStringLiteral("tiny")).size(), 1000u);
+    EXPECT_EQ(positions(QStringLiteral("tiny")).size(), size_t(VXRTFMaxDefaultTabStops));
 }
 
 TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
