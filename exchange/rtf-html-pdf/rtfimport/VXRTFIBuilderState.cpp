@@ -275,6 +275,8 @@ void VXRTFIBuilderState::resetTabs()
 
 void VXRTFIBuilderState::addTabWithTypeLeaderTypePosition(int32_t type, int32_t leader, double position)
 {
+    if (tabs_.size() >= size_t(VXRTFMaxTabStops))
+        return;
     const char16_t alignment = type == 6 ? VXTab::defaultAlignmentCharacter() : u'.';
     tabs_.push_back(VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
         VXTabType::tabTypeWithValue(type), position, alignment, VXTabLeaderType::tabLeaderTypeWithValue(leader), 0));

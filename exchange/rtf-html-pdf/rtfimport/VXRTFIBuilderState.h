@@ -173,3 +173,6 @@ private:
 // frame; at most this many (a 22-inch page at half-inch stops has 44), so a
 // tiny spacing cannot ask for a stop every hundredth of a point.
 inline constexpr int VXRTFMaxDefaultTabStops = 64;
+// A paragraph keeps at most this many tab stops of its own; later "tx"
+// words are dropped.
+inline constexpr int VXRTFMaxTabStops = 64;

@@ -241,11 +241,15 @@ TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)
 
 TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
 {
+    QByteArray manyTabs;
+    for (int i = 1; i <= 100; ++i)
+        manyTabs += "\\tx" + QByteArray::number(i * 10);
     auto builder = builtRTF(rtfDocument("\\pard\\li720\\fi-720 hang\\par"
                                         "\\pard\\fi-720 first\\par"
                                         "\\pard\\rtlpar\\ql rtl\\par"
                                         "\\pard\\sl360\\slmult1 lines\\par"
                                         "\\pard\\tqc\\tx1440 tabs\\par"
+                                        "\\pard" + manyTabs + " many\\par"
                                         "\\pard\\deftab-720 negative\\par"
                                         "\\pard\\deftab1 tiny\\par"));
     ASSERT_TRUE(builder);
@@ -281,6 +285,11 @@ TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
     // A negative spacing is the default one; a tiny one is bounded.
     EXPECT_EQ(positions(QStringLiteral("negative")).size(), 11u);
     EXPECT_EQ(positions(QStringLiteral("tiny")).size(), size_t(VXRTFMaxDefaultTabStops));
+    // The first 64 of a hundred stops at every half point, then the defaults
+    // from 36 to 396 points.
+    const std::vector<double> many = positions(QStringLiteral("many"));
+    ASSERT_EQ(many.size(), size_t(VXRTFMaxTabStops) + 11);
+    EXPECT_EQ(many[size_t(VXRTFMaxTabStops) - 1], 32);
 }
 
 TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
