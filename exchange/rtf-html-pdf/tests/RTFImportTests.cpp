@@ -65,7 +65,7 @@ QStringList soffice(const QString& name)
 TEST(RTFImportFixtures, PlainTextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 {
     for (const QString& name : {QStringLiteral("multilingual"), QStringLiteral("notes"), QStringLiteral("structures"),
-                               QStringLiteral("edge"), QStringLiteral("book4")}) {
+                               QStringLiteral("edge"), QStringLiteral("book4"), QStringLiteral("tpl-1simple"), QStringLiteral("tpl-3modern"), QStringLiteral("tpl-cnt-022")}) {
         VXRTFImportedDocument document;
         pf::Ref<pf::Error> error;
         ASSERT_TRUE(VXRTFImportDocument(fixture(name + QStringLiteral(".rtf")), &document, &error)) << name.toStdString();
