@@ -404,12 +404,18 @@ void VXRTFIDocumentBuilder::pageWord(int16_t value, int32_t n)
 
 void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool used)
 {
+    // Note placement; a stream this import made already takes it too (a
+    // document's own stream keeps its style).
     if (row.value == 14 || row.value == 15) {
         footnotesBelow_ = row.value == 15;
+        if (!noteStreamContext_ && footnoteStream_ && footnoteStream_->noteStyle())
+            footnoteStream_->noteStyle()->setNotePosition(VXNotePosition::notePositionWithValue(footnotesBelow_ ? 1 : 0));
         return;
     }
     if (row.value == 16 || row.value == 17) {
         endnotesAtSectionEnd_ = row.value == 16;
+        if (!noteStreamContext_ && endnoteStream_ && endnoteStream_->noteStyle())
+            endnoteStream_->noteStyle()->setNotePosition(VXNotePosition::notePositionWithValue(endnotesAtSectionEnd_ ? 3 : 2));
         return;
     }
     switch (row.value) {

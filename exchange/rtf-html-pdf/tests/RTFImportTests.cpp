@@ -20,6 +20,10 @@
 #include "model/structures/conversions/VXRTFTextImport.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "pf/Array.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -526,6 +530,27 @@ TEST(RTFImportSeam, TheTextModelReadsRTFThroughTheRegisteredReader)
     EXPECT_EQ(text->string(), QStringLiteral("pasted\u0003"));
     EXPECT_FALSE(tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
         "{\\rtf1 broken", nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST(RTFImportSeam, PastedNotesJoinTheDocumentsStreamAndItsNumberingStays)
+{
+    auto style = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+        QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), style.get());
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::initWithNumber(200).get(),
+        VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+    VXRTFTextImportRequest request;
+    request.data = "{\\rtf1\\ftnnruc\\ftnstart5 a{\\footnote\\chftn pasted note}}";
+    request.noteStreamContext = container.get();
+    request.defaultAuthorName = QStringLiteral("me");
+    pf::Ref<pf::AttributedString> text = VXRTFReadAttributedString(request);
+    ASSERT_TRUE(text);
+    auto* note = dynamic_cast<VXNote*>(text->attributeAtIndex(kInlineNoteKey, uint64_t(text->string().indexOf(QChar(0xF600))), nullptr));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->stream(), footnotes);
+    EXPECT_EQ(footnotes->startingIndex(), 1);   // as it was, not 5
+    EXPECT_FALSE(footnotes->attributes()->objectForKey(kNoteSymbolAttributesOverride));
 }
 
 TEST(RTFImportStyles, ArrayEnvironmentMatchesByFullEquality)
