@@ -7,8 +7,9 @@ pf::Ref<VXArrayBasedStyleEnvironment> VXArrayBasedStyleEnvironment::initWithStyl
 {
     auto environment = pf::make<VXArrayBasedStyleEnvironment>();
     if (styles)
-        for (const auto& style : *styles)
-            environment->styleArray_->addObject(style);
+        for (const auto& object : *styles)
+            if (auto* style = dynamic_cast<VXStyle*>(object.get()))
+                environment->append(style);
     return environment;
 }
 
@@ -17,18 +18,29 @@ pf::Ref<VXArrayBasedStyleEnvironment> VXArrayBasedStyleEnvironment::copyArrayEnv
     return initWithStyleArray(styleArray_.get());
 }
 
+void VXArrayBasedStyleEnvironment::append(VXStyle* style)
+{
+    positionsByID_.insert(style->styleID(), styles_.size());
+    styles_.push_back(style);
+    styleArray_->addObject(pf::Ref<pf::Object>(style));
+}
+
 pf::Ref<VXStyle> VXArrayBasedStyleEnvironment::matchStyleAndRegisterInContextMethod(pf::Object* object, int32_t)
 {
     auto* style = dynamic_cast<VXStyle*>(object);
     if (!style)
         return nullptr;
-    for (const auto& entry : *styleArray_) {
-        auto* candidate = dynamic_cast<VXStyle*>(entry.get());
-        if (candidate && candidate->styleKind() == style->styleKind()
+    // The first equal style in the array's order.
+    size_t best = styles_.size();
+    for (auto it = positionsByID_.constFind(style->styleID()); it != positionsByID_.cend() && it.key() == style->styleID(); ++it) {
+        VXStyle* candidate = styles_[it.value()];
+        if (it.value() < best && candidate->styleKind() == style->styleKind() && candidate->styleID() == style->styleID()
             && candidate->isEqualToStyleIgnoreNameIgnoreID(style, false, false))
-            return pf::Ref<VXStyle>(candidate);
+            best = it.value();
     }
-    styleArray_->addObject(pf::Ref<pf::Object>(style));
+    if (best < styles_.size())
+        return pf::Ref<VXStyle>(styles_[best]);
+    append(style);
     return nullptr;
 }
 

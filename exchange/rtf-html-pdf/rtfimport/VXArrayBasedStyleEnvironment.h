@@ -7,6 +7,11 @@
 
 #include "pf/Array.h"
 
+#include <QMultiHash>
+#include <QString>
+
+#include <vector>
+
 class VXArrayBasedStyleEnvironment : public pf::Object, public VXStyleEnvironment, public VXStyleContext {
 public:
     static pf::Ref<VXArrayBasedStyleEnvironment> initWithStyleArray(const pf::Array* styles);
@@ -45,5 +50,14 @@ public:
     const char* className() const override { return "VXArrayBasedStyleEnvironment"; }
 
 private:
+    void append(VXStyle* style);
+
     pf::Ref<pf::MutableArray> styleArray_ = pf::MutableArray::create();
+    // The styles of the array in its order, and where each identifier stands:
+    // full equality includes the identifier, so only styles with the incoming
+    // one's need comparing. A style is found by the identifier it had when it
+    // came; identifiers are only ever changed to new unique ones, which no
+    // incoming style carries.
+    std::vector<VXStyle*> styles_;
+    QMultiHash<QString, size_t> positionsByID_;
 };

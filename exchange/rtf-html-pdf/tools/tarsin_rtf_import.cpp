@@ -163,7 +163,8 @@ bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, p
         pf::setError(outError, pf::Error::make(QStringLiteral("RTFImport"), 1, QStringLiteral("the text did not load")));
         return false;
     }
-    model->flowTextAndUpdateXrefs();
+    // Not laid out here: whoever opens the package lays it out, and nothing
+    // imported shows its own pages (no contents, no references made yet).
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
 }
