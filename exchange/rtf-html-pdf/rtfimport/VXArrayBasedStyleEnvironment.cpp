@@ -30,14 +30,25 @@ pf::Ref<VXStyle> VXArrayBasedStyleEnvironment::matchStyleAndRegisterInContextMet
     auto* style = dynamic_cast<VXStyle*>(object);
     if (!style)
         return nullptr;
-    // The first equal style in the array's order.
+    // The first equal style in the array's order. A style whose identifier
+    // changed since it came moves to its new one on the way.
+    const QString identifier = style->styleID();
     size_t best = styles_.size();
-    for (auto it = positionsByID_.constFind(style->styleID()); it != positionsByID_.cend() && it.key() == style->styleID(); ++it) {
+    std::vector<size_t> moved;
+    for (auto it = positionsByID_.find(identifier); it != positionsByID_.end() && it.key() == identifier;) {
         VXStyle* candidate = styles_[it.value()];
-        if (it.value() < best && candidate->styleKind() == style->styleKind() && candidate->styleID() == style->styleID()
+        if (candidate->styleID() != identifier) {
+            moved.push_back(it.value());
+            it = positionsByID_.erase(it);
+            continue;
+        }
+        if (it.value() < best && candidate->styleKind() == style->styleKind()
             && candidate->isEqualToStyleIgnoreNameIgnoreID(style, false, false))
             best = it.value();
+        ++it;
     }
+    for (size_t position : moved)
+        positionsByID_.insert(styles_[position]->styleID(), position);
     if (best < styles_.size())
         return pf::Ref<VXStyle>(styles_[best]);
     append(style);

@@ -55,9 +55,11 @@ private:
     pf::Ref<pf::MutableArray> styleArray_ = pf::MutableArray::create();
     // The styles of the array in its order, and where each identifier stands:
     // full equality includes the identifier, so only styles with the incoming
-    // one's need comparing. A style is found by the identifier it had when it
-    // came; identifiers are only ever changed to new unique ones, which no
-    // incoming style carries.
+    // one's need comparing. A caller may give a registered style another
+    // identifier (consolidation does, to every new style): such a style is
+    // moved to its new identifier when a look-up meets it under its old one.
+    // One changed to an identifier before any look-up under its old one is
+    // still found there and moved then.
     std::vector<VXStyle*> styles_;
     QMultiHash<QString, size_t> positionsByID_;
 };

@@ -565,6 +565,19 @@ TEST(RTFImportStyles, ArrayEnvironmentMatchesByFullEquality)
     copy->matchStyleAndRegisterInContext(VXCharacterStyle::defaultCharacterStyle());
     EXPECT_EQ(environment->styleArray()->count(), 1u);
     EXPECT_EQ(copy->styleArray()->count(), 2u);
+
+    // A style given another identifier after it came is found under that one.
+    auto made = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 11,
+                                                                     VXColor::blackColor());
+    auto twin = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 11,
+                                                                     VXColor::blackColor());
+    EXPECT_FALSE(environment->matchStyleAndRegisterInContext(made.get()));
+    made->setStyleID(QStringLiteral("renamed"));
+    EXPECT_FALSE(environment->matchStyleAndRegisterInContext(twin.get()));   // the old identifier no longer matches
+    auto renamedTwin = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
+                                                                            11, VXColor::blackColor());
+    renamedTwin->setStyleID(QStringLiteral("renamed"));
+    EXPECT_EQ(environment->matchStyleAndRegisterInContext(renamedTwin.get()), made);
 }
 
 } // namespace
