@@ -1,12 +1,18 @@
 // Reads arbitrary bytes as a DOCX package, the way an imported file is read:
-// through the package's relationships to its parts. Bytes that start like a
+// through the package's relationships to its parts, and then imports it as
+// a whole (body, styles, numbering, notes, comments, headers, pictures). Bytes that start like a
 // zip archive are read as one; any other bytes are parts written as
 // "--- name" lines each followed by the part's text, stored in a fresh
 // archive, so that mutations reach the readers past the zip's checksums.
 // Every lookup gives a path, a part or an error, never a crash; nothing
-// outside the archive is ever read.
+// outside the archive is ever read; an import gives a text ending in the
+// end-of-text character, or an error.
 
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/docx/import/VXDXIImporter.h"
 #include "exchange/docx/package/VXDXIPackageAccessor.h"
+
+#include "model/attributes/styles/set/VXStyleSet.h"
 
 #include "foundation/zip/VXZipWriter.h"
 
@@ -14,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+
+#include "fuzz/OutsideLeaks.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -70,5 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     auto accessor = VXDXIPackageAccessor::initWithPackagePath(packagePath());
     readThroughRelationships(accessor.get());
+
+    VXDXIPrepareProgram();
+    static pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(packagePath(), styleSet.get());
+    const bool imported = importer->runImport();
+    // A failed import always says why (a successful one may have noted a
+    // piece it left out).
+    if (!imported && !importer->error())
+        std::abort();
+    if (imported && (!importer->documentString() || !importer->documentString()->string().endsWith(QChar(0x0003))))
+        std::abort();
     return 0;
 }
