@@ -11,6 +11,7 @@
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 #include "exchange/docx/import/VXDXIImporter.h"
 #include "exchange/docx/package/VXDXIPackageAccessor.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 
 #include "model/attributes/styles/set/VXStyleSet.h"
 
@@ -79,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto accessor = VXDXIPackageAccessor::initWithPackagePath(packagePath());
     readThroughRelationships(accessor.get());
 
-    VXDXIPrepareProgram();
-    static pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    static const pf::Ref<VXStyleSet> styleSet = [] {
+        VXPreviewStartUp();
+        VXDXIPrepareProgram();
+        return VXDXIImportStyleSet();
+    }();
     pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(packagePath(), styleSet.get());
     const bool imported = importer->runImport();
     // A failed import always says why (a successful one may have noted a

@@ -97,19 +97,16 @@ public:
 
 void VXDXIPrepareProgram()
 {
-    static const bool prepared = [] {
-        VXUDB_Initialize();
-        VXRegisterCharacterFontConcrete();
-        VXTarsinDocumentFormat::registerShared();
-        VXStory::registerSoupModels();
-        VXIndex::registerSoupModels();
-        VXNoteEditingImp::registerAsConcreteNoteClass();
-        VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-        static DXIEditDelegate delegate;
-        VXEditGlobalDelegateManager::setDelegate(&delegate);
-        return true;
-    }();
-    (void)prepared;
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    // Imported notes are made as an editing session makes them.
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    static DXIEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
 }
 
 pf::Ref<VXStyleSet> VXDXIImportStyleSet()
@@ -138,7 +135,6 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
 
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError)
 {
-    VXDXIPrepareProgram();
     pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
     pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(docxPath, styleSet.get());
     if (!importer->runImport()) {

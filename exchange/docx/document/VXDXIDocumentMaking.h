@@ -12,8 +12,11 @@
 class VXDXIImporter;
 class VXStyleSet;
 
-// Registers what reading and making documents needs (character database,
-// fonts, notes, document format, soup models). Safe to call more than once.
+// Registers what reading and making documents needs beyond a program's
+// start-up (the document format that writes packages, notes made as an
+// editing session makes them, the edit delegate of the import's style
+// set). A program calls it after its start-up, a test program in its
+// environment; calling it again registers the same again.
 void VXDXIPrepareProgram();
 
 // The style set an imported document starts from.
@@ -23,5 +26,6 @@ pf::Ref<VXStyleSet> VXDXIImportStyleSet();
 pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet);
 
 // Imports the DOCX and writes the document as a zipped package; false with
-// the reason (the import's error, or the saving's).
+// the reason (the import's error, or the saving's). Needs the registrations
+// of VXDXIPrepareProgram.
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);

@@ -3,6 +3,7 @@
 // draw.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 
 #include "foundation/logging/VXLog.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         return 1;
     }
     VXLogInit();
+    VXPreviewStartUp();
+    VXDXIPrepareProgram();
     pf::Ref<pf::Error> error;
     try {
         if (VXDXIWriteDocumentPackageFromDOCX(input, output, &error))

@@ -40,8 +40,7 @@ struct Imported {
 
 inline Imported importDocx(const QString& path)
 {
-    VXDXIPrepareProgram();
-    static pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
     Imported result;
     result.importer = VXDXIMakeImporter(path, styleSet.get());
     result.ok = result.importer->runImport();
