@@ -67,7 +67,10 @@ bool VXDXIRunAttributesReader::parserDidStartElementAttributes(VXXMLParser* pars
         objects_ = pf::MutableDictionary::create();
     const QString val = VXDXIVal(attributes);
     auto set = [&](const QString& key, pf::Ref<pf::Object> value) { objects_->setObjectForKey(value, key); };
-    if (name == QLatin1String("w:rFonts")) {
+    if (name == QLatin1String("w:rPrChange")) {
+        // The properties before a tracked change are no properties of the text.
+        VXDXIMade(dummyReader_)->attachToParser(parser);
+    } else if (name == QLatin1String("w:rFonts")) {
         const QString ascii = VXDXIAttribute(attributes, QStringLiteral("w:ascii"));
         if (!ascii.isNull())
             set(kFontNameKey, pf::str(ascii));

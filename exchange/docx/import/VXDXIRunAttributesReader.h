@@ -3,7 +3,7 @@
 // of one element, and `resolveReadAttributesWithBaseAttributes` turns them
 // into character attributes over a base (a paragraph's or a style's).
 
-#include "exchange/docx/readers/VXDXIReader.h"
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
 
 class VXDXIRunAttributesReader : public VXDXIReader {
 public:
@@ -20,4 +20,5 @@ public:
 
 private:
     pf::Ref<pf::MutableDictionary> objects_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
 };

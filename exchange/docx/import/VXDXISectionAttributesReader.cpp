@@ -131,7 +131,10 @@ bool VXDXISectionAttributesReader::parserDidStartElementAttributes(VXXMLParser* 
         return VXDXIntegerValue(VXDXIAttribute(attributes, QString::fromLatin1(attribute)));
     };
     auto has = [&](const char* attribute) { return attributes && attributes->containsKey(QString::fromLatin1(attribute)); };
-    if (name == QLatin1String("w:type")) {
+    if (name == QLatin1String("w:sectPrChange")) {
+        // The section as it was before a tracked change.
+        VXDXIMade(dummyReader_)->attachToParser(parser);
+    } else if (name == QLatin1String("w:type")) {
         sectionType_ = dxSectionTypeValue(VXDXIVal(attributes));
     } else if (name == QLatin1String("w:pgSz")) {
         const double width = double(integer("w:w")) / 20, height = double(integer("w:h")) / 20;

@@ -4,7 +4,7 @@
 // distances) and the section attributes (columns, column order) that the
 // block-content reader lays over the section's text.
 
-#include "exchange/docx/readers/VXDXIReader.h"
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
 
 #include "pf/Geometry.h"
 
@@ -39,4 +39,5 @@ private:
     pf::Ref<pf::MutableDictionary> pageAttributes_;
     pf::Ref<pf::MutableDictionary> sectionAttributes_;
     pf::Size pageSize_{595, 842};
+    pf::Ref<VXDXIDummyReader> dummyReader_;
 };

@@ -235,6 +235,37 @@ TEST_F(DocxImportTest, PicturesInsideOutsideAndMissing)
     EXPECT_EQ(missing, 4);
 }
 
+// A shape's text box comes in from the choice that needs word-processing
+// shapes (its fallback is not read again), and from a VML shape.
+TEST_F(DocxImportTest, TextBoxesFromShapesAndVML)
+{
+    const QByteArray shape =
+        "<w:r><mc:AlternateContent xmlns:mc=\"mc\"><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor>"
+        "<wp:extent cx=\"2540000\" cy=\"1270000\"/><a:graphic><a:graphicData><wps:wsp xmlns:wps=\"wps\"><wps:txbx>"
+        "<w:txbxContent>" + para(run("in the box")) + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
+        "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape xmlns:v=\"v\" style=\"width:10pt;height:10pt\">"
+        "<v:textbox><w:txbxContent>" + para(run("fallback")) + "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>";
+    const QByteArray vml = "<w:r><w:pict><v:shape xmlns:v=\"v\" style=\"position:absolute;width:144pt;height:72pt\"><v:textbox>"
+                           "<w:txbxContent>" + para(run("in VML")) + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+    Imported imported = import(para(run("a") + shape + run("b") + vml));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 2);
+    std::vector<VXTextBox*> boxes;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (auto* box = pf::as<VXTextBox>(text->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr)))
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->text()->string(), QStringLiteral("in the box") + kEOT);
+    EXPECT_DOUBLE_EQ(boxes[0]->frameSize().width, 200);
+    EXPECT_EQ(boxes[1]->text()->string(), QStringLiteral("in VML") + kEOT);
+    EXPECT_DOUBLE_EQ(boxes[1]->frameSize().width, 144);
+    EXPECT_DOUBLE_EQ(boxes[1]->frameSize().height, 72);
+    EXPECT_FALSE(plain.contains(QStringLiteral("fallback")));
+}
+
 TEST_F(DocxImportTest, PropertiesStylesAndTheirCycles)
 {
     const QByteArray styles =
@@ -247,7 +278,8 @@ TEST_F(DocxImportTest, PropertiesStylesAndTheirCycles)
         "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid\"/></w:style></w:styles>";
     const QByteArray body =
         para(run("centred"), "<w:pStyle w:val=\"A\"/>")
-        + para("<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:b w:val=\"off\"/><w:sz w:val=\"23\"/></w:rPr><w:t>x</w:t></w:r>",
+        + para("<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:b w:val=\"off\"/><w:sz w:val=\"23\"/>"
+               "<w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:rPrChange></w:rPr><w:t>x</w:t></w:r>",
                "<w:pStyle w:val=\"Grid\"/><w:spacing w:line=\"360\"/><w:ind w:hanging=\"360\"/><w:bidi w:val=\"false\"/>");
     Imported imported = import(body, relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
     ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
