@@ -196,6 +196,9 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
     } else if (name == QLatin1String("w:hyperlink")) {
         VXDXIMade(hyperlinkReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
         hyperlinkReader_->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("w:sdt") || name == QLatin1String("w:sdtContent")) {
+        // A content control's runs are the paragraph's own (its text is the
+        // text shown, a placeholder's included); its properties are not.
     } else {
         if (name == QLatin1String("w:commentRangeStart") || name == QLatin1String("w:commentRangeEnd"))
             appendCommentMarkerCommentId(output_,

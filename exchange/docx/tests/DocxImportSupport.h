@@ -2,7 +2,7 @@
 // Imports for the tests, and the text of an imported document read as the
 // office suite reads a DOCX into plain text: one line a paragraph, each
 // table cell's paragraphs in reading order, a note reference as its number,
-// a line break as a new line, objects without text left out.
+// a line break as a new line, pictures and text boxes left out.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 #include "exchange/docx/import/VXDXIImporter.h"
@@ -66,6 +66,9 @@ inline Line::Kind listKindAt(const pf::AttributedString* text, uint64_t index)
     VXListLevelAttributes* attributes = style->listLevelAttributesForLevel(level->value());
     if (!attributes)
         return Line::Plain;
+    // A blank symbol (19) shows no label, as a paragraph without list.
+    if (attributes->symbolType() == 19)
+        return Line::Plain;
     return attributes->symbolType() >= 9 && attributes->symbolType() <= 23 ? Line::Bulleted : Line::Numbered;
 }
 
@@ -110,8 +113,8 @@ inline void appendReading(const pf::AttributedString* text, Lines& lines, QStrin
                     line += link->displayText()->string();
             break;
         case 0xFFFC:
-            if (auto* box = pf::as<VXTextBox>(text->attributeAtIndex(kInlineElementObjectKey, i, nullptr)))
-                appendReading(box->text(), lines, line, notes);
+            // Pictures have no text; the office suite leaves the text of
+            // text boxes out of a plain-text reading too.
             break;
         default:
             if (c != VXPageNumberVariableCharacter && c != VXTotalPagesVariableCharacter && c != 0x200B)

@@ -56,7 +56,9 @@ TEST_P(DocxFixtureTest, TextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DocxFixtureTest,
                          ::testing::Values("python-docx-default", "pandoc-reference", "python-docx-features",
-                                           "pandoc-multilingual"));
+                                           "pandoc-multilingual", "office-template-modern-business-letter-serif",
+                                           "office-template-cv", "office-template-resume1page",
+                                           "office-template-businesscard-with-logo"));
 
 // Objects at a character of the text: the first of the given key.
 template <class T> T* firstObject(const pf::AttributedString* text, const QString& key)

@@ -72,6 +72,9 @@ TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
         {para(run("kept") + "<w:ins><w:r><w:t>inserted</w:t></w:r></w:ins>"), QStringLiteral("kept") + kEOT},
         {"<w:sdt><w:sdtPr/><w:sdtContent>" + para(run("in")) + para(run("tag")) + "</w:sdtContent></w:sdt>" + para(run("out")),
          QStringLiteral("in\rtag\rout") + kEOT},
+        {para(run("Dear ") + "<w:sdt><w:sdtPr><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent>" + run("name")
+              + "</w:sdtContent></w:sdt>" + run(",")),
+         QStringLiteral("Dear name,") + kEOT},
         {para(run("&lt;a &amp; b&gt;")), QStringLiteral("<a & b>") + kEOT},
     };
     for (const Case& c : cases) {
