@@ -20,6 +20,7 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
@@ -436,6 +437,33 @@ VXNoteStream* VXDXIImporter::noteStream(NotesKind kind)
     noteStyle->setIndexingType(VXNoteIndexingType::noteIndexingTypeWithValue(0));
     noteStyle->setNotePosition(VXNotePosition::notePositionWithValue(position));
     noteStyle->setNoteSymbolSuffix(VXNoteSymbolSuffix::noteSymbolSuffixWithValue(2));
+    // The document's own note styles, where it has them.
+    auto withCharacterStyle = [](VXNoteSymbolAttributes* symbol, VXCharacterStyle* style) {
+        pf::Ref<pf::MutableDictionary> attributes =
+            symbol && symbol->characterAttributes() ? symbol->characterAttributes()->mutableCopy() : pf::MutableDictionary::create();
+        attributes->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
+        return symbol->noteSymbolAttributesWithCharacterAttributes(attributes.get());
+    };
+    if (auto* reference = dynamic_cast<VXCharacterStyle*>(styleForID(foot ? QStringLiteral("FootnoteReference")
+                                                                         : QStringLiteral("EndnoteReference")))) {
+        if (noteStyle->noteSymbolAttributes())
+            noteStyle->setNoteSymbolAttributes(withCharacterStyle(noteStyle->noteSymbolAttributes(), reference).get());
+        if (noteStyle->referenceSymbolAttributes())
+            noteStyle->setReferenceSymbolAttributes(withCharacterStyle(noteStyle->referenceSymbolAttributes(), reference).get());
+    }
+    pf::Ref<pf::MutableDictionary> textAttributes =
+        noteStyle->noteTextAttributes() ? noteStyle->noteTextAttributes()->mutableCopy() : pf::MutableDictionary::create();
+    if (auto* textCharacter = dynamic_cast<VXCharacterStyle*>(styleForID(foot ? QStringLiteral("FootnoteTextChar")
+                                                                             : QStringLiteral("EndnoteTextChar")))) {
+        removeCharacterOverrides(textAttributes.get());
+        textAttributes->setObjectForKey(pf::Ref<pf::Object>(textCharacter), kCharacterStyleKey);
+    }
+    if (auto* textParagraph = dynamic_cast<VXParagraphStyle*>(styleForID(foot ? QStringLiteral("FootnoteText")
+                                                                             : QStringLiteral("EndnoteText")))) {
+        removeParagraphOverrides(textAttributes.get());
+        textAttributes->setObjectForKey(pf::Ref<pf::Object>(textParagraph), xml_paragraph_style);
+    }
+    noteStyle->setNoteTextAttributes(textAttributes.get());
     pf::Ref<pf::MutableDictionary> attributes = slot->attributes() ? slot->attributes()->mutableCopy() : pf::MutableDictionary::create();
     attributes->setObjectForKey(noteStyle, kNoteStyleKey);
     slot->setAttributes(attributes.get());

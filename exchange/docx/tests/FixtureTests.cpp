@@ -10,7 +10,10 @@
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/changes/VXChangeAuthor.h"
@@ -119,6 +122,13 @@ TEST(DocxFixtures, FootnotesHyperlinksAndCommentsOfThePandocFile)
     auto* note = firstObject<VXNote>(text, kInlineNoteKey);
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->text()->string().startsWith(QStringLiteral("The first footnote.")));
+    // The notes' stream takes the document's note styles.
+    auto* noteStyle = pf::as<VXNoteStyle>(imported.importer->footnoteStream()->attributes()->objectForKey(kNoteStyleKey));
+    ASSERT_TRUE(noteStyle);
+    EXPECT_EQ(noteStyle->noteTextAttributes()->objectForKey(xml_paragraph_style),
+              imported.importer->styleForID(QStringLiteral("FootnoteText")));
+    EXPECT_EQ(noteStyle->referenceSymbolAttributes()->characterAttributes()->objectForKey(kCharacterStyleKey),
+              imported.importer->styleForID(QStringLiteral("FootnoteReference")));
     auto* link = firstObject<VXHyperlink>(text, kHyperlinkKey);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->urlString(), QStringLiteral("https://example.org/page?x=1"));
