@@ -13,6 +13,7 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXImageData.h"
+#include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
 
@@ -196,6 +197,32 @@ TEST_F(DocxImportTest, NotesCommentsAndHyperlinks)
     ASSERT_TRUE(link);
     EXPECT_EQ(link->urlString(), QStringLiteral("file:///etc/passwd"));
     EXPECT_EQ(link->displayText()->string(), QStringLiteral("link"));
+}
+
+// Endnotes go to a stream of their own, at the end of the document unless
+// the settings put them at the end of each section.
+TEST_F(DocxImportTest, EndnotesAndTheirPosition)
+{
+    const QByteArray endnotes = "<w:endnotes xmlns:w=\"w\"><w:endnote w:id=\"3\"><w:p><w:r><w:t>End text</w:t></w:r></w:p>"
+                                "</w:endnote></w:endnotes>";
+    const QByteArray body = para(run("A") + "<w:r><w:endnoteReference w:id=\"3\"/></w:r>");
+    const QByteArray settings[] = {"<w:settings xmlns:w=\"w\"/>",
+                                   "<w:settings xmlns:w=\"w\"><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>"};
+    for (int i = 0; i < 2; ++i) {
+        Imported imported = import(body, relationship("rId1", "endnotes", "endnotes.xml") + relationship("rId2", "settings", "settings.xml"),
+                                   {{QStringLiteral("word/endnotes.xml"), endnotes}, {QStringLiteral("word/settings.xml"), settings[i]}});
+        ASSERT_TRUE(imported.ok) << i;
+        auto* note = pf::as<VXNote>(imported.text()->attributeAtIndex(kInlineNoteKey, 1, nullptr));
+        ASSERT_TRUE(note) << i;
+        EXPECT_EQ(note->text()->string(), QStringLiteral("End text") + kEOT);
+        EXPECT_EQ(imported.importer->endnoteStream()->notePosition(), i == 0 ? 2 : 3);
+        EXPECT_EQ(imported.importer->noteStreams()->count(), 1u);
+    }
+    // A malformed endnotes part stops the import with its code.
+    Imported broken = import(body, relationship("rId1", "endnotes", "endnotes.xml"),
+                             {{QStringLiteral("word/endnotes.xml"), "<w:endnotes><w:endnote></w:endnotes>"}});
+    ASSERT_FALSE(broken.ok);
+    EXPECT_EQ(broken.importer->error()->code(), VXDXIImporter::CantParseNotes);
 }
 
 // A picture that is missing, outside the package or too large reads as a
