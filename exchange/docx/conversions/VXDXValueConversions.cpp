@@ -2,7 +2,12 @@
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/colors/VXColorSpace.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/values/VXCellBorder.h"
+#include "foundation/xml/VXXMLWriterElement.h"
+
+#include "pf/String.h"
 
 #include <QHash>
 
@@ -55,6 +60,90 @@ QString hexColorStringWithColor(const VXColor* color)
     auto component = [](double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
     return QString::asprintf("%02x%02x%02x", component(rgb[0]), component(rgb[1]), component(rgb[2]));
 }
+
+QString docxAlignmentValue(int32_t alignment)
+{
+    switch (alignment) {
+    case 0: return QStringLiteral("start");
+    case 1: return QStringLiteral("center");
+    case 2: return QStringLiteral("end");
+    default: return QStringLiteral("both");
+    }
+}
+
+QString docxVerticalAlignValueWithSupersubTypeValue(int32_t supersub)
+{
+    switch (supersub) {
+    case 1: return QStringLiteral("superscript");
+    case 2: return QStringLiteral("subscript");
+    default: return QStringLiteral("baseline");
+    }
+}
+
+QString docxNumberingFormatValueOfNumericNotation(int32_t notation)
+{
+    switch (notation) {
+    case 0: case 6: case 7: case 8: case 24: return QStringLiteral("decimal");
+    case 1: return QStringLiteral("upperRoman");
+    case 2: return QStringLiteral("lowerRoman");
+    case 3: case 25: return QStringLiteral("hebrew1");
+    case 4: return QStringLiteral("upperLetter");
+    case 5: return QStringLiteral("lowerLetter");
+    default: return QStringLiteral("bullet");   // 9 to 23 and any other
+    }
+}
+
+QString docxNumberingFormatValueOfNoteSymbol(int32_t symbol)
+{
+    switch (symbol) {
+    case 2: return QStringLiteral("lowerRoman");
+    case 3: return QStringLiteral("upperRoman");
+    case 4: return QStringLiteral("lowerLetter");
+    case 5: return QStringLiteral("upperLetter");
+    case 6: return QStringLiteral("chicago");
+    case 7: case 12: return QStringLiteral("hebrew1");
+    default: return QStringLiteral("decimal");
+    }
+}
+
+QString docxNumberingFormatValueOfPageNumber(int32_t type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("upperRoman");
+    case 2: return QStringLiteral("lowerRoman");
+    case 3: case 10: return QStringLiteral("hebrew1");
+    case 4: return QStringLiteral("upperLetter");
+    case 5: return QStringLiteral("lowerLetter");
+    default: return QStringLiteral("decimal");
+    }
+}
+
+pf::Ref<VXXMLWriterElement> docxElementWithForClear(const VXTab& tab, bool forClear)
+{
+    const int32_t type = tab.type() ? tab.type()->value() : 2;
+    QString val;
+    if (forClear)
+        val = QStringLiteral("clear");
+    else if (type == 4)
+        val = QStringLiteral("end");
+    else if (type == 5)
+        val = QStringLiteral("center");
+    else if (type == 6)
+        val = QStringLiteral("decimal");
+    else
+        val = QStringLiteral("start");
+    auto attributes = pf::MutableDictionary::create();
+    attributes->setObjectForKey(pf::str(val), QStringLiteral("w:val"));
+    attributes->setObjectForKey(pf::str(twipsValueWithPointValue(tab.position())), QStringLiteral("w:pos"));
+    const int32_t leader = tab.leaderType() ? tab.leaderType()->value() : 0;
+    static const char* const leaders[] = {nullptr, "dot", "hyphen", "middleDot", "middleDot", "underscore", "dot"};
+    if (!forClear && leader >= 1 && leader <= 6)
+        attributes->setObjectForKey(pf::str(QString::fromLatin1(leaders[leader])), QStringLiteral("w:leader"));
+    return VXXMLWriterElement::elementWithNameAttributes(QStringLiteral("w:tab"), attributes.get());
+}
+
+pf::Ref<VXXMLWriterElement> docxElement(const VXTab& tab) { return docxElementWithForClear(tab, false); }
+pf::Ref<VXXMLWriterElement> docxClearElement(const VXTab& tab) { return docxElementWithForClear(tab, true); }
 
 int64_t VXDXIntegerValue(const QString& text) { return int64_t(leadingNumber(text, true)); }
 double VXDXDoubleValue(const QString& text) { return leadingNumber(text, false); }

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 
-class VXColor;
 class VXCellBorder;
+class VXColor;
+class VXTab;
+class VXXMLWriterElement;
 
 // --- numbers to attribute text (export) -----------------------------------
 // Each rounds to the nearest integer, halves away from zero.
@@ -26,6 +28,22 @@ QString emuValueWithPointValue(double points);
 QString milipercentValueWithRatio(double ratio);
 QString stringWithFontSizeValue(double value);
 QString hexColorStringWithColor(const VXColor* color);
+
+// --- enumerated values (export) -------------------------------------------
+// `w:jc` of a `VXParagraphAlignment` value ("start", "center", "end", "both").
+QString docxAlignmentValue(int32_t alignment);
+// `w:vertAlign` of a `VXSupersubType` value.
+QString docxVerticalAlignValueWithSupersubTypeValue(int32_t supersub);
+// `w:numFmt` of a list level's `VXNumericNotationType`, a note's
+// `VXNoteSymbolType` and a page number's `VXPageNumberType`.
+QString docxNumberingFormatValueOfNumericNotation(int32_t notation);
+QString docxNumberingFormatValueOfNoteSymbol(int32_t symbol);
+QString docxNumberingFormatValueOfPageNumber(int32_t type);
+// One `w:tab` for a tab stop; a clearing one has `w:val` "clear" and no
+// leader.
+pf::Ref<VXXMLWriterElement> docxElementWithForClear(const VXTab& tab, bool forClear);
+pf::Ref<VXXMLWriterElement> docxElement(const VXTab& tab);
+pf::Ref<VXXMLWriterElement> docxClearElement(const VXTab& tab);
 
 // --- numbers from attribute text (import) ---------------------------------
 // The leading integer of the text, 0 when there is none; held within 32 bits.

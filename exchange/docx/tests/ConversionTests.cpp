@@ -1,7 +1,12 @@
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 
 #include "model/attributes/colors/VXColor.h"
+#include "foundation/xml/VXXMLWriterElement.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/values/VXCellBorder.h"
+
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +80,42 @@ TEST(DocxConversions, EnumeratedValuesFollowTheirTables)
     for (int kind = 0; kind <= 4; ++kind)
         EXPECT_EQ(dxSectionTypeValue(stringWithDXSectionTypeValue(kind)), kind);
     EXPECT_EQ(stringWithDXSectionTypeValue(9), QStringLiteral("nextPage"));
+}
+
+// Written values read back as what they were written from, where the
+// reading tables allow.
+TEST(DocxConversions, EnumeratedValuesWrittenAndReadBack)
+{
+    for (int32_t alignment = 0; alignment <= 3; ++alignment)
+        EXPECT_EQ(VXDXAlignmentValue(docxAlignmentValue(alignment)), alignment);
+    EXPECT_EQ(docxAlignmentValue(3), QStringLiteral("both"));
+    for (int32_t supersub = 0; supersub <= 2; ++supersub)
+        EXPECT_EQ(VXDXSupersubValue(docxVerticalAlignValueWithSupersubTypeValue(supersub)), supersub);
+    struct Case {
+        QString (*write)(int32_t);
+        int32_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {docxNumberingFormatValueOfNumericNotation, 0, "decimal"},   {docxNumberingFormatValueOfNumericNotation, 3, "hebrew1"},
+        {docxNumberingFormatValueOfNumericNotation, 5, "lowerLetter"}, {docxNumberingFormatValueOfNumericNotation, 12, "bullet"},
+        {docxNumberingFormatValueOfNumericNotation, 24, "decimal"},  {docxNumberingFormatValueOfNumericNotation, 99, "bullet"},
+        {docxNumberingFormatValueOfNoteSymbol, 6, "chicago"},        {docxNumberingFormatValueOfNoteSymbol, 1, "decimal"},
+        {docxNumberingFormatValueOfNoteSymbol, 12, "hebrew1"},       {docxNumberingFormatValueOfPageNumber, 2, "lowerRoman"},
+        {docxNumberingFormatValueOfPageNumber, 10, "hebrew1"},       {docxNumberingFormatValueOfPageNumber, 0, "decimal"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.write(c.value), QString::fromUtf8(c.text)) << c.value;
+    auto tab = VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        VXTabType::tabTypeWithValue(4), 36.5, u'.', VXTabLeaderType::tabLeaderTypeWithValue(3), 0);
+    pf::Ref<VXXMLWriterElement> element = docxElement(*tab);
+    EXPECT_EQ(element->name(), QStringLiteral("w:tab"));
+    EXPECT_EQ(pf::stringValue(element->attributes()->objectForKey(QStringLiteral("w:val"))), QStringLiteral("end"));
+    EXPECT_EQ(pf::stringValue(element->attributes()->objectForKey(QStringLiteral("w:pos"))), QStringLiteral("730"));
+    EXPECT_EQ(pf::stringValue(element->attributes()->objectForKey(QStringLiteral("w:leader"))), QStringLiteral("middleDot"));
+    pf::Ref<VXXMLWriterElement> clearing = docxClearElement(*tab);
+    EXPECT_EQ(pf::stringValue(clearing->attributes()->objectForKey(QStringLiteral("w:val"))), QStringLiteral("clear"));
+    EXPECT_FALSE(clearing->attributes()->objectForKey(QStringLiteral("w:leader")));
 }
 
 TEST(DocxConversions, BulletsByTextAndFont)
