@@ -12,7 +12,10 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXImageData.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineImage.h"
@@ -113,6 +116,33 @@ TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
     Imported bare = import(para(run("x")));
     EXPECT_DOUBLE_EQ(bare.importer->pageSize().width, 595);
     EXPECT_DOUBLE_EQ(bare.importer->pageSize().height, 842);
+}
+
+// A header's page range: the header stands at its distance from the page's
+// edge, as high as the top margin when its text leaves room, and the text
+// begins at that distance. (A reference whose target is "null" reads as
+// no header text.)
+TEST_F(DocxImportTest, HeadersTakeTheirDistanceAndHeight)
+{
+    const QByteArray header = "<w:hdr xmlns:w=\"w\">" + para(run("Head")) + "</w:hdr>";
+    const QByteArray body = para(run("x")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/>"
+                                             "<w:headerReference w:type=\"even\" r:id=\"rId2\"/>"
+                                             "<w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:right=\"1440\" "
+                                             "w:header=\"720\" w:footer=\"720\"/></w:sectPr>";
+    Imported imported = import(body, relationship("rId1", "header", "header1.xml") + relationship("rId2", "header", "null"),
+                               {{QStringLiteral("word/header1.xml"), header}});
+    ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
+    const pf::AttributedString* text = imported.text();
+    auto* odd = pf::as<pf::AttributedString>(text->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->string(), QStringLiteral("Head") + kEOT);
+    auto* height = pf::as<VXFloat>(text->attributeAtIndex(hooterHeightOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+    ASSERT_TRUE(height);
+    EXPECT_DOUBLE_EQ(height->number(), 72);
+    auto* margins = pf::as<VXPageMarginsAndOrientation>(text->attributeAtIndex(kMarginsAndOrientationOverride, 0, nullptr));
+    ASSERT_TRUE(margins);
+    EXPECT_DOUBLE_EQ(margins->topMargin(), 36);
+    EXPECT_DOUBLE_EQ(margins->bottomMargin(), 72);   // no footer: the margin stays
 }
 
 // Only the field named PAGE is the page number: PAGEREF and others keep
