@@ -91,8 +91,13 @@ pf::Ref<pf::AttributedString> VXDXIFieldReplacementForInstruction(const QString&
 {
     // Only the field named PAGE itself shows the page: PAGEREF and other
     // fields whose names hold the word keep their results.
+    // The field's name is the word it begins with ("PAGE \* Arabic",
+    // "PAGE\*roman" and "page" all name PAGE).
     const QString code = instruction.trimmed();
-    const QString name = code.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+    qsizetype letters = 0;
+    while (letters < code.size() && code.at(letters).isLetter())
+        ++letters;
+    const QString name = code.left(letters).toUpper();
     if (name == QLatin1String("NUMPAGES"))
         return withAttributes(QString(QChar(VXTotalPagesVariableCharacter)), attributes);
     if (name == QLatin1String("PAGE"))

@@ -163,6 +163,8 @@ TEST_F(DocxImportTest, FieldsBecomeVariablesOrKeepTheirResults)
     const Case cases[] = {
         {field(" PAGE ", "3"), QStringLiteral("[") + QChar(0xF800) + QStringLiteral("]")},
         {field(" NUMPAGES ", "12"), QStringLiteral("[") + QChar(0xF6FF) + QStringLiteral("]")},
+        {field("PAGE\\*roman", "iii"), QStringLiteral("[") + QChar(0xF800) + QStringLiteral("]")},
+        {field(" PAGES ", "4"), QStringLiteral("[4]")},
         {field(" PAGEREF _Toc1 \\h ", "7"), QStringLiteral("[7]")},
         {field(" SECTIONPAGES ", "2"), QStringLiteral("[2]")},
         {field(" DATE \\@ \"d MMMM\" ", "1 May"), QStringLiteral("[1 May]")},
