@@ -21,6 +21,10 @@ const pf::Array* HeadlessDocumentView::documentPlannedPages() const { return mod
 
 VXDocumentPage* HeadlessDocumentView::documentPageForIndex(uint64_t index) const
 {
+    if (documentPlannedPages() != pagesOfFlow_) {
+        pages_.clear();
+        pagesOfFlow_ = documentPlannedPages();
+    }
     auto found = pages_.find(index);
     if (found != pages_.end())
         return found->second.get();

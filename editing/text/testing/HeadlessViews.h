@@ -63,7 +63,7 @@ class HeadlessDocumentView : public VXDocumentPageContainer {
 public:
     // The model's planned pages of its last flow, each made into its
     // rendered page when first asked for (a rendered-page maker must be
-    // active); reload() after a flow.
+    // active); a flow's new pages make new views.
     explicit HeadlessDocumentView(VXTarsinDocumentModel* model);
     const pf::Array* documentPlannedPages() const override;
     VXDocumentPage* documentPageForIndex(uint64_t index) const override;
@@ -74,6 +74,7 @@ private:
     VXTarsinDocumentModel* model_;
     pf::Ref<RecordingView> view_;
     mutable std::map<uint64_t, std::unique_ptr<HeadlessPageView>> pages_;
+    mutable const pf::Array* pagesOfFlow_ = nullptr;   // the planned pages the views were made for
 };
 
 // A field showing one box at a given place of its view.
