@@ -17,7 +17,15 @@ HeadlessDocumentView::HeadlessDocumentView(VXTarsinDocumentModel* model)
 {
 }
 
-const pf::Array* HeadlessDocumentView::documentPlannedPages() const { return model_->plannedPages(); }
+HeadlessDocumentView::HeadlessDocumentView(std::function<const pf::Array*()> plannedPages)
+    : plannedPages_(std::move(plannedPages)), view_(pf::make<RecordingView>())
+{
+}
+
+const pf::Array* HeadlessDocumentView::documentPlannedPages() const
+{
+    return model_ ? model_->plannedPages() : plannedPages_();
+}
 
 VXDocumentPage* HeadlessDocumentView::documentPageForIndex(uint64_t index) const
 {

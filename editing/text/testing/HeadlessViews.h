@@ -65,13 +65,17 @@ public:
     // rendered page when first asked for (a rendered-page maker must be
     // active); a flow's new pages make new views.
     explicit HeadlessDocumentView(VXTarsinDocumentModel* model);
+    // Pages planned without a document model (a flow run by a test); their
+    // headers and footers have no owner to number them.
+    explicit HeadlessDocumentView(std::function<const pf::Array*()> plannedPages);
     const pf::Array* documentPlannedPages() const override;
     VXDocumentPage* documentPageForIndex(uint64_t index) const override;
     RecordingView* view() const { return view_.get(); }
     void reload() { pages_.clear(); }
 
 private:
-    VXTarsinDocumentModel* model_;
+    VXTarsinDocumentModel* model_ = nullptr;
+    std::function<const pf::Array*()> plannedPages_;
     pf::Ref<RecordingView> view_;
     mutable std::map<uint64_t, std::unique_ptr<HeadlessPageView>> pages_;
     mutable const pf::Array* pagesOfFlow_ = nullptr;   // the planned pages the views were made for
