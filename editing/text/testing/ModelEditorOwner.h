@@ -10,6 +10,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/structures/spelling/VXSpellChecker.h"
 
 #include <QStringList>
 
@@ -27,6 +28,7 @@ public:
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
+    VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override { return &spellChecker; }
     void adjustStatusForTextEditor(VXTextEditor*) override { events << QStringLiteral("owner status"); }
     void selectionDidChangeForTextEditor(VXTextEditor*) override { ++selectionChanges; }
     bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override
@@ -37,6 +39,7 @@ public:
 
     VXTarsinDocumentModel* model;
     HeadlessDocumentView* documentView;
+    VXSpellCheckerImp spellChecker;
     QStringList events;
     QStringList commandsTaken;
     int edits = 0;

@@ -430,12 +430,6 @@ void VXTextEditor::setSelectedRange(pf::Range range)
     didChangeSelection();
 }
 
-void VXTextEditor::didChangeSelection()
-{
-    checkpointAutoText_ = pf::NotFound;
-    if (owner_)
-        owner_->selectionDidChangeForTextEditor(this);
-}
 
 void VXTextEditor::selectAll()
 {

@@ -183,15 +183,33 @@ public:
 
     const char* className() const override { return "VXTextEditor"; }
 
+    // ---- spelling marks and spell-as-you-type ----
+    // The misspelled word touching the offset (at it, else before it);
+    // location NotFound when none.
+    pf::Range misspelledWordRangeForOffset(uint64_t offset);
+    bool selectionIsSingleMissplelledWord();
+    void addSpellingMarksForMisspelledWordRange(pf::Range range);
+    void removeSpellingMarksForMisspelledWordRange(pf::Range range);
+    void setSpellingMarksForOffset(uint64_t offset);
+    void removeSpellingMarksForOffset(uint64_t offset);
+    void updateSpellingMarksForMoveFromTo(uint64_t from, uint64_t to);
+    // The offset at which the triggering character went in.
+    void spellingTriggerAtOffsetIsParagraphTrigger(uint64_t offset, bool paragraphTrigger);
+    void checkSpellingInRange(pf::Range range);
+    void checkSpellingInSelection();
+
 protected:
-    // The spelling marks around the selection after an edit or a move; the
-    // marks themselves come with the spell-as-you-type layer.
-    virtual void updateSpellingMarksAroundSelection() {}
-    virtual void updateSpellingMarksBeforeLeavingEditor() {}
-    virtual void willChangeSelection() {}
+    // The word holding the caret shows no mark; a word gets its mark once
+    // the caret leaves it.
+    virtual void updateSpellingMarksAroundSelection();
+    virtual void updateSpellingMarksBeforeLeavingEditor();
+    virtual void willChangeSelection();
     virtual void didChangeSelection();
 
 private:
+    bool marksAreWorked(const char* operation);
+    void rerenderMarksOfParagraphAt(uint64_t offset);
+    void checkParagraphAt(uint64_t offset, bool digInInlines);
     void runPendingTriggers();
     void forEachFacet(void (VXAttributesEditor::*operation)(const QString&));
     VXUndoManager* undoManager() const;
@@ -227,6 +245,7 @@ private:
     bool inTypingSequance_ = false;
     bool willStartTyping_ = false;
     uint64_t caretOffset_ = 0;
+    uint64_t selectionLowerOffsetBeforeMove_ = 0;
     pf::Ref<VXTypographerQuotesOptions> typographerQuotesOptions_;
     bool typographerQuotesValid_ = false;
     int32_t spellAsYouTypeMode_ = 0;

@@ -122,7 +122,8 @@ void VXTextEditor::insertAttributedCharactersAtSelectionRespectRangingAttributes
             owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr);
     const uint64_t end = pf::maxRange(replaced);
     const uint64_t n = text->length();
-    (void)checkSpellingIfOn;   // the spelling of inserted text comes with the spell-as-you-type layer
+    if (checkSpellingIfOn && allowSpellingMarks_ && spellAsYouTypeMode() != 0)
+        checkSpellingInRange(pf::makeRange(end - n, n));
     if (select)
         selection_->setAnchoredSelectionSpec(VXAnchoredSelectionSpecMake(end - n, end, true));
     else
@@ -241,8 +242,8 @@ void VXTextEditor::typeCharacterAtSelectionTextLanguage(char16_t character, VXTe
     }
     const uint64_t lower = selection_->lowerOffset();
     const uint64_t inserted = uint64_t(insert.size());
-    (void)spellingTrigger;   // spelling at a trigger comes with the spell-as-you-type layer
-    (void)paragraphTrigger;
+    if (spellingTrigger)
+        spellingTriggerAtOffsetIsParagraphTrigger(lower >= inserted ? lower - inserted : 0, paragraphTrigger);
     // Auto text: the candidate runs from the checkpoint to the caret.
     const uint64_t typedAt = lower >= inserted ? lower - inserted : 0;
     if (checkpointAutoText_ == pf::NotFound || checkpointAutoText_ > typedAt)

@@ -55,8 +55,11 @@ pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_
         reportSpellingServiceProblem(language);
         return none;
     }
+    // The word holds the offset when the offset is its first character or
+    // one inside it: the place just after a word (a space) holds none, so a
+    // caret after a finished word leaves that word's mark alone.
     for (const pf::Range& word : *found)
-        if (word.location <= offset && offset <= word.location + word.length)
+        if (word.location <= offset && offset < word.location + word.length)
             return word;
     return none;
 }
