@@ -5,7 +5,7 @@
 namespace editingtest {
 
 ModelEditorOwner::ModelEditorOwner(VXTarsinDocumentModel* model, HeadlessDocumentView* documentView)
-    : model(model), documentView(documentView)
+    : model(model), documentView(documentView), part(VXDocumentPart::mainColumnPart())
 {
 }
 
@@ -26,8 +26,8 @@ VXChangeAuthor* ModelEditorOwner::changeAuthor() { return model->changeAuthor();
 
 pf::Ref<VXDocumentTextRange> ModelEditorOwner::documentTextRangeForTextEditor(VXTextEditor*)
 {
-    return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
-        VXDocumentPart::mainColumnPart(), pf::makeRange(0, model->mainTextString()->length()));
+    pf::Ref<VXString> text = model->textWrapperForDocumentPartUnsafeTemp(part.get(), false);
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, text ? text->length() : 0));
 }
 
 VXDocumentStyleEnvironment* ModelEditorOwner::styleEnvironmentForTextEditor(VXTextEditor*)
@@ -39,8 +39,7 @@ pf::Ref<VXTextFrameAccessorProvider> ModelEditorOwner::textFrameAccessorProvider
 {
     if (!documentView)
         return nullptr;
-    pf::Ref<VXDocumentTextRange> at = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
-        VXDocumentPart::mainColumnPart(), pf::makeRange(0, 0));
+    pf::Ref<VXDocumentTextRange> at = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, 0));
     return VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(documentView, model, at.get());
 }
 

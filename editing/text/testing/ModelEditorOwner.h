@@ -10,6 +10,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 
 #include <QStringList>
@@ -39,6 +40,8 @@ public:
 
     VXTarsinDocumentModel* model;
     HeadlessDocumentView* documentView;
+    // The edited part: the main text unless told otherwise.
+    pf::Ref<VXDocumentPart> part;
     VXSpellCheckerImp spellChecker;
     QStringList events;
     QStringList commandsTaken;
