@@ -12,7 +12,10 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/spelling/VXSpellingMarks.h"
+
+#include "pf/String.h"
 
 #include <QProcess>
 #include <QSet>
@@ -135,6 +138,55 @@ TEST_F(SpellAsYouTypeTest, PerParagraphNothingIsMarkedUntilTheParagraphEnds)
     const QSet<QString> expected = misspelledByHunspell(typed, QStringLiteral("en_US"));
     EXPECT_EQ(expected.size(), 3);
     EXPECT_EQ(markedIn(range), expected);
+}
+
+TEST_F(SpellAsYouTypeTest, TheContextMenuOffersGuessesAndIgnoresAWordInThisDocumentOnly)
+{
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    const uint64_t start = at(sample::kEnglishSentence);
+    typeAt(start, QStringLiteral("sevral wrods "), QStringLiteral("en_US"));
+
+    auto titles = [](const pf::Array* items) {
+        QStringList out;
+        for (const pf::Ref<pf::Object>& object : *items) {
+            auto* item = static_cast<VXContextualActionItem*>(object.get());
+            out << (item->isSeparatorItem() ? QStringLiteral("-") : item->title());
+        }
+        return out;
+    };
+    editor_->setSelectedRange(pf::makeRange(start + 1, 0));
+    EXPECT_EQ(titles(editor_->spellingContextualItems().get()), QStringList{QStringLiteral("No Spelling Suggestions")});
+
+    editor_->setSelectedRange(pf::makeRange(start, 6));
+    ASSERT_TRUE(editor_->selectionIsSingleMissplelledWord());
+    pf::Ref<pf::MutableArray> items = editor_->spellingContextualItems();
+    const QStringList shown = titles(items.get());
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_TRUE(shown.contains(QStringLiteral("several")));
+    EXPECT_EQ(shown.mid(shown.size() - 3), (QStringList{QStringLiteral("-"), QStringLiteral("Ignore spelling"),
+                                                        QStringLiteral("Learn spelling")}));
+    auto* several = static_cast<VXContextualActionItem*>(items->objectAtIndex(uint64_t(shown.indexOf(QStringLiteral("several")))));
+    EXPECT_TRUE(editor_->performContextualActionWithItem(several->action(), several));
+    EXPECT_EQ(text().mid(qsizetype(start), 13), QStringLiteral("several wrods"));
+
+    // Ignoring "wrods" takes its mark away here; another document's
+    // checker still finds it.
+    const uint64_t wrods = at(QStringLiteral("wrods"));
+    editor_->setSelectedRange(pf::makeRange(wrods, 5));
+    ASSERT_EQ(markedIn(pf::makeRange(wrods, 5)), QSet<QString>{});   // the selected word shows no mark
+    items = editor_->spellingContextualItems();
+    auto* ignore = static_cast<VXContextualActionItem*>(items->objectAtIndex(items->count() - 2));
+    ASSERT_EQ(ignore->title(), QStringLiteral("Ignore spelling"));
+    EXPECT_TRUE(editor_->performContextualActionWithItem(ignore->action(), ignore));
+    EXPECT_TRUE(owner_->spellChecker.ignoredWordsList().contains(QStringLiteral("wrods")));
+    editor_->setSelectedRange(pf::makeRange(wrods + 8, 0));
+    EXPECT_TRUE(markedIn(pf::makeRange(wrods, 5)).isEmpty()) << "ignored, it is not marked when the caret leaves";
+    VXSpellCheckerImp otherDocument;
+    const auto found = otherDocument.checkSpellingOfStringRangeLanguage(doc_.model->mainTextString(),
+                                                                         pf::makeRange(wrods, 5), QStringLiteral("en_US"));
+    EXPECT_EQ(found.size(), 1u);
+    auto* learn = static_cast<VXContextualActionItem*>(items->objectAtIndex(items->count() - 1));
+    EXPECT_FALSE(editor_->respondsToContextualAction(learn->action())) << "no user dictionary to learn into yet";
 }
 
 TEST_F(SpellAsYouTypeTest, WithTheModeOffNothingIsMarked)

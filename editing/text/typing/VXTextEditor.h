@@ -31,6 +31,7 @@
 #include <map>
 
 class VXChangeAuthor;
+class VXContextualActionItem;
 class VXEditorView;
 class VXParagraphStyle;
 class VXTextFrameAccessor;
@@ -197,6 +198,16 @@ public:
     void spellingTriggerAtOffsetIsParagraphTrigger(uint64_t offset, bool paragraphTrigger);
     void checkSpellingInRange(pf::Range range);
     void checkSpellingInSelection();
+    // The spelling entries of the context menu: the guesses for a selected
+    // misspelled word, a separator, "Ignore spelling" and "Learn spelling";
+    // elsewhere "No Spelling Suggestions".
+    pf::Ref<pf::MutableArray> spellingContextualItems();
+    bool addSpellingContextualActions(pf::MutableArray* items);
+
+    // The actions of those items, sent by the menu with the item chosen;
+    // false for an action the editor does not perform.
+    bool respondsToContextualAction(const QString& action) const;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item);
 
 protected:
     // The word holding the caret shows no mark; a word gets its mark once

@@ -7,10 +7,14 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 #include "model/structures/spelling/VXSpellingMarks.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "unicode/database/VXUDB.h"
+
+#include "pf/Array.h"
+#include "pf/String.h"
 
 namespace {
 
@@ -197,4 +201,77 @@ void VXTextEditor::checkSpellingInSelection()
 {
     if (allowSpellingMarks_)
         checkSpellingInRange(selection_->asNSRange());
+}
+
+// ---- the context menu ----
+
+namespace {
+
+const QString kCorrectSpelling = QStringLiteral("tarsinCorrectSpelling:");
+const QString kIgnoreSpelling = QStringLiteral("tarsinIgnoreSpelling:");
+const QString kLearnSpelling = QStringLiteral("tarsinLearnSpelling:");
+const QString kNoSuggestions = QStringLiteral("tarsinNoSpellingSuggestions:");
+
+} // namespace
+
+pf::Ref<pf::MutableArray> VXTextEditor::spellingContextualItems()
+{
+    auto items = pf::MutableArray::create();
+    addSpellingContextualActions(items.get());
+    return items;
+}
+
+bool VXTextEditor::addSpellingContextualActions(pf::MutableArray* items)
+{
+    VXString* string = stringModel();
+    VXSpellChecker* checker = owner_ ? owner_->spellCheckerForTextEditor(this) : nullptr;
+    VXTextLanguage* language = nullptr;
+    if (string && selection_->isRange())
+        getLanguageRangeInRange(string->attributedString(), pf::makeRange(selection_->lowerOffset(), 1), &language);
+    if (selectionIsSingleMissplelledWord() && language && !language->spellingLanguage().isEmpty()) {
+        std::optional<QStringList> guesses = checker ? checker->guessesForWordRangeInStringLanguage(
+                                                           selection_->asNSRange(), string->getString(),
+                                                           language->spellingLanguage())
+                                                     : std::nullopt;
+        for (const QString& guess : guesses ? *guesses : QStringList())
+            items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+                guess, QString(), this, kCorrectSpelling, pf::String::make(guess)));
+        if (guesses && !guesses->isEmpty())
+            items->addObject(VXContextualActionItem::seperatorItem());
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
+            QStringLiteral("Ignore spelling"), this, kIgnoreSpelling));
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
+            QStringLiteral("Learn spelling"), this, kLearnSpelling));
+    } else {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
+            QStringLiteral("No Spelling Suggestions"), this, kNoSuggestions));
+    }
+    return true;
+}
+
+// Learning a word needs a user dictionary, which the spelling layer does
+// not keep yet: the item is offered and the editor does not perform it.
+bool VXTextEditor::respondsToContextualAction(const QString& action) const
+{
+    return action == kCorrectSpelling || action == kIgnoreSpelling;
+}
+
+bool VXTextEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
+{
+    if (action == kCorrectSpelling) {
+        auto* guess = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
+        if (guess)
+            replaceSelectionWithString(guess->value());
+        return true;
+    }
+    if (action == kIgnoreSpelling) {
+        VXSpellChecker* checker = owner_ ? owner_->spellCheckerForTextEditor(this) : nullptr;
+        if (checker && selection_->isRange()) {
+            const pf::Range word = selection_->asNSRange();
+            checker->ignoreWord(getStringOfRange(word));
+            removeSpellingMarksForMisspelledWordRange(word);
+        }
+        return true;
+    }
+    return false;
 }
