@@ -14,8 +14,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    editingtest::EditScriptDocument document;
-    const QString problem = document.run(data, size);
+    // One document for the run, kept to the end (never destroyed after the
+    // services it uses); each input starts from it as made.
+    static editingtest::EditScriptDocument* const document = new editingtest::EditScriptDocument;
+    document->reset();
+    const QString problem = document->run(data, size);
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         std::abort();

@@ -56,6 +56,7 @@ EditScriptDocument::EditScriptDocument()
     pf::Ref<pf::MutableAttributedString> text = gendoc::makeText(d).text;
     text->appendAttributedString(
         pf::AttributedString::create(QString(QChar(0x0003)), text->attributesAtIndex(text->length() - 1, nullptr)).get());
+    original_ = text->mutableCopy();
     model_ = VXTarsinDocumentModel::initWithText(text.get(), VXTarsinLayoutServices::documentServices());
     model_->flowTextAndUpdateXrefs();
     // The script's undo starts at the document as made.
@@ -67,6 +68,16 @@ EditScriptDocument::EditScriptDocument()
         model_->textWrapper(), true, false, true, true);
     editor_->startWorking();
     editor_->setIsFocused(true);
+}
+
+void EditScriptDocument::reset()
+{
+    model_->disableTriggers();
+    model_->textWrapper()->setStringWithoutUndo(original_.get());
+    model_->enableTriggers();
+    model_->flowTextAndUpdateXrefs();
+    model_->undoManager()->reset();
+    editor_->adaptToNewString(true);
 }
 
 EditScriptDocument::~EditScriptDocument()

@@ -21,6 +21,9 @@ public:
     // Two short paragraphs, left to right and right to left, flowed.
     EditScriptDocument();
     ~EditScriptDocument();
+    // Back to the document as made, without undo (a fuzz target makes one
+    // document and runs every input on it).
+    void reset();
     // Runs the script; the first broken invariant, described, or empty.
     QString run(const uint8_t* data, size_t size, size_t maximumSteps = 48);
     VXTarsinDocumentModel* model() const { return model_.get(); }
@@ -28,6 +31,7 @@ public:
 private:
     QString check(const char* step);
 
+    pf::Ref<pf::AttributedString> original_;
     pf::Ref<VXTarsinDocumentModel> model_;
     std::unique_ptr<HeadlessDocumentView> view_;
     std::unique_ptr<ModelEditorOwner> owner_;

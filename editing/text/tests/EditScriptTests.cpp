@@ -13,6 +13,22 @@
 
 namespace {
 
+TEST(EditScripts, AResetDocumentRunsAScriptAsAFreshOneDoes)
+{
+    std::mt19937 random(99);
+    std::vector<uint8_t> script(64);
+    for (uint8_t& byte : script)
+        byte = uint8_t(random());
+    editingtest::EditScriptDocument fresh;
+    editingtest::EditScriptDocument reused;
+    ASSERT_EQ(reused.run(script.data(), script.size()).toStdString(), "");
+    reused.reset();
+    EXPECT_EQ(reused.model()->mainTextString()->string(), fresh.model()->mainTextString()->string());
+    EXPECT_EQ(reused.run(script.data(), script.size()).toStdString(), "");
+    ASSERT_EQ(fresh.run(script.data(), script.size()).toStdString(), "");
+    EXPECT_EQ(reused.model()->mainTextString()->string(), fresh.model()->mainTextString()->string());
+}
+
 TEST(EditScripts, RandomScriptsKeepTheTextTheSelectionAndThePagesTogether)
 {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
