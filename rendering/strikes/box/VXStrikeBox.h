@@ -182,5 +182,21 @@ public:
     {
         return pf::make<VXMainColumnStrikeBox>(box, std::move(strikes), flags);
     }
+    // The column's own part of the text. Its lines keep their offsets in
+    // the whole text, so their stack starts at 0; once told, the box answers
+    // the range it shows, as the other boxes of a text do.
+    void setShownTextRange(pf::Range range) { shownTextRange_ = range; }
+    uint64_t logicalOffset() const override
+    {
+        return shownTextRange_ ? shownTextRange_->location : VXStrikeBox::logicalOffset();
+    }
+    uint64_t logicalLength() const override
+    {
+        return shownTextRange_ ? shownTextRange_->length : VXStrikeBox::logicalLength();
+    }
+    pf::Range logicalRange() const override { return shownTextRange_ ? *shownTextRange_ : VXStrikeBox::logicalRange(); }
     const char* className() const override { return "VXMainColumnStrikeBox"; }
+
+private:
+    std::optional<pf::Range> shownTextRange_;
 };
