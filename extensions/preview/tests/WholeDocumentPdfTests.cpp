@@ -14,6 +14,7 @@
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleMainText.h"
 
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
