@@ -58,7 +58,7 @@ void BM_LineSettingFromText(benchmark::State& state)
         lines = 0;
         for (BenchParagraph& p : all) {
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                p.shaped->text.get(), 0, p.shaped->attributes->direction() == 1 ? 3 : 0, p.shaped->glyphs.get(), nullptr,
+                p.shaped->text.get(), 0, p.shaped->attributes->isRightToLeft() ? 3 : 0, p.shaped->glyphs.get(), nullptr,
                 nullptr, nullptr, nullptr, Column, false);
             GG_ResetCharacterToGlyphOffsetCache(p.shaped->glyphs.get());
             lines += linetest::setParagraph(setter.get(), *p.shaped, Column).size();
