@@ -11,6 +11,7 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/story/VXStory.h"

@@ -14,6 +14,8 @@
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleMainText.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
@@ -31,9 +33,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -130,22 +129,13 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
     return text;
 }
 
-// The document is made in a child process: making registers the editing
-// application's services, reading the preview's.
+// Making registers the editing application's services; the preview's, which
+// read the document, come back when the scope ends.
 bool writeLinkedDocument(const QString& path)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        pf::Ref<pf::Error> error;
-        bool written = false;
-        try {
-            written = sampleWriteDocument(linkedMainText, nullptr, path, &error);
-        } catch (...) {
-        }
-        _exit(written ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    testsupport::ScopedRegistrations registrations;
+    pf::Ref<pf::Error> error;
+    return sampleWriteDocument(linkedMainText, nullptr, path, &error);
 }
 
 QJsonObject qpdfJSON(const QString& path)

@@ -34,6 +34,7 @@
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
