@@ -32,6 +32,17 @@ bool isSlopOrSpacer(const VXGGGlyph& g)
     return g.fGlyphUnicode == VXGGSlopCharacter || g.fGlyphUnicode == VXGGSpacerCharacter;
 }
 
+// Whether partial glyph i opens a group: groups of several glyphs for one
+// character often stand side by side (a Nastaliq word), so a group also
+// ends where the character its glyphs stand for changes.
+bool opensPartialGroup(const VXGlyphGenerator* gg, uint64_t from, uint64_t i)
+{
+    if (i == from)
+        return true;
+    const VXGGGlyph& previous = gg->glyphs[i - 1];
+    return !previous.fGlyphIsPartial || previous.fGlyphOffset != gg->glyphs[i].fGlyphOffset;
+}
+
 // Characters a stretch of glyphs stands for: each glyph its own count, a
 // group of partial glyphs (several glyphs of one character) one character.
 uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
@@ -41,7 +52,7 @@ uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
         const VXGGGlyph& g = gg->glyphs[i];
         if (!g.fGlyphIsPartial)
             count += g.fGlyphCharacterCount;
-        else if (i == from || !gg->glyphs[i - 1].fGlyphIsPartial)
+        else if (opensPartialGroup(gg, from, i))
             count += 1;
     }
     return count;
