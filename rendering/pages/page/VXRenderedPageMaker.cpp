@@ -63,13 +63,22 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
 }
 
 // The part of a note that a column carries: its chunks' lines stacked in a box as tall as
-// the column planned it (the divider above a first note included).
-pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
+// the column planned it (the divider above a first note included: its first
+// line takes the divider, which it draws above itself).
+pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width, pf::Object* divider,
+                                               double previousSpaceAfter)
 {
     auto lines = pf::MutableArray::create();
     for (uint64_t i = 0; i < frame->chunkCount(); ++i)
         if (VXLineChunk* chunk = frame->chunkAtIndex(i))
             chunk->addChunkLinesToArray(lines.get());
+    VXLineChunk* first = frame->chunkCount() > 0 ? frame->chunkAtIndex(0) : nullptr;
+    auto* firstLine = lines->count() > 0 ? dynamic_cast<VXLineStrike*>(lines->objectAtIndex(0)) : nullptr;
+    if (first && divider)
+        first->calcAndSetChunkHeightDividerPreviousSpaceAfter(true, divider, 0);
+    else if (first && firstLine && firstLine->divider())
+        // A note that stood first when drawn before and no longer does.
+        first->calcAndSetChunkHeightDividerPreviousSpaceAfter(false, nullptr, previousSpaceAfter);
     const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
     auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(frame->note());
     pf::Ref<VXRenderedNoteFrame> rendered = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
@@ -134,7 +143,8 @@ pf::Ref<VXRenderedHooterColumn> VXRenderedPageMaker::renderedHooterOfHooterColum
 
 pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(const VXPlannedColumn* column,
                                                                              double height, uint32_t flags,
-                                                                             VXBackgroundColor* backgroundColor)
+                                                                             VXBackgroundColor* backgroundColor,
+                                                                             const VXEffectiveSectionAttributes* section)
 {
     const double width = column->columnWidth();
     pf::Ref<VXMainColumnStrikeBox> mainFrame;
@@ -144,6 +154,23 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
     std::array<pf::Ref<pf::MutableArray>, 5> notes;
     for (auto& array : notes)
         array = pf::MutableArray::create();
+    std::array<double, 5> spaceAfter{};   // of each kind's last frame so far
+    // The first footnote and the first bottom note of the column stand below
+    // their divider, as does the first frame of an end-note flush.
+    const auto dividerOfFrame = [&](const VXPlannedNoteFrame* frame, int kind) -> pf::Object* {
+        if (!section || notes[size_t(kind)]->count() > 0)
+            return nullptr;
+        switch (kind) {
+        case 0: return section->footnoteDivider();
+        case 1: return section->bottomNoteDivider();
+        default: break;
+        }
+        if (!frame->isFirstEndnoteFrame())
+            return nullptr;
+        return kind == 2 ? section->sectionNoteDivider()
+               : kind == 3 ? section->pageRangeNoteDivider()
+                           : section->documentNoteDivider();
+    };
     const pf::Array* planned = column->plannedNoteFrames();
     for (uint64_t i = 0; planned && i < planned->count(); ++i) {
         auto* frame = dynamic_cast<VXPlannedNoteFrame*>(planned->objectAtIndex(i));
@@ -153,7 +180,10 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
                       frame ? frame->notePosition() : -1);
             continue;
         }
-        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width));
+        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width, dividerOfFrame(frame, kind), spaceAfter[size_t(kind)]));
+        if (frame->chunkCount() > 0)
+            if (VXLineChunk* last = frame->chunkAtIndex(frame->chunkCount() - 1))
+                spaceAfter[size_t(kind)] = last->spaceAfter();
     }
     auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
         pf::makeRect(0, 0, width, height), flags, pf::Ref<VXBackgroundColor>(backgroundColor), mainFrame, notes[0], notes[1], notes[2], notes[3],
@@ -177,7 +207,7 @@ pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(
     auto columns = pf::MutableArray::create();
     for (uint64_t i = 0; i < flachta->columnCount(); ++i) {
         pf::Ref<VXRenderedColumn> column = renderedColumnOfPlannedColumn(
-            flachta->columnAtIndex(i), columnHeight, flags, section ? section->backgroundColor() : nullptr);
+            flachta->columnAtIndex(i), columnHeight, flags, section ? section->backgroundColor() : nullptr, section);
         columns->addObject(column);
     }
     VXGutterLine gutter;

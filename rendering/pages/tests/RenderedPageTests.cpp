@@ -485,6 +485,75 @@ TEST_F(RenderedPage, AFootnotesCharactersAndItsSymbolAreFoundWhereTheyStand)
     VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
+// Three footnotes on a page, drawn into a PDF and into pixels: the
+// separator's line stands between the main text and the first note, and the
+// notes follow each other at even steps (the separator's room is above the
+// first, not after it).
+TEST_F(RenderedPage, TheFootnoteSeparatorStandsAboveTheFirstNoteAndTheNotesAreEvenlySpaced)
+{
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, 0, 2);
+    ASSERT_GT(foot->dividerHeight(), 0);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    const QString noteWords[] = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+    auto attributes = paragraphAttributes(QStringLiteral("Main"));
+    auto text = pf::MutableAttributedString::create();
+    for (int i = 0; i < 3; ++i) {
+        auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+            pf::AttributedString::create(noteWords[i] + QChar(0x03), linetest::paragraphAttributes({})).get(), foot.get(),
+            uint64_t(10 + i));
+        auto withNote = attributes->mutableCopy();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("Main words "), attributes).get());
+        text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), attributes).get());
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    const pf::Size size = page->bounds().size;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, size.width, size.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, pdf.get(), kPDFExport, nullptr);
+        ASSERT_TRUE(pdf->finish());
+    }
+    double mainBottom = 0;
+    std::vector<double> noteTops;
+    for (const PdfWord& word : pdfWords(path, 1)) {
+        if (word.text == QStringLiteral("Main"))
+            mainBottom = std::max(mainBottom, word.yMax);
+        for (const QString& noteWord : noteWords)
+            if (word.text == noteWord)
+                noteTops.push_back(word.yMin);
+    }
+    ASSERT_EQ(noteTops.size(), 3u);
+    ASSERT_LT(mainBottom, noteTops[0]);
+    EXPECT_NEAR(noteTops[2] - noteTops[1], noteTops[1] - noteTops[0], 0.5);
+
+    // The separator: a row of dark pixels across the start of the column,
+    // between the main text and the first note (the image is y-up).
+    auto image = pf::GraphicsContext::createImage(int(size.width), int(size.height));
+    page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, image.get(), kPDFExport, nullptr);
+    const int left = int(page->contentBounds().origin.x);
+    int separatorRow = -1;
+    for (int top = int(mainBottom) + 1; top < int(noteTops[0]); ++top) {
+        const int y = int(size.height) - 1 - top;
+        bool dark = true;
+        for (int x = left + 2; x < left + 30 && dark; ++x)
+            dark = surfacePixel(*image, x, y)[3] > 128;
+        if (dark)
+            separatorRow = top;
+    }
+    EXPECT_GE(separatorRow, 0) << "no separator line between the main text and the first note";
+    VXInlineGlypherMaker::registerMaker(nullptr);
+}
+
 // Answers a strong change over the first four characters of each box's
 // text, and remembers the main text's question.
 class FirstWordsChanged : public VXRevisionMarksInfoProvider {
