@@ -124,7 +124,8 @@ VXSystemFontCatalog::VXSystemFontCatalog()
 // the bold flags of their files.
 void VXSystemFontCatalog::weighFacesAlike()
 {
-    for (const auto& [family, members] : byFamily_) {
+    for (const auto& familyMembers : byFamily_) {
+        const std::vector<size_t>& members = familyMembers.second;
         for (size_t a = 0; a < members.size(); ++a) {
             VXSystemFontEntry& entry = entries_[members[a]];
             if (entry.isBold())
