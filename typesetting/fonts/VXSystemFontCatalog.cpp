@@ -1,6 +1,10 @@
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 
+#include "pf/FontFace.h"
+
 #include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -39,6 +43,20 @@ FcConfig* fontConfiguration()
         return FcConfigGetCurrent();
     }();
     return config;
+}
+
+// Whether a font file marks its face bold (OS/2 fsSelection bit 5, or bit 0
+// of the head table's macStyle), whatever its weight class says.
+bool fileMarksBold(const VXSystemFontEntry& entry)
+{
+    pf::Ref<pf::FontFace> face = pf::FontFace::open(entry.file, entry.index);
+    if (!face)
+        return false;
+    const QByteArray os2 = face->copyTable(0x4F532F32);    // 'OS/2'
+    if (os2.size() >= 64 && (uint8_t(os2[63]) & 0x20))
+        return true;
+    const QByteArray head = face->copyTable(0x68656164);   // 'head'
+    return head.size() >= 46 && (uint8_t(head[45]) & 0x01);
 }
 
 int traitWeight(uint32_t traits) { return (traits & VXFontTraitBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR; }
@@ -97,6 +115,28 @@ VXSystemFontCatalog::VXSystemFontCatalog()
         entry.width = patternInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
         entry.monospace = patternInteger(font, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
         addEntry(std::move(entry));
+    }
+    weighFacesAlike();
+}
+
+// Faces of a family that fontconfig cannot tell apart by weight, slant and
+// width (a bold face that gives a regular weight class) are told apart by
+// the bold flags of their files.
+void VXSystemFontCatalog::weighFacesAlike()
+{
+    for (const auto& familyMembers : byFamily_) {
+        const std::vector<size_t>& members = familyMembers.second;
+        for (size_t a = 0; a < members.size(); ++a) {
+            VXSystemFontEntry& entry = entries_[members[a]];
+            if (entry.isBold())
+                continue;
+            const bool alike = std::any_of(members.begin(), members.end(), [&](size_t other) {
+                const VXSystemFontEntry& o = entries_[other];
+                return other != members[a] && o.weight == entry.weight && o.slant == entry.slant && o.width == entry.width;
+            });
+            if (alike && fileMarksBold(entry))
+                entry.weight = FC_WEIGHT_BOLD;
+        }
     }
 }
 
@@ -230,8 +270,12 @@ QString VXSystemFontCatalog::bestMatchForFamily(const QString& family, uint32_t 
     if (sorted) {
         for (int i = 0; i < sorted->nfont; ++i) {
             const QString name = patternString(sorted->fonts[i], FC_POSTSCRIPT_NAME);
-            if (entryForPostscriptName(name))
-                return name;
+            // fontconfig chooses the family (or its stand-in); the face of
+            // the traits asked is chosen among the family's own, by the
+            // weights the catalog knows.
+            if (const VXSystemFontEntry* entry = entryForPostscriptName(name))
+                return nearestMember(membersOfFamily(entry->family), traitWeight(traits), traitSlant(traits),
+                                     entry->width, name);
         }
     }
     return entries_.empty() ? QString() : entries_.front().postscriptName;

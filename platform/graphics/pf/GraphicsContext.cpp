@@ -211,6 +211,16 @@ void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vec
     pendingBackward_ = backward;
 }
 
+bool GraphicsContext::extendTextOfNextGlyphs(int glyphs)
+{
+    if (pendingClusters_.empty() || glyphs < 0)
+        return false;
+    // Backward clusters take their glyphs from the end.
+    TextCluster& first = pendingBackward_ ? pendingClusters_.back() : pendingClusters_.front();
+    first.glyphs += glyphs;
+    return true;
+}
+
 namespace {
 
 // The clusters of the glyphs that are drawn: glyphs that stand for no drawn

@@ -84,6 +84,10 @@ public:
         int glyphs = 0;
     };
     void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward);
+    // The next showGlyphs call draws that many glyphs more than the text was
+    // given for, before them; they join the first cluster drawn (so that a
+    // reader keeps them in its word). False when no text is waiting.
+    bool extendTextOfNextGlyphs(int glyphs);
     // Whether the output keeps the text of glyphs (a PDF); drawing into
     // pixels need not work the text out.
     bool keepsText() const;
