@@ -294,3 +294,14 @@ VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethod
         *changeAuthorList = authors;
     return root;
 }
+
+bool VXTarsinXMLUnarchiver::enterNestedObject()
+{
+    if (++objectNesting_ <= maximumObjectNesting)
+        return true;
+    const QString text = QStringLiteral("its tables, text boxes and other objects stand more than %1 deep inside one another")
+                             .arg(maximumObjectNesting);
+    setError(pf::Error::make(VXXMLUnarchiverErrorDomain, VXTarsinXMLUnarchiverNestedTooDeep, text,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)}})));
+    return false;
+}

@@ -1,0 +1,110 @@
+// Hostile and huge documents through the programs as the desktop runs them:
+// each either gives its picture or one line naming the file and what is
+// wrong, never a crash or a hang, and leaves nothing beside the output.
+
+#include "extensions/preview/tests/HostileDocuments.h"
+
+#include "document/format/VXTarsinXMLUnarchiver.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostileRun {
+    bool finished = false;
+    int exitCode = -1;
+    QStringList errorLines;
+};
+
+QString hostileProgramPath(const QString& name)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + name;
+}
+
+class HostileDocumentTest : public ::testing::Test {
+protected:
+    PreviewTestFolder folder;
+
+    // The program with the folder as the user's home; a run past 60 s
+    // counts as a hang.
+    HostileRun run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("home/config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("home/data")));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+        process.setProcessEnvironment(environment);
+        process.start(hostileProgramPath(program), arguments);
+        HostileRun result;
+        result.finished = process.waitForFinished(60000);
+        if (!result.finished)
+            process.kill();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                result.errorLines.append(line);
+        return result;
+    }
+
+    HostileRun thumbnail(const QString& document)
+    {
+        return run(QStringLiteral("tarsin-thumbnail"),
+                   {QStringLiteral("-s"), QStringLiteral("128"), document, folder.path(QStringLiteral("out.png"))});
+    }
+
+    // A picture made, and nothing said.
+    void expectPicture(const QString& document)
+    {
+        const HostileRun result = thumbnail(document);
+        EXPECT_TRUE(result.finished) << "a hang";
+        EXPECT_EQ(result.exitCode, 0) << text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(fileContents(folder.path(QStringLiteral("out.png"))).startsWith("\x89PNG"));
+        QFile::remove(folder.path(QStringLiteral("out.png")));
+    }
+
+    // One line naming the document and saying what is wrong, nothing written.
+    void expectRefusal(const QString& document, const QString& reason)
+    {
+        const HostileRun result = thumbnail(document);
+        EXPECT_TRUE(result.finished) << "a hang";
+        EXPECT_EQ(result.exitCode, 1);
+        ASSERT_EQ(result.errorLines.size(), 1) << text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(result.errorLines[0].startsWith(QStringLiteral("tarsin-thumbnail: ") + document))
+            << text(result.errorLines[0]);
+        EXPECT_TRUE(result.errorLines[0].contains(reason)) << text(result.errorLines[0]);
+        EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out.png"))));
+    }
+};
+
+// Laying out and freeing a nested text recurses once a level: the reader
+// takes objects as deep as its limit, which lay out and draw, and refuses
+// one more, and thousands more, with the reason.
+TEST_F(HostileDocumentTest, ObjectsNestedBeyondTheLimitAreRefusedAndAtTheLimitDrawn)
+{
+    const int limit = VXTarsinXMLUnarchiver::maximumObjectNesting;
+    const QString tooDeep = QStringLiteral("more than %1 deep").arg(limit);
+    const struct {
+        const char* what;
+        QByteArray (*make)(int);
+    } kinds[] = {
+        {"tables in cells", [](int depth) { return hostile::nestedTables(depth); }},
+        {"text boxes in text boxes", &hostile::nestedTextBoxes},
+    };
+    int made = 0;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const auto package = [&](int depth) {
+            return hostile::packageFolder(folder, QStringLiteral("Nested%1.tarsin").arg(++made),
+                                          hostile::mainXMLWithText(kind.make(depth)));
+        };
+        expectPicture(package(limit));
+        expectRefusal(package(limit + 1), tooDeep);
+        expectRefusal(package(10000), tooDeep);
+    }
+}
+
+} // namespace
