@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct HostileRun {
@@ -105,6 +107,19 @@ TEST_F(HostileDocumentTest, ObjectsNestedBeyondTheLimitAreRefusedAndAtTheLimitDr
         expectRefusal(package(limit + 1), tooDeep);
         expectRefusal(package(10000), tooDeep);
     }
+}
+
+// A pipe named as the document would be read for as long as its writer
+// stays: both programs refuse it without opening it.
+TEST_F(HostileDocumentTest, APipeGivenAsTheDocumentIsRefusedWithoutWaiting)
+{
+    const QString pipe = folder.path(QStringLiteral("pipe.tarsin"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    expectRefusal(pipe, QStringLiteral("not a file or folder"));
+    const HostileRun preview = run(QStringLiteral("tarsin-preview"), {pipe, folder.path(QStringLiteral("out.pdf"))});
+    EXPECT_TRUE(preview.finished) << "a hang";
+    EXPECT_EQ(preview.exitCode, 1);
+    EXPECT_EQ(preview.errorLines, QStringList{QStringLiteral("tarsin-preview: %1: not a file or folder").arg(pipe)});
 }
 
 } // namespace
