@@ -52,6 +52,7 @@ namespace {
 const QString kPrintInfoPaperSizeKey = QStringLiteral("NSPaperSize");
 // The file every package holds, the document itself.
 const QString kPackageMainFileName = QStringLiteral("main.xml");
+const QString kPackedMainFileName = QStringLiteral("main.xml.gz");
 // How styles are matched while a package is read: as the application opens
 // documents.
 constexpr int32_t kStyleMatchingMethod = 1;
@@ -197,7 +198,8 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QStrin
             return;
         }
     }
-    if (!package->fileWrappers().count(kPackageMainFileName)) {
+    // The main text may be stored packed, as the reader allows.
+    if (!package->fileWrappers().count(kPackageMainFileName) && !package->fileWrappers().count(kPackedMainFileName)) {
         fail(path, QStringLiteral("it is not a Tarsin document (it holds no %1)").arg(kPackageMainFileName));
         return;
     }

@@ -5,6 +5,7 @@
 #include "extensions/preview/tests/HostileDocuments.h"
 
 #include "document/format/VXTarsinXMLUnarchiver.h"
+#include "foundation/codec/VXCRCAndGzip.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -120,6 +121,22 @@ TEST_F(HostileDocumentTest, APipeGivenAsTheDocumentIsRefusedWithoutWaiting)
     EXPECT_TRUE(preview.finished) << "a hang";
     EXPECT_EQ(preview.exitCode, 1);
     EXPECT_EQ(preview.errorLines, QStringList{QStringLiteral("tarsin-preview: %1: not a file or folder").arg(pipe)});
+}
+
+// The reader takes a main text stored packed as main.xml.gz; so do the
+// programs, in a folder and zipped.
+TEST_F(HostileDocumentTest, AMainTextStoredPackedIsShown)
+{
+    const std::optional<QByteArray> packed = gzip_compress(hostile::mainXMLWithText(hostile::paragraph("packed")));
+    ASSERT_TRUE(packed);
+    const QString inFolder =
+        hostile::packageFolder(folder, QStringLiteral("Packed.tarsin"), *packed, QStringLiteral("main.xml.gz"));
+    expectPicture(inFolder);
+    const QString zipped = folder.path(QStringLiteral("PackedZipped.tarsin"));
+    zipFolderFromTo(inFolder, zipped);
+    expectPicture(zipped);
+    const HostileRun preview = run(QStringLiteral("tarsin-preview"), {zipped, folder.path(QStringLiteral("out.pdf"))});
+    EXPECT_EQ(preview.exitCode, 0) << text(preview.errorLines.join(QLatin1Char('\n')));
 }
 
 } // namespace
