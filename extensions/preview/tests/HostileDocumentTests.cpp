@@ -6,13 +6,21 @@
 
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "foundation/codec/VXCRCAndGzip.h"
+#include "extensions/preview/programs/VXOutputFile.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +145,64 @@ TEST_F(HostileDocumentTest, AMainTextStoredPackedIsShown)
     expectPicture(zipped);
     const HostileRun preview = run(QStringLiteral("tarsin-preview"), {zipped, folder.path(QStringLiteral("out.pdf"))});
     EXPECT_EQ(preview.exitCode, 0) << text(preview.errorLines.join(QLatin1Char('\n')));
+}
+
+// Killed at any moment while it reads, lays out or writes, the preview
+// leaves at its output the old file or the whole new one, and nothing
+// beside it: the answer has no name until it is complete.
+TEST_F(HostileDocumentTest, APreviewKilledAtAnyMomentLeavesNothingBesideItsOutput)
+{
+    const QString output = folder.path(QStringLiteral("out.pdf"));
+    const QStringList arguments{sampleDocumentPath(), output};
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), arguments).exitCode, 0);
+    const qint64 whole = clock.elapsed();
+    const QByteArray finished = fileContents(output);
+    writeFile(output, "the previous preview");
+    for (int kill = 0; kill < 15; ++kill) {
+        const int signal = kill % 3 == 2 ? SIGKILL : (kill % 3 == 1 ? SIGINT : SIGTERM);
+        const qint64 delay = qint64(QRandomGenerator::global()->bounded(double(whole)));
+        SCOPED_TRACE(::testing::Message() << "signal " << signal << " after " << delay << " ms of " << whole);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("home/config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("home/data")));
+        process.setProcessEnvironment(environment);
+        process.start(hostileProgramPath(QStringLiteral("tarsin-preview")), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(uint64_t(delay));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(text(folder.entries().join(QLatin1Char(' '))), "home out.pdf");
+        const QByteArray left = fileContents(output);
+        EXPECT_TRUE(left == "the previous preview" || left.size() == finished.size()) << left.size();
+        writeFile(output, "the previous preview");
+    }
+}
+
+// Where no unnamed file can be had, the hidden file beside the output is
+// removed when the program is ended by SIGTERM or SIGINT.
+TEST_F(HostileDocumentTest, TheNamedTemporaryFileGoesWhenTheProgramIsEnded)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        const QString output = folder.path(QStringLiteral("named.pdf"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            VXOutputFile file(output, false);
+            QString reason;
+            if (!file.prepare(&reason) || file.isUnnamed() || !QFileInfo::exists(file.temporaryPath()))
+                _exit(3);
+            writeFile(file.temporaryPath(), "half a preview");
+            raise(signal);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(text(folder.entries().join(QLatin1Char(' '))), "");
+    }
 }
 
 } // namespace
