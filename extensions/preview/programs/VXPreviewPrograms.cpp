@@ -49,11 +49,20 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, co
     return loader;
 }
 
-bool commitOutput(const char* program, VXOutputFile& output, bool drawn, const QString& path)
+// Puts the answer in place once drawn. A failure is told after its cause:
+// the document's pages that could not be drawn, or the output that could
+// not be written.
+bool commitOutput(const char* program, VXOutputFile& output, const pf::GraphicsContext* context, bool drawn,
+                  const QString& document, const QString& path)
 {
     QString reason;
-    if (!drawn) {
-        complain(program, QStringLiteral("%1: the pages could not be drawn into it").arg(path));
+    if (!drawn || !context->ok()) {
+        if (context->writeFailed())
+            complain(program, QStringLiteral("%1: cannot be written (%2)").arg(path, context->failureReason()));
+        else if (!context->ok())
+            complain(program, QStringLiteral("%1: its pages could not be drawn (%2)").arg(document, context->failureReason()));
+        else
+            complain(program, QStringLiteral("%1: its pages could not be drawn").arg(document));
         return false;
     }
     if (!output.commit(&reason)) {
@@ -130,9 +139,10 @@ int VXRunPreviewProgram(const QStringList& arguments)
     if (!context)
         return complain(kPreviewName, QStringLiteral("%1: cannot be written").arg(path));
     const bool drawn = loader->renderToPDFContext(context.get(), pageLimit) > 0;
-    const bool finished = context->finish();
+    context->finish();
+    const bool committed = commitOutput(kPreviewName, output, context.get(), drawn, document, path);
     context.reset();
-    return commitOutput(kPreviewName, output, drawn && finished, path) ? 0 : 1;
+    return committed ? 0 : 1;
 }
 
 int VXRunThumbnailProgram(const QStringList& arguments)
@@ -164,7 +174,8 @@ int VXRunThumbnailProgram(const QStringList& arguments)
     if (!context)
         return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
     context->scale(fit.scale, fit.scale);
-    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok() &&
-                       context->writePNG(output.temporaryPath());
-    return commitOutput(kThumbnailName, output, drawn, path) ? 0 : 1;
+    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok();
+    if (drawn && !context->writePNG(output.temporaryPath()))
+        return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
+    return commitOutput(kThumbnailName, output, context.get(), drawn, document, path) ? 0 : 1;
 }

@@ -205,4 +205,51 @@ TEST_F(HostileDocumentTest, TheNamedTemporaryFileGoesWhenTheProgramIsEnded)
     }
 }
 
+QString pdfPageSizeOf(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.section(QLatin1Char(':'), 1).section(QStringLiteral(" pts"), 0, 0).trimmed();
+    return QString();
+}
+
+// A number out of range where it is read is brought within range, so the
+// rest still draws: characters of any size, papers of any size (a PDF page
+// is at most 14,400 units a side; a paper of no size is the default one).
+TEST_F(HostileDocumentTest, NumbersOutOfRangeAreBroughtWithinItAndThePagesDrawn)
+{
+    const QByteArray text = hostile::paragraph("Hostile numbers");
+    const struct {
+        const char* what;
+        QByteArray fontSize;
+        QByteArray paper;
+        const char* pageSize;
+    } cases[] = {
+        {"characters of 100,000 points", "100000", "", "595 x 842"},
+        {"characters of a 64-bit size", "99999999999999999999", "", "595 x 842"},
+        {"characters of 1e308 points", "1e308", "", "595 x 842"},
+        {"characters of no number", "nan", "", "595 x 842"},
+        {"characters of infinite size", "inf", "", "595 x 842"},
+        {"a paper of ten million points", "13", "width='10000000' height='10000000'", "14400 x 14400"},
+        {"a paper of no size", "13", "width='0' height='0'", "595 x 842"},
+        {"a paper of one point", "13", "width='1' height='1'", "595 x 842"},
+        {"a paper of negative size", "13", "width='-5' height='-5'", "595 x 842"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray xml = hostile::mainXMLWithText(text, c.paper.isEmpty() ? QByteArray() : "<paper-size " + c.paper + "/>");
+        xml.replace("<main-font-size value='13'/>", "<main-font-size value='" + c.fontSize + "'/>");
+        const QString document = hostile::packageFolder(folder, QStringLiteral("Numbers%1.tarsin").arg(++made), xml);
+        const QString pdf = folder.path(QStringLiteral("numbers.pdf"));
+        const HostileRun result = run(QStringLiteral("tarsin-preview"), {document, pdf});
+        ASSERT_EQ(result.exitCode, 0) << ::text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_EQ(::text(pdfPageSizeOf(pdf)), c.pageSize);
+        expectPicture(document);
+    }
+}
+
 } // namespace
