@@ -180,6 +180,11 @@ function(tarsin_add_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tarsin_record_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  if(TARGET tarsin_test_isolation)
+    # What the program registers before its first test is what every suite
+    # and test starts from (foundation/testing/isolation).
+    target_link_libraries(${name} PRIVATE tarsin_test_isolation)
+  endif()
   tarsin_apply_common(${name})
   # Every test runs (and is listed) through `cmake -E env` with the sandbox's
   # variables: an ENVIRONMENT property of several variables does not survive

@@ -249,7 +249,6 @@ protected:
         const QString document = folder_->path(QStringLiteral("Linked.tarsin"));
         if (!writeLinkedDocument(document))
             return;
-        VXTarsinDocumentLoaderAndRenderer::initialize();
         auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXTarsinZippedDocumentDocumentType);
         if (!loader->hasDocument())
             return;
