@@ -184,6 +184,8 @@ bool resolvePooled(VXXMLParser* parser, const pf::Dictionary* attributes, const 
     if (!pf::as<Expected>(object)) {
         VXLog_imp(1, "VXTarsinXMLStringDecoder: the reference %@ of \"%@\" names a %s", attribute(attributes, name), name,
                   object->className());
+        if (auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context()))
+            reader->setWrongKindOfReferenceError(attribute(attributes, name), name);
         return false;
     }
     *out = object;

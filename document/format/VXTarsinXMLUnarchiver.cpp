@@ -305,3 +305,12 @@ bool VXTarsinXMLUnarchiver::enterNestedObject()
                              pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)}})));
     return false;
 }
+
+void VXTarsinXMLUnarchiver::setWrongKindOfReferenceError(const QString& reference, const QString& attribute)
+{
+    const QString text =
+        QStringLiteral("its \"%1\" reference \"%2\" names an object of another kind").arg(attribute, reference);
+    setError(pf::Error::make(VXXMLUnarchiverErrorDomain, VXTarsinXMLUnarchiverWrongKindOfReference, text,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)},
+                                                             {VXXMLUnarchiverReferenceErrorKey, pf::str(reference)}})));
+}

@@ -18,6 +18,9 @@ class VXStyleSet;
 // The error code, beside the unarchiver's own, of a text whose objects nest
 // too deep.
 inline constexpr int32_t VXTarsinXMLUnarchiverNestedTooDeep = 100;
+// The error code of a reference that names an object of another kind than
+// its attribute takes (a paragraph style as a run's style).
+inline constexpr int32_t VXTarsinXMLUnarchiverWrongKindOfReference = 101;
 
 class VXTarsinXMLUnarchiver : public VXXMLUnarchiver {
 public:
@@ -44,6 +47,9 @@ public:
     // Enters one more level; false, with the error set, beyond the limit.
     bool enterNestedObject();
     void leaveNestedObject() { --objectNesting_; }
+    // Sets the error of a reference, read from the attribute, that names an
+    // object of the wrong kind.
+    void setWrongKindOfReferenceError(const QString& reference, const QString& attribute);
 
 protected:
     void registerBuildersAndFolders() override;

@@ -21,6 +21,7 @@
 #include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 #include "foundation/zip/VXZipException.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
@@ -62,6 +63,39 @@ QString zipFailureReason(const VXZipException& failure)
     case VXZipException::Cause::Archive: break;
     }
     return QStringLiteral("it is a damaged zip archive");
+}
+
+// Why a package's main text could not be read, in words a user can act
+// on; the reader's own words follow where they add to them.
+QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* error)
+{
+    const QString said = describe(error, QStringLiteral("unknown contents"));
+    if (!error || error->domain() != VXXMLUnarchiverErrorDomain)
+        return said;
+    if (error->code() == VXXMLUnarchiverPooledObjectNotFound) {
+        auto* info = error->userInfo();
+        const QString reference = info ? pf::stringValue(info->objectForKey(VXXMLUnarchiverReferenceErrorKey)) : QString();
+        if (!reference.isEmpty())
+            return QStringLiteral("it refers to a style or object \"%1\" that it does not hold; %2").arg(reference, said);
+    }
+    if (error->code() != VXXMLUnarchiverBadDocumentStructure)
+        return said;
+    const auto& files = package->fileWrappers();
+    const auto main = files.find(kPackageMainFileName);
+    if (main == files.end() || !main->second->isRegularFile())
+        return said;
+    const pf::FileWrapper* file = main->second.get();
+    if (file->regularFileSize() == 0)
+        return QStringLiteral("its %1 is empty").arg(kPackageMainFileName);
+    // A small main text is in memory already: what stops its reading is
+    // found in its bytes.
+    if (!file->regularFileContentsAreOnDisk()) {
+        const QByteArray& bytes = file->regularFileContents();
+        if (bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY"))
+            return QStringLiteral("its %1 declares a document type or entities, which a Tarsin document never holds; %2")
+                .arg(kPackageMainFileName, said);
+    }
+    return QStringLiteral("its %1 is not laid out as a Tarsin document; %2").arg(kPackageMainFileName, said);
 }
 
 // A setup whose paper size was made up takes the paper of the stored print
@@ -166,6 +200,15 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
         fail(path, QStringLiteral("the file is empty"));
         return;
     }
+    // An older document is a typed stream, which says so in its first
+    // bytes; anything else is no document at all, and the reader's account
+    // of where it stopped would say nothing to a user.
+    const QByteArray signature = data.mid(2, 11);
+    if (signature != "streamtyped" && signature != "typedstream") {
+        fail(path, QStringLiteral("it is not a Tarsin document: neither a package (a zip archive or a folder) nor a "
+                                  "document of an older version"));
+        return;
+    }
     pf::Ref<pf::Error> error;
     pf::Ref<pf::MutableDictionary> dictionary =
         VXDocumentDictionaryWithOldDataFinishing(data, VXFinishOldTextModelWithDefaultPageStyle, &error);
@@ -194,8 +237,7 @@ void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper
             package, &environment, nullptr, &formatVersionDelta, nullptr, kStyleMatchingMethod, false, nullptr, 100,
             nullptr, &error);
     if (!dictionary) {
-        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)")
-                       .arg(describe(error.get(), QStringLiteral("unknown contents"))));
+        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
         return;
     }
     auto* storedTextModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));

@@ -252,4 +252,40 @@ TEST_F(HostileDocumentTest, NumbersOutOfRangeAreBroughtWithinItAndThePagesDrawn)
     }
 }
 
+// Each unreadable document is told by what is wrong with it, naming what
+// the user could look for, not by the reader's state.
+TEST_F(HostileDocumentTest, ReadingFailuresSayWhatIsWrongInTheUsersWords)
+{
+    const QByteArray xml = hostile::mainXMLWithText(hostile::paragraph("words"));
+    QByteArray wrongKind = xml;
+    wrongKind.replace("<c style='cs-0' lang='tl-0'>words", "<c style='ps-0' lang='tl-0'>words");
+    QByteArray missing = xml;
+    missing.replace("<c style='cs-0' lang='tl-0'>words", "<c style='cs-9' lang='tl-0'>words");
+    QByteArray entities = xml;
+    entities.replace("<archive ", "<!DOCTYPE archive [<!ENTITY word \"words\">]><archive ");
+    const struct {
+        const char* what;
+        QByteArray mainXML;
+        const char* reason;
+    } cases[] = {
+        {"an empty main.xml", QByteArray(), "its main.xml is empty"},
+        {"a run's style naming a paragraph style", wrongKind, "its \"style\" reference \"ps-0\" names an object of another kind"},
+        {"a style the document does not hold", missing, "it refers to a style or object \"cs-9\" that it does not hold"},
+        {"entity definitions", entities, "declares a document type or entities"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefusal(hostile::packageFolder(folder, QStringLiteral("Unreadable%1.tarsin").arg(++made), c.mainXML),
+                      QString::fromUtf8(c.reason));
+    }
+    QByteArray noise(3000, 0);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char(QRandomGenerator::global()->bounded(256));
+    noise[0] = 'x';   // not the start of a zip archive
+    writeFile(folder.path(QStringLiteral("Noise.tarsin")), noise);
+    expectRefusal(folder.path(QStringLiteral("Noise.tarsin")),
+                  QStringLiteral("neither a package (a zip archive or a folder) nor a document of an older version"));
+}
+
 } // namespace
