@@ -2,7 +2,8 @@
 // each either gives its picture or one line naming the file and what is
 // wrong, never a crash or a hang, and leaves nothing beside the output.
 
-#include "extensions/preview/tests/HostileDocuments.h"
+#include "extensions/preview/testing/HostileDocuments.h"
+#include "extensions/preview/tests/PreviewTestSupport.h"
 
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "foundation/codec/VXCRCAndGzip.h"
@@ -109,8 +110,8 @@ TEST_F(HostileDocumentTest, ObjectsNestedBeyondTheLimitAreRefusedAndAtTheLimitDr
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         const auto package = [&](int depth) {
-            return hostile::packageFolder(folder, QStringLiteral("Nested%1.tarsin").arg(++made),
-                                          hostile::mainXMLWithText(kind.make(depth)));
+            return hostile::packageFolder(folder.path(QStringLiteral("Nested%1.tarsin").arg(++made)),
+                                          hostile::mainXMLWithText(sampleDocumentPath(), kind.make(depth)));
         };
         expectPicture(package(limit));
         expectRefusal(package(limit + 1), tooDeep);
@@ -135,10 +136,10 @@ TEST_F(HostileDocumentTest, APipeGivenAsTheDocumentIsRefusedWithoutWaiting)
 // programs, in a folder and zipped.
 TEST_F(HostileDocumentTest, AMainTextStoredPackedIsShown)
 {
-    const std::optional<QByteArray> packed = gzip_compress(hostile::mainXMLWithText(hostile::paragraph("packed")));
+    const std::optional<QByteArray> packed = gzip_compress(hostile::mainXMLWithText(sampleDocumentPath(), hostile::paragraph("packed")));
     ASSERT_TRUE(packed);
     const QString inFolder =
-        hostile::packageFolder(folder, QStringLiteral("Packed.tarsin"), *packed, QStringLiteral("main.xml.gz"));
+        hostile::packageFolder(folder.path(QStringLiteral("Packed.tarsin")), *packed, QStringLiteral("main.xml.gz"));
     expectPicture(inFolder);
     const QString zipped = folder.path(QStringLiteral("PackedZipped.tarsin"));
     zipFolderFromTo(inFolder, zipped);
@@ -241,9 +242,9 @@ TEST_F(HostileDocumentTest, NumbersOutOfRangeAreBroughtWithinItAndThePagesDrawn)
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QByteArray xml = hostile::mainXMLWithText(text, c.paper.isEmpty() ? QByteArray() : "<paper-size " + c.paper + "/>");
+        QByteArray xml = hostile::mainXMLWithText(sampleDocumentPath(), text, c.paper.isEmpty() ? QByteArray() : "<paper-size " + c.paper + "/>");
         xml.replace("<main-font-size value='13'/>", "<main-font-size value='" + c.fontSize + "'/>");
-        const QString document = hostile::packageFolder(folder, QStringLiteral("Numbers%1.tarsin").arg(++made), xml);
+        const QString document = hostile::packageFolder(folder.path(QStringLiteral("Numbers%1.tarsin").arg(++made)), xml);
         const QString pdf = folder.path(QStringLiteral("numbers.pdf"));
         const HostileRun result = run(QStringLiteral("tarsin-preview"), {document, pdf});
         ASSERT_EQ(result.exitCode, 0) << ::text(result.errorLines.join(QLatin1Char('\n')));
@@ -256,7 +257,7 @@ TEST_F(HostileDocumentTest, NumbersOutOfRangeAreBroughtWithinItAndThePagesDrawn)
 // the user could look for, not by the reader's state.
 TEST_F(HostileDocumentTest, ReadingFailuresSayWhatIsWrongInTheUsersWords)
 {
-    const QByteArray xml = hostile::mainXMLWithText(hostile::paragraph("words"));
+    const QByteArray xml = hostile::mainXMLWithText(sampleDocumentPath(), hostile::paragraph("words"));
     QByteArray wrongKind = xml;
     wrongKind.replace("<c style='cs-0' lang='tl-0'>words", "<c style='ps-0' lang='tl-0'>words");
     QByteArray missing = xml;
@@ -276,7 +277,7 @@ TEST_F(HostileDocumentTest, ReadingFailuresSayWhatIsWrongInTheUsersWords)
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        expectRefusal(hostile::packageFolder(folder, QStringLiteral("Unreadable%1.tarsin").arg(++made), c.mainXML),
+        expectRefusal(hostile::packageFolder(folder.path(QStringLiteral("Unreadable%1.tarsin").arg(++made)), c.mainXML),
                       QString::fromUtf8(c.reason));
     }
     QByteArray noise(3000, 0);
