@@ -159,8 +159,41 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& p
         VXLog_imp(1, "Opening %@ failed: %s", path, failure.what());
         fail(path, QStringLiteral("it could not be read (%1)").arg(QString::fromUtf8(failure.what())));
     }
+    if (textModel_ && !withinShowingBudget(path))
+        return;
     if (textModel_)
         setupMaps();
+}
+
+bool VXTarsinDocumentLoaderAndRenderer::withinShowingBudget(const QString& path)
+{
+    const pf::AttributedString* text = documentAttributedString();
+    if (!text)
+        return true;
+    const QString& characters = text->string();
+    if (uint64_t(characters.size()) > VXPreviewMaximumTextLength) {
+        fail(path, QStringLiteral("it is too large to show (%1 characters; at most %2 are shown)")
+                       .arg(characters.size())
+                       .arg(VXPreviewMaximumTextLength));
+        return false;
+    }
+    // Laying a paragraph out holds its glyphs, breaks and runs at once, some
+    // 200 bytes a character: one paragraph of millions of characters (a few
+    // kilobytes zipped) would take gigabytes.
+    qsizetype start = 0;
+    while (start < characters.size()) {
+        qsizetype end = characters.indexOf(QChar(u'\r'), start);
+        if (end < 0)
+            end = characters.size();
+        if (uint64_t(end - start) > VXPreviewMaximumParagraphLength) {
+            fail(path, QStringLiteral("it is too large to show (a paragraph of %1 characters; at most %2 are shown)")
+                           .arg(end - start)
+                           .arg(VXPreviewMaximumParagraphLength));
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QString& path)

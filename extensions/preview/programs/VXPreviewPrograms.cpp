@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -113,13 +114,10 @@ VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double
     return fit;
 }
 
-int VXRunPreviewProgram(const QStringList& arguments)
+namespace {
+
+int runPreview(const QString& document, const QString& path)
 {
-    if (arguments.size() != 2)
-        return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
-    startProgram("preview");
-    const QString& document = arguments[0];
-    const QString& path = arguments[1];
     VXOutputFile output(path);
     QString reason;
     if (!output.prepare(&reason))
@@ -145,19 +143,8 @@ int VXRunPreviewProgram(const QStringList& arguments)
     return committed ? 0 : 1;
 }
 
-int VXRunThumbnailProgram(const QStringList& arguments)
+int runThumbnail(int side, const QString& document, const QString& path)
 {
-    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
-        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
-    bool isNumber = false;
-    const int side = arguments[1].toInt(&isNumber);
-    if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
-        return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
-                                            .arg(arguments[1])
-                                            .arg(VXMaximumThumbnailSide));
-    startProgram("thumbnail");
-    const QString& document = arguments[2];
-    const QString& path = arguments[3];
     VXOutputFile output(path);
     QString reason;
     if (!output.prepare(&reason))
@@ -178,4 +165,40 @@ int VXRunThumbnailProgram(const QStringList& arguments)
     if (drawn && !context->writePNG(output.temporaryPath()))
         return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
     return commitOutput(kThumbnailName, output, context.get(), drawn, document, path) ? 0 : 1;
+}
+
+// Runs a program's work: an allocation that fails on the way ends it with
+// the reason, not with an uncaught exception.
+template <class Work>
+int withinMemory(const char* program, const QString& document, Work work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return complain(program, QStringLiteral("%1: it is too large to show (memory ran out)").arg(document));
+    }
+}
+
+} // namespace
+
+int VXRunPreviewProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
+    startProgram("preview");
+    return withinMemory(kPreviewName, arguments[0], [&] { return runPreview(arguments[0], arguments[1]); });
+}
+
+int VXRunThumbnailProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
+        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
+    bool isNumber = false;
+    const int side = arguments[1].toInt(&isNumber);
+    if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
+        return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
+                                            .arg(arguments[1])
+                                            .arg(VXMaximumThumbnailSide));
+    startProgram("thumbnail");
+    return withinMemory(kThumbnailName, arguments[2], [&] { return runThumbnail(side, arguments[2], arguments[3]); });
 }

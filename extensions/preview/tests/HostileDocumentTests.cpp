@@ -6,6 +6,7 @@
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
 #include "document/format/VXTarsinXMLUnarchiver.h"
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "extensions/preview/programs/VXOutputFile.h"
 
@@ -287,6 +288,20 @@ TEST_F(HostileDocumentTest, ReadingFailuresSayWhatIsWrongInTheUsersWords)
     writeFile(folder.path(QStringLiteral("Noise.tarsin")), noise);
     expectRefusal(folder.path(QStringLiteral("Noise.tarsin")),
                   QStringLiteral("neither a package (a zip archive or a folder) nor a document of an older version"));
+}
+
+// One paragraph of millions of characters (a few kilobytes zipped) would
+// take gigabytes to lay out: past the budget the document is refused.
+TEST_F(HostileDocumentTest, AParagraphBeyondTheBudgetIsTooLargeToShow)
+{
+    const qsizetype words = qsizetype(VXPreviewMaximumParagraphLength / 10 + 1);
+    const QString package = hostile::packageFolder(
+        folder.path(QStringLiteral("Long.tarsin")),
+        hostile::mainXMLWithText(sampleDocumentPath(), hostile::paragraph(QByteArray("abcd efgh ").repeated(words))));
+    const QString zipped = folder.path(QStringLiteral("LongZipped.tarsin"));
+    zipFolderFromTo(package, zipped);
+    QDir(package).removeRecursively();
+    expectRefusal(zipped, QStringLiteral("it is too large to show (a paragraph of 20000"));
 }
 
 } // namespace
