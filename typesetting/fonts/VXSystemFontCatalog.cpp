@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <algorithm>
 
 #include <cstdlib>
@@ -35,10 +38,79 @@ int patternInteger(FcPattern* pattern, const char* object, int otherwise)
     return value;
 }
 
-// fontconfig is configured once per process.
+// What the system's configuration file says on Debian, for a process that
+// cannot read it: the desktop's thumbnail factory runs thumbnailers in a
+// sandbox that holds /usr but not /etc/fonts, where fontconfig alone finds
+// no font folder and no rule, and would set every text in whatever face it
+// met first. The rules are those the system enables, from the copies under
+// /usr; a missing one is passed over. The rules that live only under /etc
+// (DejaVu's place among the generic families) are missing there, which the
+// Latin rules' own order of preference makes up for.
+constexpr const char* kFallbackConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-hinting-slight.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-yes-antialias.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/20-unhint-small-vera.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/30-metric-aliases.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/40-nonlatin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-generic.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-latin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/48-spacing.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/49-sansserif.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-generic.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-latin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-fonts-persian.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-nonlatin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/69-unifont.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/70-no-bitmaps.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/80-delicious.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/90-synthetic.conf</include>
+</fontconfig>
+)";
+
+// Whether fontconfig would find a configuration file: the one
+// FONTCONFIG_FILE names, or fonts.conf in a folder of FONTCONFIG_PATH or in
+// /etc/fonts. Asked of fontconfig itself, the question would load the
+// configuration and complain on the way when there is none.
+bool systemConfigurationExists()
+{
+    const QString named = qEnvironmentVariable("FONTCONFIG_FILE");
+    QStringList folders = qEnvironmentVariable("FONTCONFIG_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders.append(QStringLiteral("/etc/fonts"));
+    if (!named.isEmpty() && QFileInfo(named).isAbsolute())
+        return QFileInfo(named).isReadable();
+    for (const QString& folder : folders)
+        if (QFileInfo(folder + QLatin1Char('/') + (named.isEmpty() ? QStringLiteral("fonts.conf") : named)).isReadable())
+            return true;
+    return false;
+}
+
+// fontconfig is configured once per process: by the system's file, or where
+// there is none by the same folders and rules built in.
 FcConfig* fontConfiguration()
 {
     static FcConfig* config = [] {
+        if (!systemConfigurationExists()) {
+            FcConfig* fallback = FcConfigCreate();
+            if (fallback &&
+                FcConfigParseAndLoadFromMemory(fallback, reinterpret_cast<const FcChar8*>(kFallbackConfiguration),
+                                               FcTrue) &&
+                FcConfigBuildFonts(fallback) && FcConfigSetCurrent(fallback)) {
+                FcConfigDestroy(fallback);   // the current configuration holds it
+                return FcConfigGetCurrent();
+            }
+            if (fallback)
+                FcConfigDestroy(fallback);
+        }
         FcInit();
         return FcConfigGetCurrent();
     }();

@@ -658,6 +658,19 @@ bool GraphicsContext::ok() const
     return cairo_status(cr_) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
 }
 
+QString GraphicsContext::failureReason() const
+{
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface_);
+    return status == CAIRO_STATUS_SUCCESS ? QString() : QString::fromUtf8(cairo_status_to_string(status));
+}
+
+bool GraphicsContext::writeFailed() const
+{
+    return cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR;
+}
+
 bool GraphicsContext::finish()
 {
     if (!finished_) {

@@ -179,6 +179,10 @@ public:
     bool writePNG(const QString& path);
     // Whether every drawing so far succeeded.
     bool ok() const;
+    // Why drawing failed, in Cairo's words; empty while nothing failed.
+    QString failureReason() const;
+    // Whether what failed was writing the output file (not the drawing).
+    bool writeFailed() const;
 
     double height() const { return height_; }
     // Cairo's context, for drawing through Cairo directly; glyphs still held
