@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace pf::ui {
@@ -100,6 +101,29 @@ void Application::runFor(double seconds)
 void Application::performLater(std::function<void()> work)
 {
     QTimer::singleShot(0, app_.get(), std::move(work));
+}
+
+int Application::runModalForWindow(Window& window)
+{
+    QWidget* widget = window.nativeWidget();
+    widget->setWindowModality(Qt::ApplicationModal);
+    window.makeKeyAndShow();
+    QEventLoop loop;
+    int code = 0;
+    modalLoops_.emplace_back(&loop, &code);
+    loop.exec();
+    modalLoops_.pop_back();
+    window.orderOut();
+    widget->setWindowModality(Qt::NonModal);
+    return code;
+}
+
+void Application::stopModal(int code)
+{
+    if (modalLoops_.empty())
+        return;
+    *modalLoops_.back().second = code;
+    modalLoops_.back().first->quit();
 }
 
 void Application::beep() { QApplication::beep(); }

@@ -46,6 +46,12 @@ public:
     int addMouseDownMonitor(MouseDownMonitor monitor);
     void removeMonitor(int token);
 
+    // Runs the window modally: only it takes events until stopModal; then
+    // answers the code stopModal was given.
+    int runModalForWindow(class Window& window);
+    void stopModal(int code = 0);
+    bool isRunningModal() const { return !modalLoops_.empty(); }
+
     // The warning sound of the desktop.
     static void beep();
 
@@ -61,6 +67,7 @@ private:
     std::vector<std::pair<int, MouseDownMonitor>> monitors_;
     int nextMonitor_ = 1;
     std::unique_ptr<class MonitorFilter> filter_;
+    std::vector<std::pair<class QEventLoop*, int*>> modalLoops_;
 };
 
 } // namespace pf::ui

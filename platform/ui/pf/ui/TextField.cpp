@@ -1,0 +1,47 @@
+#include "pf/ui/TextField.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+namespace pf::ui {
+
+TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit_(new QLineEdit(nativeWidget()))
+{
+    edit_->setText(text);
+    edit_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
+    QObject::connect(edit_, &QLineEdit::returnPressed, [this] {
+        if (action)
+            action();
+    });
+}
+
+TextField::~TextField() = default;
+
+QString TextField::stringValue() const { return edit_->text(); }
+
+void TextField::setStringValue(const QString& text) { edit_->setText(text); }
+
+float TextField::floatValue() const
+{
+    // The leading number, as a scanner of the locale reads it.
+    const QString text = edit_->text().trimmed();
+    for (qsizetype end = text.size(); end > 0; --end) {
+        bool ok = false;
+        const float value = QLocale().toFloat(text.left(end), &ok);
+        if (ok)
+            return value;
+    }
+    return 0;
+}
+
+void TextField::setFloatValue(float value) { edit_->setText(QLocale().toString(value, 'g', 6)); }
+
+void TextField::selectText()
+{
+    edit_->setFocus(Qt::OtherFocusReason);
+    edit_->selectAll();
+}
+
+void TextField::setEditable(bool editable) { edit_->setReadOnly(!editable); }
+
+} // namespace pf::ui

@@ -1,0 +1,36 @@
+#pragma once
+// A one-line editable text field of the desktop (for panels and short
+// entries; the document's own text is edited by the editing engine). Return
+// in it sends its action.
+
+#include "pf/ui/View.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace pf::ui {
+
+class TextField : public View {
+public:
+    explicit TextField(const Rect& frame, const QString& text = QString());
+    ~TextField() override;
+
+    QString stringValue() const;
+    void setStringValue(const QString& text);
+    // The number the text starts with, read as the user's locale writes it;
+    // 0 when it starts with none.
+    float floatValue() const;
+    void setFloatValue(float value);
+    void selectText();
+    void setEditable(bool editable);
+    // Sent when Return is pressed in the field.
+    std::function<void()> action;
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace pf::ui
