@@ -3,7 +3,11 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
 #include "rendering/strikes/drawing/VXDrawingHelpers.h"
+
+#include <cmath>
 #include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/drawing/VXControlDrawing.h"
+#include "ui/controls/images/VXControlImage.h"
 
 namespace {
 
@@ -113,4 +117,32 @@ void VXUIDrawing::drawRecessedFrameInRectCornerRadius(pf::GraphicsContext* conte
         strokeBand(context, rect, outline, radius, y + h - 1, 1, 0.058);
     }
     context->restoreGState();
+}
+
+void VXUIDrawing::drawCogwheelPopupButtonImageInRect(pf::GraphicsContext* context, const pf::Rect& rect)
+{
+    const bool dark = pf::ui::Appearance::isDark();
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    const double mid = pf::midY(rect);
+    const double cog = rtl ? pf::maxX(rect) - 11 : pf::minX(rect) + 11;
+    const double arrow = rtl ? pf::minX(rect) + 8 : pf::maxX(rect) - 8;
+    VXDrawButtonImageNamed(context, "icon_16_cogwheel", {cog, mid}, 1, dark);
+    VXDrawButtonImageNamed(context, "popup_arrow_single", {arrow, mid}, 1, dark);
+}
+
+void VXUIDrawing::drawSquareButtonInRect(pf::GraphicsContext* context, const pf::Rect& rect, const QString& imageBaseName,
+                                         bool directionEnabled, bool isRTL, bool isToggle, bool toggleState, bool hilight)
+{
+    const bool dark = pf::ui::Appearance::isDark();
+    QString name = directionEnabled ? imageBaseName + (isRTL ? "~rtl" : "~ltr") : imageBaseName;
+    if (dark)
+        name = VXControlImage::darkImageNameForImageName(name);
+    auto image = VXControlImage::named(name);
+    if (!image)
+        return;
+    const pf::Size size = image->size();
+    const pf::Rect frame = pf::makeRect(std::round(pf::midX(rect) - size.width / 2),
+                                        std::round(pf::midY(rect) - size.height / 2), size.width, size.height);
+    drawButtonLikeFrameInRectCornerRadiusHilightToggleState(context, frame, 0, hilight, isToggle && toggleState);
+    image->drawAsButtonImageInRect(*context, frame, hilight ? 2 : 1, dark);
 }

@@ -4,6 +4,8 @@
 
 #include "pf/GraphicsContext.h"
 
+#include <QString>
+
 #include <functional>
 
 class VXUIDrawing {
@@ -22,4 +24,13 @@ public:
     }
     static void drawRecessedFrameInRectCornerRadius(pf::GraphicsContext* context, const pf::Rect& rect,
                                                     double radius);
+    // The cogwheel and the pop-up arrow of a settings button, mirrored in a
+    // right-to-left interface.
+    static void drawCogwheelPopupButtonImageInRect(pf::GraphicsContext* context, const pf::Rect& rect);
+    // A square image button: the image of the base name (with its direction
+    // variant when asked, its dark variant in the dark appearance) in a
+    // button-like frame of its size centred in the rectangle.
+    static void drawSquareButtonInRect(pf::GraphicsContext* context, const pf::Rect& rect, const QString& imageBaseName,
+                                       bool directionEnabled, bool isRTL, bool isToggle, bool toggleState,
+                                       bool hilight);
 };

@@ -222,3 +222,24 @@ TEST_F(ControlDrawing, FramesDrawInBothAppearances)
     });
     EXPECT_NEAR(alphaAt(*faint, 5, 5), 128, 2);
 }
+
+TEST_F(ControlDrawing, TheCogwheelButtonMirrorsRightToLeft)
+{
+    // The cogwheel stands 11 points in from the leading edge, the arrow 8
+    // from the trailing one: column 16 is the cogwheel's left to right only,
+    // column 44 right to left only.
+    auto columnInk = [](bool rtl, int x) {
+        pf::ui::Appearance::setInterfaceIsRTL(rtl);
+        auto image = pf::GraphicsContext::createImage(60, 20);
+        VXUIDrawing::drawCogwheelPopupButtonImageInRect(image.get(), pf::makeRect(0, 0, 60, 20));
+        pf::ui::Appearance::setInterfaceIsRTL(false);
+        int ink = 0;
+        for (int y = 0; y < 20; ++y)
+            ink += alphaAt(*image, x, y);
+        return ink;
+    };
+    EXPECT_GT(columnInk(false, 16), 0);
+    EXPECT_EQ(columnInk(false, 44), 0);
+    EXPECT_GT(columnInk(true, 44), 0);
+    EXPECT_EQ(columnInk(true, 16), 0);
+}
