@@ -42,6 +42,13 @@ KNOWN_IMP_INCLUDES = {
 }
 
 
+# Headers named like a concrete class that are the only face of what they
+# hold: the event parser has no interface above it, so readers use it as it is.
+IMP_NAMED_INTERFACES = {
+    'foundation/xml/VXXMLParserImp.h',
+}
+
+
 def may_include_concrete_class(path):
     """Whether a file may include another library's *Imp.h: a start-up, or
     code that is no product (tests, their helpers)."""
@@ -114,7 +121,8 @@ def problems(source_dir, folders, reached):
             if library is not None and library not in reached.get(target, {target}):
                 yield f'{path} includes {written} of {library}, which {target} does not link'
             elif (library is not None and library != target and os.path.basename(written).endswith('Imp.h')
-                  and not may_include_concrete_class(path) and (path, written) not in KNOWN_IMP_INCLUDES):
+                  and not may_include_concrete_class(path) and (path, written) not in KNOWN_IMP_INCLUDES
+                  and written not in IMP_NAMED_INTERFACES):
                 yield (f'{path} includes {written}, the concrete class of {library}: use its interface '
                        f'(only a start-up includes another library\'s concrete classes)')
 
