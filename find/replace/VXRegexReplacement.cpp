@@ -117,12 +117,18 @@ bool VXRegexGroup::containsMakeTextInline() const
 
 bool VXRegexGroup::isAnything(bool externalGroup) const
 {
-    return externalGroup && elements_.size() == 1 && typeid(*elements_.front()) == typeid(VXRegexAnything);
+    if (!externalGroup || elements_.size() != 1)
+        return false;
+    const VXRegex& only = *elements_.front();
+    return typeid(only) == typeid(VXRegexAnything);
 }
 
 bool VXRegexGroup::isReplaceFoundAlone(bool externalGroup) const
 {
-    return externalGroup && elements_.size() == 1 && typeid(*elements_.front()) == typeid(VXRegexFoundExpression);
+    if (!externalGroup || elements_.size() != 1)
+        return false;
+    const VXRegex& only = *elements_.front();
+    return typeid(only) == typeid(VXRegexFoundExpression);
 }
 
 bool VXRegexGroup::canDisturbRangingAttributes(bool externalGroup) const { return !isReplaceFoundAlone(externalGroup); }
