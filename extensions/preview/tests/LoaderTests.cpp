@@ -8,6 +8,7 @@
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "document/flow/VXPageMap.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/legacy/VXOldBinaryDocument.h"
@@ -269,11 +270,8 @@ TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout
 TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 {
     // The start-up installs the real layout; take it away for this test.
-    struct Removal {
-        const VXFlowLayout* installed = VXFlowLayout::shared();
-        Removal() { VXFlowLayout::registerShared(nullptr); }
-        ~Removal() { VXFlowLayout::registerShared(installed); }
-    } removal;
+    testsupport::ScopedRegistrations registrations;
+    VXFlowLayout::registerShared(nullptr);
     auto loader = load(sampleDocumentPath());
     EXPECT_TRUE(loader->hasDocument()) << text(loadingErrorText(loader.get()));
     EXPECT_EQ(loader->plannedPages()->count(), 0u);

@@ -4,6 +4,7 @@
 #include "model/text/ranges/VXParagraphRanges.h"
 #include "model/text/vocabulary/VXTextView.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/SpellChecker.h"
 
 #include <QSet>
@@ -38,9 +39,21 @@ std::vector<pf::Range> VXSpellCheckerImp::checkSpellingOfStringRangeLanguage(con
         reportSpellingServiceProblem(language);
         return {};
     }
-    for (pf::Range& word : *found)
-        word.location += range.location;
-    return *found;
+    std::vector<pf::Range> words;
+    for (pf::Range word : *found)
+        if (!isIgnoredWord(QStringView(piece).mid(qsizetype(word.location), qsizetype(word.length)))) {
+            word.location += range.location;
+            words.push_back(word);
+        }
+    return words;
+}
+
+void VXSpellChecker::ignoreWord(const QString& word)
+{
+    if (word.isEmpty() || ignoredWords_.contains(word))
+        return;
+    ignoredWords_.append(word);
+    pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerIgnoredWordListChanged, nullptr);
 }
 
 pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
@@ -55,8 +68,12 @@ pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_
         reportSpellingServiceProblem(language);
         return none;
     }
+    // The word holds the offset when the offset is its first character or
+    // one inside it: the place just after a word (a space) holds none, so a
+    // caret after a finished word leaves that word's mark alone.
     for (const pf::Range& word : *found)
-        if (word.location <= offset && offset <= word.location + word.length)
+        if (word.location <= offset && offset < word.location + word.length &&
+            !isIgnoredWord(QStringView(text).mid(qsizetype(word.location), qsizetype(word.length))))
             return word;
     return none;
 }

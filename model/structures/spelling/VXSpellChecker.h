@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+inline const QString VXSpellCheckerIgnoredWordListChanged = QStringLiteral("VXSpellChecker-ignored-word-list-changed");
+
 class VXSpellChecker {
 public:
     virtual ~VXSpellChecker() = default;
@@ -36,6 +38,11 @@ public:
     // are saved with the document.
     const QStringList& ignoredWordsList() const { return ignoredWords_; }
     void setIgnoredWordsList(const QStringList& words) { ignoredWords_ = words; }
+    // Passes over the word from now on in this checker only (another
+    // document's checker still marks it), and posts
+    // VXSpellCheckerIgnoredWordListChanged with the checker.
+    void ignoreWord(const QString& word);
+    bool isIgnoredWord(QStringView word) const { return ignoredWords_.contains(word); }
 
 private:
     QStringList ignoredWords_;

@@ -1,0 +1,67 @@
+#pragma once
+// The owner of a text editor over the main text of a document model, as the
+// multipart editor will be: edits go to the model's text part with its undo
+// manager and tracked-change author, and the frames come from a headless
+// document view of the model's pages. It records what the editor tells it.
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/testing/HeadlessViews.h"
+#include "editing/text/typing/VXTextEditor.h"
+
+#include "document/adaptors/VXTrackChangesInfoProvider.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "model/structures/spelling/VXSpellChecker.h"
+
+#include <QStringList>
+
+namespace editingtest {
+
+class ModelEditorOwner : public VXTextEditorOwner, public VXTrackChangesInfoProvider {
+public:
+    ModelEditorOwner(VXTarsinDocumentModel* model, HeadlessDocumentView* documentView);
+
+    void willPerformEditForTextEditor(VXTextEditor*) override;
+    VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;
+    VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
+    const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
+    VXChangeAuthor* changeAuthor() override;
+    pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
+    VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
+    VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override { return &spellChecker; }
+    void adjustStatusForTextEditor(VXTextEditor*) override { events << QStringLiteral("owner status"); }
+    void selectionDidChangeForTextEditor(VXTextEditor*) override { ++selectionChanges; }
+    bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override
+    {
+        return commandsTaken.contains(selector);
+    }
+    void beepForTextEditor(VXTextEditor*) override { ++beeps; }
+
+    VXTarsinDocumentModel* model;
+    HeadlessDocumentView* documentView;
+    // The edited part: the main text unless told otherwise.
+    pf::Ref<VXDocumentPart> part;
+    VXSpellCheckerImp spellChecker;
+    QStringList events;
+    QStringList commandsTaken;
+    int edits = 0;
+    int selectionChanges = 0;
+    int beeps = 0;
+};
+
+// A facet that records what it is told, into the owner's events.
+class RecordingFacet : public VXAttributesEditor {
+public:
+    explicit RecordingFacet(QStringList* events) : events_(events) {}
+    void selectionChanged(const QString&) override { *events_ << QStringLiteral("selection"); }
+    void stringModelChanged(const QString&) override { *events_ << QStringLiteral("string model"); }
+    void registerWithManagers(const QString&) override { *events_ << QStringLiteral("palettes"); }
+    void resignWithManagers(const QString&) override { *events_ << QStringLiteral("resign"); }
+    void statusAdjust(const QString&) override { *events_ << QStringLiteral("facet status"); }
+
+private:
+    QStringList* events_;
+};
+
+} // namespace editingtest

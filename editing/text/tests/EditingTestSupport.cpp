@@ -1,0 +1,116 @@
+#include "editing/text/tests/EditingTestSupport.h"
+
+#include "document/package/VXDocumentPackage.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/structures/objects/VXImageCodecImp.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "rendering/pages/page/VXRenderedPageMaker.h"
+#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "rendering/strikes/images/VXImageRendererImp.h"
+#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace editingtest {
+
+void prepareEditingProgram()
+{
+    static const bool prepared = [] {
+        sampleDocumentPrepareProgram();
+        VXTarsinLayoutServices::install();
+        VXImageCodecImp::registerShared();
+        VXImageRendererImp::registerAsConcreteRenderer();
+        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+        VXPlacedRenderingMaker::installShared();
+        VXRenderedPageMaker::installShared();
+        return true;
+    }();
+    (void)prepared;
+}
+
+QString sourcePath(const QString& relativePath)
+{
+    return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QLatin1Char('/') + relativePath;
+}
+
+QString committedSamplePath() { return sourcePath(QStringLiteral("extensions/sample/Sample.tarsin")); }
+
+OpenedDocument openAndFlow(const QString& path)
+{
+    prepareEditingProgram();
+    OpenedDocument opened;
+    pf::Ref<pf::Error> error;
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, &error);
+    if (!package) {
+        ADD_FAILURE() << "no package at " << path.toStdString();
+        return opened;
+    }
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t versionDelta = -1;
+    pf::Ref<pf::MutableDictionary> dictionary =
+        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+    if (!dictionary) {
+        ADD_FAILURE() << "the package does not read: "
+                      << (error ? error->localizedDescription().toStdString() : std::string());
+        return opened;
+    }
+    opened.model = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), nullptr, VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            .get(),
+        VXTarsinLayoutServices::documentServices());
+    opened.owner = std::make_unique<SampleDocumentOwner>();
+    opened.model->setOwner(opened.owner.get());
+    EXPECT_TRUE(opened.model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(),
+                                                                                      environment.get(), authors.get()));
+    opened.model->flowTextAndUpdateXrefs();
+    opened.documentView = std::make_unique<HeadlessDocumentView>(opened.model.get());
+    return opened;
+}
+
+std::vector<PdfWord> pdfWordsOfPage(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf,
+                                                QStringLiteral("-")});
+    process.waitForFinished(60000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"));
+        words.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+bool drawWithPreviewProgram(const QString& document, const QString& pdf)
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                            QStringLiteral("/../../extensions/preview/tarsin-preview");
+    QProcess process;
+    process.start(program, {document, pdf});
+    if (!process.waitForFinished(120000))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace editingtest

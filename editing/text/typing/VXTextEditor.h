@@ -1,0 +1,267 @@
+#pragma once
+// The editor of one text stream: the attributed text of one text part,
+// reached through the VXString its string-model provider hands it. Every
+// keystroke and deletion passes through it. It owns the selection and the
+// marked text of the stream, keeps the typing attributes (the null style),
+// groups typing into undo steps and defers its follow-up work (facets,
+// scrolling, status, spelling marks) to triggers that run once, in a fixed
+// order, when the outermost enableEditorTriggers brings the level back to 0.
+//
+// Everything about the document around the text comes from the owner; the
+// editor never reaches the document model itself. The string model is asked
+// of the provider at every use, so the editor follows its owner's switches.
+
+#include "editing/text/accessors/VXEdgedRange.h"
+#include "editing/text/accessors/VXTextFrameAccessor.h"
+#include "editing/text/selection/VXMarkedText.h"
+#include "editing/text/selection/VXSelection.h"
+#include "editing/text/typing/VXAttributesEditor.h"
+#include "editing/text/typing/VXTextEditorOwner.h"
+#include "editing/text/typing/VXTypographerQuotesOptions.h"
+
+#include "model/text/editing/VXString.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+
+#include "pf/Dictionary.h"
+#include "pf/NotificationCenter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+class VXChangeAuthor;
+class VXContextualActionItem;
+class VXEditorView;
+class VXParagraphStyle;
+class VXTextFrameAccessor;
+class VXTextLanguage;
+
+// Posted by the settings below, and by whatever else changes them, so that
+// open editors read them again at their next keystroke.
+inline const QString VXTextEditorSettingsDidChangeNotification = QStringLiteral("VXTextEditorSettingsDidChange");
+
+class VXTextEditor : public pf::Object,
+                     public VXSelectionOwner,
+                     public VXMarkedTextOwner,
+                     public VXElementLengthChangeNotificationClient {
+public:
+    static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
+    explicit VXTextEditor(VXTextEditorOwner* owner);
+    ~VXTextEditor() override;
+
+    // ---- class settings (user defaults) ----
+    static void registerDefaults();
+    static bool typographerQuotesEnabled();
+    static void setTypographerQuotesEnabled(bool enabled);
+    static bool fixHebrewQuotes();
+    // Stored options that cannot be read give the default options.
+    static pf::Ref<VXTypographerQuotesOptions> defaultTypographeQuotesOptions();
+    static void setDefaultTypographeQuotesOptions(const VXTypographerQuotesOptions* options);
+    static int32_t defaultSpellAsYouTypeMode();
+    static void setDefaultSpellAsYouTypeMode(int32_t mode);
+    // Cached per editor until the settings change; none while typographer
+    // quotes are off; 0 where spelling marks are not allowed.
+    const VXTypographerQuotesOptions* typographerQuotesOptions();
+    int32_t spellAsYouTypeMode();
+    void userDefaultsChanged();
+
+    // ---- configuration ----
+    void setAttributeEditorForKey(pf::Ref<VXAttributesEditor> facet, const QString& key);
+    VXAttributesEditor* attributesEditorForKey(const QString& key) const;
+    void setStringModelProvider(VXStringModelProvider* provider) { stringModelProvider_ = provider; }
+    void setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        VXStringModelProvider* provider, bool allowNormalInlines, bool allowCustomInlines, bool allowParagraphs,
+        bool pageAndSectionAttributes);
+    VXString* stringModel() const;
+    void adaptToNewString(bool resetSelection);
+    VXSelection* selection() const { return selection_.get(); }
+    VXMarkedText* markedText() const { return markedText_.get(); }
+    void setSelection(const VXSelection* selection);
+    bool allowNormalInlines() const { return allowNormalInlines_; }
+    bool allowParagraphs() const { return allowParagraphs_; }
+    bool allowSpellingMarks() const { return allowSpellingMarks_; }
+    uint64_t checkpoint_autoText() const { return checkpointAutoText_; }
+    void setCheckpoint_autoText(uint64_t offset) { checkpointAutoText_ = offset; }
+
+    // ---- triggers ----
+    void disableEditorTriggers();
+    void enableEditorTriggers();
+    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+    void triggerPickupNullStyleFromCaret();
+    void triggerStringModelChanged();
+    void triggerScrollToSelection(int32_t behaviour);
+    void triggerScrollToShowCharacterEdge(VXCharacterEdge edge);
+    void triggerPaletteRegistration();
+    void triggerStatusAdjust();
+    void triggerSpellingMarksUpdate();
+
+    // ---- rendering and scrolling ----
+    void refreshRenderingInRange(pf::Range range) { refreshRenderingInEdgedRange(VXEdgedRangeMake(range.location, range.length, true)); }
+    void refreshRenderingInEdgedRange(VXEdgedRange range);
+    void scrollToShowCharacterEdgeBehaviour(VXCharacterEdge edge, int32_t behaviour);
+    pf::Rect selectionBoundsInView(const VXEditorView* view);
+    // None, logged, while the editor is not working.
+    pf::Ref<VXTextFrameAccessor> textFrameAccessorAtOffset(uint64_t offset);
+    void renderingWillBegin();
+    void renderingFinished();
+
+    // ---- focus and working ----
+    void startWorking();
+    void stopWorking(bool leaving);
+    void setIsFocused(bool focused);
+    bool isWorking() const { return working_; }
+    bool isFocused() const { return focused_; }
+    void resignClients();
+
+    // ---- null style (typing attributes) ----
+    pf::MutableDictionary* mutableNullStyle();
+    pf::MutableDictionary* nullStyle() { return mutableNullStyle(); }
+    void setNullStyleFromIndex(uint64_t index);
+    void setNullStyleLanguage(VXTextLanguage* language);
+    void pickNullStyleFromCaret();
+
+    // ---- selection access ----
+    pf::Range selectedRange() const { return selection_->asNSRange(); }
+    void setSelectedRange(pf::Range range);
+    void setSelectionRange(pf::Range range) { selection_->adaptToRangePositionSmart(range, false); }
+    bool hasSelection() const { return selection_->isRange(); }
+    void selectAll();
+    void selectEnd();
+    uint64_t textLength() const;
+    // The empty string for a range past the end of the text.
+    QString getStringOfRange(pf::Range range) const;
+
+    // ---- typing and deletion ----
+    void insertAttributedCharactersAtSelectionRespectRangingAttributesSelectClearTypingSequanceBlockTrackChangesCheckSpellingIfOn(
+        const pf::AttributedString* text, bool respectRangingAttributes, bool select, bool clearTypingSequance,
+        bool blockTrackChanges, bool checkSpellingIfOn);
+    void insertCharactersAtSelectionSelectClearTypingSequanceCheckSpellingIfOnTextLanguage(
+        const QString& characters, bool select, bool clearTypingSequance, bool checkSpellingIfOn,
+        VXTextLanguage* language);
+    void replaceSelectionWithString(const QString& string);
+    void insertStringAtSelection(const QString& string);
+    void typeStringAtSelectionTextLanguage(const QString& string, VXTextLanguage* language);
+    void typeCharacterAtSelectionTextLanguage(char16_t character, VXTextLanguage* language);
+    // The character to insert; the string to insert and the two trigger
+    // flags through the out-arguments.
+    char16_t convertTypedCharacterStringToInsertIsSpellingTriggerParagraphTrigger(char16_t character,
+                                                                                  QString* stringToInsert,
+                                                                                  bool* isSpellingTrigger,
+                                                                                  bool* paragraphTrigger);
+    void typeStringInRangeTextLanguage(const QString& string, pf::Range range, VXTextLanguage* language);
+    void insertBreak(char16_t breakCharacter);
+    // The start of what was removed and the length that stays visible.
+    pf::Range deleteTextAtSelectionForwardSmartAtomic(bool forward, bool smart, bool atomic);
+    void deleteWordBackward();
+    void deleteWordForward();
+
+    // ---- commands ----
+    void insertNewline();
+    void insertTab();
+    void insertBacktab();
+    void deleteForwardSmart();   // delete:
+    void deleteBackward();
+    void deleteForward();
+
+    // ---- typing sequence ----
+    void willContinueTyping(bool force = false);
+    void didType();
+    void clearTypingSequance() { inTypingSequance_ = false; }
+    bool inTypingSequance() const { return inTypingSequance_; }
+
+    // ---- VXSelectionOwner, VXMarkedTextOwner ----
+    void selectionOwnerSelectionRangeChanged() override;
+    void selectionOwnerRefreshRenderingInRange(VXEdgedRange range) override { refreshRenderingInEdgedRange(range); }
+    VXString* stringModelForSelection(VXSelection*) override { return stringModel(); }
+    VXSpellChecker* spellCheckerForSelection(VXSelection*) override;
+    VXTextFrameAccessor* textFrameAccessorForSelection(VXSelection* selection) override;
+    void markedTextOwnerRefreshRenderingInRange(pf::Range range) override { refreshRenderingInRange(range); }
+
+    // ---- length changes ----
+    void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override;
+    void setLengthChangeReferencePointRange(const VXDocumentTextRange* range);
+
+    const char* className() const override { return "VXTextEditor"; }
+
+    // ---- spelling marks and spell-as-you-type ----
+    // The misspelled word touching the offset (at it, else before it);
+    // location NotFound when none.
+    pf::Range misspelledWordRangeForOffset(uint64_t offset);
+    bool selectionIsSingleMissplelledWord();
+    void addSpellingMarksForMisspelledWordRange(pf::Range range);
+    void removeSpellingMarksForMisspelledWordRange(pf::Range range);
+    void setSpellingMarksForOffset(uint64_t offset);
+    void removeSpellingMarksForOffset(uint64_t offset);
+    void updateSpellingMarksForMoveFromTo(uint64_t from, uint64_t to);
+    // The offset at which the triggering character went in.
+    void spellingTriggerAtOffsetIsParagraphTrigger(uint64_t offset, bool paragraphTrigger);
+    void checkSpellingInRange(pf::Range range);
+    void checkSpellingInSelection();
+    // The spelling entries of the context menu: the guesses for a selected
+    // misspelled word, a separator, "Ignore spelling" and "Learn spelling";
+    // elsewhere "No Spelling Suggestions".
+    pf::Ref<pf::MutableArray> spellingContextualItems();
+    bool addSpellingContextualActions(pf::MutableArray* items);
+
+    // The actions of those items, sent by the menu with the item chosen;
+    // false for an action the editor does not perform.
+    bool respondsToContextualAction(const QString& action) const;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item);
+
+protected:
+    // The word holding the caret shows no mark; a word gets its mark once
+    // the caret leaves it.
+    virtual void updateSpellingMarksAroundSelection();
+    virtual void updateSpellingMarksBeforeLeavingEditor();
+    virtual void willChangeSelection();
+    virtual void didChangeSelection();
+
+private:
+    bool marksAreWorked(const char* operation);
+    void rerenderMarksOfParagraphAt(uint64_t offset);
+    void checkParagraphAt(uint64_t offset, bool digInInlines);
+    void runPendingTriggers();
+    void forEachFacet(void (VXAttributesEditor::*operation)(const QString&));
+    VXUndoManager* undoManager() const;
+    VXChangeAuthor* changeAuthor() const;
+    bool hideDeletions() const;
+    void tellLengthChange(pf::Range replaced, int64_t delta);
+    void abortMarkedText();
+    void _setSelectedRange(pf::Range range);
+    pf::Ref<VXParagraphStyle> nextStyleForBreakAtSelection(char16_t character) const;
+    pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
+
+    VXTextEditorOwner* owner_;
+    std::map<QString, pf::Ref<VXAttributesEditor>> attributeEditors_;
+    VXStringModelProvider* stringModelProvider_ = nullptr;
+    bool allowNormalInlines_ = false;
+    bool allowCustomInlines_ = false;
+    bool allowParagraphs_ = false;
+    bool pageAndSectionAttributes_ = false;
+    bool disableTablePalette_ = true;
+    bool allowSpellingMarks_ = false;
+    pf::Ref<pf::MutableDictionary> nullStyle_;
+    uint64_t nullStyleGenerationID_ = 0;
+    pf::Ref<VXSelection> selection_;
+    pf::Ref<VXMarkedText> markedText_;
+    bool working_ = false;
+    bool focused_ = false;
+    int64_t triggerNestingLevel_ = 0;
+    bool spellingMarksUpdate_ = false, scrollToShowSelection_ = false, palettesRegistration_ = false,
+         statusAdjust_ = false, scrollToShowCharacterEdge_ = false, pickupNullStyleFromCaret_ = false,
+         triggerStringModelChanged_ = false;
+    int32_t scrollToShowBehaviour_ = 0;
+    VXCharacterEdge lastCharacterEdgeToScrollTo_{};
+    bool inTypingSequance_ = false;
+    bool willStartTyping_ = false;
+    uint64_t caretOffset_ = 0;
+    uint64_t selectionLowerOffsetBeforeMove_ = 0;
+    pf::Ref<VXTypographerQuotesOptions> typographerQuotesOptions_;
+    bool typographerQuotesValid_ = false;
+    int32_t spellAsYouTypeMode_ = 0;
+    bool spellAsYouTypeModeValid_ = false;
+    uint64_t checkpointAutoText_ = pf::NotFound;
+    pf::NotificationCenter::Token settingsObserver_{};
+    pf::Ref<VXTextFrameAccessor> selectionAccessor_;
+};

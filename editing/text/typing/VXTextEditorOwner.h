@@ -1,0 +1,64 @@
+#pragma once
+// What a text editor asks of its owner (the multipart editor, a field, a
+// format editor): everything about the document around the text it edits.
+
+#include "pf/Object.h"
+
+#include <QString>
+
+class VXAutotitleConfiguration;
+class VXDocumentStyleEnvironment;
+class VXDocumentTextRange;
+class VXElementLengthChangeNotificationClient;
+class VXSnippetExpander;
+class VXSpellChecker;
+class VXTextEditor;
+class VXTextFrameAccessorProvider;
+class VXTrackChangesDisplayMode;
+class VXTrackChangesInfoProvider;
+class VXUndoManager;
+
+class VXTextEditorOwner {
+public:
+    virtual ~VXTextEditorOwner() = default;
+    // Before every change of the text; must not change the editor's text.
+    virtual void willPerformEditForTextEditor(VXTextEditor* editor) = 0;
+    virtual VXUndoManager* undoManagerForTextEditor(VXTextEditor* editor) = 0;
+    // Its author is none while changes are not tracked.
+    virtual VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) = 0;
+    // Whether deleted text disappears (none: it stays visible).
+    virtual const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual VXElementLengthChangeNotificationClient* lengthChangeNotificationClientForTextEditor(VXTextEditor*)
+    {
+        return nullptr;
+    }
+    // The part and range of the edited text in the document.
+    virtual pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor* editor) = 0;
+    virtual VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual VXSnippetExpander* snippetExpanderForTextEditor(VXTextEditor*) { return nullptr; }
+    // None while the part is not shown.
+    virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor* editor) = 0;
+    virtual VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void adjustStatusForTextEditor(VXTextEditor*) {}
+    virtual void selectionChangedForTextEditor(VXTextEditor*) {}
+    virtual void selectionDidChangeForTextEditor(VXTextEditor*) {}
+    virtual bool editingEnabledForTextEditor(VXTextEditor*) { return true; }
+    // True when the owner performed the command itself.
+    virtual bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector)
+    {
+        (void)selector;
+        return false;
+    }
+    // The sound of a refused key.
+    virtual void beepForTextEditor(VXTextEditor*) {}
+};
+
+// Offers the text typed since a checkpoint for expansion (snippets).
+class VXSnippetExpander {
+public:
+    virtual ~VXSnippetExpander() = default;
+    // The expansion, or an empty string; the units before the caret it
+    // replaces through the out-argument.
+    virtual QString expansionForCandidateTextReplacedLength(const QString& candidate, uint64_t* replacedLength) = 0;
+};
