@@ -417,6 +417,12 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         ignoreNextGroup_ = true;
         return;
     }
+    // The size a picture is meant to have, in twips, which its scale
+    // applies to; without it the picture's own size in points serves.
+    if (currState_.outputType == 5 && (std::strcmp(word, "picwgoal") == 0 || std::strcmp(word, "pichgoal") == 0)) {
+        (word[3] == 'w' ? pictureGoalWidth_ : pictureGoalHeight_) = std::clamp(n, 0, 288000);
+        return;
+    }
     if (!row)
         row = VXRTFKeywordLookup(word);
     if (!row)
@@ -501,6 +507,7 @@ void VXRTFIDocumentBuilder::destinationWord(int16_t value)
         pictureType_ = 0;
         pictureXScale_ = pictureYScale_ = 100;
         pictureTopCrop_ = pictureBottomCrop_ = pictureLeftCrop_ = pictureRightCrop_ = 0;
+        pictureGoalWidth_ = pictureGoalHeight_ = 0;
         pendingPict_ = nullptr;
         break;
     case 6:

@@ -188,6 +188,7 @@ private:
     int32_t pageRangeStartOn_ = 0;
     int32_t pictureType_ = 0, pictureXScale_ = 100, pictureYScale_ = 100;
     int32_t pictureTopCrop_ = 0, pictureBottomCrop_ = 0, pictureLeftCrop_ = 0, pictureRightCrop_ = 0;
+    int32_t pictureGoalWidth_ = 0, pictureGoalHeight_ = 0;   // twips, 0 when not given
     int32_t fieldInstruction_ = 0;
     char16_t fieldSymbolCharacter_ = 0;
     QString fieldSymbolFont_;

@@ -784,6 +784,8 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
     const int32_t type = pictureType_;
     const double sx = pictureXScale_ / 100.0, sy = pictureYScale_ / 100.0;
     const int32_t crops[4] = {pictureTopCrop_, pictureBottomCrop_, pictureLeftCrop_, pictureRightCrop_};
+    const int32_t goalWidth = pictureGoalWidth_, goalHeight = pictureGoalHeight_;
+    pictureGoalWidth_ = pictureGoalHeight_ = 0;
     pictureType_ = 0;
     pictureXScale_ = pictureYScale_ = 100;
     pictureTopCrop_ = pictureBottomCrop_ = pictureLeftCrop_ = pictureRightCrop_ = 0;
@@ -801,7 +803,7 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
         VXLog_imp(1, "RTF: failed to create image data");
         return;
     }
-    const pf::Size size = image->size();
+    const pf::Size size = goalWidth > 0 && goalHeight > 0 ? pf::Size{goalWidth / 20.0, goalHeight / 20.0} : image->size();
     // Fitted into the column and the page's text height.
     const double textHeight = pageHeight_ - (documentMargins_.top + documentMargins_.bottom);
     double f = 1;

@@ -7,6 +7,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 
@@ -90,6 +91,11 @@ void appendPlain(const pf::AttributedString* text, QString* out, std::map<const 
                 out->append(QString::number(number));
             break;
         }
+        case 0xFFFC:
+            // A picture has no text; anything else placed so stays a difference.
+            if (!dynamic_cast<VXInlineImage*>(text->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr)))
+                out->append(c);
+            break;
         case 0x000C: out->append(QChar(0x000D)); break;
         case 0x0003: case 0xF501: case 0xF502: case 0xF6FB: break;
         default: out->append(c); break;

@@ -21,7 +21,8 @@ QString importFailure(const QByteArray& rtf);
 
 // The text's paragraphs, each with runs of white space made one space and
 // trimmed, empty ones left out; table cells are paragraphs of their own,
-// links their shown text, notes their number in their stream.
+// links their shown text, notes their number in their stream, pictures
+// nothing.
 QStringList plainParagraphs(const pf::AttributedString* text);
 
 QByteArray fixture(const QString& name);

@@ -69,7 +69,8 @@ QStringList soffice(const QString& name)
 TEST(RTFImportFixtures, PlainTextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 {
     for (const QString& name : {QStringLiteral("multilingual"), QStringLiteral("notes"), QStringLiteral("structures"),
-                               QStringLiteral("edge"), QStringLiteral("book4"), QStringLiteral("tpl-1simple"), QStringLiteral("tpl-3modern"), QStringLiteral("tpl-cnt-022")}) {
+                               QStringLiteral("edge"), QStringLiteral("book4"), QStringLiteral("tpl-1simple"), QStringLiteral("tpl-3modern"), QStringLiteral("tpl-cnt-022"),
+                               QStringLiteral("picture")}) {
         VXRTFImportedDocument document;
         pf::Ref<pf::Error> error;
         ASSERT_TRUE(VXRTFImportDocument(fixture(name + QStringLiteral(".rtf")), &document, &error)) << name.toStdString();
@@ -158,6 +159,21 @@ TEST(RTFImportFixtures, StructuresFileKeepsNotesHeadersCommentsChangesAndMergedC
     ASSERT_EQ(firstRow->cellCount(), 2u);
     EXPECT_EQ(firstRow->cellAtIndex(0)->gridRect().size.width, 2);
     EXPECT_EQ(firstRow->cellAtIndex(1)->gridRect().origin.x, 2);
+}
+
+TEST(RTFImportFixtures, OfficeSuitePictureKeepsItsSize)
+{
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(fixture(QStringLiteral("picture.rtf")), &document, &error));
+    const QString plain = document.text->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 1);
+    auto* picture = dynamic_cast<VXInlineImage*>(
+        document.text->attributeAtIndex(kInlineElementObjectKey, uint64_t(plain.indexOf(QChar(0xFFFC))), nullptr));
+    ASSERT_TRUE(picture);
+    // 4 cm × 2 cm as the office suite draws it.
+    EXPECT_NEAR(picture->frameSize().width, 113.4, 0.5);
+    EXPECT_NEAR(picture->frameSize().height, 56.7, 0.5);
 }
 
 // ---- small inputs ----

@@ -5,15 +5,13 @@
 // readers.
 
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "exchange/rtf-html-pdf/tools/startup/RTFImportStartUp.h"
 
-#include "document/format/VXTarsinDocumentFormat.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -30,7 +28,6 @@
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/soup/VXSoup.h"
 #include "model/structures/story/VXStory.h"
@@ -124,19 +121,6 @@ public:
     }
 };
 
-// Starts as the preview program does, then writes documents in the full
-// format, keeps notes as editing does and gives new texts its style set.
-void prepareProgram()
-{
-    VXPreviewStartUp();
-    VXTarsinDocumentFormat::registerShared();
-    VXNoteEditingImp::registerAsConcreteNoteClass();
-    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-    static ImportEditDelegate delegate;
-    VXEditGlobalDelegateManager::setDelegate(&delegate);
-    VXRTFImportRegister();
-}
-
 bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, pf::Ref<pf::Error>* outError)
 {
     pf::Ref<VXStyleSet> styleSet = importStyleSet(imported.noteStreams);
@@ -177,7 +161,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s INPUT.rtf OUTPUT.tarsin [--text OUTPUT.txt]\n", argv[0]);
         return 2;
     }
-    prepareProgram();
+    static ImportEditDelegate delegate;
+    RTFImportStartUp(&delegate);
     QFile input(QString::fromLocal8Bit(argv[1]));
     if (!input.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(input.errorString()));
