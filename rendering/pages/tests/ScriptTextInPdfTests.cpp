@@ -28,10 +28,10 @@ struct ScriptParagraph {
     const char* face;
     bool rtl;
     const char* text;
-    // Whether pdftotext reads the words back. It still cuts Naskh words
-    // where a kashida-stretched letter's marks are drawn in a run of their
-    // own, and takes letters of a Nastaliq word that slope far from the
-    // baseline for a line of their own.
+    // Whether pdftotext reads the words back. It still cuts some Naskh
+    // words after a letter that does not join the next where that next one
+    // is stretched, and takes letters of a Nastaliq word that slope far
+    // from the baseline for a line of their own.
     bool wordsKeptWhole = true;
 };
 
