@@ -63,7 +63,8 @@ void drawParagraph(pf::GraphicsContext* pdf, const ScriptParagraph& paragraph)
     spec.fontSize = kSize;
     spec.fontFamily = paragraph.family;
     spec.fontFace = paragraph.face;
-    auto text = pf::AttributedString::create(QString::fromUtf8(paragraph.text) + QChar(u'\r'), linetest::paragraphAttributes(spec));
+    // The last paragraph of a text, ended as the text model ends it.
+    auto text = pf::AttributedString::create(QString::fromUtf8(paragraph.text) + QChar(u'\u0003'), linetest::paragraphAttributes(spec));
     VXLineProviderParameters parameters;
     parameters.text = text.get();
     auto provider = VXLineProviderImp::initWithParameters(parameters);
@@ -118,6 +119,7 @@ TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedEl
         SCOPED_TRACE(paragraph.what);
         const QString text = pageText(path, page++);
         EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x0003))) << "the end of the text is no character of the page";
         EXPECT_EQ(text.count(QChar(0x0640)), 0) << text.toStdString();
         if (paragraph.wordsKeptWhole) {
             EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();
