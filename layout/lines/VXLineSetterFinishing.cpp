@@ -121,9 +121,14 @@ void distributeExpansion(VXGlyphGenerator* gg, uint64_t first, uint64_t end, con
                 continue;
             g.fGlyphX.fFloat += each;
             g.fGlyphKashidaExtension = each;
-            // The marks of the stretched letter move with its end.
-            for (uint64_t m = i + 1; m < end && gg->glyphs[m].fOffsetInsideCluster != 0; ++m)
-                gg->glyphs[m].fGlyphX.fFloat += each;
+            // The glyphs of the stretched letter's cluster (its marks, the
+            // rest of its glyphs) stretch with it: they stay in its run, so
+            // they keep their places over the letter, and a PDF reader finds
+            // the letter with its marks.
+            for (uint64_t m = i + 1; m < end && gg->glyphs[m].fOffsetInsideCluster != 0; ++m, ++i) {
+                gg->glyphs[m].fGlyphMarkedForKashida = 1;
+                gg->glyphs[m].fGlyphKashidaExtension = each;
+            }
         }
         return;
     }

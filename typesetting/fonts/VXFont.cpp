@@ -488,7 +488,7 @@ void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Poin
     }
 
     // The elongations: n copies of the kashida glyph before every drawable
-    // glyph, on its height.
+    // glyph that begins a cluster, on its height.
     std::vector<uint16_t> kashidas;
     std::vector<pf::Point> kashidaPositions;
     if (kashidaFill && kashidaWidth > 0) {
@@ -498,7 +498,8 @@ void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Poin
             const double step = kashidaExtension / double(n);
             const double shift = (kashidaWidth - step) * 0.5 + kashidaExtension;
             for (uint64_t i = 0; i < count; ++i) {
-                if (glyphIDs[i] >= numOfGlyphs_)
+                // A letter is stretched once: the marks of its cluster ride on it.
+                if (glyphIDs[i] >= numOfGlyphs_ || glyphs[rtl ? count - 1 - i : i].insideCluster)
                     continue;
                 for (size_t k = 0; k < n; ++k) {
                     kashidas.push_back(kashidaGlyphID_);

@@ -28,10 +28,10 @@ struct ScriptParagraph {
     const char* face;
     bool rtl;
     const char* text;
-    // Whether pdftotext reads the words back. It still cuts Naskh words
-    // where a kashida-stretched letter's marks are drawn in a run of their
-    // own, and takes letters of a Nastaliq word that slope far from the
-    // baseline for a line of their own.
+    // Whether pdftotext reads the words back. It still cuts some Naskh
+    // words after a letter that does not join the next where that next one
+    // is stretched, and takes letters of a Nastaliq word that slope far
+    // from the baseline for a line of their own.
     bool wordsKeptWhole = true;
 };
 
@@ -63,7 +63,8 @@ void drawParagraph(pf::GraphicsContext* pdf, const ScriptParagraph& paragraph)
     spec.fontSize = kSize;
     spec.fontFamily = paragraph.family;
     spec.fontFace = paragraph.face;
-    auto text = pf::AttributedString::create(QString::fromUtf8(paragraph.text) + QChar(u'\r'), linetest::paragraphAttributes(spec));
+    // The last paragraph of a text, ended as the text model ends it.
+    auto text = pf::AttributedString::create(QString::fromUtf8(paragraph.text) + QChar(u'\u0003'), linetest::paragraphAttributes(spec));
     VXLineProviderParameters parameters;
     parameters.text = text.get();
     auto provider = VXLineProviderImp::initWithParameters(parameters);
@@ -118,6 +119,7 @@ TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedEl
         SCOPED_TRACE(paragraph.what);
         const QString text = pageText(path, page++);
         EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x0003))) << "the end of the text is no character of the page";
         EXPECT_EQ(text.count(QChar(0x0640)), 0) << text.toStdString();
         if (paragraph.wordsKeptWhole) {
             EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();

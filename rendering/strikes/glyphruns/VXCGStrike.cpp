@@ -387,8 +387,9 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
 namespace {
 
 // The characters that stand for no text of their own: what pads an inline
-// element's text to its range and the placeholders of the text model.
-bool carriesNoText(char16_t u) { return u == 0 || (u >= 0xF400 && u < 0xF900); }
+// element's text to its range, the end of the text and the placeholders of
+// the text model.
+bool carriesNoText(char16_t u) { return u == 0 || u == 0x0003 || (u >= 0xF400 && u < 0xF900); }
 
 char* putCodePoint(char32_t c, char* out)
 {
