@@ -2,7 +2,8 @@
 // starting as a zip archive) or the main.xml of a package folder, written to
 // a file of this process's own folder and given to the document loader as
 // the thumbnailer gives it a document; when it reads, its pages are flowed
-// and the first page is drawn into a 128-pixel picture, as the thumbnail is.
+// as far as the first page needs and that page is drawn into a 128-pixel
+// picture, as the thumbnail is.
 // Whatever the document, the loader answers with pages or a reason, never a
 // crash, and the picture is drawn without a drawing failure. Inputs may be
 // long (see thumbnail_road.options): the faults of depth and length (nested
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString document = writtenDocument(bytes);
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+    loader->setPagesShown(1);   // as the thumbnailer: the flow stops once the first page is settled
     if (pf::Error* error = loader->loadingError()) {
         // A reason is a sentence naming the document.
         if (!error->localizedDescription().startsWith(document))

@@ -6,6 +6,7 @@
 // does); until one is registered a document has no page, autotitle or
 // cross-reference map of layout's making and a flow plans no page.
 
+#include <functional>
 #include "foundation/services/VXServiceSlot.h"
 #include "model/text/locations/VXTextLocation.h"
 #include "foundation/records/VXTextRecords.h"
@@ -98,6 +99,11 @@ struct VXLayoutEngineParameters {
     VXXRefMap* xrefResolver = nullptr;
     VXLayoutProcessOwner* layoutOwner = nullptr;
     bool expandStoryPointsInline = false;
+    // Asked between the engine's passes with the number of pages begun;
+    // true ends the flow there, the pages so far planned as far as they go
+    // (a caller that shows only the first pages stops once later text can
+    // no longer change them). None flows the whole text.
+    std::function<bool(uint64_t pagesBegun)> stopWhen;
 };
 
 class VXFlowLayout {

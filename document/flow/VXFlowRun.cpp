@@ -51,6 +51,7 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     engine.xrefResolver = parameters.xrefResolver;
     engine.layoutOwner = parameters.layoutOwner;
     engine.expandStoryPointsInline = parameters.expandStoryPointsInline;
+    engine.stopWhen = parameters.stopWhen;
     pf::Ref<VXLayoutEngine> layoutEngine = layout->makeLayoutEngine(engine);
     layoutEngine->runLayout(progress);
 

@@ -40,6 +40,9 @@ struct VXFlowRunParameters {
     bool editableHooterIsHeader = false;
     double editableHooterHeight = 0;
     pf::Object* floatingElementOverride = nullptr;
+
+    // Ends the flow early (see VXLayoutEngineParameters::stopWhen).
+    std::function<bool(uint64_t pagesBegun)> stopWhen;
 };
 
 struct VXFlowRunResult {

@@ -57,6 +57,7 @@ VXNewLayoutEngine::VXNewLayoutEngine(const VXLayoutEngineParameters& parameters)
       xrefResolver_(parameters.xrefResolver),
       noteStreams_(parameters.noteStreams),
       expandStoryPointsInline_(parameters.expandStoryPointsInline),
+      stopWhen_(parameters.stopWhen),
       lineProvider_(dynamic_cast<VXLineProviderImp*>(parameters.lineProvider)),
       columnProvider_(dynamic_cast<VXColumnProviderImp*>(parameters.columnProvider)),
       noteState_(VXNoteState::initWithStreamContainer(parameters.noteStreams))
@@ -121,6 +122,8 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
             progress->updatePhaseProgress(100.0 * double(mainLogicalOffset_) / double(textLength_));
         }
         layoutOnePass();
+        if (stopWhen_ && stopWhen_(columnProvider_->plannedPages()->count()))
+            break;
         // Refusals and lines of no text (below a wrapped object) make no
         // progress for a while; a provider that answers lines of nothing
         // again and again must not hold the flow for ever.

@@ -110,6 +110,7 @@ private:
     VXXRefMap* xrefResolver_;                    // not retained
     pf::Ref<VXNoteStreamContainer> noteStreams_;
     bool expandStoryPointsInline_;
+    std::function<bool(uint64_t)> stopWhen_;   // see VXLayoutEngineParameters
     pf::Ref<VXLineProviderImp> lineProvider_;
     pf::Ref<VXColumnProviderImp> columnProvider_;
     pf::Ref<VXListStatus> listStatus_ = VXListStatus::create();

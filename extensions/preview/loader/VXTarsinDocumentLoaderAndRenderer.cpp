@@ -19,6 +19,7 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/codec/VXPackageMainDocument.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/xml/VXXMLUnarchiver.h"
@@ -32,6 +33,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -260,8 +263,34 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
     loadPackageWrapper(package.get(), path);
 }
 
+bool VXTarsinDocumentLoaderAndRenderer::mayShowPageCount(const pf::FileWrapper* package)
+{
+    // The number of pages stands in any text (main text, notes, cells,
+    // headers and footers of the page styles) as one element: looked for in
+    // the main document's bytes, a piece at a time when it is large or
+    // packed, each piece after the end of the one before.
+    static const QByteArray element = "total-number-of-pages";
+    VXPackageMainDocument main(package);
+    if (!main.isReadInPieces())
+        return main.wholeBytes().contains(element);
+    VXPackageMainDocument::PieceReader read = main.newReader();
+    QByteArray window;
+    std::vector<char> piece(1 << 20);
+    for (;;) {
+        const int64_t count = read(piece.data(), int64_t(piece.size()));
+        if (count < 0)
+            return true;
+        if (count == 0)
+            return false;
+        window = window.right(element.size() - 1) + QByteArray(piece.data(), qsizetype(count));
+        if (window.contains(element))
+            return true;
+    }
+}
+
 void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper* package, const QString& path)
 {
+    mayShowPageCount_ = mayShowPageCount(package);
     pf::Ref<VXDocumentStyleEnvironment> environment;
     pf::Ref<pf::Error> error;
     int64_t formatVersionDelta = 0;

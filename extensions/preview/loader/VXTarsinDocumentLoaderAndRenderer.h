@@ -70,6 +70,12 @@ public:
 
     // The pages, laid out on the first call and kept.
     pf::Array* plannedPages();
+    // Says, before the first flow, that only the first `count` pages will be
+    // drawn (0: every page, the default): the flow then stops once two more
+    // pages have begun, where nothing later can change those pages, unless
+    // they may show what only the whole flow knows (a reference to a target
+    // further on, the number of pages), when the whole text is flowed.
+    void setPagesShown(uint64_t count) { pagesShown_ = count; }
     // The first planned page's size in points; kNoPageSide square without one.
     pf::Size firstPageSize();
 
@@ -86,9 +92,10 @@ public:
     uint64_t renderPlannedPagesInContext(const pf::Array* pages, pf::GraphicsContext* context, uint64_t pageLimit,
                                          bool isPDFContext);
     // One layout of the text: the ranges to set again, the damage since the
-    // old pages, and those pages (none for a first flow).
+    // old pages, and those pages (none for a first flow); with mayStopEarly
+    // it ends once the pages shown are settled.
     pf::Ref<pf::Array> flowTextDemageOldPages(VXRefreshRangeArray* refreshRanges, VXTextModelDemage demage,
-                                              const pf::Array* oldPages);
+                                              const pf::Array* oldPages, bool mayStopEarly = false);
 
     // ---- VXLayoutProcessOwner ----
     uint64_t lastFlowPageCount() const override { return lastFlowPageCount_; }
@@ -126,6 +133,9 @@ private:
     void setupMaps();
     void performPostRenderingPass(const pf::Array* pages);
     void fail(const QString& path, const QString& reason);
+    // Whether the package's main text may show the number of pages (or
+    // cannot be looked at), which the first pages then need the whole flow for.
+    static bool mayShowPageCount(const pf::FileWrapper* package);
     // Whether the text read may be shown; when not, the loader fails.
     bool withinShowingBudget(const QString& path);
 
@@ -140,4 +150,8 @@ private:
     uint64_t lastFlowPageCount_ = 0;
     pf::Ref<pf::Array> plannedPages_;
     pf::Ref<pf::Error> loadingError_;
+    uint64_t pagesShown_ = 0;
+    bool mayShowPageCount_ = true;
+    bool flowStoppedEarly_ = false;   // the last flow ended before the text did
+
 };

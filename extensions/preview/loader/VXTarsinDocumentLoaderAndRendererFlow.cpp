@@ -22,7 +22,15 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::plannedPages()
     if (plannedPages_)
         return plannedPages_.get();
     const uint64_t length = documentAttributedString() ? documentAttributedString()->length() : 0;
-    plannedPages_ = flowTextDemageOldPages(nullptr, VXTextModelDemageMake(0, length, 0, false), nullptr);
+    const VXTextModelDemage whole = VXTextModelDemageMake(0, length, 0, false);
+    plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, pagesShown_ > 0 && !mayShowPageCount_);
+    // Stopped early, the first pages hold what the whole flow would give
+    // them unless a reference there names a target that was not laid out:
+    // then the whole text is flowed, as if there had been no stop.
+    if (flowStoppedEarly_ && xrefMap_ && !xrefMap_->allVirtualTargetKeys().empty()) {
+        setupMaps();
+        plannedPages_ = flowTextDemageOldPages(nullptr, whole, nullptr, false);
+    }
     // Never a third flow: the second sets again only the paragraphs of the
     // changed references and hands back every other line from the first.
     if (xrefMap_ && xrefMap_->hasChangedItems()) {
@@ -35,8 +43,9 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::plannedPages()
 
 pf::Ref<pf::Array> VXTarsinDocumentLoaderAndRenderer::flowTextDemageOldPages(VXRefreshRangeArray* refreshRanges,
                                                                              VXTextModelDemage demage,
-                                                                             const pf::Array* oldPages)
+                                                                             const pf::Array* oldPages, bool mayStopEarly)
 {
+    flowStoppedEarly_ = false;
     const VXFlowLayout* layout = VXFlowLayout::shared();
     if (!layout || !textModel_) {
         lastFlowPageCount_ = 0;
@@ -63,6 +72,14 @@ pf::Ref<pf::Array> VXTarsinDocumentLoaderAndRenderer::flowTextDemageOldPages(VXR
     flow.oldPages = oldPages;
     flow.demage = demage;
     flow.refreshRanges = refreshRanges;
+    // A page is settled once two pages after it have begun: lines kept
+    // together or with the next move back at most one page.
+    if (mayStopEarly) {
+        const uint64_t settledAfter = pagesShown_ + 2;
+        flow.stopWhen = [this, settledAfter](uint64_t pagesBegun) {
+            return pagesBegun > settledAfter && (flowStoppedEarly_ = true);
+        };
+    }
     pf::Ref<pf::Array> pages = VXRunFlow(flow, nullptr).pages;
     lastFlowPageCount_ = pages->count();
     performPostRenderingPass(pages.get());

@@ -34,9 +34,11 @@ int usage(const char* program, const char* arguments)
 }
 
 // The document read and laid out, or none after the complaint.
-pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, const QString& document)
+pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, const QString& document,
+                                                         uint64_t pagesShown = 0)
 {
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+    loader->setPagesShown(pagesShown);
     if (pf::Error* error = loader->loadingError()) {
         complain(program, error->localizedDescription());
         return nullptr;
@@ -150,7 +152,8 @@ int runThumbnail(int side, const QString& document, const QString& path)
     if (!output.prepare(&reason))
         return complain(kThumbnailName, reason);
 
-    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kThumbnailName, document);
+    // The picture is the first page: the flow stops once it is settled.
+    pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader = loadWithPages(kThumbnailName, document, 1);
     if (!loader)
         return 1;
     const pf::Size page = loader->firstPageSize();

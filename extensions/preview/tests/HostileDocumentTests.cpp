@@ -7,10 +7,14 @@
 
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "pf/GraphicsContext.h"
+#include "pf/Array.h"
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "extensions/preview/programs/VXOutputFile.h"
 
 #include <QFileInfo>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -302,6 +306,73 @@ TEST_F(HostileDocumentTest, AParagraphBeyondTheBudgetIsTooLargeToShow)
     zipFolderFromTo(package, zipped);
     QDir(package).removeRecursively();
     expectRefusal(zipped, QStringLiteral("it is too large to show (a paragraph of 20000"));
+}
+
+// The first page of a document, drawn into a picture of its own size, and
+// how many pages the flow planned.
+struct FirstPage {
+    QByteArray pixels;
+    uint64_t plannedPages = 0;
+};
+
+FirstPage firstPageOf(const QString& document, uint64_t pagesShown)
+{
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
+    loader->setPagesShown(pagesShown);
+    FirstPage first;
+    first.plannedPages = loader->plannedPages()->count();
+    const pf::Size size = loader->firstPageSize();
+    auto context = pf::GraphicsContext::createImage(int(size.width), int(size.height));
+    loader->renderToThumbnailContext(context.get());
+    const QString png = QDir::temp().filePath(QStringLiteral("first-page-%1.png").arg(QRandomGenerator::global()->generate()));
+    context->writePNG(png);
+    first.pixels = fileContents(png);
+    QFile::remove(png);
+    return first;
+}
+
+// The thumbnail's flow stops once its page is settled: its first page is the
+// first page of the whole flow, pixel for pixel, on the sample and on long
+// generated documents (paragraphs that cross pages, notes, a table across
+// pages); a document that may show its number of pages is flowed whole.
+TEST_F(HostileDocumentTest, TheThumbnailsShortFlowDrawsTheFirstPageOfTheWholeFlow)
+{
+    QByteArray paragraphs;
+    for (int i = 0; i < 120; ++i)
+        paragraphs += hostile::paragraph(QByteArray("Paragraph ") + QByteArray::number(i) +
+                                         QByteArray(" of words that run on over the line and more.").repeated(6) +
+                                         (i % 7 == 0 ? "<note stream='nsm-0'>" + hostile::paragraph("A note.") + "</note>" : ""));
+    const QByteArray table = hostile::tableOfRows(300);
+    QByteArray pageCount = hostile::paragraph("Page <page-number/> of <total-number-of-pages/>") + paragraphs;
+    const struct {
+        const char* what;
+        QString document;
+        bool stopsEarly;
+    } cases[] = {
+        {"the sample", sampleDocumentPath(), false},
+        {"long paragraphs and notes",
+         hostile::packageFolder(folder.path(QStringLiteral("Long.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), paragraphs)),
+         true},
+        {"a table across pages",
+         hostile::packageFolder(folder.path(QStringLiteral("Table.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), table)),
+         true},
+        {"a count of pages",
+         hostile::packageFolder(folder.path(QStringLiteral("Count.tarsin")), hostile::mainXMLWithText(sampleDocumentPath(), pageCount)),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FirstPage whole = firstPageOf(c.document, 0);
+        const FirstPage shown = firstPageOf(c.document, 1);
+        ASSERT_FALSE(whole.pixels.isEmpty());
+        EXPECT_TRUE(shown.pixels == whole.pixels) << "the first page differs";
+        if (c.stopsEarly) {
+            EXPECT_GT(whole.plannedPages, 8u);
+            EXPECT_LT(shown.plannedPages, whole.plannedPages);
+        } else {
+            EXPECT_EQ(shown.plannedPages, whole.plannedPages);
+        }
+    }
 }
 
 } // namespace
