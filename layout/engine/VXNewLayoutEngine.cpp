@@ -192,6 +192,22 @@ pf::Ref<VXLineStrike> VXNewLayoutEngine::fetchLine(VXLineWrappingZones* zones, b
         mainLogicalOffset_, noteState_.get(), lastLine_.get(), zones, columnProvider_.get(), mayBeRandom, flags);
 }
 
+void VXNewLayoutEngine::fetchFirstTry(VXLineWrappingZones* zones, PlacedLine* placed)
+{
+    lineProvider_->setMayHandBackLinesToRenumber(true);
+    placed->line = fetchLine(zones, false, &placed->flags);
+    lineProvider_->setMayHandBackLinesToRenumber(false);
+    placed->renumberedNotes = pf::Ref<pf::Array>(lineProvider_->renumberedNotesOfLine(placed->line.get()));
+}
+
+void VXNewLayoutEngine::setRenumberedLineAgain(PlacedLine* placed)
+{
+    placed->line = lineProvider_->lineSetAgainForOffsetNoteStateLastLineWrappingZonesPageInfoProviderLineFlags(
+        mainLogicalOffset_, noteState_.get(), lastLine_.get(), dynamic_cast<VXLineWrappingZones*>(placed->line->wrappingZones()), columnProvider_.get(),
+        &placed->flags);
+    placed->renumberedNotes = nullptr;
+}
+
 double VXNewLayoutEngine::measureLine(VXLineStrike* line, VXPlannedColumn* column) const
 {
     const VXColumnStatus status = statusOf(column);
@@ -211,7 +227,7 @@ void VXNewLayoutEngine::layoutOnePass()
     VXPlannedColumn* column = columnProvider_->currentColumn();
     pf::Ref<VXLineWrappingZones> zones = probeZones(column, 0);
     PlacedLine placed;
-    placed.line = fetchLine(zones.get(), false, &placed.flags);
+    fetchFirstTry(zones.get(), &placed);
     if (!placed.line) {
         // The provider gave nothing: skip to the end rather than loop.
         VXLog_imp(1, "VXNewLayoutEngine: no line at offset %lu; the rest of the text is left out",
@@ -230,6 +246,7 @@ void VXNewLayoutEngine::layoutOnePass()
         pf::Ref<VXLineWrappingZones> real = probeZones(column, placed.height);
         if (!sameZones(real.get(), placed.line->wrappingZones())) {
             placed.line = fetchLine(real.get(), false, &placed.flags);
+            placed.renumberedNotes = nullptr;
             placed.height = measureLine(placed.line.get(), column);
         }
     }
@@ -239,6 +256,7 @@ void VXNewLayoutEngine::layoutOnePass()
         pf::Ref<VXLineWrappingZones> skip = handleTableWrap(column, firstHeight);
         column = columnProvider_->currentColumn();
         placed.line = fetchLine(skip.get(), false, &placed.flags);
+        placed.renumberedNotes = nullptr;
         placed.height = measureLine(placed.line.get(), column);
     }
     if (!pushLine(placed, column))
@@ -452,9 +470,9 @@ void VXNewLayoutEngine::logLineTallerThanItsColumn(const PlacedLine& placed, VXP
                   static_cast<unsigned long>(mainLogicalOffset_), placed.height, status.fHeight - status.fAdvance);
 }
 
-bool VXNewLayoutEngine::notesKeepTheirNumbers(VXLineStrike* line)
+bool VXNewLayoutEngine::notesKeepTheirNumbers(const pf::Array* notes)
 {
-    const bool same = noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), false, 0);
+    const bool same = noteState_->stepThroughNotesStampOffsetLineOffset(notes, false, 0);
     noteState_->restoreState();
     return same;
 }
@@ -466,7 +484,7 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         if (mayTryKeepFirstOrKeepWith(placed.flags) && tryKeepFirstOrKeepWith(placed.line.get(), placed.flags))
             return false;
         column = moveToNextColumnForLine(placed);
-        return column && notesKeepTheirNumbers(placed.line.get());
+        return column && notesKeepTheirNumbers(placed.notes());
     };
     {
         const VXColumnStatus status = statusOf(column);
@@ -479,7 +497,7 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         return false;
     double required = 0;
     bool hasFootnotes = false, hasBottomNotes = false, hasEndnotes = false;
-    pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required,
+    pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.notes(), column, statusOf(column), &required,
                                                      &hasFootnotes, &hasBottomNotes, &hasEndnotes);
     // A section tried out below another on the same page moves to a page of
     // its own when its first line does not fit there with its notes, as a
@@ -491,9 +509,9 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
             return false;
         column = columnProvider_->currentColumn();
         placed.height = measureLine(placed.line.get(), column);
-        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.line.get()))
+        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.notes()))
             return false;
-        chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required, &hasFootnotes,
+        chunks = generateNotes(placed.notes(), column, statusOf(column), &required, &hasFootnotes,
                                &hasBottomNotes, &hasEndnotes);
     }
     for (;;) {
@@ -505,6 +523,10 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         if (!refuse())
             return false;
     }
+    // Every decision so far is the one the line set with these numbers
+    // gets (its symbols are as wide); it is set now, as it goes in.
+    if (placed.renumberedNotes)
+        setRenumberedLineAgain(&placed);
     if ((placed.flags & VXLineFlagParagraphEnd) && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column))
         return false;
     logLineTallerThanItsColumn(placed, column);

@@ -51,6 +51,11 @@ private:
         pf::Ref<VXLineStrike> line;
         uint32_t flags = 0;
         double height = 0;
+        // A cached line whose notes would now get other numbers (of the
+        // same width) stands in for the line set with them until it is
+        // placed: the note references with those numbers.
+        pf::Ref<pf::Array> renumberedNotes;
+        const pf::Array* notes() const { return renumberedNotes ? renumberedNotes.get() : line->lineNotes(); }
     };
 
     // ---- the run
@@ -59,6 +64,10 @@ private:
     bool takeUpAfterUnchangedPages();
     void layoutOnePass();
     pf::Ref<VXLineStrike> fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags);
+    // The first try at a line: a cached line may come back to be renumbered.
+    void fetchFirstTry(VXLineWrappingZones* zones, PlacedLine* placed);
+    // The line set with the numbers its stand-in was placed for.
+    void setRenumberedLineAgain(PlacedLine* placed);
     double measureLine(VXLineStrike* line, VXPlannedColumn* column) const;
     pf::Ref<VXLineWrappingZones> probeZones(VXPlannedColumn* column, double height) const;
     void readKeepOptions(VXLineStrike* line);
@@ -101,7 +110,7 @@ private:
     void flushRangeNotes(VXEndnoteArray* notes);
     // Steps the counters through the line's notes and back: whether each
     // note keeps the number the line was set with.
-    bool notesKeepTheirNumbers(VXLineStrike* line);
+    bool notesKeepTheirNumbers(const pf::Array* notes);
 
     static VXColumnStatus statusOf(const VXPlannedColumn* column);
 
