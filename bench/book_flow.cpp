@@ -8,8 +8,9 @@
 // Measured, each as one timed step through the document model (the edit,
 // the flow it triggers, the pass after the flow and the cross-reference
 // flows that follow):
-// - the book opened and flowed (pages, peak memory above the process
-//   before it);
+// - the book opened and flowed (pages, flows until the references
+//   settled, peak memory above the process before it, and what stays
+//   resident while the flowed book is held);
 // - one character typed into a paragraph on page 10, page 500 and the last
 //   page, a character deleted and Return pressed on page 500, and the
 //   space above a paragraph on page 10 changed (a paragraph's format, which
@@ -146,8 +147,8 @@ void BM_BookOpenAndFlow(benchmark::State& state)
     if (const KeystrokeBook& book = keystrokeBook(bookPages); !book.error.empty())
         return state.SkipWithError(book.error.c_str());
     bookDocumentPrepareLayoutProgram();
-    uint64_t pages = 0;
-    long peakKB = 0;
+    uint64_t pages = 0, flows = 0;
+    long peakKB = 0, residentKB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const long start = benchStartPeakMeasurement();
@@ -158,11 +159,16 @@ void BM_BookOpenAndFlow(benchmark::State& state)
         if (!opened.model)
             return state.SkipWithError(opened.error.c_str());
         pages = opened.model->lastFlowPageCount();
+        flows = opened.owner->flows;
+        malloc_trim(0);
+        residentKB = benchMemoryStatusKB("VmRSS:") - start;
         opened.model = nullptr;
         state.ResumeTiming();
     }
     state.counters["pages"] = double(pages);
     state.counters["peak_MiB"] = double(peakKB) / 1024;
+    state.counters["resident_MiB"] = double(residentKB) / 1024;   // the flowed book, held
+    state.counters["flows"] = double(flows);
 }
 BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

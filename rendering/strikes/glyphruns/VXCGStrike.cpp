@@ -439,24 +439,25 @@ char* putUTF8(const char16_t* text, qsizetype from, qsizetype to, char* out)
 
 } // namespace
 
-// The text is worked out once, on the first drawing into an output that keeps it.
+// The text is worked out at each drawing into an output that keeps it (a
+// PDF is drawn once): kept in every run of every page, it cost more memory
+// than the pages' glyphs.
 void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
 {
     if (!context->keepsText())
         return;
-    if (!textWorkedOut_) {
-        textWorkedOut_ = true;
-        workOutText();
-    }
-    if (!textClusters_.empty())
-        context->setTextOfNextGlyphs(textUTF8_, textClusters_, false);
+    thread_local QByteArray utf8;
+    thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
+    if (workOutText(&utf8, &clusters) && !clusters.empty())
+        context->setTextOfNextGlyphs(utf8, clusters, false);
 }
 
-void VXCGStrike::workOutText() const
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
 {
     if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
-        return;
-    std::vector<pf::GraphicsContext::TextCluster> clusters;
+        return false;
+    std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
+    clusters.clear();
     clusters.reserve(glyphs_.size());
     // Written into a scratch buffer of the thread, then copied once into
     // the run's own text, in the clusters' final order.
@@ -470,34 +471,34 @@ void VXCGStrike::workOutText() const
     while (index < glyphs_.size()) {
         const Cluster cluster = clusterAt(index);
         if (used + qsizetype(cluster.characters) > characters_.size())
-            return;
+            return false;
         char* const clusterStart = end;
         end = putUTF8(units, used, used + qsizetype(cluster.characters), end);
         const int bytes = int(end - clusterStart);
         if (bytes == 0 && cluster.endGlyph == cluster.firstGlyph)
-            return;
+            return false;
         clusters.push_back({bytes, int(cluster.endGlyph - cluster.firstGlyph)});
         used += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
     if (used != characters_.size())
-        return;
+        return false;
     if (!isRTL()) {
-        textUTF8_ = QByteArray(start, end - start);
+        *utf8 = QByteArray(start, end - start);
     } else {
         // Right-to-left glyphs are drawn from the left, so their clusters
         // are given in that order, each cluster's characters in their own:
         // readers of the PDF put right-to-left words in reading order
         // themselves.
-        textUTF8_ = QByteArray(end - start, Qt::Uninitialized);
-        char* out = textUTF8_.data();
+        *utf8 = QByteArray(end - start, Qt::Uninitialized);
+        char* out = utf8->data();
         for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
             end -= c->bytes;
             out = std::copy(end, end + c->bytes, out);
         }
         std::reverse(clusters.begin(), clusters.end());
     }
-    textClusters_ = std::move(clusters);
+    return true;
 }
 
 void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeParameters* parameters) const

@@ -48,12 +48,7 @@ public:
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters)
-    {
-        characters_ = characters;
-        textWorkedOut_ = false;
-        textClusters_.clear();
-    }
+    void setCharacters(const QString& characters) { characters_ = characters; }
 
     void calculateMeasures() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -122,7 +117,9 @@ private:
     VXCGStrikeParameters* parametersFor(uint32_t renderOptions);
     bool drawableContext(pf::GraphicsContext* context) const;
     void passCharacters(pf::GraphicsContext* context) const;
-    void workOutText() const;
+    // The text of the glyphs in UTF-8 with its clusters, in drawing order;
+    // false when the characters do not cover the glyphs' clusters.
+    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters) const;
     double edgeDistance(uint64_t characters) const;
 
     std::vector<VXStrikeGlyph> glyphs_;
@@ -139,7 +136,4 @@ private:
     int32_t glypherFlags_;
     QString characters_;
     // The characters as the output takes them, worked out on first use.
-    mutable bool textWorkedOut_ = false;
-    mutable QByteArray textUTF8_;
-    mutable std::vector<pf::GraphicsContext::TextCluster> textClusters_;
 };
