@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/engine/VXReflowResumePoint.h"
+#include "layout/engine/VXReflowSettlePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "layout/pages/VXPlannedColumn.h"
@@ -108,6 +109,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
     reloadKeepOptions_ = true;
+    settled_ = false;
     if (!takeUpAfterUnchangedPages())
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
@@ -320,6 +322,7 @@ void VXNewLayoutEngine::handleBreaks(uint32_t flags)
         columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
         pushLeftoverNoteLines();
         noteState_->startNewPageAndStoreState();
+        keepSettledPages();
     } else if (flags & VXLineFlagColumnBreak) {
         if (columnProvider_->columnBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
             noteState_->startNewPageAndStoreState();
@@ -345,7 +348,8 @@ void VXNewLayoutEngine::finishRun()
                   static_cast<unsigned long>(leftoverLines_->count()));
         leftoverLines_->removeAllChunks();
     }
-    balanceColumnsIfNeeded(false);
+    if (!settled_)
+        balanceColumnsIfNeeded(false);
     columnProvider_->columnProviderEnd(mainLogicalOffset_);
     lineProvider_->lineProviderEnd();
     lastLine_ = nullptr;
@@ -353,10 +357,36 @@ void VXNewLayoutEngine::finishRun()
 
 // ---------------------------------------------------------------- placing lines
 
-void VXNewLayoutEngine::flushColumn()
+void VXNewLayoutEngine::flushColumn(bool mayKeepSettledPages)
 {
-    if (columnProvider_->flushCurrentColumnEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+    if (columnProvider_->flushCurrentColumnEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get())) {
         noteState_->startNewPageAndStoreState();
+        if (mayKeepSettledPages)
+            keepSettledPages();
+    }
+}
+
+void VXNewLayoutEngine::keepSettledPages()
+{
+    VXLineCacheImp* cache = lineProvider_->lineCache();
+    VXPlannedPageImp* page = columnProvider_->currentPage();
+    if (!cache || settled_ || !page)
+        return;
+    const bool waitingNotes = hasLeftoverNoteChunks() || endNotes_->logicalSize() || sectionNotes_->logicalSize() ||
+                              pageRangeNotes_->logicalSize();
+    const VXReflowSettlePoint point = VXReflowSettlePoint::find(
+        *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
+        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes);
+    if (point.keptPages.empty())
+        return;
+    if (const int64_t delta = cache->textDelta())
+        for (VXPlannedPageImp* kept : point.keptPages)
+            kept->moveLogicalOffsetBy(delta);
+    columnProvider_->keepSettledPages(point.keptPages);
+    cache->didReuseLines(point.keptLineCount);
+    keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
+    mainLogicalOffset_ = textLength_;
+    settled_ = true;
 }
 
 bool VXNewLayoutEngine::mayTryKeepFirstOrKeepWith(uint32_t flags) const
@@ -373,7 +403,9 @@ bool VXNewLayoutEngine::pushLine(PlacedLine& placed, VXPlannedColumn* column)
 
 VXPlannedColumn* VXNewLayoutEngine::moveToNextColumnForLine(PlacedLine& placed)
 {
-    flushColumn();
+    flushColumn(true);
+    if (settled_)
+        return nullptr;
     pushLeftoverNoteLines();
     if (placed.line->wrappingZones())
         return nullptr;

@@ -84,7 +84,11 @@ private:
     // Moves to the next column after a refusal; answers the new column, or
     // none when the line must be set again for it.
     VXPlannedColumn* moveToNextColumnForLine(PlacedLine& placed);
-    void flushColumn();
+    // mayKeepSettledPages: a page begun here may end the run (below).
+    void flushColumn(bool mayKeepSettledPages = false);
+    // After an edit, the page just begun and all after it are kept from
+    // the last flow when it begins as it did then; the run then ends.
+    void keepSettledPages();
     bool tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flags);
     bool tryKeepLast(VXLineStrike* line, VXPlannedColumn* column);
     void takeBackNotes(const pf::Array* notes);
@@ -137,4 +141,5 @@ private:
     uint64_t textLength_ = 0;
     bool reloadKeepOptions_ = false;
     bool keptPagesHaveNotes_ = false;
+    bool settled_ = false;   // the last flow's pages end this one
 };

@@ -98,6 +98,7 @@ public:
 
     // The previous flow's lines offered to this one, or none.
     VXLineCacheImp* lineCache() const { return lineCache_.get(); }
+    VXAutotitleMap* autotitleResolver() const { return autotitleResolver_; }
 
 private:
     // How pushing a segment's glyphs stopped, or (after a refused glyph)

@@ -3,6 +3,8 @@
 #include "rendering/strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXNoteReference.h"
 
 #include "model/structures/notes/VXNote.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -53,6 +55,17 @@ pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(
 VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
 {
     return static_cast<VXLineStrike*>(mainFrameLines_->objectAtIndex(index));
+}
+
+void VXPlannedColumn::moveLogicalOffsetBy(int64_t delta)
+{
+    mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
+    if (mainFrameLines_)
+        for (const pf::Ref<pf::Object>& object : *mainFrameLines_)
+            if (const pf::Array* references = static_cast<VXLineStrike*>(object.get())->lineNotes())
+                for (const pf::Ref<pf::Object>& reference : *references)
+                    if (auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(reference.get())))
+                        note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
 }
 
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)

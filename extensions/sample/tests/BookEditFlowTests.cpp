@@ -141,6 +141,22 @@ QString bookEditPages(const VXTarsinDocumentModel* model)
     return out;
 }
 
+// Empty when the descriptions agree; else where they first part, line by
+// line, with the page the line is on.
+std::string bookEditFirstDifference(const QString& edited, const QString& fresh)
+{
+    const QStringList a = edited.split(QLatin1Char('\n')), b = fresh.split(QLatin1Char('\n'));
+    QString page;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QStringLiteral("<none>"), y = i < b.size() ? b[i] : QStringLiteral("<none>");
+        if (x.startsWith(QStringLiteral("page ")))
+            page = x;
+        if (x != y)
+            return QStringLiteral("on %1\n edited: %2\n fresh:  %3").arg(page, x.left(300), y.left(300)).toStdString();
+    }
+    return std::string();
+}
+
 bool bookEditIsLetterPair(const QString& text, uint64_t at)
 {
     return at > 0 && at < uint64_t(text.size()) && text[qsizetype(at)].isLetter() && text[qsizetype(at - 1)].isLetter();
@@ -248,7 +264,8 @@ TEST_F(BookEditFlowTest, EveryEditOfTheBookFlowsToThePagesOfTheSavedTextFlowedFr
             pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
             ASSERT_TRUE(fresh);
             EXPECT_EQ(fresh->mainTextString()->string(), model->mainTextString()->string()) << "saved and opened";
-            ASSERT_EQ(bookEditPages(model.get()).toStdString(), bookEditPages(fresh.get()).toStdString());
+            const std::string difference = bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get()));
+            ASSERT_EQ(difference, std::string());
         }
     }
 }
