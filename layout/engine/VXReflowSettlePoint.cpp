@@ -55,10 +55,25 @@ bool plainJoin(const VXPlannedPageImp* last, const VXPlannedPageImp* page, const
            !reflowpages::beganWithWaitingNotes(page);
 }
 
-bool mayKeepPage(const VXPlannedPageImp* page)
+// No wrap zones and no floating elements; counts the page's lines and
+// whether it has notes.
+bool mayKeepPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
 {
     const pf::Array* floating = page->pageModel() ? page->pageModel()->plannedFloatingElements() : nullptr;
-    return !reflowpages::hasWrapZones(page) && (!floating || floating->count() == 0);
+    if (floating && floating->count() > 0)
+        return false;
+    for (uint64_t f = 0; f < page->flachtaCount(); ++f) {
+        const VXPlannedFlachta* flachta = page->flachtaAtIndex(f);
+        for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
+            const VXPlannedColumn* column = flachta->columnAtIndex(c);
+            if (column->columnStatus().fHasWrappingZones)
+                return false;
+            point->keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
+            if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
+                point->keptPagesHaveNotes = true;
+        }
+    }
+    return true;
 }
 
 // No heading after the offset is numbered otherwise than it shows: the
@@ -106,20 +121,15 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
         return point;
     std::vector<VXPlannedPageImp*> kept;
     kept.reserve(cache.numberOfPlannedPages() - pageIndex);
+    VXReflowSettlePoint counted;
     for (uint64_t i = pageIndex; i < cache.numberOfPlannedPages(); ++i) {
         auto* old = dynamic_cast<VXPlannedPageImp*>(cache.plannedPageAtIndex(i));
-        if (!old || !mayKeepPage(old) || map->pageModelForPageIndex(i) != old->pageModel())
+        if (!old || !mayKeepPage(old, &counted) || map->pageModelForPageIndex(i) != old->pageModel())
             return point;
         kept.push_back(old);
     }
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
-    point.keptPages = std::move(kept);
-    for (const VXPlannedPageImp* old : point.keptPages)
-        for (const VXPlannedColumn* column : reflowpages::columnsOfPage(old)) {
-            point.keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
-            if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
-                point.keptPagesHaveNotes = true;
-        }
-    return point;
+    counted.keptPages = std::move(kept);
+    return counted;
 }

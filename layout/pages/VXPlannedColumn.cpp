@@ -4,7 +4,6 @@
 
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
-#include "layout/notes/VXNoteReference.h"
 
 #include "model/structures/notes/VXNote.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -60,12 +59,15 @@ VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
 void VXPlannedColumn::moveLogicalOffsetBy(int64_t delta)
 {
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
-    if (mainFrameLines_)
-        for (const pf::Ref<pf::Object>& object : *mainFrameLines_)
-            if (const pf::Array* references = static_cast<VXLineStrike*>(object.get())->lineNotes())
-                for (const pf::Ref<pf::Object>& reference : *references)
-                    if (auto* note = dynamic_cast<VXNoteLayoutImp*>(VXNoteOfReference(reference.get())))
-                        note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
+    // A note's first frame stands in the column of its reference's line
+    // (one whose notes wait for a later column is not kept): the frames
+    // find the notes without a walk through every line.
+    if (plannedNoteFrames_)
+        for (const pf::Ref<pf::Object>& object : *plannedNoteFrames_) {
+            auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
+            if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
+                note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
+        }
 }
 
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)
