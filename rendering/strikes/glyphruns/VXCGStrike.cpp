@@ -51,15 +51,15 @@ VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> gly
       glyphs_(std::move(glyphs)),
       glypher_(std::move(glypher)),
       fontSize_(fontSize),
-      kashidaExtension_(kashidaExtension),
-      baselineShift_(baselineShift),
-      split_(clusterSplit),
       fontMetrics_(fontMetrics),
       normalParameters_(VXCGSP_Retain(strikeParameters)),
       dirLevel_(dirLevel),
       glyphEffect_(glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
+    if (kashidaExtension != 0 || baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 || clusterSplit.lastClusterSize != 0 ||
+        clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
+        rare_ = std::make_unique<const Rare>(Rare{kashidaExtension, baselineShift, clusterSplit});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
@@ -116,8 +116,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
     }
     next = std::min(next, glyphs_.size());
     cluster.endGlyph = next;
-    if (next == glyphs_.size() && split_.nextClusterSize != 0)
-        cluster.characters = split_.nextClusterSize;
+    if (next == glyphs_.size() && rare().split.nextClusterSize != 0)
+        cluster.characters = rare().split.nextClusterSize;
     return cluster;
 }
 
@@ -144,10 +144,10 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
     double perCharacter = 0;
     uint64_t remaining = 0;
     size_t index = 0;
-    if (split_.lastClusterSize != 0) {
-        perCharacter = split_.lastBaseAdvance / double(split_.lastClusterSize);
-        remaining = split_.lastClusterSize - std::min(split_.lastClusterSize, split_.lastClusterPosition);
-        distance = double(split_.lastClusterPosition) * perCharacter - split_.lastBaseAdvance;
+    if (rare().split.lastClusterSize != 0) {
+        perCharacter = rare().split.lastBaseAdvance / double(rare().split.lastClusterSize);
+        remaining = rare().split.lastClusterSize - std::min(rare().split.lastClusterSize, rare().split.lastClusterPosition);
+        distance = double(rare().split.lastClusterPosition) * perCharacter - rare().split.lastBaseAdvance;
         index = firstBaseGlyph();
     }
     for (uint64_t k = 0; k < characters; ++k) {
@@ -204,9 +204,9 @@ std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range ra
         return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
     if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
         const double v = glypher_->verticalPosition();
-        return std::vector<pf::Rect>{{{x1, y + baselineShift_ + v}, {x2 - x1, fontMetrics_.ascent - v}}};
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_.ascent - v}}};
     }
-    return std::vector<pf::Rect>{{{x1, y + baselineShift_}, {x2 - x1, fontMetrics_.ascent}}};
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_.ascent}}};
 }
 
 VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
@@ -216,7 +216,7 @@ VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
     if (isRTL())
         d = width - d;
     if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
-        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + baselineShift_}, fontSize_, isRTL());
+        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, fontSize_, isRTL());
         return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
     }
     if (d < 0)
@@ -330,7 +330,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
     if (!drawableContext(context) || !glypher_)
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
-    const pf::Point at{origin().x, origin().y + baselineShift_};
+    const pf::Point at{origin().x, origin().y + rare().baselineShift};
     const bool markup = (renderOptions & VXRenderOptionStrikeMarkup) != 0;
 
     std::optional<VXFColor> revisionColor;
@@ -367,8 +367,8 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
-        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, split_.lastBaseAdvance,
-                             kashidaExtension_, glyphEffect_, int32_t(renderOptions), delegate);
+        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
+                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
         if (markup)
             context->restoreGState();
     }
@@ -454,7 +454,7 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
 
 bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
 {
-    if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
+    if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || rare().split.lastClusterSize != 0)
         return false;
     std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
     clusters.clear();
@@ -557,7 +557,7 @@ void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, p
 const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
 {
     if (baselineShift)
-        *baselineShift = baselineShift_;
+        *baselineShift = rare().baselineShift;
     if (glypherFlags)
         *glypherFlags = glypherFlags_;
     if (drawnDescent) {

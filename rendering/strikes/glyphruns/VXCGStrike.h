@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Glyph effect bit of glyphs taken from a substitute font.
@@ -80,7 +81,7 @@ public:
     uint64_t numberOfGlyphs() const { return glyphs_.size(); }
     const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
     double fontSize() const { return fontSize_; }
-    double baselineShift() const { return baselineShift_; }
+    double baselineShift() const { return rare().baselineShift; }
     const VXFontMetrics& fontMetrics() const { return fontMetrics_; }
     VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
     VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
@@ -125,9 +126,19 @@ private:
     std::vector<VXStrikeGlyph> glyphs_;
     pf::Ref<VXGlypher> glypher_;
     double fontSize_;
-    double kashidaExtension_;
-    double baselineShift_;
-    VXCGStrikeClusterSplit split_;
+    // What most runs lack, kept apart: every word of every laid-out line is
+    // a run, and these made a fifth of it.
+    struct Rare {
+        double kashidaExtension = 0;
+        double baselineShift = 0;
+        VXCGStrikeClusterSplit split;
+    };
+    const Rare& rare() const
+    {
+        static const Rare none;
+        return rare_ ? *rare_ : none;
+    }
+    std::unique_ptr<const Rare> rare_;   // none when all are 0
     VXFontMetrics fontMetrics_;
     VXCGStrikeParameters* normalParameters_;
     VXCGStrikeParameters* darkParameters_ = nullptr;
