@@ -125,6 +125,7 @@ struct OpenedBook {
 
 OpenedBook openKeystrokeBook(int pages)
 {
+    bookDocumentPrepareLayoutProgram();
     OpenedBook opened;
     const KeystrokeBook& book = keystrokeBook(pages);
     if (!book.error.empty()) {
@@ -146,7 +147,6 @@ void BM_BookOpenAndFlow(benchmark::State& state)
     const int bookPages = int(state.range(0));
     if (const KeystrokeBook& book = keystrokeBook(bookPages); !book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    bookDocumentPrepareLayoutProgram();
     uint64_t pages = 0, flows = 0;
     long peakKB = 0, residentKB = 0;
     for (auto _ : state) {

@@ -33,12 +33,13 @@ VXTableRowGroupArray bookTableRowGroups(const std::vector<std::vector<QString>>&
 
 // What a program that lays documents out registers before it opens one:
 // the sample's program set-up, layout's services and the strikes' glypher
-// maker. Safe to call more than once.
+// maker. Safe to call more than once (it registers again).
 void bookDocumentPrepareLayoutProgram();
 // Opens a saved package as a document window does: the package read into a
 // dictionary and loaded by a model made with layout's services, owned by
-// the owner given (not retained). Not flowed yet; none with the reason
-// when the package or its text does not load.
+// the owner given (not retained), in a program prepared as above. Not
+// flowed yet; none with the reason when the package or its text does not
+// load.
 pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDocumentModelOwner* owner,
                                                 pf::Ref<pf::Error>* outError);
 

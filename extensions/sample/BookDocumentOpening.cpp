@@ -23,19 +23,16 @@
 
 void bookDocumentPrepareLayoutProgram()
 {
-    static const bool prepared = [] {
-        sampleDocumentPrepareProgram();
-        VXTarsinLayoutServices::install();
-        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
-        return true;
-    }();
-    (void)prepared;
+    // Registered again on every call: a test may have put back what an
+    // earlier call registered.
+    sampleDocumentPrepareProgram();
+    VXTarsinLayoutServices::install();
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
 }
 
 pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDocumentModelOwner* owner,
                                                 pf::Ref<pf::Error>* outError)
 {
-    bookDocumentPrepareLayoutProgram();
     pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, outError);
     if (!package)
         return nullptr;

@@ -5,9 +5,7 @@
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
-#include "extensions/preview/loader/VXPreviewNote.h"
 #include "extensions/preview/variants/VXMiniUnzipping.h"
-#include "extensions/preview/variants/VXPreviewDocumentFormat.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
 
 #include "document/flow/VXFlowLayout.h"
@@ -24,22 +22,10 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
 #include "foundation/zip/VXZipException.h"
-#include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteLayoutImp.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/images/VXImageRendererImp.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXLineBreakTable.h"
-#include "unicode/database/VXUDB.h"
 
 #include "pf/Value.h"
 
@@ -89,49 +75,11 @@ void takePrintedPaperSizeIfSynthesized(VXTarsinDocumentSetup* setup, pf::Object*
         setup->setPaperSize(size->sizeValue());
 }
 
-VXPreviewEditDelegate* previewEditDelegate()
-{
-    static VXPreviewEditDelegate* const delegate = VXPreviewEditDelegate::installShared();
-    return delegate;
-}
-
 } // namespace
-
-void VXTarsinDocumentLoaderAndRenderer::initialize()
-{
-    static const bool initialized = [] {
-        VXUDB_Initialize();
-        InitLineBreakTable();
-        VXRegisterCharacterFontConcrete();
-        VXPreviewNote::registerAsConcreteNote();
-        VXImageCodecImp::registerShared();
-        VXImageRendererImp::registerAsConcreteRenderer();
-        // Inline elements that draw themselves (numbers of headings, marks,
-        // hidden text) get their glyphers while paragraphs are shaped.
-        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
-        VXPlacedRenderingMaker::installShared();
-        VXRenderedPageMaker::installShared();
-        VXIndex::registerSoupModels();
-        VXStory::registerSoupModels();
-        VXPreviewDocumentFormat::registerShared();
-        // The real layout, unless the program installed one of its own, and
-        // the rest of what layout provides; this loader's own reading of old
-        // documents still shows them in the default page style. A preview
-        // edits no note: notes stay layout's own.
-        const bool realLayout = !VXFlowLayout::shared();
-        VXTarsinLayoutServices::install();
-        if (realLayout)
-            VXNoteLayoutImp::registerAsConcreteNoteClass();
-        previewEditDelegate();
-        return true;
-    }();
-    (void)initialized;
-}
 
 pf::Ref<VXTarsinDocumentLoaderAndRenderer> VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(const QString& path,
                                                                                                   const QString& uti)
 {
-    initialize();
     auto loader = pf::make<VXTarsinDocumentLoaderAndRenderer>();
     loader->loadDocumentFromFileUti(path, uti);
     return loader;
@@ -260,7 +208,7 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Diction
                                                                const VXTextModel* storedTextModel,
                                                                VXDocumentStyleEnvironment* environment)
 {
-    previewEditDelegate()->setDocumentStyleSet(pf::Ref<VXStyleSet>(storedTextModel->styleSet()));
+    VXPreviewEditDelegate::shared()->setDocumentStyleSet(pf::Ref<VXStyleSet>(storedTextModel->styleSet()));
     textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
     if (environment)
         textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(environment));

@@ -52,11 +52,8 @@ public:
     // The size answered when there is no page.
     static constexpr double kNoPageSide = 100;
 
-    // The registrations every program that uses the loader needs, once per
-    // process (safe to call again).
-    static void initialize();
-
-    // Reads the document at the path; the type identifier chooses between
+    // Reads the document at the path (the program has run its start-up,
+    // VXPreviewStartUp); the type identifier chooses between
     // the package and the old binary reading.
     static pf::Ref<VXTarsinDocumentLoaderAndRenderer> initWithFilePathUti(const QString& path, const QString& uti);
 

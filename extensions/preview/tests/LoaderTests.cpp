@@ -254,7 +254,6 @@ TEST_F(LoaderTest, ReadsOldBinaryDocuments)
 // the programs give the whole text the default page style.
 TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout)
 {
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     pf::Ref<pf::Error> error;
     auto dictionary = VXDocumentDictionaryWithOldDataFinishing(oldtextmodelfixture::oldDocumentBytes({}, 4),
                                                               VXFinishOldTextModelWithDefaultPageStyle, &error);
@@ -269,8 +268,7 @@ TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout
 
 TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 {
-    // The loader installs the real layout; take it away for this test.
-    VXTarsinDocumentLoaderAndRenderer::initialize();
+    // The start-up installs the real layout; take it away for this test.
     struct Removal {
         const VXFlowLayout* installed = VXFlowLayout::shared();
         Removal() { VXFlowLayout::registerShared(nullptr); }

@@ -24,7 +24,6 @@ namespace {
 
 TEST(LoaderWithRealLayout, FlowsTheSampleIntoPagesHoldingItsWholeText)
 {
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     ASSERT_EQ(VXFlowLayout::shared(), VXTarsinFlowLayout::sharedInstance());
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(sampleDocumentPath(),
                                                                          VXTarsinZippedDocumentDocumentType);
@@ -59,7 +58,6 @@ oldtextmodelfixture::LD realLayoutOldPageModel(int index, bool restartsCount)
 TEST(LoaderWithRealLayout, OldDocumentsConvertWithTheBreaksOfTheirOldPagesExceptInThePreview)
 {
     using namespace oldtextmodelfixture;
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     const QString string = QStringLiteral("First page\fSecond page\u0003");
     const LD oldText = LD::attributed(string, {LD::dictionary({})}, {{uint64_t(string.size()), 0}});
     const LD model = oldTextModel(2, oldText, LD::array({realLayoutOldPageModel(0, false), realLayoutOldPageModel(1, true)}));

@@ -76,7 +76,7 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
                                                     const VXAutotitleConfiguration* headings)
 {
     const QString plain = QStringLiteral("{en}\rThis chapter is written in English. The Arabic chapter is {to-ar} "
-                                         "and the Hebrew one {to-he}.\r{en-links}\rOur site is {link}.\f"
+                                         "and the Hebrew one {to-he}, which spans pages {range-he}.\r{en-links}\rOur site is {link}.\f"
                                          "{he}\rעמוד זה כתוב בעברית.\r{he-more}\rעוד מילים בעברית.\f"
                                          "{ar}\rهذه الصفحة مكتوبة باللغة العربية.");
     auto text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
@@ -106,6 +106,19 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
                        QString::fromUtf8(target), pageFormat, VXReference::generateReferenceUniqueID(), 9)
                 ->modelString(around);
         });
+    // The pages a heading's range covers, asked for by the flow's own pass.
+    auto rangeFormat = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+             VXReferenceFormatElement::AutotitleRangeStart, nullptr, nullptr),
+         VXReferenceFormatElement::freeTextElementWithText(QStringLiteral("-")),
+         VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+             VXReferenceFormatElement::AutotitleRangeEnd, nullptr, nullptr)},
+        QStringLiteral("Range"));
+    replaceLinkedToken(text.get(), QStringLiteral("{range-he}"), [&](const pf::Dictionary* around) {
+        return VXReference::referenceWithTargetIDFormatUniqueIDModelStringLength(
+                   QStringLiteral("xr-hebrew"), rangeFormat, VXReference::generateReferenceUniqueID(), 3)
+            ->modelString(around);
+    });
     replaceLinkedToken(text.get(), QStringLiteral("{link}"), [](const pf::Dictionary* around) {
         return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
                    pf::AttributedString::create(QStringLiteral("example.org"),
@@ -249,7 +262,6 @@ protected:
         const QString document = folder_->path(QStringLiteral("Linked.tarsin"));
         if (!writeLinkedDocument(document))
             return;
-        VXTarsinDocumentLoaderAndRenderer::initialize();
         auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXTarsinZippedDocumentDocumentType);
         if (!loader->hasDocument())
             return;
@@ -320,8 +332,17 @@ TEST_F(WholeDocumentPdf, ReferencesOpenTheirTargetsPagesAndTheHyperlinkIsAWebLin
         if (!link.uri.isEmpty())
             uris.push_back(link.uri);
     }
-    EXPECT_EQ(references, (std::vector<QString>{QStringLiteral("xr-arabic"), QStringLiteral("xr-hebrew")}));
+    EXPECT_EQ(references, (std::vector<QString>{QStringLiteral("xr-arabic"), QStringLiteral("xr-hebrew"),
+                                                QStringLiteral("xr-hebrew")}));
     EXPECT_EQ(uris, std::vector<QString>{QString::fromUtf8(kLinkedURL)});
+}
+
+// The end of a heading's range is the page the flow put it on, asked for
+// before the flow's pages are kept: the Hebrew chapter, with its section,
+// is page 2 alone.
+TEST_F(WholeDocumentPdf, AHeadingsRangeEndsOnThePageTheFlowPutItsEndOn)
+{
+    EXPECT_TRUE(pageText(pdf_, 1).contains(QStringLiteral("which spans pages 2-2."))) << text(pageText(pdf_, 1));
 }
 
 } // namespace

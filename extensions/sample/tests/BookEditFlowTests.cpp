@@ -164,7 +164,7 @@ bool bookEditIsLetterPair(const QString& text, uint64_t at)
 
 class BookEditFlowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bookDocumentPrepareLayoutProgram(); }
+    void SetUp() override { bookDocumentPrepareLayoutProgram(); }
 
     pf::Ref<VXTarsinDocumentModel> openBook(const QString& path)
     {

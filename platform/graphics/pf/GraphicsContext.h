@@ -62,6 +62,9 @@ public:
     // either consumes the path.
     void moveTo(Point point);
     void lineTo(Point point);
+    // A cubic Bézier curve from the current point through the two control
+    // points to the end.
+    void curveTo(Point control1, Point control2, Point end);
     void closePath();
     void fillPath();
     void strokePath();
@@ -99,6 +102,11 @@ public:
     Rect clipBounds() const;
 
     // Framed objects, markers and gradients.
+    // How what is drawn from now on meets what is there (saved with the
+    // state): painted over it, the lighter or darker of the two per
+    // channel, or in its place.
+    enum class BlendMode { Normal, Lighten, Darken, Copy };
+    void setBlendMode(BlendMode mode);
     // Opacity of everything drawn from now on (fills, strokes, glyphs,
     // pictures and transparency layers), saved with the state.
     void setAlpha(double alpha);
