@@ -194,11 +194,12 @@ protected:
     QTemporaryDir folder_;
 };
 
-enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, Count };
+enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, Count };
 
 const char* bookEditName(BookEditKind kind)
 {
-    static const char* const names[] = {"type", "type a word", "delete", "delete words", "return", "join paragraphs", "space above"};
+    static const char* const names[] = {"type",          "type a word",     "delete",      "delete words",
+                                        "return",        "join paragraphs", "space above", "type into a heading's label"};
     return names[size_t(kind)];
 }
 
@@ -208,7 +209,18 @@ std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
     const QString text = model->mainTextString()->string();
     const auto kind = BookEditKind(random() % uint32_t(BookEditKind::Count));
     uint64_t at = 1 + random() % uint64_t(text.size() - 2);
-    if (kind == BookEditKind::JoinParagraphs) {
+    if (kind == BookEditKind::TypeIntoHeading) {
+        // Somewhere inside a heading's run, whose characters show its
+        // number and title.
+        const qsizetype run = text.indexOf(QChar(0xF6FD), qsizetype(at));
+        const qsizetype start = run >= 0 ? run : text.indexOf(QChar(0xF6FD));
+        qsizetype end = start;
+        while (end >= 0 && end < text.size() && text[end] == QChar(0xF6FD))
+            ++end;
+        if (start < 0 || end - start < 2)
+            return "no heading";
+        at = uint64_t(start) + 1 + random() % uint64_t(end - start - 1);
+    } else if (kind == BookEditKind::JoinParagraphs) {
         // A paragraph end between two plain paragraphs (letters or a full
         // stop on both sides).
         const qsizetype end = text.indexOf(QLatin1Char('\r'), qsizetype(at));
@@ -223,7 +235,8 @@ std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
     }
     const std::string where = " at " + std::to_string(at);
     switch (kind) {
-    case BookEditKind::Type: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
+    case BookEditKind::Type:
+    case BookEditKind::TypeIntoHeading: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
     case BookEditKind::TypeWord: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral(" and a few longer words than before ").repeated(1 + int(random() % 4))); break;
     case BookEditKind::Delete: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
     case BookEditKind::DeleteWords:
@@ -271,3 +284,4 @@ TEST_F(BookEditFlowTest, EveryEditOfTheBookFlowsToThePagesOfTheSavedTextFlowedFr
 }
 
 } // namespace
+
