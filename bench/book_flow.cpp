@@ -1,344 +1,280 @@
-// The 1,000-page mixed Hebrew, Arabic and English book of the shared book
-// tool (TARSIN_MAKE_BOOK, default /work/shared/tools/make_book.py, asked for
-// 1000 pages as JSON), built as a document and flowed into pages by the real
-// layout: A4 with margins of 72 points, paragraphs in DejaVu Sans 11 pt in
-// their own direction, a chapter heading of 18 pt on a new page and kept
-// with its first paragraph, each paragraph's note at the foot of its column,
-// and the tables as the text model holds them (one placeholder line per row
-// group until table lines are set).
+// The book as a user has it: the mixed Hebrew, Arabic and English book of
+// the shared book tool (TARSIN_MAKE_BOOK, default
+// /work/shared/tools/make_book.py) made into a package by tarsin-make-book
+// (the sample's styles and fonts, numbered chapter headings, footnotes,
+// tables), at 1,000 and at 4,000 of the tool's pages, opened in a document
+// model made with layout's services as a document window opens it.
 //
-// Measured: the full flow (pages, time, peak memory above the document
-// built beforehand), then one character typed into a paragraph on page 500
-// and the flow again through the line cache with that paragraph's damage.
-// The peer in the same run is Pango laying out the same paragraphs into
-// lines at the same width, font family and size: line setting alone, with
-// no pages, notes or keeps, the least any flow of this text must do.
+// Measured, each as one timed step through the document model (the edit,
+// the flow it triggers, the pass after the flow and the cross-reference
+// flows that follow):
+// - the book opened and flowed (pages, flows until the references
+//   settled, peak memory above the process before it, and what stays
+//   resident while the flowed book is held);
+// - one character typed into a paragraph on page 10, page 500 and the last
+//   page, a character deleted and Return pressed on page 500, and the
+//   space above a paragraph on page 10 changed (a paragraph's format, which
+//   moves every later line of its chapter);
+// - for each edit: the median, 99th percentile and slowest step, the
+//   paragraphs shaped per edit (their glyphs made again) and the flows run.
+// The peer in the same run is Pango setting every paragraph, heading and
+// note of the 1,000-page book into lines at the column width in DejaVu
+// Sans 11 pt: line setting alone, the least any flow of this text must do.
 
 #include "bench/PeakMemory.h"
-#include "layout/testing/DocumentFlowTestSupport.h"
-#include "layout/testing/LineSettingTestSupport.h"
-#include "layout/testing/PageModelTestSupport.h"
+#include "extensions/sample/BookDocument.h"
+#include "extensions/sample/SampleDocumentOwner.h"
 
-#include "layout/notes/VXNoteLayoutImp.h"
-#include "model/attributes/styles/note/VXNoteStyle.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/attributes/styles/table/VXTableStyle.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/tables/VXNewTableCell.h"
-#include "model/structures/tables/VXNewTableDefinition.h"
-#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
-#include "model/structures/tables/VXTableValues.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-
-#include "pf/MutableAttributedString.h"
+#include "document/flow/VXPlannedPage.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "layout/lines/VXLineProviderImp.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr double kBookFontSize = 11;
-constexpr double kBookColumn = 595.28 - 2 * 72;   // A4 less the margins
+constexpr double kPeerColumn = 595.28 - 2 * 72;   // A4 less margins of an inch
 
-struct BookBlock {
-    QString paragraph;   // empty for a table
-    QString note;
-    std::vector<std::vector<QString>> table;
+struct KeystrokeBook {
+    std::unique_ptr<QTemporaryDir> folder;
+    QString package;
+    std::vector<QByteArray> paragraphs;   // every paragraph, heading and note, for the peer
+    std::string error;
 };
 
-struct BookChapter {
-    QString title;
-    std::vector<BookBlock> blocks;
-};
-
-std::vector<BookChapter> readBook()
+bool runBookTool(const QString& tool, const QStringList& arguments, const QString& output = QString())
 {
-    const QByteArray tool = qEnvironmentVariableIsEmpty("TARSIN_MAKE_BOOK") ? QByteArray("/work/shared/tools/make_book.py")
-                                                                            : qgetenv("TARSIN_MAKE_BOOK");
     QProcess process;
-    process.start(QStringLiteral("python3"), {QString::fromUtf8(tool), QStringLiteral("1000"), QStringLiteral("--json")});
-    std::vector<BookChapter> book;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "book_flow: the book tool %s did not run\n", tool.constData());
-        return book;
-    }
-    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    if (!output.isEmpty())
+        process.setStandardOutputFile(output);
+    process.start(tool, arguments);
+    return process.waitForFinished(1200000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString bookProgramFolder()
+{
+    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string());
+}
+
+std::vector<QByteArray> bookParagraphsForThePeer(const QString& jsonPath)
+{
+    QFile file(jsonPath);
+    std::vector<QByteArray> paragraphs;
+    if (!file.open(QIODevice::ReadOnly))
+        return paragraphs;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     for (const QJsonValue& chapter : root[QStringLiteral("chapters")].toArray()) {
-        BookChapter c{chapter[QStringLiteral("title")].toString(), {}};
-        for (const QJsonValue& block : chapter[QStringLiteral("blocks")].toArray()) {
-            BookBlock b;
-            if (block[QStringLiteral("table")].isArray()) {
-                for (const QJsonValue& row : block[QStringLiteral("table")].toArray()) {
-                    b.table.emplace_back();
-                    for (const QJsonValue& cell : row.toArray())
-                        b.table.back().push_back(cell.toString());
-                }
-            } else {
-                b.paragraph = block[QStringLiteral("p")].toString();
-                b.note = block[QStringLiteral("note")].toString();
-            }
-            c.blocks.push_back(std::move(b));
-        }
-        book.push_back(std::move(c));
+        paragraphs.push_back(chapter[QStringLiteral("title")].toString().toUtf8());
+        for (const QJsonValue& block : chapter[QStringLiteral("blocks")].toArray())
+            for (const char* key : {"p", "note"})
+                if (const QString text = block[QLatin1String(key)].toString(); !text.isEmpty())
+                    paragraphs.push_back(text.toUtf8());
     }
+    return paragraphs;
+}
+
+// The book of the tool's page count, made once per run.
+const KeystrokeBook& keystrokeBook(int pages)
+{
+    static std::map<int, KeystrokeBook> made;
+    if (auto found = made.find(pages); found != made.end())
+        return found->second;
+    KeystrokeBook& book = made[pages];
+    book.folder = std::make_unique<QTemporaryDir>();
+    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
+    const QString json = book.folder->filePath(QStringLiteral("book.json"));
+    book.package = book.folder->filePath(QStringLiteral("Book.tarsin"));
+    if (!runBookTool(QStringLiteral("python3"), {tool, QString::number(pages), QStringLiteral("--json")}, json))
+        book.error = "make_book.py did not run";
+    else if (!runBookTool(bookProgramFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, book.package}))
+        book.error = "tarsin-make-book did not make the book";
+    else
+        book.paragraphs = bookParagraphsForThePeer(json);
     return book;
 }
 
-bool startsRightToLeft(const QString& text)
-{
-    for (QChar c : text) {
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
-            return true;
-        if (c.direction() == QChar::DirL)
-            return false;
-    }
-    return false;
-}
-
-// The attributes of one kind of paragraph: one page range and one section
-// throughout, so that only the chapters' page breaks start pages.
-struct BookStyles {
-    pf::Ref<pf::MutableDictionary> range = pagetest::rangeAttributes({});
-    pf::Ref<pf::Dictionary> ltr = paragraph(false, kBookFontSize, 0);
-    pf::Ref<pf::Dictionary> rtl = paragraph(true, kBookFontSize, 0);
-    pf::Ref<pf::Dictionary> heading = paragraph(false, 18, 1);
-    pf::Ref<pf::Dictionary> note = noteParagraph();
-
-    static pf::Ref<pf::Dictionary> noteParagraph()
-    {
-        linetest::ParagraphSpec spec;
-        spec.fontSize = 9;
-        return linetest::paragraphAttributes(spec);
-    }
-
-    pf::Ref<pf::Dictionary> paragraph(bool rtl, double size, int32_t keepNext) const
-    {
-        linetest::ParagraphSpec spec;
-        spec.rtl = rtl;
-        spec.fontSize = size;
-        spec.spaceAfter = 4;
-        auto attributes = linetest::paragraphAttributes(spec)->mutableCopy();
-        attributes->addEntriesFromDictionary(range.get());
-        attributes->setObjectForKey(pf::Ref<pf::Object>(VXSectionStyle::defaultSectionStyle()), kSectionStyleKey);
-        attributes->setObjectForKey(pf::numLongLong(1), kColumnCountOverride);
-        if (keepNext)
-            attributes->setObjectForKey(pf::num(keepNext), xml_keep_next_lines_count);
-        return attributes;
-    }
+// Counts the flows of the model it owns.
+class FlowCountingOwner : public SampleDocumentOwner {
+public:
+    void documentModelDidRender(VXTarsinDocumentModel*) override { ++flows; }
+    uint64_t flows = 0;
 };
 
-VXTableRowGroupArray bookTable(const std::vector<std::vector<QString>>& rows, const pf::Ref<pf::Dictionary>& cellAttributes)
-{
-    auto definition = VXNewTableDefinition::initWithAttributesDirectionHeaderRowCountFooterRowCountLeadingColumnCountTrailingColumnCountRepeatingHeaderMode(
-        pf::Dictionary::withStringKeys({{QStringLiteral("table-style"), VXTableStyle::defaultTableStyle()}}).get(),
-        VXParagraphDirection::leftToRight(), 1, 0, 0, 0, VXNewTableRepeatingHeaderMode::none());
-    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
-        VXTableFloatArray({150, 150, 150}).get(), 0, 0, 0);
-    VXTableRowGroupArray table;
-    for (size_t y = 0; y < rows.size(); ++y) {
-        auto cells = pf::MutableArray::create();
-        for (size_t x = 0; x < rows[y].size(); ++x)
-            cells->addObject(VXNewTableCell::initWithGridRectContentsOverrides(
-                VXGridRectMake(int64_t(x), 0, 1, 1),
-                pf::AttributedString::create(rows[y][x] + QChar(0x0003), cellAttributes.get()).get(), nullptr));
-        table.push_back(VXNewTableRowGroup::initWithTableDefinitionHorizontalMetricsRowHeightsCellsRowOffsetTableRowCount(
-            definition, metrics, VXTableFloatArray({16}).get(), cells.get(), uint64_t(y), uint64_t(rows.size())));
-    }
-    return table;
-}
-
-struct BookDocument {
-    pf::Ref<pf::MutableAttributedString> text = pf::MutableAttributedString::create();
-    pf::Ref<VXNoteStreamContainer> noteStreams;
-    std::vector<uint64_t> paragraphStarts;   // of the body paragraphs
-    std::vector<QString> paragraphs;         // every paragraph, heading and note, for the peer
-    uint64_t notes = 0, tables = 0;
+struct OpenedBook {
+    std::unique_ptr<FlowCountingOwner> owner = std::make_unique<FlowCountingOwner>();
+    pf::Ref<VXTarsinDocumentModel> model;
+    std::string error;
 };
 
-BookDocument buildBook(const std::vector<BookChapter>& book)
+OpenedBook openKeystrokeBook(int pages)
 {
-    BookDocument d;
-    const BookStyles styles;
-    auto character = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
-        QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 9, VXColor::colorWithWhite(0).get());
-    auto noteStyle = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
-        QStringLiteral("Footnote"), character.get(), VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Footnote")).get());
-    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), noteStyle.get());
-    d.noteStreams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
-        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(),
-        VXBool::no(), nullptr, nullptr);
-
-    auto append = [&](const QString& characters, const pf::Dictionary* attributes) {
-        d.text->appendAttributedString(
-            pf::AttributedString::create(characters, pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes))).get());
-    };
-    for (size_t c = 0; c < book.size(); ++c) {
-        append(book[c].title + QChar(u'\r'), styles.heading.get());
-        d.paragraphs.push_back(book[c].title);
-        const std::vector<BookBlock>& blocks = book[c].blocks;
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            // A chapter ends with a page break, so the next heading starts a page.
-            const QChar end = b + 1 == blocks.size() && c + 1 < book.size() ? QChar(0x000C) : QChar(u'\r');
-            const BookBlock& block = blocks[b];
-            if (!block.table.empty()) {
-                d.text->appendAttributedString(VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
-                                                   bookTable(block.table, styles.note), styles.ltr.get())
-                                                   .get());
-                append(QString(end), styles.ltr.get());
-                ++d.tables;
-                continue;
-            }
-            const pf::Dictionary* attributes = startsRightToLeft(block.paragraph) ? styles.rtl.get() : styles.ltr.get();
-            d.paragraphStarts.push_back(d.text->length());
-            d.paragraphs.push_back(block.paragraph);
-            append(block.paragraph, attributes);
-            if (!block.note.isEmpty()) {
-                auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(
-                    pf::AttributedString::create(block.note, styles.note.get()).get(), footnotes.get(), ++d.notes);
-                auto withNote = attributes->mutableCopy();
-                withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
-                append(QString(QChar(0xF600)), withNote.get());
-                d.paragraphs.push_back(block.note);
-            }
-            append(QString(end), attributes);
-        }
+    bookDocumentPrepareLayoutProgram();
+    OpenedBook opened;
+    const KeystrokeBook& book = keystrokeBook(pages);
+    if (!book.error.empty()) {
+        opened.error = book.error;
+        return opened;
     }
-    d.paragraphStarts.push_back(d.text->length());
-    return d;
+    pf::Ref<pf::Error> error;
+    opened.model = bookDocumentOpen(book.package, opened.owner.get(), &error);
+    if (!opened.model)
+        opened.error = error ? error->localizedDescription().toStdString() : "the book did not open";
+    else
+        opened.model->flowTextAndUpdateXrefs();
+    return opened;
 }
 
-struct BookFixture {
-    structurestest::TextModelEditDelegate delegate;
-    BookDocument document;
-    bool ready = false;
-
-    BookFixture()
-    {
-        linetest::startUp();
-        VXEditGlobalDelegateManager::setDelegate(&delegate);
-        const std::vector<BookChapter> book = readBook();
-        if (book.empty())
-            return;
-        document = buildBook(book);
-        ready = true;
-        std::fprintf(stderr, "book_flow: %zu chapters, %zu paragraphs and notes, %lu notes, %lu tables, %lu characters\n",
-                     book.size(), document.paragraphs.size(), static_cast<unsigned long>(document.notes),
-                     static_cast<unsigned long>(document.tables), static_cast<unsigned long>(document.text->length()));
-    }
-};
-
-BookFixture& bookFixture()
+// The book opened and flowed, each iteration in a model of its own.
+void BM_BookOpenAndFlow(benchmark::State& state)
 {
-    static BookFixture fixture;
-    return fixture;
-}
-
-uint64_t mainLinesOfPages(const pf::Array* pages)
-{
-    uint64_t lines = 0;
-    for (uint64_t p = 0; p < pages->count(); ++p)
-        for (const VXPlannedColumn* column : flowtest::columnsOf(flowtest::pageAt(pages, p)))
-            lines += flowtest::mainLinesOf(column).size();
-    return lines;
-}
-
-// The whole book flowed from scratch, each iteration on a page map of its own.
-void BM_BookFlow(benchmark::State& state)
-{
-    BookFixture& fixture = bookFixture();
-    if (!fixture.ready) {
-        state.SkipWithError("no book");
-        return;
-    }
-    uint64_t pages = 0, lines = 0;
-    long peakKB = 0;
+    const int bookPages = int(state.range(0));
+    if (const KeystrokeBook& book = keystrokeBook(bookPages); !book.error.empty())
+        return state.SkipWithError(book.error.c_str());
+    uint64_t pages = 0, flows = 0;
+    long peakKB = 0, residentKB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const long start = benchStartPeakMeasurement();
-        flowtest::DocumentFlow flow(pagetest::kA4);
-        flow.setText(fixture.document.text.get(), fixture.document.noteStreams);
         state.ResumeTiming();
-        const flowtest::FlowResult result = flow.flow();
+        OpenedBook opened = openKeystrokeBook(bookPages);
         state.PauseTiming();
         peakKB = std::max(peakKB, benchPeakAboveKB(start));
-        pages = result.pages->count();
-        lines = mainLinesOfPages(result.pages.get());
+        if (!opened.model)
+            return state.SkipWithError(opened.error.c_str());
+        pages = opened.model->lastFlowPageCount();
+        flows = opened.owner->flows;
+        malloc_trim(0);
+        residentKB = benchMemoryStatusKB("VmRSS:") - start;
+        opened.model = nullptr;
         state.ResumeTiming();
     }
     state.counters["pages"] = double(pages);
-    state.counters["lines"] = double(lines);
-    state.counters["peak_MB"] = double(peakKB) / 1024;
-    state.counters["process_peak_MB"] = double(benchMemoryStatusKB("VmHWM:")) / 1024;
+    state.counters["peak_MiB"] = double(peakKB) / 1024;
+    state.counters["resident_MiB"] = double(residentKB) / 1024;   // the flowed book, held
+    state.counters["flows"] = double(flows);
 }
-BENCHMARK(BM_BookFlow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// One character typed into the paragraph that stands at the start of page
-// 500, then the book flowed again through the line cache with that
-// paragraph's damage, as the document model does after a keystroke. The
-// edited text and its text model are made outside the timing.
-void BM_BookReflowAfterAKeystrokeOnPage500(benchmark::State& state)
+enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat };
+
+bool isBookLetter(const QString& text, uint64_t at)
 {
-    BookFixture& fixture = bookFixture();
-    if (!fixture.ready) {
-        state.SkipWithError("no book");
-        return;
-    }
-    flowtest::DocumentFlow flow(pagetest::kA4);
-    flow.setText(fixture.document.text.get(), fixture.document.noteStreams);
-    const flowtest::FlowResult first = flow.flow();
-    if (first.pages->count() < 500) {
-        state.SkipWithError("the book has fewer than 500 pages");
-        return;
-    }
-    const uint64_t pageStart = flowtest::pageAt(first.pages.get(), 499)->logicalOffset();
-    const std::vector<uint64_t>& starts = fixture.document.paragraphStarts;
-    size_t index = size_t(std::upper_bound(starts.begin(), starts.end(), pageStart) - starts.begin());
-    index = index == 0 ? 0 : index - 1;
-    pf::Ref<pf::MutableAttributedString> text = fixture.document.text->mutableCopy();
-    uint64_t reused = 0, pages = 0, edits = 0;
+    return at > 0 && at < uint64_t(text.size()) && text[qsizetype(at)].isLetter() && text[qsizetype(at - 1)].isLetter();
+}
+
+// A place between two letters of a paragraph at or after the offset.
+uint64_t letterAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
+{
+    const QString& text = model->mainTextString()->string();
+    while (offset < uint64_t(text.size()) && !isBookLetter(text, offset))
+        ++offset;
+    return offset;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// One edit at the page (an index; -1 for the last page) repeated, each
+// timed from the edit to the end of the flows it sets off.
+void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page)
+{
+    OpenedBook opened = openKeystrokeBook(bookPages);
+    if (!opened.model)
+        return state.SkipWithError(opened.error.c_str());
+    VXTarsinDocumentModel* model = opened.model.get();
+    const pf::Array* pages = model->plannedPages();
+    const uint64_t pageIndex = page < 0 ? pages->count() - 1 : uint64_t(page);
+    if (pageIndex >= pages->count())
+        return state.SkipWithError("the book has fewer pages");
+    const uint64_t pageStart = static_cast<VXPlannedPage*>(pages->objectAtIndex(pageIndex))->logicalOffset();
+    uint64_t at = letterAtOrAfter(model, pageStart + 40);
+    std::vector<double> milliseconds;
+    std::vector<double> shaped;
+    uint64_t flows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Each keystroke goes into the text as the last flow left it.
-        const uint64_t paragraphStart = starts[index] + edits, paragraphEnd = starts[index + 1] + edits;
-        const uint64_t at = std::min(paragraphStart + 20, paragraphEnd - 1);
-        text->replaceCharactersInRangeWithAttributedString(
-            pf::Range{at, 0}, pf::AttributedString::create(QStringLiteral("x"), text->attributesAtIndex(at, nullptr)).get());
-        ++edits;
-        flow.setText(text.get(), fixture.document.noteStreams);
-        const VXTextModelDemage damage = VXTextModelDemageMake(paragraphStart, paragraphEnd, 1, false);
+        if (edit == BookEdit::Deletion || edit == BookEdit::Keystroke)
+            at = letterAtOrAfter(model, at);
+        const uint64_t flowsBefore = opened.owner->flows;
+        const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+        QElapsedTimer timer;
         state.ResumeTiming();
-        const flowtest::FlowResult again = flow.flow(&damage);
+        timer.start();
+        switch (edit) {
+        case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
+        case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
+        case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
+        case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), milliseconds.size() % 2 ? 0 : 12); break;
+        }
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        reused = again.reusedLines;
-        pages = again.pages->count();
+        milliseconds.push_back(elapsed);
+        shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
+        flows += opened.owner->flows - flowsBefore;
+        if (edit == BookEdit::Keystroke)
+            ++at;
+        else if (edit == BookEdit::Return)
+            bookDocumentReplaceText(model, pf::makeRange(at, 1), QString());   // untimed: the next Return meets the same text
         state.ResumeTiming();
     }
-    state.counters["pages"] = double(pages);
-    state.counters["reused_lines"] = double(reused);
+    state.counters["median_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["max_ms"] = percentile(milliseconds, 1);
+    state.counters["shaped_median"] = percentile(shaped, 0.5);
+    state.counters["shaped_max"] = percentile(shaped, 1);
+    state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
+    state.counters["pages"] = double(model->lastFlowPageCount());
+    state.counters["page"] = double(pageIndex + 1);
 }
-BENCHMARK(BM_BookReflowAfterAKeystrokeOnPage500)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The peer: Pango setting every paragraph, heading and note of the book into
-// lines at the column width, in DejaVu Sans 11 pt.
+constexpr int kLastPage = -1;
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10, 1000, BookEdit::Keystroke, 9)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500, 1000, BookEdit::Keystroke, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page, 1000, BookEdit::Keystroke, kLastPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_page500, 1000, BookEdit::Deletion, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page500, 1000, BookEdit::Return, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::ParagraphFormat, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_4000, 4000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page2000_4000, 4000, BookEdit::Keystroke, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page2000_4000, 4000, BookEdit::Return, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The peer: Pango setting every paragraph, heading and note of the
+// 1,000-page book into lines at the column width, in DejaVu Sans 11 pt.
 void BM_PangoBookLines(benchmark::State& state)
 {
-    BookFixture& fixture = bookFixture();
-    if (!fixture.ready) {
-        state.SkipWithError("no book");
-        return;
-    }
-    std::vector<QByteArray> utf8;
-    for (const QString& p : fixture.document.paragraphs)
-        utf8.push_back(p.toUtf8());
+    const KeystrokeBook& book = keystrokeBook(1000);
+    if (!book.error.empty())
+        return state.SkipWithError(book.error.c_str());
     PangoFontMap* map = pango_cairo_font_map_new();
     PangoContext* context = pango_font_map_create_context(map);
     pango_cairo_context_set_resolution(context, 72);   // one Pango unit per point, as ours
@@ -347,11 +283,11 @@ void BM_PangoBookLines(benchmark::State& state)
     uint64_t lines = 0;
     for (auto _ : state) {
         lines = 0;
-        for (const QByteArray& p : utf8) {
+        for (const QByteArray& p : book.paragraphs) {
             PangoLayout* layout = pango_layout_new(context);
             pango_layout_set_auto_dir(layout, TRUE);
             pango_layout_set_text(layout, p.constData(), int(p.size()));
-            pango_layout_set_width(layout, int(kBookColumn * PANGO_SCALE));
+            pango_layout_set_width(layout, int(kPeerColumn * PANGO_SCALE));
             lines += uint64_t(g_slist_length(pango_layout_get_lines(layout)));
             g_object_unref(layout);
         }
@@ -361,6 +297,7 @@ void BM_PangoBookLines(benchmark::State& state)
     g_object_unref(map);
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_PangoBookLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+BENCHMARK(BM_PangoBookLines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

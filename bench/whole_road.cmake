@@ -1,2 +1,3 @@
-# bench_whole_road makes the book with tarsin-make-book, run as a process.
-add_dependencies(bench_whole_road tarsin-make-book)
+# bench_whole_road makes the book with tarsin-make-book and runs the road
+# through tarsin-preview, each as a process.
+add_dependencies(bench_whole_road tarsin-make-book tarsin-preview)

@@ -10,7 +10,9 @@
 // our drawing from the context's, and the pages drawn at 150 dpi without
 // being written, to tell the drawing from the PNG encoding. Counters:
 // pages per second, and peak memory in MiB (for our stages the rise of
-// this process's high-water mark, for the office suite its processes').
+// this process's high-water mark). The whole road is also measured as a
+// process on both sides, each started by a small launcher that reports its
+// peak: tarsin-preview writing the PDF, and the office suite.
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
 // pandoc and soffice (scripts/bench-packages.txt); a missing peer skips its
@@ -22,10 +24,12 @@
 #include "document/flow/VXRenderedPage.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
+#include "pf/UserDefaults.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,10 +41,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -216,13 +220,111 @@ void BM_Road(benchmark::State& state, Stage stage)
     reportPages(state, pages, peakKB);   // opening plans no page: a time alone
 }
 
+// A process's peak resident memory in MiB, and whether it ended well. It
+// is started by GNU time, a launcher of a few hundred KiB: a child spawned
+// by this process itself would report this process's pages as its own
+// (fork copies them into the child's count before it execs; a parent of
+// 400 MiB spawning /bin/true was told 408 MiB). The peak is that of the
+// launched process or the largest of the processes it waited for.
+struct ProcessPeak {
+    bool ok = false;
+    double peakMiB = 0;
+};
+
+ProcessPeak runMeasuredProcess(const std::vector<std::string>& command, const QString& peakFile,
+                               const std::string& configHome = std::string())
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (configHome.empty() || std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+            environment.emplace_back(*variable);
+    if (!configHome.empty())
+        environment.push_back("XDG_CONFIG_HOME=" + configHome);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", peakFile.toStdString()};
+    words.insert(words.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0 || waitpid(child, &status, 0) != child)
+        status = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessPeak peak;
+    QFile file(peakFile);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !file.open(QIODevice::ReadOnly))
+        return peak;
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    peak.peakMiB = lines.last().trimmed().toDouble() / 1024;   // KiB
+    peak.ok = peak.peakMiB > 0;
+    return peak;
+}
+
+uint64_t pagesOfPDF(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(60000);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
+    return at < 0 ? 0 : text.mid(at + 6).trimmed().section(QLatin1Char('\n'), 0, 0).toULongLong();
+}
+
+void reportProcessRoad(benchmark::State& state, const QString& pdf, double peakMiB)
+{
+    const uint64_t pages = pagesOfPDF(pdf);
+    state.counters["pages"] = double(pages);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = peakMiB;
+}
+
+// Our whole road as the user's program runs it: tarsin-preview opens the
+// package, flows it and writes the PDF, as a process of its own.
+void BM_PreviewProgramPDF(benchmark::State& state)
+{
+    const RoadBook& book = roadBook();
+    if (!book.error.empty())
+        return state.SkipWithError(book.error.c_str());
+    if (!QFile::exists(QStringLiteral("/usr/bin/time")))
+        return state.SkipWithError("/usr/bin/time is missing");
+    // The preview shows the first pages unless the application's
+    // preference asks for all (-1), in a configuration folder of its own.
+    const QString configHome = book.path("preview-config");
+    pf::UserDefaults::withPath(configHome + QStringLiteral("/%1/%1.ini").arg(VXTarsinApplicationIdentifier))
+        ->setIntegerForKey(-1, VXQuickViewPreviewLimitKey);
+    const QString pdf = book.path("preview.pdf");
+    const std::vector<std::string> command{
+        (roadProgramFolder() + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(),
+        book.document.toStdString(), pdf.toStdString()};
+    double peakMiB = 0;
+    for (auto _ : state) {
+        const ProcessPeak peak = runMeasuredProcess(command, book.path("preview-peak.txt"), configHome.toStdString());
+        if (!peak.ok)
+            return state.SkipWithError("tarsin-preview did not write the PDF");
+        peakMiB = std::max(peakMiB, peak.peakMiB);
+    }
+    reportProcessRoad(state, pdf, peakMiB);
+}
+
 // The office suite's whole road: its process opens the DOCX, lays it out
-// and writes the PDF.
+// and writes the PDF, measured the same way.
 void BM_OfficeSuitePDF(benchmark::State& state)
 {
     const RoadBook& book = roadBook();
     if (!book.peerError.empty())
         return state.SkipWithError(book.peerError.c_str());
+    if (!QFile::exists(QStringLiteral("/usr/bin/time")))
+        return state.SkipWithError("/usr/bin/time is missing");
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + book.path("office-profile");
     const QString outdir = book.path("office");
     // Its profile is made by a first conversion of a page of its own, so
@@ -238,39 +340,17 @@ void BM_OfficeSuitePDF(benchmark::State& state)
                                              QStringLiteral("pdf"), QStringLiteral("--outdir"), outdir,
                                              book.path("warm-up.docx")}))
         return state.SkipWithError("the office suite did not convert a page");
-    const std::string command[] = {"soffice", profile.toStdString(), "--headless", "--convert-to", "pdf",
-                                   "--outdir", outdir.toStdString(), book.docx.toStdString()};
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const std::vector<std::string> command{soffice.toStdString(), profile.toStdString(), "--headless", "--convert-to",
+                                           "pdf", "--outdir", outdir.toStdString(), book.docx.toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        int status = -1;
-        struct rusage usage {};
-        if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            wait4(child, &status, 0, &usage) != child)
-            status = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        const ProcessPeak peak = runMeasuredProcess(command, book.path("office-peak.txt"));
+        if (!peak.ok)
             return state.SkipWithError("soffice did not convert the book");
-        peakMiB = std::max(peakMiB, double(usage.ru_maxrss) / 1024);   // its largest process
+        peakMiB = std::max(peakMiB, peak.peakMiB);
     }
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {outdir + QStringLiteral("/book.pdf")});
-    info.waitForFinished(60000);
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
-    const uint64_t pages = at < 0 ? 0 : text.mid(at + 6).trimmed().section(QLatin1Char('\n'), 0, 0).toULongLong();
-    state.counters["pages"] = double(pages);
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MiB"] = peakMiB;
+    reportProcessRoad(state, outdir + QStringLiteral("/book.pdf"), peakMiB);
 }
 
 } // namespace
@@ -285,4 +365,5 @@ BENCHMARK_CAPTURE(BM_Road, open_flow_pdf, Stage::OpenFlowPDF)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_PreviewProgramPDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeSuitePDF)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

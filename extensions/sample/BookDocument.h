@@ -9,11 +9,15 @@
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
+#include "pf/Geometry.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <vector>
+
+class VXTarsinDocumentModel;
+class VXTarsinDocumentModelOwner;
 
 // {"chapters": [{"title": str, "blocks": [{"p": str, "note": str|null} |
 // {"table": [[str, str, str], ...]}]}]}. False with the reason when the JSON
@@ -26,3 +30,22 @@ bool bookParagraphStartsRightToLeft(const QString& paragraph);
 // A table of the book: one row group a row, every row as wide as the
 // widest, columns of 140 points, the cells' text in the given characters.
 VXTableRowGroupArray bookTableRowGroups(const std::vector<std::vector<QString>>& rows, const pf::Dictionary* characters);
+
+// What a program that lays documents out registers before it opens one:
+// the sample's program set-up, layout's services and the strikes' glypher
+// maker. Safe to call more than once (it registers again).
+void bookDocumentPrepareLayoutProgram();
+// Opens a saved package as a document window does: the package read into a
+// dictionary and loaded by a model made with layout's services, owned by
+// the owner given (not retained), in a program prepared as above. Not
+// flowed yet; none with the reason when the package or its text does not
+// load.
+pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDocumentModelOwner* owner,
+                                                pf::Ref<pf::Error>* outError);
+
+// Edits of the main text as the editor makes them: one bracketed change,
+// whose end flows the document. The characters take the attributes at the
+// range's start.
+void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters);
+// The space above the paragraphs the range touches, in points.
+void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);

@@ -3,6 +3,7 @@
 #include "foundation/logging/VXLog.h"
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/engine/VXReflowResumePoint.h"
+#include "layout/engine/VXReflowSettlePoint.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListSymbol.h"
 #include "layout/pages/VXPlannedColumn.h"
@@ -109,6 +110,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
     reloadKeepOptions_ = true;
+    settled_ = false;
     if (!takeUpAfterUnchangedPages())
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
     lineProvider_->setColumnWidth(statusOf(columnProvider_->currentColumn()).fWidth);
@@ -195,6 +197,22 @@ pf::Ref<VXLineStrike> VXNewLayoutEngine::fetchLine(VXLineWrappingZones* zones, b
         mainLogicalOffset_, noteState_.get(), lastLine_.get(), zones, columnProvider_.get(), mayBeRandom, flags);
 }
 
+void VXNewLayoutEngine::fetchFirstTry(VXLineWrappingZones* zones, PlacedLine* placed)
+{
+    lineProvider_->setMayHandBackLinesToRenumber(true);
+    placed->line = fetchLine(zones, false, &placed->flags);
+    lineProvider_->setMayHandBackLinesToRenumber(false);
+    placed->renumberedNotes = pf::Ref<pf::Array>(lineProvider_->renumberedNotesOfLine(placed->line.get()));
+}
+
+void VXNewLayoutEngine::setRenumberedLineAgain(PlacedLine* placed)
+{
+    placed->line = lineProvider_->lineSetAgainForOffsetNoteStateLastLineWrappingZonesPageInfoProviderLineFlags(
+        mainLogicalOffset_, noteState_.get(), lastLine_.get(), dynamic_cast<VXLineWrappingZones*>(placed->line->wrappingZones()), columnProvider_.get(),
+        &placed->flags);
+    placed->renumberedNotes = nullptr;
+}
+
 double VXNewLayoutEngine::measureLine(VXLineStrike* line, VXPlannedColumn* column) const
 {
     const VXColumnStatus status = statusOf(column);
@@ -214,7 +232,7 @@ void VXNewLayoutEngine::layoutOnePass()
     VXPlannedColumn* column = columnProvider_->currentColumn();
     pf::Ref<VXLineWrappingZones> zones = probeZones(column, 0);
     PlacedLine placed;
-    placed.line = fetchLine(zones.get(), false, &placed.flags);
+    fetchFirstTry(zones.get(), &placed);
     if (!placed.line) {
         // The provider gave nothing: skip to the end rather than loop.
         VXLog_imp(1, "VXNewLayoutEngine: no line at offset %lu; the rest of the text is left out",
@@ -233,6 +251,7 @@ void VXNewLayoutEngine::layoutOnePass()
         pf::Ref<VXLineWrappingZones> real = probeZones(column, placed.height);
         if (!sameZones(real.get(), placed.line->wrappingZones())) {
             placed.line = fetchLine(real.get(), false, &placed.flags);
+            placed.renumberedNotes = nullptr;
             placed.height = measureLine(placed.line.get(), column);
         }
     }
@@ -242,6 +261,7 @@ void VXNewLayoutEngine::layoutOnePass()
         pf::Ref<VXLineWrappingZones> skip = handleTableWrap(column, firstHeight);
         column = columnProvider_->currentColumn();
         placed.line = fetchLine(skip.get(), false, &placed.flags);
+        placed.renumberedNotes = nullptr;
         placed.height = measureLine(placed.line.get(), column);
     }
     if (!pushLine(placed, column))
@@ -305,6 +325,7 @@ void VXNewLayoutEngine::handleBreaks(uint32_t flags)
         columnProvider_->pageBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get());
         pushLeftoverNoteLines();
         noteState_->startNewPageAndStoreState();
+        keepSettledPages();
     } else if (flags & VXLineFlagColumnBreak) {
         if (columnProvider_->columnBreakEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
             noteState_->startNewPageAndStoreState();
@@ -330,7 +351,8 @@ void VXNewLayoutEngine::finishRun()
                   static_cast<unsigned long>(leftoverLines_->count()));
         leftoverLines_->removeAllChunks();
     }
-    balanceColumnsIfNeeded(false);
+    if (!settled_)
+        balanceColumnsIfNeeded(false);
     columnProvider_->columnProviderEnd(mainLogicalOffset_);
     lineProvider_->lineProviderEnd();
     lastLine_ = nullptr;
@@ -338,10 +360,36 @@ void VXNewLayoutEngine::finishRun()
 
 // ---------------------------------------------------------------- placing lines
 
-void VXNewLayoutEngine::flushColumn()
+void VXNewLayoutEngine::flushColumn(bool mayKeepSettledPages)
 {
-    if (columnProvider_->flushCurrentColumnEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get()))
+    if (columnProvider_->flushCurrentColumnEngineStateSnapshot(mainLogicalOffset_, engineStateSnapshot().get())) {
         noteState_->startNewPageAndStoreState();
+        if (mayKeepSettledPages)
+            keepSettledPages();
+    }
+}
+
+void VXNewLayoutEngine::keepSettledPages()
+{
+    VXLineCacheImp* cache = lineProvider_->lineCache();
+    VXPlannedPageImp* page = columnProvider_->currentPage();
+    if (!cache || settled_ || !page)
+        return;
+    const bool waitingNotes = hasLeftoverNoteChunks() || endNotes_->logicalSize() || sectionNotes_->logicalSize() ||
+                              pageRangeNotes_->logicalSize();
+    const VXReflowSettlePoint point = VXReflowSettlePoint::find(
+        *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
+        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes);
+    if (point.keptPages.empty())
+        return;
+    if (const int64_t delta = cache->textDelta())
+        for (VXPlannedPageImp* kept : point.keptPages)
+            kept->moveLogicalOffsetBy(delta);
+    columnProvider_->keepSettledPages(point.keptPages);
+    cache->didReuseLines(point.keptLineCount);
+    keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
+    mainLogicalOffset_ = textLength_;
+    settled_ = true;
 }
 
 bool VXNewLayoutEngine::mayTryKeepFirstOrKeepWith(uint32_t flags) const
@@ -358,7 +406,9 @@ bool VXNewLayoutEngine::pushLine(PlacedLine& placed, VXPlannedColumn* column)
 
 VXPlannedColumn* VXNewLayoutEngine::moveToNextColumnForLine(PlacedLine& placed)
 {
-    flushColumn();
+    flushColumn(true);
+    if (settled_)
+        return nullptr;
     pushLeftoverNoteLines();
     if (placed.line->wrappingZones())
         return nullptr;
@@ -455,9 +505,9 @@ void VXNewLayoutEngine::logLineTallerThanItsColumn(const PlacedLine& placed, VXP
                   static_cast<unsigned long>(mainLogicalOffset_), placed.height, status.fHeight - status.fAdvance);
 }
 
-bool VXNewLayoutEngine::notesKeepTheirNumbers(VXLineStrike* line)
+bool VXNewLayoutEngine::notesKeepTheirNumbers(const pf::Array* notes)
 {
-    const bool same = noteState_->stepThroughNotesStampOffsetLineOffset(line->lineNotes(), false, 0);
+    const bool same = noteState_->stepThroughNotesStampOffsetLineOffset(notes, false, 0);
     noteState_->restoreState();
     return same;
 }
@@ -469,7 +519,7 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         if (mayTryKeepFirstOrKeepWith(placed.flags) && tryKeepFirstOrKeepWith(placed.line.get(), placed.flags))
             return false;
         column = moveToNextColumnForLine(placed);
-        return column && notesKeepTheirNumbers(placed.line.get());
+        return column && notesKeepTheirNumbers(placed.notes());
     };
     {
         const VXColumnStatus status = statusOf(column);
@@ -482,7 +532,7 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         return false;
     double required = 0;
     bool hasFootnotes = false, hasBottomNotes = false, hasEndnotes = false;
-    pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required,
+    pf::Ref<VXNoteChunkArray> chunks = generateNotes(placed.notes(), column, statusOf(column), &required,
                                                      &hasFootnotes, &hasBottomNotes, &hasEndnotes);
     // A section tried out below another on the same page moves to a page of
     // its own when its first line does not fit there with its notes, as a
@@ -494,9 +544,9 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
             return false;
         column = columnProvider_->currentColumn();
         placed.height = measureLine(placed.line.get(), column);
-        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.line.get()))
+        if (probeZones(column, placed.height) || !notesKeepTheirNumbers(placed.notes()))
             return false;
-        chunks = generateNotes(placed.line->lineNotes(), column, statusOf(column), &required, &hasFootnotes,
+        chunks = generateNotes(placed.notes(), column, statusOf(column), &required, &hasFootnotes,
                                &hasBottomNotes, &hasEndnotes);
     }
     for (;;) {
@@ -508,6 +558,10 @@ bool VXNewLayoutEngine::pushLineWithNotes(PlacedLine& placed, VXPlannedColumn* c
         if (!refuse())
             return false;
     }
+    // Every decision so far is the one the line set with these numbers
+    // gets (its symbols are as wide); it is set now, as it goes in.
+    if (placed.renumberedNotes)
+        setRenumberedLineAgain(&placed);
     if ((placed.flags & VXLineFlagParagraphEnd) && keepLastCount_ >= 2 && tryKeepLast(placed.line.get(), column))
         return false;
     logLineTallerThanItsColumn(placed, column);

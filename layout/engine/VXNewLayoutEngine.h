@@ -51,6 +51,11 @@ private:
         pf::Ref<VXLineStrike> line;
         uint32_t flags = 0;
         double height = 0;
+        // A cached line whose notes would now get other numbers (of the
+        // same width) stands in for the line set with them until it is
+        // placed: the note references with those numbers.
+        pf::Ref<pf::Array> renumberedNotes;
+        const pf::Array* notes() const { return renumberedNotes ? renumberedNotes.get() : line->lineNotes(); }
     };
 
     // ---- the run
@@ -59,6 +64,10 @@ private:
     bool takeUpAfterUnchangedPages();
     void layoutOnePass();
     pf::Ref<VXLineStrike> fetchLine(VXLineWrappingZones* zones, bool mayBeRandom, uint32_t* flags);
+    // The first try at a line: a cached line may come back to be renumbered.
+    void fetchFirstTry(VXLineWrappingZones* zones, PlacedLine* placed);
+    // The line set with the numbers its stand-in was placed for.
+    void setRenumberedLineAgain(PlacedLine* placed);
     double measureLine(VXLineStrike* line, VXPlannedColumn* column) const;
     pf::Ref<VXLineWrappingZones> probeZones(VXPlannedColumn* column, double height) const;
     void readKeepOptions(VXLineStrike* line);
@@ -75,7 +84,11 @@ private:
     // Moves to the next column after a refusal; answers the new column, or
     // none when the line must be set again for it.
     VXPlannedColumn* moveToNextColumnForLine(PlacedLine& placed);
-    void flushColumn();
+    // mayKeepSettledPages: a page begun here may end the run (below).
+    void flushColumn(bool mayKeepSettledPages = false);
+    // After an edit, the page just begun and all after it are kept from
+    // the last flow when it begins as it did then; the run then ends.
+    void keepSettledPages();
     bool tryKeepFirstOrKeepWith(VXLineStrike* line, uint32_t flags);
     bool tryKeepLast(VXLineStrike* line, VXPlannedColumn* column);
     void takeBackNotes(const pf::Array* notes);
@@ -101,7 +114,7 @@ private:
     void flushRangeNotes(VXEndnoteArray* notes);
     // Steps the counters through the line's notes and back: whether each
     // note keeps the number the line was set with.
-    bool notesKeepTheirNumbers(VXLineStrike* line);
+    bool notesKeepTheirNumbers(const pf::Array* notes);
 
     static VXColumnStatus statusOf(const VXPlannedColumn* column);
 
@@ -129,4 +142,5 @@ private:
     uint64_t textLength_ = 0;
     bool reloadKeepOptions_ = false;
     bool keptPagesHaveNotes_ = false;
+    bool settled_ = false;   // the last flow's pages end this one
 };

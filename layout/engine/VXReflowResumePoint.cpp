@@ -12,11 +12,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// How far back from the damage a page end is looked for; beyond, the
-// pages are few enough to flow.
-constexpr uint64_t kPagesTriedBeforeTheDamage = 24;
+namespace reflowpages {
 
 bool collectsEndNotes(const VXNoteStreamContainer* noteStreams)
 {
@@ -26,33 +22,6 @@ bool collectsEndNotes(const VXNoteStreamContainer* noteStreams)
         if (auto* stream = pf::as<VXNoteStream>(object.get()); stream && stream->notePosition() >= VXNotePositionEndOfDocument)
             return true;
     return false;
-}
-
-std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page);
-
-bool referencesEndNotes(const VXLineStrike* line)
-{
-    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
-        return false;
-    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
-        if (const VXNote* note = VXNoteOfReference(reference.get());
-            note && note->stream() && note->stream()->notePosition() >= VXNotePositionEndOfDocument)
-            return true;
-    return false;
-}
-
-// Notes set at the end of a section, range or document wait in the engine
-// from their reference on; pages up to the first such reference end with
-// none waiting.
-uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages)
-{
-    for (uint64_t p = 0; p < pages.size(); ++p)
-        for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
-            if (const pf::Array* lines = column->mainFrameLines())
-                for (const pf::Ref<pf::Object>& line : *lines)
-                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get())))
-                        return p;
-    return pages.size();
 }
 
 std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page)
@@ -106,6 +75,46 @@ VXReflowResumePoint::Kind kindOfPageEnd(uint32_t lastLineFlags)
         return VXReflowResumePoint::Kind::columnBreak;
     return VXReflowResumePoint::Kind::overflow;
 }
+
+} // namespace reflowpages
+
+namespace {
+
+using namespace reflowpages;
+
+// How far back from the damage a page end is looked for; beyond, the
+// pages are few enough to flow.
+constexpr uint64_t kPagesTriedBeforeTheDamage = 24;
+
+
+bool referencesEndNotes(const VXLineStrike* line)
+{
+    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
+        return false;
+    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
+        if (const VXNote* note = VXNoteOfReference(reference.get());
+            note && note->stream() && note->stream()->notePosition() >= VXNotePositionEndOfDocument)
+            return true;
+    return false;
+}
+
+// Notes set at the end of a section, range or document wait in the engine
+// from their reference on; pages up to the first such reference end with
+// none waiting.
+uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages)
+{
+    for (uint64_t p = 0; p < pages.size(); ++p)
+        for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
+            if (const pf::Array* lines = column->mainFrameLines())
+                for (const pf::Ref<pf::Object>& line : *lines)
+                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get())))
+                        return p;
+    return pages.size();
+}
+
+
+
+
 
 // The page models the map hands out for the kept pages must be theirs.
 bool pageMapKeepsModelsOf(const VXPageMapImp* map, const std::vector<VXPlannedPageImp*>& pages)

@@ -42,3 +42,20 @@ struct VXReflowResumePoint {
     static VXReflowResumePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                     const VXNoteStreamContainer* noteStreams);
 };
+
+class VXPlannedColumn;
+
+// What the flows after an edit ask of the last flow's pages.
+namespace reflowpages {
+// A stream sets its notes at the end of a section, range or document.
+bool collectsEndNotes(const VXNoteStreamContainer* noteStreams);
+std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page);
+bool hasWrapZones(const VXPlannedPageImp* page);
+// Notes still waiting when the page began are pushed into it first: a note
+// frame of a note whose reference stands on no line of the page before the
+// frame's column, or in it.
+bool beganWithWaitingNotes(const VXPlannedPageImp* page);
+// How a page whose last line has the flags ends; none after a table line
+// or a section or page-style break.
+VXReflowResumePoint::Kind kindOfPageEnd(uint32_t lastLineFlags);
+} // namespace reflowpages

@@ -64,6 +64,11 @@ public:
     // Every old line that ends at or before this offset of the new text
     // stands there unchanged; 0 with refresh ranges, which may touch any.
     uint64_t unchangedTextEnd() const { return refreshRanges_ ? 0 : demageStart_; }
+    // Every old line that starts at or after this offset of the new text
+    // stands there unchanged but moved by textDelta(); 0 with refresh
+    // ranges or without damage.
+    uint64_t changedTextEnd() const { return refreshRanges_ ? 0 : demageEnd_; }
+    int64_t textDelta() const { return -reveresedDelta_; }
     uint64_t reusedLineCount() const { return reusedLineCount_; }
 
     const char* className() const override { return "VXLineCacheImp"; }

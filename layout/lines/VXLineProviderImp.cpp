@@ -28,6 +28,7 @@
 
 #include "pf/Error.h"
 
+#include <atomic>
 #include <cmath>
 
 VXLineProviderImp::VXLineProviderImp(const VXLineProviderParameters& p)
@@ -96,6 +97,8 @@ pf::Ref<VXLineStrike> VXLineProviderImp::lineForOffsetNoteStateLastLineWrappingZ
     const uint64_t secondary = lastLine && lastLine->logicalLength() == 0 ? lastLine->secondaryOffset() + 1 : 0;
     const VXLineOffset lineOffset{offset, secondary};
 
+    lineToRenumber_ = nullptr;
+    renumberedNotes_ = nullptr;
     bool recalculationAsked = false;
     pf::Ref<VXLineStrike> line;
     if (lineCache_ && !(forbiddenRangeStart_ <= offset && offset < forbiddenRangeEnd_))
@@ -115,6 +118,51 @@ pf::Ref<VXLineStrike> VXLineProviderImp::lineForOffsetNoteStateLastLineWrappingZ
     return line;
 }
 
+pf::Ref<VXLineStrike> VXLineProviderImp::lineSetAgainForOffsetNoteStateLastLineWrappingZonesPageInfoProviderLineFlags(
+    uint64_t offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
+    VXPageInfoProvider* pageInfoProvider, uint32_t* lineFlags)
+{
+    const uint64_t secondary = lastLine && lastLine->logicalLength() == 0 ? lastLine->secondaryOffset() + 1 : 0;
+    lineToRenumber_ = nullptr;
+    renumberedNotes_ = nullptr;
+    pf::Ref<VXLineStrike> line = buildLineAtOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandom(
+        {offset, secondary}, noteState, lastLine, wrappingZones, pageInfoProvider, false);
+    adoptLineFlags(line.get(), offset, lastLine);
+    if (lineFlags)
+        *lineFlags = line->layoutLineFlags();
+    return line;
+}
+
+pf::Ref<pf::Array> VXLineProviderImp::renumberedNotesOfSameWidth(const VXLineStrike* cached, VXNoteState* noteState) const
+{
+    const pf::Array* references = cached->lineNotes();
+    if (!references)
+        return nullptr;
+    auto renumbered = pf::MutableArray::create();
+    bool sameWidths = true;
+    for (const pf::Ref<pf::Object>& reference : *references) {
+        auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(reference.get());
+        VXNote* note = symbol ? symbol->note() : nullptr;
+        if (!note) {
+            sameWidths = false;
+            break;
+        }
+        const uint64_t index = noteState->stepNote(note->stream().get());
+        if (index == symbol->noteIndex()) {
+            renumbered->addObject(reference);
+            continue;
+        }
+        pf::Ref<VXNoteSymbolGlypher> again = symbol->renumbered(index);
+        if (again->getGlyphWidth(VXGGNoteSymbolGlyph) != symbol->getGlyphWidth(VXGGNoteSymbolGlyph)) {
+            sameWidths = false;
+            break;
+        }
+        renumbered->addObject(pf::Ref<pf::Object>(again));
+    }
+    noteState->restoreState();
+    return sameWidths ? pf::Ref<pf::Array>(renumbered) : nullptr;
+}
+
 pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                                             VXLineWrappingZones* wrappingZones, bool* recalculationAsked)
 {
@@ -130,8 +178,19 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
     if (noteState && (cached->layoutLineFlags() & VXLineFlagNotes)) {
         const bool sameNumbers = noteState->stepThroughNotesStampOffsetLineOffset(cached->lineNotes(), false, 0);
         noteState->restoreState();
-        if (!sameNumbers)
-            return nullptr;
+        if (!sameNumbers) {
+            // A line with wrapped objects or a table's line is placed
+            // otherwise than through its notes' numbers: set again.
+            const bool mayRenumber = mayHandBackLinesToRenumber_ && !cached->wrappingZones() && !wrappingZones &&
+                                     !cached->isTableLineStrike() &&
+                                     !(cached->layoutLineFlags() & VXLineFlagWrappableInlines);
+            pf::Ref<pf::Array> renumbered = mayRenumber ? renumberedNotesOfSameWidth(cached, noteState) : nullptr;
+            if (!renumbered)
+                return nullptr;
+            lineToRenumber_ = pf::Ref<VXLineStrike>(cached);
+            renumberedNotes_ = renumbered;
+            return pf::Ref<VXLineStrike>(cached);
+        }
     }
     if (!VXObjectsOrNilsEqual(wrappingZones, cached->wrappingZones()))
         return nullptr;
@@ -159,8 +218,15 @@ void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLi
 
 // ---- loading a paragraph ----
 
+namespace {
+std::atomic<uint64_t> paragraphsShaped{0};
+} // namespace
+
+uint64_t VXLineProviderImp::paragraphsShapedCount() { return paragraphsShaped.load(std::memory_order_relaxed); }
+
 void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState)
 {
+    paragraphsShaped.fetch_add(1, std::memory_order_relaxed);
     const uint64_t length = text_->length();
     uint64_t start = lastParagraphStartOffsetValid_ && lastParagraphStartOffset_ <= offset
                          ? lastParagraphStartOffset_

@@ -57,12 +57,31 @@ public:
     pf::Ref<VXLineStrike> lineForOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandomLineFlags(
         uint64_t offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
         VXPageInfoProvider* pageInfoProvider, bool mayBeRandom, uint32_t* lineFlags);
+    // The line at the offset set anew, as the call above would set it
+    // without a line cache.
+    pf::Ref<VXLineStrike> lineSetAgainForOffsetNoteStateLastLineWrappingZonesPageInfoProviderLineFlags(
+        uint64_t offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
+        VXPageInfoProvider* pageInfoProvider, uint32_t* lineFlags);
+    // While on, a cached line whose note references would now get other
+    // numbers, all of their symbols as wide as the ones it shows, comes
+    // back as it is (set again, it would break and measure the same);
+    // renumberedNotesOfLine then answers its references with the numbers
+    // they would get, and the caller sets it again once it places it. A
+    // line moved on to where its numbers hold needs no setting.
+    void setMayHandBackLinesToRenumber(bool on) { mayHandBackLinesToRenumber_ = on; }
+    pf::Array* renumberedNotesOfLine(const VXLineStrike* line) const
+    {
+        return line && line == lineToRenumber_.get() ? renumberedNotes_.get() : nullptr;
+    }
     // Sets a new line at the line offset.
     pf::Ref<VXLineStrike> buildLineAtOffsetNoteStateLastLineWrappingZonesPageInfoProviderMayBeRandom(
         VXLineOffset offset, VXNoteState* noteState, VXLineStrike* lastLine, VXLineWrappingZones* wrappingZones,
         VXPageInfoProvider* pageInfoProvider, bool mayBeRandom);
 
     void loadParagraphGlyphsForOffsetNoteState(uint64_t offset, VXNoteState* noteState);
+    // How many paragraphs the providers of this process have shaped (their
+    // glyphs made) so far: benchmarks count what one edit sets again.
+    static uint64_t paragraphsShapedCount();
     bool wouldHaveBeenTableAtOffset(uint64_t offset) const;
     void resetSequanceCaches() { lastParagraphStartOffsetValid_ = false; }
     pf::Array* collectedNotes() const { return collectedNotes_.get(); }
@@ -79,6 +98,7 @@ public:
 
     // The previous flow's lines offered to this one, or none.
     VXLineCacheImp* lineCache() const { return lineCache_.get(); }
+    VXAutotitleMap* autotitleResolver() const { return autotitleResolver_; }
 
 private:
     // How pushing a segment's glyphs stopped, or (after a refused glyph)
@@ -94,6 +114,9 @@ private:
 
     pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                              VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
+    // The cached line's references with the numbers the note state gives
+    // them, or none when a symbol would change its width.
+    pf::Ref<pf::Array> renumberedNotesOfSameWidth(const VXLineStrike* cached, VXNoteState* noteState) const;
     void adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine);
     void resolveParagraphNotes(VXNoteState* noteState);
     pf::Ref<VXLineStrike> buildSkipLine(VXLineOffset offset, VXLineWrappingZones* zones, VXLineStrike* lastLine);
@@ -133,6 +156,10 @@ private:
     uint64_t currParagraphStart_ = 0;
     uint64_t currParagraphEnd_ = 0;
     VXHyphenator* currParagraphHyphenator_ = nullptr;   // the attributes keep it
+
+    bool mayHandBackLinesToRenumber_ = false;
+    pf::Ref<VXLineStrike> lineToRenumber_;
+    pf::Ref<pf::Array> renumberedNotes_;
 
     uint64_t forbiddenRangeStart_ = 0;
     uint64_t forbiddenRangeEnd_ = 0;

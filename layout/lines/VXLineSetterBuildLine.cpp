@@ -94,8 +94,33 @@ VXCGStrikeClusterSplit clusterSplitOf(const VXGlyphGenerator* gg, uint64_t first
     return split;
 }
 
+// The drawing parameters of a line's runs, made once per glyph run: the
+// words of one run share them (they never change once made).
+class RunParametersOfLine {
+public:
+    RunParametersOfLine() = default;
+    RunParametersOfLine(const RunParametersOfLine&) = delete;
+    RunParametersOfLine& operator=(const RunParametersOfLine&) = delete;
+    ~RunParametersOfLine()
+    {
+        for (const auto& [index, parameters] : made_)
+            VXCGSP_Release(parameters);
+    }
+    VXCGStrikeParameters* parametersOfRun(uint64_t index, const VXGlyphRunAttributes& run)
+    {
+        for (const auto& [madeIndex, parameters] : made_)
+            if (madeIndex == index)
+                return parameters;
+        made_.emplace_back(index, VXCGSP_AllocWithGlyphRunAttributes(run));
+        return made_.back().second;
+    }
+
+private:
+    std::vector<std::pair<uint64_t, VXCGStrikeParameters*>> made_;
+};
+
 pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t charactersBefore,
-                              uint64_t characters, VXInlineAccessString* displayedText)
+                              uint64_t characters, VXInlineAccessString* displayedText, RunParametersOfLine* runParameters)
 {
     const VXGGGlyph& g = gg->glyphs[first];
     static const VXGlyphRunAttributes noRun{};
@@ -105,12 +130,15 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     for (uint64_t i = first; i < end; ++i)
         fillStrikeGlyph(glyphs[i - first], gg->glyphs[i]);
     const uint8_t glyphEffect = uint8_t(((g.fGlyphMarkedForKashida ? 2 : 0) | (g.fGlyphUsingSubstituteFont ? 4 : 0)) & 6);
-    VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
+    const bool knownRun = gg->runs && g.fGlyphRunIndex < gg->runs->items.size();
+    VXCGStrikeParameters* parameters = knownRun ? runParameters->parametersOfRun(g.fGlyphRunIndex, run)
+                                                : VXCGSP_AllocWithGlyphRunAttributes(run);
     auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(g.fGlyphGlypher), run.fontMetrics,
                                        g.fGlyphScale, g.fGlyphKashidaExtension, run.baselineShift, g.fGlyphDirLevel,
                                        glyphEffect, pf::makeRange(charactersBefore, characters),
                                        clusterSplitOf(gg, first, end), parameters);
-    VXCGSP_Release(parameters);
+    if (!knownRun)
+        VXCGSP_Release(parameters);
     if (displayedText)
         strike->setCharacters(GG_RunCharacters(gg, first, end, characters, displayedText));
     return strike;
@@ -188,6 +216,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     words.reserve(32);
     pf::Ref<pf::MutableArray> wrappableInlines;
     uint64_t charactersBefore = 0;
+    RunParametersOfLine runParameters;
     for (uint64_t first = 0; first < gg->count;) {
         uint64_t end = first + 1;
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
@@ -199,7 +228,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
                 wrappableInlines->addObject(planned);
             }
         const uint64_t characters = charactersOf(gg, first, end);
-        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get()));
+        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get(), &runParameters));
         if (isNoteSymbol(gg->glyphs[first]))
             setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher,
                                                                          charactersBefore, baseLocation);

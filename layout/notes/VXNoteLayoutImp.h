@@ -117,6 +117,7 @@ public:
     VXTextLocation lastRenderedTextLocation() const;
     void setRenderedLocalTextLocation(VXTextLocation location);
     void setRenderedGlobalLineOffset(uint64_t offset) { renderedGlobalLineOffset_ = offset; }
+    uint64_t renderedGlobalLineOffset() const { return renderedGlobalLineOffset_; }
     VXNotePointer notePointer() const;
 
     const char* className() const override { return "VXNoteLayoutImp"; }

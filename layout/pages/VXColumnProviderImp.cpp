@@ -182,6 +182,27 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
         plannedPages_->addObject(pf::Ref<pf::Object>(page));
     }
+    goOnAfterKeptPages(pages);
+}
+
+void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages)
+{
+    if (pages.empty() || plannedPages_->count() == 0)
+        return;
+    if (currentPage_->pageModel() != pages.front()->pageModel())
+        VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+    plannedPages_->removeLastObject();
+    plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
+    for (size_t i = 1; i < pages.size(); ++i) {
+        if (pageProvider_->getNextPageModel().get() != pages[i]->pageModel())
+            VXLog_imp(1, "VXColumnProviderImp: a settled page's model is not the map's");
+        plannedPages_->addObject(pf::Ref<pf::Object>(pages[i]));
+    }
+    goOnAfterKeptPages(pages);
+}
+
+void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages)
+{
     currentPage_ = pages.back();
     currentFlachta_ = currentPage_->lastFlachta();
     currentSectionAttributes_ = pf::Ref<VXEffectiveSectionAttributes>(currentFlachta_->sectionAttributes());

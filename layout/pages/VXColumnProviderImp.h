@@ -30,6 +30,10 @@ public:
     // hands out their models again), in the last column of the last one, as
     // if its lines had just been placed.
     void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages);
+    // The page just begun is the first of these pages of the last flow,
+    // begun the same way: they replace it and end the run's pages, and the
+    // page map hands out their models in turn.
+    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages);
     // The offset where the text ends.
     void columnProviderEnd(uint64_t offset);
     VXPageProvider* pageProvider() const { return pageProvider_.get(); }
@@ -72,6 +76,9 @@ public:
     VXColumnProviderImp() = default;
 
 private:
+    // The current page, flachta, column and section are the last of the
+    // kept pages'.
+    void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();

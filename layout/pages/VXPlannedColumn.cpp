@@ -3,6 +3,7 @@
 #include "rendering/strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 
 #include "model/structures/notes/VXNote.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
@@ -53,6 +54,20 @@ pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(
 VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
 {
     return static_cast<VXLineStrike*>(mainFrameLines_->objectAtIndex(index));
+}
+
+void VXPlannedColumn::moveLogicalOffsetBy(int64_t delta)
+{
+    mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
+    // A note's first frame stands in the column of its reference's line
+    // (one whose notes wait for a later column is not kept): the frames
+    // find the notes without a walk through every line.
+    if (plannedNoteFrames_)
+        for (const pf::Ref<pf::Object>& object : *plannedNoteFrames_) {
+            auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
+            if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
+                note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
+        }
 }
 
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)

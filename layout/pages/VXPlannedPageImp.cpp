@@ -7,6 +7,8 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
 #include "layout/pages/VXRenderedPageMaking.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
 
 #include <vector>
 
@@ -65,6 +67,16 @@ VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
     if (!zones.empty())
         cache_wrapZones_ = VXPageWrapZones::initWithZonesZoneCount(zones.data(), zones.size());
     return cache_wrapZones_.get();
+}
+
+void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
+{
+    for (uint64_t f = 0; f < flachtaCount(); ++f) {
+        VXPlannedFlachta* flachta = flachtaAtIndex(f);
+        for (uint64_t c = 0; c < flachta->columnCount(); ++c)
+            flachta->columnAtIndex(c)->moveLogicalOffsetBy(delta);
+    }
+    pageModel_->setNextPageLogicalOffset(uint64_t(int64_t(pageModel_->nextPageLogicalOffset()) + delta));
 }
 
 uint64_t VXPlannedPageImp::logicalOffset() const

@@ -25,6 +25,9 @@ public:
     bool isBlank() const { return isBlank_; }
     void setIsBlank(bool blank) { isBlank_ = blank; }
     void setNextPageLogicalOffset(uint64_t offset) { pageModel_->setNextPageLogicalOffset(offset); }
+    // A page kept from the last flow, where the text before it grew or
+    // shrank by delta.
+    void moveLogicalOffsetBy(int64_t delta);
 
     // The content area not yet taken, y-up page coordinates: the content
     // less the header, the footer and the flachtas already placed.

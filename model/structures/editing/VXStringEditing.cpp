@@ -480,11 +480,33 @@ pf::Range _patchCharacterInsertionDeletionAroundRangeChangeKey(VXString* string,
 
 // ---- replacement ----
 
+namespace {
+
+// An insertion strictly inside an autotitle's run goes to the nearer end of
+// the run (the middle to the end), as the caret does: the run's characters
+// are its shown number and title, made again from its format; typed among
+// them a character would be written with the autotitle and come back from
+// the saved document split from it.
+pf::Range insertionOutsideAutotitles(const VXString* string, pf::Range range)
+{
+    if (range.length != 0 || range.location == 0 || range.location >= string->length() ||
+        string->getCharacterAtIndex(range.location) != VXAutotitleCharacter)
+        return range;
+    const pf::Range run = string->getAutotitleRangeAtOffset(range.location);
+    if (run.length == 0 || range.location <= run.location || range.location >= run.location + run.length)
+        return range;
+    const uint64_t before = range.location - run.location, after = run.location + run.length - range.location;
+    return pf::makeRange(before < after ? run.location : run.location + run.length, 0);
+}
+
+} // namespace
+
 pf::Range replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
     VXString* string, pf::Range range, const pf::AttributedString* replacement, const VXDocumentTextRange* location,
     VXElementLengthChangeNotificationClient* client, VXChangeAuthor* author, bool shouldHideDeletion,
     bool respectRangingAttributes, bool preferRangingAttributesAtStart, const VXAutotitleConfiguration* configuration)
 {
+    range = insertionOutsideAutotitles(string, range);
     const uint64_t added = replacement ? replacement->length() : 0;
     auto where = [location](pf::Range fine) {
         return location ? location->locationBySettingFineRange(fine) : VXDocumentTextRange::plainRange(fine);
@@ -540,7 +562,15 @@ pf::Range replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShou
     VXElementLengthChangeNotificationClient* client, VXChangeAuthor* author, bool shouldHideDeletion,
     const VXAutotitleConfiguration* configuration)
 {
-    auto text = pf::AttributedString::create(replacement, pf::Ref<pf::Dictionary>(string->attributesAtIndex(range.location)));
+    // Characters typed before an autotitle do not join it.
+    range = insertionOutsideAutotitles(string, range);
+    pf::Ref<pf::Dictionary> attributes(string->attributesAtIndex(range.location));
+    if (attributes && attributes->objectForKey(kInlineAutotitleKey)) {
+        auto plain = attributes->mutableCopy();
+        plain->removeObjectForKey(kInlineAutotitleKey);
+        attributes = plain;
+    }
+    auto text = pf::AttributedString::create(replacement, attributes);
     return replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
         string, range, text.get(), location, client, author, shouldHideDeletion, true, true, configuration);
 }

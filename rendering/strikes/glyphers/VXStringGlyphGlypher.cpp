@@ -123,6 +123,8 @@ pf::Ref<VXNoteSymbolGlypher> VXNoteSymbolGlypher::initWithNote(pf::Ref<VXNote> n
                                                                bool drawFrameOnPrint)
 {
     auto glypher = pf::make<VXNoteSymbolGlypher>(note, index, drawFrameOnScreen, drawFrameOnPrint);
+    glypher->characterAttributes_ = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(characterAttributes));
+    glypher->direction_ = direction;
     const pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
     const pf::Ref<pf::AttributedString> symbol =
         stream ? stream->generateReferenceSymbolStringWithIndexBaseAttributes(index, characterAttributes) : nullptr;
@@ -132,6 +134,11 @@ pf::Ref<VXNoteSymbolGlypher> VXNoteSymbolGlypher::initWithNote(pf::Ref<VXNote> n
             symbol->attributesAtIndex(0, nullptr), 1.0);
     glypher->calculateGlyphs(symbol ? symbol->string() : QString(), attributes.get(), direction);
     return glypher;
+}
+
+pf::Ref<VXNoteSymbolGlypher> VXNoteSymbolGlypher::renumbered(uint64_t index) const
+{
+    return initWithNote(note_, index, characterAttributes_.get(), direction_, drawFrameOnScreen(), drawFrameOnPrint());
 }
 
 QString VXNoteSymbolGlypher::description() const

@@ -57,6 +57,9 @@ public:
                                                      bool drawFrameOnScreen, bool drawFrameOnPrint);
     VXNote* note() const { return note_.get(); }
     uint64_t noteIndex() const { return noteIndex_; }
+    // The same note's symbol for another index, in this symbol's attributes
+    // and direction.
+    pf::Ref<VXNoteSymbolGlypher> renumbered(uint64_t index) const;
     QString description() const override;
     // An arrow over the symbol's line.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
@@ -68,4 +71,6 @@ public:
 private:
     pf::Ref<VXNote> note_;
     uint64_t noteIndex_;
+    pf::Ref<pf::Dictionary> characterAttributes_;
+    int32_t direction_ = 0;
 };

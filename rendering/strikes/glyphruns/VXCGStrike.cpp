@@ -51,15 +51,15 @@ VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> gly
       glyphs_(std::move(glyphs)),
       glypher_(std::move(glypher)),
       fontSize_(fontSize),
-      kashidaExtension_(kashidaExtension),
-      baselineShift_(baselineShift),
-      split_(clusterSplit),
       fontMetrics_(fontMetrics),
       normalParameters_(VXCGSP_Retain(strikeParameters)),
       dirLevel_(dirLevel),
       glyphEffect_(glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
+    if (kashidaExtension != 0 || baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 || clusterSplit.lastClusterSize != 0 ||
+        clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
+        rare_ = std::make_unique<const Rare>(Rare{kashidaExtension, baselineShift, clusterSplit});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
@@ -116,8 +116,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
     }
     next = std::min(next, glyphs_.size());
     cluster.endGlyph = next;
-    if (next == glyphs_.size() && split_.nextClusterSize != 0)
-        cluster.characters = split_.nextClusterSize;
+    if (next == glyphs_.size() && rare().split.nextClusterSize != 0)
+        cluster.characters = rare().split.nextClusterSize;
     return cluster;
 }
 
@@ -144,10 +144,10 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
     double perCharacter = 0;
     uint64_t remaining = 0;
     size_t index = 0;
-    if (split_.lastClusterSize != 0) {
-        perCharacter = split_.lastBaseAdvance / double(split_.lastClusterSize);
-        remaining = split_.lastClusterSize - std::min(split_.lastClusterSize, split_.lastClusterPosition);
-        distance = double(split_.lastClusterPosition) * perCharacter - split_.lastBaseAdvance;
+    if (rare().split.lastClusterSize != 0) {
+        perCharacter = rare().split.lastBaseAdvance / double(rare().split.lastClusterSize);
+        remaining = rare().split.lastClusterSize - std::min(rare().split.lastClusterSize, rare().split.lastClusterPosition);
+        distance = double(rare().split.lastClusterPosition) * perCharacter - rare().split.lastBaseAdvance;
         index = firstBaseGlyph();
     }
     for (uint64_t k = 0; k < characters; ++k) {
@@ -204,9 +204,9 @@ std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range ra
         return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
     if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
         const double v = glypher_->verticalPosition();
-        return std::vector<pf::Rect>{{{x1, y + baselineShift_ + v}, {x2 - x1, fontMetrics_.ascent - v}}};
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_.ascent - v}}};
     }
-    return std::vector<pf::Rect>{{{x1, y + baselineShift_}, {x2 - x1, fontMetrics_.ascent}}};
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_.ascent}}};
 }
 
 VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
@@ -216,7 +216,7 @@ VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
     if (isRTL())
         d = width - d;
     if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
-        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + baselineShift_}, fontSize_, isRTL());
+        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, fontSize_, isRTL());
         return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
     }
     if (d < 0)
@@ -330,7 +330,7 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
     if (!drawableContext(context) || !glypher_)
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
-    const pf::Point at{origin().x, origin().y + baselineShift_};
+    const pf::Point at{origin().x, origin().y + rare().baselineShift};
     const bool markup = (renderOptions & VXRenderOptionStrikeMarkup) != 0;
 
     std::optional<VXFColor> revisionColor;
@@ -367,8 +367,8 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
-        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, split_.lastBaseAdvance,
-                             kashidaExtension_, glyphEffect_, int32_t(renderOptions), delegate);
+        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
+                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
         if (markup)
             context->restoreGState();
     }
@@ -440,17 +440,17 @@ char* putUTF8(const char16_t* text, qsizetype from, qsizetype to, char* out)
 
 } // namespace
 
-// The text is worked out once, on the first drawing into an output that keeps it.
+// The text is worked out at each drawing into an output that keeps it (a
+// PDF is drawn once): kept in every run of every page, it cost more memory
+// than the pages' glyphs.
 void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
 {
     if (!context->keepsText())
         return;
-    if (!textWorkedOut_) {
-        textWorkedOut_ = true;
-        workOutText();
-    }
-    if (!textClusters_.empty())
-        context->setTextOfNextGlyphs(textUTF8_, textClusters_, false);
+    thread_local QByteArray utf8;
+    thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
+    if (workOutText(&utf8, &clusters) && !clusters.empty())
+        context->setTextOfNextGlyphs(utf8, clusters, false);
 }
 
 namespace {
@@ -501,22 +501,25 @@ QString reversedByCodePoint(const QString& text)
 
 } // namespace
 
-void VXCGStrike::workOutText() const
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
 {
+    std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
+    clusters.clear();
+    utf8->clear();
     if (uint64_t(characters_.size()) != logicalLength())
-        return;
+        return false;
     if (characters_.isEmpty()) {
         // Glyphs that show no character of their own (the rest of a letter
         // whose first glyph another run draws) keep an empty text.
-        textUTF8_.clear();
-        textClusters_.assign(1, {0, int(glyphs_.size())});
-        return;
+        clusters.assign(1, {0, int(glyphs_.size())});
+        return true;
     }
     // A run that begins inside a cluster (a mark or the rest of a letter's
     // glyphs drawn apart from its base) gives those glyphs the characters
     // its clusters leave over: none when the base's run holds them.
-    const size_t first = split_.lastClusterSize != 0 ? firstBaseGlyph() : 0;
-    std::vector<TextPiece> pieces;
+    const size_t first = rare().split.lastClusterSize != 0 ? firstBaseGlyph() : 0;
+    thread_local std::vector<TextPiece> pieces;
+    pieces.clear();
     pieces.reserve(glyphs_.size() + 1);
     qsizetype clustered = 0;
     for (size_t index = first; index < glyphs_.size();) {
@@ -527,7 +530,7 @@ void VXCGStrike::workOutText() const
     }
     const qsizetype leading = characters_.size() - clustered;
     if (leading < 0 || (leading > 0 && first == 0))
-        return;
+        return false;
     for (TextPiece& piece : pieces)
         piece.from += leading, piece.to += leading;
     if (first > 0)
@@ -535,10 +538,9 @@ void VXCGStrike::workOutText() const
     if (isRTL())
         pieces = rightToLeftWords(characters_, pieces);
 
-    std::vector<pf::GraphicsContext::TextCluster> clusters;
     clusters.reserve(pieces.size());
     // Written into a scratch buffer of the thread, then copied once into
-    // the run's own text, in the clusters' final order.
+    // the output, in the clusters' final order.
     thread_local std::vector<char> scratch;
     scratch.resize(size_t(characters_.size()) * 3);
     const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
@@ -554,23 +556,23 @@ void VXCGStrike::workOutText() const
         }
         const int bytes = int(end - clusterStart);
         if (bytes == 0 && piece.glyphs == 0)
-            return;
+            return false;
         clusters.push_back({bytes, piece.glyphs});
     }
     if (!isRTL()) {
-        textUTF8_ = QByteArray(start, end - start);
+        *utf8 = QByteArray(start, end - start);
     } else {
         // Right-to-left glyphs are drawn from the left, so their clusters
         // are given in that order, each cluster's characters turned round.
-        textUTF8_ = QByteArray(end - start, Qt::Uninitialized);
-        char* out = textUTF8_.data();
+        *utf8 = QByteArray(end - start, Qt::Uninitialized);
+        char* out = utf8->data();
         for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
             end -= c->bytes;
             out = std::copy(end, end + c->bytes, out);
         }
         std::reverse(clusters.begin(), clusters.end());
     }
-    textClusters_ = std::move(clusters);
+    return true;
 }
 
 void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeParameters* parameters) const
@@ -629,7 +631,7 @@ void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, p
 const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
 {
     if (baselineShift)
-        *baselineShift = baselineShift_;
+        *baselineShift = rare().baselineShift;
     if (glypherFlags)
         *glypherFlags = glypherFlags_;
     if (drawnDescent) {

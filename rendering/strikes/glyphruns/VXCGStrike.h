@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Glyph effect bit of glyphs taken from a substitute font.
@@ -48,12 +49,7 @@ public:
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters)
-    {
-        characters_ = characters;
-        textWorkedOut_ = false;
-        textClusters_.clear();
-    }
+    void setCharacters(const QString& characters) { characters_ = characters; }
 
     void calculateMeasures() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -85,7 +81,7 @@ public:
     uint64_t numberOfGlyphs() const { return glyphs_.size(); }
     const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
     double fontSize() const { return fontSize_; }
-    double baselineShift() const { return baselineShift_; }
+    double baselineShift() const { return rare().baselineShift; }
     const VXFontMetrics& fontMetrics() const { return fontMetrics_; }
     VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
     VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
@@ -122,15 +118,27 @@ private:
     VXCGStrikeParameters* parametersFor(uint32_t renderOptions);
     bool drawableContext(pf::GraphicsContext* context) const;
     void passCharacters(pf::GraphicsContext* context) const;
-    void workOutText() const;
+    // The text of the glyphs in UTF-8 with its clusters, in drawing order;
+    // false when the characters do not cover the glyphs' clusters.
+    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters) const;
     double edgeDistance(uint64_t characters) const;
 
     std::vector<VXStrikeGlyph> glyphs_;
     pf::Ref<VXGlypher> glypher_;
     double fontSize_;
-    double kashidaExtension_;
-    double baselineShift_;
-    VXCGStrikeClusterSplit split_;
+    // What most runs lack, kept apart: every word of every laid-out line is
+    // a run, and these made a fifth of it.
+    struct Rare {
+        double kashidaExtension = 0;
+        double baselineShift = 0;
+        VXCGStrikeClusterSplit split;
+    };
+    const Rare& rare() const
+    {
+        static const Rare none;
+        return rare_ ? *rare_ : none;
+    }
+    std::unique_ptr<const Rare> rare_;   // none when all are 0
     VXFontMetrics fontMetrics_;
     VXCGStrikeParameters* normalParameters_;
     VXCGStrikeParameters* darkParameters_ = nullptr;
@@ -139,7 +147,4 @@ private:
     int32_t glypherFlags_;
     QString characters_;
     // The characters as the output takes them, worked out on first use.
-    mutable bool textWorkedOut_ = false;
-    mutable QByteArray textUTF8_;
-    mutable std::vector<pf::GraphicsContext::TextCluster> textClusters_;
 };

@@ -1,0 +1,92 @@
+#include "extensions/sample/BookDocument.h"
+
+#include "extensions/sample/SampleDocument.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/text/editing/VXString.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+
+#include <functional>
+
+void bookDocumentPrepareLayoutProgram()
+{
+    // Registered again on every call: a test may have put back what an
+    // earlier call registered.
+    sampleDocumentPrepareProgram();
+    VXTarsinLayoutServices::install();
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+}
+
+pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDocumentModelOwner* owner,
+                                                pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<pf::FileWrapper> package = VXDocumentPackageFileWrapperAtPath(path, outError);
+    if (!package)
+        return nullptr;
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    int64_t versionDelta = 0;
+    pf::Ref<pf::MutableDictionary> dictionary =
+        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, outError);
+    if (!dictionary)
+        return nullptr;
+    auto model = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet().get(),
+            VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            .get(),
+        VXTarsinLayoutServices::documentServices());
+    model->setOwner(owner);
+    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), environment.get(),
+                                                                       authors.get())) {
+        pf::setError(outError, pf::Error::make(QStringLiteral("BookDocument"), 2,
+                                               QStringLiteral("The document %1 holds no text.").arg(path)));
+        return nullptr;
+    }
+    return model;
+}
+
+namespace {
+
+void editBookMainText(VXTarsinDocumentModel* model, const std::function<void(VXString*)>& edit)
+{
+    model->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
+        VXString* wrapper = model->mainTextWrapper();
+        wrapper->startModification();
+        edit(wrapper);
+        wrapper->endModification();
+    });
+}
+
+} // namespace
+
+void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters)
+{
+    editBookMainText(model, [&](VXString* wrapper) {
+        replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShouldHideDeletionAutotitleConfiguration(
+            wrapper, range, characters, nullptr, nullptr, nullptr, false, model->textModel()->autotitleConfiguration());
+    });
+}
+
+void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points)
+{
+    editBookMainText(model, [&](VXString* wrapper) {
+        applyParagraphAttributeValueRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationChangeAuthor(
+            wrapper, xml_space_above, pf::Ref<pf::Object>(VXFloat::floatWithNumber(points)), range,
+            model->textModel()->autotitleConfiguration(), false, false, nullptr);
+    });
+}

@@ -1,0 +1,287 @@
+// Edits of the long book's package through the document model, each
+// flowed as the model flows after a keystroke (through the line cache, the
+// pages before the damage kept), must leave exactly the pages of the same
+// text saved, opened in a model of its own and flowed from scratch: every
+// page, column, line as set, note number and note frame. The book is small
+// (two chapters of some fifteen pages, a footnote on every third paragraph,
+// so that paragraphs with notes run across page breaks) and made by the
+// book maker from JSON that a seed decides.
+
+#include "extensions/sample/BookDocument.h"
+#include "extensions/sample/SampleDocumentOwner.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
+#include "layout/notes/VXNoteReference.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
+#include "layout/pages/VXPlannedColumn.h"
+#include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "rendering/strikes/glyphruns/VXCGStrike.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+const QStringList kBookEditEnglish = QStringLiteral(
+    "the of and to in is that for it as with was on be by this are or his from at which but have an they not "
+    "one had were her all she there would their document chapter manuscript footnote reference translation")
+                                         .split(QLatin1Char(' '));
+const QStringList kBookEditHebrew =
+    QStringLiteral("בראשית ברא אלהים את השמים ואת הארץ והארץ היתה תהו ובהו וחשך על פני תהום ספר פרק מאמר הערה")
+        .split(QLatin1Char(' '));
+const QStringList kBookEditArabic =
+    QStringLiteral("في البدء خلق الله السماوات والأرض وكانت الأرض خربة وخالية كتاب فصل مقالة حاشية ترجمة شرح")
+        .split(QLatin1Char(' '));
+
+QString bookEditPhrase(std::mt19937& random, int words)
+{
+    const int script = int(random() % 3);
+    const QStringList& list = script == 0 ? kBookEditEnglish : script == 1 ? kBookEditHebrew : kBookEditArabic;
+    QStringList phrase;
+    for (int i = 0; i < words; ++i)
+        phrase << list[qsizetype(random() % uint32_t(list.size()))];
+    return phrase.join(QLatin1Char(' '));
+}
+
+// Two chapters as make_book.py writes them, smaller: paragraphs of 40 to
+// 120 words in runs of the three scripts, a note on a third of them, a
+// table in the first chapter.
+QByteArray bookEditJSON(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    QJsonArray chapters;
+    for (int c = 1; c <= 2; ++c) {
+        QJsonArray blocks;
+        for (int p = 0; p < 36; ++p) {
+            if (c == 1 && p == 20) {
+                blocks.append(QJsonObject{{QStringLiteral("table"),
+                                           QJsonArray{QJsonArray{QStringLiteral("one"), QStringLiteral("שתיים"), QStringLiteral("ثلاثة")},
+                                                      QJsonArray{QStringLiteral("four"), QStringLiteral("חמש"), QStringLiteral("ستة")}}}});
+                continue;
+            }
+            QStringList parts;
+            for (int words = 0, target = 40 + int(random() % 80); words < target;) {
+                const int n = 4 + int(random() % 10);
+                parts << bookEditPhrase(random, n);
+                words += n;
+            }
+            QJsonObject block{{QStringLiteral("p"), parts.join(QStringLiteral(". ")) + QLatin1Char('.')}};
+            block[QStringLiteral("note")] = random() % 3 == 0 ? QJsonValue(bookEditPhrase(random, 8 + int(random() % 20)) + QLatin1Char('.'))
+                                                               : QJsonValue();
+            blocks.append(block);
+        }
+        chapters.append(QJsonObject{{QStringLiteral("title"), QStringLiteral("Chapter %1 — פרק %1").arg(c)},
+                                    {QStringLiteral("blocks"), blocks}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("chapters"), chapters}}).toJson(QJsonDocument::Compact);
+}
+
+QString bookEditLineSummary(const VXLineStrike* line)
+{
+    QString s = QStringLiteral("len %1 flags %2 height %3 slop %4 |")
+                    .arg(line->logicalLength())
+                    .arg(line->layoutLineFlags(), 0, 16)
+                    .arg(line->lineHeight(), 0, 'f', 3)
+                    .arg(line->slop(), 0, 'f', 3);
+    for (const pf::Ref<VXStrike>& word : line->strikes())
+        if (auto* run = dynamic_cast<const VXCGStrike*>(word.get())) {
+            s += QStringLiteral(" [%1").arg(run->logicalLength());
+            for (const VXStrikeGlyph& g : run->glyphs())
+                s += QStringLiteral(" %1@%2").arg(g.glyphID).arg(g.x, 0, 'f', 3);
+            s += QLatin1Char(']');
+        }
+    if (const pf::Array* notes = line->lineNotes())
+        for (const pf::Ref<pf::Object>& reference : *notes) {
+            uint64_t index = 0;
+            VXNoteIndexOfReference(reference.get(), &index);
+            s += QStringLiteral(" note %1").arg(index);
+        }
+    return s;
+}
+
+// Everything the flow decided: pages, their numbers and ranges, columns,
+// lines, note numbers and note frames.
+QString bookEditPages(const VXTarsinDocumentModel* model)
+{
+    QString out;
+    const pf::Array* pages = model->plannedPages();
+    for (size_t p = 0; p < pages->count(); ++p) {
+        auto* page = dynamic_cast<VXPlannedPageImp*>(pages->objectAtIndex(p));
+        if (!page)
+            return QStringLiteral("page %1 is not laid out\n").arg(p);
+        out += QStringLiteral("page %1 (%2) %3+%4\n").arg(p).arg(page->pageNumberString()).arg(page->logicalOffset()).arg(page->logicalLength());
+        for (uint64_t f = 0; f < page->flachtaCount(); ++f)
+            for (const pf::Ref<pf::Object>& object : *page->flachtaAtIndex(f)->columns()) {
+                auto* column = static_cast<VXPlannedColumn*>(object.get());
+                out += QStringLiteral(" column %1+%2\n").arg(column->logicalOffset()).arg(column->logicalLength());
+                if (const pf::Array* lines = column->mainFrameLines())
+                    for (const pf::Ref<pf::Object>& line : *lines)
+                        out += QStringLiteral("  ") + bookEditLineSummary(static_cast<VXLineStrike*>(line.get())) + QLatin1Char('\n');
+                if (const pf::Array* frames = column->plannedNoteFrames())
+                    for (const pf::Ref<pf::Object>& frame : *frames) {
+                        auto* note = static_cast<VXPlannedNoteFrame*>(frame.get());
+                        out += QStringLiteral("  note frame %1 chunks %2 height %3\n")
+                                   .arg(note->logicalOffset())
+                                   .arg(note->chunkCount())
+                                   .arg(note->totalHeight(), 0, 'f', 3);
+                    }
+            }
+    }
+    return out;
+}
+
+// Empty when the descriptions agree; else where they first part, line by
+// line, with the page the line is on.
+std::string bookEditFirstDifference(const QString& edited, const QString& fresh)
+{
+    const QStringList a = edited.split(QLatin1Char('\n')), b = fresh.split(QLatin1Char('\n'));
+    QString page;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QStringLiteral("<none>"), y = i < b.size() ? b[i] : QStringLiteral("<none>");
+        if (x.startsWith(QStringLiteral("page ")))
+            page = x;
+        if (x != y)
+            return QStringLiteral("on %1\n edited: %2\n fresh:  %3").arg(page, x.left(300), y.left(300)).toStdString();
+    }
+    return std::string();
+}
+
+bool bookEditIsLetterPair(const QString& text, uint64_t at)
+{
+    return at > 0 && at < uint64_t(text.size()) && text[qsizetype(at)].isLetter() && text[qsizetype(at - 1)].isLetter();
+}
+
+class BookEditFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { bookDocumentPrepareLayoutProgram(); }
+
+    pf::Ref<VXTarsinDocumentModel> openBook(const QString& path)
+    {
+        pf::Ref<pf::Error> error;
+        pf::Ref<VXTarsinDocumentModel> model = bookDocumentOpen(path, &owner_, &error);
+        EXPECT_TRUE(model) << (error ? error->localizedDescription().toStdString() : "no model");
+        return model;
+    }
+
+    // The model's document saved, opened by a model of its own and flowed
+    // from scratch.
+    pf::Ref<VXTarsinDocumentModel> savedAndOpened(VXTarsinDocumentModel* model)
+    {
+        pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
+        document->removeObjectForKey(kDocumentAspectSelectionsKey);
+        const QString path = folder_.filePath(QStringLiteral("Saved.tarsin"));
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(VXWriteDocumentPackageToPath(document.get(), path, true, &error))
+            << (error ? error->localizedDescription().toStdString() : "");
+        pf::Ref<VXTarsinDocumentModel> opened = openBook(path);
+        if (opened)
+            opened->flowTextAndUpdateXrefs();
+        return opened;
+    }
+
+    SampleDocumentOwner owner_;
+    QTemporaryDir folder_;
+};
+
+enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, Count };
+
+const char* bookEditName(BookEditKind kind)
+{
+    static const char* const names[] = {"type",          "type a word",     "delete",      "delete words",
+                                        "return",        "join paragraphs", "space above", "type into a heading's label"};
+    return names[size_t(kind)];
+}
+
+// One edit at a place the seed picks; answers what was done, for the trace.
+std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
+{
+    const QString text = model->mainTextString()->string();
+    const auto kind = BookEditKind(random() % uint32_t(BookEditKind::Count));
+    uint64_t at = 1 + random() % uint64_t(text.size() - 2);
+    if (kind == BookEditKind::TypeIntoHeading) {
+        // Somewhere inside a heading's run, whose characters show its
+        // number and title.
+        const qsizetype run = text.indexOf(QChar(0xF6FD), qsizetype(at));
+        const qsizetype start = run >= 0 ? run : text.indexOf(QChar(0xF6FD));
+        qsizetype end = start;
+        while (end >= 0 && end < text.size() && text[end] == QChar(0xF6FD))
+            ++end;
+        if (start < 0 || end - start < 2)
+            return "no heading";
+        at = uint64_t(start) + 1 + random() % uint64_t(end - start - 1);
+    } else if (kind == BookEditKind::JoinParagraphs) {
+        // A paragraph end between two plain paragraphs (letters or a full
+        // stop on both sides).
+        const qsizetype end = text.indexOf(QLatin1Char('\r'), qsizetype(at));
+        if (end <= 0 || end + 1 >= text.size() || !text[end + 1].isLetter() || text[end - 1] != QLatin1Char('.'))
+            return "nothing to join";
+        at = uint64_t(end);
+    } else {
+        while (at < uint64_t(text.size()) && !bookEditIsLetterPair(text, at))
+            ++at;
+        if (at >= uint64_t(text.size()))
+            return "no place";
+    }
+    const std::string where = " at " + std::to_string(at);
+    switch (kind) {
+    case BookEditKind::Type:
+    case BookEditKind::TypeIntoHeading: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
+    case BookEditKind::TypeWord: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral(" and a few longer words than before ").repeated(1 + int(random() % 4))); break;
+    case BookEditKind::Delete: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
+    case BookEditKind::DeleteWords:
+        bookDocumentReplaceText(model, pf::makeRange(at, std::min<uint64_t>(40 + random() % 200, uint64_t(text.size()) - 1 - at)), QString());
+        break;
+    case BookEditKind::Return:
+    case BookEditKind::JoinParagraphs:
+        bookDocumentReplaceText(model, pf::makeRange(at, kind == BookEditKind::Return ? 0 : 1),
+                                kind == BookEditKind::Return ? QStringLiteral("\r") : QString());
+        break;
+    case BookEditKind::SpaceAbove: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), double(6 * (random() % 4))); break;
+    case BookEditKind::Count: break;
+    }
+    return bookEditName(kind) + where;
+}
+
+// TARSIN_BOOK_EDIT_SEED replays one seed.
+TEST_F(BookEditFlowTest, EveryEditOfTheBookFlowsToThePagesOfTheSavedTextFlowedFromScratch)
+{
+    std::vector<uint32_t> seeds{1, 2, 3};
+    if (qEnvironmentVariableIsSet("TARSIN_BOOK_EDIT_SEED"))
+        seeds = {uint32_t(qEnvironmentVariableIntValue("TARSIN_BOOK_EDIT_SEED"))};
+    constexpr int kEditsPerSeed = 8;
+    for (const uint32_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QString path = folder_.filePath(QStringLiteral("Book%1.tarsin").arg(seed));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(seed), path, &error))
+            << (error ? error->localizedDescription().toStdString() : "");
+        pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+        ASSERT_TRUE(model);
+        model->flowTextAndUpdateXrefs();
+        ASSERT_GE(model->lastFlowPageCount(), 12u) << "long enough for notes to run across pages";
+        std::mt19937 random(seed);
+        for (int e = 0; e < kEditsPerSeed; ++e) {
+            const std::string edit = applyBookEdit(model.get(), random);
+            SCOPED_TRACE("edit " + std::to_string(e) + ": " + edit);
+            pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+            ASSERT_TRUE(fresh);
+            EXPECT_EQ(fresh->mainTextString()->string(), model->mainTextString()->string()) << "saved and opened";
+            const std::string difference = bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get()));
+            ASSERT_EQ(difference, std::string());
+        }
+    }
+}
+
+} // namespace
+

@@ -1,0 +1,43 @@
+#pragma once
+// Where a flow after an edit stops. Once the pages the edit changed are
+// laid out, a page of the new flow that begins where the same page of the
+// last flow began (the same text, moved by the edit's change of length)
+// with the same state carried into it (note counters, keep counts, no list
+// running, the same last line before it, no notes waiting, no end notes
+// held) comes out exactly as that page did, and so does every page after
+// it: those pages are kept (the same objects, their offsets moved), and
+// the flow ends.
+//
+// Only where nothing else could make a later page differ: the same page
+// index (page numbers and page models), no section or page-style break and
+// no table across the join, the last page before it not shortened by keep
+// rules after the page began, no wrap zones or floating elements on the
+// kept pages, all of them in the first page range, no notes that wait for
+// the end of a section, range or document, no refresh ranges, and no
+// heading after the join whose number changes.
+
+#include "layout/engine/VXEngineStateSnapshotImp.h"
+#include "layout/lines/VXLineCacheImp.h"
+#include "layout/pages/VXPageProvider.h"
+#include "layout/pages/VXPlannedPageImp.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXAutotitleMap;
+
+struct VXReflowSettlePoint {
+    std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
+    uint64_t keptLineCount = 0;
+    bool keptPagesHaveNotes = false;
+
+    // The old pages from the new page on, when the new page (just begun at
+    // the offset, its first flachta's snapshot made) begins as the old
+    // page of its index did. waitingNotes: the engine holds note chunks
+    // or end notes.
+    static VXReflowSettlePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
+                                    const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
+                                    uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
+                                    bool waitingNotes);
+};
