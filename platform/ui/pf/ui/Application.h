@@ -10,6 +10,7 @@
 #include <vector>
 
 class QApplication;
+class QEventLoop;
 
 namespace pf::ui {
 
@@ -67,7 +68,7 @@ private:
     std::vector<std::pair<int, MouseDownMonitor>> monitors_;
     int nextMonitor_ = 1;
     std::unique_ptr<class MonitorFilter> filter_;
-    std::vector<std::pair<class QEventLoop*, int*>> modalLoops_;
+    std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
 };
 
 } // namespace pf::ui
