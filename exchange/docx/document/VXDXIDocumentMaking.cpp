@@ -8,7 +8,6 @@
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -35,8 +34,6 @@
 #include "model/structures/textmodel/VXTextModel.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXUDB.h"
 
 #include "pf/Array.h"
 
@@ -46,21 +43,6 @@
 namespace {
 
 pf::Ref<pf::Array> oneStyle(VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); }
-
-// New texts take the import's style set.
-class DXIEditDelegate : public VXEditGlobalDelegate {
-public:
-    pf::Ref<VXStyleSet> getDefaultStyleSet() override
-    {
-        if (!set_)
-            set_ = VXDXIImportStyleSet();
-        return set_;
-    }
-    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
-
-private:
-    pf::Ref<VXStyleSet> set_;
-};
 
 // No window, panes, spelling or progress to tell.
 class DXIDocumentOwner : public VXTarsinDocumentModelOwner {
@@ -94,20 +76,6 @@ public:
 };
 
 } // namespace
-
-void VXDXIPrepareProgram()
-{
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
-    VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
-    // Imported notes are made as an editing session makes them.
-    VXNoteEditingImp::registerAsConcreteNoteClass();
-    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-    static DXIEditDelegate delegate;
-    VXEditGlobalDelegateManager::setDelegate(&delegate);
-}
 
 pf::Ref<VXStyleSet> VXDXIImportStyleSet()
 {

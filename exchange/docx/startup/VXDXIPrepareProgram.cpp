@@ -1,0 +1,51 @@
+// What a program that imports DOCX registers before it reads one: the
+// character database, the fonts, the document format, the soup models, the
+// editing note class (imported notes are made as an editing session makes
+// them) and the import's edit delegate.
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "layout/notes/VXNoteEditingImp.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "unicode/database/VXUDB.h"
+
+namespace {
+
+// New texts take the import's style set.
+class DXIEditDelegate : public VXEditGlobalDelegate {
+public:
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override
+    {
+        if (!set_)
+            set_ = VXDXIImportStyleSet();
+        return set_;
+    }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
+
+private:
+    pf::Ref<VXStyleSet> set_;
+};
+
+} // namespace
+
+void VXDXIPrepareProgram()
+{
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    // Imported notes are made as an editing session makes them.
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    static DXIEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+}
+
