@@ -3,7 +3,7 @@
 // at a caret on page 500 goes through the edit frame and the triggers, the
 // document flows again from the damage, and the caret's page is made into
 // its rendered page and drawn into an image, as a view would show it.
-// Measured: one keystroke end to end; 1,000 keystrokes in a row (each its
+// Measured: one keystroke end to end, and without the drawing; 1,000 keystrokes in a row (each its
 // own event, so they make one undo step); and the rise of the peak memory
 // over those 1,000, which holds the undo stack they leave.
 //
@@ -142,10 +142,15 @@ EditedBook& editedBook()
     return book;
 }
 
-// One keystroke as a view handles it: typed, flowed, its page drawn.
-void keystroke(EditedBook& book)
+// One keystroke as a view handles it: typed, flowed, its page drawn (or,
+// to tell the drawing's share, not drawn).
+void keystroke(EditedBook& book, bool draw = true)
 {
     book.editor->typeStringAtSelectionTextLanguage(QStringLiteral("a"), nullptr);
+    if (!draw) {
+        book.model->undoManager()->idleBeat();
+        return;
+    }
     const uint64_t caret = book.editor->selection()->lowerOffset();
     const uint64_t pageIndex = planned_page_index_for_offset_with_array(caret, book.model->plannedPages());
     VXDocumentPage* page = book.view->documentPageForIndex(pageIndex);
@@ -170,6 +175,18 @@ void BM_KeystrokeOnPage500(benchmark::State& state)
     state.counters["pages"] = double(book.model->plannedPages()->count());
 }
 BENCHMARK(BM_KeystrokeOnPage500)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_KeystrokeOnPage500WithoutDrawing(benchmark::State& state)
+{
+    EditedBook& book = editedBook();
+    if (!book.error.empty()) {
+        state.SkipWithError(book.error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        keystroke(book, false);
+}
+BENCHMARK(BM_KeystrokeOnPage500WithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_ThousandKeystrokesInARow(benchmark::State& state)
 {
