@@ -26,6 +26,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900
 
+# Batches hide a file that uses what only the files before it included; the
+# default configuration compiles each file alone, so each is parsed alone.
+phase "every file compiles on its own"
+TARSIN_CHECK_JOBS="$jobs" python3 scripts/check-files-compile-together.py --alone build/test .
+
 if [ -x scripts/fuzz-smoke.sh ]; then
   phase "fuzz smoke"
   scripts/fuzz-smoke.sh

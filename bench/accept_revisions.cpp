@@ -6,6 +6,7 @@
 // Counters: the changes handled per second and the peak resident memory the
 // operation adds above the text ("peak_KiB").
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "bench/PeakMemory.h"
 
 #include "model/structures/changes/VXChangeAuthor.h"
@@ -47,6 +48,7 @@ public:
 const pf::AttributedString* acceptBenchText()
 {
     static pf::Ref<pf::MutableAttributedString> text = [] {
+        VXPreviewStartUp();
         VXNote::setConcreteSubclass(&AcceptBenchNote::make);
         auto plain = pf::Dictionary::withStringKeys({{kCharacterMainSizeKey, pf::num(12)}});
         auto dana = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible("Dana", VXAuthorColor::authorColorWithValue(0), 1, true);

@@ -24,6 +24,7 @@
 // of contents, index and fields updated. It shows no count of flows; its
 // pages are of its own page setup and fonts.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "bench/PeakMemory.h"
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocument.h"
@@ -390,9 +391,10 @@ struct BookReferencesFixture {
 
     BookReferencesFixture()
     {
+        // The programs' start-up, then the sample maker's editing notes,
+        // format and delegate over it.
+        VXPreviewStartUp();
         sampleDocumentPrepareProgram();
-        VXTarsinLayoutServices::install();
-        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
         book = readBookChapters();
         ready = !book.empty();
     }

@@ -13,6 +13,7 @@
 // opened in each form a package takes: a folder, zipped, and a folder whose
 // main document is "main.xml.gz".
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 #include "foundation/codec/VXCRCAndGzip.h"
@@ -647,12 +648,10 @@ BENCHMARK(BM_OpenPackage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    // What a program does before it reads a document.
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    // What a program does before it reads a document; the package is read
+    // in the application's format, with a note class of the benchmark's.
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
     VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
         return pf::Ref<VXNote>(pf::make<PackageBenchNote>(text, stream, runtimeID));
     });

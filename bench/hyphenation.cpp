@@ -4,6 +4,7 @@
 // answer every word's hyphenation points; libhyphen works on the file's
 // bytes (UTF-8 for English, ISO 8859-1 for German), ours on UTF-16.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "unicode/database/VXLineBreakTable.h"
@@ -61,9 +62,7 @@ const Words& wordsOf(const Language& language)
 
 void hyphenateOurs(benchmark::State& state, const Language& language)
 {
-    VXUDB_Initialize();
-    InitLineBreakTable();
-    VXHyphenationDictionary::setConcreteSubclass(VXHyphenationDictionaryConcrete::concreteClass());
+    VXPreviewStartUp();
     auto dictionary = VXHyphenationDictionary::hyphenationDictionaryWithName(QString::fromUtf8(language.dictionaryName));
     if (!dictionary) {
         state.SkipWithError("dictionary not built");

@@ -13,6 +13,7 @@
 // /work/shared/tools/make_book.py); without it, paragraphs of the same kind
 // are made by the layout testing library.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/PlannedLinesFixture.h"
 #include "layout/testing/ProviderTestSupport.h"
@@ -35,7 +36,7 @@ struct BenchParagraph {
 std::vector<BenchParagraph>& paragraphs()
 {
     static std::vector<BenchParagraph> all = [] {
-        linetest::startUp();
+        VXPreviewStartUp();
         bool fromTool = false;
         std::vector<BenchParagraph> list;
         for (const QString& text : linetest::bookParagraphs(2000, &fromTool)) {
@@ -57,7 +58,7 @@ void BM_LineSettingFromText(benchmark::State& state)
         lines = 0;
         for (BenchParagraph& p : all) {
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                p.shaped->text.get(), 0, p.shaped->attributes->direction() == 1 ? 3 : 0, p.shaped->glyphs.get(), nullptr,
+                p.shaped->text.get(), 0, p.shaped->attributes->isRightToLeft() ? 3 : 0, p.shaped->glyphs.get(), nullptr,
                 nullptr, nullptr, nullptr, Column, false);
             GG_ResetCharacterToGlyphOffsetCache(p.shaped->glyphs.get());
             lines += linetest::setParagraph(setter.get(), *p.shaped, Column).size();
@@ -113,7 +114,7 @@ BENCHMARK(BM_PangoLayoutLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ParagraphSetAgainAfterAnEdit(benchmark::State& state)
 {
-    linetest::startUp();
+    VXPreviewStartUp();
     QString text;
     for (int word = 0; word < 1000; ++word)
         text += QStringLiteral("word%1 ").arg(word % 97);

@@ -9,6 +9,7 @@
 // The book comes from the tool named by TARSIN_MAKE_BOOK (default
 // /work/shared/tools/make_book.py); without it the benchmark reports an error.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "bench/PeakMemory.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -129,9 +130,7 @@ Book makeBook()
 const Book& book()
 {
     static const Book b = [] {
-        VXUDB_Initialize();
-        InitLineBreakTable();
-        VXRegisterCharacterFontConcrete();
+        VXPreviewStartUp();
         return makeBook();
     }();
     return b;

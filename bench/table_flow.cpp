@@ -6,6 +6,7 @@
 // edited: the rows before and after come back from the line cache.
 // Rows (or lines) per second.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/testing/TableFlowTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ structurestest::TextModelEditDelegate& editDelegate()
 void startUp()
 {
     static bool started = [] {
-        linetest::startUp();
+        VXPreviewStartUp();
         VXEditGlobalDelegateManager::setDelegate(&editDelegate());
         return true;
     }();

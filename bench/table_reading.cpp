@@ -9,6 +9,7 @@
 // Its peer, in the same run, is libxml2's SAX2 parser passing over the same
 // archive with handlers that do nothing: the floor of any reader of it.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 
@@ -213,10 +214,9 @@ BENCHMARK(WriteTables)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // What a program does before it reads a document: the character
-    // database, the real fonts and the document format.
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    // What a program does before it reads a document, in the application's
+    // document format.
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     // With TARSIN_BENCH_KEEP naming a folder, the archive the benchmark
     // writes is kept there, so that the bytes two builds write can be compared.

@@ -5,6 +5,7 @@
 // on, one character at a time at the end of a paragraph, each an edit of its
 // own with its undo (one iteration is one typed character).
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/notes/VXNote.h"
@@ -57,7 +58,7 @@ QString benchPlainText(uint64_t characters)
 void BM_SetStyleSet(benchmark::State& state)
 {
     static BenchEditDelegate delegate;
-    VXUDB_Initialize();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     VXNote::setConcreteSubclass(&TestNote::make);
     VXEditGlobalDelegateManager::setDelegate(&delegate);
@@ -81,7 +82,7 @@ BENCHMARK(BM_SetStyleSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TrackedTypingAtParagraphEnd(benchmark::State& state)
 {
     static BenchEditDelegate delegate;
-    VXUDB_Initialize();
+    VXPreviewStartUp();
     VXNote::setConcreteSubclass(&TestNote::make);
     VXEditGlobalDelegateManager::setDelegate(&delegate);
     const pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(

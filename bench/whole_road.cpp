@@ -22,6 +22,7 @@
 #include "document/flow/VXRenderedPage.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
@@ -178,7 +179,7 @@ void BM_Road(benchmark::State& state, Stage stage)
     const RoadBook& book = roadBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    VXTarsinDocumentLoaderAndRenderer::initialize();
+    VXPreviewStartUp();
     uint64_t pages = 0;
     long peakKB = 0;
     for (auto _ : state) {

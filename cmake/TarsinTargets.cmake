@@ -180,6 +180,11 @@ function(tarsin_add_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tarsin_record_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  if(TARGET tarsin_test_isolation)
+    # What the program registers before its first test is what every suite
+    # and test starts from (foundation/testing/isolation).
+    target_link_libraries(${name} PRIVATE tarsin_test_isolation)
+  endif()
   tarsin_apply_common(${name})
   # Every test runs (and is listed) through `cmake -E env` with the sandbox's
   # variables: an ENVIRONMENT property of several variables does not survive
@@ -196,6 +201,11 @@ function(tarsin_add_tests name)
                ${CMAKE_SOURCE_DIR}/scripts/run-test-with-private-config.sh
                ${CMAKE_BINARY_DIR}/test-home/config)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # The whole program once more in one process, its suites and tests in an
+  # order of a new seed each run (GoogleTest prints it, to run that order
+  # again with --gtest_random_seed): no test may rely on what another left
+  # behind, or on running alone.
+  add_test(NAME whole.${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
 endfunction()
 
 # Every library may link only libraries of layers that stand before it in

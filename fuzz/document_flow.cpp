@@ -10,12 +10,14 @@
 // more than kMaxTextLength characters is read but not flowed, so that one
 // input of page breaks cannot ask for thousands of pages.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteEditingImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
@@ -48,11 +50,11 @@ structurestest::TextModelEditDelegate& flowDelegate()
 }
 
 const bool flowProgramReady = [] {
-    linetest::startUp();
+    // The programs' start-up; the document model edits its notes, reads in
+    // the application's format and asks this target's delegate.
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
-    VXTarsinLayoutServices::install();
+    VXNoteEditingImp::registerAsConcreteNoteClass();
     VXEditGlobalDelegateManager::setDelegate(&flowDelegate());
     return true;
 }();

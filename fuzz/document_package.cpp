@@ -6,6 +6,7 @@
 // the zip's checksums. Every run gives a dictionary or an error, never both
 // or neither; a dictionary that reads is saved and must read again.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
@@ -36,11 +37,8 @@ public:
 };
 
 const bool packageProgramReady = [] {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
     VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
         return pf::Ref<VXNote>(pf::make<FuzzPackageNote>(text, stream, runtimeID));
     });

@@ -8,6 +8,7 @@
 //
 // Input: one byte choosing the type, then the bytes.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/attributes/values/VXImageData.h"
 
@@ -16,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = (VXImageCodecImp::registerShared(), true);
+    static const bool registered = (VXPreviewStartUp(), true);
     (void)registered;
     if (size < 1)
         return 0;

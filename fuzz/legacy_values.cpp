@@ -10,6 +10,7 @@
 // oldest texts up to today's model; page models give their frames and
 // attributes.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
@@ -54,8 +55,7 @@ public:
 };
 
 const bool legacyValuesProgramReady = [] {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     VXNote::setConcreteSubclass(&LegacyFuzzNote::make);
     return true;

@@ -6,6 +6,7 @@
 // at least one character and the lines together must hold the whole
 // paragraph.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
@@ -28,7 +29,7 @@ const char32_t Alphabet[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
-        linetest::startUp();
+        VXPreviewStartUp();
         return true;
     }();
     (void)ready;

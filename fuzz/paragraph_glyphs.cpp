@@ -5,6 +5,7 @@
 // above. Each paragraph's glyphs must stand for exactly its characters, and
 // the walk must reach the end of the text.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -83,8 +84,7 @@ public:
 FuzzGlypherMaker gFuzzGlypherMaker;
 
 const bool programReady = [] {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
         return pf::Ref<VXNote>(pf::make<FuzzParagraphNote>(text, stream, runtimeID));

@@ -7,6 +7,7 @@
 // styles that read apart from a bad value become equal and are merged when
 // read again), but from then on saving and reading must change nothing.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
@@ -34,8 +35,7 @@
 namespace {
 
 const bool programReady = [] {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     return true;
 }();

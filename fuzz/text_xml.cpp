@@ -5,6 +5,7 @@
 // second save on saving and reading must change nothing: the first save may
 // still normalise what a damaged file held.
 
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
@@ -35,8 +36,7 @@ public:
 };
 
 const bool programReady = [] {
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
+    VXPreviewStartUp();
     VXTarsinDocumentFormat::registerShared();
     VXNote::setConcreteSubclass([](const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID) {
         return pf::Ref<VXNote>(pf::make<FuzzTextNote>(text, stream, runtimeID));

@@ -11,6 +11,13 @@ belongs to the target whose folder is the longest prefix of its path; a header
 it includes must belong to the same target or to one it links, directly or
 through others. Benchmarks and fuzz targets link every library.
 
+A product file may not include another library's concrete class (a header
+named *Imp.h): it uses the interface, or the interface grows the question it
+asks. Only a deliverable's start-up (a file in a startup/ folder), which
+registers the concrete classes, includes them; tests, test helpers,
+benchmarks and fuzz targets may. The includes listed in KNOWN_IMP_INCLUDES
+stand until their interfaces grow; no new one may join them.
+
 Usage: check-includes.py <targets file> <source dir>
 """
 import os
@@ -21,6 +28,25 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 SKIPPED = ('build/', '.git/', 'cmake/tests/')
 LINKS_EVERYTHING = ('bench/', 'fuzz/')
+# Includes of another library's concrete class that stood when the rule came,
+# each waiting for its interface to grow the question it asks.
+KNOWN_IMP_INCLUDES = {
+    ('extensions/sample/SampleDocument.cpp', 'layout/notes/VXNoteEditingImp.h'),
+    ('extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.cpp', 'document/model/VXXRefMapImp.h'),
+    ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/notes/VXNoteLayoutImp.h'),
+    ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/pages/VXPlannedPageImp.h'),
+    ('rendering/pages/placed/VXPlacedRenderingMaker.cpp', 'layout/lines/VXLineProviderImp.h'),
+    ('rendering/pages/annotations/VXAnnotationBubble.cpp', 'layout/lines/VXLineProviderImp.h'),
+    ('layout/pages/VXSingleFrameLayoutEngine.cpp', 'typesetting/paragraph/chunks/VXLineChunkImp.h'),
+    ('typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.cpp', 'typesetting/hyphenation/VXHyphenatorImp.h'),
+}
+
+
+def may_include_concrete_class(path):
+    """Whether a file may include another library's *Imp.h: a start-up, or
+    code that is no product (tests, their helpers)."""
+    parts = path.split('/')
+    return 'startup' in parts[:-1] or 'tests' in parts[:-1] or 'testing' in parts[:-1]
 
 def read_targets(path):
     folders, links = {}, {}
@@ -87,6 +113,10 @@ def problems(source_dir, folders, reached):
             library = owner(written, folders)
             if library is not None and library not in reached.get(target, {target}):
                 yield f'{path} includes {written} of {library}, which {target} does not link'
+            elif (library is not None and library != target and os.path.basename(written).endswith('Imp.h')
+                  and not may_include_concrete_class(path) and (path, written) not in KNOWN_IMP_INCLUDES):
+                yield (f'{path} includes {written}, the concrete class of {library}: use its interface '
+                       f'(only a start-up includes another library\'s concrete classes)')
 
 
 def main(argv):

@@ -36,6 +36,14 @@ public:
     virtual VXOffsetMappedArray* pageRanges() const { return nullptr; }
     // The range that starts exactly at the offset, or none.
     VXPageRange* pageRangeForOffset(uint64_t offset) const;
+    // The number string of the page whose text holds the offset, as the
+    // running (or last) flow planned it; empty in a map that plans no page,
+    // or when no page holds the offset.
+    virtual QString pageNumberStringForOffset(uint64_t offset) const
+    {
+        (void)offset;
+        return QString();
+    }
 
     const char* className() const override { return "VXPageMap"; }
 

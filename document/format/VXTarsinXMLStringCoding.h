@@ -184,8 +184,11 @@ private:
     bool startParagraph(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startSpan(VXXMLParser* parser, pf::Dictionary* attributes);
     bool startSpanElement(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes);
-    void startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder, pf::Dictionary* attributes,
+    // False, with the reader's error set, when the object would stand too
+    // deep inside others.
+    bool startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder, pf::Dictionary* attributes,
                             State state);
+    void leaveNestedObject();
     void finishPageRange();
     void finishFloatingElements(VXXMLParser* parser);
     void finishSection();

@@ -184,6 +184,8 @@ bool resolvePooled(VXXMLParser* parser, const pf::Dictionary* attributes, const 
     if (!pf::as<Expected>(object)) {
         VXLog_imp(1, "VXTarsinXMLStringDecoder: the reference %@ of \"%@\" names a %s", attribute(attributes, name), name,
                   object->className());
+        if (auto* reader = dynamic_cast<VXTarsinXMLUnarchiver*>(parser->context()))
+            reader->setWrongKindOfReferenceError(attribute(attributes, name), name);
         return false;
     }
     *out = object;
@@ -770,12 +772,23 @@ pf::MutableDictionary* VXTarsinXMLStringDecoder::mutableSpanAttributes()
     return spanAttributes_.get();
 }
 
-void VXTarsinXMLStringDecoder::startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder,
+bool VXTarsinXMLStringDecoder::startInlineBuilder(VXXMLParser* parser, pf::Ref<VXXMLObjectBuilding> builder,
                                                   pf::Dictionary* attributes, State state)
 {
+    // Each inline object may hold texts of its own (a table's cells, a text
+    // box's text), so the objects are counted as they stand in one another.
+    if (reader_ && !reader_->enterNestedObject())
+        return false;
     currInlineBuilder_ = std::move(builder);
     state_ = state;
     currInlineBuilder_->attachToParserAttributes(parser, attributes);
+    return true;
+}
+
+void VXTarsinXMLStringDecoder::leaveNestedObject()
+{
+    if (reader_)
+        reader_->leaveNestedObject();
 }
 
 bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
@@ -807,18 +820,15 @@ bool VXTarsinXMLStringDecoder::startSpanElement(VXXMLParser* parser, const QStri
         return true;
     }
     if (isNamed(name, u"table")) {
-        startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
-        return true;
+        return startInlineBuilder(parser, VXTarsinXMLTableBuilder::create(), attributes, InTable);
     }
     if (!readsInlineObjects())
         return true;
     if (pf::Ref<VXXMLObjectBuilding> builder = objectInlineBuilder(name)) {
-        startInlineBuilder(parser, builder, attributes, InObjectInline);
-        return true;
+        return startInlineBuilder(parser, builder, attributes, InObjectInline);
     }
     if (isNamed(name, u"custom-inline")) {
-        startInlineBuilder(parser, VXTarsinXMLCustomInlineBuilder::create(), attributes, InCustomInline);
-        return true;
+        return startInlineBuilder(parser, VXTarsinXMLCustomInlineBuilder::create(), attributes, InCustomInline);
     }
     const bool isStart = name == QLatin1String("annotation-start-marker");
     if (isStart || name == QLatin1String("annotation-end-marker")) {
@@ -1049,15 +1059,20 @@ bool VXTarsinXMLStringDecoder::parserDidEndElement(VXXMLParser* parser, const QS
             state_ = doesParagraphs() ? InParagraph : Outside;
         break;
     case InTable:
-        if (isNamed(name, u"table"))
+        if (isNamed(name, u"table")) {
+            leaveNestedObject();
             finishTable(parser);
+        }
         break;
     case InCustomInline:
-        if (isNamed(name, u"custom-inline"))
+        if (isNamed(name, u"custom-inline")) {
+            leaveNestedObject();
             finishCustomInline(parser);
+        }
         break;
     case InObjectInline:
         // The inline's builder had every event inside; this is its end.
+        leaveNestedObject();
         finishObjectInline(parser);
         break;
     default:

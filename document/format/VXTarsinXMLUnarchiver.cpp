@@ -294,3 +294,23 @@ VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethod
         *changeAuthorList = authors;
     return root;
 }
+
+bool VXTarsinXMLUnarchiver::enterNestedObject()
+{
+    if (++objectNesting_ <= maximumObjectNesting)
+        return true;
+    const QString text = QStringLiteral("its tables, text boxes and other objects stand more than %1 deep inside one another")
+                             .arg(maximumObjectNesting);
+    setError(pf::Error::make(VXXMLUnarchiverErrorDomain, VXTarsinXMLUnarchiverNestedTooDeep, text,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)}})));
+    return false;
+}
+
+void VXTarsinXMLUnarchiver::setWrongKindOfReferenceError(const QString& reference, const QString& attribute)
+{
+    const QString text =
+        QStringLiteral("its \"%1\" reference \"%2\" names an object of another kind").arg(attribute, reference);
+    setError(pf::Error::make(VXXMLUnarchiverErrorDomain, VXTarsinXMLUnarchiverWrongKindOfReference, text,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)},
+                                                             {VXXMLUnarchiverReferenceErrorKey, pf::str(reference)}})));
+}

@@ -15,6 +15,13 @@ class VXDocumentStyleEnvironment;
 class VXStyleEnvironment;
 class VXStyleSet;
 
+// The error code, beside the unarchiver's own, of a text whose objects nest
+// too deep.
+inline constexpr int32_t VXTarsinXMLUnarchiverNestedTooDeep = 100;
+// The error code of a reference that names an object of another kind than
+// its attribute takes (a paragraph style as a run's style).
+inline constexpr int32_t VXTarsinXMLUnarchiverWrongKindOfReference = 101;
+
 class VXTarsinXMLUnarchiver : public VXXMLUnarchiver {
 public:
     const char* className() const override { return "VXTarsinXMLUnarchiver"; }
@@ -31,6 +38,19 @@ public:
     // The run attributes the archive's texts appended last.
     VXTarsinXMLRunAttributeMemo& runAttributeMemo() { return runAttributeMemo_; }
 
+    // How deep objects read inside texts may stand in one another (tables in
+    // cells, text boxes in text boxes, a note's table in a cell): laying out
+    // and freeing such a text recurses once a level, so a hostile document
+    // of thousands of levels would overflow the stack. Real documents nest a
+    // handful.
+    static constexpr int32_t maximumObjectNesting = 64;
+    // Enters one more level; false, with the error set, beyond the limit.
+    bool enterNestedObject();
+    void leaveNestedObject() { --objectNesting_; }
+    // Sets the error of a reference, read from the attribute, that names an
+    // object of the wrong kind.
+    void setWrongKindOfReferenceError(const QString& reference, const QString& attribute);
+
 protected:
     void registerBuildersAndFolders() override;
     uint64_t writerVersion() const override { return VXTarsinXMLWriterVersion; }
@@ -40,6 +60,7 @@ private:
     VXTarsinXMLAttributeMemo paragraphAttributeMemo_;
     VXTarsinXMLAttributeMemo spanAttributeMemo_;
     VXTarsinXMLRunAttributeMemo runAttributeMemo_;
+    int32_t objectNesting_ = 0;
 };
 
 // Finds the style set a document names.

@@ -1,5 +1,7 @@
 #include "document/legacy/VXOldBinaryDocument.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "document/legacy/VXDocumentArchiveClasses.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-std::atomic<VXOldPageLayoutFunction> oldBinaryPageLayout{nullptr};
+constinit VXProcessSlot<VXOldPageLayoutFunction> oldBinaryPageLayout{"VXOldPageLayout"};
 
 // The root dictionary's keys.
 const QString kOldTextModelKey = QStringLiteral("textModel");

@@ -8,6 +8,7 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXFlowRun.h"
 #include "document/flow/VXLineNumberingState.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "document/flow/VXPageMap.h"
@@ -111,50 +112,30 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
         return pf::Array::create();
     }
     VXNoteStreamContainer* noteStreams = noteStreamContainer();
-    const bool expandStoryPoints = expandStoryPointsInline();
-
-    pf::Ref<VXLineCache> lineCache = layout->makeLineCache(plannedPages_.get(), demage, refreshRanges);
-    VXLineProviderParameters lineParameters;
-    lineParameters.text = documentAttributedString();
-    lineParameters.lineCache = lineCache.get();
-    lineParameters.layoutOwner = this;
-    lineParameters.variableProvider = this;
-    lineParameters.noteStreams = noteStreams;
-    lineParameters.autotitleResolver = autotitleMap_.get();
-    lineParameters.xrefResolver = xrefMap_.get();
-    lineParameters.markNotesOnScreen = noteStreams && VXBool::isYes(noteStreams->markNotesOnScreen());
-    lineParameters.markNotesOnPrint = noteStreams && VXBool::isYes(noteStreams->markNotesOnPrint());
-    lineParameters.expandStoryPointsInline = expandStoryPoints;
-    lineParameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
-    pf::Ref<VXLineProvider> lineProvider = layout->makeLineProvider(lineParameters);
-
-    VXColumnProviderParameters columnParameters;
-    columnParameters.textModel = textModel_.get();
-    columnParameters.pageMap = pageMap_.get();
-    columnParameters.xrefResolver = xrefMap_.get();
-    columnParameters.editableHooterString =
-        getOverridingHooterIsHeaderHooterHeight(&columnParameters.editableHooterPageIndex,
-                                                &columnParameters.editableHooterIsHeader,
-                                                &columnParameters.editableHooterHeight);
-    columnParameters.floatingElementOverride = floatingElementOverride_.get();
-    pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columnParameters);
-
-    VXLayoutEngineParameters engineParameters;
-    engineParameters.lineProvider = lineProvider.get();
-    engineParameters.columnProvider = columnProvider.get();
-    engineParameters.noteStreams = noteStreams;
-    engineParameters.variableProvider = this;
-    engineParameters.xrefResolver = xrefMap_.get();
-    engineParameters.layoutOwner = this;
-    engineParameters.expandStoryPointsInline = expandStoryPoints;
-    pf::Ref<VXLayoutEngine> engine = layout->makeLayoutEngine(engineParameters);
-
+    VXFlowRunParameters flow;
+    flow.layout = layout;
+    flow.text = documentAttributedString();
+    flow.textModel = textModel_.get();
+    flow.pageMap = pageMap_.get();
+    flow.layoutOwner = this;
+    flow.variableProvider = this;
+    flow.noteStreams = noteStreams;
+    flow.autotitleResolver = autotitleMap_.get();
+    flow.xrefResolver = xrefMap_.get();
+    flow.markNotesOnScreen = noteStreams && VXBool::isYes(noteStreams->markNotesOnScreen());
+    flow.markNotesOnPrint = noteStreams && VXBool::isYes(noteStreams->markNotesOnPrint());
+    flow.expandStoryPointsInline = expandStoryPointsInline();
+    flow.oldPages = plannedPages_.get();
+    flow.demage = demage;
+    flow.refreshRanges = refreshRanges;
+    flow.cacheWithoutOldPages = true;
+    flow.editableHooterString = getOverridingHooterIsHeaderHooterHeight(
+        &flow.editableHooterPageIndex, &flow.editableHooterIsHeader, &flow.editableHooterHeight);
+    flow.floatingElementOverride = floatingElementOverride_.get();
     // An owner whose notifier also shows phases sees the engine's.
-    engine->runLayout(dynamic_cast<VXOperationProgressNotifier*>(progress));
-    hasNotes_ = engine->didProcessNotes();
-    pf::Ref<pf::Array> pages(columnProvider->plannedPages());
-    if (!pages)
-        pages = pf::Array::create();
+    VXFlowRunResult run = VXRunFlow(flow, dynamic_cast<VXOperationProgressNotifier*>(progress));
+    hasNotes_ = run.didProcessNotes;
+    pf::Ref<pf::Array> pages = run.pages;
     lastFlowPageCount_ = pages->count();
     return pages;
 }
@@ -279,6 +260,14 @@ VXAutotitleConfiguration* VXTarsinDocumentModel::autotitleConfiguration() const
 
 QString VXTarsinDocumentModel::pageNumberStringForOffset(uint64_t offset) const
 {
+    // The page map is the running flow's: the pass after a flow asks before
+    // the flow's pages are kept. A layout whose map plans no page answers
+    // from the pages of the last flow.
+    if (pageMap_) {
+        const QString number = pageMap_->pageNumberStringForOffset(offset);
+        if (!number.isEmpty())
+            return number;
+    }
     if (!plannedPages_ || plannedPages_->count() == 0)
         return QString();
     uint64_t index = planned_page_index_for_offset_with_array(offset, plannedPages_.get());

@@ -1,5 +1,7 @@
 #include "document/setup/VXTarsinDocumentSetup.h"
 
+#include <algorithm>
+
 #include "foundation/xml/VXXMLValueCoding.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -163,6 +165,20 @@ void VXTarsinDocumentSetup::verifyDictionary()
         dictionary_->setObjectForKey(repaired, kDocumentSetupBackgroundColorKey);
     }
 
+    // A PDF page is at most 14,400 units a side; a paper smaller than half
+    // an inch (none, or negative) holds no text and stands for none.
+    if (isSizeValue(dictionary_->objectForKey(kDocumentSetupPaperSizeKey))) {
+        const pf::Size read = paperSize();
+        if (!(read.width >= VXMinimumPaperSide && read.height >= VXMinimumPaperSide)) {
+            VXLog_imp(1, "%s paper of %g by %g points taken for none", "-[VXTarsinDocumentSetup verifyDictionary]",
+                      read.width, read.height);
+            dictionary_->removeObjectForKey(kDocumentSetupPaperSizeKey);
+        } else if (read.width > VXMaximumPaperSide || read.height > VXMaximumPaperSide) {
+            dictionary_->setObjectForKey(vx_valueWithCGSize(pf::Size{std::min(read.width, VXMaximumPaperSide),
+                                                                     std::min(read.height, VXMaximumPaperSide)}),
+                                         kDocumentSetupPaperSizeKey);
+        }
+    }
     if (!isSizeValue(dictionary_->objectForKey(kDocumentSetupPaperSizeKey))) {
         dictionary_->setObjectForKey(vx_valueWithCGSize(VXA4PaperSize), kDocumentSetupPaperSizeKey);
         paperSizeWasSynthesized_ = true;

@@ -18,6 +18,11 @@
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 
+// The paper sides a setup keeps, in points: a PDF page is at most 14,400
+// units a side; a smaller side than half an inch stands for no paper size.
+inline constexpr double VXMinimumPaperSide = 36;
+inline constexpr double VXMaximumPaperSide = 14400;
+
 class VXColor;
 class VXPageMarginsAndOrientation;
 class VXParagraphDirection;

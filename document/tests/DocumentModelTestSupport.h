@@ -2,6 +2,7 @@
 // A document model as a document window holds it: made over a text of the
 // test style set, with an owner that records what the model tells it.
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "model/attributes/testing/TestCharacterFont.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 
@@ -62,7 +63,8 @@ public:
 class DocumentModelTest : public ::testing::Test {
 protected:
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
-    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+    // Puts back the delegate that SetUp sets.
+    testsupport::ScopedRegistrations registrations_;
 
     pf::Ref<VXTarsinDocumentModel> newModel(const QString& plain = QStringLiteral("One\rTwo"))
     {

@@ -2,6 +2,7 @@
 // a folder and zipped, opened, compared and saved again; damaged and hostile
 // packages; versions and style sets named or not; and saves killed half-way.
 
+#include "document/setup/VXDocumentSetupTables.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/EveryKindOfContent.h"
 #include "document/model/VXDocumentDictionaryKeys.h"

@@ -7,6 +7,7 @@
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/DocumentPackageBytes.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "model/structures/testing/AttributeReplaceTestSupport.h"
 
 #include "model/structures/replace/VXAttributeReplaceItem.h"
@@ -92,7 +93,8 @@ std::map<int32_t, QStringList> styleReplacementTitlesByArea(VXAttributeReplaceIt
 class StyleReplacementTest : public ::testing::Test {
 protected:
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
-    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+    // Puts back the delegate that SetUp sets.
+    testsupport::ScopedRegistrations registrations_;
 
     // "One", "Two" in Aside with a note whose text is in Aside, "Three" in
     // Quote; Aside also in an autotitle format override, the note stream's

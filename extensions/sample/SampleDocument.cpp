@@ -132,21 +132,19 @@ void addComment(VXTarsinDocumentModel* model)
 
 void sampleDocumentPrepareProgram()
 {
-    static const bool prepared = [] {
-        VXUDB_Initialize();
-        VXRegisterCharacterFontConcrete();
-        VXTarsinDocumentFormat::registerShared();
-        VXStory::registerSoupModels();
-        VXIndex::registerSoupModels();
-        // The notes layout sets, so that the sample is laid out as it is
-        // made and its contents show the pages of their headings.
-        VXNoteEditingImp::registerAsConcreteNoteClass();
-        VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-        static SampleEditDelegate delegate;
-        VXEditGlobalDelegateManager::setDelegate(&delegate);
-        return true;
-    }();
-    (void)prepared;
+    // Registered again on every call: a test may have put back what an
+    // earlier call registered.
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    // The notes layout sets, so that the sample is laid out as it is made
+    // and its contents show the pages of their headings.
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    static SampleEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
 }
 
 bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,

@@ -7,9 +7,10 @@
 // service does. Activations end in any order: each removes only itself.
 //
 // Tag is the class that owns the slot, so two services of one C++ type keep
-// apart.
+// apart; the installed service is a process slot named after it.
 
-#include <atomic>
+#include "foundation/services/VXProcessSlot.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -25,10 +26,10 @@ public:
         const auto& stack = activations();
         if (!stack.empty())
             return stack.back().service;
-        return installed_.load(std::memory_order_acquire);
+        return installed_.load();
     }
-    Service installed() const { return installed_.load(std::memory_order_acquire); }
-    void install(Service service) { installed_.store(service, std::memory_order_release); }
+    Service installed() const { return installed_.load(); }
+    void install(Service service) { installed_.store(service); }
 
     void activate(uint64_t token, Service service) { activations().push_back({token, service}); }
     void deactivate(uint64_t token)
@@ -53,7 +54,7 @@ private:
         static thread_local std::vector<Activation> stack;
         return stack;
     }
-    std::atomic<Service> installed_{nullptr};
+    VXProcessSlot<Service> installed_{&VXProcessSlotOwnerName<Tag>};
 };
 
 // Activates one service of Owner's slot on this thread for a scope (tests of

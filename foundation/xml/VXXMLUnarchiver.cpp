@@ -202,7 +202,11 @@ pf::Object* VXXMLUnarchiver::getPooledObjectForReference(const QString& referenc
     if (it != pooledObjects_.constEnd())
         return it->get();
     parser_->abort();
-    setErrorCode(VXXMLUnarchiverPooledObjectNotFound);
+    // Which reference failed goes with the error, for a reason that names it.
+    const QString text = stringFromErrorCode(VXXMLUnarchiverPooledObjectNotFound);
+    error_ = pf::Error::make(VXXMLUnarchiverErrorDomain, VXXMLUnarchiverPooledObjectNotFound, text,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(text)},
+                                                             {VXXMLUnarchiverReferenceErrorKey, pf::str(reference)}}));
     return nullptr;
 }
 

@@ -26,6 +26,10 @@ class VXPackageMainDocument;
 
 inline const QString VXXMLUnarchiverErrorDomain = QStringLiteral("VXXMLUnarchiverErrorDomain");
 
+// The user-info key of the reference a "Pooled object not found" error could
+// not resolve.
+inline const QString VXXMLUnarchiverReferenceErrorKey = QStringLiteral("VXXMLUnarchiverReference");
+
 enum VXXMLUnarchiverErrorCode : int32_t {
     VXXMLUnarchiverBadDocumentStructure = 0,
     VXXMLUnarchiverIncompatibleFormatVersion = 1,

@@ -1,5 +1,7 @@
 #include "foundation/xml/VXXMLValueCoding.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "pf/CNumericLocale.h"
 
 #include "foundation/containers/VXKVPair.h"
@@ -35,12 +37,12 @@ QString VXXMLNumberValueText(const pf::Number* number)
 }
 
 namespace {
-std::atomic<VXXMLAttributedStringWriter> attributedStringWriter{nullptr};
+constinit VXProcessSlot<VXXMLAttributedStringWriter> attributedStringWriter{"VXXMLAttributedStringWriter"};
 }
 
 void VXXMLSetAttributedStringWriter(VXXMLAttributedStringWriter writer)
 {
-    attributedStringWriter.store(writer, std::memory_order_release);
+    attributedStringWriter.store(writer);
 }
 
 bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
@@ -61,7 +63,7 @@ bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder)
         encoder->encodeObjectWithTag(pair->key().get(), VXXMLKey);
         encoder->encodeObjectWithTag(pair->value().get(), VXXMLValue);
     } else if (auto* text = dynamic_cast<const pf::AttributedString*>(object)) {
-        VXXMLAttributedStringWriter writer = attributedStringWriter.load(std::memory_order_acquire);
+        VXXMLAttributedStringWriter writer = attributedStringWriter.load();
         if (!writer)
             return false;
         writer(text, encoder);
@@ -97,7 +99,7 @@ bool VXXMLCanEncodeObject(const pf::Object* object)
     if (auto* pair = dynamic_cast<const VXKVPair*>(object))
         return VXXMLCanEncodeObject(pair->key().get()) && VXXMLCanEncodeObject(pair->value().get());
     if (dynamic_cast<const pf::AttributedString*>(object))
-        return attributedStringWriter.load(std::memory_order_acquire) != nullptr;
+        return attributedStringWriter.load() != nullptr;
     return false;
 }
 

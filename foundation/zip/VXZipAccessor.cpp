@@ -93,9 +93,13 @@ bool VXZipAccessor::listArchive()
     }
     Directory listed;
     QHash<QString, unz64_file_pos> positions;
+    QHash<QString, uint64_t> sizes;
     int32_t result = walkEntries(archive.handle(), [&](const EntryInfo& entry) {
         unz64_file_pos position{};
-        if (listed.emplace(entry.name, std::nullopt).second && unzGetFilePos64(archive.handle(), &position) == UNZ_OK)
+        if (!listed.emplace(entry.name, std::nullopt).second)
+            return true;
+        sizes.insert(entry.name, entry.size);
+        if (unzGetFilePos64(archive.handle(), &position) == UNZ_OK)
             positions.insert(entry.name, position);
         return true;
     });
@@ -105,6 +109,7 @@ bool VXZipAccessor::listArchive()
     }
     directory_ = std::move(listed);
     positions_ = std::move(positions);
+    declaredSizes_ = std::move(sizes);
     archive_ = std::move(opened);
     return true;
 }
@@ -170,6 +175,16 @@ std::optional<QByteArray> VXZipAccessor::fileWithPathError(const QString& name, 
     heldBytes_ += uint64_t(bytes->size());
     it->second = bytes;
     return bytes;
+}
+
+std::optional<uint64_t> VXZipAccessor::declaredSizeOfEntry(const QString& name)
+{
+    if (!directory())
+        return std::nullopt;
+    auto it = declaredSizes_.constFind(name);
+    if (it == declaredSizes_.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 std::optional<QStringList> VXZipAccessor::extractFileListFromArchiveError(const QString& archivePath, int32_t* code)

@@ -56,6 +56,11 @@ public:
     // The entry's bytes; none without an error for a name the archive does
     // not hold, none with an error when reading fails.
     std::optional<QByteArray> fileWithPathError(const QString& name, pf::Ref<pf::Error>* outError);
+    // The size the archive declares for the entry (an entry delivers exactly
+    // that many bytes or fails), known from the listing without reading it;
+    // none for a name the archive does not hold or when listing failed.
+    // Readers with budgets of their own ask before they read.
+    std::optional<uint64_t> declaredSizeOfEntry(const QString& name);
 
     // Lists an archive; none with the code on failure.
     static std::optional<QStringList> extractFileListFromArchiveError(const QString& archivePath, int32_t* code);
@@ -78,6 +83,7 @@ private:
     std::optional<Directory> directory_;
     std::unique_ptr<vxzip::ReadingArchive> archive_;   // open from the listing on
     QHash<QString, unz64_file_pos> positions_;   // where each listed entry stands
+    QHash<QString, uint64_t> declaredSizes_;     // the first entry of each name
     uint64_t heldBytes_ = 0;
     int32_t error_ = NoError;
 };

@@ -7,6 +7,7 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 
 #include <algorithm>

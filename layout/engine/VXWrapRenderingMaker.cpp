@@ -1,12 +1,14 @@
 #include "layout/engine/VXWrapRenderingMaker.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include <atomic>
 
 namespace {
 
-std::atomic<VXWrapRenderingMaker*>& registeredSlot()
+VXProcessSlot<VXWrapRenderingMaker*>& registeredSlot()
 {
-    static std::atomic<VXWrapRenderingMaker*> slot{nullptr};
+    static constinit VXProcessSlot<VXWrapRenderingMaker*> slot{"VXWrapRenderingMaker"};
     return slot;
 }
 

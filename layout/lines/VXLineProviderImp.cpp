@@ -185,7 +185,7 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
         currParagraphStart_ = start;
         currParagraphEnd_ =
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                text_.get(), start, currParagarphAttributes_->direction() == 1 ? 3 : 0, currParagraphGlyphs_,
+                text_.get(), start, currParagarphAttributes_->isRightToLeft() ? 3 : 0, currParagraphGlyphs_,
                 currParagraphInlineAccessString_.get(), variableProvider_,
                 autotitleResolver_, xrefResolver_, columnWidth_, expandStoryPointsInline_);
         // A remembered start that the text has left behind (lines asked out
@@ -243,7 +243,7 @@ pf::Ref<VXLineStrike> VXLineProviderImp::buildLineAtOffsetNoteStateLastLineWrapp
     const uint64_t segments = zones ? zones->segmentCount() : 0;
     const bool segmented = segments > 0;
     lineSetter_->setIsSegmented(segmented);
-    const bool rtl = currParagarphAttributes_->direction() == 1;
+    const bool rtl = currParagarphAttributes_->isRightToLeft();
     const LineRequest request{offset, noteState, lastLine, pageInfoProvider, segmented};
 
     uint64_t segmentStart = offset;

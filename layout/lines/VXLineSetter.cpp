@@ -1,17 +1,19 @@
 #include "layout/lines/VXLineSetter.h"
 
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
 #include "unicode/database/VXUDB.h"
 
 #include <algorithm>
+#include <type_traits>
+
+// The setter owns its line's glyph array: a copy would dispose of it twice.
+static_assert(!std::is_copy_constructible_v<VXLineSetter> && !std::is_copy_assignable_v<VXLineSetter>);
 
 VXLineSetter::VXLineSetter() : lineGlyphs_(GG_Alloc()) {}
 
-VXLineSetter::~VXLineSetter()
-{
-    GG_Dispose(lineGlyphs_);
-}
+VXLineSetter::~VXLineSetter() = default;
 
 pf::Ref<VXLineSetter> VXLineSetter::initWithLayoutOwner(VXLayoutProcessOwner* layoutOwner)
 {
@@ -32,7 +34,7 @@ void VXLineSetter::startNewParagraphGlyphAttributesMayContainAnnotations(const V
                                                                         bool mayContainAnnotations)
 {
     s_ = VXLineSetterState{};
-    s_.paragraphLevel = paragraph->direction() == 1 ? 1 : 0;
+    s_.paragraphLevel = paragraph->isRightToLeft() ? 1 : 0;
     s_.paragraphKeepOptions = paragraph->keepOptions();
     s_.paragraphAlignment = paragraph->alignment();
     s_.lineSpacingMethod = paragraph->lineSpacingMethod();
@@ -176,7 +178,7 @@ bool VXLineSetter::pushGlyph(const VXGGGlyph& glyph)
             return false;
         }
         break;
-    case 0xF401:
+    case VXTableRowGroupCharacter:
         return pushTableRowGroup(glyph);
     default:
         if (VXUDBCharacterIsParagraphBreak(glyph.fGlyphUnicode)) {
@@ -330,9 +332,3 @@ bool VXLineSetter::appendGlyph(const VXGGGlyph& glyph)
     return true;
 }
 
-VXGlyphGenerator* VXLineSetter::packLineGlyphs()
-{
-    VXGlyphGenerator* packed = GG_PackWithAttributes(lineGlyphs_);
-    GG_RemoveAllGlyphs(lineGlyphs_);
-    return packed;
-}

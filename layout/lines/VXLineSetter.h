@@ -118,9 +118,6 @@ public:
     pf::Ref<VXLineStrike> buildLineWrappingZonesSecondaryOffset(const VXTextLocation& baseLocation,
                                                                 pf::Object* wrappingZones, uint64_t secondaryOffset);
 
-    // A packed copy of the line's glyphs with their runs; the line is emptied.
-    VXGlyphGenerator* packLineGlyphs();
-
     const char* className() const override { return "VXLineSetter"; }
 
     // Use initWithLayoutOwner; public only for pf::make.
@@ -157,7 +154,7 @@ private:
 
     VXLayoutProcessOwner* layoutOwner_ = nullptr;   // not retained
     double frameWidth_ = VXUnboundedFrameWidth;
-    VXGlyphGenerator* lineGlyphs_ = nullptr;
+    VXGlyphGeneratorOwner lineGlyphs_;
     pf::Ref<VXEffectiveTabs> effectiveTabs_;
     pf::Ref<VXListLevelAttributes> listLevelAttributes_;
     pf::Ref<VXInlineAccessString> displayedText_;

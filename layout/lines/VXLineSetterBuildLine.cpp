@@ -32,6 +32,19 @@ bool isSlopOrSpacer(const VXGGGlyph& g)
     return g.fGlyphUnicode == VXGGSlopCharacter || g.fGlyphUnicode == VXGGSpacerCharacter;
 }
 
+// Whether partial glyph i opens a group: groups of several glyphs for one
+// character often stand side by side (a Nastaliq word), so a group also
+// ends where the character its glyphs stand for changes. A run may begin
+// inside a group (a stretched letter is a run of its own, the rest of its
+// glyphs another); the character is the run's that holds the group's start.
+bool opensPartialGroup(const VXGlyphGenerator* gg, uint64_t i)
+{
+    if (i == 0)
+        return true;
+    const VXGGGlyph& previous = gg->glyphs[i - 1];
+    return !previous.fGlyphIsPartial || previous.fGlyphOffset != gg->glyphs[i].fGlyphOffset;
+}
+
 // Characters a stretch of glyphs stands for: each glyph its own count, a
 // group of partial glyphs (several glyphs of one character) one character.
 uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
@@ -41,7 +54,7 @@ uint64_t charactersOf(const VXGlyphGenerator* gg, uint64_t from, uint64_t to)
         const VXGGGlyph& g = gg->glyphs[i];
         if (!g.fGlyphIsPartial)
             count += g.fGlyphCharacterCount;
-        else if (i == from || !gg->glyphs[i - 1].fGlyphIsPartial)
+        else if (opensPartialGroup(gg, i))
             count += 1;
     }
     return count;

@@ -28,10 +28,23 @@ struct StretchPoints {
     uint64_t kashidas = 0;
 };
 
+// Whether glyph i shows the start of a letter. A letter may be shaped into
+// several glyphs (a Nastaliq letter often is: the letter, a joining piece,
+// its dots), each carrying the letter's character; only the first may take
+// the letter's kashida, as its marks are placed from where it stands.
+bool startsLetter(const VXGlyphGenerator* gg, uint64_t i)
+{
+    const VXGGGlyph& g = gg->glyphs[i];
+    if (g.fOffsetInsideCluster != 0)
+        return false;
+    return !g.fGlyphIsPartial || i == 0 || !gg->glyphs[i - 1].fGlyphIsPartial
+           || gg->glyphs[i - 1].fGlyphOffset != g.fGlyphOffset;
+}
+
 bool mayTakeKashida(const VXGlyphGenerator* gg, uint64_t i)
 {
     const VXGGGlyph& g = gg->glyphs[i];
-    if (g.fGlyphContextualFormType >= VXContextualFormFinal)
+    if (!startsLetter(gg, i) || g.fGlyphContextualFormType >= VXContextualFormFinal)
         return false;
     if (!gg->runs || g.fGlyphRunIndex >= gg->runs->items.size() || !gg->runs->items[g.fGlyphRunIndex].kashida)
         return false;

@@ -157,6 +157,12 @@ VXNewPageModel* VXPageMapImp::pageModelForOffset(uint64_t offset) const
     return nullptr;
 }
 
+QString VXPageMapImp::pageNumberStringForOffset(uint64_t offset) const
+{
+    const VXNewPageModel* model = pageModelForOffset(offset);
+    return model ? model->getPageNumberString() : QString();
+}
+
 pf::Range VXPageMapImp::pageIndexRangeOfRange(const VXPageRangeImp* range) const
 {
     if (!range || range->pageModelCount() == 0)

@@ -46,6 +46,7 @@ public:
     uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
     // The page whose text holds the offset; none (logged) when none does.
     VXNewPageModel* pageModelForOffset(uint64_t offset) const;
+    QString pageNumberStringForOffset(uint64_t offset) const override;
     // The first page index and the page count of the range holding the page
     // (starting at the offset); (pf::NotFound, 0) when there is none.
     pf::Range pageIndexRangeForPageIndex(uint64_t pageIndex) const;

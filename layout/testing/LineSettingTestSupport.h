@@ -73,6 +73,8 @@ struct ParagraphSpec {
     bool kashida = false;   // Arabic and Syriac words may be stretched by justification
     double whitespaceCompressionLimit = -1;   // percent; -1: as the style says
     double spaceAfter = 0;
+    const char* fontFamily = "DejaVu Sans";
+    const char* fontFace = "Book";
 };
 
 inline pf::Ref<VXTabGroup> tabGroup(const std::vector<TabStop>& stops)
@@ -113,8 +115,8 @@ inline pf::Ref<pf::Dictionary> paragraphAttributes(const ParagraphSpec& spec)
     d->setObjectForKey(pf::Ref<pf::Object>(spec.rtl ? VXParagraphDirection::rightToLeft() : VXParagraphDirection::leftToRight()),
                        xml_direction);
     d->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
-    auto character = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
-                                                                         spec.fontSize, VXColor::colorWithWhite(0).get());
+    auto character = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QString::fromUtf8(spec.fontFamily),
+                                                                         QString::fromUtf8(spec.fontFace), spec.fontSize, VXColor::colorWithWhite(0).get());
     if (spec.kashida)
         character->setAttributeForKeyInVariation(VXBool::yes(), kCharacterKashidaKey, 0);
     d->setObjectForKey(pf::Ref<pf::Object>(character), kCharacterStyleKey);

@@ -2,9 +2,10 @@
 // The fixture of tests that flow documents through the document model on
 // the real layout: the layout services installed, the editing note class
 // registered (other tests may have put theirs in its place since the first
-// install) and an edit delegate in place; each test leaves the note class
-// and the old page layout as it found them.
+// install) and an edit delegate in place; each test leaves what it
+// registered as it found it.
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
@@ -22,22 +23,14 @@ protected:
     static void SetUpTestSuite() { linetest::startUp(); }
     void SetUp() override
     {
-        previousNoteClass_ = VXNote::concreteSubclass();
         VXEditGlobalDelegateManager::setDelegate(&delegate_);
         VXTarsinLayoutServices::install();
         VXNoteEditingImp::registerAsConcreteNoteClass();
     }
-    void TearDown() override
-    {
-        VXSetOldPageLayoutFunction(nullptr);
-        VXNote::setConcreteSubclass(previousNoteClass_);
-        VXEditGlobalDelegateManager::setDelegate(nullptr);
-    }
 
+    // Puts back the note class, the delegate and the old page layout.
+    testsupport::ScopedRegistrations registrations_;
     structurestest::TextModelEditDelegate delegate_;
-
-private:
-    VXNote::ConcreteSubclass previousNoteClass_ = nullptr;
 };
 
 } // namespace realflowtest

@@ -487,27 +487,46 @@ void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Poin
         positions[i] = placed[i];
     }
 
-    // Drawn at once, so that the text given for the run's glyphs stays with
-    // them; the context skips the special codes.
-    context->showGlyphs(*face, scale, glyphIDs.data(), positions.data(), count);
-
+    // The elongations: n copies of the kashida glyph before every drawable
+    // glyph, on its height.
+    std::vector<uint16_t> kashidas;
+    std::vector<pf::Point> kashidaPositions;
     if (kashidaFill && kashidaWidth > 0) {
         const double copies = std::ceil(kashidaExtension / kashidaWidth);
         if (copies >= 1 && copies <= 1e5) {
             const size_t n = size_t(copies);
             const double step = kashidaExtension / double(n);
             const double shift = (kashidaWidth - step) * 0.5 + kashidaExtension;
-            DrawingBuffer<uint16_t> kashidas(kKashidaGlyphPool, n);
-            DrawingBuffer<pf::Point> kashidaPositions(kKashidaPositionPool, n);
-            for (size_t k = 0; k < n; ++k)
-                kashidas[k] = kashidaGlyphID_;
             for (uint64_t i = 0; i < count; ++i) {
                 if (glyphIDs[i] >= numOfGlyphs_)
                     continue;
-                for (size_t k = 0; k < n; ++k)
-                    kashidaPositions[k] = {positions[i].x - shift + double(k) * step, positions[i].y};
-                context->showGlyphs(*face, scale, kashidas.data(), kashidaPositions.data(), n);
+                for (size_t k = 0; k < n; ++k) {
+                    kashidas.push_back(kashidaGlyphID_);
+                    kashidaPositions.push_back({positions[i].x - shift + double(k) * step, positions[i].y});
+                }
             }
+        }
+    }
+
+    // Drawn at once, so that the text given for the run's glyphs stays with
+    // them; the context skips the special codes. Elongations stand for no
+    // character: where the output keeps text, they are drawn with the run's
+    // glyphs as part of its text (a reader keeps the stretched word whole),
+    // or else with none.
+    if (!kashidas.empty() && context->keepsText() && context->extendTextOfNextGlyphs(int(kashidas.size()))) {
+        // The elongations stand left of the glyphs: a reader measures a
+        // word from its first glyph drawn to its last.
+        std::vector<uint16_t> all = kashidas;
+        std::vector<pf::Point> at = kashidaPositions;
+        all.insert(all.end(), glyphIDs.data(), glyphIDs.data() + count);
+        at.insert(at.end(), positions.data(), positions.data() + count);
+        context->showGlyphs(*face, scale, all.data(), at.data(), all.size());
+    } else {
+        context->showGlyphs(*face, scale, glyphIDs.data(), positions.data(), count);
+        if (!kashidas.empty()) {
+            if (context->keepsText())
+                context->setTextOfNextGlyphs(QByteArray(), {{0, int(kashidas.size())}}, false);
+            context->showGlyphs(*face, scale, kashidas.data(), kashidaPositions.data(), kashidas.size());
         }
     }
 

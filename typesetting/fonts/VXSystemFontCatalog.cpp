@@ -1,6 +1,13 @@
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 
+#include "pf/FontFace.h"
+
 #include <fontconfig/fontconfig.h>
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -31,14 +38,97 @@ int patternInteger(FcPattern* pattern, const char* object, int otherwise)
     return value;
 }
 
-// fontconfig is configured once per process.
+// What the system's configuration file says on Debian, for a process that
+// cannot read it: the desktop's thumbnail factory runs thumbnailers in a
+// sandbox that holds /usr but not /etc/fonts, where fontconfig alone finds
+// no font folder and no rule, and would set every text in whatever face it
+// met first. The rules are those the system enables, from the copies under
+// /usr; a missing one is passed over. The rules that live only under /etc
+// (DejaVu's place among the generic families) are missing there, which the
+// Latin rules' own order of preference makes up for.
+constexpr const char* kFallbackConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-hinting-slight.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/10-yes-antialias.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/20-unhint-small-vera.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/30-metric-aliases.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/40-nonlatin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-generic.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/45-latin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/48-spacing.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/49-sansserif.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-generic.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/60-latin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-fonts-persian.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/65-nonlatin.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/69-unifont.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/70-no-bitmaps.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/80-delicious.conf</include>
+  <include ignore_missing="yes">/usr/share/fontconfig/conf.avail/90-synthetic.conf</include>
+</fontconfig>
+)";
+
+// Whether fontconfig would find a configuration file: the one
+// FONTCONFIG_FILE names, or fonts.conf in a folder of FONTCONFIG_PATH or in
+// /etc/fonts. Asked of fontconfig itself, the question would load the
+// configuration and complain on the way when there is none.
+bool systemConfigurationExists()
+{
+    const QString named = qEnvironmentVariable("FONTCONFIG_FILE");
+    QStringList folders = qEnvironmentVariable("FONTCONFIG_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders.append(QStringLiteral("/etc/fonts"));
+    if (!named.isEmpty() && QFileInfo(named).isAbsolute())
+        return QFileInfo(named).isReadable();
+    for (const QString& folder : folders)
+        if (QFileInfo(folder + QLatin1Char('/') + (named.isEmpty() ? QStringLiteral("fonts.conf") : named)).isReadable())
+            return true;
+    return false;
+}
+
+// fontconfig is configured once per process: by the system's file, or where
+// there is none by the same folders and rules built in.
 FcConfig* fontConfiguration()
 {
     static FcConfig* config = [] {
+        if (!systemConfigurationExists()) {
+            FcConfig* fallback = FcConfigCreate();
+            if (fallback &&
+                FcConfigParseAndLoadFromMemory(fallback, reinterpret_cast<const FcChar8*>(kFallbackConfiguration),
+                                               FcTrue) &&
+                FcConfigBuildFonts(fallback) && FcConfigSetCurrent(fallback)) {
+                FcConfigDestroy(fallback);   // the current configuration holds it
+                return FcConfigGetCurrent();
+            }
+            if (fallback)
+                FcConfigDestroy(fallback);
+        }
         FcInit();
         return FcConfigGetCurrent();
     }();
     return config;
+}
+
+// Whether a font file marks its face bold (OS/2 fsSelection bit 5, or bit 0
+// of the head table's macStyle), whatever its weight class says.
+bool fileMarksBold(const VXSystemFontEntry& entry)
+{
+    pf::Ref<pf::FontFace> face = pf::FontFace::open(entry.file, entry.index);
+    if (!face)
+        return false;
+    const QByteArray os2 = face->copyTable(0x4F532F32);    // 'OS/2'
+    if (os2.size() >= 64 && (uint8_t(os2[63]) & 0x20))
+        return true;
+    const QByteArray head = face->copyTable(0x68656164);   // 'head'
+    return head.size() >= 46 && (uint8_t(head[45]) & 0x01);
 }
 
 int traitWeight(uint32_t traits) { return (traits & VXFontTraitBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR; }
@@ -97,6 +187,28 @@ VXSystemFontCatalog::VXSystemFontCatalog()
         entry.width = patternInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
         entry.monospace = patternInteger(font, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
         addEntry(std::move(entry));
+    }
+    weighFacesAlike();
+}
+
+// Faces of a family that fontconfig cannot tell apart by weight, slant and
+// width (a bold face that gives a regular weight class) are told apart by
+// the bold flags of their files.
+void VXSystemFontCatalog::weighFacesAlike()
+{
+    for (const auto& familyMembers : byFamily_) {
+        const std::vector<size_t>& members = familyMembers.second;
+        for (size_t a = 0; a < members.size(); ++a) {
+            VXSystemFontEntry& entry = entries_[members[a]];
+            if (entry.isBold())
+                continue;
+            const bool alike = std::any_of(members.begin(), members.end(), [&](size_t other) {
+                const VXSystemFontEntry& o = entries_[other];
+                return other != members[a] && o.weight == entry.weight && o.slant == entry.slant && o.width == entry.width;
+            });
+            if (alike && fileMarksBold(entry))
+                entry.weight = FC_WEIGHT_BOLD;
+        }
     }
 }
 
@@ -230,8 +342,12 @@ QString VXSystemFontCatalog::bestMatchForFamily(const QString& family, uint32_t 
     if (sorted) {
         for (int i = 0; i < sorted->nfont; ++i) {
             const QString name = patternString(sorted->fonts[i], FC_POSTSCRIPT_NAME);
-            if (entryForPostscriptName(name))
-                return name;
+            // fontconfig chooses the family (or its stand-in); the face of
+            // the traits asked is chosen among the family's own, by the
+            // weights the catalog knows.
+            if (const VXSystemFontEntry* entry = entryForPostscriptName(name))
+                return nearestMember(membersOfFamily(entry->family), traitWeight(traits), traitSlant(traits),
+                                     entry->width, name);
         }
     }
     return entries_.empty() ? QString() : entries_.front().postscriptName;

@@ -74,6 +74,7 @@ public:
 private:
     VXSystemFontCatalog();
     void addEntry(VXSystemFontEntry entry);
+    void weighFacesAlike();
     QString convertFontTrait(const QString& postscriptName, uint32_t trait, bool have) const;
     // The member nearest to a style: slant, width and weight as fontconfig scales them.
     QString nearestMember(const std::vector<const VXSystemFontEntry*>& members, int weight, int slant, int width,

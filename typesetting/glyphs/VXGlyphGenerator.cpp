@@ -4,6 +4,7 @@
 #include "typesetting/glyphs/VXGlypherList.h"
 #include "foundation/logging/VXLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -120,6 +121,20 @@ void GG_SetAttributes(VXGlyphGenerator* gg, VXGlyphRunAttributesArray* runs, boo
     gg->ownsRuns = owns;
 }
 
+namespace {
+
+// The capacity that holds `needed` glyphs: whole steps of 256 glyphs, and at
+// least half as many again as before, so that appending a long paragraph's
+// glyphs one by one copies each glyph a bounded number of times (steps of a
+// fixed size copied the whole array every 256 glyphs).
+uint64_t grownCapacity(uint64_t capacity, uint64_t needed)
+{
+    const uint64_t wanted = std::max(needed, capacity + capacity / 2);
+    return (wanted + 255) / 256 * 256;
+}
+
+} // namespace
+
 void GG_RemoveGlyphs(VXGlyphGenerator* gg, uint64_t at, uint64_t n)
 {
     if (at > gg->count)
@@ -152,12 +167,8 @@ void GG_InsertGlyphSlots(VXGlyphGenerator* gg, uint64_t at, uint64_t n)
 {
     if (at > gg->count)
         at = gg->count;
-    if (gg->count + n > gg->capacity) {
-        // Grow in whole steps of 256 glyphs, at least one step.
-        uint64_t shortfall = gg->count + n - gg->capacity;
-        uint64_t step = shortfall < 256 ? 256 : (shortfall + 255) / 256 * 256;
-        resizeBuffer(gg, gg->capacity + step);
-    }
+    if (gg->count + n > gg->capacity)
+        resizeBuffer(gg, grownCapacity(gg->capacity, gg->count + n));
     std::memmove(gg->glyphs + at + n, gg->glyphs + at, (gg->count - at) * sizeof(VXGGGlyph));
     gg->count += n;
 }
@@ -173,7 +184,7 @@ void GG_InsertGlyph(VXGlyphGenerator* gg, const VXGGGlyph& glyph, uint64_t at)
 void GG_AppendGlyph(VXGlyphGenerator* gg, const VXGGGlyph& glyph)
 {
     if (gg->count == gg->capacity)
-        resizeBuffer(gg, gg->capacity + 256);
+        resizeBuffer(gg, grownCapacity(gg->capacity, gg->count + 1));
     gg->glyphs[gg->count++] = glyph;
 }
 

@@ -49,6 +49,34 @@ size_t GGBC_PooledCount();
 // Lifetime and contents.
 VXGlyphGenerator* GG_Alloc();
 void GG_Dispose(VXGlyphGenerator* gg);
+
+// Owns one glyph array and disposes of it; moves, never copies (a copy would
+// dispose of the array twice). Stands wherever the raw array is asked for.
+class VXGlyphGeneratorOwner {
+public:
+    VXGlyphGeneratorOwner() = default;
+    explicit VXGlyphGeneratorOwner(VXGlyphGenerator* owned) : gg_(owned) {}
+    ~VXGlyphGeneratorOwner() { GG_Dispose(gg_); }
+    VXGlyphGeneratorOwner(const VXGlyphGeneratorOwner&) = delete;
+    VXGlyphGeneratorOwner& operator=(const VXGlyphGeneratorOwner&) = delete;
+    VXGlyphGeneratorOwner(VXGlyphGeneratorOwner&& other) noexcept : gg_(other.gg_) { other.gg_ = nullptr; }
+    VXGlyphGeneratorOwner& operator=(VXGlyphGeneratorOwner&& other) noexcept
+    {
+        if (this != &other) {
+            GG_Dispose(gg_);
+            gg_ = other.gg_;
+            other.gg_ = nullptr;
+        }
+        return *this;
+    }
+
+    operator VXGlyphGenerator*() const { return gg_; }
+    VXGlyphGenerator* operator->() const { return gg_; }
+    VXGlyphGenerator* get() const { return gg_; }
+
+private:
+    VXGlyphGenerator* gg_ = nullptr;
+};
 void GG_SetAttributes(VXGlyphGenerator* gg, VXGlyphRunAttributesArray* runs, bool owns);
 VXGlyphGenerator* GG_PackRangeWithAttributes(const VXGlyphGenerator* gg, uint64_t from, uint64_t to,
                                              bool dropObjectDicts);

@@ -1,5 +1,7 @@
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "foundation/logging/VXLog.h"
 #include "foundation/plist/VXPropertyList.h"
 #include "typesetting/hyphenation/VXHyphenationCaseFolding.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-std::atomic<const VXHyphenationDictionaryClass*> gHyphenationConcreteClass{nullptr};
+constinit VXProcessSlot<const VXHyphenationDictionaryClass*> gHyphenationConcreteClass{"VXHyphenationDictionary"};
 
 constexpr char16_t kHyphenationSoftHyphen = 0x00AD;
 constexpr char16_t kHyphenationWordFrame = u'.';

@@ -112,10 +112,20 @@ bool VXGPOS_ReadMarkRecord(const VXOTBytes& t, size_t markArray, uint16_t index,
     return VXOTReadAnchor(t, markArray, t.u16(record + 2), anchor);
 }
 
-uint64_t VXGPOS_FindMarkBase(const VXOTApplyContext& ctx, uint64_t p)
+uint64_t VXGPOS_FindMarkBase(VXOTApplyContext& ctx, uint64_t p)
 {
+    const auto isMark = [&](uint64_t glyph) { return (ctx.gg->glyphs[glyph].fGlyphDefinition & VXGlyphClassMark) != 0; };
+    // A walk that reaches the mark asked for last goes on to the base found
+    // then: in a stack of marks each glyph is walked over once, not once for
+    // every mark after it.
     uint64_t j = VXOTPreviousGlyph(ctx, p);
-    while (j != VXOTNoGlyph && (ctx.gg->glyphs[j].fGlyphDefinition & VXGlyphClassMark))
+    while (j != VXOTNoGlyph && isMark(j)) {
+        if (j == ctx.markBase.mark) {
+            j = ctx.markBase.base;
+            break;
+        }
         j = VXOTPreviousGlyph(ctx, j);
+    }
+    ctx.markBase = {p, j};
     return j;
 }

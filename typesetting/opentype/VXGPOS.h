@@ -65,4 +65,4 @@ bool VXGPOS_ReadMarkRecord(const VXOTBytes& t, size_t markArray, uint16_t index,
                            VXGGAnchor* anchor);
 // The glyph a mark attaches to: the nearest glyph before p, not before the
 // context, that the flag does not skip and that is not a mark.
-uint64_t VXGPOS_FindMarkBase(const VXOTApplyContext& ctx, uint64_t p);
+uint64_t VXGPOS_FindMarkBase(VXOTApplyContext& ctx, uint64_t p);

@@ -152,6 +152,7 @@ int64_t VXOTApplyPreparedLookup(const VXOTTableKind& kind, const VXOTApplyContex
     VXOTApplyContext ctx = parent;
     ctx.lookupFlag = lookup.flag;
     ctx.cursive = {};
+    ctx.markBase = {};
 
     if (kind.reverseType && effectiveType(kind, ctx.t, lookup) == kind.reverseType) {
         // Reverse chaining substitution: backwards, one glyph per step, and

@@ -79,6 +79,13 @@ struct VXOTApplyContext {
     int depth;                    // nesting of contextual lookups
     VXOTApplyBudget* budget;
     VXOTCursiveChain cursive{};   // of the lookup being applied
+    // The base the last mark of the lookup being applied attaches to: a mark
+    // after it in the same stack finds the same base without walking back
+    // over the whole stack again.
+    struct MarkBase {
+        uint64_t mark = VXOTNoGlyph;
+        uint64_t base = VXOTNoGlyph;
+    } markBase{};
     // The class tables of the subtable being applied, read into arrays
     // (VXOTLookupAccelerator::classes), or none.
     const VXOTClassArray* const* classes = nullptr;

@@ -221,6 +221,32 @@ TEST_F(FontManager, TraitConversionsMoveBetweenRealFaces)
     EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Noto Serif")->faceName(), "Regular");
 }
 
+// A family's best match by traits, where the font files' own bold flags
+// decide (fontTools shows them): the bold Nastaliq face gives the weight
+// class of a regular one (400) and sets its bold flags, so fontconfig ranks
+// both faces alike; Noto Serif tells its faces apart by weight.
+TEST_F(FontManager, TheBestMatchOfAFamilyTakesTheFaceOfTheTraitsAsked)
+{
+    struct Case {
+        const char* family;
+        uint32_t traits;
+        const char* postscriptName;
+    };
+    const Case cases[] = {
+        {"Noto Nastaliq Urdu", 0, "NotoNastaliqUrdu-Regular"},
+        {"Noto Nastaliq Urdu", VXFontTraitBold, "NotoNastaliqUrdu-Bold"},
+        {"Noto Serif", 0, "NotoSerif-Regular"},
+        {"Noto Serif", VXFontTraitBold, "NotoSerif-Bold"},
+    };
+    const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " traits " << c.traits);
+        EXPECT_EQ(catalog.bestMatchForFamily(QString::fromUtf8(c.family), c.traits).toStdString(), c.postscriptName);
+        EXPECT_EQ(catalog.traitsOfFont(QString::fromUtf8(c.postscriptName)) & VXFontTraitBold, c.traits & VXFontTraitBold);
+    }
+    EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Noto Nastaliq Urdu")->faceName(), "Regular");
+}
+
 // The same rules on a fixed family whose faces fontconfig might list in any
 // order: here the narrow faces come first, as they did for Noto Serif.
 TEST(SystemFontCatalog, TraitChangesKeepWidthAndTheUnchangedStyle)

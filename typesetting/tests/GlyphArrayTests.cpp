@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A glyph array whose glyphs have the given counts (negative: partial, group size).
@@ -154,16 +156,23 @@ TEST(GlyphArray, InflatingTheLastGlyph)
 
 TEST(GlyphArray, GrowthAndPool)
 {
-    // Appending to a full buffer adds 256 glyphs; inserting adds whole steps of 256.
+    // A full buffer grows by half at least, in whole steps of 256 glyphs, so
+    // a long paragraph's glyphs appended one by one are copied a bounded
+    // number of times; inserting more than that takes what it needs.
     GlyphArray gg = makeGlyphs({});
     const uint64_t capacity = gg->capacity;
     for (uint64_t i = 0; i <= capacity; ++i)
         GG_AppendGlyph(gg.get(), plainGlyph(1, i));
-    EXPECT_EQ(gg->capacity, capacity + 256);
+    const auto steps = [](uint64_t glyphs) { return (glyphs + 255) / 256 * 256; };
+    EXPECT_EQ(gg->capacity, steps(capacity + capacity / 2));
+    const uint64_t before = gg->capacity;
     const uint64_t added = gg->capacity - gg->count + 600;
     GG_InsertGlyphSlots(gg.get(), 5, added);
-    EXPECT_EQ(gg->capacity, capacity + 256 + 768);
+    EXPECT_EQ(gg->capacity, steps(std::max(gg->count, before + before / 2)));
     EXPECT_EQ(gg->glyphs[5 + added].fGlyphOffset, 5u);
+    const uint64_t large = gg->capacity;
+    GG_InsertGlyphSlots(gg.get(), 0, 3 * large);
+    EXPECT_EQ(gg->capacity, steps(gg->count));
 
     // The most recently freed buffer, grown, is the next handed out.
     const uint64_t grown = gg->capacity;

@@ -11,6 +11,7 @@
 
 #include "typesetting/testing/HbShapeOracle.h"
 #include "typesetting/testing/ShapingDifferenceRules.h"
+#include "typesetting/tests/FontTestSupport.h"
 #include "typesetting/tests/ShapingHarness.h"
 
 #include "typesetting/fonts/VXSystemFontCatalog.h"

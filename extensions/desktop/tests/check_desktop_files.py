@@ -137,6 +137,56 @@ def check_installed_thumbnailer_run(prefix, env, sample, folder):
     return problems
 
 
+# The arguments GNOME's thumbnail factory runs a thumbnailer with: /usr and
+# the loader's cache, but not /etc/fonts, and nothing else of the system.
+FACTORY_SANDBOX = [
+    'bwrap',
+    '--ro-bind', '/usr', '/usr',
+    '--ro-bind-try', '/etc/ld.so.cache', '/etc/ld.so.cache',
+    '--ro-bind-try', '/etc/alternatives', '/etc/alternatives',
+    '--ro-bind-try', '/var/cache/fontconfig', '/var/cache/fontconfig',
+    '--symlink', 'usr/lib', '/lib',
+    '--symlink', 'usr/lib64', '/lib64',
+    '--symlink', 'usr/bin', '/bin',
+    '--symlink', 'usr/sbin', '/sbin',
+    '--proc', '/proc',
+    '--dev', '/dev',
+    '--chdir', '/',
+    '--setenv', 'GIO_USE_VFS', 'local',
+    '--unshare-all',
+    '--die-with-parent',
+]
+
+
+def check_sandboxed_thumbnailer_run(prefix, env, sample, folder):
+    """The installed program run as the thumbnail factory runs it, in its
+    sandbox (the prefix stands where /usr/bin would): the same picture, pixel
+    for pixel, as the one made outside, so the same fonts were found."""
+    program = os.path.join(prefix, 'bin', 'tarsin-thumbnail')
+    outside = os.path.join(folder, 'outside.png')
+    inside_folder = os.path.join(folder, 'sandbox-out')
+    os.makedirs(inside_folder)
+    run_env = dict(env, LSAN_OPTIONS='print_suppressions=0')
+    done = subprocess.run([program, '-s', '256', sample, outside], env=run_env,
+                          capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        return [f'the thumbnail run failed ({done.returncode}): {done.stderr.strip()!r}']
+    if not shutil.which('bwrap'):
+        return ['bwrap (bubblewrap) is not installed, so the sandbox cannot be tried']
+    given = '/tmp/gnome-desktop-file-to-thumbnail.tarsin'
+    written = '/tmp/gnome-desktop-thumbnailer'
+    command = FACTORY_SANDBOX + ['--ro-bind', prefix, prefix, '--bind', inside_folder, written,
+                                 '--ro-bind', sample, given,
+                                 program, '-s', '256', given, written + '/thumbnail.png']
+    done = subprocess.run(command, env=run_env, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0 or done.stderr.strip():
+        return [f'the sandboxed thumbnail run failed ({done.returncode}): {done.stderr.strip()!r}']
+    with Image.open(outside) as a, Image.open(os.path.join(inside_folder, 'thumbnail.png')) as b:
+        if a.size != b.size or list(a.convert('RGB').getdata()) != list(b.convert('RGB').getdata()):
+            return ['the thumbnail made in the factory\'s sandbox differs from the one made outside it']
+    return []
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
@@ -158,6 +208,7 @@ def main(argv):
                     problems.append(f'{tool} names {os.path.basename(path)} {named!r}, not {expected!r}')
         problems += check_thumbnailer(prefix)
         problems += check_installed_thumbnailer_run(prefix, env, sample, files)
+        problems += check_sandboxed_thumbnailer_run(prefix, env, sample, files)
     for problem in problems:
         print(problem)
     print(f'{len(problems)} problems' if problems else 'the desktop names our documents')

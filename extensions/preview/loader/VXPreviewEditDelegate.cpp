@@ -3,11 +3,16 @@
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 
-VXPreviewEditDelegate* VXPreviewEditDelegate::installShared()
+VXPreviewEditDelegate* VXPreviewEditDelegate::shared()
 {
     static VXPreviewEditDelegate delegate;
-    VXEditGlobalDelegateManager::setDelegate(&delegate);
     return &delegate;
+}
+
+VXPreviewEditDelegate* VXPreviewEditDelegate::installShared()
+{
+    VXEditGlobalDelegateManager::setDelegate(shared());
+    return shared();
 }
 
 void VXPreviewEditDelegate::setDocumentStyleSet(pf::Ref<VXStyleSet> styleSet)

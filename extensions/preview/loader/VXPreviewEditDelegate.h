@@ -12,7 +12,8 @@
 
 class VXPreviewEditDelegate : public VXEditGlobalDelegate {
 public:
-    // The one instance, installed once for the process.
+    // The one instance; installShared() makes it the text model's delegate.
+    static VXPreviewEditDelegate* shared();
     static VXPreviewEditDelegate* installShared();
     // The set of the document being read (may be none).
     void setDocumentStyleSet(pf::Ref<VXStyleSet> styleSet);

@@ -5,9 +5,7 @@
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXPreviewEditDelegate.h"
-#include "extensions/preview/loader/VXPreviewNote.h"
 #include "extensions/preview/variants/VXMiniUnzipping.h"
-#include "extensions/preview/variants/VXPreviewDocumentFormat.h"
 #include "extensions/preview/variants/VXTextModelFrom19Conversion.h"
 
 #include "document/flow/VXFlowLayout.h"
@@ -23,23 +21,12 @@
 #include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
+#include "foundation/xml/VXXMLUnarchiver.h"
 #include "foundation/zip/VXZipException.h"
-#include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteLayoutImp.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/structures/story/VXStory.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/images/VXImageRendererImp.h"
-#include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "unicode/database/VXLineBreakTable.h"
-#include "unicode/database/VXUDB.h"
 
 #include "pf/Value.h"
 
@@ -52,6 +39,7 @@ namespace {
 const QString kPrintInfoPaperSizeKey = QStringLiteral("NSPaperSize");
 // The file every package holds, the document itself.
 const QString kPackageMainFileName = QStringLiteral("main.xml");
+const QString kPackedMainFileName = QStringLiteral("main.xml.gz");
 // How styles are matched while a package is read: as the application opens
 // documents.
 constexpr int32_t kStyleMatchingMethod = 1;
@@ -77,6 +65,39 @@ QString zipFailureReason(const VXZipException& failure)
     return QStringLiteral("it is a damaged zip archive");
 }
 
+// Why a package's main text could not be read, in words a user can act
+// on; the reader's own words follow where they add to them.
+QString readingFailureReason(const pf::FileWrapper* package, const pf::Error* error)
+{
+    const QString said = describe(error, QStringLiteral("unknown contents"));
+    if (!error || error->domain() != VXXMLUnarchiverErrorDomain)
+        return said;
+    if (error->code() == VXXMLUnarchiverPooledObjectNotFound) {
+        auto* info = error->userInfo();
+        const QString reference = info ? pf::stringValue(info->objectForKey(VXXMLUnarchiverReferenceErrorKey)) : QString();
+        if (!reference.isEmpty())
+            return QStringLiteral("it refers to a style or object \"%1\" that it does not hold; %2").arg(reference, said);
+    }
+    if (error->code() != VXXMLUnarchiverBadDocumentStructure)
+        return said;
+    const auto& files = package->fileWrappers();
+    const auto main = files.find(kPackageMainFileName);
+    if (main == files.end() || !main->second->isRegularFile())
+        return said;
+    const pf::FileWrapper* file = main->second.get();
+    if (file->regularFileSize() == 0)
+        return QStringLiteral("its %1 is empty").arg(kPackageMainFileName);
+    // A small main text is in memory already: what stops its reading is
+    // found in its bytes.
+    if (!file->regularFileContentsAreOnDisk()) {
+        const QByteArray& bytes = file->regularFileContents();
+        if (bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY"))
+            return QStringLiteral("its %1 declares a document type or entities, which a Tarsin document never holds; %2")
+                .arg(kPackageMainFileName, said);
+    }
+    return QStringLiteral("its %1 is not laid out as a Tarsin document; %2").arg(kPackageMainFileName, said);
+}
+
 // A setup whose paper size was made up takes the paper of the stored print
 // settings, when they keep one.
 void takePrintedPaperSizeIfSynthesized(VXTarsinDocumentSetup* setup, pf::Object* printInfo)
@@ -89,49 +110,11 @@ void takePrintedPaperSizeIfSynthesized(VXTarsinDocumentSetup* setup, pf::Object*
         setup->setPaperSize(size->sizeValue());
 }
 
-VXPreviewEditDelegate* previewEditDelegate()
-{
-    static VXPreviewEditDelegate* const delegate = VXPreviewEditDelegate::installShared();
-    return delegate;
-}
-
 } // namespace
-
-void VXTarsinDocumentLoaderAndRenderer::initialize()
-{
-    static const bool initialized = [] {
-        VXUDB_Initialize();
-        InitLineBreakTable();
-        VXRegisterCharacterFontConcrete();
-        VXPreviewNote::registerAsConcreteNote();
-        VXImageCodecImp::registerShared();
-        VXImageRendererImp::registerAsConcreteRenderer();
-        // Inline elements that draw themselves (numbers of headings, marks,
-        // hidden text) get their glyphers while paragraphs are shaped.
-        VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
-        VXPlacedRenderingMaker::installShared();
-        VXRenderedPageMaker::installShared();
-        VXIndex::registerSoupModels();
-        VXStory::registerSoupModels();
-        VXPreviewDocumentFormat::registerShared();
-        // The real layout, unless the program installed one of its own, and
-        // the rest of what layout provides; this loader's own reading of old
-        // documents still shows them in the default page style. A preview
-        // edits no note: notes stay layout's own.
-        const bool realLayout = !VXFlowLayout::shared();
-        VXTarsinLayoutServices::install();
-        if (realLayout)
-            VXNoteLayoutImp::registerAsConcreteNoteClass();
-        previewEditDelegate();
-        return true;
-    }();
-    (void)initialized;
-}
 
 pf::Ref<VXTarsinDocumentLoaderAndRenderer> VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(const QString& path,
                                                                                                   const QString& uti)
 {
-    initialize();
     auto loader = pf::make<VXTarsinDocumentLoaderAndRenderer>();
     loader->loadDocumentFromFileUti(path, uti);
     return loader;
@@ -176,8 +159,41 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFileUti(const QString& p
         VXLog_imp(1, "Opening %@ failed: %s", path, failure.what());
         fail(path, QStringLiteral("it could not be read (%1)").arg(QString::fromUtf8(failure.what())));
     }
+    if (textModel_ && !withinShowingBudget(path))
+        return;
     if (textModel_)
         setupMaps();
+}
+
+bool VXTarsinDocumentLoaderAndRenderer::withinShowingBudget(const QString& path)
+{
+    const pf::AttributedString* text = documentAttributedString();
+    if (!text)
+        return true;
+    const QString& characters = text->string();
+    if (uint64_t(characters.size()) > VXPreviewMaximumTextLength) {
+        fail(path, QStringLiteral("it is too large to show (%1 characters; at most %2 are shown)")
+                       .arg(characters.size())
+                       .arg(VXPreviewMaximumTextLength));
+        return false;
+    }
+    // Laying a paragraph out holds its glyphs, breaks and runs at once, some
+    // 200 bytes a character: one paragraph of millions of characters (a few
+    // kilobytes zipped) would take gigabytes.
+    qsizetype start = 0;
+    while (start < characters.size()) {
+        qsizetype end = characters.indexOf(QChar(u'\r'), start);
+        if (end < 0)
+            end = characters.size();
+        if (uint64_t(end - start) > VXPreviewMaximumParagraphLength) {
+            fail(path, QStringLiteral("it is too large to show (a paragraph of %1 characters; at most %2 are shown)")
+                           .arg(end - start)
+                           .arg(VXPreviewMaximumParagraphLength));
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QString& path)
@@ -197,7 +213,8 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromFilePackage(const QStrin
             return;
         }
     }
-    if (!package->fileWrappers().count(kPackageMainFileName)) {
+    // The main text may be stored packed, as the reader allows.
+    if (!package->fileWrappers().count(kPackageMainFileName) && !package->fileWrappers().count(kPackedMainFileName)) {
         fail(path, QStringLiteral("it is not a Tarsin document (it holds no %1)").arg(kPackageMainFileName));
         return;
     }
@@ -214,6 +231,15 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentFromBinaryFile(const QString
     const QByteArray data = file.readAll();
     if (data.isEmpty()) {
         fail(path, QStringLiteral("the file is empty"));
+        return;
+    }
+    // An older document is a typed stream, which says so in its first
+    // bytes; anything else is no document at all, and the reader's account
+    // of where it stopped would say nothing to a user.
+    const QByteArray signature = data.mid(2, 11);
+    if (signature != "streamtyped" && signature != "typedstream") {
+        fail(path, QStringLiteral("it is not a Tarsin document: neither a package (a zip archive or a folder) nor a "
+                                  "document of an older version"));
         return;
     }
     pf::Ref<pf::Error> error;
@@ -244,8 +270,7 @@ void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper
             package, &environment, nullptr, &formatVersionDelta, nullptr, kStyleMatchingMethod, false, nullptr, 100,
             nullptr, &error);
     if (!dictionary) {
-        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)")
-                       .arg(describe(error.get(), QStringLiteral("unknown contents"))));
+        fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
         return;
     }
     auto* storedTextModel = pf::as<VXTextModel>(dictionary->objectForKey(kDocumentTextModelKey));
@@ -260,7 +285,7 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Diction
                                                                const VXTextModel* storedTextModel,
                                                                VXDocumentStyleEnvironment* environment)
 {
-    previewEditDelegate()->setDocumentStyleSet(pf::Ref<VXStyleSet>(storedTextModel->styleSet()));
+    VXPreviewEditDelegate::shared()->setDocumentStyleSet(pf::Ref<VXStyleSet>(storedTextModel->styleSet()));
     textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
     if (environment)
         textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(environment));

@@ -41,6 +41,13 @@ class VXTarsinDocumentSetup;
 class VXTextModel;
 class VXXRefMap;
 
+// What one document may hold to be shown: laying it out costs some 200 bytes
+// a character of a long paragraph (about 160 of ordinary text), so these
+// keep a document within about a gigabyte; a larger one is "too large to
+// show". Paragraphs of real documents hold some thousands of characters.
+inline constexpr uint64_t VXPreviewMaximumParagraphLength = 2'000'000;
+inline constexpr uint64_t VXPreviewMaximumTextLength = 32'000'000;
+
 class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
                                           public VXLayoutProcessOwner,
                                           public VXTextVariableProvider,
@@ -52,11 +59,8 @@ public:
     // The size answered when there is no page.
     static constexpr double kNoPageSide = 100;
 
-    // The registrations every program that uses the loader needs, once per
-    // process (safe to call again).
-    static void initialize();
-
-    // Reads the document at the path; the type identifier chooses between
+    // Reads the document at the path (the program has run its start-up,
+    // VXPreviewStartUp); the type identifier chooses between
     // the package and the old binary reading.
     static pf::Ref<VXTarsinDocumentLoaderAndRenderer> initWithFilePathUti(const QString& path, const QString& uti);
 
@@ -122,6 +126,8 @@ private:
     void setupMaps();
     void performPostRenderingPass(const pf::Array* pages);
     void fail(const QString& path, const QString& reason);
+    // Whether the text read may be shown; when not, the loader fails.
+    bool withinShowingBudget(const QString& path);
 
     pf::Ref<VXEditableTextModel> textModel_;
     QDateTime creationDate_;

@@ -5,11 +5,13 @@
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
 #include "document/flow/VXFlowLayout.h"
+#include "document/flow/VXFlowRun.h"
 #include "document/flow/VXLineNumberingState.h"
 #include "document/flow/VXPageMap.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/story/VXStory.h"
@@ -44,44 +46,24 @@ pf::Ref<pf::Array> VXTarsinDocumentLoaderAndRenderer::flowTextDemageOldPages(VXR
     autotitleMap_->resetPointers();
     pageMap_->applyDemage(demage);
 
-    pf::Ref<VXLineCache> lineCache = oldPages ? layout->makeLineCache(oldPages, demage, refreshRanges) : nullptr;
     VXStory* story = textModel_->story();
-    const bool expandStoryPoints = story && story->expandStoryPointsInline();
-
     // A document that is only shown marks no notes and keeps the current
     // line spacing and numbering rules.
-    VXLineProviderParameters lineParameters;
-    lineParameters.text = documentAttributedString();
-    lineParameters.lineCache = lineCache.get();
-    lineParameters.layoutOwner = this;
-    lineParameters.variableProvider = this;
-    lineParameters.noteStreams = noteStreamContainer();
-    lineParameters.autotitleResolver = autotitleMap_.get();
-    lineParameters.xrefResolver = xrefMap_.get();
-    lineParameters.expandStoryPointsInline = expandStoryPoints;
-    lineParameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
-    pf::Ref<VXLineProvider> lineProvider = layout->makeLineProvider(lineParameters);
-
-    VXColumnProviderParameters columnParameters;
-    columnParameters.textModel = textModel_.get();
-    columnParameters.pageMap = pageMap_.get();
-    columnParameters.xrefResolver = xrefMap_.get();
-    pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columnParameters);
-
-    VXLayoutEngineParameters engineParameters;
-    engineParameters.lineProvider = lineProvider.get();
-    engineParameters.columnProvider = columnProvider.get();
-    engineParameters.noteStreams = noteStreamContainer();
-    engineParameters.variableProvider = this;
-    engineParameters.xrefResolver = xrefMap_.get();
-    engineParameters.layoutOwner = this;
-    engineParameters.expandStoryPointsInline = expandStoryPoints;
-    pf::Ref<VXLayoutEngine> engine = layout->makeLayoutEngine(engineParameters);
-    engine->runLayout(nullptr);
-
-    pf::Ref<pf::Array> pages(columnProvider->plannedPages());
-    if (!pages)
-        pages = pf::Array::create();
+    VXFlowRunParameters flow;
+    flow.layout = layout;
+    flow.text = documentAttributedString();
+    flow.textModel = textModel_.get();
+    flow.pageMap = pageMap_.get();
+    flow.layoutOwner = this;
+    flow.variableProvider = this;
+    flow.noteStreams = noteStreamContainer();
+    flow.autotitleResolver = autotitleMap_.get();
+    flow.xrefResolver = xrefMap_.get();
+    flow.expandStoryPointsInline = story && story->expandStoryPointsInline();
+    flow.oldPages = oldPages;
+    flow.demage = demage;
+    flow.refreshRanges = refreshRanges;
+    pf::Ref<pf::Array> pages = VXRunFlow(flow, nullptr).pages;
     lastFlowPageCount_ = pages->count();
     performPostRenderingPass(pages.get());
     return pages;
@@ -121,6 +103,14 @@ VXAutotitleConfiguration* VXTarsinDocumentLoaderAndRenderer::autotitleConfigurat
 
 QString VXTarsinDocumentLoaderAndRenderer::pageNumberStringForOffset(uint64_t offset) const
 {
+    // The page map is the running flow's: the pass after a flow asks before
+    // the flow's pages are kept. A layout whose map plans no page answers
+    // from the pages of the last flow.
+    if (pageMap_) {
+        const QString number = pageMap_->pageNumberStringForOffset(offset);
+        if (!number.isEmpty())
+            return number;
+    }
     if (!plannedPages_ || plannedPages_->count() == 0)
         return QString();
     const uint64_t index = planned_page_index_for_offset_with_array(offset, plannedPages_.get());

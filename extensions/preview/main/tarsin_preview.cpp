@@ -2,5 +2,10 @@
 
 #include "extensions/preview/programs/VXProgramArguments.h"
 #include "extensions/preview/programs/VXPreviewPrograms.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
 
-int main(int argc, char** argv) { return VXRunPreviewProgram(programArguments(argc, argv)); }
+int main(int argc, char** argv)
+{
+    VXPreviewStartUp();
+    return VXRunPreviewProgram(programArguments(argc, argv));
+}

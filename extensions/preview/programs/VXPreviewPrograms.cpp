@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -49,11 +50,20 @@ pf::Ref<VXTarsinDocumentLoaderAndRenderer> loadWithPages(const char* program, co
     return loader;
 }
 
-bool commitOutput(const char* program, VXOutputFile& output, bool drawn, const QString& path)
+// Puts the answer in place once drawn. A failure is told after its cause:
+// the document's pages that could not be drawn, or the output that could
+// not be written.
+bool commitOutput(const char* program, VXOutputFile& output, const pf::GraphicsContext* context, bool drawn,
+                  const QString& document, const QString& path)
 {
     QString reason;
-    if (!drawn) {
-        complain(program, QStringLiteral("%1: the pages could not be drawn into it").arg(path));
+    if (!drawn || !context->ok()) {
+        if (context->writeFailed())
+            complain(program, QStringLiteral("%1: cannot be written (%2)").arg(path, context->failureReason()));
+        else if (!context->ok())
+            complain(program, QStringLiteral("%1: its pages could not be drawn (%2)").arg(document, context->failureReason()));
+        else
+            complain(program, QStringLiteral("%1: its pages could not be drawn").arg(document));
         return false;
     }
     if (!output.commit(&reason)) {
@@ -104,13 +114,10 @@ VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double
     return fit;
 }
 
-int VXRunPreviewProgram(const QStringList& arguments)
+namespace {
+
+int runPreview(const QString& document, const QString& path)
 {
-    if (arguments.size() != 2)
-        return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
-    startProgram("preview");
-    const QString& document = arguments[0];
-    const QString& path = arguments[1];
     VXOutputFile output(path);
     QString reason;
     if (!output.prepare(&reason))
@@ -130,24 +137,14 @@ int VXRunPreviewProgram(const QStringList& arguments)
     if (!context)
         return complain(kPreviewName, QStringLiteral("%1: cannot be written").arg(path));
     const bool drawn = loader->renderToPDFContext(context.get(), pageLimit) > 0;
-    const bool finished = context->finish();
+    context->finish();
+    const bool committed = commitOutput(kPreviewName, output, context.get(), drawn, document, path);
     context.reset();
-    return commitOutput(kPreviewName, output, drawn && finished, path) ? 0 : 1;
+    return committed ? 0 : 1;
 }
 
-int VXRunThumbnailProgram(const QStringList& arguments)
+int runThumbnail(int side, const QString& document, const QString& path)
 {
-    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
-        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
-    bool isNumber = false;
-    const int side = arguments[1].toInt(&isNumber);
-    if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
-        return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
-                                            .arg(arguments[1])
-                                            .arg(VXMaximumThumbnailSide));
-    startProgram("thumbnail");
-    const QString& document = arguments[2];
-    const QString& path = arguments[3];
     VXOutputFile output(path);
     QString reason;
     if (!output.prepare(&reason))
@@ -164,7 +161,44 @@ int VXRunThumbnailProgram(const QStringList& arguments)
     if (!context)
         return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
     context->scale(fit.scale, fit.scale);
-    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok() &&
-                       context->writePNG(output.temporaryPath());
-    return commitOutput(kThumbnailName, output, drawn, path) ? 0 : 1;
+    const bool drawn = loader->renderToThumbnailContext(context.get()) && context->ok();
+    if (drawn && !context->writePNG(output.temporaryPath()))
+        return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
+    return commitOutput(kThumbnailName, output, context.get(), drawn, document, path) ? 0 : 1;
+}
+
+// Runs a program's work: an allocation that fails on the way ends it with
+// the reason, not with an uncaught exception.
+template <class Work>
+int withinMemory(const char* program, const QString& document, Work work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return complain(program, QStringLiteral("%1: it is too large to show (memory ran out)").arg(document));
+    }
+}
+
+} // namespace
+
+int VXRunPreviewProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return usage(kPreviewName, "DOCUMENT OUTPUT.pdf");
+    startProgram("preview");
+    return withinMemory(kPreviewName, arguments[0], [&] { return runPreview(arguments[0], arguments[1]); });
+}
+
+int VXRunThumbnailProgram(const QStringList& arguments)
+{
+    if (arguments.size() != 4 || arguments[0] != QStringLiteral("-s"))
+        return usage(kThumbnailName, "-s SIZE DOCUMENT OUTPUT.png");
+    bool isNumber = false;
+    const int side = arguments[1].toInt(&isNumber);
+    if (!isNumber || side < 1 || side > VXMaximumThumbnailSide)
+        return complain(kThumbnailName, QStringLiteral("%1: the size must be a whole number of pixels from 1 to %2")
+                                            .arg(arguments[1])
+                                            .arg(VXMaximumThumbnailSide));
+    startProgram("thumbnail");
+    return withinMemory(kThumbnailName, arguments[2], [&] { return runThumbnail(side, arguments[2], arguments[3]); });
 }

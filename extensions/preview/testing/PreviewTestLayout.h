@@ -8,10 +8,13 @@
 // flow's cross-references come out changed, as a reference to a page
 // number does when the pages move.
 
+#include "extensions/preview/loader/VXPreviewNote.h"
+
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
 #include "document/model/VXXRefMapImp.h"
+#include "foundation/testing/ScopedRegistrations.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/Geometry.h"
@@ -108,13 +111,18 @@ private:
     bool changed_;
 };
 
-// Registers the layout for the life of the object and removes it after.
+// Registers the layout, and the notes of documents it lays out, for the life
+// of the object; then both are as they were.
 class PreviewTestLayoutRegistration {
 public:
-    explicit PreviewTestLayoutRegistration(const PreviewTestLayout* layout) { VXFlowLayout::registerShared(layout); }
-    ~PreviewTestLayoutRegistration() { VXFlowLayout::registerShared(nullptr); }
-    PreviewTestLayoutRegistration(const PreviewTestLayoutRegistration&) = delete;
-    PreviewTestLayoutRegistration& operator=(const PreviewTestLayoutRegistration&) = delete;
+    explicit PreviewTestLayoutRegistration(const PreviewTestLayout* layout)
+    {
+        VXFlowLayout::registerShared(layout);
+        VXPreviewNote::registerAsConcreteNote();
+    }
+
+private:
+    testsupport::ScopedRegistrations registrations_;
 };
 
 } // namespace previewtest

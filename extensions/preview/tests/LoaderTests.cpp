@@ -8,6 +8,7 @@
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/testing/PreviewTestLayout.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "document/flow/VXPageMap.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/legacy/VXOldBinaryDocument.h"
@@ -254,7 +255,6 @@ TEST_F(LoaderTest, ReadsOldBinaryDocuments)
 // the programs give the whole text the default page style.
 TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout)
 {
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     pf::Ref<pf::Error> error;
     auto dictionary = VXDocumentDictionaryWithOldDataFinishing(oldtextmodelfixture::oldDocumentBytes({}, 4),
                                                               VXFinishOldTextModelWithDefaultPageStyle, &error);
@@ -269,13 +269,9 @@ TEST(OldTextModelFinishing, TextWithPageModelsTakesTheDefaultPageStyleThroughout
 
 TEST(LoaderWithoutLayout, ReadsTheDocumentButPlansNoPage)
 {
-    // The loader installs the real layout; take it away for this test.
-    VXTarsinDocumentLoaderAndRenderer::initialize();
-    struct Removal {
-        const VXFlowLayout* installed = VXFlowLayout::shared();
-        Removal() { VXFlowLayout::registerShared(nullptr); }
-        ~Removal() { VXFlowLayout::registerShared(installed); }
-    } removal;
+    // The start-up installs the real layout; take it away for this test.
+    testsupport::ScopedRegistrations registrations;
+    VXFlowLayout::registerShared(nullptr);
     auto loader = load(sampleDocumentPath());
     EXPECT_TRUE(loader->hasDocument()) << text(loadingErrorText(loader.get()));
     EXPECT_EQ(loader->plannedPages()->count(), 0u);

@@ -16,6 +16,10 @@
 #include "model/structures/textmodel/VXTextModel.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "pf/GraphicsContext.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,7 +28,6 @@ namespace {
 
 TEST(LoaderWithRealLayout, FlowsTheSampleIntoPagesHoldingItsWholeText)
 {
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     ASSERT_EQ(VXFlowLayout::shared(), VXTarsinFlowLayout::sharedInstance());
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(sampleDocumentPath(),
                                                                          VXTarsinZippedDocumentDocumentType);
@@ -39,6 +42,46 @@ TEST(LoaderWithRealLayout, FlowsTheSampleIntoPagesHoldingItsWholeText)
         offset += page->logicalLength();
     }
     EXPECT_EQ(offset, loader->textModel()->text()->length());
+}
+
+// The number of each heading of the committed sample as pdftotext reads
+// it, in the contents on the first page and at the heading itself: the
+// Hebrew section's number reads the same in its right-to-left heading as in
+// the left-to-right contents ("2.1"), its digits in their own order.
+TEST(LoaderWithRealLayout, AHeadingShowsTheNumberOfItsContentsEntry)
+{
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(sampleDocumentPath(),
+                                                                         VXTarsinZippedDocumentDocumentType);
+    ASSERT_TRUE(loader->hasDocument());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sample.pdf"));
+    {
+        const pf::Size size = loader->firstPageSize();
+        auto context = pf::GraphicsContext::createPDF(pdf, size.width, size.height);
+        loader->renderDocumentToPDFContext(context.get(), false);
+        ASSERT_TRUE(context->finish());
+    }
+    const auto numberBeside = [&](int page, const QString& title) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                      QString::number(page), pdf, QStringLiteral("-")});
+        pdftotext.waitForFinished(30000);
+        static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)*"));
+        for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.contains(title))
+                return number.match(line).captured(0);
+        return QString();
+    };
+    struct Heading {
+        const char* title;
+        int page;
+        const char* number;
+    };
+    for (const Heading& heading : {Heading{"A table", 2, "1.1"}, Heading{"עברית", 3, "2"}, Heading{"טבלה", 3, "2.1"}}) {
+        SCOPED_TRACE(heading.title);
+        EXPECT_EQ(numberBeside(1, QString::fromUtf8(heading.title)).toStdString(), heading.number);
+        EXPECT_EQ(numberBeside(heading.page, QString::fromUtf8(heading.title)).toStdString(), heading.number);
+    }
 }
 
 // A US Letter page model of one column; the second restarts its count at 5.
@@ -59,7 +102,6 @@ oldtextmodelfixture::LD realLayoutOldPageModel(int index, bool restartsCount)
 TEST(LoaderWithRealLayout, OldDocumentsConvertWithTheBreaksOfTheirOldPagesExceptInThePreview)
 {
     using namespace oldtextmodelfixture;
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     const QString string = QStringLiteral("First page\fSecond page\u0003");
     const LD oldText = LD::attributed(string, {LD::dictionary({})}, {{uint64_t(string.size()), 0}});
     const LD model = oldTextModel(2, oldText, LD::array({realLayoutOldPageModel(0, false), realLayoutOldPageModel(1, true)}));

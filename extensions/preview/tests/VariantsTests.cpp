@@ -88,7 +88,6 @@ TEST(MiniUnzipping, AnUnwritableTemporaryFolderRaisesAWritingFailure)
 // application's format and by the programs'.
 TEST(PreviewDocumentFormat, OldTextsOfNoKnownLanguageKeepNone)
 {
-    VXTarsinDocumentLoaderAndRenderer::initialize();
     VXLanguage* english = VXLanguage::languageWithValue(12);
     VXTextLanguage* englishText =
         VXTextLanguageManager_min::sharedManager()->languageForOpenTypeLanguage(english->openTypeLanguage());

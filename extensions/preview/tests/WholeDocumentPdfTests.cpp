@@ -14,6 +14,8 @@
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleMainText.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
@@ -31,9 +33,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -76,7 +75,7 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
                                                     const VXAutotitleConfiguration* headings)
 {
     const QString plain = QStringLiteral("{en}\rThis chapter is written in English. The Arabic chapter is {to-ar} "
-                                         "and the Hebrew one {to-he}.\r{en-links}\rOur site is {link}.\f"
+                                         "and the Hebrew one {to-he}, which spans pages {range-he}.\r{en-links}\rOur site is {link}.\f"
                                          "{he}\rעמוד זה כתוב בעברית.\r{he-more}\rעוד מילים בעברית.\f"
                                          "{ar}\rهذه الصفحة مكتوبة باللغة العربية.");
     auto text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
@@ -106,6 +105,19 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
                        QString::fromUtf8(target), pageFormat, VXReference::generateReferenceUniqueID(), 9)
                 ->modelString(around);
         });
+    // The pages a heading's range covers, asked for by the flow's own pass.
+    auto rangeFormat = VXReferenceFormat::initWithFormatElementsFormatName(
+        {VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+             VXReferenceFormatElement::AutotitleRangeStart, nullptr, nullptr),
+         VXReferenceFormatElement::freeTextElementWithText(QStringLiteral("-")),
+         VXReferenceFormatElement::initWithElementTypeContentsCharacterAttributes(
+             VXReferenceFormatElement::AutotitleRangeEnd, nullptr, nullptr)},
+        QStringLiteral("Range"));
+    replaceLinkedToken(text.get(), QStringLiteral("{range-he}"), [&](const pf::Dictionary* around) {
+        return VXReference::referenceWithTargetIDFormatUniqueIDModelStringLength(
+                   QStringLiteral("xr-hebrew"), rangeFormat, VXReference::generateReferenceUniqueID(), 3)
+            ->modelString(around);
+    });
     replaceLinkedToken(text.get(), QStringLiteral("{link}"), [](const pf::Dictionary* around) {
         return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
                    pf::AttributedString::create(QStringLiteral("example.org"),
@@ -117,22 +129,13 @@ pf::Ref<pf::MutableAttributedString> linkedMainText(const VXStyleSet* styleSet, 
     return text;
 }
 
-// The document is made in a child process: making registers the editing
-// application's services, reading the preview's.
+// Making registers the editing application's services; the preview's, which
+// read the document, come back when the scope ends.
 bool writeLinkedDocument(const QString& path)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        pf::Ref<pf::Error> error;
-        bool written = false;
-        try {
-            written = sampleWriteDocument(linkedMainText, nullptr, path, &error);
-        } catch (...) {
-        }
-        _exit(written ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    testsupport::ScopedRegistrations registrations;
+    pf::Ref<pf::Error> error;
+    return sampleWriteDocument(linkedMainText, nullptr, path, &error);
 }
 
 QJsonObject qpdfJSON(const QString& path)
@@ -249,7 +252,6 @@ protected:
         const QString document = folder_->path(QStringLiteral("Linked.tarsin"));
         if (!writeLinkedDocument(document))
             return;
-        VXTarsinDocumentLoaderAndRenderer::initialize();
         auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXTarsinZippedDocumentDocumentType);
         if (!loader->hasDocument())
             return;
@@ -320,8 +322,17 @@ TEST_F(WholeDocumentPdf, ReferencesOpenTheirTargetsPagesAndTheHyperlinkIsAWebLin
         if (!link.uri.isEmpty())
             uris.push_back(link.uri);
     }
-    EXPECT_EQ(references, (std::vector<QString>{QStringLiteral("xr-arabic"), QStringLiteral("xr-hebrew")}));
+    EXPECT_EQ(references, (std::vector<QString>{QStringLiteral("xr-arabic"), QStringLiteral("xr-hebrew"),
+                                                QStringLiteral("xr-hebrew")}));
     EXPECT_EQ(uris, std::vector<QString>{QString::fromUtf8(kLinkedURL)});
+}
+
+// The end of a heading's range is the page the flow put it on, asked for
+// before the flow's pages are kept: the Hebrew chapter, with its section,
+// is page 2 alone.
+TEST_F(WholeDocumentPdf, AHeadingsRangeEndsOnThePageTheFlowPutItsEndOn)
+{
+    EXPECT_TRUE(pageText(pdf_, 1).contains(QStringLiteral("which spans pages 2-2."))) << text(pageText(pdf_, 1));
 }
 
 } // namespace

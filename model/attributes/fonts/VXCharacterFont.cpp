@@ -1,5 +1,7 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "model/attributes/legacy/VXLegacyDecoding.h"
 
 #include "model/attributes/values/VXValueHashing.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-std::atomic<const VXCharacterFontClass*> registeredClass{nullptr};
+constinit VXProcessSlot<const VXCharacterFontClass*> registeredClass{"VXCharacterFont"};
 
 const QString kRegular = QStringLiteral("Regular");
 

@@ -3,6 +3,7 @@
 // two families in the four generic faces. The real one belongs to the font
 // layer.
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 
 #include "pf/Null.h"
@@ -98,14 +99,8 @@ private:
 // of its tests at start-up).
 class TestFontRegistration {
 public:
-    TestFontRegistration() : previous_(VXCharacterFont::concreteSubclass())
-    {
-        VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass());
-    }
-    ~TestFontRegistration() { VXCharacterFont::setConcreteSubclass(previous_); }
-    TestFontRegistration(const TestFontRegistration&) = delete;
-    TestFontRegistration& operator=(const TestFontRegistration&) = delete;
+    TestFontRegistration() { VXCharacterFont::setConcreteSubclass(TestCharacterFont::fontClass()); }
 
 private:
-    const VXCharacterFontClass* previous_;
+    testsupport::ScopedRegistrations registrations_;
 };

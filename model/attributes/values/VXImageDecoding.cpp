@@ -1,5 +1,7 @@
 #include "model/attributes/values/VXImageDecoding.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -59,7 +61,7 @@ bool VXMissingImage::drawIntoBitmap(VXBitmapImageRep* bitmap) const
 }
 
 namespace {
-std::atomic<const VXImageCodec*> registeredImageCodec{nullptr};
+constinit VXProcessSlot<const VXImageCodec*> registeredImageCodec{"VXImageCodec"};
 }
 
 const VXImageCodec* VXImageCodec::shared()

@@ -40,7 +40,7 @@ const VXXMLBuilderMap& character_attributeXMLBuilders()
         {QStringLiteral("lang"), VXXMLPooledReferenceBuilder()},
         {QStringLiteral("marker"), VXXMLBuilderFor<VXMarkerType>()},
         {QStringLiteral("main-font"), VXXMLBuilderFor<VXCharacterFont>()},
-        {QStringLiteral("main-font-size"), VXXMLNumberBuilder()},
+        {QStringLiteral("main-font-size"), pf::make<VXXMLBoundedNumberBuilder>(0.0, VXXMLMaximumFontSize)},
         {QStringLiteral("secondary-font-script"), VXXMLBuilderFor<VXScript>()},
         {QStringLiteral("secondary-font"), VXXMLBuilderFor<VXCharacterFont>()},
         {QStringLiteral("secondary-font-scale"), VXXMLNumberBuilder()},

@@ -1,5 +1,7 @@
 #include "model/attributes/xml/VXDocumentFormat.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "foundation/xml/VXXMLUnarchiver.h"
 #include "foundation/xml/VXXMLValueCoding.h"
 
@@ -8,12 +10,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<const VXDocumentFormat*> sharedFormat{nullptr};
+constinit VXProcessSlot<const VXDocumentFormat*> sharedFormat{"VXDocumentFormat"};
 }
 
 const VXDocumentFormat& VXDocumentFormat::shared()
 {
-    const VXDocumentFormat* format = sharedFormat.load(std::memory_order_acquire);
+    const VXDocumentFormat* format = sharedFormat.load();
     if (!format)
         throw pf::Exception("VXDocumentFormatNotRegistered",
                             QStringLiteral("No document format is registered; the program must register one at start-up."));
@@ -22,7 +24,7 @@ const VXDocumentFormat& VXDocumentFormat::shared()
 
 void VXDocumentFormat::registerShared(const VXDocumentFormat* format)
 {
-    sharedFormat.store(format, std::memory_order_release);
+    sharedFormat.store(format);
     // Attributed texts held as values (header and footer texts in override
     // sets, note texts) write themselves in the format's text form.
     VXXMLSetAttributedStringWriter(format ? &VXEncodeAttributedStringValue : nullptr);
@@ -30,7 +32,7 @@ void VXDocumentFormat::registerShared(const VXDocumentFormat* format)
 
 bool VXDocumentFormat::isRegistered()
 {
-    return sharedFormat.load(std::memory_order_acquire) != nullptr;
+    return sharedFormat.load() != nullptr;
 }
 
 void VXEncodeAttributedStringValue(const pf::AttributedString* string, VXXMLEncoder* encoder)

@@ -1,5 +1,8 @@
 #include "model/structures/citations/VXCitationScanning.h"
 
+#include "model/structures/citations/VXTemporaryCitationSyntax.h"
+#include "unicode/database/VXUDB.h"
+
 #include "foundation/logging/VXLog.h"
 
 #include <QStringList>
@@ -25,8 +28,9 @@ void filterForTempCitationAndExtractOptionsSelfRemoveDontEncloseSuppressSuperscr
 {
     if (!tempCitation)
         return;
+    filterForTempCitation(tempCitation);
     qsizetype start = 0;
-    while (start < tempCitation->size() && tempCitation->at(start).isSpace())
+    while (start < tempCitation->size() && VXUDBIsWhitespace(tempCitation->at(start).unicode()))
         ++start;
     tempCitation->remove(0, start);
     const bool excluded = stripLeadingCitationMark(tempCitation, QLatin1Char('!'));

@@ -38,7 +38,8 @@ private:
     QString xmlRecord_;
 };
 
-// Leading white space goes, then leading "!" (exclude the citation from the
+// The text is filtered (VXTemporaryCitationSyntax.h), leading white space
+// (the character database's) goes, then leading "!" (exclude the citation from the
 // output), "*" (do not enclose it) and "_" (no superscript), each setting its
 // flag; flags whose mark is missing are cleared.
 void filterForTempCitationAndExtractOptionsSelfRemoveDontEncloseSuppressSuperscript(QString* tempCitation,

@@ -1,5 +1,7 @@
 #include "model/structures/conversions/VXRTFTextImport.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-std::atomic<VXRTFTextImport::Reader> gRTFTextReader{nullptr};
+constinit VXProcessSlot<VXRTFTextImport::Reader> gRTFTextReader{"VXRTFTextImport"};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "model/structures/notes/VXNote.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/shared/VXRuntimeIdentifierCounter.h"
 #include "model/structures/shared/VXTextContainerDecoder.h"
@@ -27,9 +29,9 @@ const QString kNoteStreamAttribute = QStringLiteral("stream");
 constexpr int32_t kNoteTextEncodingFlags = 2;
 constexpr int32_t kNoteTextDecodingFlags = 42;
 
-std::atomic<VXNote::ConcreteSubclass>& concreteNoteClass()
+VXProcessSlot<VXNote::ConcreteSubclass>& concreteNoteClass()
 {
-    static std::atomic<VXNote::ConcreteSubclass> maker{nullptr};
+    static constinit VXProcessSlot<VXNote::ConcreteSubclass> maker{"VXNote"};
     return maker;
 }
 

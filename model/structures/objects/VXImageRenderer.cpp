@@ -1,9 +1,11 @@
 #include "model/structures/objects/VXImageRenderer.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include <atomic>
 
 namespace {
-std::atomic<VXImageRenderer::ConcreteMaker> concreteImageRendererMaker{nullptr};
+constinit VXProcessSlot<VXImageRenderer::ConcreteMaker> concreteImageRendererMaker{"VXImageRenderer"};
 }
 
 void VXImageRenderer::setConcreteSubclass(ConcreteMaker maker)

@@ -266,7 +266,7 @@ pf::Ref<VXAnnotation> findNextAnnotationAnnotationID(const pf::AttributedString*
             auto* rowGroup = dynamic_cast<VXTableRowGroupInterface*>(tableAtTextLocation(text, location));
             if (rowGroup && cell + 1 < rowGroup->cellCount()) {
                 location = VXTextLocationMakeTableCell(tableOffset, cell + 1, 0);
-            } else if (tableOffset + 1 < text->length() && text->characterAtIndex(tableOffset + 1).unicode() == 0xF401 &&
+            } else if (tableOffset + 1 < text->length() && text->characterAtIndex(tableOffset + 1).unicode() == VXTableRowGroupCharacter &&
                        text->attributeAtIndex(kInlineTableRowGroupKey, tableOffset + 1, nullptr)) {
                 location = VXTextLocationMakeTableCell(tableOffset + 1, 0, 0);
             } else {

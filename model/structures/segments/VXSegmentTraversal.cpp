@@ -1,5 +1,7 @@
 #include "model/structures/segments/VXSegmentTraversal.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "model/structures/objects/VXAnnotationBottleneck.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
@@ -94,7 +96,7 @@ VXTextLocation steppedOutOfInline(VXTextLocation location, uint64_t offset)
     return out;
 }
 
-std::atomic<VXRunLineHeightMeasure::Measure> gRunLineHeightMeasure{nullptr};
+constinit VXProcessSlot<VXRunLineHeightMeasure::Measure> gRunLineHeightMeasure{"VXRunLineHeightMeasure"};
 
 } // namespace
 

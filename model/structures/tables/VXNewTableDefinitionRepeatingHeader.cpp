@@ -76,9 +76,17 @@ double VXNewTableDefinition::calcBleedForGridSizeLeading(VXGridSize size, bool l
     if (size.width <= 0)
         return 0;
     const int64_t column = leading ? 0 : size.width - 1;
+    // Rows fall into header, body and footer bands, one after another, so
+    // the first and last row of each band meet every type the column has:
+    // looking at every row made a table of N row groups cost N² (each group
+    // asks for the whole table's bleed).
+    const int64_t rows = std::max<int64_t>(size.height, 0);
+    const int64_t header = int64_t(std::min<uint64_t>(headerRowCount_, uint64_t(rows)));
+    const int64_t footer = int64_t(std::min<uint64_t>(footerRowCount_, uint64_t(rows - header)));
     VXTableCellType typesMet = 0;
-    for (int64_t row = 0; row < size.height; ++row)
-        typesMet |= cellTypeForCellGridRectInGridSize(VXGridRectMake(column, row, 1, 1), size);
+    for (int64_t row : {int64_t(0), header - 1, header, rows - footer - 1, rows - footer, rows - 1})
+        if (row >= 0 && row < rows)
+            typesMet |= cellTypeForCellGridRectInGridSize(VXGridRectMake(column, row, 1, 1), size);
 
     double bleed = 0;
     for (VXTableCellType type : kOuterColumnCellTypes) {

@@ -2,6 +2,7 @@
 // modification bracket and damage, its undoable setters, and its XML form
 // written by the document archiver and read back.
 
+#include "foundation/testing/ScopedRegistrations.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 
 #include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
@@ -26,7 +27,8 @@ using namespace structurestest;
 class TextModelTest : public ::testing::Test {
 protected:
     void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
-    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+    // Puts back the delegate that SetUp sets.
+    testsupport::ScopedRegistrations registrations_;
 
     // Texts that are written and read back here leave out page ranges and
     // sections, which the document format's text coder writes elsewhere.

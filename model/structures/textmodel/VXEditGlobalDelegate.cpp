@@ -1,5 +1,7 @@
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 
+#include "foundation/services/VXProcessSlot.h"
+
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
@@ -8,7 +10,7 @@
 
 namespace {
 
-std::atomic<VXEditGlobalDelegate*> editGlobalDelegate{nullptr};
+constinit VXProcessSlot<VXEditGlobalDelegate*> editGlobalDelegate{"VXEditGlobalDelegate"};
 
 } // namespace
 

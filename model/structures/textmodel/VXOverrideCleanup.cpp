@@ -66,8 +66,9 @@ void cleanupRunsOfParagraph(pf::MutableAttributedString* text, pf::Range paragra
     const uint64_t end = paragraph.location + paragraph.length;
     for (uint64_t position = paragraph.location; position < end;) {
         pf::Range run{};
-        pf::Dictionary* attributes =
-            text->attributesAtIndexLongestEffectiveRangeInRange(position, &run, pf::makeRange(position, end - position));
+        // Held: changing a table's cells replaces the run's dictionary.
+        const pf::Ref<pf::Dictionary> attributes(
+            text->attributesAtIndexLongestEffectiveRangeInRange(position, &run, pf::makeRange(position, end - position)));
         const double progress = double(run.location) / double(text->length()) * 100.0;
         if (notifier && progress > *lastReported + 5.0) {
             notifier->updatePhaseProgress(progress);

@@ -4,11 +4,16 @@
 
 namespace pf {
 
-void BezierPath::moveTo(Point point) { elements_.push_back({Kind::Move, point}); }
+void BezierPath::moveTo(Point point) { elements_.push_back({Kind::Move, point, {}, {}}); }
 
-void BezierPath::lineTo(Point point) { elements_.push_back({Kind::Line, point}); }
+void BezierPath::lineTo(Point point) { elements_.push_back({Kind::Line, point, {}, {}}); }
 
-void BezierPath::closePath() { elements_.push_back({Kind::Close, {}}); }
+void BezierPath::curveTo(Point control1, Point control2, Point end)
+{
+    elements_.push_back({Kind::Curve, end, control1, control2});
+}
+
+void BezierPath::closePath() { elements_.push_back({Kind::Close, {}, {}, {}}); }
 
 void BezierPath::appendRect(const Rect& rect)
 {
@@ -36,6 +41,9 @@ void BezierPath::addTo(GraphicsContext& context) const
         case Kind::Line:
             context.lineTo(element.point);
             break;
+        case Kind::Curve:
+            context.curveTo(element.control1, element.control2, element.point);
+            break;
         case Kind::Close:
             context.closePath();
             break;
@@ -55,6 +63,12 @@ void BezierPath::stroke(GraphicsContext& context) const
     addTo(context);
     context.strokePath();
     context.restoreGState();
+}
+
+void BezierPath::fill(GraphicsContext& context) const
+{
+    addTo(context);
+    context.fillPath();
 }
 
 } // namespace pf

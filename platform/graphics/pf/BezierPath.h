@@ -18,6 +18,7 @@ public:
 
     void moveTo(Point point);
     void lineTo(Point point);
+    void curveTo(Point control1, Point control2, Point end);
     void closePath();
     void appendRect(const Rect& rect);
     bool isEmpty() const { return elements_.empty(); }
@@ -33,13 +34,19 @@ public:
 
     // In the context's stroke colour.
     void stroke(GraphicsContext& context) const;
+    // In the context's fill colour (non-zero winding).
+    void fill(GraphicsContext& context) const;
 
-private:
-    enum class Kind { Move, Line, Close };
+    // The path's elements, for code that measures or checks a path.
+    enum class Kind { Move, Line, Curve, Close };
     struct Element {
         Kind kind;
-        Point point;
+        Point point;                  // the end point (none for Close)
+        Point control1, control2;     // Curve only
     };
+    const std::vector<Element>& elements() const { return elements_; }
+
+private:
     void addTo(GraphicsContext& context) const;
 
     std::vector<Element> elements_;

@@ -177,6 +177,10 @@ void GraphicsContext::strokeLineSegment(Point from, Point to)
 
 void GraphicsContext::moveTo(Point point) { cairo_move_to(cr_, point.x, point.y); }
 void GraphicsContext::lineTo(Point point) { cairo_line_to(cr_, point.x, point.y); }
+void GraphicsContext::curveTo(Point control1, Point control2, Point end)
+{
+    cairo_curve_to(cr_, control1.x, control1.y, control2.x, control2.y, end.x, end.y);
+}
 void GraphicsContext::closePath() { cairo_close_path(cr_); }
 
 void GraphicsContext::fillPath()
@@ -205,6 +209,16 @@ void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vec
     pendingText_ = utf8;
     pendingClusters_.assign(clusters.begin(), clusters.end());   // in the room of the last ones
     pendingBackward_ = backward;
+}
+
+bool GraphicsContext::extendTextOfNextGlyphs(int glyphs)
+{
+    if (pendingClusters_.empty() || glyphs < 0)
+        return false;
+    // Backward clusters take their glyphs from the end.
+    TextCluster& first = pendingBackward_ ? pendingClusters_.back() : pendingClusters_.front();
+    first.glyphs += glyphs;
+    return true;
 }
 
 namespace {
@@ -360,6 +374,17 @@ Rect GraphicsContext::clipBounds() const
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
     return {{std::min(x1, x2), std::min(y1, y2)}, {std::fabs(x2 - x1), std::fabs(y2 - y1)}};
+}
+
+void GraphicsContext::setBlendMode(BlendMode mode)
+{
+    drawHeldGlyphs();
+    switch (mode) {
+    case BlendMode::Normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
+    case BlendMode::Lighten: cairo_set_operator(cr_, CAIRO_OPERATOR_LIGHTEN); break;
+    case BlendMode::Darken: cairo_set_operator(cr_, CAIRO_OPERATOR_DARKEN); break;
+    case BlendMode::Copy: cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE); break;
+    }
 }
 
 void GraphicsContext::setAlpha(double alpha)
@@ -631,6 +656,19 @@ void GraphicsContext::endPage()
 bool GraphicsContext::ok() const
 {
     return cairo_status(cr_) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+QString GraphicsContext::failureReason() const
+{
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface_);
+    return status == CAIRO_STATUS_SUCCESS ? QString() : QString::fromUtf8(cairo_status_to_string(status));
+}
+
+bool GraphicsContext::writeFailed() const
+{
+    return cairo_surface_status(surface_) == CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool GraphicsContext::finish()

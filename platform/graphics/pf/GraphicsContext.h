@@ -62,6 +62,9 @@ public:
     // either consumes the path.
     void moveTo(Point point);
     void lineTo(Point point);
+    // A cubic Bézier curve from the current point through the two control
+    // points to the end.
+    void curveTo(Point control1, Point control2, Point end);
     void closePath();
     void fillPath();
     void strokePath();
@@ -81,6 +84,10 @@ public:
         int glyphs = 0;
     };
     void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward);
+    // The next showGlyphs call draws that many glyphs more than the text was
+    // given for, before them; they join the first cluster drawn (so that a
+    // reader keeps them in its word). False when no text is waiting.
+    bool extendTextOfNextGlyphs(int glyphs);
     // Whether the output keeps the text of glyphs (a PDF); drawing into
     // pixels need not work the text out.
     bool keepsText() const;
@@ -99,6 +106,11 @@ public:
     Rect clipBounds() const;
 
     // Framed objects, markers and gradients.
+    // How what is drawn from now on meets what is there (saved with the
+    // state): painted over it, the lighter or darker of the two per
+    // channel, or in its place.
+    enum class BlendMode { Normal, Lighten, Darken, Copy };
+    void setBlendMode(BlendMode mode);
     // Opacity of everything drawn from now on (fills, strokes, glyphs,
     // pictures and transparency layers), saved with the state.
     void setAlpha(double alpha);
@@ -167,6 +179,10 @@ public:
     bool writePNG(const QString& path);
     // Whether every drawing so far succeeded.
     bool ok() const;
+    // Why drawing failed, in Cairo's words; empty while nothing failed.
+    QString failureReason() const;
+    // Whether what failed was writing the output file (not the drawing).
+    bool writeFailed() const;
 
     double height() const { return height_; }
     // Cairo's context, for drawing through Cairo directly; glyphs still held

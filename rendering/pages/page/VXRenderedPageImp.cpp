@@ -1,6 +1,7 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 
 #include "foundation/logging/VXLog.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"

@@ -10,10 +10,12 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
+#include "layout/engine/VXWrappableInlinesContainer.h"
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"
+#include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "model/structures/notes/VXNote.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
@@ -63,19 +65,44 @@ pf::Ref<VXRenderedHooterColumn> generatedHooter(VXNewPageModel* model, bool isHe
 }
 
 // The part of a note that a column carries: its chunks' lines stacked in a box as tall as
-// the column planned it (the divider above a first note included).
-pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width)
+// the column planned it (the divider above a first note included: its first
+// line takes the divider, which it draws above itself).
+pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, double width, pf::Object* divider,
+                                               double previousSpaceAfter)
 {
     auto lines = pf::MutableArray::create();
     for (uint64_t i = 0; i < frame->chunkCount(); ++i)
         if (VXLineChunk* chunk = frame->chunkAtIndex(i))
             chunk->addChunkLinesToArray(lines.get());
+    VXLineChunk* first = frame->chunkCount() > 0 ? frame->chunkAtIndex(0) : nullptr;
+    auto* firstLine = lines->count() > 0 ? dynamic_cast<VXLineStrike*>(lines->objectAtIndex(0)) : nullptr;
+    if (first && divider)
+        first->calcAndSetChunkHeightDividerPreviousSpaceAfter(true, divider, 0);
+    else if (first && firstLine && firstLine->divider())
+        // A note that stood first when drawn before and no longer does.
+        first->calcAndSetChunkHeightDividerPreviousSpaceAfter(false, nullptr, previousSpaceAfter);
+    // The note's wrapped objects, placed down the frame from each chunk's
+    // top, then turned into the box's space, which counts from its foot.
+    auto inlines = pf::MutableArray::create();
+    double y = 0, inlinesBottom = 0;
+    for (uint64_t i = 0; i < frame->chunkCount(); ++i)
+        if (VXLineChunk* chunk = frame->chunkAtIndex(i)) {
+            if (chunk->hasInlines())
+                inlinesBottom = std::max(inlinesBottom, chunk->renderChunkInlinesToArrayPosition(inlines.get(), y));
+            y += chunk->chunkHeight();
+        }
+    const double height = std::max(frame->totalHeight(), inlinesBottom);
+    for (uint64_t i = 0; i < inlines->count(); ++i)
+        if (auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(inlines->objectAtIndex(i)))
+            placed->setFrameOrigin({placed->placedOrigin().x, height - (placed->placedOrigin().y + placed->frameSize().height)});
     const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
     auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(frame->note());
     pf::Ref<VXRenderedNoteFrame> rendered = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
-        pf::makeRect(0, 0, width, frame->totalHeight()), stackOfLines(lines.get()),
+        pf::makeRect(0, 0, width, height), stackOfLines(lines.get()),
         VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(),
         layoutNote ? layoutNote->prefixCharacterCount() : 0);
+    if (inlines->count() > 0)
+        rendered->setWrappableInlines(inlines);
     // The stack counts from the note's start; a part that continues a note
     // covers only its own lines.
     if (lines->count() > 0) {
@@ -85,6 +112,18 @@ pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, 
         rendered->setLinesRange({start, end > start ? end - start : 0});
     }
     return rendered;
+}
+
+// The renderings of a column's wrapped objects in a box of the height,
+// placed from the box's foot as the box's space is.
+pf::Ref<pf::Array> inlineRenderings(const pf::Array* inlines, double boxHeight)
+{
+    auto renderings = pf::MutableArray::create();
+    for (uint64_t i = 0; i < inlines->count(); ++i)
+        if (auto* element = dynamic_cast<VXWrapableInlineElement*>(inlines->objectAtIndex(i)))
+            if (pf::Ref<pf::Object> rendering = element->newRenderingWithContainerHeight(boxHeight))
+                renderings->addObject(rendering);
+    return renderings;
 }
 
 // The arrays in the rendered column's order: footnotes, bottom notes,
@@ -134,16 +173,45 @@ pf::Ref<VXRenderedHooterColumn> VXRenderedPageMaker::renderedHooterOfHooterColum
 
 pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(const VXPlannedColumn* column,
                                                                              double height, uint32_t flags,
-                                                                             VXBackgroundColor* backgroundColor)
+                                                                             VXBackgroundColor* backgroundColor,
+                                                                             const VXEffectiveSectionAttributes* section)
 {
     const double width = column->columnWidth();
     pf::Ref<VXMainColumnStrikeBox> mainFrame;
-    if (pf::Ref<VXStrike> lines = stackOfLines(column->mainFrameLines()))
-        mainFrame = VXMainColumnStrikeBox::initWithBoxStrikesFlags(
-            pf::makeRect(0, 0, width, lines->advance().height), lines, VXStrikeBoxMayContainAnnotations);
+    pf::Ref<VXStrike> lines = stackOfLines(column->mainFrameLines());
+    const VXWrappableInlinesContainer* container = column->wrappableInlines();
+    const pf::Array* inlines = container ? container->inlines() : nullptr;
+    const bool hasInlines = inlines && inlines->count() > 0;
+    if (lines || hasInlines) {
+        // The pictures and text boxes the text wraps around stand where the
+        // column placed them; the box reaches down to the lowest of them.
+        const double mainHeight = lines ? lines->advance().height : 0;
+        const double boxHeight = hasInlines ? std::max(container->maxInlineExtent(), mainHeight) : mainHeight;
+        mainFrame = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, width, boxHeight), lines,
+                                                                   VXStrikeBoxMayContainAnnotations);
+        if (hasInlines)
+            mainFrame->setWrappableInlines(inlineRenderings(inlines, boxHeight));
+    }
     std::array<pf::Ref<pf::MutableArray>, 5> notes;
     for (auto& array : notes)
         array = pf::MutableArray::create();
+    std::array<double, 5> spaceAfter{};   // of each kind's last frame so far
+    // The first footnote and the first bottom note of the column stand below
+    // their divider, as does the first frame of an end-note flush.
+    const auto dividerOfFrame = [&](const VXPlannedNoteFrame* frame, int kind) -> pf::Object* {
+        if (!section || notes[size_t(kind)]->count() > 0)
+            return nullptr;
+        switch (kind) {
+        case 0: return section->footnoteDivider();
+        case 1: return section->bottomNoteDivider();
+        default: break;
+        }
+        if (!frame->isFirstEndnoteFrame())
+            return nullptr;
+        return kind == 2 ? section->sectionNoteDivider()
+               : kind == 3 ? section->pageRangeNoteDivider()
+                           : section->documentNoteDivider();
+    };
     const pf::Array* planned = column->plannedNoteFrames();
     for (uint64_t i = 0; planned && i < planned->count(); ++i) {
         auto* frame = dynamic_cast<VXPlannedNoteFrame*>(planned->objectAtIndex(i));
@@ -153,7 +221,10 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
                       frame ? frame->notePosition() : -1);
             continue;
         }
-        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width));
+        notes[size_t(kind)]->addObject(renderedNoteFrame(frame, width, dividerOfFrame(frame, kind), spaceAfter[size_t(kind)]));
+        if (frame->chunkCount() > 0)
+            if (VXLineChunk* last = frame->chunkAtIndex(frame->chunkCount() - 1))
+                spaceAfter[size_t(kind)] = last->spaceAfter();
     }
     auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
         pf::makeRect(0, 0, width, height), flags, pf::Ref<VXBackgroundColor>(backgroundColor), mainFrame, notes[0], notes[1], notes[2], notes[3],
@@ -179,7 +250,7 @@ pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(
     auto columns = pf::MutableArray::create();
     for (uint64_t i = 0; i < flachta->columnCount(); ++i) {
         pf::Ref<VXRenderedColumn> column = renderedColumnOfPlannedColumn(
-            flachta->columnAtIndex(i), columnHeight, flags, section ? section->backgroundColor() : nullptr);
+            flachta->columnAtIndex(i), columnHeight, flags, section ? section->backgroundColor() : nullptr, section);
         columns->addObject(column);
     }
     VXGutterLine gutter;

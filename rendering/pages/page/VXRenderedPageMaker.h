@@ -12,6 +12,7 @@ class VXHooterColumn;
 class VXPlannedColumn;
 class VXPlannedFlachta;
 class VXRenderedColumn;
+class VXEffectiveSectionAttributes;
 class VXRenderedFlachta;
 class VXRenderedHooterColumn;
 
@@ -22,10 +23,12 @@ public:
         VXTextVariableProvider* variableProvider) const override;
 
     static pf::Ref<VXRenderedFlachta> renderedFlachtaOfPlannedFlachta(const VXPlannedFlachta* flachta);
-    // The column's background colour is its section's (none: no background).
+    // The column's background colour is its section's (none: no background);
+    // the section also gives the dividers above the first notes of a kind.
     static pf::Ref<VXRenderedColumn> renderedColumnOfPlannedColumn(const VXPlannedColumn* column, double height,
                                                                    uint32_t flags,
-                                                                   VXBackgroundColor* backgroundColor = nullptr);
+                                                                   VXBackgroundColor* backgroundColor = nullptr,
+                                                                   const VXEffectiveSectionAttributes* section = nullptr);
     static pf::Ref<VXRenderedHooterColumn> renderedHooterOfHooterColumn(const VXHooterColumn* hooter);
 
     static VXRenderedPageMaker& shared();

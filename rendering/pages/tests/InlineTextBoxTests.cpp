@@ -11,6 +11,7 @@
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
 #include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "rendering/strikes/glyphruns/VXCGStrike.h"
 #include "rendering/strikes/lines/VXLineStrike.h"
 #include "rendering/strikes/textboxes/VXTextBoxRendering.h"
 

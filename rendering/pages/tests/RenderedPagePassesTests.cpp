@@ -17,6 +17,7 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
 #include "rendering/strikes/placed/VXFloatingElementRendering.h"

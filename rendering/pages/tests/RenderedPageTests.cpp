@@ -22,7 +22,9 @@
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
+#include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "layout/engine/VXWrappableInlinesContainer.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/testing/PageModelTestSupport.h"
 #include "layout/engine/VXPlannedFloatingElement.h"
@@ -30,10 +32,12 @@
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/structures/objects/VXImageCodecImp.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "rendering/strikes/placed/VXFloatingElementRendering.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
@@ -485,6 +489,75 @@ TEST_F(RenderedPage, AFootnotesCharactersAndItsSymbolAreFoundWhereTheyStand)
     VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
+// Three footnotes on a page, drawn into a PDF and into pixels: the
+// separator's line stands between the main text and the first note, and the
+// notes follow each other at even steps (the separator's room is above the
+// first, not after it).
+TEST_F(RenderedPage, TheFootnoteSeparatorStandsAboveTheFirstNoteAndTheNotesAreEvenlySpaced)
+{
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, 0, 2);
+    ASSERT_GT(foot->dividerHeight(), 0);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    const QString noteWords[] = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+    auto attributes = paragraphAttributes(QStringLiteral("Main"));
+    auto text = pf::MutableAttributedString::create();
+    for (int i = 0; i < 3; ++i) {
+        auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(
+            pf::AttributedString::create(noteWords[i] + QChar(0x03), linetest::paragraphAttributes({})).get(), foot.get(),
+            uint64_t(10 + i));
+        auto withNote = attributes->mutableCopy();
+        withNote->setObjectForKey(pf::Ref<pf::Object>(note), kInlineNoteKey);
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("Main words "), attributes).get());
+        text->appendAttributedString(pf::AttributedString::create(QString(QChar(0xF600)), withNote).get());
+    }
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), attributes).get());
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    const pf::Size size = page->bounds().size;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, size.width, size.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, pdf.get(), kPDFExport, nullptr);
+        ASSERT_TRUE(pdf->finish());
+    }
+    double mainBottom = 0;
+    std::vector<double> noteTops;
+    for (const PdfWord& word : pdfWords(path, 1)) {
+        if (word.text == QStringLiteral("Main"))
+            mainBottom = std::max(mainBottom, word.yMax);
+        for (const QString& noteWord : noteWords)
+            if (word.text == noteWord)
+                noteTops.push_back(word.yMin);
+    }
+    ASSERT_EQ(noteTops.size(), 3u);
+    ASSERT_LT(mainBottom, noteTops[0]);
+    EXPECT_NEAR(noteTops[2] - noteTops[1], noteTops[1] - noteTops[0], 0.5);
+
+    // The separator: a row of dark pixels across the start of the column,
+    // between the main text and the first note (the image is y-up).
+    auto image = pf::GraphicsContext::createImage(int(size.width), int(size.height));
+    page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, image.get(), kPDFExport, nullptr);
+    const int left = int(page->contentBounds().origin.x);
+    int separatorRow = -1;
+    for (int top = int(mainBottom) + 1; top < int(noteTops[0]); ++top) {
+        const int y = int(size.height) - 1 - top;
+        bool dark = true;
+        for (int x = left + 2; x < left + 30 && dark; ++x)
+            dark = surfacePixel(*image, x, y)[3] > 128;
+        if (dark)
+            separatorRow = top;
+    }
+    EXPECT_GE(separatorRow, 0) << "no separator line between the main text and the first note";
+    VXInlineGlypherMaker::registerMaker(nullptr);
+}
+
 // Answers a strong change over the first four characters of each box's
 // text, and remembers the main text's question.
 class FirstWordsChanged : public VXRevisionMarksInfoProvider {
@@ -631,6 +704,137 @@ pf::Ref<VXImageData> solidImage(int width, int height, uint32_t argb)
     return VXImageData::initWithDataExtensionOriginalFileName(
         VXImageCodec::shared()->dataWithBitmapFormatQuality(bitmap.get(), QStringLiteral("png"), 1),
         QStringLiteral("png"), QStringLiteral("solid"));
+}
+
+// Where a picture of one colour is drawn: the bounds of its pixels in the
+// image's rows from the top (none found: an empty rectangle).
+pf::Rect inkOfColour(pf::GraphicsContext& image, int width, int height, const page_pixels::RGBA& colour)
+{
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            if (page_pixels::near(page_pixels::surfacePixel(image, x, height - 1 - row), colour, 8)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, row), bottom = std::max(bottom, row);
+            }
+    if (right < 0)
+        return {};
+    return {{double(left), double(top)}, {double(right - left + 1), double(bottom - top + 1)}};
+}
+
+pf::Ref<VXInlineImage> wrappedPicture(uint32_t argb, pf::Size size, int32_t wrap)
+{
+    auto picture = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        solidImage(int(size.width), int(size.height), argb), size, 0);
+    picture->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(wrap));
+    return picture;
+}
+
+// A red picture wrapped to the right of a body paragraph, a text box wrapped
+// to the left of the next, and a blue picture wrapped in a footnote: each is
+// drawn on the page, the pictures' pixels filling the frames the column and
+// the note placed them in, the box's frame and its text inside it.
+TEST_F(RenderedPage, WrappedPicturesAndTextBoxesAreDrawnWhereTheColumnAndTheNotePlacedThem)
+{
+    VXImageCodecImp::registerShared();
+    VXImageRendererImp::registerAsConcreteRenderer();
+    VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
+    auto foot = notelayouttest::noteStream(QStringLiteral("Foot"), VXNotePositionBottomOfColumn, 0, 2);
+    noteStreams_ = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({foot}).get(), VXFloat::floatWithNumber(50).get(), VXBool::no(), VXBool::no(), nullptr,
+        nullptr);
+    const page_pixels::RGBA red = page_pixels::rgbaOf(1, 0, 0), blue = page_pixels::rgbaOf(0, 0, 1);
+    const pf::Size redSize{60, 40}, blueSize{40, 30}, boxSize{100, 40};
+
+    const auto withObject = [](const pf::Dictionary* attributes, pf::Object* object, const QString& key) {
+        auto with = attributes->mutableCopy();
+        with->setObjectForKey(pf::Ref<pf::Object>(object), key);
+        return pf::AttributedString::create(QString(QChar(key == kInlineNoteKey ? 0xF600 : 0xFFFC)), with);
+    };
+    auto noteText = pf::MutableAttributedString::create();
+    const auto plain = linetest::paragraphAttributes({});
+    noteText->appendAttributedString(pf::AttributedString::create(QStringLiteral("A note with a picture "), plain).get());
+    noteText->appendAttributedString(withObject(plain.get(), wrappedPicture(0xFF0000FFu, blueSize, 2).get(), kInlineElementObjectKey).get());
+    noteText->appendAttributedString(pf::AttributedString::create(QStringLiteral(" beside its words.\u0003"), plain).get());
+    auto note = VXNoteLayoutImp::initWithTextStreamRuntimeID(noteText.get(), foot.get(), 21);
+
+    auto attributes = paragraphAttributes(QStringLiteral("Words"));
+    auto box = VXTextBox::initWithTextFrameSize(pf::AttributedString::create(QStringLiteral("Boxed"), plain).get(), boxSize);
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(1));
+    const QString words = QStringLiteral("Words that flow beside the object and go on for a while, line after line, ");
+    auto text = pf::MutableAttributedString::create();
+    text->appendAttributedString(withObject(attributes.get(), wrappedPicture(0xFFFF0000u, redSize, 2).get(), kInlineElementObjectKey).get());
+    text->appendAttributedString(pf::AttributedString::create(words + words, attributes).get());
+    text->appendAttributedString(withObject(attributes.get(), note.get(), kInlineNoteKey).get());
+    text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), attributes).get());
+    text->appendAttributedString(withObject(attributes.get(), box.get(), kInlineElementObjectKey).get());
+    text->appendAttributedString(pf::AttributedString::create(words + words + QStringLiteral("\r"), attributes).get());
+    auto pages = flow(text.get());
+    ASSERT_EQ(pages->count(), 1u);
+    auto page = rendered(pages.get(), 0);
+    ASSERT_TRUE(page);
+    const pf::Size size = page->bounds().size;
+    const int width = int(size.width), height = int(size.height);
+    auto image = pf::GraphicsContext::createImage(width, height);
+    page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, image.get(), kPDFExport, nullptr);
+
+    // Where the column placed its objects, from the column's top.
+    auto* planned = static_cast<VXPlannedPageImp*>(pages->objectAtIndex(0));
+    VXPlannedColumn* plannedColumn = planned->flachtaAtIndex(0)->columnAtIndex(0);
+    ASSERT_TRUE(plannedColumn->wrappableInlines());
+    const pf::Array* inlines = plannedColumn->wrappableInlines()->inlines();
+    ASSERT_EQ(inlines->count(), 2u);
+    const pf::Rect redPlaced = dynamic_cast<VXWrapableInlineElement*>(inlines->objectAtIndex(0))->flippedFrame();
+    const pf::Rect boxPlaced = dynamic_cast<VXWrapableInlineElement*>(inlines->objectAtIndex(1))->flippedFrame();
+    VXRenderedFlachta* flachta = page->flachtaAtIndex(0);
+    VXRenderedColumn* column = flachta->columnAtIndex(0);
+    const pf::Point content = page->contentBounds().origin;
+    const pf::Rect mainBox = column->mainFrame()->box();
+    const double columnLeft = content.x + flachta->bounds().origin.x + column->bounds().origin.x + mainBox.origin.x;
+    const double columnTop = size.height - (content.y + flachta->bounds().origin.y + column->bounds().origin.y
+                                            + mainBox.origin.y + mainBox.size.height);
+
+    const pf::Rect redInk = inkOfColour(*image, width, height, red);
+    EXPECT_NEAR(redInk.size.width, redSize.width, 1.5);
+    EXPECT_NEAR(redInk.size.height, redSize.height, 1.5);
+    EXPECT_NEAR(redInk.origin.x, columnLeft + redPlaced.origin.x, 1.5);
+    EXPECT_NEAR(redInk.origin.y, columnTop + redPlaced.origin.y, 1.5);
+
+    // The text box: its frame line across its top, its text inside.
+    const double boxLeft = columnLeft + boxPlaced.origin.x, boxTop = columnTop + boxPlaced.origin.y;
+    int framed = 0;
+    for (int x = int(boxLeft) + 5; x < int(boxLeft + boxSize.width) - 5; ++x)
+        for (int row = int(boxTop) - 1; row <= int(boxTop) + 1; ++row)
+            framed += page_pixels::surfacePixel(*image, x, height - 1 - row)[3] > 128 ? 1 : 0;
+    EXPECT_GE(framed, int(boxSize.width) - 10) << "no frame line along the text box's top";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wrapped.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, size.width, size.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, pdf.get(), kPDFExport, nullptr);
+        ASSERT_TRUE(pdf->finish());
+    }
+    bool boxedInside = false;
+    for (const PdfWord& word : pdfWords(path, 1))
+        if (word.text == QStringLiteral("Boxed"))
+            boxedInside = word.xMin >= boxLeft && word.xMax <= boxLeft + boxSize.width && word.yMin >= boxTop
+                          && word.yMax <= boxTop + boxSize.height;
+    EXPECT_TRUE(boxedInside) << "the text box's text is not drawn inside its frame";
+
+    // The note's picture, inside the note's frame.
+    VXRenderedNoteFrame* frame = column->noteFrameForNoteRuntimeID(21);
+    ASSERT_TRUE(frame);
+    const double frameLeft = content.x + flachta->bounds().origin.x + column->bounds().origin.x + frame->box().origin.x;
+    const double frameTop = size.height - (content.y + flachta->bounds().origin.y + column->bounds().origin.y
+                                           + frame->box().origin.y + frame->box().size.height);
+    const pf::Rect blueInk = inkOfColour(*image, width, height, blue);
+    EXPECT_NEAR(blueInk.size.width, blueSize.width, 1.5);
+    EXPECT_NEAR(blueInk.size.height, blueSize.height, 1.5);
+    EXPECT_GE(blueInk.origin.x, frameLeft - 0.5);
+    EXPECT_LE(blueInk.origin.x + blueInk.size.width, frameLeft + frame->box().size.width + 0.5);
+    EXPECT_GE(blueInk.origin.y, frameTop - 0.5);
+    EXPECT_LE(blueInk.origin.y + blueInk.size.height, frameTop + frame->box().size.height + 0.5);
+    VXInlineGlypherMaker::registerMaker(nullptr);
 }
 
 TEST_F(RenderedPage, ThePageStylesColourAndImageAndTheSectionsColumnColourStandBehindTheText)

@@ -1,5 +1,7 @@
 #include "rendering/strikes/box/VXStrikeBox.h"
 
+#include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
+
 #include "rendering/strikes/colours/VXRenderingColors.h"
 #include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
 #include "rendering/strikes/containers/VXCitationStrikeContainer.h"
@@ -68,6 +70,10 @@ void VXStrikeBox::setBoxHeight(double height)
         return;
     if (strikes_)
         strikes_->translateTo(0, height - strikes_->advance().height);
+    const double rise = height - box_.size.height;
+    for (uint64_t i = 0; wrappableInlines_ && i < wrappableInlines_->count(); ++i)
+        if (auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(wrappableInlines_->objectAtIndex(i)))
+            placed->setFrameOrigin({placed->placedOrigin().x, placed->placedOrigin().y + rise});
     box_.size.height = height;
 }
 
@@ -616,6 +622,12 @@ void VXStrikeBox::renderInRectContextRenderOptionsRenderingDelegate(const pf::Re
             delegate->drawForegroundForObjectContextRenderOptions(this, context, renderOptions);
         context->restoreGState();
     }
+    for (uint64_t i = 0; wrappableInlines_ && i < wrappableInlines_->count(); ++i)
+        if (auto* placed = dynamic_cast<VXPlacedElementRendering*>(wrappableInlines_->objectAtIndex(i))) {
+            context->saveGState();
+            placed->renderInRectContextRenderOptionsRenderingDelegate(local, context, renderOptions, delegate);
+            context->restoreGState();
+        }
     if ((renderOptions & kRenderBackgrounds) && attachment_)
         attachment_->drawStrikeBoxAttachmentRenderOptions(this, renderOptions);
     if (delegate)

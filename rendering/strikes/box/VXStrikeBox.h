@@ -15,6 +15,7 @@
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
+#include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <cstdint>
@@ -40,8 +41,13 @@ public:
     const pf::Rect& box() const { return box_; }
     VXStrike* strikes() const { return strikes_.get(); }
     void setBoxOrigin(pf::Point origin) { box_.origin = origin; }
-    // The text keeps its distance from the top.
+    // The text keeps its distance from the top, and so do the placed objects.
     void setBoxHeight(double height);
+    // The objects lifted out of the text's lines and placed in the box
+    // (pictures and text boxes that text wraps around): renderings at their
+    // frames in the box's space, drawn over the text.
+    void setWrappableInlines(pf::Ref<pf::Array> inlines) { wrappableInlines_ = std::move(inlines); }
+    pf::Array* wrappableInlines() const { return wrappableInlines_.get(); }
     // Lowers the height when the given one is smaller; nothing moves.
     void limitBoxHeight(double height);
     pf::Point pixelToLocalPixel(pf::Point point) const;
@@ -169,6 +175,7 @@ private:
     uint8_t flags_;
     pf::Rect box_;
     pf::Ref<VXStrike> strikes_;
+    pf::Ref<pf::Array> wrappableInlines_;
     std::vector<VXStrikeRevisionMarkRange> revisionMarkRanges_;
     VXStrikeContainerDrawingAttachment* attachment_ = nullptr;
 };

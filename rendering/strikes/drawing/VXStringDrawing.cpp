@@ -125,7 +125,7 @@ std::unique_ptr<pf::TextLabel> labelOfDrawable(const pf::AttributedString* drawa
         const pf::Ref<VXEffectiveParagraphAttributes> paragraph =
             VXEffectiveParagraphAttributes::initWithTextAttributesAutotitleConfiguration(
                 drawable->attributesAtIndex(0, nullptr), nullptr);
-        layout.rtl = paragraph->direction() == 1;
+        layout.rtl = paragraph->isRightToLeft();
         layout.alignment = labelAlignment(paragraph->alignment());
     }
     layout.width = width;

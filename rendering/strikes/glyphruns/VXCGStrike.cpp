@@ -452,12 +452,90 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
         context->setTextOfNextGlyphs(textUTF8_, textClusters_, false);
 }
 
+namespace {
+
+// A stretch of the run's characters and the glyphs that show them.
+struct TextPiece {
+    qsizetype from = 0, to = 0;   // UTF-16 units of the run's characters
+    int glyphs = 0;
+};
+
+bool isWhiteSpaceOnly(const QString& characters, const TextPiece& piece)
+{
+    if (piece.from == piece.to)
+        return false;
+    for (qsizetype i = piece.from; i < piece.to; ++i)
+        if (!characters[i].isSpace())
+            return false;
+    return true;
+}
+
+// Right-to-left words as one piece each: their glyphs are drawn from the
+// left, and a reader of the PDF takes a word's text in that order too and
+// turns the word round itself, which it can do only with the whole word
+// (letters that shape into several glyphs, marks, a baseline that slopes).
+std::vector<TextPiece> rightToLeftWords(const QString& characters, const std::vector<TextPiece>& pieces)
+{
+    std::vector<TextPiece> words;
+    bool inWord = false;
+    for (const TextPiece& piece : pieces) {
+        const bool space = isWhiteSpaceOnly(characters, piece);
+        if (inWord && !space) {
+            words.back().to = piece.to;
+            words.back().glyphs += piece.glyphs;
+            continue;
+        }
+        words.push_back(piece);
+        inWord = !space;
+    }
+    return words;
+}
+
+QString reversedByCodePoint(const QString& text)
+{
+    QList<uint> points = text.toUcs4();
+    std::reverse(points.begin(), points.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+} // namespace
+
 void VXCGStrike::workOutText() const
 {
-    if (characters_.isEmpty() || uint64_t(characters_.size()) != logicalLength() || split_.lastClusterSize != 0)
+    if (uint64_t(characters_.size()) != logicalLength())
         return;
+    if (characters_.isEmpty()) {
+        // Glyphs that show no character of their own (the rest of a letter
+        // whose first glyph another run draws) keep an empty text.
+        textUTF8_.clear();
+        textClusters_.assign(1, {0, int(glyphs_.size())});
+        return;
+    }
+    // A run that begins inside a cluster (a mark or the rest of a letter's
+    // glyphs drawn apart from its base) gives those glyphs the characters
+    // its clusters leave over: none when the base's run holds them.
+    const size_t first = split_.lastClusterSize != 0 ? firstBaseGlyph() : 0;
+    std::vector<TextPiece> pieces;
+    pieces.reserve(glyphs_.size() + 1);
+    qsizetype clustered = 0;
+    for (size_t index = first; index < glyphs_.size();) {
+        const Cluster cluster = clusterAt(index);
+        pieces.push_back({clustered, clustered + qsizetype(cluster.characters), int(cluster.endGlyph - cluster.firstGlyph)});
+        clustered += qsizetype(cluster.characters);
+        index = cluster.endGlyph;
+    }
+    const qsizetype leading = characters_.size() - clustered;
+    if (leading < 0 || (leading > 0 && first == 0))
+        return;
+    for (TextPiece& piece : pieces)
+        piece.from += leading, piece.to += leading;
+    if (first > 0)
+        pieces.insert(pieces.begin(), TextPiece{0, leading, int(first)});
+    if (isRTL())
+        pieces = rightToLeftWords(characters_, pieces);
+
     std::vector<pf::GraphicsContext::TextCluster> clusters;
-    clusters.reserve(glyphs_.size());
+    clusters.reserve(pieces.size());
     // Written into a scratch buffer of the thread, then copied once into
     // the run's own text, in the clusters' final order.
     thread_local std::vector<char> scratch;
@@ -465,30 +543,24 @@ void VXCGStrike::workOutText() const
     const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
     char* const start = scratch.data();
     char* end = start;
-    qsizetype used = 0;
-    size_t index = 0;
-    while (index < glyphs_.size()) {
-        const Cluster cluster = clusterAt(index);
-        if (used + qsizetype(cluster.characters) > characters_.size())
-            return;
+    for (const TextPiece& piece : pieces) {
         char* const clusterStart = end;
-        end = putUTF8(units, used, used + qsizetype(cluster.characters), end);
+        if (isRTL()) {
+            const QString reversed = reversedByCodePoint(characters_.mid(piece.from, piece.to - piece.from));
+            end = putUTF8(reinterpret_cast<const char16_t*>(reversed.constData()), 0, reversed.size(), end);
+        } else {
+            end = putUTF8(units, piece.from, piece.to, end);
+        }
         const int bytes = int(end - clusterStart);
-        if (bytes == 0 && cluster.endGlyph == cluster.firstGlyph)
+        if (bytes == 0 && piece.glyphs == 0)
             return;
-        clusters.push_back({bytes, int(cluster.endGlyph - cluster.firstGlyph)});
-        used += qsizetype(cluster.characters);
-        index = cluster.endGlyph;
+        clusters.push_back({bytes, piece.glyphs});
     }
-    if (used != characters_.size())
-        return;
     if (!isRTL()) {
         textUTF8_ = QByteArray(start, end - start);
     } else {
         // Right-to-left glyphs are drawn from the left, so their clusters
-        // are given in that order, each cluster's characters in their own:
-        // readers of the PDF put right-to-left words in reading order
-        // themselves.
+        // are given in that order, each cluster's characters turned round.
         textUTF8_ = QByteArray(end - start, Qt::Uninitialized);
         char* out = textUTF8_.data();
         for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {

@@ -45,7 +45,13 @@ std::optional<uint64_t> runTextStart(const VXGlyphGenerator* gg, uint64_t first,
 {
     if (first >= end || !dynamic_cast<VXFont*>(gg->glyphs[first].fGlyphGlypher))
         return std::nullopt;
-    const uint64_t start = gg->glyphs[first].fGlyphOffset;
+    uint64_t start = gg->glyphs[first].fGlyphOffset;
+    // A run that begins with the rest of a letter's glyphs (a letter shaped
+    // into several) leaves the letter to the run that holds its first glyph.
+    const VXGGGlyph& lead = gg->glyphs[first];
+    if (first > 0 && lead.fGlyphIsPartial && gg->glyphs[first - 1].fGlyphIsPartial
+        && gg->glyphs[first - 1].fGlyphOffset == lead.fGlyphOffset)
+        ++start;
     if (start > length || characters > length - start)
         return std::nullopt;
     return start;

@@ -10,6 +10,7 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

@@ -11,6 +11,8 @@
 
 #include "pf/Error.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 pf::Ref<VXNewTableRowGroupRendering> groupRendering(pf::Size size, bool rtl = false, uint32_t flags = 0)

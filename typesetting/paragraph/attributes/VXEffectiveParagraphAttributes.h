@@ -49,7 +49,10 @@ public:
     static pf::Ref<VXEffectiveParagraphAttributes> initWithTextAttributesAutotitleConfiguration(
         const pf::Dictionary* attributes, const VXAutotitleConfiguration* configuration);
 
+    // The value of the paragraph's VXParagraphDirection.
     int32_t direction() const { return direction_; }
+    static constexpr int32_t kRightToLeftDirection = 1;
+    bool isRightToLeft() const { return direction_ == kRightToLeftDirection; }
     int32_t alignment() const { return alignment_; }
     double startMargin() const { return startMargin_; }
     double endMargin() const { return endMargin_; }

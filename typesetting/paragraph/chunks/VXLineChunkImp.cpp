@@ -7,6 +7,8 @@
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
 
+#include "pf/Error.h"
+
 #include <algorithm>
 
 VXLineChunkImp::VXLineChunkImp(double position, pf::Ref<pf::Array> inlines, double inlinesBottom,

@@ -8,6 +8,7 @@
 #include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
 #include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "unicode/database/VXUDB.h"
 
 void GG_ResetForCharacterPushing(VXGlyphGenerator* gg, int32_t direction)
 {
@@ -44,9 +45,33 @@ void GG_PushCharacter(VXGlyphGenerator* gg, const VXGGGlyph& glyph, const VXEffe
     gg->openEmbedding = direction;
 }
 
+namespace {
+
+// The direction class an inline string takes among the characters around
+// it: that of the first character it shows that is strong or a number. A
+// heading's "2.1" is made of two such strings and a full stop between them;
+// as numbers they stay one number in a right-to-left line, read as in the
+// contents, and Arabic-Indic digits stay Arabic numbers.
+int16_t directionOfShownText(const QString& text, int16_t otherwise)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (VXUDBGetCharacaterDirection(c)) {
+        case VXDirL: case VXDirR: case VXDirAL: case VXDirEN: case VXDirAN:
+            return int16_t(VXUDBGetCharacaterDirection(c));
+        default:
+            break;
+        }
+    }
+    return otherwise;
+}
+
+} // namespace
+
 void GG_PushInlineStringGlyph(VXGlyphGenerator* gg, VXGGGlyph glyph, const VXEffectiveCharacterAttributes* attributes)
 {
     VXInlineGlypherMaker* maker = VXInlineGlypherMaker::registeredMaker();
+    if (attributes && attributes->inlineStringGlyphString())
+        glyph.fGlyphDirection = directionOfShownText(attributes->inlineStringGlyphString()->value(), glyph.fGlyphDirection);
     if (maker && attributes && attributes->inlineStringGlyphString()) {
         pf::Ref<VXGlypher> glypher =
             maker->stringGlypher(attributes, attributes->inlineStringGlyphString()->value(), gg->baseDirection);

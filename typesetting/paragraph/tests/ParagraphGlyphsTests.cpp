@@ -308,6 +308,32 @@ TEST_F(ParagraphGlyphs, ExplicitDirectionOfAStyleEmbedsItsRun)
     expectCharactersMapBack(p->glyphs.get(), 0, p->end);
 }
 
+// A heading's number as its format makes it: inline strings for the levels
+// with a full stop between. In a right-to-left paragraph the pieces stay
+// one number on one level above the paragraph's, so that "2.1" reads as
+// in a left-to-right contents entry, for Western and for Arabic-Indic
+// digits alike.
+TEST_F(ParagraphGlyphs, TheNumberPiecesOfAHeadingStayOneNumberRightToLeft)
+{
+    const pf::Ref<pf::Dictionary> base = serifAttributes();
+    const auto piece = [&](const char* shown) {
+        return withEntry(base.get(), kInlineStringGlyphKey, pf::Ref<pf::Object>(pf::str(shown)));
+    };
+    for (const auto& [major, minor] : {std::pair{"2", "1"}, std::pair{"٢", "١"}}) {
+        SCOPED_TRACE(major);
+        const QString placeholder(QChar(0xF700));
+        const auto text = styledText({{placeholder, piece(major)}, {QStringLiteral("."), base}, {placeholder, piece(minor)},
+                                      {QStringLiteral(" טבלה"), base}});
+        const auto p = generateParagraph(text.get(), 0, 3);
+        ASSERT_GE(p->glyphs->count, 4u);
+        std::vector<int> levels;
+        for (uint64_t i = 0; i < 3; ++i)
+            levels.push_back(p->glyphs->glyphs[i].fGlyphDirLevel);
+        EXPECT_EQ(levels, (std::vector<int>{2, 2, 2}));
+        EXPECT_EQ(p->glyphs->glyphs[3].fGlyphDirLevel, 1);
+    }
+}
+
 TEST_F(ParagraphGlyphs, BadInputGivesANeutralResultAndALogLine)
 {
     const pf::Ref<pf::Dictionary> base = serifAttributes();

@@ -19,6 +19,7 @@
 
 #include "pf/FontFace.h"
 #include "pf/MutableAttributedString.h"
+#include "unicode/database/VXOTScript.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "foundation/testing/LogCapture.h"
 
+#include "pf/Error.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>

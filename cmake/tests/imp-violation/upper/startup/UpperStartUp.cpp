@@ -1,0 +1,2 @@
+// A start-up registers concrete classes: allowed.
+#include "lower/LowerImp.h"

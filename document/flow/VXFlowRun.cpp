@@ -1,0 +1,62 @@
+#include "document/flow/VXFlowRun.h"
+
+VXLineProviderParameters VXFlowRunLineProviderParameters(const VXFlowRunParameters& parameters, VXLineCache* lineCache)
+{
+    VXLineProviderParameters lines;
+    lines.text = parameters.text;
+    lines.lineCache = lineCache;
+    lines.layoutOwner = parameters.layoutOwner;
+    lines.variableProvider = parameters.variableProvider;
+    lines.noteStreams = parameters.noteStreams;
+    lines.autotitleResolver = parameters.autotitleResolver;
+    lines.xrefResolver = parameters.xrefResolver;
+    lines.markNotesOnScreen = parameters.markNotesOnScreen;
+    lines.markNotesOnPrint = parameters.markNotesOnPrint;
+    lines.expandStoryPointsInline = parameters.expandStoryPointsInline;
+    lines.baseTextLocationForLines = VXTextLocationMakePlain(0);
+    return lines;
+}
+
+VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProgressNotifier* progress)
+{
+    VXFlowRunResult result;
+    const VXFlowLayout* layout = parameters.layout;
+    if (!layout) {
+        result.pages = pf::Array::create();
+        return result;
+    }
+    pf::Ref<VXLineCache> lineCache =
+        parameters.oldPages || parameters.cacheWithoutOldPages
+            ? layout->makeLineCache(parameters.oldPages, parameters.demage, parameters.refreshRanges)
+            : nullptr;
+    pf::Ref<VXLineProvider> lineProvider =
+        layout->makeLineProvider(VXFlowRunLineProviderParameters(parameters, lineCache.get()));
+
+    VXColumnProviderParameters columns;
+    columns.textModel = parameters.textModel;
+    columns.pageMap = parameters.pageMap;
+    columns.xrefResolver = parameters.xrefResolver;
+    columns.editableHooterString = parameters.editableHooterString;
+    columns.editableHooterPageIndex = parameters.editableHooterPageIndex;
+    columns.editableHooterIsHeader = parameters.editableHooterIsHeader;
+    columns.editableHooterHeight = parameters.editableHooterHeight;
+    columns.floatingElementOverride = parameters.floatingElementOverride;
+    pf::Ref<VXColumnProvider> columnProvider = layout->makeColumnProvider(columns);
+
+    VXLayoutEngineParameters engine;
+    engine.lineProvider = lineProvider.get();
+    engine.columnProvider = columnProvider.get();
+    engine.noteStreams = parameters.noteStreams;
+    engine.variableProvider = parameters.variableProvider;
+    engine.xrefResolver = parameters.xrefResolver;
+    engine.layoutOwner = parameters.layoutOwner;
+    engine.expandStoryPointsInline = parameters.expandStoryPointsInline;
+    pf::Ref<VXLayoutEngine> layoutEngine = layout->makeLayoutEngine(engine);
+    layoutEngine->runLayout(progress);
+
+    result.didProcessNotes = layoutEngine->didProcessNotes();
+    result.pages = pf::Ref<pf::Array>(columnProvider->plannedPages());
+    if (!result.pages)
+        result.pages = pf::Array::create();
+    return result;
+}

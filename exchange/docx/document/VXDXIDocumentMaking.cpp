@@ -1,0 +1,167 @@
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+
+#include "exchange/docx/import/VXDXIImporter.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "document/package/VXDocumentPackage.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteEditingImp.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/indexes/VXIndex.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/parts/VXDocumentPart.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/Array.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace {
+
+pf::Ref<pf::Array> oneStyle(VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); }
+
+// New texts take the import's style set.
+class DXIEditDelegate : public VXEditGlobalDelegate {
+public:
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override
+    {
+        if (!set_)
+            set_ = VXDXIImportStyleSet();
+        return set_;
+    }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
+
+private:
+    pf::Ref<VXStyleSet> set_;
+};
+
+// No window, panes, spelling or progress to tell.
+class DXIDocumentOwner : public VXTarsinDocumentModelOwner {
+public:
+    void changeMadeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
+    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*) override {}
+    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
+    QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
+    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
+    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
+    QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return QStringLiteral("Author"); }
+    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
+    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
+    void documentModelWillRender(VXTarsinDocumentModel*) override {}
+    void documentModelDidRender(VXTarsinDocumentModel*) override {}
+    VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+};
+
+} // namespace
+
+void VXDXIPrepareProgram()
+{
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    VXTarsinDocumentFormat::registerShared();
+    VXStory::registerSoupModels();
+    VXIndex::registerSoupModels();
+    // Imported notes are made as an editing session makes them.
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    static DXIEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+}
+
+pf::Ref<VXStyleSet> VXDXIImportStyleSet()
+{
+    VXStyleLists lists;
+    lists[size_t(VXStyleKind::Character)] = oneStyle(VXCharacterStyle::defaultCharacterStyle());
+    lists[size_t(VXStyleKind::Paragraph)] = oneStyle(VXParagraphStyle::defaultParagraphStyle());
+    lists[size_t(VXStyleKind::List)] = oneStyle(VXListStyle::defaultListStyle());
+    lists[size_t(VXStyleKind::Section)] = oneStyle(VXSectionStyle::defaultSectionStyle());
+    lists[size_t(VXStyleKind::Page)] = oneStyle(VXPageStyle::defaultPageStyle());
+    lists[size_t(VXStyleKind::Note)] = oneStyle(VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+                                                    QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(),
+                                                    VXParagraphStyle::defaultParagraphStyle())
+                                                    .get());
+    lists[size_t(VXStyleKind::Table)] = oneStyle(VXTableStyle::defaultTableStyle().get());
+    return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Imported Styles"), QStringLiteral("tarsin-imported-styles"), VXStyleSetLockingState::lockingStateWithValue(0),
+        lists);
+}
+
+pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet)
+{
+    return VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
+        docxPath, styleSet, pf::Array::create().get(), VXParagraphDirection::leftToRight());
+}
+
+bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(docxPath, styleSet.get());
+    if (!importer->runImport()) {
+        pf::setError(outError, pf::Ref<pf::Error>(importer->error()));
+        return false;
+    }
+    auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        importer->noteStreams(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0),
+        nullptr, nullptr);
+    auto soup = VXSoup::create();
+    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            importer->documentString(), streams, headings, styleSet, VXBibliographySetup::setupWithStyleSet(styleSet.get()),
+            soup, pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
+    DXIDocumentOwner owner;
+    auto model = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), styleSet.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            .get(),
+        VXTarsinLayoutServices::documentServices());
+    model->setOwner(&owner);
+    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, textModel}});
+    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
+        pf::setError(outError, pf::Error::make(VXDXIImporterErrorDomain, 1, QStringLiteral("the imported text did not load")));
+        return false;
+    }
+    pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
+    return VXWriteDocumentPackageToPath(saved.get(), packagePath, true, outError);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The road from a DOCX file to a document package: the import made on a
+// style set of the defaults of every kind, its text, notes and page size
+// loaded into a document model as a saved document would be, and the
+// document saved as a zipped package, so that the preview program can
+// flow and draw it.
+
+#include "pf/Error.h"
+
+#include <QString>
+
+class VXDXIImporter;
+class VXStyleSet;
+
+// Registers what reading and making documents needs beyond a program's
+// start-up (the document format that writes packages, notes made as an
+// editing session makes them, the edit delegate of the import's style
+// set). A program calls it after its start-up, a test program in its
+// environment; calling it again registers the same again.
+void VXDXIPrepareProgram();
+
+// The style set an imported document starts from.
+pf::Ref<VXStyleSet> VXDXIImportStyleSet();
+
+// An import of the file on that style set with the streams it starts with.
+pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet);
+
+// Imports the DOCX and writes the document as a zipped package; false with
+// the reason (the import's error, or the saving's). Needs the registrations
+// of VXDXIPrepareProgram.
+bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);

@@ -1,0 +1,60 @@
+#pragma once
+// What the readers of a DOCX import ask of the import while they read:
+// defaults, styles, list definitions, note texts, header and footer texts,
+// pictures, hyperlink targets, comments and change authors. Parts that hold
+// these are read the first time a reader asks.
+
+#include "pf/AttributedString.h"
+#include "pf/Dictionary.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+class VXChangeAuthor;
+class VXAnnotation;
+class VXImageData;
+class VXListStyle;
+class VXNoteStream;
+class VXStyle;
+class VXStyleSet;
+
+class VXDXIBuilderContext {
+public:
+    virtual ~VXDXIBuilderContext() = default;
+
+    virtual pf::Ref<pf::Dictionary> defaultParagraphAttributes() = 0;
+    virtual pf::Ref<pf::Dictionary> defaultCharacterAttributes() = 0;
+    virtual pf::Ref<pf::Dictionary> defaultSectionAttributes() = 0;
+    virtual pf::Ref<pf::Dictionary> defaultPageAttributes() = 0;
+    // The text of a header or footer part; the null object for a target
+    // "null"; none when it cannot be read or parsed.
+    virtual pf::Ref<pf::Object> hooterStringWithID(const QString& identification) = 0;
+    virtual pf::Ref<pf::AttributedString> footnoteTextForID(const QString& identification) = 0;
+    virtual pf::Ref<pf::AttributedString> endnoteTextForID(const QString& identification) = 0;
+    virtual VXNoteStream* footnoteStream() = 0;
+    virtual VXNoteStream* endnoteStream() = 0;
+    virtual pf::Ref<pf::Dictionary> listAttributesForNumberingID(const QString& identification) = 0;
+    virtual VXListStyle* defaultListStyle() = 0;
+    // The picture of an image relationship of the part being read, or none.
+    virtual pf::Ref<VXImageData> imageDataWithID(const QString& identification) = 0;
+    virtual VXStyle* styleForID(const QString& identification) = 0;
+    // The list attributes a paragraph style's own numbering gives its
+    // paragraphs, or none.
+    virtual pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) = 0;
+    // The relationship's target as it stands (an outside address is data,
+    // never opened), or the fallback address.
+    virtual QString hyperlinkURLWithID(const QString& identification) = 0;
+    virtual VXAnnotation* annotationForCommentID(const QString& identification) = 0;
+    virtual VXChangeAuthor* changeAuthorWithID(const QString& name) = 0;
+    virtual VXStyleSet* styleSet() = 0;
+
+    // Whether the part being read is a notes or comments part: their own
+    // note references and comment markers are not resolved again.
+    virtual bool isReadingNotes() const = 0;
+    virtual bool isReadingComments() const = 0;
+    // Block content nests (table cells, content controls, text boxes); each
+    // level asks to enter and leaves again. Past the limit a level is
+    // refused and its content left out, so nesting cannot exhaust the stack.
+    virtual bool enterNestedBlock() = 0;
+    virtual void leaveNestedBlock() = 0;
+};

@@ -1,0 +1,625 @@
+#include "exchange/docx/import/VXDXIImporter.h"
+
+#include "exchange/docx/conversions/VXDXValueConversions.h"
+#include "exchange/docx/import/VXDXINumberingReader.h"
+#include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+#include "exchange/docx/import/VXDXIStringReader.h"
+#include "exchange/docx/import/VXDXIStylesReader.h"
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
+
+#include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLParserImp.h"
+#include "layout/pages/VXSingleFrameLayoutEngine.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXNoteEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+
+#include "pf/Null.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString failureReason(const pf::Error* error)
+{
+    if (!error)
+        return {};
+    QString reason = pf::stringValue(error->userInfo()->objectForKey(VXLocalizedFailureReasonErrorKey));
+    return reason.isEmpty() ? error->localizedDescription() : reason;
+}
+
+// The settings part's reader tree.
+pf::Ref<VXDXIReader> settingsReader()
+{
+    auto position = [] {
+        return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("w:pos"), VXDXIStringValueReader::reader()}});
+    };
+    return VXDXIDictionaryReader::readerWithSubreaders({
+        {QStringLiteral("w:evenAndOddHeaders"), VXDXIBoolValueReader::reader()},
+        {QStringLiteral("w:footnotePr"), position()},
+        {QStringLiteral("w:endnotePr"), position()},
+    });
+}
+
+} // namespace
+
+VXDXIImporter::VXDXIImporter(const QString& packagePath, VXStyleSet* styleSet, const pf::Array* noteStreams,
+                             VXParagraphDirection* defaultParagraphDirection)
+    : packageAccessor_(VXDXIPackageAccessor::initWithPackagePath(packagePath)), styleSet_(styleSet),
+      defaultParagraphDirection_(defaultParagraphDirection ? defaultParagraphDirection : VXParagraphDirection::leftToRight()),
+      noteStreams_(noteStreams ? noteStreams->mutableCopy() : pf::MutableArray::create()),
+      authorsTable_(pf::MutableDictionary::create())
+{
+}
+
+QString VXDXIImporter::errorStringFromErrorCode(int32_t code)
+{
+    static const char* const messages[] = {
+        "No Error",
+        "Can't find officeDocument part in package",
+        "Can't read header or footer part",
+        "Can't parse header or footer part",
+        "Can't read footnotes or endnotes part",
+        "Can't parse footnotes or endnotes part",
+        "Can't read numbering part",
+        "Can't parse numbering part",
+        "Can't parse settings part",
+        "Can't read settings part",
+        "Can't load image file",
+        "Can't find path for image",
+        "Can't parse styles part",
+        "Can't read styles part",
+        "Document Styles Guard Hit",
+        "Can't find hyperlink data",
+        "Can't read comments part",
+        "Can't parse comments part",
+    };
+    if (code < 0 || code > 17)
+        return {};
+    return QString::fromLatin1(messages[code]);
+}
+
+void VXDXIImporter::setErrorCodeAdditionalDetails(int32_t code, const QString& details)
+{
+    QString reason = errorStringFromErrorCode(code);
+    if (!details.isEmpty())
+        reason = QStringLiteral("%1 (%2)").arg(reason, details);
+    setError(pf::Error::make(VXDXIImporterErrorDomain, code, reason,
+                             pf::Dictionary::withStringKeys({{VXLocalizedFailureReasonErrorKey, pf::str(reason)}})));
+}
+
+void VXDXIImporter::setError(const pf::Ref<pf::Error>& error)
+{
+    if (error && error_ && error->domain() == VXXMLParserErrorDomain && error->code() == VXXMLParserDelegateAborted)
+        return;
+    error_ = error;
+}
+
+void VXDXIImporter::abortMainParser()
+{
+    if (mainParser_)
+        mainParser_->abort();
+}
+
+QString VXDXIImporter::mainDocumentPath()
+{
+    if (mainDocumentPath_.isNull()) {
+        pf::Ref<pf::Error> error;
+        mainDocumentPath_ =
+            packageAccessor_->partPathForRelationshipOf(QString(), dxrel::kOfficeDocument, QString(), &error).value_or(QString(""));
+    }
+    return mainDocumentPath_;
+}
+
+bool VXDXIImporter::runImport()
+{
+    error_ = nullptr;
+    pf::Ref<pf::Error> readError;
+    std::optional<QByteArray> data =
+        packageAccessor_->partDataForRelationshipOf(QString(), dxrel::kOfficeDocument, QString(), &readError);
+    if (!data) {
+        if (readError)
+            setError(readError);
+        else
+            setErrorCodeAdditionalDetails(CantFindOfficeDocument);
+        return false;
+    }
+    auto parser = VXXMLParserImp::initWithData(*data);
+    auto reader = pf::make<VXDXIDocumentReader>();
+    parser->setDelegate(reader.get());
+    parser->setContext(this);
+    mainParser_ = parser.get();
+    currentPathStack_ << mainDocumentPath();
+    bool result = false;
+    try {
+        result = parser->parse();
+    } catch (const std::exception& failure) {
+        // A model operation refusing a damaged value ends the import with
+        // the reason, never the program.
+        setErrorCodeAdditionalDetails(CantFindOfficeDocument, QString::fromUtf8(failure.what()));
+        result = false;
+    }
+    if (result && reader->documentString()) {
+        documentString_ = pf::Ref<pf::AttributedString>(reader->documentString());
+        pageSize_ = reader->pageSize();
+        adjustHooterHeights();
+    } else if (result) {
+        // A main document without a body has no text to give.
+        setErrorCodeAdditionalDetails(CantFindOfficeDocument, QStringLiteral("no body"));
+        result = false;
+    } else {
+        setError(parser->error() ? pf::Ref<pf::Error>(parser->error())
+                                 : VXXMLParserImp::errorWithCode(VXXMLParserUnexpectedEndOfFile));
+    }
+    currentPathStack_.removeLast();
+    mainParser_ = nullptr;
+    return result;
+}
+
+pf::Ref<pf::Object> VXDXIImporter::readPartOfType(const QString& type, const QString& rootName,
+                                                  const pf::Ref<VXDXIReader>& reader, int32_t readCode,
+                                                  int32_t parseCode, bool pushPath, bool recordMissing)
+{
+    pf::Ref<pf::Error> readError;
+    const QString main = mainDocumentPath();
+    std::optional<QByteArray> data = packageAccessor_->partDataForRelationshipOf(main, type, QString(), &readError);
+    if (!data) {
+        if (readCode >= 0 && (readError || recordMissing))
+            setErrorCodeAdditionalDetails(readCode, failureReason(readError.get()));
+        return nullptr;
+    }
+    auto parser = VXXMLParserImp::initWithData(*data);
+    auto tree = VXDXIDictionaryReader::readerWithSubreaders({{rootName, reader}});
+    parser->setDelegate(tree.get());
+    parser->setContext(this);
+    if (pushPath)
+        currentPathStack_ << packageAccessor_->partPathForRelationshipOf(main, type, QString(), nullptr).value_or(QString());
+    const bool parsed = parser->parse();
+    if (pushPath)
+        currentPathStack_.removeLast();
+    if (!parsed) {
+        setErrorCodeAdditionalDetails(parseCode, failureReason(parser->error()));
+        return nullptr;
+    }
+    auto result = pf::dynamicCast<pf::Dictionary>(tree->makeObject(this));
+    pf::Object* value = result ? result->objectForKey(rootName) : nullptr;
+    // A part whose root is another element holds nothing of that kind.
+    return value ? pf::Ref<pf::Object>(value) : pf::Ref<pf::Object>(pf::Dictionary::create());
+}
+
+pf::Dictionary* VXDXIImporter::settingsDict()
+{
+    if (!settingsDict_) {
+        pf::Ref<pf::Object> read = readPartOfType(dxrel::kSettings, QStringLiteral("w:settings"), settingsReader(),
+                                                  CantReadSettings, CantParseSettings, false, false);
+        if (!read && error_ && error_->domain() == VXDXIImporterErrorDomain
+            && (error_->code() == CantReadSettings || error_->code() == CantParseSettings))
+            abortMainParser();
+        auto dictionary = pf::dynamicCast<pf::Dictionary>(read);
+        settingsDict_ = dictionary ? dictionary : pf::Dictionary::create();
+    }
+    return settingsDict_.get();
+}
+
+pf::Dictionary* VXDXIImporter::documentStylesDict()
+{
+    if (documentStylesDict_)
+        return documentStylesDict_.get();
+    if (documentStylesDictGuard_ != 0) {
+        setErrorCodeAdditionalDetails(StylesGuardHit);
+        abortMainParser();
+        return nullptr;
+    }
+    ++documentStylesDictGuard_;
+    pf::Ref<pf::Object> read =
+        readPartOfType(dxrel::kStyles, QStringLiteral("w:styles"), VXDXIStylesReader::reader(), -1, CantParseStyles, false, false);
+    pf::Ref<pf::MutableDictionary> styles;
+    if (auto dictionary = pf::dynamicCast<pf::Dictionary>(read))
+        styles = dictionary->mutableCopy();
+    else {
+        if (error_ && error_->domain() == VXDXIImporterErrorDomain && error_->code() == CantParseStyles)
+            abortMainParser();
+        styles = pf::MutableDictionary::create();
+    }
+    auto fill = [&](const QString& key, pf::Object* value) {
+        if (!styles->containsKey(key) && value)
+            styles->setObjectForKey(pf::Ref<pf::Object>(value), key);
+    };
+    fill(kDXIDocumentDefaultCharacterStyleID, VXCharacterStyle::defaultCharacterStyle());
+    fill(kDXIDocumentDefaultParagraphStyleID, VXParagraphStyle::defaultParagraphStyle());
+    fill(kDXIDefaultCharacterStyleID, styles->objectForKey(kDXIDocumentDefaultCharacterStyleID));
+    fill(kDXIDefaultParagraphStyleID, styles->objectForKey(kDXIDocumentDefaultParagraphStyleID));
+    documentStylesDict_ = pf::dynamicCast<pf::Dictionary>(styles->copy());
+    --documentStylesDictGuard_;
+    return documentStylesDict_.get();
+}
+
+VXStyle* VXDXIImporter::styleForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    return styles ? pf::as<VXStyle>(styles->objectForKey(identification)) : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* numbering = styles ? pf::as<pf::Dictionary>(styles->objectForKey(kDXIStyleNumberingPrefix + identification)) : nullptr;
+    if (!numbering)
+        return nullptr;
+    const QString numID = pf::stringValue(numbering->objectForKey(kDXIStyleNumberingIDKey));
+    if (VXDXIntegerValue(numID) == 0)
+        return nullptr;
+    pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(numID);
+    if (!list)
+        return nullptr;
+    pf::Ref<pf::MutableDictionary> result = list->mutableCopy();
+    pf::Object* level = numbering->objectForKey(kListLevel);
+    result->setObjectForKey(level ? pf::Ref<pf::Object>(level) : pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(1)), kListLevel);
+    return pf::dynamicCast<pf::Dictionary>(result->copy());
+}
+
+VXParagraphStyle* VXDXIImporter::defaultParagraphStyle()
+{
+    return dynamic_cast<VXParagraphStyle*>(styleForID(kDXIDefaultParagraphStyleID));
+}
+
+VXCharacterStyle* VXDXIImporter::defaultCharacterStyle()
+{
+    return dynamic_cast<VXCharacterStyle*>(styleForID(kDXIDefaultCharacterStyleID));
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::defaultParagraphAttributes()
+{
+    auto attributes = pf::MutableDictionary::create();
+    if (VXParagraphStyle* style = defaultParagraphStyle())
+        attributes->setObjectForKey(pf::Ref<pf::Object>(style), xml_paragraph_style);
+    attributes->setObjectForKey(defaultParagraphDirection_, xml_direction);
+    return pf::dynamicCast<pf::Dictionary>(attributes->copy());
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::defaultCharacterAttributes()
+{
+    if (VXCharacterStyle* style = defaultCharacterStyle())
+        return pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}});
+    return pf::Dictionary::create();
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::defaultSectionAttributes()
+{
+    VXStyle* section = nullptr;
+    if (styleSet_ && styleSet_->sectionStylesArray() && styleSet_->sectionStylesArray()->count() > 0)
+        section = styleSet_->sectionStylesArray()->styleAtIndex(0);
+    if (!section)
+        section = VXSectionStyle::defaultSectionStyle();
+    return pf::Dictionary::withStringKeys({{kColumnOrderKey, pf::Ref<pf::Object>(VXColumnOrder::columnOrderWithValue(0))},
+                                           {kSectionStyleKey, pf::Ref<pf::Object>(section)}});
+}
+
+VXPageStyle* VXDXIImporter::defaultPageStyle()
+{
+    if (!defaultPageStyle_) {
+        VXParagraphStyle* paragraph = defaultParagraphStyle();
+        VXCharacterStyle* character = defaultCharacterStyle();
+        defaultPageStyle_ = VXPageStyle::initWithPageStyleNameParagraphStyleCharacterStyle(
+            QStringLiteral("Default"), paragraph ? paragraph : VXParagraphStyle::defaultParagraphStyle(),
+            character ? character : VXCharacterStyle::defaultCharacterStyle());
+        if (pf::boolValue(settingsDict()->objectForKey(QStringLiteral("w:evenAndOddHeaders"))))
+            defaultPageStyle_->setDifferentOddAndEven(VXBool::yes());
+    }
+    return defaultPageStyle_.get();
+}
+
+pf::Ref<pf::Dictionary> VXDXIImporter::defaultPageAttributes()
+{
+    return pf::Dictionary::withStringKeys({{kPageStyleKey, pf::Ref<pf::Object>(defaultPageStyle())}});
+}
+
+pf::Ref<pf::Object> VXDXIImporter::hooterStringWithID(const QString& identification)
+{
+    bool external = false;
+    pf::Ref<pf::Error> error;
+    const QString main = mainDocumentPath();
+    std::optional<QString> path = packageAccessor_->partPathForRelationshipOf(main, QString(), identification, &error, &external);
+    if (path && *path == QLatin1String("null"))
+        return pf::Ref<pf::Object>(pf::Null::null());
+    std::optional<QByteArray> data;
+    if (path && !external)
+        data = packageAccessor_->partDataAtPath(*path, &error);
+    // A header part that refers to itself through other parts is read once.
+    if (!data || currentPathStack_.contains(*path)) {
+        setErrorCodeAdditionalDetails(CantReadHooter, failureReason(error.get()));
+        return nullptr;
+    }
+    auto parser = VXXMLParserImp::initWithData(*data);
+    auto reader = pf::make<VXDXIHooterReader>();
+    parser->setDelegate(reader.get());
+    parser->setContext(this);
+    currentPathStack_ << *path;
+    const bool parsed = parser->parse();
+    currentPathStack_.removeLast();
+    if (!parsed) {
+        setErrorCodeAdditionalDetails(CantParseHooter, failureReason(parser->error()));
+        return nullptr;
+    }
+    if (!reader->hooterString())
+        return pf::Ref<pf::Object>(pf::Null::null());
+    return pf::Ref<pf::Object>(reader->hooterString());
+}
+
+pf::Dictionary* VXDXIImporter::notes(NotesKind kind)
+{
+    pf::Ref<pf::Dictionary>& slot = kind == NotesKind::Footnotes ? footnotes_ : endnotes_;
+    if (!slot && readingNotes_ == 0) {
+        const bool foot = kind == NotesKind::Footnotes;
+        ++readingNotes_;
+        pf::Ref<pf::Object> read = readPartOfType(
+            foot ? dxrel::kFootnotes : dxrel::kEndnotes, foot ? QStringLiteral("w:footnotes") : QStringLiteral("w:endnotes"),
+            VXDXIDictionaryReader::readerWithSubreaderForElementNameKeyAttribute(
+                VXDXIStringReader::stringReader(), foot ? QStringLiteral("w:footnote") : QStringLiteral("w:endnote"),
+                QStringLiteral("w:id")),
+            CantReadNotes, CantParseNotes, true, true);
+        --readingNotes_;
+        slot = pf::dynamicCast<pf::Dictionary>(read);
+    }
+    return slot.get();
+}
+
+pf::Ref<pf::AttributedString> VXDXIImporter::footnoteTextForID(const QString& identification)
+{
+    pf::Dictionary* texts = notes(NotesKind::Footnotes);
+    return texts ? pf::Ref<pf::AttributedString>(pf::as<pf::AttributedString>(texts->objectForKey(identification))) : nullptr;
+}
+
+pf::Ref<pf::AttributedString> VXDXIImporter::endnoteTextForID(const QString& identification)
+{
+    pf::Dictionary* texts = notes(NotesKind::Endnotes);
+    return texts ? pf::Ref<pf::AttributedString>(pf::as<pf::AttributedString>(texts->objectForKey(identification))) : nullptr;
+}
+
+int32_t VXDXIImporter::positionForFootnotes()
+{
+    auto* properties = pf::as<pf::Dictionary>(settingsDict()->objectForKey(QStringLiteral("w:footnotePr")));
+    return properties && pf::stringValue(properties->objectForKey(QStringLiteral("w:pos"))) == QLatin1String("beneathText") ? 1 : 0;
+}
+
+int32_t VXDXIImporter::positionForEndnotes()
+{
+    auto* properties = pf::as<pf::Dictionary>(settingsDict()->objectForKey(QStringLiteral("w:endnotePr")));
+    return properties && pf::stringValue(properties->objectForKey(QStringLiteral("w:pos"))) == QLatin1String("sectEnd") ? 3 : 2;
+}
+
+VXNoteStream* VXDXIImporter::noteStream(NotesKind kind)
+{
+    pf::Ref<VXNoteStream>& slot = kind == NotesKind::Footnotes ? footnoteStream_ : endnoteStream_;
+    if (slot)
+        return slot.get();
+    const bool foot = kind == NotesKind::Footnotes;
+    const int32_t position = foot ? positionForFootnotes() : positionForEndnotes();
+    for (uint64_t i = 0; i < noteStreams_->count(); ++i)
+        if (auto* stream = pf::as<VXNoteStream>(noteStreams_->objectAtIndex(i)))
+            if (stream->notePosition() == position) {
+                slot = pf::Ref<VXNoteStream>(stream);
+                break;
+            }
+    if (!slot) {
+        slot = VXNoteStream::initWithNameStyleSet(foot ? QStringLiteral("Footnotes") : QStringLiteral("Endnotes"), styleSet_.get());
+        noteStreams_->addObject(slot);
+    }
+    VXParagraphStyle* paragraph = defaultParagraphStyle();
+    VXCharacterStyle* character = defaultCharacterStyle();
+    auto noteStyle = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+        foot ? QStringLiteral("Default Footnote") : QStringLiteral("Default Endnote"),
+        character ? character : VXCharacterStyle::defaultCharacterStyle(),
+        paragraph ? paragraph : VXParagraphStyle::defaultParagraphStyle());
+    noteStyle->setIndexingType(VXNoteIndexingType::noteIndexingTypeWithValue(0));
+    noteStyle->setNotePosition(VXNotePosition::notePositionWithValue(position));
+    noteStyle->setNoteSymbolSuffix(VXNoteSymbolSuffix::noteSymbolSuffixWithValue(2));
+    // The document's own note styles, where it has them.
+    auto withCharacterStyle = [](VXNoteSymbolAttributes* symbol, VXCharacterStyle* style) {
+        pf::Ref<pf::MutableDictionary> attributes =
+            symbol && symbol->characterAttributes() ? symbol->characterAttributes()->mutableCopy() : pf::MutableDictionary::create();
+        attributes->setObjectForKey(pf::Ref<pf::Object>(style), kCharacterStyleKey);
+        return symbol->noteSymbolAttributesWithCharacterAttributes(attributes.get());
+    };
+    if (auto* reference = dynamic_cast<VXCharacterStyle*>(styleForID(foot ? QStringLiteral("FootnoteReference")
+                                                                         : QStringLiteral("EndnoteReference")))) {
+        if (noteStyle->noteSymbolAttributes())
+            noteStyle->setNoteSymbolAttributes(withCharacterStyle(noteStyle->noteSymbolAttributes(), reference).get());
+        if (noteStyle->referenceSymbolAttributes())
+            noteStyle->setReferenceSymbolAttributes(withCharacterStyle(noteStyle->referenceSymbolAttributes(), reference).get());
+    }
+    pf::Ref<pf::MutableDictionary> textAttributes =
+        noteStyle->noteTextAttributes() ? noteStyle->noteTextAttributes()->mutableCopy() : pf::MutableDictionary::create();
+    if (auto* textCharacter = dynamic_cast<VXCharacterStyle*>(styleForID(foot ? QStringLiteral("FootnoteTextChar")
+                                                                             : QStringLiteral("EndnoteTextChar")))) {
+        removeCharacterOverrides(textAttributes.get());
+        textAttributes->setObjectForKey(pf::Ref<pf::Object>(textCharacter), kCharacterStyleKey);
+    }
+    if (auto* textParagraph = dynamic_cast<VXParagraphStyle*>(styleForID(foot ? QStringLiteral("FootnoteText")
+                                                                             : QStringLiteral("EndnoteText")))) {
+        removeParagraphOverrides(textAttributes.get());
+        textAttributes->setObjectForKey(pf::Ref<pf::Object>(textParagraph), xml_paragraph_style);
+    }
+    noteStyle->setNoteTextAttributes(textAttributes.get());
+    pf::Ref<pf::MutableDictionary> attributes = slot->attributes() ? slot->attributes()->mutableCopy() : pf::MutableDictionary::create();
+    attributes->setObjectForKey(noteStyle, kNoteStyleKey);
+    slot->setAttributes(attributes.get());
+    return slot.get();
+}
+
+VXNoteStream* VXDXIImporter::footnoteStream() { return noteStream(NotesKind::Footnotes); }
+VXNoteStream* VXDXIImporter::endnoteStream() { return noteStream(NotesKind::Endnotes); }
+
+pf::Ref<pf::Dictionary> VXDXIImporter::listAttributesForNumberingID(const QString& identification)
+{
+    if (!numberingRead_) {
+        numberingRead_ = true;
+        listAttributes_ = pf::dynamicCast<pf::Dictionary>(
+            readPartOfType(dxrel::kNumbering, QStringLiteral("w:numbering"), VXDXINumberingReader::reader(), CantReadNumbering,
+                           CantParseNumbering, false, true));
+        if (!listAttributes_)
+            numberingRead_ = false;   // asked for again at the next request
+    }
+    return listAttributes_ ? pf::Ref<pf::Dictionary>(pf::as<pf::Dictionary>(listAttributes_->objectForKey(identification)))
+                           : nullptr;
+}
+
+VXListStyle* VXDXIImporter::defaultListStyle()
+{
+    if (!defaultListStyle_) {
+        VXCharacterStyle* character = defaultCharacterStyle();
+        defaultListStyle_ = VXListStyle::initWithListStyleNameCharacterStyle(
+            QStringLiteral("Default"), character ? character : VXCharacterStyle::defaultCharacterStyle());
+    }
+    return defaultListStyle_.get();
+}
+
+pf::Ref<VXImageData> VXDXIImporter::imageDataWithID(const QString& identification)
+{
+    bool external = false;
+    pf::Ref<pf::Error> error;
+    std::optional<QString> path =
+        packageAccessor_->partPathForRelationshipOf(currentPartPath(), QString(), identification, &error, &external);
+    if (!path || external) {
+        // A picture outside the package is never read.
+        setErrorCodeAdditionalDetails(CantFindImagePath, external ? *path : failureReason(error.get()));
+        return nullptr;
+    }
+    std::optional<QByteArray> data = packageAccessor_->partDataAtPath(*path, &error);
+    if (!data) {
+        setErrorCodeAdditionalDetails(CantLoadImage, error ? failureReason(error.get()) : *path);
+        return nullptr;
+    }
+    const QFileInfo name(*path);
+    return VXImageData::initWithDataExtensionOriginalFileName(*data, name.suffix(), name.fileName());
+}
+
+QString VXDXIImporter::hyperlinkURLWithID(const QString& identification)
+{
+    pf::Ref<pf::Error> error;
+    std::optional<QString> target = identification.isEmpty()
+                                        ? std::nullopt
+                                        : packageAccessor_->partPathForRelationshipOf(currentPartPath(), QString(),
+                                                                                     identification, &error);
+    if (!target) {
+        setErrorCodeAdditionalDetails(CantFindHyperlink);
+        return fallbackHyperlinkAddress();
+    }
+    return *target;
+}
+
+VXAnnotation* VXDXIImporter::annotationForCommentID(const QString& identification)
+{
+    if (!commentsRead_ && readingComments_ == 0) {
+        commentsRead_ = true;
+        ++readingComments_;
+        annotations_ = pf::dynamicCast<pf::Dictionary>(readPartOfType(
+            dxrel::kComments, QStringLiteral("w:comments"),
+            VXDXIDictionaryReader::readerWithSubreaderForElementNameKeyAttribute(VXDXICommentReader::commentReader(),
+                                                                               QStringLiteral("w:comment"), QStringLiteral("w:id")),
+            CantReadComments, CantParseComments, true, true));
+        --readingComments_;
+        hasAnnotations_ = annotations_ && !annotations_->isEmpty();
+    }
+    return annotations_ ? pf::as<VXAnnotation>(annotations_->objectForKey(identification)) : nullptr;
+}
+
+VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)
+{
+    if (auto* known = pf::as<VXChangeAuthor>(authorsTable_->objectForKey(name)))
+        return known;
+    const uint64_t count = authorsTable_->count();
+    const int32_t colours = int32_t(VXAuthorColor::allInstances()->count());
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(
+        name, VXAuthorColor::authorColorWithValue(int32_t(count % uint64_t(colours > 0 ? colours : 1))), count + 1, true);
+    authorsTable_->setObjectForKey(author, name);
+    return author.get();
+}
+
+bool VXDXIImporter::enterNestedBlock()
+{
+    if (blockNesting_ >= kDXIMaximumBlockNesting)
+        return false;
+    ++blockNesting_;
+    return true;
+}
+
+void VXDXIImporter::adjustHooterHeights()
+{
+    if (!documentString_)
+        return;
+    pf::Ref<pf::MutableAttributedString> text = documentString_->mutableCopy();
+    for (uint64_t start = 0; start < text->length();) {
+        const uint64_t end = std::max(findPageRangeEnd(VXTextView(*text), start), start + 1);
+        const pf::Range range = pf::makeRange(start, std::min(end, text->length()) - start);
+        pf::Ref<pf::Dictionary> attributes(text->attributesAtIndex(start, nullptr));
+        bool header = false, footer = false;
+        for (int pageType = 0; pageType <= 2; ++pageType) {
+            header = header || VXBool::isYes(attributes->objectForKey(hooterVisibilityOverrideKeyForPageTypeHeader(pageType, true)));
+            footer = footer || VXBool::isYes(attributes->objectForKey(hooterVisibilityOverrideKeyForPageTypeHeader(pageType, false)));
+        }
+        if (!header && !footer) {
+            text->removeAttributeRange(QStringLiteral("oddHeaderHeightOverride"), range);
+            text->removeAttributeRange(QStringLiteral("oddFooterHeightOverride"), range);
+            start += range.length;
+            continue;
+        }
+        auto* resolved = pf::as<VXPageMarginsAndOrientation>(resolvePageAttribute(attributes.get(), kMarginsAndOrientationOverride));
+        pf::Ref<VXPageMarginsAndOrientation> margins =
+            resolved ? pf::Ref<VXPageMarginsAndOrientation>(resolved) : VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
+        const double pageWidth = margins->landscapeOrientation() ? pageSize_.height : pageSize_.width;
+        const double width = std::max(1.0, pageWidth - margins->innerMargin() - margins->outerMargin());
+        auto adjust = [&](bool isHeader) {
+            const double edge = isHeader ? margins->topMargin() : margins->bottomMargin();
+            auto* distanceValue = pf::as<VXFloat>(attributes->objectForKey(
+                isHeader ? QStringLiteral("oddHeaderHeightOverride") : QStringLiteral("oddFooterHeightOverride")));
+            const double distance = distanceValue ? distanceValue->number() : 0;
+            for (int pageType = 0; pageType <= 2; ++pageType) {
+                const QString textKey = hooterTextOverrideKeyForPageTypeHeader(pageType, isHeader);
+                pf::Ref<pf::AttributedString> hooter(pf::as<pf::AttributedString>(attributes->objectForKey(textKey)));
+                if (!hooter) {
+                    hooter = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+                        QString(), styleSet_.get(), defaultParagraphDirection_.get(), VXTextLanguage::noneLanguage(), false, true);
+                    text->addAttributeValueRange(textKey, hooter, range);
+                }
+                const double height = VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(hooter.get(), width);
+                text->addAttributeValueRange(hooterHeightOverrideKeyForPageTypeHeader(pageType, isHeader),
+                                             VXFloat::floatWithNumber(distance + height < edge ? edge : height), range);
+                text->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(pageType, isHeader),
+                                             pf::Ref<pf::Object>(VXBool::yes()), range);
+            }
+            margins = isHeader ? margins->marginsAndOrierntationBySettingTopMargin(distance)
+                               : margins->marginsAndOrierntationBySettingBottomMargin(distance);
+        };
+        if (header)
+            adjust(true);
+        if (footer)
+            adjust(false);
+        text->addAttributeValueRange(kMarginsAndOrientationOverride, margins, range);
+        start += range.length;
+    }
+    documentString_ = pf::dynamicCast<pf::AttributedString>(text->copy());
+}

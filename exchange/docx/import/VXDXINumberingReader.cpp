@@ -1,0 +1,139 @@
+#include "exchange/docx/import/VXDXINumberingReader.h"
+
+#include "exchange/docx/conversions/VXDXValueConversions.h"
+#include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+
+#include "pf/Number.h"
+
+void VXDXINumberingReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
+{
+    where_ = Where::Numbering;
+    hasListStyleID_ = hasNumID_ = false;
+    listStyles_ = pf::MutableDictionary::create();
+    numberings_ = pf::MutableDictionary::create();
+    parser->setDelegate(this);
+}
+
+bool VXDXINumberingReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                           pf::Dictionary* attributes)
+{
+    auto swallow = [&] {
+        if (!dummyReader_)
+            dummyReader_ = VXDXIDummyReader::reader();
+        dummyReader_->attachToParser(parser);
+    };
+    switch (where_) {
+    case Where::Numbering:
+        if (name == QLatin1String("w:abstractNum")) {
+            where_ = Where::AbstractNum;
+            const QString identification = VXDXIAttribute(attributes, QStringLiteral("w:abstractNumId"));
+            hasListStyleID_ = !identification.isNull();
+            currentListStyleID_ = identification;
+            name_ = QStringLiteral("Default %1").arg(VXDXIntegerValue(identification) + 1);
+            levels_ = pf::MutableDictionary::create();
+            return true;
+        }
+        if (name == QLatin1String("w:num")) {
+            where_ = Where::Num;
+            const QString identification = VXDXIAttribute(attributes, QStringLiteral("w:numId"));
+            hasNumID_ = !identification.isNull();
+            currentNumID_ = identification;
+            numHasAbstract_ = false;
+            return true;
+        }
+        break;
+    case Where::AbstractNum:
+        if (name == QLatin1String("w:lvl")) {
+            where_ = Where::Level;
+            const int64_t level = VXDXIntegerValue(VXDXIAttribute(attributes, QStringLiteral("w:ilvl")));
+            currentLevel_ = level == -1 ? 0 : (level < -1 || level >= 8) ? 9 : int(level) + 1;
+            numFmt_.clear();
+            lvlText_.clear();
+            hasNumFmt_ = false;
+            readRun_ = false;
+            return true;
+        }
+        break;
+    case Where::Level:
+        if (name == QLatin1String("w:numFmt")) {
+            numFmt_ = VXDXIVal(attributes);
+            hasNumFmt_ = true;
+        } else if (name == QLatin1String("w:lvlText")) {
+            lvlText_ = VXDXIVal(attributes);
+        } else if (name == QLatin1String("w:rPr")) {
+            if (!runAttributesReader_)
+                runAttributesReader_ = VXDXIRunAttributesReader::reader();
+            runAttributesReader_->attachToParserAttributes(parser, attributes);
+            readRun_ = true;
+            return true;
+        }
+        break;
+    case Where::Num:
+        if (name == QLatin1String("w:abstractNumId")) {
+            abstractNumIDOfNum_ = VXDXIVal(attributes);
+            numHasAbstract_ = !abstractNumIDOfNum_.isNull();
+        }
+        break;
+    case Where::LevelProperties:
+        break;
+    }
+    swallow();
+    return true;
+}
+
+bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (where_ == Where::Level && name == QLatin1String("w:lvl")) {
+        where_ = Where::AbstractNum;
+        pf::Ref<pf::Object> read = readRun_ ? runAttributesReader_->makeObject(context) : nullptr;
+        auto* run = pf::as<pf::Dictionary>(read);
+        int32_t symbolType = 0, symbolFormat = 0;
+        if (numFmt_ == QLatin1String("bullet")) {
+            symbolType = VXDXBulletSymbolTypeValue(lvlText_, run ? pf::stringValue(run->objectForKey(QStringLiteral("fontName"))) : QString());
+        } else {
+            symbolType = VXDXNumericNotationTypeValue(hasNumFmt_ ? numFmt_ : QString());
+            symbolFormat = VXDXListSymbolFormatTypeValue(lvlText_);
+        }
+        pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : nullptr;
+        auto symbolAttributes = VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(run, base.get());
+        auto level = VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+            18, 18, 0, symbolType, symbolFormat, symbolAttributes.get());
+        levels_->setObjectForKey(level, QString::number(currentLevel_));
+    } else if (where_ == Where::AbstractNum && name == QLatin1String("w:abstractNum")) {
+        where_ = Where::Numbering;
+        if (!hasListStyleID_ || !context)
+            return false;
+        auto style = pf::dynamicCast<VXListStyle>(context->defaultListStyle()->copyStyle(true));
+        style->setName(name_);
+        for (int level = 1; level <= 9; ++level)
+            if (auto* attributes = pf::as<VXListLevelAttributes>(levels_->objectForKey(QString::number(level))))
+                style->setListLevelAttributesForLevel(attributes, level);
+        listStyles_->setObjectForKey(style, currentListStyleID_);
+        hasListStyleID_ = false;
+    } else if (where_ == Where::Num && name == QLatin1String("w:num")) {
+        where_ = Where::Numbering;
+        if (!numHasAbstract_ || !hasNumID_ || !context)
+            return false;
+        pf::Ref<pf::Object> style(listStyles_->objectForKey(abstractNumIDOfNum_));
+        if (!style) {
+            auto made = pf::dynamicCast<VXListStyle>(context->defaultListStyle()->copyStyle(true));
+            made->setName(abstractNumIDOfNum_);
+            listStyles_->setObjectForKey(made, abstractNumIDOfNum_);
+            style = made;
+        }
+        numberings_->setObjectForKey(pf::Dictionary::withStringKeys({{kListStyleKey, style}}), currentNumID_);
+        hasNumID_ = false;
+    }
+    return true;
+}
+
+pf::Ref<pf::Object> VXDXINumberingReader::makeObject(VXDXIBuilderContext*)
+{
+    return numberings_ ? numberings_->copy() : pf::Dictionary::create();
+}

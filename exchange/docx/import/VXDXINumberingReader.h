@@ -1,0 +1,40 @@
+#pragma once
+// The numbering part ("w:numbering"): each abstract numbering becomes a list
+// style with up to nine levels, each numbering instance the list attributes
+// that name its style. Paragraphs refer to instances by "w:numId".
+
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
+
+class VXDXIRunAttributesReader;
+
+class VXDXINumberingReader : public VXDXIReader {
+public:
+    static pf::Ref<VXDXINumberingReader> reader() { return pf::make<VXDXINumberingReader>(); }
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    // "w:numId" → {"listStyle": style}.
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXINumberingReader"; }
+
+private:
+    enum class Where { Numbering, AbstractNum, Level, LevelProperties, Num };
+
+    Where where_ = Where::Numbering;
+    QString currentListStyleID_;
+    bool hasListStyleID_ = false;
+    QString currentNumID_;
+    bool hasNumID_ = false;
+    QString abstractNumIDOfNum_;
+    bool numHasAbstract_ = false;
+    QString name_;
+    int currentLevel_ = 0;
+    QString numFmt_, lvlText_;
+    bool hasNumFmt_ = false;
+    pf::Ref<pf::MutableDictionary> levels_;       // level number → VXListLevelAttributes
+    pf::Ref<pf::MutableDictionary> listStyles_;   // "w:abstractNumId" → VXListStyle
+    pf::Ref<pf::MutableDictionary> numberings_;
+    pf::Ref<VXDXIRunAttributesReader> runAttributesReader_;
+    bool readRun_ = false;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};

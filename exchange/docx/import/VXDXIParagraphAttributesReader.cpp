@@ -1,0 +1,248 @@
+#include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+
+#include "exchange/docx/conversions/VXDXValueConversions.h"
+#include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+#include "exchange/docx/import/VXDXISectionAttributesReader.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/tabs/VXTab.h"
+#include "model/attributes/tabs/VXTabGroup.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXOptional.h"
+
+#include "pf/Array.h"
+#include "pf/String.h"
+
+namespace {
+
+// More stops than any page can hold are dropped.
+constexpr uint64_t kMaximumTabStops = 256;
+
+} // namespace
+
+void VXDXIListAttributesReader::attachToParserLastListAttributes(VXXMLParser* parser,
+                                                                 const pf::Dictionary* lastListAttributes)
+{
+    listAttributes_ = lastListAttributes ? lastListAttributes->mutableCopy() : pf::MutableDictionary::create();
+    parser->setDelegate(this);
+}
+
+bool VXDXIListAttributesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                                pf::Dictionary* attributes)
+{
+    const QString val = VXDXIVal(attributes);
+    if (name == QLatin1String("w:ilvl")) {
+        const int64_t level = VXDXIntegerValue(val);
+        if (level != -1)
+            listAttributes_->setObjectForKey(
+                pf::Ref<pf::Object>(VXListLevel::listLevelWithValue(level >= 0 && level <= 7 ? int32_t(level) + 1 : 9)),
+                kListLevel);
+    } else if (name == QLatin1String("w:numId") && baseless_) {
+        listAttributes_->setObjectForKey(pf::str(val), kDXIStyleNumberingIDKey);
+    } else if (name == QLatin1String("w:numId") && !baseless_) {
+        // A paragraph that names its numbering is in that list, even right
+        // after a paragraph of another list; only a "w:numPr" without
+        // "w:numId" continues the list before it.
+        if (VXDXIntegerValue(val) == 0) {
+            listAttributes_->removeAllObjects();   // the paragraph leaves the list
+        } else {
+            VXDXIBuilderContext* context = VXDXIContext(parser);
+            pf::Ref<pf::Dictionary> list = context ? context->listAttributesForNumberingID(val) : nullptr;
+            if (!list)
+                return false;
+            listAttributes_->addEntriesFromDictionary(list.get());
+        }
+    }
+    return true;
+}
+
+pf::Ref<pf::Dictionary> VXDXIListAttributesReader::listAttributes(VXDXIBuilderContext* context) const
+{
+    // A style's numbering is kept raw: its paragraphs look it up.
+    if (baseless_ && listAttributes_ && listAttributes_->containsKey(kDXIStyleNumberingIDKey))
+        return pf::dynamicCast<pf::Dictionary>(listAttributes_->copy());
+    auto* level = listAttributes_ ? pf::as<VXListLevel>(listAttributes_->objectForKey(kListLevel)) : nullptr;
+    if (!level || level->value() == 0)
+        return pf::Dictionary::create();
+    pf::Ref<pf::MutableDictionary> result = listAttributes_->mutableCopy();
+    if (!result->containsKey(kListStyleKey)) {
+        VXListStyle* style = baseless_ || !context ? VXListStyle::defaultListStyle() : context->defaultListStyle();
+        result->setObjectForKey(pf::Ref<pf::Object>(style), kListStyleKey);
+    }
+    return pf::dynamicCast<pf::Dictionary>(result->copy());
+}
+
+void VXDXITabsReader::attachToParser(VXXMLParser* parser)
+{
+    tabs_ = pf::MutableArray::create();
+    parser->setDelegate(this);
+}
+
+pf::Ref<pf::Object> VXDXITabsReader::tabGroup() const
+{
+    return VXTabGroup::initWithTabs(tabs_ ? tabs_.get() : pf::Array::create().get());
+}
+
+bool VXDXITabsReader::parserDidStartElementAttributes(VXXMLParser*, const QString& name, pf::Dictionary* attributes)
+{
+    if (name != QLatin1String("w:tab") || !tabs_ || tabs_->count() >= kMaximumTabStops)
+        return true;
+    const QString val = VXDXIVal(attributes);
+    if (val == QLatin1String("clear"))
+        return true;
+    tabs_->addObject(VXTab::initWithTabTypePositionAlignmentCharacterLeaderTypeIdentification(
+        VXTabType::tabTypeWithValue(VXDXTabTypeValue(val)),
+        VXDXPointsFromTwips(VXDXDoubleValue(VXDXIAttribute(attributes, QStringLiteral("w:pos")))), u'.',
+        VXTabLeaderType::tabLeaderTypeWithValue(VXDXTabLeaderTypeValue(VXDXIAttribute(attributes, QStringLiteral("w:leader")))),
+        0));
+    return true;
+}
+
+void VXDXIParagraphAttributesReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    pf::Ref<pf::Dictionary> base = !baseless_ && context ? context->defaultParagraphAttributes() : nullptr;
+    clearWithBaseParagraphAttributesLastListAttributes(base.get(), nullptr);
+    parser->setDelegate(this);
+}
+
+void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAttributes(const pf::Dictionary* base,
+                                                                                       const pf::Dictionary* lastList)
+{
+    paragraphAttributes_ = base ? base->mutableCopy() : pf::MutableDictionary::create();
+    terminatorRead_ = false;
+    if (terminatorReader_)
+        terminatorReader_->clear();
+    sectionReader_ = nullptr;
+    frameRead_ = false;
+    lastListAttributes_ = lastList ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(lastList)) : nullptr;
+    characterStyle_ = nullptr;
+    styleListAttributes_ = nullptr;
+    readOwnList_ = false;
+}
+
+void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
+{
+    characterStyle_ = pf::Ref<VXCharacterStyle>(style);
+}
+
+pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() const
+{
+    pf::Ref<pf::MutableDictionary> result = paragraphAttributes_ ? paragraphAttributes_->mutableCopy()
+                                                                  : pf::MutableDictionary::create();
+    if (frameRead_ && frameReader_) {
+        const QString xAlign = VXDXIAttribute(frameReader_->attributes(), QStringLiteral("w:xAlign"));
+        int32_t alignment = -1;
+        if (xAlign == QLatin1String("left"))
+            alignment = 0;
+        else if (xAlign == QLatin1String("center"))
+            alignment = 1;
+        else if (xAlign == QLatin1String("right"))
+            alignment = 2;
+        if (alignment >= 0)
+            result->setObjectForKey(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(alignment)), xml_alignment);
+    }
+    if (styleListAttributes_ && !readOwnList_)
+        result->addEntriesFromDictionary(styleListAttributes_.get());
+    return pf::dynamicCast<pf::Dictionary>(result->copy());
+}
+
+pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::terminatorAttributes(VXDXIBuilderContext* context) const
+{
+    pf::Ref<pf::Dictionary> base = !baseless_ && context ? context->defaultCharacterAttributes() : nullptr;
+    if (base && characterStyle_) {
+        pf::Ref<pf::MutableDictionary> styled = base->mutableCopy();
+        styled->setObjectForKey(characterStyle_, kCharacterStyleKey);
+        base = pf::dynamicCast<pf::Dictionary>(styled->copy());
+    }
+    pf::Ref<pf::Object> read = terminatorRead_ && terminatorReader_ ? terminatorReader_->makeObject(context) : nullptr;
+    return VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+}
+
+bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                                     pf::Dictionary* attributes)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    const QString val = VXDXIVal(attributes);
+    auto set = [&](pf::Ref<pf::Object> value, const QString& key) { paragraphAttributes_->setObjectForKey(value, key); };
+    auto number = [&](const char* attribute) {
+        return VXDXDoubleValue(VXDXIAttribute(attributes, QString::fromLatin1(attribute)));
+    };
+    if (name == QLatin1String("w:rPr")) {
+        if (!terminatorReader_)
+            terminatorReader_ = VXDXIRunAttributesReader::reader();
+        terminatorReader_->attachToParserAttributes(parser, attributes);
+        terminatorRead_ = true;
+    } else if (name == QLatin1String("w:sectPr")) {
+        if (!sectionReader_)
+            sectionReader_ = VXDXISectionAttributesReader::reader();
+        sectionReader_->attachToParser(parser);
+    } else if (name == QLatin1String("w:numPr")) {
+        readOwnList_ = true;
+        if (!listReader_)
+            listReader_ = VXDXIListAttributesReader::reader(baseless_);
+        listReader_->attachToParserLastListAttributes(parser, lastListAttributes_.get());
+    } else if (name == QLatin1String("w:tabs")) {
+        if (!tabsReader_)
+            tabsReader_ = pf::make<VXDXITabsReader>();
+        tabsReader_->attachToParser(parser);
+    } else if (name == QLatin1String("w:framePr")) {
+        if (!frameReader_)
+            frameReader_ = VXDXIAttributesRetainerReader::reader();
+        frameReader_->attachToParserAttributes(parser, attributes);
+        frameRead_ = true;
+    } else if (name == QLatin1String("w:jc")) {
+        set(pf::Ref<pf::Object>(VXParagraphAlignment::alignmentWithValue(VXDXAlignmentValue(val))), xml_alignment);
+    } else if (name == QLatin1String("w:bidi")) {
+        set(pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(VXDXOnOffValue(val))), xml_direction);
+    } else if (name == QLatin1String("w:ind")) {
+        const float start = float(number("w:left") / 20), end = float(number("w:right") / 20);
+        const float indent = float(float(float(number("w:firstLine") / 20) + start) - float(number("w:hanging") / 20));
+        set(VXParagraphMargins::marginsWithStartEndIndent(start, end, indent), xml_margins);
+    } else if (name == QLatin1String("w:spacing")) {
+        const QString line = VXDXIAttribute(attributes, QStringLiteral("w:line"));
+        if (!line.isNull()) {
+            const VXDXLineSpacingValue spacing =
+                VXDXLineSpacingFromLineRule(line, VXDXIAttribute(attributes, QStringLiteral("w:lineRule")));
+            set(VXLineSpacing::initWithMethodNumber(spacing.method, spacing.number), xml_line_spacing);
+        }
+        if (attributes && attributes->containsKey(QStringLiteral("w:before")))
+            set(VXFloat::floatWithNumber(number("w:before") / 20), xml_space_above);
+        if (attributes && attributes->containsKey(QStringLiteral("w:after")))
+            set(VXFloat::floatWithNumber(number("w:after") / 20), xml_space_below);
+    } else if (name == QLatin1String("w:pStyle")) {
+        if (auto* style = context ? dynamic_cast<VXParagraphStyle*>(context->styleForID(val)) : nullptr) {
+            set(pf::Ref<pf::Object>(style), xml_paragraph_style);
+            styleListAttributes_ = baseless_ ? nullptr : context->styleListAttributesForID(val);
+            auto* associated = pf::as<VXOptional>(style->attributeForKey(xml_x_associated_character_style));
+            characterStyle_ = associated ? pf::Ref<VXCharacterStyle>(pf::as<VXCharacterStyle>(associated->object())) : nullptr;
+        }
+    } else if (name == QLatin1String("w:pPrChange")) {
+        // The properties before a tracked change are no properties of the text.
+        if (!dummyReader_)
+            dummyReader_ = VXDXIDummyReader::reader();
+        dummyReader_->attachToParser(parser);
+    }
+    return true;
+}
+
+bool VXDXIParagraphAttributesReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (name == QLatin1String("w:sectPr") && sectionReader_) {
+        sectionReader_->finish();
+    } else if (name == QLatin1String("w:numPr") && listReader_) {
+        pf::Ref<pf::Dictionary> list = listReader_->listAttributes(VXDXIContext(parser));
+        if (list && !list->isEmpty())
+            paragraphAttributes_->addEntriesFromDictionary(list.get());
+    } else if (name == QLatin1String("w:tabs") && tabsReader_) {
+        paragraphAttributes_->setObjectForKey(tabsReader_->tabGroup(), xml_tab_stops);
+    }
+    return true;
+}

@@ -1,0 +1,328 @@
+#include "exchange/docx/import/VXDXIParagraphReader.h"
+
+#include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "exchange/docx/import/VXDXIDrawingReaders.h"
+#include "exchange/docx/import/VXDXIFieldFinishing.h"
+#include "exchange/docx/import/VXDXIParagraphAttributesReader.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "unicode/database/VXUDB.h"
+
+#include "pf/String.h"
+
+namespace {
+
+void swallow(pf::Ref<VXDXIDummyReader>& dummy, VXXMLParser* parser) { VXDXIMade(dummy)->attachToParser(parser); }
+
+} // namespace
+
+// ---- text ----
+
+void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output)
+{
+    output_ = output;
+    parser->setDelegate(this);
+}
+
+bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& characters)
+{
+    if (output_)
+        output_->appendStringWithAttributes(characters, nullptr);
+    return true;
+}
+
+// ---- runs ----
+
+void VXDXIRunReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output)
+{
+    output_ = output;
+    runStartOffset_ = output->length();
+    readProperties_ = false;
+    if (runAttributesReader_)
+        runAttributesReader_->clear();
+    parser->setDelegate(this);
+}
+
+void VXDXIRunReader::pushUnicode(char16_t character) { output_->appendStringWithAttributes(QString(QChar(character)), nullptr); }
+
+void VXDXIRunReader::appendObject(const pf::Ref<pf::Object>& placeholder)
+{
+    if (auto* text = pf::as<pf::AttributedString>(placeholder))
+        output_->appendAttributedString(text);
+}
+
+bool VXDXIRunReader::readNoteReference(VXXMLParser* parser, pf::Dictionary* attributes, bool footnote)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (!context)
+        return false;
+    swallow(dummyReader_, parser);
+    // A note that refers to a note would read the notes again: its
+    // reference is left out.
+    if (context->isReadingNotes()) {
+        VXLog_imp(1, "note reference inside a note left out");
+        return true;
+    }
+    const QString identification = VXDXIAttribute(attributes, QStringLiteral("w:id"));
+    pf::Ref<pf::AttributedString> text =
+        footnote ? context->footnoteTextForID(identification) : context->endnoteTextForID(identification);
+    if (!text)
+        return false;
+    if (text->length() > 1 && VXUDBIsWhitespace(text->characterAtIndex(0).unicode()))
+        text = text->attributedSubstringFromRange(pf::makeRange(1, text->length() - 1));
+    auto note = VXNote::initWithTextStreamRuntimeID(text.get(), footnote ? context->footnoteStream() : context->endnoteStream(), 0);
+    output_->appendAttributedString(note->modelString(pf::Dictionary::create().get()).get());
+    return true;
+}
+
+bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes)
+{
+    if (name == QLatin1String("w:rPr")) {
+        VXDXIMade(runAttributesReader_)->attachToParserAttributes(parser, attributes);
+        readProperties_ = true;
+    } else if (name == QLatin1String("w:t") || name == QLatin1String("w:instrText")) {
+        VXDXIMade(textReader_)->attachToParserOutput(parser, output_);
+    } else if (name == QLatin1String("w:footnoteReference") || name == QLatin1String("w:endnoteReference")) {
+        return readNoteReference(parser, attributes, name == QLatin1String("w:footnoteReference"));
+    } else if (name == QLatin1String("w:drawing")) {
+        VXDXIMade(drawingReader_)->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("w:pict")) {
+        VXDXIMade(pictReader_)->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("mc:AlternateContent")) {
+        VXDXIMade(alternateContentReader_)->attachToParserAttributes(parser, attributes);
+    } else {
+        swallow(dummyReader_, parser);
+        const QString type = VXDXIAttribute(attributes, QStringLiteral("w:type"));
+        if (name == QLatin1String("w:tab")) {
+            pushUnicode(VXTabCharacter);
+        } else if (name == QLatin1String("w:br")) {
+            pushUnicode(type == QLatin1String("column") ? VXColumnBreakCharacter
+                        : type == QLatin1String("page") ? VXPageBreakCharacter
+                                                        : VXLineBreakCharacter);
+        } else if (name == QLatin1String("w:noBreakHyphen")) {
+            pushUnicode(0x2011);
+        } else if (name == QLatin1String("w:softHyphen")) {
+            pushUnicode(VXSoftHyphenCharacter);
+        } else if (name == QLatin1String("w:fldChar")) {
+            const QString kind = VXDXIAttribute(attributes, QStringLiteral("w:fldCharType"));
+            if (kind == QLatin1String("begin"))
+                pushUnicode(kDXIFieldBeginMarker);
+            else if (kind == QLatin1String("separate"))
+                pushUnicode(kDXIFieldSeparatorMarker);
+            else if (kind == QLatin1String("end"))
+                pushUnicode(kDXIFieldEndMarker);
+        } else if (name == QLatin1String("w:commentReference")) {
+            appendCommentMarkerCommentId(output_, kDXICommentReferenceMarker, VXDXIAttribute(attributes, QStringLiteral("w:id")));
+        }
+    }
+    return true;
+}
+
+bool VXDXIRunReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (name == QLatin1String("w:drawing") && drawingReader_)
+        appendObject(drawingReader_->makeObject(context));
+    else if (name == QLatin1String("w:pict") && pictReader_)
+        appendObject(pictReader_->makeObject(context));
+    else if (name == QLatin1String("mc:AlternateContent") && alternateContentReader_)
+        appendObject(alternateContentReader_->makeObject(context));
+    return true;
+}
+
+void VXDXIRunReader::finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle)
+{
+    if (output_->length() <= runStartOffset_)
+        return;
+    pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : pf::Dictionary::create();
+    if (characterStyle) {
+        pf::Ref<pf::MutableDictionary> styled = base->mutableCopy();
+        styled->setObjectForKey(pf::Ref<pf::Object>(characterStyle), kCharacterStyleKey);
+        base = pf::dynamicCast<pf::Dictionary>(styled->copy());
+    }
+    pf::Ref<pf::Object> read = readProperties_ && runAttributesReader_ ? runAttributesReader_->makeObject(context) : nullptr;
+    pf::Ref<pf::Dictionary> attributes =
+        VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(pf::as<pf::Dictionary>(read), base.get());
+    output_->addAttributesRange(attributes.get(), pf::makeRange(runStartOffset_, output_->length() - runStartOffset_));
+}
+
+// ---- paragraphs ----
+
+VXDXIParagraphAttributesReader* VXDXIParagraphReader::paragraphAttributesReader()
+{
+    if (!paragraphAttributesReader_)
+        paragraphAttributesReader_ = VXDXIParagraphAttributesReader::reader();
+    return paragraphAttributesReader_.get();
+}
+
+pf::Ref<pf::Dictionary> VXDXIParagraphReader::lastListAttributes() const
+{
+    if (!output_ || output_->length() == 0)
+        return nullptr;
+    pf::Dictionary* last = output_->attributesAtIndex(output_->length() - 1, nullptr);
+    if (!last || !last->containsKey(kListLevel))
+        return nullptr;
+    return dictionaryByExtractingListAttributes(last, false);
+}
+
+void VXDXIParagraphReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output)
+{
+    output_ = output;
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    pf::Ref<pf::Dictionary> base = context ? context->defaultParagraphAttributes() : nullptr;
+    pf::Ref<pf::Dictionary> lastList = lastListAttributes();
+    paragraphAttributesReader()->clearWithBaseParagraphAttributesLastListAttributes(base.get(), lastList.get());
+    startOffset_ = output->length();
+    parser->setDelegate(this);
+}
+
+bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                           pf::Dictionary* attributes)
+{
+    if (name == QLatin1String("w:pPr")) {
+        parser->setDelegate(paragraphAttributesReader());   // keeps the base and the list before
+    } else if (name == QLatin1String("w:r")) {
+        VXDXIMade(runReader_)->attachToParserOutput(parser, output_);
+    } else if (name == QLatin1String("w:fldSimple")) {
+        VXDXIMade(simpleFieldReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
+        simpleFieldReader_->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("w:hyperlink")) {
+        VXDXIMade(hyperlinkReader_)->setCharacterStyle(paragraphAttributesReader()->characterStyle());
+        hyperlinkReader_->attachToParserAttributes(parser, attributes);
+    } else if (name == QLatin1String("w:sdt") || name == QLatin1String("w:sdtContent")) {
+        // A content control's runs are the paragraph's own (its text is the
+        // text shown, a placeholder's included); its properties are not.
+    } else {
+        if (name == QLatin1String("w:commentRangeStart") || name == QLatin1String("w:commentRangeEnd"))
+            appendCommentMarkerCommentId(output_,
+                                         name == QLatin1String("w:commentRangeStart") ? kDXICommentRangeStartMarker
+                                                                                      : kDXICommentRangeEndMarker,
+                                         VXDXIAttribute(attributes, QStringLiteral("w:id")));
+        swallow(dummyReader_, parser);
+    }
+    return true;
+}
+
+bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (name == QLatin1String("w:r") && runReader_) {
+        runReader_->finishCharacterStyle(context, paragraphAttributesReader()->characterStyle());
+    } else if (name == QLatin1String("w:fldSimple") && simpleFieldReader_) {
+        if (auto text = pf::dynamicCast<pf::AttributedString>(simpleFieldReader_->makeObject(context)))
+            output_->appendAttributedString(text.get());
+    } else if (name == QLatin1String("w:hyperlink") && hyperlinkReader_) {
+        if (auto text = pf::dynamicCast<pf::AttributedString>(hyperlinkReader_->makeObject(context)))
+            output_->appendAttributedString(text.get());
+    }
+    return true;
+}
+
+void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
+{
+    QChar terminator(u'\r');
+    if (output_->length() > startOffset_) {
+        const QChar last = output_->characterAtIndex(output_->length() - 1);
+        if (VXUDBCharacterIsParagraphBreak(last.unicode())) {
+            output_->deleteCharactersInRange(pf::makeRange(output_->length() - 1, 1));
+            terminator = last;
+        }
+    }
+    VXDXIParagraphAttributesReader* properties = paragraphAttributesReader();
+    if (properties->sectionAttributesReader())
+        terminator = QChar(VXPageStyleBreakCharacter);
+    output_->appendStringWithAttributes(QString(terminator), properties->terminatorAttributes(context));
+    output_->addAttributesRange(properties->paragraphAttributes().get(),
+                                pf::makeRange(startOffset_, output_->length() - startOffset_));
+}
+
+// ---- hyperlinks and simple fields ----
+
+void VXDXIHyperlinkReader::setCharacterStyle(VXCharacterStyle* style) { characterStyle_ = pf::Ref<VXCharacterStyle>(style); }
+
+void VXDXIHyperlinkReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    output_ = pf::MutableAttributedString::create();
+    linkID_ = VXDXIAttribute(attributes, QStringLiteral("r:id"));
+    anchor_ = VXDXIAttribute(attributes, QStringLiteral("w:anchor"));
+    parser->setDelegate(this);
+}
+
+bool VXDXIHyperlinkReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary*)
+{
+    if (name == QLatin1String("w:r"))
+        VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
+    else
+        swallow(dummyReader_, parser);
+    return true;
+}
+
+bool VXDXIHyperlinkReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (name == QLatin1String("w:r") && runReader_)
+        runReader_->finishCharacterStyle(VXDXIContext(parser), characterStyle_.get());
+    return true;
+}
+
+pf::Ref<pf::Object> VXDXIHyperlinkReader::makeObject(VXDXIBuilderContext* context)
+{
+    if (!output_ || output_->length() == 0)
+        return nullptr;
+    pf::Ref<pf::MutableAttributedString> display = output_->mutableCopy();
+    finalizeFields(display.get(), true);
+    if (display->length() == 0)
+        return nullptr;
+    // A link inside the document ("w:anchor") names a bookmark, not a part.
+    const QString address = linkID_.isEmpty() && !anchor_.isEmpty() ? QStringLiteral("#") + anchor_
+                            : context                               ? context->hyperlinkURLWithID(linkID_)
+                                                                    : QString();
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(display.get(), address, false, 0);
+    pf::Object* style = output_->attributeAtIndex(kCharacterStyleKey, 0, nullptr);
+    pf::Ref<pf::Dictionary> attributes =
+        style ? pf::Dictionary::withStringKeys({{kCharacterStyleKey, pf::Ref<pf::Object>(style)}}) : pf::Dictionary::create();
+    return link->modelString(attributes.get());
+}
+
+void VXDXISimpleFieldReader::setCharacterStyle(VXCharacterStyle* style) { characterStyle_ = pf::Ref<VXCharacterStyle>(style); }
+
+void VXDXISimpleFieldReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    output_ = pf::MutableAttributedString::create();
+    fieldCode_ = VXDXIAttribute(attributes, QStringLiteral("w:instr"));
+    parser->setDelegate(this);
+}
+
+bool VXDXISimpleFieldReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary*)
+{
+    if (name == QLatin1String("w:r"))
+        VXDXIMade(runReader_)->attachToParserOutput(parser, output_.get());
+    else
+        swallow(dummyReader_, parser);
+    return true;
+}
+
+bool VXDXISimpleFieldReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (name == QLatin1String("w:r") && runReader_)
+        runReader_->finishCharacterStyle(VXDXIContext(parser), characterStyle_.get());
+    return true;
+}
+
+pf::Ref<pf::Object> VXDXISimpleFieldReader::makeObject(VXDXIBuilderContext*)
+{
+    pf::Dictionary* attributes = output_->length() ? output_->attributesAtIndex(0, nullptr) : nullptr;
+    pf::Ref<pf::AttributedString> replacement =
+        VXDXIFieldReplacementForInstruction(fieldCode_, attributes, nullptr, 0, std::nullopt, 0);
+    if (replacement)
+        return replacement;
+    if (output_->length() == 0)
+        return nullptr;
+    return output_->copy();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The text of a paragraph, written straight into the shared text of the
+// block being read: runs and their characters, tabs and breaks, notes,
+// field and comment markers, and the placeholders of hyperlinks, simple
+// fields and graphics. Each run lays its character attributes over what it
+// appended, each paragraph its paragraph attributes over the paragraph.
+
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
+
+#include "pf/MutableAttributedString.h"
+
+class VXCharacterStyle;
+class VXDXIAlternateContentReader;
+class VXDXIDrawingReader;
+class VXDXIHyperlinkReader;
+class VXDXIParagraphAttributesReader;
+class VXDXIPictReader;
+class VXDXIRunAttributesReader;
+class VXDXISimpleFieldReader;
+
+class VXDXITextElementReader : public VXDXIReader {
+public:
+    void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
+    bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
+    void finish() {}
+    const char* className() const override { return "VXDXITextElementReader"; }
+
+private:
+    pf::MutableAttributedString* output_ = nullptr;
+};
+
+class VXDXIRunReader : public VXDXIReader {
+public:
+    void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
+    // Lays the run's character attributes over what it appended.
+    void finishCharacterStyle(VXDXIBuilderContext* context, VXCharacterStyle* characterStyle);
+    void pushUnicode(char16_t character);
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXIRunReader"; }
+
+private:
+    bool readNoteReference(VXXMLParser* parser, pf::Dictionary* attributes, bool footnote);
+    void appendObject(const pf::Ref<pf::Object>& placeholder);
+
+    pf::MutableAttributedString* output_ = nullptr;
+    uint64_t runStartOffset_ = 0;
+    bool readProperties_ = false;
+    pf::Ref<VXDXIRunAttributesReader> runAttributesReader_;
+    pf::Ref<VXDXITextElementReader> textReader_;
+    pf::Ref<VXDXIDrawingReader> drawingReader_;
+    pf::Ref<VXDXIPictReader> pictReader_;
+    pf::Ref<VXDXIAlternateContentReader> alternateContentReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};
+
+class VXDXIParagraphReader : public VXDXIReader {
+public:
+    void attachToParserOutput(VXXMLParser* parser, pf::MutableAttributedString* output);
+    // The list attributes of the paragraph before, or none.
+    pf::Ref<pf::Dictionary> lastListAttributes() const;
+    void finish(VXDXIBuilderContext* context);
+    VXDXIParagraphAttributesReader* paragraphAttributesReader();
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXIParagraphReader"; }
+
+private:
+    pf::MutableAttributedString* output_ = nullptr;
+    uint64_t startOffset_ = 0;
+    pf::Ref<VXDXIParagraphAttributesReader> paragraphAttributesReader_;
+    pf::Ref<VXDXIRunReader> runReader_;
+    pf::Ref<VXDXISimpleFieldReader> simpleFieldReader_;
+    pf::Ref<VXDXIHyperlinkReader> hyperlinkReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};
+
+// A "w:hyperlink": its runs become the display text of a hyperlink whose
+// address is the relationship's target, kept as data.
+class VXDXIHyperlinkReader : public VXDXIReader {
+public:
+    void setCharacterStyle(VXCharacterStyle* style);
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXIHyperlinkReader"; }
+
+private:
+    pf::Ref<VXCharacterStyle> characterStyle_;
+    pf::Ref<VXDXIRunReader> runReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+    pf::Ref<pf::MutableAttributedString> output_;
+    QString linkID_;
+    QString anchor_;
+};
+
+// A "w:fldSimple": a recognised instruction becomes its object, any other
+// keeps its result.
+class VXDXISimpleFieldReader : public VXDXIReader {
+public:
+    void setCharacterStyle(VXCharacterStyle* style);
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXISimpleFieldReader"; }
+
+private:
+    pf::Ref<VXCharacterStyle> characterStyle_;
+    pf::Ref<VXDXIRunReader> runReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+    pf::Ref<pf::MutableAttributedString> output_;
+    QString fieldCode_;
+};

@@ -1,0 +1,111 @@
+#include "exchange/docx/readers/VXDXIGenericReaders.h"
+
+#include "exchange/docx/conversions/VXDXValueConversions.h"
+#include "exchange/docx/import/VXDXIBuilderContext.h"
+
+#include "pf/Null.h"
+#include "pf/Number.h"
+
+void VXDXIReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*) { parser->setDelegate(this); }
+
+pf::Ref<pf::Object> VXDXIReader::makeObject(VXDXIBuilderContext*) { return nullptr; }
+
+VXDXIBuilderContext* VXDXIContext(VXXMLParser* parser)
+{
+    return parser ? dynamic_cast<VXDXIBuilderContext*>(parser->context()) : nullptr;
+}
+
+pf::Ref<pf::Object> VXDXIDummyReader::makeObject(VXDXIBuilderContext*) { return pf::Ref<pf::Object>(pf::Null::null()); }
+
+void VXDXIDictionaryReader::setObjectForKey(const pf::Ref<pf::Object>& object, const QString& key)
+{
+    if (!objects_)
+        objects_ = pf::MutableDictionary::create();
+    objects_->setObjectForKey(object, key);
+}
+
+void VXDXIDictionaryReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    if (objects_)
+        objects_->removeAllObjects();
+    hasCurrentKey_ = false;
+    if (retainAttributes_) {
+        if (!objects_)
+            objects_ = pf::MutableDictionary::create();
+        if (attributes)
+            objects_->addEntriesFromDictionary(attributes);
+    }
+    parser->setDelegate(this);
+}
+
+pf::Ref<pf::Object> VXDXIDictionaryReader::makeObject(VXDXIBuilderContext*)
+{
+    if (!objects_)
+        return nullptr;
+    return objects_->copy();
+}
+
+bool VXDXIDictionaryReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                            pf::Dictionary* attributes)
+{
+    if (singleSubreader_) {
+        if (name == singleSubreaderElementName_) {
+            singleSubreader_->attachToParserAttributes(parser, attributes);
+            const QString key = VXDXIAttribute(attributes, singleSubreaderKeyAttribute_);
+            hasCurrentKey_ = !key.isNull();
+            currentSubreaderKey_ = key;
+            return true;
+        }
+    } else if (VXDXIReader* reader = subreaders_.value(name).get()) {
+        reader->attachToParserAttributes(parser, attributes);
+        return true;
+    }
+    if (!dummyReader_)
+        dummyReader_ = VXDXIDummyReader::reader();
+    dummyReader_->attachToParser(parser);
+    return true;
+}
+
+bool VXDXIDictionaryReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (singleSubreader_) {
+        if (hasCurrentKey_) {
+            if (pf::Ref<pf::Object> object = singleSubreader_->makeObject(VXDXIContext(parser)))
+                setObjectForKey(object, currentSubreaderKey_);
+        }
+        hasCurrentKey_ = false;
+        return true;
+    }
+    if (VXDXIReader* reader = subreaders_.value(name).get()) {
+        if (pf::Ref<pf::Object> object = reader->makeObject(VXDXIContext(parser)))
+            setObjectForKey(object, name);
+    }
+    return true;
+}
+
+void VXDXIAttributesRetainerReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    attributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+    parser->setDelegate(this);
+}
+
+pf::Ref<pf::Object> VXDXIAttributesRetainerReader::makeObject(VXDXIBuilderContext*) { return attributes_; }
+
+void VXDXIStringValueReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    readValue_ = VXDXIVal(attributes);
+    parser->setDelegate(this);
+}
+
+pf::Ref<pf::Object> VXDXIStringValueReader::makeObject(VXDXIBuilderContext*)
+{
+    return pf::str(readValue_.isNull() ? QString(QLatin1String("")) : readValue_);
+}
+
+void VXDXIBoolValueReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    readValue_ = VXDXOnOffValue(VXDXIVal(attributes));
+    parser->setDelegate(this);
+}
+
+pf::Ref<pf::Object> VXDXIBoolValueReader::makeObject(VXDXIBuilderContext*) { return pf::numBool(readValue_); }

@@ -1,0 +1,183 @@
+#pragma once
+// Imports for the tests, and the text of an imported document read as the
+// office suite reads a DOCX into plain text: one line a paragraph, each
+// table cell's paragraphs in reading order, a note reference as its number,
+// a line break as a new line, pictures and text boxes left out.
+
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/docx/import/VXDXIImporter.h"
+#include "exchange/docx/tests/DocxTestSupport.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXEnum.h"
+#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include "pf/Array.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <ostream>
+#include <vector>
+
+namespace docxtest {
+
+struct Imported {
+    pf::Ref<VXDXIImporter> importer;
+    bool ok = false;
+    pf::AttributedString* text() const { return importer->documentString(); }
+    QString plain() const { return text() ? text()->string() : QString(); }
+};
+
+inline Imported importDocx(const QString& path)
+{
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    Imported result;
+    result.importer = VXDXIMakeImporter(path, styleSet.get());
+    result.ok = result.importer->runImport();
+    return result;
+}
+
+// One line of a reading: its text and, for a paragraph of a list, whether
+// the list numbers it or sets a bullet before it.
+struct Line {
+    enum Kind { Plain, Numbered, Bulleted };
+    QString text;
+    Kind kind = Plain;
+    bool operator==(const Line& other) const { return text == other.text && kind == other.kind; }
+};
+using Lines = std::vector<Line>;
+
+inline Line::Kind listKindAt(const pf::AttributedString* text, uint64_t index)
+{
+    auto* style = pf::as<VXListStyle>(text->attributeAtIndex(kListStyleKey, index, nullptr));
+    auto* level = pf::as<VXEnum>(text->attributeAtIndex(kListLevel, index, nullptr));
+    if (!style || !level || level->value() < 1)
+        return Line::Plain;
+    VXListLevelAttributes* attributes = style->listLevelAttributesForLevel(level->value());
+    if (!attributes)
+        return Line::Plain;
+    // A blank symbol (19) shows no label, as a paragraph without list.
+    if (attributes->symbolType() == 19)
+        return Line::Plain;
+    return attributes->symbolType() >= 9 && attributes->symbolType() <= 23 ? Line::Bulleted : Line::Numbered;
+}
+
+// The paragraphs of a text the way the office suite's plain text shows them.
+inline void appendReading(const pf::AttributedString* text, Lines& lines, QString& line, int& notes)
+{
+    Line::Kind kind = Line::Plain;
+    auto endLine = [&](uint64_t at) {
+        const Line::Kind here = at < text->length() ? listKindAt(text, at) : Line::Plain;
+        lines.push_back({line, here != Line::Plain ? here : kind});
+        kind = text->characterAtIndex(at) == QChar(0x2028) ? here : Line::Plain;
+        line.clear();
+    };
+    for (uint64_t i = 0; i < text->length(); ++i) {
+        const char16_t c = text->characterAtIndex(i).unicode();
+        switch (c) {
+        case u'\r':
+        case u'\f':
+        case 0x0003:
+        case 0x2028:
+        case VXPageStyleBreakCharacter:
+        case VXSectionBreakCharacter:
+        case VXColumnBreakCharacter:
+            endLine(i);
+            break;
+        case 0xF600:
+            line += QString::number(++notes);
+            break;
+        case 0xF401: {
+            if (!line.isEmpty())
+                endLine(i);
+            auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr));
+            for (uint64_t k = 0; group && k < group->cells()->count(); ++k)
+                if (auto* cell = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(k)))
+                    appendReading(cell->contents(), lines, line, notes);
+            break;
+        }
+        case VXHyperlinkCharacter:
+            // One run of these stands for the link: its display text, once.
+            if (i == 0 || text->characterAtIndex(i - 1) != QChar(VXHyperlinkCharacter))
+                if (auto* link = pf::as<VXHyperlink>(text->attributeAtIndex(kHyperlinkKey, i, nullptr)))
+                    line += link->displayText()->string();
+            break;
+        case 0xFFFC:
+            // Pictures have no text; the office suite leaves the text of
+            // text boxes out of a plain-text reading too.
+            break;
+        default:
+            if (c != VXPageNumberVariableCharacter && c != VXTotalPagesVariableCharacter && c != 0x200B)
+                line += QChar(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.push_back({line, kind});
+}
+
+// Trimmed, without empty lines: the office suite pads some lines with
+// spaces and writes an empty line for a covered cell.
+inline Lines normalised(const Lines& lines)
+{
+    Lines kept;
+    for (const Line& line : lines) {
+        const QString trimmed = line.text.trimmed();
+        if (!trimmed.isEmpty())
+            kept.push_back({trimmed, line.kind});
+    }
+    return kept;
+}
+
+inline Lines readingOf(const pf::AttributedString* text)
+{
+    Lines lines;
+    QString line;
+    int notes = 0;
+    appendReading(text, lines, line, notes);
+    return normalised(lines);
+}
+
+// The office suite writes a list's label before the item's text ("1. ",
+// "• "): the line's kind says which, and the label is taken off.
+inline Lines officeReading(const QString& txtPath)
+{
+    QFile file(txtPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{QStringLiteral("(missing %1)").arg(txtPath), Line::Plain}};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    static const QRegularExpression numbered(QStringLiteral("^\\s*\\d+[.)]\\s+"));
+    static const QRegularExpression bulleted(QStringLiteral("^\\s*[\u2022\u25e6\u25aa\u25cf\u2013-]\\s+"));
+    Lines lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        Line::Kind kind = Line::Plain;
+        if (QRegularExpressionMatch match = numbered.match(line); match.hasMatch()) {
+            kind = Line::Numbered;
+            line = line.mid(match.capturedLength());
+        } else if (QRegularExpressionMatch bullet = bulleted.match(line); bullet.hasMatch()) {
+            kind = Line::Bulleted;
+            line = line.mid(bullet.capturedLength());
+        }
+        lines.push_back({line, kind});
+    }
+    return normalised(lines);
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Line& line)
+{
+    return out << (line.kind == Line::Numbered ? "[1.] " : line.kind == Line::Bulleted ? "[*] " : "") << line.text.toStdString();
+}
+
+} // namespace docxtest

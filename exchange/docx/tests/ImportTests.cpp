@@ -1,0 +1,485 @@
+// The import of small packages written here, each showing one behaviour:
+// text and breaks, sections, notes, fields, comments, hyperlinks, pictures,
+// styles, lists and tables, and input that is damaged or hostile.
+
+#include "exchange/docx/tests/DocxImportSupport.h"
+
+#include "exchange/docx/import/VXDXIStylesReader.h"
+#include "exchange/docx/import/VXDXITableReader.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
+
+#include "pf/Number.h"
+
+#include <gtest/gtest.h>
+
+using namespace docxtest;
+
+namespace {
+
+const QString kEOT(QChar(0x0003));
+
+QByteArray para(const QByteArray& runs, const QByteArray& properties = {})
+{
+    return "<w:p>" + (properties.isEmpty() ? QByteArray() : "<w:pPr>" + properties + "</w:pPr>") + runs + "</w:p>";
+}
+QByteArray run(const QByteArray& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
+
+class DocxImportTest : public ::testing::Test {
+protected:
+    Imported import(const QByteArray& body, const QByteArray& rels = {}, const Parts& more = {})
+    {
+        const QString path = folder_.filePath(QStringLiteral("i%1.docx").arg(++count_));
+        writePackage(path, minimalPackage(body, rels, more));
+        return importDocx(path);
+    }
+    Imported importParts(const Parts& parts)
+    {
+        const QString path = folder_.filePath(QStringLiteral("i%1.docx").arg(++count_));
+        writePackage(path, parts);
+        return importDocx(path);
+    }
+    QTemporaryDir folder_;
+    int count_ = 0;
+};
+
+TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
+{
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"", kEOT},
+        {para(run("One")) + para(run("Two")), QStringLiteral("One\rTwo") + kEOT},
+        {para(run("a") + "<w:r><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t><w:noBreakHyphen/><w:softHyphen/></w:r>"),
+         QStringLiteral("a\tb") + QChar(0x2028) + QStringLiteral("c") + QChar(0x2011) + QChar(0x00AD) + kEOT},
+        // A page or column break that ends a paragraph is its terminator.
+        {para(run("page") + "<w:r><w:br w:type=\"page\"/></w:r>") + para(run("x")), QStringLiteral("page\fx") + kEOT},
+        {para(run("col") + "<w:r><w:br w:type=\"column\"/></w:r>") + para(run("x")),
+         QStringLiteral("col") + QChar(0xF503) + QStringLiteral("x") + kEOT},
+        {para(run("line") + "<w:r><w:br w:type=\"textWrapping\"/></w:r>") + para(run("x")),
+         QStringLiteral("line") + QChar(0x2028) + QStringLiteral("\rx") + kEOT},
+        // Text of tracked insertions and of smart tags is not imported; a
+        // content control's paragraphs are the body's own.
+        {para(run("kept") + "<w:ins><w:r><w:t>inserted</w:t></w:r></w:ins>"), QStringLiteral("kept") + kEOT},
+        {"<w:sdt><w:sdtPr/><w:sdtContent>" + para(run("in")) + para(run("tag")) + "</w:sdtContent></w:sdt>" + para(run("out")),
+         QStringLiteral("in\rtag\rout") + kEOT},
+        {para(run("Dear ") + "<w:sdt><w:sdtPr><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent>" + run("name")
+              + "</w:sdtContent></w:sdt>" + run(",")),
+         QStringLiteral("Dear name,") + kEOT},
+        {para(run("&lt;a &amp; b&gt;")), QStringLiteral("<a & b>") + kEOT},
+    };
+    for (const Case& c : cases) {
+        Imported imported = import(c.body);
+        ASSERT_TRUE(imported.ok) << c.body.constData();
+        EXPECT_EQ(imported.plain(), c.text) << c.body.constData();
+    }
+}
+
+TEST_F(DocxImportTest, SectionsGiveBreaksPageSizesAndColumns)
+{
+    const QByteArray first = para(run("first"), "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>");
+    const QByteArray last = "<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+                            "<w:cols w:num=\"2\" w:space=\"720\" w:sep=\"1\"/></w:sectPr>";
+    Imported continuous = import(first + para(run("second")) + last);
+    ASSERT_TRUE(continuous.ok);
+    EXPECT_EQ(continuous.plain(), QStringLiteral("first") + QChar(0xF502) + QStringLiteral("second") + kEOT);
+    EXPECT_DOUBLE_EQ(continuous.importer->pageSize().width, 612);
+    EXPECT_EQ(pf::integerValue(continuous.text()->attributeAtIndex(kColumnCountOverride, 7, nullptr)), 2);
+    // A continuous section keeps the page of the one before it (landscape).
+    auto* margins = pf::as<VXPageMarginsAndOrientation>(
+        continuous.text()->attributeAtIndex(kMarginsAndOrientationOverride, 7, nullptr));
+    ASSERT_TRUE(margins);
+    EXPECT_TRUE(margins->landscapeOrientation());
+
+    QByteArray nextPage = last;
+    nextPage.replace("continuous", "nextPage");
+    Imported paged = import(first + para(run("second")) + nextPage);
+    ASSERT_TRUE(paged.ok);
+    EXPECT_EQ(paged.plain(), QStringLiteral("first") + QChar(0xF501) + QStringLiteral("second") + kEOT);
+    auto* second = pf::as<VXPageMarginsAndOrientation>(paged.text()->attributeAtIndex(kMarginsAndOrientationOverride, 7, nullptr));
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->landscapeOrientation());
+    // Without a section: the default page size.
+    Imported bare = import(para(run("x")));
+    EXPECT_DOUBLE_EQ(bare.importer->pageSize().width, 595);
+    EXPECT_DOUBLE_EQ(bare.importer->pageSize().height, 842);
+}
+
+// A header's page range: the header stands at its distance from the page's
+// edge, as high as the top margin when its text leaves room, and the text
+// begins at that distance. (A reference whose target is "null" reads as
+// no header text.)
+TEST_F(DocxImportTest, HeadersTakeTheirDistanceAndHeight)
+{
+    const QByteArray header = "<w:hdr xmlns:w=\"w\">" + para(run("Head")) + "</w:hdr>";
+    const QByteArray body = para(run("x")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/>"
+                                             "<w:headerReference w:type=\"even\" r:id=\"rId2\"/>"
+                                             "<w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:right=\"1440\" "
+                                             "w:header=\"720\" w:footer=\"720\"/></w:sectPr>";
+    Imported imported = import(body, relationship("rId1", "header", "header1.xml") + relationship("rId2", "header", "null"),
+                               {{QStringLiteral("word/header1.xml"), header}});
+    ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
+    const pf::AttributedString* text = imported.text();
+    auto* odd = pf::as<pf::AttributedString>(text->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->string(), QStringLiteral("Head") + kEOT);
+    auto* height = pf::as<VXFloat>(text->attributeAtIndex(hooterHeightOverrideKeyForPageTypeHeader(1, true), 0, nullptr));
+    ASSERT_TRUE(height);
+    EXPECT_DOUBLE_EQ(height->number(), 72);
+    auto* margins = pf::as<VXPageMarginsAndOrientation>(text->attributeAtIndex(kMarginsAndOrientationOverride, 0, nullptr));
+    ASSERT_TRUE(margins);
+    EXPECT_DOUBLE_EQ(margins->topMargin(), 36);
+    EXPECT_DOUBLE_EQ(margins->bottomMargin(), 72);   // no footer: the margin stays
+}
+
+// Only the field named PAGE is the page number: PAGEREF and others keep
+// their shown results.
+TEST_F(DocxImportTest, FieldsBecomeVariablesOrKeepTheirResults)
+{
+    auto field = [](const QByteArray& instruction, const QByteArray& result) {
+        QByteArray runs = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + instruction
+                          + "</w:instrText></w:r>";
+        if (!result.isNull())
+            runs += "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + run(result);
+        return para(run("[") + runs + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + run("]"));
+    };
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {field(" PAGE ", "3"), QStringLiteral("[") + QChar(0xF800) + QStringLiteral("]")},
+        {field(" NUMPAGES ", "12"), QStringLiteral("[") + QChar(0xF6FF) + QStringLiteral("]")},
+        {field("PAGE\\*roman", "iii"), QStringLiteral("[") + QChar(0xF800) + QStringLiteral("]")},
+        {field(" PAGES ", "4"), QStringLiteral("[4]")},
+        {field(" PAGEREF _Toc1 \\h ", "7"), QStringLiteral("[7]")},
+        {field(" SECTIONPAGES ", "2"), QStringLiteral("[2]")},
+        {field(" DATE \\@ \"d MMMM\" ", "1 May"), QStringLiteral("[1 May]")},
+        {field(" AUTHOR ", QByteArray()), QStringLiteral("[]")},
+        {para(run("a") + "<w:r><w:fldChar w:fldCharType=\"separate\"/><w:fldChar w:fldCharType=\"end\"/></w:r>" + run("b")),
+         QStringLiteral("ab")},
+        {para("<w:fldSimple w:instr=\" PAGE \">" + run("9") + "</w:fldSimple>"), QString(QChar(0xF800))},
+        {para("<w:fldSimple w:instr=\" PAGEREF x \">" + run("9") + "</w:fldSimple>"), QStringLiteral("9")},
+    };
+    for (const Case& c : cases) {
+        Imported imported = import(c.body);
+        ASSERT_TRUE(imported.ok) << c.body.constData();
+        EXPECT_EQ(imported.plain(), c.text + kEOT) << c.body.constData();
+    }
+}
+
+TEST_F(DocxImportTest, NotesCommentsAndHyperlinks)
+{
+    const QByteArray notes = "<w:footnotes xmlns:w=\"w\"><w:footnote w:id=\"1\"><w:p><w:r><w:t xml:space=\"preserve\"> Note text</w:t></w:r>"
+                             "</w:p></w:footnote><w:footnote w:id=\"2\"><w:p><w:r><w:footnoteReference w:id=\"2\"/></w:r></w:p>"
+                             "</w:footnote></w:footnotes>";
+    const QByteArray comments = "<w:comments xmlns:w=\"w\"><w:comment w:id=\"5\" w:author=\"Ann\" w:date=\"2001-01-02T00:00:00Z\">"
+                                "<w:p><w:r><w:t>About this</w:t></w:r></w:p></w:comment><w:comment w:id=\"6\" w:author=\"Ann\">"
+                                "<w:p><w:r><w:t>A point</w:t></w:r></w:p></w:comment></w:comments>";
+    const QByteArray rels = relationship("rId1", "footnotes", "footnotes.xml") + relationship("rId2", "comments", "comments.xml")
+                            + relationship("rId3", "hyperlink", "file:///etc/passwd", true);
+    const QByteArray body =
+        para(run("A") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r>"
+             + "<w:commentRangeStart w:id=\"5\"/>" + run("word") + "<w:commentRangeEnd w:id=\"5\"/>"
+             + "<w:r><w:commentReference w:id=\"5\"/></w:r>" + run(" x") + "<w:r><w:commentReference w:id=\"6\"/></w:r>"
+             + "<w:hyperlink r:id=\"rId3\">" + run("link") + "</w:hyperlink>");
+    Imported imported = import(body, rels,
+                               {{QStringLiteral("word/footnotes.xml"), notes}, {QStringLiteral("word/comments.xml"), comments}});
+    ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    // Two notes; the note that refers to itself keeps no reference.
+    EXPECT_EQ(plain.count(QChar(0xF600)), 2);
+    auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, 1, nullptr));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text()->string(), QStringLiteral("Note text") + kEOT);   // the leading space dropped
+    // The ranged comment lies over its word; the one without a range over a
+    // zero-width space; no marker is left.
+    const uint64_t word = uint64_t(plain.indexOf(QStringLiteral("word")));
+    auto* onWord = pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, word, nullptr));
+    ASSERT_TRUE(onWord);
+    auto* first = pf::as<VXAnnotation>(onWord->allObjects()->objectAtIndex(0));
+    EXPECT_EQ(first->author()->name(), QStringLiteral("Ann"));
+    EXPECT_DOUBLE_EQ(first->timeStamp(), 86400.0);
+    const qsizetype carrier = plain.indexOf(QChar(0x200B));
+    ASSERT_GE(carrier, 0);
+    auto* onCarrier = pf::as<pf::Set>(text->attributeAtIndex(kAnnotationsKey, uint64_t(carrier), nullptr));
+    ASSERT_TRUE(onCarrier);
+    EXPECT_EQ(pf::as<VXAnnotation>(onCarrier->allObjects()->objectAtIndex(0))->author(), first->author());
+    for (char16_t marker = 0xF408; marker <= 0xF40D; ++marker)
+        EXPECT_FALSE(plain.contains(QChar(marker)));
+    EXPECT_TRUE(imported.importer->hasAnnotations());
+    // An outside address is kept as the link's text data.
+    const qsizetype at = plain.indexOf(QChar(VXHyperlinkCharacter));
+    ASSERT_GE(at, 0);
+    auto* link = pf::as<VXHyperlink>(text->attributeAtIndex(kHyperlinkKey, uint64_t(at), nullptr));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->urlString(), QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(link->displayText()->string(), QStringLiteral("link"));
+}
+
+// Endnotes go to a stream of their own, at the end of the document unless
+// the settings put them at the end of each section.
+TEST_F(DocxImportTest, EndnotesAndTheirPosition)
+{
+    const QByteArray endnotes = "<w:endnotes xmlns:w=\"w\"><w:endnote w:id=\"3\"><w:p><w:r><w:t>End text</w:t></w:r></w:p>"
+                                "</w:endnote></w:endnotes>";
+    const QByteArray body = para(run("A") + "<w:r><w:endnoteReference w:id=\"3\"/></w:r>");
+    const QByteArray settings[] = {"<w:settings xmlns:w=\"w\"/>",
+                                   "<w:settings xmlns:w=\"w\"><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>"};
+    for (int i = 0; i < 2; ++i) {
+        Imported imported = import(body, relationship("rId1", "endnotes", "endnotes.xml") + relationship("rId2", "settings", "settings.xml"),
+                                   {{QStringLiteral("word/endnotes.xml"), endnotes}, {QStringLiteral("word/settings.xml"), settings[i]}});
+        ASSERT_TRUE(imported.ok) << i;
+        auto* note = pf::as<VXNote>(imported.text()->attributeAtIndex(kInlineNoteKey, 1, nullptr));
+        ASSERT_TRUE(note) << i;
+        EXPECT_EQ(note->text()->string(), QStringLiteral("End text") + kEOT);
+        EXPECT_EQ(imported.importer->endnoteStream()->notePosition(), i == 0 ? 2 : 3);
+        EXPECT_EQ(imported.importer->noteStreams()->count(), 1u);
+    }
+    // A malformed endnotes part stops the import with its code.
+    Imported broken = import(body, relationship("rId1", "endnotes", "endnotes.xml"),
+                             {{QStringLiteral("word/endnotes.xml"), "<w:endnotes><w:endnote></w:endnotes>"}});
+    ASSERT_FALSE(broken.ok);
+    EXPECT_EQ(broken.importer->error()->code(), VXDXIImporter::CantParseNotes);
+}
+
+// A picture that is missing, outside the package or too large reads as a
+// missing image, and the rest of the document comes in.
+TEST_F(DocxImportTest, PicturesInsideOutsideAndMissing)
+{
+    auto drawing = [](const char* id) {
+        return QByteArray("<w:r><w:drawing><wp:inline><wp:extent cx=\"1270000\" cy=\"635000\"/><a:graphic><a:graphicData>"
+                          "<pic:pic><pic:blipFill><a:blip r:embed=\"")
+            + id + "\"/></pic:blipFill><pic:spPr><a:ln w=\"25400\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+                   "</wp:inline></w:drawing></w:r>";
+    };
+    // One pixel.
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    const QByteArray rels = relationship("rId1", "image", "media/a.png") + relationship("rId2", "image", "file:///etc/passwd", true)
+                            + relationship("rId3", "image", "../../outside.png") + relationship("rId4", "image", "media/none.png");
+    Imported imported = import(para(run("before") + drawing("rId1") + drawing("rId2") + drawing("rId3") + drawing("rId4")
+                                    + drawing("rId9") + run("after")),
+                               rels, {{QStringLiteral("word/media/a.png"), png}});
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("before")));
+    EXPECT_TRUE(plain.endsWith(QStringLiteral("after") + kEOT));
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 5);
+    int missing = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        auto* image = pf::as<VXInlineImage>(text->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr));
+        if (!image)
+            continue;
+        EXPECT_DOUBLE_EQ(image->frameSize().width, 100);
+        EXPECT_DOUBLE_EQ(image->frameSize().height, 50);
+        EXPECT_DOUBLE_EQ(image->frameLineWidth(), 2);
+        if (image->imageData()->fileExtension() == VXImageDataMissingExtension)
+            ++missing;
+        else
+            EXPECT_EQ(image->imageData()->originalData(), png);
+    }
+    EXPECT_EQ(missing, 4);
+}
+
+// A shape's text box comes in from the choice that needs word-processing
+// shapes (its fallback is not read again), and from a VML shape.
+TEST_F(DocxImportTest, TextBoxesFromShapesAndVML)
+{
+    const QByteArray shape =
+        "<w:r><mc:AlternateContent xmlns:mc=\"mc\"><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor>"
+        "<wp:extent cx=\"2540000\" cy=\"1270000\"/><a:graphic><a:graphicData><wps:wsp xmlns:wps=\"wps\"><wps:txbx>"
+        "<w:txbxContent>" + para(run("in the box")) + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
+        "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape xmlns:v=\"v\" style=\"width:10pt;height:10pt\">"
+        "<v:textbox><w:txbxContent>" + para(run("fallback")) + "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>";
+    const QByteArray vml = "<w:r><w:pict><v:shape xmlns:v=\"v\" style=\"position:absolute;width:144pt;height:72pt\"><v:textbox>"
+                           "<w:txbxContent>" + para(run("in VML")) + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+    Imported imported = import(para(run("a") + shape + run("b") + vml));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 2);
+    std::vector<VXTextBox*> boxes;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (auto* box = pf::as<VXTextBox>(text->attributeAtIndex(kInlineElementObjectKey, uint64_t(i), nullptr)))
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->text()->string(), QStringLiteral("in the box") + kEOT);
+    EXPECT_DOUBLE_EQ(boxes[0]->frameSize().width, 200);
+    EXPECT_EQ(boxes[1]->text()->string(), QStringLiteral("in VML") + kEOT);
+    EXPECT_DOUBLE_EQ(boxes[1]->frameSize().width, 144);
+    EXPECT_DOUBLE_EQ(boxes[1]->frameSize().height, 72);
+    EXPECT_FALSE(plain.contains(QStringLiteral("fallback")));
+}
+
+TEST_F(DocxImportTest, PropertiesStylesAndTheirCycles)
+{
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"w\"><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:name w:val=\"Style A\"/><w:basedOn w:val=\"B\"/>"
+        "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"B\"><w:name w:val=\"Style B\"/><w:basedOn w:val=\"A\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid\"/></w:style></w:styles>";
+    const QByteArray body =
+        para(run("centred"), "<w:pStyle w:val=\"A\"/>")
+        + para("<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:b w:val=\"off\"/><w:sz w:val=\"23\"/>"
+               "<w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:rPrChange></w:rPr><w:t>x</w:t></w:r>",
+               "<w:pStyle w:val=\"Grid\"/><w:spacing w:line=\"360\"/><w:ind w:hanging=\"360\"/><w:bidi w:val=\"false\"/>");
+    Imported imported = import(body, relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+    ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
+    const pf::AttributedString* text = imported.text();
+    // The cycle A → B → A is broken: both styles are made.
+    auto* a = pf::as<VXParagraphStyle>(imported.importer->styleForID(QStringLiteral("A")));
+    auto* b = pf::as<VXParagraphStyle>(imported.importer->styleForID(QStringLiteral("B")));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->styleName(), QStringLiteral("Style A"));
+    EXPECT_EQ(text->attributeAtIndex(xml_paragraph_style, 0, nullptr), a);
+    EXPECT_FALSE(imported.importer->styleForID(QStringLiteral("Grid")));
+    // The table style is no paragraph style: the default stays.
+    const uint64_t x = uint64_t(text->string().indexOf(QLatin1Char('x')));
+    EXPECT_EQ(text->attributeAtIndex(xml_paragraph_style, x, nullptr), imported.importer->defaultParagraphStyle());
+    EXPECT_EQ(text->attributeAtIndex(kCharacterStyleKey, x, nullptr), imported.importer->styleForID(QStringLiteral("Strong")));
+    EXPECT_DOUBLE_EQ(pf::doubleValue(text->attributeAtIndex(kCharacterMainSizeKey, x, nullptr)), 11.5);
+    // "w:line" without a rule is read by the default rule "auto": 1.5 lines.
+    auto* spacing = pf::as<VXLineSpacing>(text->attributeAtIndex(xml_line_spacing, x, nullptr));
+    ASSERT_TRUE(spacing);
+    EXPECT_DOUBLE_EQ(spacing->number(), 1.5);
+    auto* margins = pf::as<VXParagraphMargins>(text->attributeAtIndex(xml_margins, x, nullptr));
+    ASSERT_TRUE(margins);
+    EXPECT_DOUBLE_EQ(margins->indent(), -18);
+    // "false" is off: the paragraph stays left to right.
+    auto* direction = pf::as<VXParagraphDirection>(text->attributeAtIndex(xml_direction, x, nullptr));
+    ASSERT_TRUE(direction);
+    EXPECT_FALSE(direction->isRTL());
+}
+
+TEST_F(DocxImportTest, TablesWithSpansMergesAndBounds)
+{
+    auto cell = [](const QByteArray& properties, const QByteArray& text) {
+        return "<w:tc><w:tcPr>" + properties + "</w:tcPr>" + para(run(text)) + "</w:tc>";
+    };
+    const QByteArray table = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+                             "<w:tr>" + cell("<w:vMerge w:val=\"restart\"/>", "tall") + cell("", "b1") + "</w:tr>"
+                             "<w:tr>" + cell("<w:vMerge/>", "") + cell("", "b2") + "</w:tr>"
+                             "<w:tr>" + cell("<w:gridSpan w:val=\"4294967295\"/>", "wide") + "</w:tr></w:tbl>";
+    Imported imported = import(table + para(run("after")));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    const QString plain = text->string();
+    // Rows 1–2 are one group (a merge crosses them); row 3 is another.
+    ASSERT_EQ(plain.count(QChar(0xF401)), 2);
+    EXPECT_TRUE(plain.endsWith(QStringLiteral("\rafter") + kEOT));
+    auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+    ASSERT_TRUE(group);
+    ASSERT_GE(group->cells()->count(), 3u);   // and the fillers of the widest row
+    auto* tall = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(0));
+    EXPECT_EQ(tall->gridRect().size.height, 2);
+    // A span of 4,294,967,295 is bounded: the table is at most as wide as the bound.
+    auto* last = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+    ASSERT_TRUE(last);
+    auto* wide = pf::as<VXNewTableCell>(last->cells()->objectAtIndex(0));
+    EXPECT_LE(wide->gridRect().size.width, kDXIMaximumTableColumns);
+    EXPECT_GE(wide->gridRect().size.width, 2);
+}
+
+TEST_F(DocxImportTest, TablesNestedTenThousandDeepAreBounded)
+{
+    QByteArray body;
+    const int depth = 10000;
+    for (int i = 0; i < depth; ++i)
+        body += "<w:tbl><w:tr><w:tc>";
+    body += para(run("deep"));
+    for (int i = 0; i < depth; ++i)
+        body += "<w:p/></w:tc></w:tr></w:tbl>";
+    Imported imported = import(body + para(run("after")));
+    ASSERT_TRUE(imported.ok);
+    EXPECT_TRUE(imported.plain().endsWith(QStringLiteral("after") + kEOT));
+    // The outer levels are tables; the innermost text is left out.
+    int levels = 0;
+    const pf::AttributedString* text = imported.text();
+    while (text && text->length() > 0) {
+        auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+        if (!group)
+            break;
+        ++levels;
+        text = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(0))->contents();
+    }
+    EXPECT_GT(levels, 1);
+    EXPECT_LE(levels, kDXIMaximumBlockNesting);
+}
+
+// Damaged parts give a clear error, or the document without the piece.
+TEST_F(DocxImportTest, DamagedInputGivesAnErrorOrTheDocumentWithoutTheBadPiece)
+{
+    const QByteArray bad = "<w:x><w:y></w:x>";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QByteArray rels;
+        Parts more;
+        bool ok;
+        QString domain;
+        int64_t code;
+    };
+    const Case cases[] = {
+        {"main document", "<w:p><w:r><w:t>x</w:r></w:p>", {}, {}, false, VXXMLParserErrorDomain, -1},
+        {"styles", para(run("x")), relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), bad}},
+         false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseStyles},
+        {"settings", para(run("x")), relationship("rId1", "settings", "settings.xml"),
+         {{QStringLiteral("word/settings.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseSettings},
+        {"numbering", para(run("x"), "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"),
+         relationship("rId1", "numbering", "numbering.xml"), {{QStringLiteral("word/numbering.xml"), bad}}, false,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseNumbering},
+        {"footnotes", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), relationship("rId1", "footnotes", "fn.xml"),
+         {{QStringLiteral("word/fn.xml"), bad}}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantParseNotes},
+        {"no footnotes part", para("<w:r><w:footnoteReference w:id=\"1\"/></w:r>"), {}, {}, false,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantReadNotes},
+        {"header", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
+         relationship("rId1", "header", "header1.xml"), {{QStringLiteral("word/header1.xml"), bad}}, false,
+         VXDXIImporterErrorDomain, VXDXIImporter::CantParseHooter},
+        // Comments that do not parse are left out; the document comes in.
+        {"comments", para("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r>"),
+         relationship("rId1", "comments", "comments.xml"), {{QStringLiteral("word/comments.xml"), bad}}, true, {}, 0},
+        // A header that is the main document itself is not read again.
+        {"header cycle", para(run("x"), "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>"),
+         relationship("rId1", "header", "document.xml"), {}, false, VXDXIImporterErrorDomain, VXDXIImporter::CantReadHooter},
+    };
+    for (const Case& c : cases) {
+        Imported imported = import(c.body, c.rels, c.more);
+        EXPECT_EQ(imported.ok, c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_TRUE(imported.plain().startsWith(QLatin1Char('x'))) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(imported.importer->error()) << c.what;
+        EXPECT_EQ(imported.importer->error()->domain(), c.domain) << c.what;
+        if (c.code >= 0) {
+            EXPECT_EQ(imported.importer->error()->code(), c.code) << c.what;
+        }
+    }
+    // No root relationships, or no main document: code 1.
+    Imported none = importParts({{QStringLiteral("word/document.xml"), wordDocument(para(run("x")))}});
+    ASSERT_FALSE(none.ok);
+    EXPECT_EQ(none.importer->error()->code(), VXDXIImporter::CantFindOfficeDocument);
+}
+
+} // namespace

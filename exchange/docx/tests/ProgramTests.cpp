@@ -1,0 +1,122 @@
+// The road from a DOCX to pages, as whole processes: tarsin-docx-convert
+// makes a package of each fixture and tarsin-preview draws all its pages;
+// the page count must come within 15 % of the office suite's PDF of the
+// same file (fixtures/page-counts.txt). Bad files give a clear line and no
+// package.
+
+#include "exchange/docx/tests/DocxTestSupport.h"
+
+#include "extensions/preview/programs/VXPreviewPrograms.h"
+
+#include "pf/UserDefaults.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace docxtest;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+class DocxProgramTest : public ::testing::Test {
+protected:
+    // Beside this test program: build/<tree>/exchange/docx and the preview's.
+    static QString program(const QString& name)
+    {
+        const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        if (name == QLatin1String("tarsin-preview"))
+            return here + QStringLiteral("/../../extensions/preview/tarsin-preview");
+        return here + QStringLiteral("/") + name;
+    }
+    ProgramRun run(const QString& name, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("home/config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_.filePath(QStringLiteral("home/data")));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+        process.setProcessEnvironment(environment);
+        process.start(program(name), arguments);
+        ProgramRun result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    void SetUp() override
+    {
+        // Every page, not the first ten.
+        pf::UserDefaults::withPath(
+            folder_.filePath(QStringLiteral("home/config/%1/%1.ini").arg(VXTarsinApplicationIdentifier)))
+            ->setIntegerForKey(-1, VXQuickViewPreviewLimitKey);
+    }
+    QTemporaryDir folder_;
+};
+
+int pdfPages(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(info.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_F(DocxProgramTest, PagesOfEachFixtureComeWithinFifteenPercentOfTheOfficeSuites)
+{
+    QFile counts(fixturePath(QStringLiteral("page-counts.txt")));
+    ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+    int checked = 0;
+    for (const QString& line : QString::fromUtf8(counts.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
+            continue;
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        const int theirs = line.section(QLatin1Char(' '), 1, 1).toInt();
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(name) << ": " << qPrintable(converted.errors);
+        ProgramRun drawn = run(QStringLiteral("tarsin-preview"), {package, pdf});
+        ASSERT_EQ(drawn.exitCode, 0) << qPrintable(name) << ": " << qPrintable(drawn.errors);
+        const int ours = pdfPages(pdf);
+        EXPECT_LE(std::abs(ours - theirs), int(std::floor(theirs * 0.15))) << qPrintable(name) << ": " << ours << " pages, the office suite's " << theirs;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
+{
+    const QString notZip = folder_.filePath(QStringLiteral("not.docx"));
+    {
+        QFile file(notZip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plain text, no archive");
+    }
+    const QString noMain = folder_.filePath(QStringLiteral("nomain.docx"));
+    writePackage(noMain, {{QStringLiteral("word/document.xml"), wordDocument("<w:p/>")}});
+    for (const QString& input : {notZip, noMain, folder_.filePath(QStringLiteral("absent.docx"))}) {
+        const QString output = folder_.filePath(QStringLiteral("out.tarsin"));
+        ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {input, output});
+        EXPECT_EQ(converted.exitCode, 1) << qPrintable(input);
+        EXPECT_TRUE(converted.errors.startsWith(input)) << qPrintable(converted.errors);
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+    EXPECT_EQ(run(QStringLiteral("tarsin-docx-convert"), {notZip}).exitCode, 2);
+}
+
+} // namespace

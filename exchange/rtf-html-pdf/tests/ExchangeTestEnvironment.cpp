@@ -1,0 +1,27 @@
+// This test program starts as the programs that read documents do, with the
+// RTF reader behind the text model's seam and a note class that keeps a
+// note's text as it is; each test starts from what this registered.
+
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/testing/StructuresTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExchangeTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        VXPreviewStartUp();
+        VXNote::setConcreteSubclass(&structurestest::TestNote::make);
+        VXRTFImportRegister();
+    }
+};
+
+[[maybe_unused]] auto* const exchangeTestEnvironment = ::testing::AddGlobalTestEnvironment(new ExchangeTestEnvironment);
+
+} // namespace

@@ -1,0 +1,102 @@
+// Imported documents flow and draw: each fixture read by tarsin-rtf-import
+// into a package and drawn whole by tarsin-preview gives a PDF whose page
+// count is within 15 % of the office suite's PDF of the same file, and
+// whose text holds every word of every paragraph the office suite reads.
+
+#include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
+
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+QString builtProgram(const QString& relative)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
+}
+
+bool runProgram(const QString& program, const QStringList& arguments, const QString& configFolder, QString* output = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    // The programs' own leak reports are the business of their own tests.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(300000))
+        return false;
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QSet<QString> words(const QString& text)
+{
+    QSet<QString> found;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts))
+        found.insert(word);
+    return found;
+}
+
+TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWords)
+{
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config + QStringLiteral("/com.vindar.tarsin"));
+    QFile ini(config + QStringLiteral("/com.vindar.tarsin/com.vindar.tarsin.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nVXQuickViewPreviewLimit=-1\n");   // every page, not the first ten
+    ini.close();
+
+    const QStringList lines = QString::fromUtf8(rtftest::fixture(QStringLiteral("soffice-pages.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        int theirPages = line.section(QLatin1Char(' '), 1, 1).toInt();
+        const QString source = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/exchange/rtf-html-pdf/tests/fixtures/") + name + QStringLiteral(".rtf");
+        const QString package = folder.path() + QLatin1Char('/') + name + QStringLiteral(".tarsin");
+        const QString pdf = folder.path() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config)) << name.toStdString();
+        ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("../../extensions/preview/tarsin-preview")), {package, pdf}, config))
+            << name.toStdString();
+
+        QString info;
+        ASSERT_TRUE(runProgram(QStringLiteral("pdfinfo"), {pdf}, config, &info));
+        const int ourPages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        // The office suite starts the endnotes on a page of their own; ours
+        // follow the text on its last page.
+        if (name == QStringLiteral("structures"))
+            --theirPages;
+        EXPECT_LE(std::abs(ourPages - theirPages), std::max(0.0, std::floor(theirPages * 0.15))) << name.toStdString();
+
+        QString drawn;
+        ASSERT_TRUE(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, config, &drawn));
+        const QSet<QString> drawnWords = words(drawn);
+        QString office = QString::fromUtf8(rtftest::fixture(name + QStringLiteral(".soffice.txt")));
+        for (const QString& paragraph : office.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QSet<QString> missing = words(paragraph) - drawnWords;
+            // A lam before an alef is drawn as one ligature glyph, whose text
+            // in the PDF does not read back as the two letters; every other
+            // word must be there.
+            static const QRegularExpression lamAlef(QStringLiteral("\\x{0644}[\\x{0622}\\x{0623}\\x{0625}\\x{0627}]"));
+            missing.removeIf([](const QString& word) { return word.contains(lamAlef); });
+            EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << paragraph.toStdString() << " lacks "
+                                           << QStringList(missing.values()).join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+} // namespace

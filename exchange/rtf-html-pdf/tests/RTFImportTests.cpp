@@ -1,0 +1,583 @@
+// RTF read into the system's text: real files against the office suite's
+// plain reading of them, and small inputs for each kind of content.
+
+#include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
+#include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
+
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/tabs/VXTabGroup.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/conversions/VXRTFTextImport.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "pf/Array.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/structures/tables/VXNewTableCell.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+
+#include "pf/Number.h"
+#include "pf/Set.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+using namespace rtftest;
+
+namespace {
+
+QByteArray rtfDocument(const QByteArray& body) { return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}" + body + "}"; }
+
+pf::Object* attributeAt(VXRTFIDocumentBuilder* builder, const QString& key, const QString& before)
+{
+    const QString plain = builder->text()->string();
+    const qsizetype at = plain.indexOf(before);
+    EXPECT_GE(at, 0) << before.toStdString();
+    return at < 0 ? nullptr : builder->text()->attributeAtIndex(key, uint64_t(at), nullptr);
+}
+
+QStringList soffice(const QString& name)
+{
+    QString text = QString::fromUtf8(fixture(name + QStringLiteral(".soffice.txt")));
+    text.remove(QChar(0xFEFF));
+    auto paragraphs = pf::MutableAttributedString::create(text);
+    return plainParagraphs(paragraphs.get());
+}
+
+// ---- real files ----
+
+TEST(RTFImportFixtures, PlainTextEqualsTheOfficeSuitesReadingParagraphByParagraph)
+{
+    for (const QString& name : {QStringLiteral("multilingual"), QStringLiteral("notes"), QStringLiteral("structures"),
+                               QStringLiteral("edge"), QStringLiteral("book4"), QStringLiteral("tpl-1simple"), QStringLiteral("tpl-3modern"), QStringLiteral("tpl-cnt-022")}) {
+        VXRTFImportedDocument document;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXRTFImportDocument(fixture(name + QStringLiteral(".rtf")), &document, &error)) << name.toStdString();
+        QStringList ours = plainParagraphs(document.text.get());
+        QStringList theirs = soffice(name);
+        // The office suite writes a list's bullet as text of the item.
+        for (QString& paragraph : theirs)
+            paragraph.remove(QRegularExpression(QStringLiteral("^\\x{2022} ")));
+        for (QString& paragraph : ours)
+            paragraph.remove(QRegularExpression(QStringLiteral("^\\x{2022} ")));
+        EXPECT_EQ(ours, theirs) << name.toStdString();
+    }
+}
+
+TEST(RTFImportFixtures, OfficeSuiteFileKeepsFormattingDirectionTablesAndLinks)
+{
+    auto builder = builtRTF(fixture(QStringLiteral("multilingual.rtf")));
+    ASSERT_TRUE(builder);
+    builder->buildStyles(nullptr);
+    auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(builder.get(), kCharacterMainFontKey, QStringLiteral("bold")));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->fontTraits() & 2u) << font->faceName().toStdString();
+    auto* italic = dynamic_cast<VXCharacterFont*>(attributeAt(builder.get(), kCharacterMainFontKey, QStringLiteral("italic")));
+    ASSERT_TRUE(italic);
+    EXPECT_TRUE(italic->fontTraits() & 1u);
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("underlined")), VXLineType::lineTypeWithValue(1));
+    EXPECT_EQ(attributeAt(builder.get(), xml_alignment, QStringLiteral("A centred")), VXParagraphAlignment::alignmentWithValue(1));
+    EXPECT_EQ(attributeAt(builder.get(), xml_direction, QStringLiteral("שלום")), VXParagraphDirection::rightToLeft());
+    EXPECT_EQ(attributeAt(builder.get(), xml_direction, QStringLiteral("مرحبا")), VXParagraphDirection::rightToLeft());
+    EXPECT_EQ(attributeAt(builder.get(), xml_direction, QStringLiteral("Import")), VXParagraphDirection::leftToRight());
+
+    const QString plain = builder->text()->string();
+    auto* link = dynamic_cast<VXHyperlink*>(
+        builder->text()->attributeAtIndex(kHyperlinkKey, uint64_t(plain.indexOf(QChar(0xF702))), nullptr));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->urlString(), QStringLiteral("https://example.org/page?x=1"));
+    EXPECT_EQ(link->displayText()->string(), QStringLiteral("the example site"));
+    EXPECT_EQ(plain.count(QChar(0xF401)), 2);
+}
+
+TEST(RTFImportFixtures, StructuresFileKeepsNotesHeadersCommentsChangesAndMergedCells)
+{
+    VXRTFImportedDocument document;
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXRTFImportDocument(fixture(QStringLiteral("structures.rtf")), &document, &error));
+    pf::MutableAttributedString* text = document.text.get();
+    const QString plain = text->string();
+
+    ASSERT_EQ(document.noteStreams.size(), 2u);
+    const qsizetype footnote = plain.indexOf(QChar(0xF600));
+    auto* note = dynamic_cast<VXNote*>(text->attributeAtIndex(kInlineNoteKey, uint64_t(footnote), nullptr));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(plainParagraphs(note->text()), QStringList{QStringLiteral("The footnote says this.")});
+    auto* endnote = dynamic_cast<VXNote*>(text->attributeAtIndex(kInlineNoteKey, uint64_t(plain.indexOf(QChar(0xF600), footnote + 1)), nullptr));
+    ASSERT_TRUE(endnote);
+    EXPECT_NE(endnote->stream(), note->stream());
+
+    auto* header = dynamic_cast<pf::AttributedString*>(text->attributeAtIndex(QStringLiteral("oddHeaderTextOverride"), 0, nullptr));
+    auto* footer = dynamic_cast<pf::AttributedString*>(text->attributeAtIndex(QStringLiteral("oddFooterTextOverride"), 0, nullptr));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(plainParagraphs(header), QStringList{QStringLiteral("Running header text")});
+    EXPECT_EQ(plainParagraphs(footer), QStringList{QStringLiteral("Running footer text")});
+
+    auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, uint64_t(plain.indexOf("commented")), nullptr));
+    ASSERT_TRUE(comments);
+    ASSERT_EQ(comments->count(), 1u);
+    auto* comment = dynamic_cast<VXAnnotation*>(comments->anyObject());
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->author()->name(), QStringLiteral("Omar Reviewer"));
+    EXPECT_EQ(plainParagraphs(comment->content()), QStringList{QStringLiteral("A comment on this.")});
+
+    EXPECT_TRUE(document.trackChangesOn);
+    auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
+        text->attributeAtIndex(kCharacterInsertionKey, uint64_t(plain.indexOf("inserted with")), nullptr));
+    ASSERT_TRUE(insertion);
+    EXPECT_EQ(insertion->author()->name(), QStringLiteral("Rivka Editor"));
+    EXPECT_FALSE(text->attributeAtIndex(kCharacterInsertionKey, uint64_t(plain.indexOf("ends.")), nullptr));
+
+    auto* bookmark = dynamic_cast<VXBookmark*>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(plain.indexOf(QChar(0xF6FB))), nullptr));
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(bookmark->xRefTargetID(), QStringLiteral("mark1"));
+
+    auto* firstRow = dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(plain.indexOf(QChar(0xF401))), nullptr));
+    ASSERT_TRUE(firstRow);
+    ASSERT_EQ(firstRow->cellCount(), 2u);
+    EXPECT_EQ(firstRow->cellAtIndex(0)->gridRect().size.width, 2);
+    EXPECT_EQ(firstRow->cellAtIndex(1)->gridRect().origin.x, 2);
+}
+
+// ---- small inputs ----
+
+TEST(RTFImportText, ReadsCharactersEscapesAndUnicodeWords)
+{
+    struct Case {
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Hello\\par World", QStringLiteral("Hello\rWorld")},
+        // the fallback after a Unicode word is skipped, also when it is an escape
+        {"\\u1488\\'3f x", QStringLiteral("\u05D0 x")},
+        {"{\\uc0\\u1488 x}\\u1489?", QStringLiteral("\u05D0x\u05D1")},
+        // negative parameters stand for units above 0x7FFF
+        {"\\u-3913?", QStringLiteral("\u2022")},
+        {"{\\*\\unknown skipped {\\b nested}}kept", QStringLiteral("kept")},
+        {"{\\unknown read}", QStringLiteral("read")},
+        {"a\\tab b\\line c\\page d\\~e\\emdash", QStringLiteral("a\tb\u2028c\fd\u00A0e\u2014")},
+        {"{\\upr{ansi}{\\*\\ud{unicode}}}", QStringLiteral("unicode")},
+    };
+    for (const Case& c : cases) {
+        auto builder = builtRTF(rtfDocument(c.body));
+        ASSERT_TRUE(builder);
+        EXPECT_EQ(builder->text()->string(), c.text + QChar(0x0003)) << c.body.constData();
+    }
+}
+
+TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
+{
+    EXPECT_EQ(importFailure("{\\b x}"), QStringLiteral("File is not a valid RTF file"));
+    EXPECT_EQ(importFailure("{}{\\rtf1 x}"), QString());
+    EXPECT_EQ(importFailure("{\\rtf1 {\\pict\\pngblip 0g}}"), QStringLiteral("unexpected non-hex character"));
+    EXPECT_EQ(importFailure("{\\rtf1{\\revtbl;}\\revauth3 x}"), QStringLiteral("revision author 3 is not in the revision table"));
+    EXPECT_EQ(importFailure("{\\rtf1 " + QByteArray(2000, '{') + QByteArray(2000, '}') + "}"),
+              QStringLiteral("groups nested deeper than 1000"));
+    EXPECT_EQ(importFailure("{\\rtf1 {\\pict\\pngblip\\bin2000000000 " + QByteArray(100, 'x') + "}}"),
+              QStringLiteral("unexpected end of file"));
+    // Bytes of every value end in a clear error, never anything else.
+    QByteArray garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage.append(char((i * 7919 + 13) % 256));
+    importFailure("{\\rtf1 " + garbage);
+}
+
+TEST(RTFImportText, DamagedInputStillGivesAnEndedText)
+{
+    const QByteArray cases[] = {
+        "{\\rtf1 x}\\field y",                                              // a destination outside every group
+        "{\\rtf1 \\trowd\\cellx100\\intbl a}",                                // a row left open
+        "{\\rtf1 \\trowd\\cellx100\\intbl a\\cell\\row{\\*\\atnauthor{\\field x}}}",  // a table ended inside a string
+        "{\\rtf1 \\cell\\row\\ftnalt{\\listtext 1.}}",                         // marks outside what they belong to
+    };
+    for (const QByteArray& rtf : cases) {
+        VXRTFIDocumentBuilder builder(nullptr, nullptr);
+        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr)->parseRTF();
+        const QString text = builder.text()->string();
+        ASSERT_FALSE(text.isEmpty()) << rtf.constData();
+        EXPECT_EQ(text.back(), QChar(0x0003)) << rtf.constData();
+        builder.buildStyles(nullptr);
+    }
+}
+
+TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)
+{
+    auto builder = builtRTF(rtfDocument(
+        "{\\colortbl;\\red255\\green0\\blue0;}{\\fs25 size}{\\ul0 none}{\\uldb dbl}{\\strike st}{\\cf1 red}{\\cf2 nocolor}"
+        "{\\super sup}{\\highlight0 hl}{\\scaps caps}{\\up6 up}"));
+    ASSERT_TRUE(builder);
+    auto* size = dynamic_cast<pf::Number*>(attributeAt(builder.get(), kCharacterMainSizeKey, QStringLiteral("size")));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->doubleValue(), 12.0);
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("none")), VXLineType::lineTypeWithValue(0));
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("dbl")), VXLineType::lineTypeWithValue(17));
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("st")), VXLineType::lineTypeWithValue(2));
+    auto* red = dynamic_cast<VXColor*>(attributeAt(builder.get(), kCharacterColorKey, QStringLiteral("red")));
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(red->isEqual(VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get()));
+    EXPECT_FALSE(attributeAt(builder.get(), kCharacterColorKey, QStringLiteral("nocolor")));
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterSupersubKey, QStringLiteral("sup")), VXSupersubType::supersubWithValue(1));
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterBackgroundTypeKey, QStringLiteral("hl")), VXFillType::fillTypeWithValue(0));
+    EXPECT_EQ(attributeAt(builder.get(), kCharacterCaseTypeKey, QStringLiteral("caps")), VXCaseType::caseTypeWithValue(2));
+}
+
+TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
+{
+    QByteArray manyTabs;
+    for (int i = 1; i <= 100; ++i)
+        manyTabs += "\\tx" + QByteArray::number(i * 10);
+    auto builder = builtRTF(rtfDocument("\\pard\\li720\\fi-720 hang\\par"
+                                        "\\pard\\fi-720 first\\par"
+                                        "\\pard\\rtlpar\\ql rtl\\par"
+                                        "\\pard\\sl360\\slmult1 lines\\par"
+                                        "\\pard\\tqc\\tx1440 tabs\\par"
+                                        "\\pard" + manyTabs + " many\\par"
+                                        "\\pard\\deftab-720 negative\\par"
+                                        "\\pard\\deftab1 tiny\\par"));
+    ASSERT_TRUE(builder);
+    auto* hang = dynamic_cast<VXParagraphMargins*>(attributeAt(builder.get(), xml_margins, QStringLiteral("hang")));
+    ASSERT_TRUE(hang);
+    EXPECT_EQ(hang->start(), 36);
+    EXPECT_EQ(hang->indent(), 0);
+    auto* first = dynamic_cast<VXParagraphMargins*>(attributeAt(builder.get(), xml_margins, QStringLiteral("first")));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->start(), 36);
+    EXPECT_EQ(first->indent(), 0);
+    EXPECT_EQ(attributeAt(builder.get(), xml_alignment, QStringLiteral("rtl")), VXParagraphAlignment::alignmentWithValue(2));
+    auto* lines = dynamic_cast<VXLineSpacing*>(attributeAt(builder.get(), xml_line_spacing, QStringLiteral("lines")));
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(lines->isEqual(VXLineSpacing::initWithMethodNumber(0, 1.5).get()));
+
+    auto positions = [&](const QString& word) {
+        std::vector<double> at;
+        auto* tabs = dynamic_cast<VXTabGroup*>(attributeAt(builder.get(), xml_tab_stops, word));
+        EXPECT_TRUE(tabs);
+        if (tabs)
+            for (const auto& tab : tabs->tabs())
+                at.push_back(tab->position());
+        return at;
+    };
+    // One centred tab at 72 pt, then default tabs every 36 pt before the
+    // 432 pt frame ends.
+    const std::vector<double> tabs = positions(QStringLiteral("tabs"));
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.front(), 72);
+    EXPECT_EQ(tabs[1], 108);
+    EXPECT_EQ(tabs.back(), 396);
+    // A negative spacing is the default one; a tiny one is bounded.
+    EXPECT_EQ(positions(QStringLiteral("negative")).size(), 11u);
+    EXPECT_EQ(positions(QStringLiteral("tiny")).size(), size_t(VXRTFMaxDefaultTabStops));
+    // The first 64 of a hundred stops at every half point, then the defaults
+    // from 36 to 396 points.
+    const std::vector<double> many = positions(QStringLiteral("many"));
+    ASSERT_EQ(many.size(), size_t(VXRTFMaxTabStops) + 11);
+    EXPECT_EQ(many[size_t(VXRTFMaxTabStops) - 1], 32);
+}
+
+TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
+{
+    auto builder = builtRTF("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}{\\f1\\froman NoSuchFamilyAnywhere;}"
+                            "{\\f2\\ftech\\fcharset0 Symbol;}}{\\f0 known}{\\f1 missing}{\\f9 unlisted}{\\f2 \\'b7}}");
+    ASSERT_TRUE(builder);
+    auto family = [&](const QString& word) {
+        auto* font = dynamic_cast<VXCharacterFont*>(attributeAt(builder.get(), kCharacterMainFontKey, word));
+        return font ? font->familyName() : QString();
+    };
+    EXPECT_EQ(family(QStringLiteral("known")), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(family(QStringLiteral("missing")).isEmpty());
+    EXPECT_NE(family(QStringLiteral("missing")), QStringLiteral("NoSuchFamilyAnywhere"));
+    // A number the table does not list keeps the font in force.
+    EXPECT_EQ(family(QStringLiteral("unlisted")), QStringLiteral("DejaVu Sans"));
+    // The symbol font's bytes are read in its own encoding.
+    EXPECT_TRUE(builder->text()->string().contains(QChar(0x2022)));
+}
+
+TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
+{
+    auto builder = builtRTF(rtfDocument("\\trowd\\clbrdrt\\brdrw40\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row"
+                                        "\\trowd\\cellx3000\\cellx4000\\intbl three\\cell\\cell\\row"
+                                        "\\pard between\\par\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row after"));
+    ASSERT_TRUE(builder);
+    pf::MutableAttributedString* text = builder->text();
+    const QString plain = text->string();
+    ASSERT_EQ(plain.count(QChar(0xF401)), 3) << plain.toStdString();
+    auto row = [&](int index) {
+        const qsizetype at = index == 2 ? plain.lastIndexOf(QChar(0xF401)) : plain.indexOf(QChar(0xF401)) + index;
+        return dynamic_cast<VXNewTableRowGroup*>(text->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr));
+    };
+    ASSERT_TRUE(row(0) && row(1) && row(2));
+    // Edges 100/200 and 150/200 make columns at 100, 150 and 200 points.
+    EXPECT_EQ(row(0)->cellAtIndex(0)->gridRect().size.width, 1);
+    EXPECT_EQ(row(0)->cellAtIndex(1)->gridRect().size.width, 2);
+    EXPECT_EQ(row(1)->cellAtIndex(0)->gridRect().size.width, 2);
+    EXPECT_EQ(row(1)->cellAtIndex(1)->gridRect().origin.x, 2);
+    EXPECT_EQ(row(1)->cellAtIndex(1)->contents()->string(), QString(QChar(0x0003)));
+    auto* top = dynamic_cast<VXCellBorder*>(row(0)->cellAtIndex(0)->overrides()->objectForKey(QStringLiteral("cell-border-top")));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->width(), 2.0);
+    // Three cells with one edge word get edges 20 points apart.
+    ASSERT_EQ(row(2)->cellCount(), 3u);
+    EXPECT_EQ(row(2)->cellAtIndex(2)->gridRect().origin.x, 2);
+    // The paragraph mark after the table is not part of it.
+    const uint64_t after = uint64_t(plain.indexOf(QStringLiteral("after")));
+    EXPECT_EQ(plain.at(qsizetype(after) - 1), QChar(0x000D));
+    EXPECT_FALSE(text->attributeAtIndex(kInlineTableRowGroupKey, after - 1, nullptr));
+}
+
+TEST(RTFImportSections, SectionsAndPageRangesEndWithTheirBreaks)
+{
+    auto builder = builtRTF(rtfDocument("{\\header head\\par}one\\sect two\\sect\\sbknone three"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    EXPECT_EQ(plain, QStringLiteral("one\uF501two\uF502three\u0003"));
+    auto* header = dynamic_cast<pf::AttributedString*>(
+        builder->text()->attributeAtIndex(QStringLiteral("oddHeaderTextOverride"), uint64_t(plain.indexOf("three")), nullptr));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->string(), QStringLiteral("head\u0003"));
+    EXPECT_TRUE(builder->text()->attributeAtIndex(kPageStyleKey, 0, nullptr));
+    EXPECT_TRUE(builder->text()->attributeAtIndex(kSectionStyleKey, uint64_t(plain.size() - 1), nullptr));
+}
+
+TEST(RTFImportFields, FieldsBecomeVariablesAndBoundedLinks)
+{
+    const QByteArray longURL = "https://example.org/" + QByteArray(5000, 'a');
+    auto builder = builtRTF(rtfDocument("{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}"
+                                        "{\\field{\\*\\fldinst HYPERLINK \"" + longURL + "\"}{\\fldrslt long}}"
+                                        "{\\field{\\*\\fldinst HYPERLINK \"https://x.org\"}{\\fldrslt }}"
+                                        "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}"
+                                        "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Wingdings\" \\\\s 10}{\\fldrslt }}"
+                                        "{\\*\\bkmkstart   }{\\*\\bkmkstart here}"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("\uF800 of \uF6FF"))) << plain.toStdString();
+    auto* link = dynamic_cast<VXHyperlink*>(
+        builder->text()->attributeAtIndex(kHyperlinkKey, uint64_t(plain.indexOf(QChar(0xF702))), nullptr));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->urlString().size(), VXRTFMaxHyperlinkLength);
+    EXPECT_EQ(link->displayText()->string(), QStringLiteral("long"));
+    EXPECT_TRUE(plain.contains(QChar(0x2022)));
+    EXPECT_TRUE(plain.contains(QChar(0xF0B7)));
+    EXPECT_EQ(plain.count(QChar(0xF6FB)), 1);
+}
+
+TEST(RTFImportNotes, NotesDropTheirMarkAndEndnotesGetTheirStream)
+{
+    auto builder = builtRTF(rtfDocument("a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Foot.}"
+                                        " b{\\footnote\\ftnalt\\chftn End.}"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    ASSERT_EQ(plain.count(QChar(0xF600)), 2);
+    auto note = [&](int which) {
+        qsizetype at = plain.indexOf(QChar(0xF600));
+        if (which == 1)
+            at = plain.indexOf(QChar(0xF600), at + 1);
+        return dynamic_cast<VXNote*>(builder->text()->attributeAtIndex(kInlineNoteKey, uint64_t(at), nullptr));
+    };
+    ASSERT_TRUE(note(0) && note(1));
+    EXPECT_EQ(note(0)->text()->string(), QStringLiteral("Foot.\u0003"));
+    EXPECT_EQ(note(1)->text()->string(), QStringLiteral("End.\u0003"));
+    EXPECT_NE(note(0)->stream(), note(1)->stream());
+    EXPECT_EQ(builder->noteStreams().size(), 2u);
+    // The first footnote's superscript mark becomes the stream's symbol look.
+    auto* symbol = dynamic_cast<VXNoteSymbolAttributes*>(
+        note(0)->stream()->attributes()->objectForKey(kNoteSymbolAttributesOverride));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->characterAttributes()->objectForKey(kCharacterSupersubKey), VXSupersubType::supersubWithValue(1));
+}
+
+TEST(RTFImportPictures, PicturesAreFittedAndPlacedOnlyInsideShapeGroups)
+{
+    QImage image(1200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.setDotsPerMeterX(3780);   // 96 dots an inch: 900 × 75 points
+    image.setDotsPerMeterY(3780);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    auto builder = builtRTF(rtfDocument("{\\*\\shppict{\\pict\\pngblip " + hex + "}}"
+                                        "{\\*\\shppict{\\pict\\pngblip\\picscalex25\\picscaley25 " + hex + "}}"
+                                        "{\\pict\\pngblip " + hex + "}"
+                                        "{\\*\\shppict{\\pict\\wmetafile8 " + hex + "}}"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 2) << plain.toStdString();
+    auto frame = [&](int which) {
+        const qsizetype at = which == 0 ? plain.indexOf(QChar(0xFFFC)) : plain.lastIndexOf(QChar(0xFFFC));
+        auto* picture = dynamic_cast<VXInlineImage*>(builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr));
+        return picture ? picture->frameSize() : pf::Size{0, 0};
+    };
+    const pf::Size wide = frame(0);
+    const pf::Size quarter = frame(1);
+    // Wider than the 432-point column: scaled down, proportions kept.
+    EXPECT_NEAR(wide.width, 432, 0.01);
+    EXPECT_NEAR(wide.height, 432 * 75.0 / 900.0, 0.01);
+    EXPECT_NEAR(quarter.width, 225, 0.01);
+    EXPECT_NEAR(quarter.height, 18.75, 0.01);
+}
+
+TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setDotsPerMeterX(2835);   // 72 dots an inch: 40 × 20 points
+    image.setDotsPerMeterY(2835);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    auto builder = builtRTF(rtfDocument(
+        "{\\shp{\\*\\shpinst\\shpwr2\\shpwrk1{\\sp{\\sn fLine}{\\sv 1}}{\\sp{\\sn lineWidth}{\\sv 25400}}"
+        "{\\sp{\\sn lineColor}{\\sv 255}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + hex + "}}}}}"
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000\\shptop0\\shpbottom1000{\\sp{\\sn fLine}{\\sv 0}}"
+        "{\\sp{\\sn lineWidth}{\\sv 25400}}{\\shptxt boxed words\\par}}}"
+        "{\\*\\shppict{\\pict\\pngblip\\piccropl200\\piccropr200 " + hex + "}}"
+        "{\\field{\\*\\fldinst PAGEREF mark1 \\\\h}{\\fldrslt 7}}"));
+    ASSERT_TRUE(builder);
+    const QString plain = builder->text()->string();
+    ASSERT_EQ(plain.count(QChar(0xFFFC)), 3) << plain.toStdString();
+    auto object = [&](int which) {
+        qsizetype at = -1;
+        for (int i = 0; i <= which; ++i)
+            at = plain.indexOf(QChar(0xFFFC), at + 1);
+        return builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr);
+    };
+    auto* framed = dynamic_cast<VXInlineImage*>(object(0));
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->frameStrokeType(), VXStrokeType::strokeTypeWithValue(1));
+    EXPECT_EQ(framed->frameLineWidth(), 2.0);
+    EXPECT_EQ(framed->graphicObjectValues().wrapAroundType.get(), VXWrapAroundType::wrapAroundTypeWithValue(1));
+    auto* box = dynamic_cast<VXTextBox*>(object(1));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text()->string(), QStringLiteral("boxed words\u0003"));
+    EXPECT_EQ(box->frameSize().width, 100);
+    EXPECT_EQ(box->frameSize().height, 50);
+    EXPECT_EQ(box->frameStrokeType(), VXStrokeType::strokeTypeWithValue(0));
+    auto* cropped = dynamic_cast<VXInlineImage*>(object(2));
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->frameSize().width, 20);
+    EXPECT_EQ(cropped->frameSize().height, 20);
+    // A page reference, then the field's result text.
+    const qsizetype reference = plain.indexOf(QChar(0xF6FA));
+    ASSERT_GE(reference, 0);
+    EXPECT_EQ(plain.mid(reference + 1, 1), QStringLiteral("7"));
+    auto* target = dynamic_cast<VXReference*>(builder->text()->attributeAtIndex(kInlineReferenceKey, uint64_t(reference), nullptr));
+    ASSERT_TRUE(target);
+}
+
+TEST(RTFImportRevisions, AuthorsFromTheRevisionTableMarkChanges)
+{
+    auto builder = builtRTF(rtfDocument("{\\*\\revtbl{Unknown;}{Dana;}}{\\revised\\revauth1\\revdttm1743062405 added}"
+                                        "{\\deleted\\revauthdel1 gone} plain"));
+    ASSERT_TRUE(builder);
+    EXPECT_TRUE(builder->trackChangesOn());
+    ASSERT_EQ(builder->changeAuthors().size(), 2u);
+    auto* added = dynamic_cast<VXCharacterInsertionDeletion*>(attributeAt(builder.get(), kCharacterInsertionKey, QStringLiteral("added")));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->author()->name(), QStringLiteral("Dana"));
+    EXPECT_EQ(added->type(), VXCharacterInsertionDeletionTypeInsertion);
+    auto* gone = dynamic_cast<VXCharacterInsertionDeletion*>(attributeAt(builder.get(), kCharacterDeletionKey, QStringLiteral("gone")));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->type(), VXCharacterInsertionDeletionTypeDeletion);
+    EXPECT_FALSE(attributeAt(builder.get(), kCharacterInsertionKey, QStringLiteral("plain")));
+}
+
+TEST(RTFImportRevisions, CommentsCoverTheirRangeWithTheirAuthor)
+{
+    auto builder = builtRTF(rtfDocument("before {\\*\\atrfstart 7}said{\\*\\atrfend 7}{\\*\\atnauthor Lea}{\\*\\annotation{\\*\\atnref 7} Note.}"
+                                        " {\\*\\atrfstart 8}{\\*\\atrfend 8}{\\*\\annotation empty}after"));
+    ASSERT_TRUE(builder);
+    auto* comments = dynamic_cast<pf::Set*>(attributeAt(builder.get(), kAnnotationsKey, QStringLiteral("said")));
+    ASSERT_TRUE(comments);
+    auto* comment = dynamic_cast<VXAnnotation*>(comments->anyObject());
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->author()->name(), QStringLiteral("Lea"));
+    EXPECT_EQ(comment->content()->string(), QStringLiteral(" Note.\u0003"));
+    EXPECT_FALSE(attributeAt(builder.get(), kAnnotationsKey, QStringLiteral("before")));
+    EXPECT_FALSE(attributeAt(builder.get(), kAnnotationsKey, QStringLiteral("after")));
+    EXPECT_TRUE(builder->trackChangesOn());
+}
+
+TEST(RTFImportSeam, TheTextModelReadsRTFThroughTheRegisteredReader)
+{
+    pf::Ref<pf::AttributedString> text = tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
+        "{\\rtf1\\ansi {\\b pasted}}", nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), QStringLiteral("pasted\u0003"));
+    EXPECT_FALSE(tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
+        "{\\rtf1 broken", nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST(RTFImportSeam, PastedNotesJoinTheDocumentsStreamAndItsNumberingStays)
+{
+    auto style = VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+        QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), style.get());
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::initWithNumber(200).get(),
+        VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+    VXRTFTextImportRequest request;
+    request.data = "{\\rtf1\\ftnnruc\\ftnstart5 a{\\footnote\\chftn pasted note}}";
+    request.noteStreamContext = container.get();
+    request.defaultAuthorName = QStringLiteral("me");
+    pf::Ref<pf::AttributedString> text = VXRTFReadAttributedString(request);
+    ASSERT_TRUE(text);
+    auto* note = dynamic_cast<VXNote*>(text->attributeAtIndex(kInlineNoteKey, uint64_t(text->string().indexOf(QChar(0xF600))), nullptr));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->stream(), footnotes);
+    EXPECT_EQ(footnotes->startingIndex(), 1);   // as it was, not 5
+    EXPECT_FALSE(footnotes->attributes()->objectForKey(kNoteSymbolAttributesOverride));
+}
+
+TEST(RTFImportStyles, ArrayEnvironmentMatchesByFullEquality)
+{
+    auto environment = VXArrayBasedStyleEnvironment::initWithStyleArray(nullptr);
+    pf::Ref<VXStyle> style(VXParagraphStyle::defaultParagraphStyle());
+    EXPECT_FALSE(environment->matchStyleAndRegisterInContext(style.get()));
+    auto copied = VXParagraphStyle::initWithParagraphStyleUniqueID(VXParagraphStyle::defaultParagraphStyle(), false);
+    EXPECT_EQ(environment->matchStyleAndRegisterInContext(copied.get()), style);
+    EXPECT_EQ(environment->styleArray()->count(), 1u);
+    auto copy = environment->copyArrayEnvironment();
+    copy->matchStyleAndRegisterInContext(VXCharacterStyle::defaultCharacterStyle());
+    EXPECT_EQ(environment->styleArray()->count(), 1u);
+    EXPECT_EQ(copy->styleArray()->count(), 2u);
+
+    // A style given another identifier after it came is found under that one.
+    auto made = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 11,
+                                                                     VXColor::blackColor());
+    auto twin = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"), 11,
+                                                                     VXColor::blackColor());
+    EXPECT_FALSE(environment->matchStyleAndRegisterInContext(made.get()));
+    made->setStyleID(QStringLiteral("renamed"));
+    EXPECT_FALSE(environment->matchStyleAndRegisterInContext(twin.get()));   // the old identifier no longer matches
+    auto renamedTwin = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
+                                                                            11, VXColor::blackColor());
+    renamedTwin->setStyleID(QStringLiteral("renamed"));
+    EXPECT_EQ(environment->matchStyleAndRegisterInContext(renamedTwin.get()), made);
+}
+
+} // namespace

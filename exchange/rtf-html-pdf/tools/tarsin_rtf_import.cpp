@@ -1,0 +1,212 @@
+// tarsin-rtf-import INPUT.rtf OUTPUT.tarsin [--text OUTPUT.txt]: reads an RTF
+// file as a new document and saves it as a zipped package, which the
+// preview program can lay out and draw; with --text it also writes the
+// imported main text, one paragraph a line, for comparing with other
+// readers.
+
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+
+#include "document/format/VXTarsinDocumentFormat.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "document/package/VXDocumentPackage.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "layout/notes/VXNoteEditingImp.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/styles/note/VXNoteStyle.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXBibliographySetup.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/soup/VXSoup.h"
+#include "model/structures/story/VXStory.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/text/parts/VXDocumentPart.h"
+
+#include "pf/Array.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+
+#include <cstdio>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
+
+namespace {
+
+pf::Ref<pf::Array> oneStyle(VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); }
+
+// The default style of every kind, and the imported notes' styles.
+pf::Ref<VXStyleSet> importStyleSet(const std::vector<pf::Ref<VXNoteStream>>& streams)
+{
+    VXStyleLists lists;
+    lists[size_t(VXStyleKind::Character)] = oneStyle(VXCharacterStyle::defaultCharacterStyle());
+    lists[size_t(VXStyleKind::Paragraph)] = oneStyle(VXParagraphStyle::defaultParagraphStyle());
+    lists[size_t(VXStyleKind::List)] = oneStyle(VXListStyle::defaultListStyle());
+    lists[size_t(VXStyleKind::Section)] = oneStyle(VXSectionStyle::defaultSectionStyle());
+    lists[size_t(VXStyleKind::Page)] = oneStyle(VXPageStyle::defaultPageStyle());
+    auto notes = pf::MutableArray::create();
+    for (const auto& stream : streams)
+        if (stream->noteStyle())
+            notes->addObject(pf::Ref<pf::Object>(stream->noteStyle()));
+    if (notes->isEmpty())
+        notes->addObject(VXNoteStyle::initWithNoteStyleNameCharacterStyleParagraphStyle(
+            QStringLiteral("Footnote"), VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle()));
+    lists[size_t(VXStyleKind::Note)] = notes;
+    lists[size_t(VXStyleKind::Table)] = oneStyle(VXTableStyle::defaultTableStyle().get());
+    return VXStyleSet::initWithStyleSetNameStylesetIDLockingStateStyles(
+        QStringLiteral("Imported Styles"), QStringLiteral("tarsin-rtf-import-styles"),
+        VXStyleSetLockingState::lockingStateWithValue(0), lists);
+}
+
+class ImportEditDelegate : public VXEditGlobalDelegate {
+public:
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override
+    {
+        if (!set_)
+            set_ = importStyleSet({});
+        return set_;
+    }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
+
+private:
+    pf::Ref<VXStyleSet> set_;
+};
+
+class ImportDocumentOwner : public VXTarsinDocumentModelOwner {
+public:
+    void changeMadeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
+    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*) override {}
+    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
+    QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
+    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
+    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
+    QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return QStringLiteral("unknown"); }
+    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
+    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
+    void documentModelWillRender(VXTarsinDocumentModel*) override {}
+    void documentModelDidRender(VXTarsinDocumentModel*) override {}
+    VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+};
+
+// Starts as the preview program does, then writes documents in the full
+// format, keeps notes as editing does and gives new texts its style set.
+void prepareProgram()
+{
+    VXPreviewStartUp();
+    VXTarsinDocumentFormat::registerShared();
+    VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
+    static ImportEditDelegate delegate;
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+    VXRTFImportRegister();
+}
+
+bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXStyleSet> styleSet = importStyleSet(imported.noteStreams);
+    auto streams = pf::MutableArray::create();
+    for (const auto& stream : imported.noteStreams)
+        streams->addObject(stream);
+    auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
+        streams.get(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
+    auto soup = VXSoup::create();
+    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    auto textModel = VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            imported.text.get(), container, headings, styleSet, VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup,
+            pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
+    ImportDocumentOwner owner;
+    auto model = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), styleSet.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            .get(),
+        VXTarsinLayoutServices::documentServices());
+    model->setOwner(&owner);
+    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, textModel}});
+    if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
+        pf::setError(outError, pf::Error::make(QStringLiteral("RTFImport"), 1, QStringLiteral("the text did not load")));
+        return false;
+    }
+    // Not laid out here: whoever opens the package lays it out, and nothing
+    // imported shows its own pages (no contents, no references made yet).
+    pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
+    return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && !(argc == 5 && QString::fromLatin1(argv[3]) == QStringLiteral("--text"))) {
+        std::fprintf(stderr, "usage: %s INPUT.rtf OUTPUT.tarsin [--text OUTPUT.txt]\n", argv[0]);
+        return 2;
+    }
+    prepareProgram();
+    QFile input(QString::fromLocal8Bit(argv[1]));
+    if (!input.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(input.errorString()));
+        return 1;
+    }
+    VXRTFImportedDocument imported;
+    pf::Ref<pf::Error> error;
+    try {
+        if (!VXRTFImportDocument(input.readAll(), &imported, &error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[1], error ? qPrintable(error->localizedDescription()) : "not RTF");
+            return 1;
+        }
+        if (argc == 5) {
+            QFile text(QString::fromLocal8Bit(argv[4]));
+            if (!text.open(QIODevice::WriteOnly)) {
+                std::fprintf(stderr, "%s: %s\n", argv[4], qPrintable(text.errorString()));
+                return 1;
+            }
+            QString plain = imported.text->string();
+            plain.replace(QChar(0x000D), QChar(u'\n'));
+            plain.remove(QChar(0x0003));
+            text.write(plain.toUtf8());
+        }
+        if (writeDocument(imported, QString::fromLocal8Bit(argv[2]), &error))
+            return 0;
+    } catch (const pf::Exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(failure.reason()));
+        return 1;
+    }
+    std::fprintf(stderr, "%s\n", error ? qPrintable(error->localizedDescription()) : "the document was not written");
+    return 1;
+}

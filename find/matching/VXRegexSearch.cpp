@@ -1,0 +1,137 @@
+#include "find/matching/VXRegexSearch.h"
+
+#include "find/expressions/VXRegexGroup.h"
+#include "find/expressions/VXRegexLiteral.h"
+#include "find/iterator/VXNormalizingStringIterator.h"
+
+namespace {
+
+// The unit every match must start with, when the text is not normalised and
+// the root is a plain sequence that opens with a literal; 0 when unknown.
+char16_t requiredFirstUnit(const VXRegex& root, VXMatchOptions options)
+{
+    if (options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics))
+        return 0;
+    const auto* group = dynamic_cast<const VXRegexGroup*>(&root);
+    if (!group || group->negated() || group->minRepeats() != 1 || group->maxRepeats() != 1 ||
+        !group->options().empty() || group->elements().empty() || !group->elements().front()->isLiteral())
+        return 0;
+    const QString& text = static_cast<const VXRegexLiteral*>(group->elements().front().get())->characters();
+    if (text.isEmpty() || text.front().isSurrogate())
+        return 0;
+    return text.front().unicode();
+}
+
+// The literal a root of one literal alone is, when the text is not
+// normalised: such a search is a plain substring search.
+const VXRegexLiteral* soleLiteral(const VXRegex& root, VXMatchOptions options)
+{
+    if (options & (VXMatchIgnoreCase | VXMatchIgnoreDiacritics))
+        return nullptr;
+    const auto* group = dynamic_cast<const VXRegexGroup*>(&root);
+    if (!group || group->negated() || group->minRepeats() != 1 || group->maxRepeats() != 1 ||
+        !group->options().empty() || group->elements().size() != 1 || !group->elements().front()->isLiteral())
+        return nullptr;
+    const auto* literal = static_cast<const VXRegexLiteral*>(group->elements().front().get());
+    const QString& text = literal->characters();
+    if (text.isEmpty() || text.back().isHighSurrogate())
+        return nullptr;
+    return literal;
+}
+
+} // namespace
+
+VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& string,
+                                          const pf::AttributedString* attributedString, uint64_t offset,
+                                          pf::Range limits, VXMatchOptions options, bool backwards,
+                                          VXRegexWorkBudget budget)
+{
+    VXRegexSearchResult result;
+    const uint64_t length = uint64_t(string.size());
+    limits.location = std::min(limits.location, length);
+    limits.length = std::min(limits.length, length - limits.location);
+    VXNormalizingStringIterator iterator(string, attributedString, limits, (options & VXMatchIgnoreCase) != 0,
+                                         (options & VXMatchIgnoreDiacritics) != 0);
+    VXBackreferenceContext context(string, budget);
+    int64_t counter = 0;
+    root.computeGroupIndexs(context, &counter, true);
+
+    const uint64_t end = pf::maxRange(limits);
+    const char16_t firstUnit = requiredFirstUnit(root, options);
+    const char16_t* units = reinterpret_cast<const char16_t*>(string.constData());
+    const QStringView view(string);
+    if (const VXRegexLiteral* literal = soleLiteral(root, options)) {
+        // Each occurrence inside the limits, in the scan's order; the same
+        // acceptance as the matcher's (whole words, no split pair).
+        const QString& needle = literal->characters();
+        const uint64_t n = uint64_t(needle.size());
+        qsizetype at = backwards ? qsizetype(std::min(offset, end)) - 1 : qsizetype(offset);
+        while (true) {
+            if (backwards ? at < qsizetype(limits.location) : uint64_t(at) >= end)
+                break;
+            at = backwards ? view.lastIndexOf(needle, at) : view.indexOf(needle, at);
+            if (at < 0 || (backwards ? uint64_t(at) < limits.location : uint64_t(at) >= end))
+                break;
+            const uint64_t s = uint64_t(at);
+            const bool inside = s + n <= end && !(s + n < end && iterator.offsetBetweenSurrogates(s + n));
+            const bool words = !(options & VXMatchWholeWords) ||
+                               (iterator.offsetIsOnWordBoundary(s) && iterator.offsetIsOnWordBoundary(s + n));
+            if (inside && words) {
+                result.status = VXRegexSearchResult::Found;
+                result.ranges.fill(pf::makeRange(pf::NotFound, 0));
+                result.ranges[0] = pf::makeRange(s, n);
+                return result;
+            }
+            at = backwards ? at - 1 : at + 1;
+        }
+        return result;
+    }
+    auto attempt = [&](uint64_t s) -> bool {
+        if (firstUnit && units[s] != firstUnit)
+            return false;
+        context.beginAttempt();
+        const VXRegexMatch* m = root.match(iterator, s, limits, context, options, nullptr);
+        if (!m)
+            return false;
+        if ((options & VXMatchWholeWords) &&
+            !(iterator.offsetIsOnWordBoundary(s) && iterator.offsetIsOnWordBoundary(s + m->charactersConsumed)))
+            return false;
+        result.status = VXRegexSearchResult::Found;
+        result.ranges[0] = pf::makeRange(s, m->charactersConsumed);
+        for (size_t i = 0; i < 9; ++i)
+            result.ranges[i + 1] = context.backreferences()[i];
+        return true;
+    };
+    try {
+        if (!backwards) {
+            for (uint64_t s = offset; s < end; ++s) {
+                if (firstUnit) {
+                    const qsizetype next = view.indexOf(QChar(firstUnit), qsizetype(s));
+                    if (next < 0 || uint64_t(next) >= end)
+                        break;
+                    s = uint64_t(next);
+                }
+                if (attempt(s))
+                    break;
+            }
+        } else if (offset > limits.location) {
+            // Start offsets lie inside the limits, as forward.
+            for (uint64_t s = std::min(offset, end); s-- > limits.location;)
+                if (attempt(s))
+                    break;
+        }
+    } catch (const VXRegexStopped&) {
+        result.status = VXRegexSearchResult::Stopped;
+        result.reason = kVXRegexStoppedMessage;
+    } catch (const pf::Exception& e) {
+        if (e.name() != kVXRegexErrorName)
+            throw;
+        result.status = VXRegexSearchResult::Failed;
+        result.reason = e.reason();
+    }
+    if (result.status != VXRegexSearchResult::Found)
+        result.ranges.fill(pf::makeRange(pf::NotFound, 0));
+    result.steps = context.steps();
+    result.allowance = context.allowance();
+    return result;
+}

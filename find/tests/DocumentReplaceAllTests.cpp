@@ -1,0 +1,183 @@
+// Replace-all over a document model: main text and notes, tracked when track
+// changes is on, one undo step that gives back the saved package byte for
+// byte, and a search stopped by the budget reported with its phase.
+
+#include "find/document/VXDocumentReplaceAll.h"
+#include "find/tests/RegexTestBuilders.h"
+
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/testing/TableTestSupport.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/text/editing/VXString.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "foundation/undo/VXUndoManager.h"
+
+#include "pf/Array.h"
+#include "pf/FileWrapper.h"
+#include "pf/MutableAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace findtest;
+
+namespace {
+
+// Every file of the package the model saves, under its path.
+QByteArray savedPackage(VXTarsinDocumentModel* model)
+{
+    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    const pf::Ref<pf::FileWrapper> package =
+        VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
+    QByteArray bytes;
+    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* w,
+                                                                             const QString& path) {
+        if (w->isRegularFile()) {
+            bytes += path.toUtf8() + '\n' + w->regularFileContents() + '\n';
+            return;
+        }
+        for (const auto& [name, child] : w->fileWrappers())
+            collect(child.get(), path + QLatin1Char('/') + name);
+    };
+    if (package)
+        collect(package.get(), QString());
+    return bytes;
+}
+
+class DocumentReplaceAllTest : public ::testing::Test {
+protected:
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
+
+    // "the cat sat" with a note "a cat", then "cat".
+    pf::Ref<VXTarsinDocumentModel> modelWithNote()
+    {
+        auto model = VXTarsinDocumentModel::initWithText(
+            structurestest::textModelMainText("the cat sat\rcat", delegate_.getDefaultStyleSet().get()).get());
+        pf::Array* streams = model->noteStreamContainer() ? model->noteStreamContainer()->streams() : nullptr;
+        if (!streams || streams->count() == 0)
+            return model;
+        auto* stream = dynamic_cast<VXNoteStream*>(streams->objectAtIndex(0));
+        auto note = VXNote::initWithTextStreamRuntimeID(pf::AttributedString::create("a cat" + eotString()).get(), stream, 0);
+        pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+        auto placeholder = pf::MutableAttributedString::create(QString(QChar(VXNoteCharacter)),
+                                                               text->attributesAtIndex(3, nullptr));
+        placeholder->addAttributeValueRange(kInlineNoteKey, pf::Ref<pf::Object>(note), pf::makeRange(0, 1));
+        text->replaceCharactersInRangeWithAttributedString(pf::makeRange(7, 0), placeholder.get());
+        model->mainTextWrapper()->setString(text.get());
+        return model;
+    }
+
+    TestFontRegistration fonts_;
+    structurestest::TextModelEditDelegate delegate_;
+};
+
+QString noteTextAt(VXTarsinDocumentModel* model, uint64_t offset)
+{
+    auto* note = dynamic_cast<VXNote*>(model->mainTextString()->attributeAtIndex(kInlineNoteKey, offset, nullptr));
+    return note ? note->text()->string() : QString();
+}
+
+} // namespace
+
+TEST_F(DocumentReplaceAllTest, MainTextAndNotesAreReplacedAsOneUndoStep)
+{
+    auto model = modelWithNote();
+    ASSERT_EQ(noteTextAt(model.get(), 7), "a cat" + eotString());
+    const QByteArray before = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationAll, *root({lit("dog")}), nullptr);
+    EXPECT_EQ(result.status, VXRegexSearchResult::Found);
+    EXPECT_EQ(result.replacements, 3u);
+    EXPECT_TRUE(model->mainTextString()->string().startsWith(QString("the dog") + QChar(VXNoteCharacter) + " sat\rdog"));
+    EXPECT_EQ(noteTextAt(model.get(), 7), "a dog" + eotString());
+    EXPECT_NE(savedPackage(model.get()), before);
+    model->undoManager()->undo();
+    EXPECT_EQ(savedPackage(model.get()), before);
+    EXPECT_EQ(noteTextAt(model.get(), 7), "a cat" + eotString());
+    // Notes only: the main text is left alone.
+    const VXDocumentReplaceAllResult notes =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationNotes, *root({lit("cow")}), nullptr);
+    EXPECT_EQ(notes.replacements, 1u);
+    EXPECT_TRUE(model->mainTextString()->string().startsWith("the cat"));
+}
+
+TEST_F(DocumentReplaceAllTest, ABudgetStopIsReportedWithItsPhase)
+{
+    auto model = modelWithNote();
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    text->replaceCharactersInRangeWithAttributedString(pf::makeRange(0, 0),
+                                                       pf::AttributedString::create(QString(30000, QChar('a'))).get());
+    model->mainTextWrapper()->setString(text.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({group({set("a", 0, 0)}, 0, 0), lit("b")}), nullptr, 0, VXMatchLocationMainText,
+            *root({lit("x")}), nullptr);
+    EXPECT_EQ(result.status, VXRegexSearchResult::Stopped);
+    EXPECT_EQ(result.phase, "main text");
+    EXPECT_EQ(result.reason, kVXRegexStoppedMessage);
+    EXPECT_EQ(result.replacements, 0u);
+}
+
+TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCurrentAuthor)
+{
+    auto model = modelWithNote();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    // The author is made on first use and stays in the document's author
+    // list; the undo is of the text.
+    ASSERT_TRUE(model->changeAuthor());
+    const QString beforeText = model->mainTextString()->string();
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr);
+    EXPECT_EQ(result.replacements, 2u);
+    const pf::MutableAttributedString* text = model->mainTextString();
+    const qsizetype dog = text->string().indexOf("dog");
+    ASSERT_GE(dog, 0);
+    auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
+        text->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
+    ASSERT_TRUE(insertion);
+    EXPECT_EQ(insertion->author(), model->changeAuthor());
+    // The undo gives back the text as it was.
+    model->undoManager()->undo();
+    EXPECT_EQ(model->mainTextString()->string(), beforeText);
+    EXPECT_FALSE(model->mainTextString()->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
+}
+
+TEST_F(DocumentReplaceAllTest, TableCellsOfTheMainTextAreReplacedAndTheUndoGivesThemBack)
+{
+    auto model = modelWithNote();
+    VXTableRowGroupArray table = tabletest::makeTextTable(tabletest::makeDefinition(nullptr), {{"cat", "cow"}, {"a cat"}});
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    text->replaceCharactersInRangeWithAttributedString(
+        pf::makeRange(0, 0), VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(
+                                 table, text->attributesAtIndex(0, nullptr)).get());
+    model->mainTextWrapper()->setString(text.get());
+    const QByteArray before = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr);
+    EXPECT_EQ(result.replacements, 4u);   // two cells, then the two in the text
+    auto* first = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 0, nullptr));
+    auto* second = dynamic_cast<VXNewTableRowGroup*>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, 1, nullptr));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->cellAtIndex(0)->contents()->string().startsWith("dog"));
+    EXPECT_TRUE(first->cellAtIndex(1)->contents()->string().startsWith("cow"));
+    EXPECT_TRUE(second->cellAtIndex(0)->contents()->string().startsWith("a dog"));
+    model->undoManager()->undo();
+    EXPECT_EQ(savedPackage(model.get()), before);
+}

@@ -1,0 +1,126 @@
+#include "pf/ui/Application.h"
+
+#include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/Window.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QWidget>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+
+namespace pf::ui {
+namespace {
+Application* theApplication = nullptr;
+}
+
+// Sees presses before their widgets do, for the mouse-down monitors.
+class MonitorFilter : public QObject {
+public:
+    explicit MonitorFilter(Application& app) : app_(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        return app_.monitorsConsume(Window::windowOfWidget(static_cast<QWidget*>(watched)));
+    }
+
+private:
+    Application& app_;
+};
+
+Application& Application::create(int& argc, char** argv)
+{
+    if (!theApplication)
+        theApplication = new Application(argc, argv);
+    return *theApplication;
+}
+
+Application* Application::shared() { return theApplication; }
+
+Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv))
+{
+    // Our views draw their own text with our own fonts; the widgets of
+    // panels and menus follow the desktop.
+    QApplication::setQuitOnLastWindowClosed(true);
+    filter_ = std::make_unique<MonitorFilter>(*this);
+    app_->installEventFilter(filter_.get());
+}
+
+int Application::addMouseDownMonitor(MouseDownMonitor monitor)
+{
+    monitors_.emplace_back(nextMonitor_, std::move(monitor));
+    return nextMonitor_++;
+}
+
+void Application::removeMonitor(int token)
+{
+    std::erase_if(monitors_, [token](const auto& m) { return m.first == token; });
+}
+
+bool Application::monitorsConsume(Window* pressedWindow)
+{
+    // A monitor may remove itself (or others) while it runs.
+    const auto monitors = monitors_;
+    bool consumed = false;
+    for (const auto& [token, monitor] : monitors) {
+        const bool live = std::any_of(monitors_.begin(), monitors_.end(), [t = token](const auto& m) { return m.first == t; });
+        if (live && monitor(pressedWindow))
+            consumed = true;
+        if (consumed)
+            break;
+    }
+    return consumed;
+}
+
+Application::~Application()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+int Application::run() { return QApplication::exec(); }
+
+void Application::quit(int code) { QApplication::exit(code); }
+
+void Application::runFor(double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = static_cast<qint64>(seconds * 1000);
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (clock.elapsed() < limit);
+}
+
+void Application::performLater(std::function<void()> work)
+{
+    QTimer::singleShot(0, app_.get(), std::move(work));
+}
+
+void Application::beep() { QApplication::beep(); }
+
+std::vector<Screen> Application::screens()
+{
+    std::vector<Screen> found;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        Screen s;
+        s.frame = screenRectFromQt(screen->geometry());
+        s.visibleFrame = screenRectFromQt(screen->availableGeometry());
+        s.scaleFactor = screen->devicePixelRatio();
+        found.push_back(s);
+    }
+    return found;
+}
+
+Screen Application::mainScreen()
+{
+    std::vector<Screen> all = screens();
+    return all.empty() ? Screen{} : all.front();
+}
+
+} // namespace pf::ui

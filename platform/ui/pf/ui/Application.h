@@ -1,0 +1,66 @@
+#pragma once
+// The interface's application object: the one window-system connection of
+// the process and its main loop. Everything of the interface runs on the
+// thread that made it.
+
+#include "pf/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace pf::ui {
+
+// A screen of the desktop, in screen coordinates (points, origin at the
+// bottom left of the first screen, y growing upwards).
+struct Screen {
+    Rect frame;
+    Rect visibleFrame;      // without the desktop's panels
+    double scaleFactor = 1; // device pixels a point
+};
+
+class Application {
+public:
+    // Makes the application once; later calls answer the same one. argc and
+    // argv must outlive it (the window system keeps them).
+    static Application& create(int& argc, char** argv);
+    // The application made by create; none before.
+    static Application* shared();
+    ~Application();
+
+    // Runs the main loop until quit; answers the exit code.
+    int run();
+    void quit(int code = 0);
+    // Handles what is waiting, and what comes within the time, then returns
+    // (tests and scripted drivers).
+    void runFor(double seconds);
+    // Runs the function on the main loop after what is waiting now.
+    void performLater(std::function<void()> work);
+
+    // Watches every mouse press of the application before it is delivered:
+    // the monitor gets the window pressed in (none outside ours) and answers
+    // true to consume the press. Answers a token for removeMonitor.
+    using MouseDownMonitor = std::function<bool(class Window* pressedWindow)>;
+    int addMouseDownMonitor(MouseDownMonitor monitor);
+    void removeMonitor(int token);
+
+    // The warning sound of the desktop.
+    static void beep();
+
+    static std::vector<Screen> screens();
+    static Screen mainScreen();
+
+private:
+    Application(int& argc, char** argv);
+    friend class MonitorFilter;
+    bool monitorsConsume(class Window* pressedWindow);
+
+    std::unique_ptr<QApplication> app_;
+    std::vector<std::pair<int, MouseDownMonitor>> monitors_;
+    int nextMonitor_ = 1;
+    std::unique_ptr<class MonitorFilter> filter_;
+};
+
+} // namespace pf::ui

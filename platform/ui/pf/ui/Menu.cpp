@@ -1,0 +1,126 @@
+#include "pf/ui/Menu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace pf::ui {
+namespace {
+
+QIcon iconOf(const GraphicsContext& image)
+{
+    cairo_surface_t* surface = cairo_get_target(const_cast<GraphicsContext&>(image).cairoContext());
+    cairo_surface_flush(surface);
+    QImage wrapped(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                   cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                   QImage::Format_ARGB32_Premultiplied);
+    return QIcon(QPixmap::fromImage(wrapped.copy()));
+}
+
+void fill(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
+{
+    for (const auto& item : items) {
+        if (item->isSeparator) {
+            native.addSeparator();
+            continue;
+        }
+        if (item->submenu) {
+            QMenu* sub = native.addMenu(item->title);
+            fill(*sub, item->submenu->items());
+            sub->setEnabled(item->enabled);
+            continue;
+        }
+        QAction* action = native.addAction(item->title);
+        action->setEnabled(item->enabled);
+        action->setData(QVariant::fromValue(static_cast<void*>(item.get())));
+        if (!item->keyEquivalent.isEmpty())
+            action->setShortcut(QKeySequence(item->keyEquivalent));
+        if (item->state != ItemState::Off) {
+            action->setCheckable(true);
+            action->setChecked(true);
+            // A mixed state shows a dash where an on state shows a check.
+            if (item->state == ItemState::Mixed)
+                action->setText(QStringLiteral("– ") + item->title);
+        }
+        if (item->image)
+            action->setIcon(iconOf(*item->image));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<MenuItem> MenuItem::separator()
+{
+    auto item = std::make_unique<MenuItem>(QString());
+    item->isSeparator = true;
+    item->enabled = false;
+    return item;
+}
+
+MenuItem::MenuItem(const QString& title_, std::function<void(MenuItem&)> action_)
+    : title(title_), action(std::move(action_))
+{
+}
+
+Menu::Menu(const QString& title) : title_(title) {}
+
+Menu::~Menu() = default;
+
+MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item)
+{
+    items_.push_back(std::move(item));
+    return items_.back().get();
+}
+
+MenuItem* Menu::addItemWithTitle(const QString& title, std::function<void(MenuItem&)> action)
+{
+    return addItem(std::make_unique<MenuItem>(title, std::move(action)));
+}
+
+void Menu::addSeparator() { addItem(MenuItem::separator()); }
+
+MenuItem* Menu::itemWithTag(int tag) const
+{
+    for (const auto& item : items_)
+        if (!item->isSeparator && item->tag == tag)
+            return item.get();
+    return nullptr;
+}
+
+std::unique_ptr<QMenu> Menu::makeNativeMenu() const
+{
+    auto native = std::make_unique<QMenu>();
+    native->setTitle(title_);
+    fill(*native, items_);
+    return native;
+}
+
+MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* positioned)
+{
+    std::unique_ptr<QMenu> native = makeNativeMenu();
+    QAction* at = nullptr;
+    for (QAction* action : native->actions())
+        if (action->data().value<void*>() == positioned)
+            at = action;
+    Rect onWidget = view.isFlipped() ? makeRect(location.x, location.y, 0, 0)
+                                     : makeRect(location.x, view.frame().size.height - location.y, 0, 0);
+    QPoint global = view.nativeWidget()->mapToGlobal(
+        QPoint(static_cast<int>(std::lround(onWidget.origin.x)), static_cast<int>(std::lround(onWidget.origin.y))));
+    QAction* chosen = native->exec(global, at);
+    if (!chosen)
+        return nullptr;
+    auto* item = static_cast<MenuItem*>(chosen->data().value<void*>());
+    if (item && item->action)
+        item->action(*item);
+    return item;
+}
+
+} // namespace pf::ui

@@ -1,0 +1,68 @@
+#pragma once
+// Menus built in code: items with titles, images, on/off/mixed states, key
+// equivalents, represented objects and submenus; shown as a pop-up at a
+// point of a view, where the chosen item (or none) is answered.
+
+#include "pf/Object.h"
+#include "pf/ui/View.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+namespace pf::ui {
+
+class Menu;
+
+enum class ItemState { Off, On, Mixed };
+
+class MenuItem {
+public:
+    static std::unique_ptr<MenuItem> separator();
+    explicit MenuItem(const QString& title, std::function<void(MenuItem&)> action = {});
+
+    QString title;
+    QString keyEquivalent;        // "Ctrl+B", in the desktop's form
+    bool enabled = true;
+    bool isSeparator = false;
+    ItemState state = ItemState::Off;
+    int tag = 0;
+    // The value the item stands for; the shared null object stands for a
+    // mixed value.
+    Ref<Object> representedObject;
+    // An image drawn before the title: an image context of its size.
+    std::shared_ptr<GraphicsContext> image;
+    std::unique_ptr<Menu> submenu;
+    std::function<void(MenuItem&)> action;
+};
+
+class Menu {
+public:
+    explicit Menu(const QString& title = QString());
+    ~Menu();
+
+    MenuItem* addItem(std::unique_ptr<MenuItem> item);
+    MenuItem* addItemWithTitle(const QString& title, std::function<void(MenuItem&)> action = {});
+    void addSeparator();
+    const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
+    MenuItem* itemWithTag(int tag) const;
+    QString title() const { return title_; }
+
+    // Shows the menu with its top left at the point of the view (or the item
+    // positioned there) and waits for the choice; runs the chosen item's
+    // action and answers it, or none when the menu was dismissed.
+    MenuItem* popUp(const View& view, Point location, const MenuItem* positioned = nullptr);
+
+    // The Qt menu for these items, made afresh: for the interface layer.
+    std::unique_ptr<QMenu> makeNativeMenu() const;
+
+private:
+    QString title_;
+    std::vector<std::unique_ptr<MenuItem>> items_;
+};
+
+} // namespace pf::ui

@@ -1,0 +1,283 @@
+#include "pf/ui/View.h"
+
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/ViewWidget.h"
+#include "pf/ui/Window.h"
+
+#include <QCursor>
+#include <QDrag>
+#include <QImage>
+#include <QMimeData>
+#include <QPixmap>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf::ui {
+namespace {
+
+Qt::CursorShape shapeFor(Cursor cursor)
+{
+    switch (cursor) {
+    case Cursor::Arrow: return Qt::ArrowCursor;
+    case Cursor::IBeam: return Qt::IBeamCursor;
+    case Cursor::PointingHand: return Qt::PointingHandCursor;
+    case Cursor::Crosshair: return Qt::CrossCursor;
+    case Cursor::OpenHand: return Qt::OpenHandCursor;
+    case Cursor::ClosedHand: return Qt::ClosedHandCursor;
+    case Cursor::ResizeLeftRight: return Qt::SizeHorCursor;
+    case Cursor::ResizeUpDown: return Qt::SizeVerCursor;
+    case Cursor::ResizeDiagonal: return Qt::SizeBDiagCursor;
+    case Cursor::ResizeAntiDiagonal: return Qt::SizeFDiagCursor;
+    case Cursor::NotAllowed: return Qt::ForbiddenCursor;
+    case Cursor::Wait: return Qt::WaitCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+QImage imageOf(const GraphicsContext& image)
+{
+    cairo_surface_t* surface = cairo_get_target(const_cast<GraphicsContext&>(image).cairoContext());
+    cairo_surface_flush(surface);
+    QImage wrapped(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                   cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                   QImage::Format_ARGB32_Premultiplied);
+    return wrapped.copy();
+}
+
+} // namespace
+
+View::View() : View(makeRect(0, 0, 100, 100)) {}
+
+View::View(const Rect& frame) : frame_(standardizeRect(frame)), widget_(std::make_unique<ViewWidget>(*this))
+{
+    applyFrameToWidget();
+}
+
+View::~View()
+{
+    // Subviews' widgets are children of ours: they go first, so that Qt does
+    // not delete them a second time with our widget.
+    subviews_.clear();
+    widget_.reset();
+}
+
+QWidget* View::nativeWidget() const { return widget_.get(); }
+
+void View::setFrame(const Rect& frame)
+{
+    const Size before = frame_.size;
+    frame_ = standardizeRect(frame);
+    applyFrameToWidget();
+    if (!(before == frame_.size)) {
+        applySubviewFrames();
+        frameDidChange();
+    }
+}
+
+void View::applyFrameToWidget()
+{
+    int x = rounded(frame_.origin.x);
+    int w = rounded(frame_.size.width);
+    int h = rounded(frame_.size.height);
+    int y = rounded(frame_.origin.y);
+    // In a superview that grows upwards the frame's origin is its bottom.
+    if (superview_ && !superview_->isFlipped())
+        y = rounded(superview_->frame_.size.height - frame_.origin.y - frame_.size.height);
+    if (window_)
+        return;   // a window's content view fills the window
+    widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
+}
+
+void View::tellMainStatusChanged()
+{
+    windowDidChangeMainStatus();
+    for (auto& subview : subviews_)
+        subview->tellMainStatusChanged();
+}
+
+void View::applySubviewFrames()
+{
+    for (auto& subview : subviews_)
+        subview->applyFrameToWidget();
+}
+
+View* View::addSubview(std::unique_ptr<View> view)
+{
+    if (!view)
+        return nullptr;
+    View* added = view.get();
+    added->superview_ = this;
+    added->widget_->setParent(widget_.get());
+    subviews_.push_back(std::move(view));
+    added->applyFrameToWidget();
+    if (!added->widget_->isHidden() || widget_->isVisible())
+        added->widget_->show();
+    return added;
+}
+
+std::unique_ptr<View> View::removeFromSuperview()
+{
+    if (!superview_)
+        return nullptr;
+    auto& siblings = superview_->subviews_;
+    auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
+    if (found == siblings.end())
+        return nullptr;
+    std::unique_ptr<View> self = std::move(*found);
+    siblings.erase(found);
+    widget_->setParent(nullptr);
+    superview_ = nullptr;
+    return self;
+}
+
+Window* View::window() const
+{
+    const View* view = this;
+    while (view->superview_)
+        view = view->superview_;
+    return view->window_;
+}
+
+void View::setHidden(bool hidden) { widget_->setVisible(!hidden); }
+
+bool View::isHidden() const { return widget_->isHidden(); }
+
+void View::setNeedsDisplay() { widget_->update(); }
+
+void View::setNeedsDisplayInRect(const Rect& rect)
+{
+    Rect r = widgetRectFromView(rect);
+    widget_->update(QRect(static_cast<int>(std::floor(r.origin.x)), static_cast<int>(std::floor(r.origin.y)),
+                          static_cast<int>(std::ceil(r.size.width)) + 1, static_cast<int>(std::ceil(r.size.height)) + 1));
+}
+
+void View::drawRect(GraphicsContext&, const Rect&) {}
+
+void View::drawTree(GraphicsContext& context, const Rect& dirtyRect) const
+{
+    context.saveGState();
+    context.clipToRect(dirtyRect);
+    const_cast<View*>(this)->drawRect(context, dirtyRect);
+    context.restoreGState();
+    for (const auto& subview : subviews_) {
+        if (subview->isHidden())
+            continue;
+        const Rect f = subview->frame_;
+        context.saveGState();
+        // Into the subview's coordinates, from ours: where the two senses
+        // differ, the subview's y runs the other way from its frame's far edge.
+        if (isFlipped() != subview->isFlipped()) {
+            context.translate(f.origin.x, f.origin.y + f.size.height);
+            context.scale(1, -1);
+        } else {
+            context.translate(f.origin.x, f.origin.y);
+        }
+        subview->drawTree(context, subview->bounds());
+        context.restoreGState();
+    }
+}
+
+std::unique_ptr<GraphicsContext> View::drawIntoImage(double scale) const
+{
+    auto context = GraphicsContext::createImage(std::max(1, rounded(frame_.size.width * scale)),
+                                                std::max(1, rounded(frame_.size.height * scale)));
+    if (!context)
+        return nullptr;
+    context->scale(scale, scale);
+    if (isFlipped()) {
+        context->translate(0, frame_.size.height);
+        context->scale(1, -1);
+    }
+    drawTree(*context, bounds());
+    return context;
+}
+
+double View::backingScaleFactor() const { return widget_->devicePixelRatioF(); }
+
+Point View::viewPointFromWidget(double x, double y) const
+{
+    return isFlipped() ? makePoint(x, y) : makePoint(x, frame_.size.height - y);
+}
+
+Rect View::widgetRectFromView(const Rect& rect) const
+{
+    Rect r = standardizeRect(rect);
+    if (isFlipped())
+        return r;
+    return makeRect(minX(r), frame_.size.height - maxY(r), width(r), height(r));
+}
+
+Point View::convertPointToScreen(Point point) const
+{
+    Point onWidget = viewPointFromWidget(point.x, point.y);   // the flip is its own inverse
+    QPoint global = widget_->mapToGlobal(QPoint(rounded(onWidget.x), rounded(onWidget.y)));
+    return screenPointFromQt(QPointF(global) + QPointF(onWidget.x - rounded(onWidget.x), onWidget.y - rounded(onWidget.y)));
+}
+
+Point View::convertPointFromScreen(Point point) const
+{
+    QPointF global = qtPointFromScreen(point);
+    QPointF local = QPointF(widget_->mapFromGlobal(global.toPoint())) + (global - QPointF(global.toPoint()));
+    return viewPointFromWidget(local.x(), local.y());
+}
+
+Rect View::convertRectToScreen(const Rect& rect) const
+{
+    Rect r = standardizeRect(rect);
+    Point a = convertPointToScreen(r.origin);
+    Point b = convertPointToScreen(makePoint(maxX(r), maxY(r)));
+    return standardizeRect(makeRect(a.x, a.y, b.x - a.x, b.y - a.y));
+}
+
+Point View::convertPointToView(Point point, const View* other) const
+{
+    if (!other)
+        return convertPointToScreen(point);
+    return other->convertPointFromScreen(convertPointToScreen(point));
+}
+
+void View::setTracksMouseMoves(bool tracks) { widget_->setMouseTracking(tracks); }
+
+bool View::makeFirstResponder()
+{
+    if (!acceptsFirstResponder())
+        return false;
+    widget_->setFocusPolicy(Qt::StrongFocus);
+    widget_->setAttribute(Qt::WA_InputMethodEnabled, true);
+    widget_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool View::isFirstResponder() const { return widget_->hasFocus(); }
+
+void View::setCursor(Cursor cursor) { widget_->setCursor(QCursor(shapeFor(cursor))); }
+
+void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
+
+void View::registerForDraggedTypes(const QStringList& types)
+{
+    widget_->draggedTypes = types;
+    widget_->setAcceptDrops(!types.isEmpty());
+}
+
+DragOperation View::beginDragging(const Pasteboard& contents, const GraphicsContext* image, Point imageOffset)
+{
+    MemoryPasteboard copy;
+    for (const QString& type : contents.types())
+        copy.setDataForType(contents.dataForType(type), type);
+    auto* drag = new QDrag(widget_.get());
+    drag->setMimeData(copy.toMimeData());
+    if (image) {
+        drag->setPixmap(QPixmap::fromImage(imageOf(*image)));
+        drag->setHotSpot(QPoint(rounded(imageOffset.x), rounded(imageOffset.y)));
+    }
+    return dragOperationFromQt(drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction));
+}
+
+} // namespace pf::ui

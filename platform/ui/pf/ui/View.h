@@ -1,0 +1,163 @@
+#pragma once
+// A rectangle of a window that draws itself and answers events. Views draw
+// with the platform's graphics context, the same drawing as a PDF or PNG
+// page. A view's coordinates grow upwards from its bottom left (the sense of
+// page and text geometry) unless it is flipped (lists, tables: from the top
+// left, growing downwards); its frame is given in its superview's sense.
+//
+// A view owns its subviews. Geometry, events and drawing reach the Qt
+// widget that stands behind each view through this class only.
+
+#include "pf/GraphicsContext.h"
+#include "pf/Geometry.h"
+#include "pf/ui/Events.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace pf::ui {
+
+class Window;
+class TrackingLoop;
+class ViewWidget;
+class Pasteboard;
+
+enum class Cursor {
+    Arrow,
+    IBeam,
+    PointingHand,
+    Crosshair,
+    OpenHand,
+    ClosedHand,
+    ResizeLeftRight,
+    ResizeUpDown,
+    ResizeDiagonal,      // bottom left to top right
+    ResizeAntiDiagonal,  // top left to bottom right
+    NotAllowed,
+    Wait,
+};
+
+enum class DragOperation { None, Copy, Move, Link };
+
+class View {
+public:
+    View();
+    explicit View(const Rect& frame);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Geometry.
+    void setFrame(const Rect& frame);
+    Rect frame() const { return frame_; }
+    Rect bounds() const { return makeRect(0, 0, frame_.size.width, frame_.size.height); }
+    virtual bool isFlipped() const { return false; }
+    // Called after the frame's size changed (also through a window resize).
+    virtual void frameDidChange() {}
+    // Called on every view of a window when it becomes or stops being the
+    // main (active) window.
+    virtual void windowDidChangeMainStatus() {}
+
+    // The tree of views.
+    View* addSubview(std::unique_ptr<View> view);
+    std::unique_ptr<View> removeFromSuperview();
+    View* superview() const { return superview_; }
+    const std::vector<std::unique_ptr<View>>& subviews() const { return subviews_; }
+    Window* window() const;
+    void setHidden(bool hidden);
+    bool isHidden() const;
+
+    // Drawing. setNeedsDisplay asks for a drawRect of that part on the next
+    // pass of the main loop; drawRect draws in the view's coordinates.
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const Rect& rect);
+    virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+    // Draws the view and its subviews into a new image of its size at the
+    // scale (device pixels a point), as the screen would show it.
+    std::unique_ptr<GraphicsContext> drawIntoImage(double scale = 1) const;
+    double backingScaleFactor() const;
+
+    // Coordinates.
+    Point convertPointToScreen(Point point) const;
+    Point convertPointFromScreen(Point point) const;
+    Rect convertRectToScreen(const Rect& rect) const;
+    Point convertPointToView(Point point, const View* other) const;
+
+    // Mouse. Handlers get the events of presses that began in the view; a
+    // handler of mouseDown that wants the drag runs a TrackingLoop instead.
+    virtual void mouseDown(const MouseEvent&) {}
+    virtual void mouseDragged(const MouseEvent&) {}
+    virtual void mouseUp(const MouseEvent&) {}
+    virtual void rightMouseDown(const MouseEvent&) {}
+    // Moves, entries and exits come while tracksMouseMoves is on.
+    void setTracksMouseMoves(bool tracks);
+    virtual void mouseMoved(const MouseEvent&) {}
+    virtual void mouseEntered(const MouseEvent&) {}
+    virtual void mouseExited(const MouseEvent&) {}
+    virtual void scrollWheel(const WheelEvent&) {}
+
+    // Keys and text input. A view that accepts first responder gets keys
+    // while it is its window's focus. Text typed through an input method
+    // comes as marked (pre-edit) text first, then as inserted text.
+    virtual bool acceptsFirstResponder() const { return false; }
+    bool makeFirstResponder();
+    bool isFirstResponder() const;
+    // A view that does not handle a key calls View::keyDown: the key then
+    // goes on to its superview and at last to its window's key equivalent.
+    virtual void keyDown(const KeyEvent&) { keyWasUnhandled_ = true; }
+    virtual void keyUp(const KeyEvent&) {}
+    virtual void insertText(const QString&) {}
+    virtual void setMarkedText(const QString&, Range /*selectedRange*/) {}
+    virtual void unmarkText() {}
+    // Where the input method shows its candidates: the marked text's first
+    // rectangle, in the view's coordinates.
+    virtual Rect firstRectForMarkedText() const { return makeRect(0, 0, 0, 0); }
+
+    // The pointer's look over the view, and a tooltip.
+    void setCursor(Cursor cursor);
+    void setToolTip(const QString& text);
+
+    // Drag and drop. A view that registers types gets the drags that carry
+    // one of them; beginDragging starts a drag of its own from a mouse-down.
+    void registerForDraggedTypes(const QStringList& types);
+    virtual DragOperation draggingEntered(const Pasteboard&, Point) { return DragOperation::None; }
+    virtual DragOperation draggingUpdated(const Pasteboard& pasteboard, Point location)
+    {
+        return draggingEntered(pasteboard, location);
+    }
+    virtual void draggingExited() {}
+    virtual bool performDragOperation(const Pasteboard&, Point) { return false; }
+    DragOperation beginDragging(const Pasteboard& contents, const GraphicsContext* image, Point imageOffset);
+
+    // The Qt widget behind the view: for the interface layer itself.
+    QWidget* nativeWidget() const;
+
+private:
+    friend class ViewWidget;
+    friend class WindowWidget;
+    friend class TrackingLoop;
+    friend class Window;
+
+    void applyFrameToWidget();
+    void tellMainStatusChanged();
+    void applySubviewFrames();
+    void drawTree(GraphicsContext& context, const Rect& dirtyRect) const;
+    // Widget ↔ view coordinates (Qt's widget pixels, top left, y down).
+    Point viewPointFromWidget(double x, double y) const;
+    Rect widgetRectFromView(const Rect& rect) const;
+
+    Rect frame_;
+    View* superview_ = nullptr;
+    Window* window_ = nullptr;   // set on a window's content view
+    std::vector<std::unique_ptr<View>> subviews_;
+    std::unique_ptr<ViewWidget> widget_;
+    TrackingLoop* tracking_ = nullptr;
+    bool keyWasUnhandled_ = false;
+};
+
+} // namespace pf::ui

@@ -1,0 +1,345 @@
+#include "pf/ui/ViewWidget.h"
+
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/TrackingLoop.h"
+#include "pf/ui/View.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace pf::ui {
+namespace {
+
+Key keyFrom(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Backspace: return Key::Backspace;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Return: return Key::Return;
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
+    case Qt::Key_Escape: return Key::Escape;
+    default: return Key::Other;
+    }
+}
+
+DragOperation operationFrom(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction: return DragOperation::Copy;
+    case Qt::MoveAction: return DragOperation::Move;
+    case Qt::LinkAction: return DragOperation::Link;
+    default: return DragOperation::None;
+    }
+}
+
+Qt::DropAction actionFrom(DragOperation operation)
+{
+    switch (operation) {
+    case DragOperation::Copy: return Qt::CopyAction;
+    case DragOperation::Move: return Qt::MoveAction;
+    case DragOperation::Link: return Qt::LinkAction;
+    default: return Qt::IgnoreAction;
+    }
+}
+
+const QElapsedTimer& processClock()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
+} // namespace
+
+ViewWidget::ViewWidget(View& view) : view_(view)
+{
+    // The view paints every pixel it owns; no background erase in between.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+double ViewWidget::timestampNow() { return processClock().elapsed() / 1000.0; }
+
+uint32_t ViewWidget::modifiersFrom(Qt::KeyboardModifiers modifiers)
+{
+    uint32_t flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= ModifierShift;
+    if (modifiers & Qt::ControlModifier)
+        flags |= ModifierControl | ModifierCommand;
+    if (modifiers & Qt::AltModifier)
+        flags |= ModifierOption;
+    return flags;
+}
+
+MouseEvent ViewWidget::mouseEventFrom(const QMouseEvent& event, EventType type) const
+{
+    MouseEvent e;
+    e.type = type;
+    e.location = view_.viewPointFromWidget(event.position().x(), event.position().y());
+    e.screenLocation = screenPointFromQt(event.globalPosition());
+    e.button = event.button() == Qt::RightButton    ? MouseButton::Right
+               : event.button() == Qt::MiddleButton ? MouseButton::Middle
+                                                    : MouseButton::Left;
+    e.clickCount = std::max(1, clickCount_);
+    e.modifiers = modifiersFrom(event.modifiers());
+    e.timestamp = timestampNow();
+    return e;
+}
+
+bool ViewWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        bool accepts = view_.acceptsFirstResponder();
+        setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+        setAttribute(Qt::WA_InputMethodEnabled, accepts);
+    }
+    return QWidget::event(event);
+}
+
+void ViewWidget::paintEvent(QPaintEvent* event)
+{
+    const QRect area = event->rect();
+    if (area.isEmpty())
+        return;
+    const double scale = devicePixelRatioF();
+    auto context = GraphicsContext::createImage(static_cast<int>(std::ceil(area.width() * scale)),
+                                                static_cast<int>(std::ceil(area.height() * scale)));
+    if (!context)
+        return;
+    context->scale(scale, scale);
+    // The image covers the widget's area; move the view's coordinates onto it.
+    const double h = height();
+    if (view_.isFlipped()) {
+        context->translate(-area.x(), area.y() + area.height());
+        context->scale(1, -1);
+    } else {
+        context->translate(-area.x(), -(h - area.y() - area.height()));
+    }
+    Rect dirty = view_.isFlipped() ? makeRect(area.x(), area.y(), area.width(), area.height())
+                                   : makeRect(area.x(), h - area.y() - area.height(), area.width(), area.height());
+    context->clipToRect(dirty);
+    view_.drawRect(*context, dirty);
+
+    cairo_surface_t* surface = cairo_get_target(context->cairoContext());
+    cairo_surface_flush(surface);
+    QImage image(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                 cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(this);
+    painter.drawImage(area.topLeft(), image);
+}
+
+void ViewWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    view_.frame_.size = makeSize(event->size().width(), event->size().height());
+    view_.applySubviewFrames();
+    view_.frameDidChange();
+}
+
+void ViewWidget::pressed(QMouseEvent* event)
+{
+    const qint64 now = processClock().elapsed();
+    const QPointF here = event->position();
+    const bool again = lastPressTime_ >= 0 && now - lastPressTime_ <= QApplication::doubleClickInterval()
+                       && std::hypot(here.x() - lastPressPosition_.x(), here.y() - lastPressPosition_.y()) <= 4;
+    clickCount_ = again ? clickCount_ + 1 : 1;
+    lastPressTime_ = now;
+    lastPressPosition_ = here;
+    if (view_.acceptsFirstResponder())
+        setFocus(Qt::MouseFocusReason);
+    MouseEvent e = mouseEventFrom(*event, EventType::MouseDown);
+    if (event->button() == Qt::RightButton)
+        view_.rightMouseDown(e);
+    else
+        view_.mouseDown(e);
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) { pressed(event); }
+
+void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { pressed(event); }
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (view_.tracking_) {
+        view_.tracking_->deliver(mouseEventFrom(*event, EventType::MouseDragged));
+        return;
+    }
+    if (event->buttons() != Qt::NoButton)
+        view_.mouseDragged(mouseEventFrom(*event, EventType::MouseDragged));
+    else
+        view_.mouseMoved(mouseEventFrom(*event, EventType::MouseMoved));
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (view_.tracking_) {
+        view_.tracking_->deliver(mouseEventFrom(*event, EventType::MouseUp));
+        return;
+    }
+    view_.mouseUp(mouseEventFrom(*event, EventType::MouseUp));
+}
+
+void ViewWidget::enterEvent(QEnterEvent* event)
+{
+    MouseEvent e;
+    e.type = EventType::MouseEntered;
+    e.location = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    e.screenLocation = screenPointFromQt(event->globalPosition());
+    e.timestamp = timestampNow();
+    view_.mouseEntered(e);
+}
+
+void ViewWidget::leaveEvent(QEvent*)
+{
+    MouseEvent e;
+    e.type = EventType::MouseExited;
+    e.timestamp = timestampNow();
+    view_.mouseExited(e);
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+    WheelEvent e;
+    e.location = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    // Touchpads say pixels; wheels say eighths of a degree, 15 degrees a
+    // notch, which scrolls three lines of about 10 points.
+    QPoint pixels = event->pixelDelta();
+    if (!pixels.isNull()) {
+        e.deltaX = pixels.x();
+        e.deltaY = pixels.y();
+    } else {
+        e.deltaX = event->angleDelta().x() / 120.0 * 30;
+        e.deltaY = event->angleDelta().y() / 120.0 * 30;
+    }
+    e.modifiers = modifiersFrom(event->modifiers());
+    view_.scrollWheel(e);
+}
+
+KeyEvent ViewWidget::keyEventFrom(const QKeyEvent& event, EventType type) const
+{
+    KeyEvent e;
+    e.type = type;
+    e.key = keyFrom(event.key());
+    e.characters = event.text();
+    e.modifiers = modifiersFrom(event.modifiers());
+    e.isRepeat = event.isAutoRepeat();
+    return e;
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    view_.keyWasUnhandled_ = false;
+    view_.keyDown(keyEventFrom(*event, EventType::KeyDown));
+    // Unhandled, the key goes on to the superview's widget and the window.
+    event->setAccepted(!view_.keyWasUnhandled_);
+}
+
+KeyEvent keyEventFromQt(const QKeyEvent& event)
+{
+    KeyEvent e;
+    e.key = keyFrom(event.key());
+    e.characters = event.text();
+    e.modifiers = ViewWidget::modifiersFrom(event.modifiers());
+    e.isRepeat = event.isAutoRepeat();
+    return e;
+}
+
+void ViewWidget::keyReleaseEvent(QKeyEvent* event) { view_.keyUp(keyEventFrom(*event, EventType::KeyUp)); }
+
+void ViewWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        view_.insertText(event->commitString());
+    const QString preedit = event->preeditString();
+    if (preedit.isEmpty()) {
+        view_.unmarkText();
+        return;
+    }
+    Range selected = makeRange(static_cast<uint64_t>(preedit.size()), 0);
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor && attribute.start >= 0)
+            selected = makeRange(static_cast<uint64_t>(attribute.start), 0);
+    view_.setMarkedText(preedit, selected);
+}
+
+QVariant ViewWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
+        Rect marked = view_.firstRectForMarkedText();
+        Rect onWidget = view_.widgetRectFromView(marked);
+        return QRectF(onWidget.origin.x, onWidget.origin.y, onWidget.size.width, onWidget.size.height);
+    }
+    if (query == Qt::ImEnabled)
+        return view_.acceptsFirstResponder();
+    return QWidget::inputMethodQuery(query);
+}
+
+void ViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    MimeDataPasteboard offered(event->mimeData());
+    if (!offered.availableTypeFromArray(draggedTypes).isEmpty()) {
+        Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
+        DragOperation operation = view_.draggingEntered(offered, at);
+        if (operation != DragOperation::None) {
+            event->setDropAction(actionFrom(operation));
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void ViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    MimeDataPasteboard offered(event->mimeData());
+    Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    DragOperation operation = view_.draggingUpdated(offered, at);
+    if (operation == DragOperation::None) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(actionFrom(operation));
+    event->accept();
+}
+
+void ViewWidget::dragLeaveEvent(QDragLeaveEvent*) { view_.draggingExited(); }
+
+void ViewWidget::dropEvent(QDropEvent* event)
+{
+    MimeDataPasteboard offered(event->mimeData());
+    Point at = view_.viewPointFromWidget(event->position().x(), event->position().y());
+    if (view_.performDragOperation(offered, at))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+DragOperation dragOperationFromQt(Qt::DropAction action) { return operationFrom(action); }
+
+} // namespace pf::ui

@@ -1,0 +1,67 @@
+#pragma once
+// The Qt widget behind a view: it hands Qt's paint, mouse, key, input
+// method and drag events to its view in the view's coordinates. Inside the
+// interface layer only.
+
+#include "pf/ui/Events.h"
+#include "pf/ui/View.h"
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QStringList>
+#include <QWidget>
+
+namespace pf::ui {
+
+class View;
+
+class ViewWidget : public QWidget {
+public:
+    explicit ViewWidget(View& view);
+
+    View& view() { return view_; }
+    QStringList draggedTypes;
+
+    // Events as the view sees them.
+    MouseEvent mouseEventFrom(const QMouseEvent& event, EventType type) const;
+    static uint32_t modifiersFrom(Qt::KeyboardModifiers modifiers);
+    static double timestampNow();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void pressed(QMouseEvent* event);
+    KeyEvent keyEventFrom(const QKeyEvent& event, EventType type) const;
+
+    View& view_;
+    // Click counting: Qt reports a second click only, we count on.
+    int clickCount_ = 0;
+    qint64 lastPressTime_ = -1;
+    QPointF lastPressPosition_;
+};
+
+// A Qt key event as views see it (for windows and monitors).
+KeyEvent keyEventFromQt(const QKeyEvent& event);
+
+// What a drag of ours ended as.
+DragOperation dragOperationFromQt(Qt::DropAction action);
+
+} // namespace pf::ui

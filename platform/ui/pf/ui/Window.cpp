@@ -1,0 +1,159 @@
+#include "pf/ui/Window.h"
+
+#include "pf/ui/ScreenGeometry.h"
+#include "pf/ui/ViewWidget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QWidget>
+
+namespace pf::ui {
+
+class WindowWidget : public QWidget {
+public:
+    explicit WindowWidget(Window& window) : window_(window) {}
+    Window& window() { return window_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (View* content = window_.content_.get()) {
+            content->nativeWidget()->setGeometry(0, 0, event->size().width(), event->size().height());
+        }
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (window_.shouldClose && !window_.shouldClose()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        if (window_.didClose)
+            window_.didClose();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        event->setAccepted(window_.keyEquivalent && window_.keyEquivalent(keyEventFromQt(*event)));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::ActivationChange)
+            return;
+        if (View* content = window_.content_.get())
+            content->tellMainStatusChanged();
+        if (!isActiveWindow() && window_.didResignKey)
+            window_.didResignKey();
+    }
+
+private:
+    Window& window_;
+};
+
+namespace {
+
+Qt::WindowFlags flagsFor(uint32_t style)
+{
+    if (style == Window::Borderless)
+        return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Qt::Window;
+    if (style & Window::Floating)
+        flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    if (!(style & Window::Titled))
+        flags |= Qt::FramelessWindowHint;
+    return flags;
+}
+
+} // namespace
+
+Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
+    : widget_(std::make_unique<WindowWidget>(*this)), style_(style)
+{
+    widget_->setWindowFlags(flagsFor(style));
+    if (!(style & Resizable) && style != Borderless)
+        widget_->setFixedSize(static_cast<int>(width(contentRect)), static_cast<int>(height(contentRect)));
+    widget_->setWindowTitle(title);
+    setContentRect(contentRect);
+    setContentView(std::make_unique<View>(makeRect(0, 0, width(contentRect), height(contentRect))));
+}
+
+Window::~Window()
+{
+    content_.reset();
+    widget_.reset();
+}
+
+QWidget* Window::nativeWidget() const { return widget_.get(); }
+
+Window* Window::windowOfWidget(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* own = dynamic_cast<WindowWidget*>(w))
+            return &own->window();
+    return nullptr;
+}
+
+View* Window::setContentView(std::unique_ptr<View> view)
+{
+    if (content_) {
+        content_->window_ = nullptr;
+        content_->nativeWidget()->setParent(nullptr);
+    }
+    content_ = std::move(view);
+    if (!content_)
+        return nullptr;
+    content_->window_ = this;
+    QWidget* widget = content_->nativeWidget();
+    widget->setParent(widget_.get());
+    widget->setGeometry(0, 0, widget_->width(), widget_->height());
+    content_->frame_ = makeRect(0, 0, widget_->width(), widget_->height());
+    content_->applySubviewFrames();
+    widget->show();
+    return content_.get();
+}
+
+void Window::show() { widget_->show(); }
+
+void Window::makeKeyAndShow()
+{
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void Window::orderOut() { widget_->hide(); }
+
+void Window::close() { widget_->close(); }
+
+bool Window::isVisible() const { return widget_->isVisible(); }
+
+bool Window::isKeyWindow() const { return widget_->isActiveWindow(); }
+
+bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floating); }
+
+bool Window::isMainWindow() const { return canBecomeMain() && widget_->isActiveWindow(); }
+
+bool Window::isFloating() const { return style_ & Floating; }
+
+void Window::setTitle(const QString& title) { widget_->setWindowTitle(title); }
+
+QString Window::title() const { return widget_->windowTitle(); }
+
+Rect Window::contentRect() const { return screenRectFromQt(widget_->geometry()); }
+
+void Window::setContentRect(const Rect& rect) { widget_->setGeometry(qtRectFromScreen(rect)); }
+
+void Window::setTransparentBackground(bool transparent)
+{
+    widget_->setAttribute(Qt::WA_TranslucentBackground, transparent);
+}
+
+void Window::setParentWindow(Window* parent)
+{
+    Qt::WindowFlags flags = widget_->windowFlags();
+    widget_->setParent(parent ? parent->widget_.get() : nullptr, flags);
+}
+
+} // namespace pf::ui

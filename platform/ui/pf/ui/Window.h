@@ -1,0 +1,80 @@
+#pragma once
+// A window of the desktop with one content view that fills it. Frames are
+// in screen coordinates (points, y growing upwards).
+
+#include "pf/Geometry.h"
+#include "pf/ui/View.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace pf::ui {
+
+class WindowWidget;
+
+class Window {
+public:
+    enum Style : uint32_t {
+        Borderless = 0,
+        Titled = 1,
+        Closable = 2,
+        Resizable = 4,
+        // A window above its parent that takes no focus from it (popovers,
+        // borderless panels that follow a control).
+        Floating = 8,
+    };
+
+    Window(const Rect& contentRect, uint32_t style, const QString& title = QString());
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    View* setContentView(std::unique_ptr<View> view);
+    View* contentView() const { return content_.get(); }
+
+    void show();
+    // Shows it and gives it the keyboard.
+    void makeKeyAndShow();
+    void orderOut();
+    void close();
+    bool isVisible() const;
+    bool isKeyWindow() const;
+    // Titled windows can be the main window; floating and borderless ones
+    // (palettes, popovers) cannot, and float above the others.
+    bool canBecomeMain() const;
+    bool isMainWindow() const;
+    bool isFloating() const;
+
+    void setTitle(const QString& title);
+    QString title() const;
+    Rect contentRect() const;
+    void setContentRect(const Rect& rect);
+    // A window without a shape of its own shows through where its views draw
+    // nothing (popovers with rounded frames and arrows).
+    void setTransparentBackground(bool transparent);
+    // The window this one stays above (popovers and sheets).
+    void setParentWindow(Window* parent);
+
+    // Called when the user closes the window; answering false keeps it.
+    std::function<bool()> shouldClose;
+    std::function<void()> didClose;
+    std::function<void()> didResignKey;
+    // A key that no view of the window handled; answering true consumes it.
+    std::function<bool(const KeyEvent&)> keyEquivalent;
+
+    // The window a Qt widget belongs to: for the interface layer.
+    static Window* windowOfWidget(QWidget* widget);
+
+    // The Qt widget behind the window: for the interface layer itself.
+    QWidget* nativeWidget() const;
+
+private:
+    friend class WindowWidget;
+    std::unique_ptr<View> content_;
+    std::unique_ptr<WindowWidget> widget_;
+    uint32_t style_;
+};
+
+} // namespace pf::ui

@@ -1,0 +1,296 @@
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Menu.h"
+#include "pf/ui/Timer.h"
+#include "pf/ui/TrackingLoop.h"
+#include "pf/ui/View.h"
+#include "pf/ui/Window.h"
+
+#include "pf/UserDefaults.h"
+#include "platform/testing/TestSupport.h"
+
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+using namespace pf;
+using namespace pf::ui;
+
+namespace {
+
+// Fills its whole bounds, and a band of ten points along its top, so that
+// a drawing's sense (which way y grows) shows in its pixels.
+class BandView : public View {
+public:
+    BandView(const Rect& frame, bool flipped, uint32_t fill, uint32_t band)
+        : View(frame), flipped_(flipped), fill_(fill), band_(band)
+    {
+    }
+    bool isFlipped() const override { return flipped_; }
+    void drawRect(GraphicsContext& context, const Rect&) override
+    {
+        ++draws;
+        setColour(context, fill_);
+        context.fillRect(bounds());
+        setColour(context, band_);
+        const double h = bounds().size.height;
+        context.fillRect(flipped_ ? makeRect(0, 0, bounds().size.width, 10)
+                                  : makeRect(0, h - 10, bounds().size.width, 10));
+    }
+    int draws = 0;
+
+private:
+    static void setColour(GraphicsContext& context, uint32_t rgb)
+    {
+        context.setFillColor(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1);
+    }
+    bool flipped_;
+    uint32_t fill_;
+    uint32_t band_;
+};
+
+// Records what reaches it.
+class RecordingView : public View {
+public:
+    using View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    void mouseDown(const MouseEvent& e) override
+    {
+        downs.push_back(e);
+        if (!trackOnDown)
+            return;
+        TrackingLoop loop(*this);
+        for (MouseEvent next = loop.nextEvent();; next = loop.nextEvent()) {
+            tracked.push_back(next);
+            if (next.type == EventType::Periodic)
+                setNeedsDisplay();
+            if (next.type == EventType::MouseUp)
+                break;
+        }
+    }
+    void mouseUp(const MouseEvent& e) override { ups.push_back(e); }
+    void keyDown(const KeyEvent& e) override { keys.push_back(e); }
+    void drawRect(GraphicsContext&, const Rect&) override
+    {
+        if (!tracked.empty() && tracked.back().type != EventType::MouseUp)
+            ++drawsWhileTracking;
+    }
+
+    bool trackOnDown = false;
+    std::vector<MouseEvent> downs, ups, tracked;
+    std::vector<KeyEvent> keys;
+    int drawsWhileTracking = 0;
+};
+
+uint32_t pixelOf(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+QImage imageOf(GraphicsContext& context)
+{
+    cairo_surface_t* surface = cairo_get_target(context.cairoContext());
+    cairo_surface_flush(surface);
+    return QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                  cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+} // namespace
+
+TEST(View, SubviewsStandWhereTheirFramesSayInEitherSense)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled | Window::Resizable);
+    View* content = window.setContentView(std::make_unique<BandView>(makeRect(0, 0, 200, 100), false, 0xFFFFFF, 0xFFFFFF));
+    // In a content view that grows upwards, a frame at y 10 stands 10
+    // points above the bottom edge.
+    content->addSubview(std::make_unique<BandView>(makeRect(10, 10, 50, 30), false, 0xFF0000, 0x00FF00));
+    View* flipped =
+        content->addSubview(std::make_unique<BandView>(makeRect(100, 50, 60, 40), true, 0x0000FF, 0xFFFF00));
+    window.show();
+    uitest::settle();
+
+    QImage screen = window.nativeWidget()->grab().toImage();
+    ASSERT_EQ(screen.width(), 200);
+    // Widget rows count from the top: the red view spans rows 60 to 89, its
+    // green band (its top) rows 60 to 69.
+    EXPECT_EQ(pixelOf(screen, 20, 85), 0xFF0000u);
+    EXPECT_EQ(pixelOf(screen, 20, 65), 0x00FF00u);
+    EXPECT_EQ(pixelOf(screen, 20, 95), 0xFFFFFFu);
+    // The flipped view spans rows 10 to 49; its band is at its top too.
+    EXPECT_EQ(pixelOf(screen, 120, 15), 0xFFFF00u);
+    EXPECT_EQ(pixelOf(screen, 120, 45), 0x0000FFu);
+
+    // Drawn into an image, the tree shows the same pixels as on screen.
+    auto drawn = content->drawIntoImage();
+    QImage picture = imageOf(*drawn);
+    for (QPoint p : {QPoint(20, 85), QPoint(20, 65), QPoint(120, 15), QPoint(120, 45), QPoint(190, 5)})
+        EXPECT_EQ(pixelOf(picture, p.x(), p.y()), pixelOf(screen, p.x(), p.y())) << p.x() << "," << p.y();
+
+    // Resizing the content keeps a frame's distance from the bottom.
+    window.nativeWidget()->resize(200, 150);
+    uitest::settle();
+    QImage taller = window.nativeWidget()->grab().toImage();
+    EXPECT_EQ(pixelOf(taller, 20, 135), 0xFF0000u);
+    EXPECT_EQ(flipped->frame(), makeRect(100, 50, 60, 40));
+}
+
+TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    auto* view = static_cast<RecordingView*>(
+        window.setContentView(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+    window.makeKeyAndShow();
+    uitest::settle();
+
+    QWidget* widget = view->nativeWidget();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 20));
+    ASSERT_EQ(view->downs.size(), 1u);
+    EXPECT_EQ(view->downs[0].location, makePoint(30, 80));   // y grows upwards from the bottom
+    EXPECT_EQ(view->downs[0].modifiers, uint32_t(ModifierShift));
+    ASSERT_EQ(view->ups.size(), 1u);
+
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    ASSERT_GE(view->downs.size(), 2u);
+    EXPECT_GE(view->downs.back().clickCount, 2);
+
+    EXPECT_TRUE(view->makeFirstResponder());
+    QTest::keyClick(widget, Qt::Key_Left);
+    QTest::keyClick(widget, 'a');
+    ASSERT_EQ(view->keys.size(), 2u);
+    EXPECT_EQ(view->keys[0].key, Key::Left);
+    EXPECT_EQ(view->keys[1].characters, "a");
+}
+
+TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    auto* view = static_cast<RecordingView*>(
+        window.setContentView(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+    view->trackOnDown = true;
+    window.show();
+    uitest::settle();
+
+    QWidget* widget = view->nativeWidget();
+    QTimer::singleShot(30, widget, [widget] { QTest::mouseMove(widget, QPoint(60, 40)); });
+    QTimer::singleShot(300, widget, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(70, 40)); });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+
+    ASSERT_GE(view->tracked.size(), 3u);
+    EXPECT_EQ(view->tracked.front().type, EventType::MouseDragged);
+    EXPECT_EQ(view->tracked.front().location, makePoint(60, 60));
+    EXPECT_EQ(view->tracked.back().type, EventType::MouseUp);
+    EXPECT_EQ(view->tracked.back().location, makePoint(70, 60));
+    size_t periodic = std::count_if(view->tracked.begin(), view->tracked.end(),
+                                    [](const MouseEvent& e) { return e.type == EventType::Periodic; });
+    // From 0.1 s on, one every 0.01 s until the release at 0.3 s: about 20.
+    EXPECT_GE(periodic, 5u);
+    for (const MouseEvent& e : view->tracked) {
+        if (e.type == EventType::Periodic) {
+            EXPECT_EQ(e.location, makePoint(60, 60));   // where the mouse last was
+        }
+    }
+    EXPECT_GT(view->drawsWhileTracking, 0);
+    // The release went to the loop, not to mouseUp.
+    EXPECT_TRUE(view->ups.empty());
+}
+
+TEST(Timer, RepeatsUntilInvalidated)
+{
+    uitest::application();
+    int fired = 0;
+    auto timer = Timer::scheduled(0.01, true, [&] { ++fired; });
+    uitest::settle(0.1);
+    EXPECT_GE(fired, 3);
+    timer->invalidate();
+    EXPECT_FALSE(timer->isValid());
+    const int stopped = fired;
+    uitest::settle(0.05);
+    EXPECT_EQ(fired, stopped);
+
+    int once = 0;
+    auto single = Timer::scheduled(0.0, false, [&] { ++once; });
+    uitest::settle(0.05);
+    EXPECT_EQ(once, 1);
+}
+
+TEST(Menu, PopUpAnswersTheChosenItemAndRunsItsAction)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    window.show();
+    uitest::settle();
+
+    Menu menu;
+    int ran = 0;
+    menu.addItemWithTitle("First", [&](MenuItem&) { ++ran; })->tag = 1;
+    menu.addSeparator();
+    MenuItem* second = menu.addItemWithTitle("Second", [&](MenuItem&) { ran += 10; });
+    second->tag = 2;
+    second->state = ItemState::Mixed;
+    menu.addItemWithTitle("Off")->enabled = false;
+    EXPECT_EQ(menu.itemWithTag(2), second);
+
+    // Down twice passes the separator and lands on the second item.
+    QTimer::singleShot(100, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    MenuItem* chosen = menu.popUp(*window.contentView(), makePoint(10, 90));
+    EXPECT_EQ(chosen, second);
+    EXPECT_EQ(ran, 10);
+
+    // The native menu shows the states.
+    auto native = menu.makeNativeMenu();
+    ASSERT_EQ(native->actions().size(), 4);
+    EXPECT_TRUE(native->actions()[0]->isEnabled());
+    EXPECT_TRUE(native->actions()[1]->isSeparator());
+    EXPECT_TRUE(native->actions()[2]->isChecked());
+    EXPECT_FALSE(native->actions()[3]->isEnabled());
+
+    QTimer::singleShot(100, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    EXPECT_EQ(menu.popUp(*window.contentView(), makePoint(10, 90)), nullptr);
+}
+
+TEST(Appearance, FollowsTheSettingUnlessOverridden)
+{
+    uitest::application();
+    const QString key = QString::fromLatin1(Appearance::DefaultsKey);
+    UserDefaults::standard()->setStringForKey("dark", key);
+    EXPECT_TRUE(Appearance::isDark());
+    UserDefaults::standard()->setStringForKey("light", key);
+    EXPECT_FALSE(Appearance::isDark());
+    Appearance::setDarkOverride(true);
+    EXPECT_TRUE(Appearance::isDark());
+    Appearance::clearOverride();
+    EXPECT_FALSE(Appearance::isDark());
+    UserDefaults::standard()->setStringForKey("system", key);
+
+    // Without a desktop there is no accent of the user's: the default blue.
+    pftest::ScopedEnvironment noDesktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    AccentColor accent = Appearance::accentColor();
+    EXPECT_EQ(accent.red, 0x0101);
+    EXPECT_EQ(accent.green, 0x5E5E);
+    EXPECT_EQ(accent.blue, 0xFFFF);
+
+    Appearance::setInterfaceIsRTL(true);
+    EXPECT_TRUE(Appearance::interfaceIsRTL());
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    Appearance::setInterfaceIsRTL(false);
+}

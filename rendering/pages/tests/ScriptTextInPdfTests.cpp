@@ -1,0 +1,128 @@
+// The text a PDF keeps of each script, read back by pdftotext: paragraphs
+// in Latin, pointed Hebrew, Arabic with its vowel marks stretched by
+// kashidas, Urdu in Nastaliq (whose letters shape into groups of glyphs on
+// a sloping baseline) and Syriac, justified and drawn a page each. No
+// page's text holds a replacement character or an elongation the source
+// does not hold; Latin, Hebrew and Syriac read back as their words,
+// compatibility-normalized.
+
+#include "layout/lines/VXLineProviderImp.h"
+#include "layout/pages/VXSingleFrameLayoutEngine.h"
+#include "layout/testing/LineSettingTestSupport.h"
+#include "rendering/strikes/lines/VXLineStrike.h"
+
+#include "pf/GraphicsContext.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace script_text_in_pdf {
+
+constexpr double kPageWidth = 400, kPageHeight = 600, kMeasure = 300, kSize = 16;
+
+struct ScriptParagraph {
+    const char* what;
+    const char* family;
+    const char* face;
+    bool rtl;
+    const char* text;
+    // Whether pdftotext reads the words back. It still cuts Naskh words
+    // where a kashida-stretched letter's marks are drawn in a run of their
+    // own, and takes letters of a Nastaliq word that slope far from the
+    // baseline for a line of their own.
+    bool wordsKeptWhole = true;
+};
+
+const ScriptParagraph kParagraphs[] = {
+    {"Latin", "DejaVu Sans", "Book", false,
+     "The quick brown fox jumps over the lazy dog while the scribe copies every word of the old manuscript into "
+     "a clean book, line after line, until the evening comes."},
+    {"Hebrew with niqqud", "Noto Serif Hebrew", "Regular", true,
+     "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ וְהָאָרֶץ הָיְתָה תֹהוּ וָבֹהוּ וְחֹשֶׁךְ עַל פְּנֵי "
+     "תְהוֹם וְרוּחַ אֱלֹהִים מְרַחֶפֶת עַל פְּנֵי הַמָּיִם"},
+    {"Arabic with harakat and kashidas", "Noto Naskh Arabic", "Regular", true,
+     "كَتَبَ الْكَاتِبُ رِسَالَةً طَوِيلَةً إِلَى صَدِيقِهِ فِي الْمَدِينَةِ الْبَعِيدَةِ وَقَالَ فِيهَا إِنَّ "
+     "الْعِلْمَ نُورٌ وَالْجَهْلَ ظَلَامٌ فَاقْرَأْ كُلَّ يَوْمٍ صَفْحَةً مِنْ كِتَابٍ جَدِيدٍ", false},
+    {"Urdu in Nastaliq", "Noto Nastaliq Urdu", "Regular", true,
+     "یہ کتاب میں اردو زبان کی تاریخ اور اس کے ادب کا ذکر ہے جو بہت پرانی شاعری نثر کاتبوں نے لکھی ہوئی "
+     "کہانیاں سناتے تھے اور ان کتابوں کو پڑھنے والے لوگ بہت خوش ہوتے تھے", false},
+    {"Syriac", "Noto Sans Syriac", "Regular", true,
+     "ܒܪܫܝܬ ܐܝܬܘܗܝ ܗܘܐ ܡܠܬܐ ܘܗܘ ܡܠܬܐ ܐܝܬܘܗܝ ܗܘܐ ܠܘܬ ܐܠܗܐ ܘܐܠܗܐ ܐܝܬܘܗܝ ܗܘܐ ܗܘ ܡܠܬܐ ܗܢܐ ܐܝܬܘܗܝ ܗܘܐ "
+     "ܒܪܫܝܬ ܠܘܬ ܐܠܗܐ ܟܠ ܒܐܝܕܗ ܗܘܐ"},
+};
+
+// The paragraph justified in the measure, its lines drawn down the page.
+void drawParagraph(pf::GraphicsContext* pdf, const ScriptParagraph& paragraph)
+{
+    linetest::ParagraphSpec spec;
+    spec.rtl = paragraph.rtl;
+    spec.alignment = VXParagraphAlignmentJustify;
+    spec.kashida = true;
+    spec.fontSize = kSize;
+    spec.fontFamily = paragraph.family;
+    spec.fontFace = paragraph.face;
+    auto text = pf::AttributedString::create(QString::fromUtf8(paragraph.text) + QChar(u'\r'), linetest::paragraphAttributes(spec));
+    VXLineProviderParameters parameters;
+    parameters.text = text.get();
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    auto engine = VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(kMeasure, provider.get(), nullptr);
+    engine->runLayout(nullptr);
+    pf::Ref<pf::MutableArray> lines = engine->detacheLines();
+    double baseline = kPageHeight - 60;
+    for (uint64_t i = 0; lines && i < lines->count(); ++i) {
+        auto* line = dynamic_cast<VXLineStrike*>(lines->objectAtIndex(i));
+        ASSERT_TRUE(line);
+        line->layout();
+        line->translateTo((kPageWidth - kMeasure) / 2, baseline);
+        line->drawStrike(pdf, {{0, 0}, {kPageWidth, kPageHeight}}, 0x5, nullptr);
+        baseline -= 3 * kSize;
+    }
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words of a text, compatibility-normalized, without the directional
+// marks pdftotext puts around right-to-left lines.
+QStringList wordsOf(QString text)
+{
+    static const QString marks = QStringLiteral("\u200e\u200f\u202a\u202b\u202c\u202d\u202e");
+    text.removeIf([](QChar c) { return marks.contains(c); });
+    return text.normalized(QString::NormalizationForm_KC).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedElongations)
+{
+    linetest::startUp();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scripts.pdf"));
+    {
+        auto pdf = pf::GraphicsContext::createPDF(path, kPageWidth, kPageHeight);
+        ASSERT_TRUE(pdf);
+        for (const ScriptParagraph& paragraph : kParagraphs) {
+            drawParagraph(pdf.get(), paragraph);
+            pdf->endPage();
+        }
+        ASSERT_TRUE(pdf->finish());
+    }
+    int page = 1;
+    for (const ScriptParagraph& paragraph : kParagraphs) {
+        SCOPED_TRACE(paragraph.what);
+        const QString text = pageText(path, page++);
+        EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
+        EXPECT_EQ(text.count(QChar(0x0640)), 0) << text.toStdString();
+        if (paragraph.wordsKeptWhole) {
+            EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();
+        }
+    }
+}
+
+} // namespace script_text_in_pdf

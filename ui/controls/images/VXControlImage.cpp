@@ -1,0 +1,195 @@
+#include "ui/controls/images/VXControlImage.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "ui/controls/drawing/VXControlDrawing.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Registry = std::map<QString, std::shared_ptr<const VXControlImage>>;
+
+void setGray(pf::GraphicsContext& c, double level)
+{
+    c.setFillColor(level, level, level, 1);
+    c.setStrokeColor(level, level, level, 1);
+}
+
+// A downward chevron (the arrow of pop-up buttons), 9 × 6.
+void drawPopupArrow(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.5);
+    c.beginPath();
+    c.moveTo({r.origin.x + 1, r.origin.y + r.size.height - 1});
+    c.lineTo({pf::midX(r), r.origin.y + 1});
+    c.lineTo({r.origin.x + r.size.width - 1, r.origin.y + r.size.height - 1});
+    c.strokePath();
+}
+
+// A paragraph of three lines with an arrow along it, 18 × 14.
+void drawDirection(pf::GraphicsContext& c, const pf::Rect& r, bool rtl, double level)
+{
+    setGray(c, level);
+    c.setLineWidth(1.5);
+    const double x0 = r.origin.x + 2, x1 = r.origin.x + r.size.width - 2;
+    for (int i = 0; i < 2; ++i) {
+        const double y = r.origin.y + r.size.height - 3 - 3.5 * i;
+        c.strokeLineSegment({rtl ? x0 + 4 : x0, y}, {rtl ? x1 : x1 - 4, y});
+    }
+    const double y = r.origin.y + 3;
+    c.strokeLineSegment({x0, y}, {x1, y});
+    const double head = rtl ? x0 : x1, dir = rtl ? 1 : -1;
+    c.beginPath();
+    c.moveTo({head + dir * 3, y + 2.5});
+    c.lineTo({head, y});
+    c.lineTo({head + dir * 3, y - 2.5});
+    c.strokePath();
+}
+
+// A cogwheel of eight teeth, 16 × 16.
+void drawCogwheel(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    const pf::Point centre{pf::midX(r), pf::midY(r)};
+    c.beginPath();
+    for (int i = 0; i < 16; ++i) {
+        const double angle = i * M_PI / 8;
+        const double radius = (i % 2 == 0) ? 7.5 : 5.5;
+        const pf::Point p{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+        if (i == 0)
+            c.moveTo(p);
+        else
+            c.lineTo(p);
+    }
+    c.closePath();
+    c.fillPath();
+    c.setFillColor(0, 0, 0, 0);
+    c.setBlendMode(pf::GraphicsContext::BlendMode::Copy);
+    c.beginPath();
+    c.addArc(centre, 2.5, 0, 2 * M_PI, false);
+    c.closePath();
+    c.fillPath();
+    c.setBlendMode(pf::GraphicsContext::BlendMode::Normal);
+}
+
+void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
+{
+    registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
+}
+
+const Registry& registry()
+{
+    static const Registry images = [] {
+        Registry r;
+        // Light symbols are dark gray, their dark variants light gray.
+        for (bool dark : {false, true}) {
+            const QString suffix = dark ? "~dark" : "";
+            const double level = dark ? 0.85 : 0.25;
+            add(r, "popup_arrow_single" + suffix, {9, 6},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPopupArrow(c, rect, level); });
+            add(r, "icon_16_cogwheel" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawCogwheel(c, rect, level); });
+            for (bool rtl : {false, true})
+                add(r, QString("table_direction_") + (rtl ? "rtl" : "ltr") + suffix, {18, 14},
+                    [level, rtl](pf::GraphicsContext& c, const pf::Rect& rect) { drawDirection(c, rect, rtl, level); });
+        }
+        return r;
+    }();
+    return images;
+}
+
+} // namespace
+
+std::shared_ptr<const VXControlImage> VXControlImage::named(const QString& name)
+{
+    auto found = registry().find(name);
+    return found == registry().end() ? nullptr : found->second;
+}
+
+QString VXControlImage::darkImageNameForImageName(const QString& name)
+{
+    const QString dark = name + "~dark";
+    return named(dark) ? dark : name;
+}
+
+void VXControlImage::drawInRect(pf::GraphicsContext& context, const pf::Rect& rect) const
+{
+    if (size_.width <= 0 || size_.height <= 0)
+        return;
+    context.saveGState();
+    context.translate(rect.origin.x, rect.origin.y);
+    context.scale(rect.size.width / size_.width, rect.size.height / size_.height);
+    drawing_(context, pf::makeRect(0, 0, size_.width, size_.height));
+    context.restoreGState();
+}
+
+void VXControlImage::drawInRectFittingType(pf::GraphicsContext& context, const pf::Rect& rect, int fittingType,
+                                             double alpha) const
+{
+    const double sx = rect.size.width / size_.width, sy = rect.size.height / size_.height;
+    const double s = fittingType == 1 ? std::max(sx, sy) : std::min(sx, sy);
+    const double w = size_.width * s, h = size_.height * s;
+    context.saveGState();
+    context.setAlpha(alpha);
+    context.beginTransparencyLayer();
+    drawInRect(context, pf::makeRect(pf::midX(rect) - w / 2, pf::midY(rect) - h / 2, w, h));
+    context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+void VXControlImage::drawTintedWithFColorInRect(pf::GraphicsContext& context, VXFColor color,
+                                                  const pf::Rect& rect) const
+{
+    context.saveGState();
+    context.beginTransparencyLayer();
+    drawInRect(context, rect);
+    VXFColorSetFillIn(&context, color);
+    context.fillRectAtop(rect);
+    context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+std::unique_ptr<pf::GraphicsContext> VXControlImage::bitmapAtScale(double scale) const
+{
+    auto bitmap = pf::GraphicsContext::createImage(std::max(1, int(std::lround(size_.width * scale))),
+                                                   std::max(1, int(std::lround(size_.height * scale))));
+    if (!bitmap)
+        return nullptr;
+    if (scale != 1)
+        bitmap->scale(scale, scale);
+    drawInRect(*bitmap, pf::makeRect(0, 0, size_.width, size_.height));
+    return bitmap;
+}
+
+void VXControlImage::drawAsButtonImageInRect(pf::GraphicsContext& context, const pf::Rect& rect, int drawMode,
+                                               bool dark) const
+{
+    context.saveGState();
+    context.setAlpha(drawMode == 0 ? 0.5 : 1.0);
+    context.beginTransparencyLayer();
+    drawInRect(context, rect);
+    context.endTransparencyLayer();
+    context.restoreGState();
+    if (drawMode != 2 && drawMode != 3)
+        return;
+    context.saveGState();
+    context.setBlendMode(dark ? pf::GraphicsContext::BlendMode::Lighten : pf::GraphicsContext::BlendMode::Darken);
+    context.setAlpha(drawMode == 2 ? 0.2 : 0.05);
+    drawTintedWithFColorInRect(context, dark ? VXFColorWhite() : VXFColorBlack(), rect);
+    context.restoreGState();
+}
+
+void VXDrawButtonImageNamed(pf::GraphicsContext* context, const QString& name, pf::Point center, int drawMode, bool dark)
+{
+    if (!context)
+        return;
+    auto image = VXControlImage::named(dark ? VXControlImage::darkImageNameForImageName(name) : name);
+    if (!image)
+        return;
+    const pf::Size size = image->size();
+    const pf::Rect rect = pf::makeRect(VXRoundToPixel(center.x - size.width / 2),
+                                       VXRoundToPixel(center.y - size.height / 2), size.width, size.height);
+    image->drawAsButtonImageInRect(*context, rect, drawMode, dark);
+}

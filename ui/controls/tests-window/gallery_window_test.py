@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""The gallery under a real X server: what a person sees and does.
+
+Started by scripts/run-under-xvfb.sh with the gallery program's path. Each
+test starts the gallery, reads where its controls stand from its report,
+drives it with xdotool (real pointer and key events through the X server)
+and checks the screen's pixels and what the gallery says it received.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import ImageGrab
+
+GALLERY = None
+
+
+def rgb8(words):
+    """Colour words (0 to 65535) as the screen shows them."""
+    return tuple(round(w / 65535 * 255) for w in words)
+
+
+# Opaque roles of the colour table with their light and dark colours, as
+# 16-bit words (a gray level stands for all three).
+OPAQUE_ROLES = {
+    4: ((0x8888,) * 3, (0,) * 3),
+    7: ((0xF2F2,) * 3, (0x2D2D,) * 3),
+    13: ((0xF0E4,) * 3, (0x2A3D,) * 3),
+    17: ((0x4C4C, 0x9595, 0xE9E9), (0x7171, 0xB3B3, 0xFFFF)),
+    18: ((0x2D2D, 0x7272, 0xC4C4), (0x3535, 0x8686, 0xE7E7)),
+    22: ((0xF2F2, 0x2E2E, 0x4646), (0xFFFF, 0x4F4F, 0x6464)),
+    28: ((0xFFFF,) * 3, (0x374B,) * 3),
+    32: ((84 * 257, 183 * 257, 17 * 257),) * 2,
+    41: ((0xD6D6, 0x2929, 0x3E3E), (0xF2F2, 0x2E2E, 0x4646)),
+    47: ((0x6565, 0x6161, 0x9494), (0x9393, 0x8E8E, 0xD5D5)),
+    50: ((0xB31A, 0xB17A, 0xCEDC), (0xC4C4, 0xC2C2, 0xE8E8)),
+    54: ((0xFDF2,) * 3, (0x1E35,) * 3),
+}
+
+
+class Gallery:
+    def __init__(self, *flags):
+        self.dir = tempfile.TemporaryDirectory()
+        self.report = os.path.join(self.dir.name, "report.txt")
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        self.process = subprocess.Popen([GALLERY, "--report", self.report, *flags], env=env)
+        self.wait_for("ready")
+        self.frames = {}
+        self.screen_height = 0
+        for line in self.lines():
+            parts = line.split()
+            if parts[0] == "frame":
+                self.frames[parts[1]] = tuple(float(v) for v in parts[2:6])
+            elif parts[0] == "screen":
+                self.screen_height = float(parts[1])
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.dir.cleanup()
+
+    def lines(self):
+        if not os.path.exists(self.report):
+            return []
+        with open(self.report, encoding="utf-8") as f:
+            return [line.strip() for line in f if line.strip()]
+
+    def wait_for(self, text, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in self.lines():
+                return
+            if self.process.poll() is not None:
+                raise AssertionError(f"the gallery ended before saying {text!r}")
+            time.sleep(0.05)
+        raise AssertionError(f"the gallery never said {text!r}; it said {self.lines()}")
+
+    def centre(self, name):
+        """A control's centre on the screen, in X's pixels (origin top left)."""
+        x, y, w, h = self.frames[name]
+        return int(x + w / 2), int(self.screen_height - (y + h / 2))
+
+    def pixel(self, shot, name, dx=0.5, dy=0.5):
+        x, y, w, h = self.frames[name]
+        return shot.getpixel((int(x + w * dx), int(self.screen_height - y - h * dy)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+
+
+def screenshot():
+    return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+
+
+def near(a, b, tolerance=1):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+class GalleryWindowTest(unittest.TestCase):
+    def check_swatches(self, gallery, dark):
+        shot = screenshot()
+        for role, colours in OPAQUE_ROLES.items():
+            expected = rgb8(colours[1 if dark else 0])
+            seen = gallery.pixel(shot, f"swatch{role}")
+            self.assertTrue(near(seen, expected), f"role {role}: {seen} on screen, {expected} in the table")
+
+    def test_controls_answer_clicks_drags_and_keys(self):
+        gallery = Gallery()
+        try:
+            self.check_swatches(gallery, dark=False)
+            shot = screenshot()
+            # A button-like frame is filled with the control colour inside its rim.
+            self.assertEqual(gallery.pixel(shot, "button", 0.1, 0.5), (255, 255, 255))
+
+            xdotool("mousemove", *gallery.centre("button"), "click", "1")
+            gallery.wait_for("clicked button")
+            xdotool("mousemove", *gallery.centre("direction"), "click", "1")
+            gallery.wait_for("direction rtl")
+            xdotool("mousemove", *gallery.centre("direction"), "click", "1")
+            gallery.wait_for("direction ltr")
+
+            # A segment is chosen on release over it.
+            xdotool("mousemove", *gallery.centre("segment1"), "click", "1")
+            gallery.wait_for("segment story")
+
+            # The pop-up menu opens under the pointer; Down twice picks "Two".
+            xdotool("mousemove", *gallery.centre("popup"), "click", "1")
+            time.sleep(0.5)
+            xdotool("key", "Down", "Down", "Return")
+            gallery.wait_for("popup chose Two")
+
+            # Dragging the slider's knob: the window repaints during the drag.
+            x, y, w, h = gallery.frames["slider"]
+            row = int(gallery.screen_height - (y + h / 2))
+            xdotool("mousemove", int(x + 8), row, "mousedown", "1")
+            for step in range(1, 11):
+                xdotool("mousemove", int(x + 8 + step * 10), row)
+                time.sleep(0.03)
+            time.sleep(0.2)
+            during = screenshot()
+            accent = (0x01, 0x5E, 0xFF)
+            self.assertTrue(near(during.getpixel((int(x + 108), row)), accent, 2), "the knob did not follow")
+            self.assertFalse(near(during.getpixel((int(x + 8), row)), accent, 2), "the knob stayed behind")
+            xdotool("mouseup", "1")
+            gallery.wait_for(f"slider {round(100 / 184 * 100)}")
+
+            # What the gallery copies, another program reads from the clipboard.
+            xdotool("mousemove", *gallery.centre("copy"), "click", "1")
+            gallery.wait_for("copied")
+            targets = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"],
+                                     capture_output=True, text=True, timeout=10).stdout.split()
+            self.assertIn("application/x-com.vindar.tarsin.pasteboard.tarsin", targets)
+            self.assertIn("text/plain", targets)
+            text = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "text/plain"],
+                                  capture_output=True, text=True, timeout=10).stdout
+            self.assertEqual(text, "Gallery text")
+            own = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t",
+                                  "application/x-com.vindar.tarsin.pasteboard.tarsin"],
+                                 capture_output=True, text=True, timeout=10).stdout
+            self.assertEqual(own, "<gallery/>")
+
+            # The popover opens below its button and closes with Escape.
+            xdotool("mousemove", *gallery.centre("popover"), "click", "1")
+            gallery.wait_for("popover opened")
+            time.sleep(0.3)
+            gallery.frames.update(
+                {p[1]: tuple(float(v) for v in p[2:6]) for p in (l.split() for l in gallery.lines()) if p[0] == "frame"})
+            px, py, pw, ph = gallery.frames["popoverWindow"]
+            bx, by, bw, bh = gallery.frames["popover"]
+            self.assertLessEqual(py + ph, by, "the popover is not below its button")
+            shot = screenshot()
+            self.assertTrue(near(gallery.pixel(shot, "popoverWindow", 0.5, 0.2), rgb8((0xE9FA,) * 3), 2))
+            xdotool("key", "Escape")
+            gallery.wait_for("popover closed")
+
+            # The alert popover reports the button pressed in it.
+            xdotool("mousemove", *gallery.centre("alert"), "click", "1")
+            gallery.wait_for("alert opened")
+            time.sleep(0.3)
+            gallery.frames.update(
+                {p[1]: tuple(float(v) for v in p[2:6]) for p in (l.split() for l in gallery.lines()) if p[0] == "frame"})
+            xdotool("mousemove", *gallery.centre("alertButton2"), "click", "1")
+            gallery.wait_for("alert 2")
+            # Opened again, a click in the gallery closes it with nothing pressed.
+            xdotool("mousemove", *gallery.centre("alert"), "click", "1")
+            time.sleep(0.5)
+            xdotool("mousemove", *gallery.centre("swatch1"), "click", "1")
+            gallery.wait_for("alert 0")
+        finally:
+            gallery.close()
+
+    def test_right_to_left_mirrors_and_dark_recolours(self):
+        ltr = Gallery()
+        try:
+            ltr_shot = screenshot()
+            ltr_frames = dict(ltr.frames)
+            height = ltr.screen_height
+        finally:
+            ltr.close()
+        rtl = Gallery("--rtl")
+        try:
+            rtl_shot = screenshot()
+            wx, wy, ww, wh = rtl.frames["window"]
+            # The first segment sits at the right end: the row reads from the right.
+            self.assertEqual(rtl.frames["segment0"][0] > rtl.frames["segment2"][0], True)
+            for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments"]:
+                x, y, w, h = ltr_frames[name]
+                rx, ry, rw, rh = rtl.frames[name]
+                self.assertEqual((rx, ry, rw, rh), (2 * wx + ww - x - w, y, w, h), name)
+            # The swatches read the same from the other side.
+            for role in range(1, 55):
+                x, y, w, h = ltr_frames[f"swatch{role}"]
+                mirrored = 2 * wx + ww - x - w
+                for dx in (2, 10, 17):
+                    top = int(height - y - h / 2)
+                    self.assertEqual(ltr_shot.getpixel((int(x + dx), top)),
+                                     rtl_shot.getpixel((int(mirrored + w - 1 - dx), top)), f"role {role}")
+        finally:
+            rtl.close()
+        dark = Gallery("--dark")
+        try:
+            self.check_swatches(dark, dark=True)
+        finally:
+            dark.close()
+
+
+if __name__ == "__main__":
+    GALLERY = sys.argv.pop(1)
+    unittest.main(verbosity=2)

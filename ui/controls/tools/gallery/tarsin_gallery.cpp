@@ -1,0 +1,198 @@
+// The gallery: every control of the interface in one window, in the light
+// or dark appearance and left to right or right to left, reporting what it
+// receives. Window tests drive it through the X server.
+//
+//     tarsin-gallery [--dark] [--rtl] [--report FILE]
+
+#include "ui/controls/tools/gallery/GalleryReport.h"
+#include "ui/controls/tools/gallery/GalleryViews.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Menu.h"
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/Window.h"
+#include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXSegmentedControl.h"
+#include "ui/controls/popovers/VXAlertPopover.h"
+#include "ui/controls/popovers/VXPopover.h"
+#include "ui/controls/popovers/VXPopoverGeometry.h"
+#include "unicode/database/VXUDB.h"
+
+#include "model/attributes/enums/VXParagraphEnums.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+struct Options {
+    bool dark = false;
+    bool rtl = false;
+    QString report;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--dark")
+            options.dark = true;
+        else if (arg == "--rtl")
+            options.rtl = true;
+        else if (arg == "--report" && i + 1 < argc)
+            options.report = QString::fromLocal8Bit(argv[++i]);
+    }
+    return options;
+}
+
+class Gallery {
+public:
+    Gallery(const Options& options, GalleryReport& report)
+        : report_(report), window_(pf::makeRect(100, 100, 600, 300), pf::ui::Window::Titled, "Tarsin gallery")
+    {
+        auto background = std::make_unique<GalleryBackground>(pf::makeRect(0, 0, 600, 300), options.rtl);
+        background_ = static_cast<GalleryBackground*>(window_.setContentView(std::move(background)));
+        addControls(options.rtl);
+    }
+
+    void show()
+    {
+        window_.makeKeyAndShow();
+        pf::ui::Application::shared()->runFor(0.3);
+        for (const auto& [name, view] : named_)
+            if (view)
+                report_.frame(name, view->convertRectToScreen(view->bounds()));
+        for (size_t i = 0; i < 3; ++i)
+            report_.frame(QString("segment%1").arg(i), segments_->convertRectToScreen(segments_->rectForItemIndex(i)));
+        for (int role = 1; role <= 54; ++role)
+            report_.frame(QString("swatch%1").arg(role),
+                          background_->convertRectToScreen(background_->swatchRect(role)));
+        report_.frame("window", background_->convertRectToScreen(background_->bounds()));
+        report_.line(QString("screen %1").arg(pf::ui::Application::mainScreen().frame.size.height));
+        report_.line("ready");
+    }
+
+private:
+    template <class V> V* add(const QString& name, std::unique_ptr<V> view)
+    {
+        V* added = static_cast<V*>(background_->addSubview(std::move(view)));
+        named_.emplace_back(name, added);
+        return added;
+    }
+
+    void addControls(bool rtl)
+    {
+        auto* button = add("button", makeTitledButton(background_->placed(pf::makeRect(20, 230, 100, 30)), "Press", false));
+        button->setAction([this](VXBlockBasedButton&) { report_.line("clicked button"); });
+
+        auto* direction = add("direction", std::make_unique<VXDirectionButton>(
+                                               background_->placed(pf::makeRect(140, 234, 30, 22))));
+        direction->setAction([this, direction](VXBlockBasedButton&) {
+            report_.line(direction->direction()->isRTL() ? "direction rtl" : "direction ltr");
+        });
+
+        auto* popup = add("popup", makeTitledButton(background_->placed(pf::makeRect(190, 230, 100, 30)), "Choose", true));
+        popup->setAction([this, popup](VXBlockBasedButton&) { choose(*popup); });
+
+        auto* popover = add("popover", makeTitledButton(background_->placed(pf::makeRect(310, 230, 100, 30)), "Popover", false));
+        popover->setAction([this, popover](VXBlockBasedButton&) { openPopover(*popover); });
+
+        auto* copy = add("copy", makeTitledButton(background_->placed(pf::makeRect(430, 230, 100, 30)), "Copy", false));
+        copy->setAction([this](VXBlockBasedButton&) {
+            pf::ui::Pasteboard& board = pf::ui::Pasteboard::general();
+            board.clearContents();
+            board.setStringForType("Gallery text", pf::ui::PasteboardTypeString);
+            board.setDataForType("<gallery/>", "com.vindar.tarsin.pasteboard.tarsin");
+            report_.line("copied");
+        });
+
+        auto* segments = add("segments", std::make_unique<VXSegmentedControl>(
+                                             background_->placed(pf::makeRect(370, 200, 210, 24))));
+        for (const char* name : {"outline", "story", "index"})
+            segments->addItemWithIdentificationTitleIcon(name, name, VXControlImage::named("icon_16_cogwheel"));
+        segments->selectItemWithIdentification("outline");
+        segments->setAction([this](VXSegmentedControl& control) {
+            report_.line("segment " + control.selectedItemIdentification());
+        });
+        for (size_t i = 0; i < 3; ++i)
+            named_.emplace_back(QString("segment%1").arg(i), nullptr);
+        segments_ = segments;
+
+        auto* alert = add("alert", makeTitledButton(background_->placed(pf::makeRect(20, 130 + 100, 100, 30)), "Alert", false));
+        alert->setFrame(background_->placed(pf::makeRect(250, 130, 100, 30)));
+        alert->setAction([this, alert](VXBlockBasedButton&) { openAlert(*alert); });
+
+        auto* slider = add("slider", std::make_unique<GallerySlider>(background_->placed(pf::makeRect(20, 170, 200, 24)), rtl));
+        slider->released = [this](int value) { report_.line(QString("slider %1").arg(value)); };
+    }
+
+    void choose(VXBlockBasedButton& button)
+    {
+        pf::ui::Menu menu;
+        for (const char* title : {"One", "Two", "Three"})
+            menu.addItemWithTitle(title);
+        pf::ui::MenuItem* chosen = menu.popUp(button, {0, 0});
+        report_.line(chosen ? "popup chose " + chosen->title : QString("popup dismissed"));
+    }
+
+    void openPopover(VXBlockBasedButton& button)
+    {
+        // A popover above its button; a key that no view takes (Escape) or a
+        // click outside closes it.
+        popover_ = std::make_unique<VXPopover>();
+        popover_->setContentView(std::make_unique<GalleryPopoverContent>(pf::makeRect(0, 0, 160, 60)));
+        popover_->setParentView(background_);
+        popover_->setRectInParent(button.frame());
+        popover_->setFrameWidth(1);
+        popover_->setAbortBlock([this] { report_.line("popover closed"); });
+        popover_->show();
+        report_.frame("popoverWindow", popover_->popoverWindow()->window().contentRect());
+        report_.line("popover opened");
+    }
+
+    void openAlert(VXBlockBasedButton& button)
+    {
+        alert_ = std::make_unique<VXAlertPopover>();
+        alert_->setMessageText("Replace the style?");
+        alert_->setInformativeText("Paragraphs that use it take the new one.");
+        alert_->addButtonWithTitle("Replace");
+        alert_->addButtonWithTitle("Cancel");
+        alert_->showOverParentRectCompletion(background_, button.frame(), [this](size_t pressed) {
+            report_.line(QString("alert %1").arg(pressed));
+        });
+        pf::ui::View* view = alert_->view();
+        for (size_t i = 0; i < 2; ++i) {
+            pf::ui::View* b = view->subviews()[3 + i].get();
+            report_.frame(QString("alertButton%1").arg(i + 1), b->convertRectToScreen(b->bounds()));
+        }
+        report_.line("alert opened");
+    }
+
+    GalleryReport& report_;
+    pf::ui::Window window_;
+    GalleryBackground* background_ = nullptr;
+    std::vector<std::pair<QString, pf::ui::View*>> named_;
+    std::unique_ptr<VXPopover> popover_;
+    std::unique_ptr<VXAlertPopover> alert_;
+    VXSegmentedControl* segments_ = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options = parse(argc, argv);
+    pf::ui::Application& app = pf::ui::Application::create(argc, argv);
+    VXUDB_Initialize();
+    VXRegisterCharacterFontConcrete();
+    pf::ui::Appearance::setDarkOverride(options.dark);
+    pf::ui::Appearance::setInterfaceIsRTL(options.rtl);
+    GalleryReport report(options.report);
+    Gallery gallery(options, report);
+    gallery.show();
+    return app.run();
+}
