@@ -153,11 +153,11 @@ void keystroke(EditedBook& book, bool draw = true)
     }
     const uint64_t caret = book.editor->selection()->lowerOffset();
     const uint64_t pageIndex = planned_page_index_for_offset_with_array(caret, book.model->plannedPages());
-    VXDocumentPage* page = book.view->documentPageForIndex(pageIndex);
-    if (page && page->documentPageRendering()) {
-        const pf::Size size = page->documentPageRendering()->bounds().size;
+    auto* page = static_cast<editingtest::HeadlessPageView*>(book.view->documentPageForIndex(pageIndex));
+    if (page && page->renderedPage()) {
+        const pf::Size size = page->renderedPage()->bounds().size;
         auto image = pf::GraphicsContext::createImage(int(size.width), int(size.height));
-        page->documentPageRendering()->renderInRectContextRenderOptionsRenderingDelegate(
+        page->renderedPage()->renderInRectContextRenderOptionsRenderingDelegate(
             pf::Rect{pf::ZeroPoint, size}, image.get(), 0xC7, nullptr);
     }
     book.model->undoManager()->idleBeat();   // the end of the event
