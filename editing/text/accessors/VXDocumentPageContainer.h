@@ -13,14 +13,14 @@
 
 class VXAnnotationsPane;
 class VXEditorView;
-class VXRenderedPageImp;
+class VXTextShowingPage;
 class VXStrikeContainer;
 
 class VXDocumentPage {
 public:
     virtual ~VXDocumentPage() = default;
     virtual VXEditorView* documentPageView() const = 0;
-    virtual VXRenderedPageImp* documentPageRendering() const = 0;
+    virtual VXTextShowingPage* documentPageRendering() const = 0;
     // From the page's space into the view's.
     virtual VXAffineTransform documentPageRenderingTransform() const = 0;
     virtual VXAnnotationsPane* documentPageAnnotationsPane() const { return nullptr; }

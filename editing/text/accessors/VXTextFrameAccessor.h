@@ -20,7 +20,7 @@
 #include <cstdint>
 
 class VXEditorView;
-class VXRenderedPageImp;
+class VXTextShowingPage;
 class VXStrikeContainer;
 struct VXTableCellLocation;
 
@@ -29,7 +29,7 @@ public:
     virtual VXStrikeContainer* strikeContainer() const = 0;
     virtual VXAffineTransform transform() const = 0;
     virtual VXEditorView* view() const = 0;
-    virtual VXRenderedPageImp* enclosingRenderedPage() const = 0;
+    virtual VXTextShowingPage* enclosingRenderedPage() const = 0;
     virtual pf::Range logicalRange() const = 0;
     virtual pf::Size textFrameSize() const = 0;
     virtual void refreshRenderingOfEdgedRange(VXEdgedRange range) = 0;

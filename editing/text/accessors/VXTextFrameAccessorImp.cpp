@@ -27,7 +27,7 @@ VXGlypher* glypherAtOffset(const VXStrikeContainer* container, uint64_t offset)
 
 pf::Ref<VXTextFrameAccessorImp>
 VXTextFrameAccessorImp::initWithStrikeContainerTransformViewEnclosingRenderedPagePageRenderingTransform(
-    VXStrikeContainer* container, VXAffineTransform transform, VXEditorView* view, VXRenderedPageImp* page,
+    VXStrikeContainer* container, VXAffineTransform transform, VXEditorView* view, VXTextShowingPage* page,
     VXAffineTransform pageRenderingTransform)
 {
     if (!container)
@@ -36,13 +36,14 @@ VXTextFrameAccessorImp::initWithStrikeContainerTransformViewEnclosingRenderedPag
 }
 
 VXTextFrameAccessorImp::VXTextFrameAccessorImp(VXStrikeContainer* container, VXAffineTransform transform,
-                                               VXEditorView* view, VXRenderedPageImp* page,
+                                               VXEditorView* view, VXTextShowingPage* page,
                                                VXAffineTransform pageRenderingTransform)
     : container_(container),
       holder_(pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(container))),
       transform_(transform),
       view_(view),
       page_(page),
+      pageHolder_(pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(page))),
       pageRenderingTransform_(pageRenderingTransform)
 {
 }
@@ -93,7 +94,7 @@ void VXTextFrameAccessorImp::scrollToShowEdgedRangeBehavior(VXEdgedRange range, 
     case 3:
         if (page_)
             view_->scrollToShowRectForceCenter(
-                VXAffineTransformApplyToRect(pageRenderingTransform_, pf::insetRect(page_->bounds(), -10, -10)),
+                VXAffineTransformApplyToRect(pageRenderingTransform_, pf::insetRect(page_->textPageBounds(), -10, -10)),
                 true, false);
         break;
     default: break;
@@ -170,7 +171,7 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::nested(VXStrikeContainer
                                                                VXAffineTransform innerToThis) const
 {
     return pf::make<VXTextFrameAccessorImp>(inner, VXAffineTransformConcat(innerToThis, transform_), view_.get(),
-                                            page_.get(), pageRenderingTransform_);
+                                            page_, pageRenderingTransform_);
 }
 
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::textFrameForTableCellAtLocationOffsetInsideCell(

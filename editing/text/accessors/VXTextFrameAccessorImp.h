@@ -5,9 +5,7 @@
 
 #include "editing/text/accessors/VXTextFrameAccessor.h"
 
-#include "rendering/pages/page/VXRenderedPageImp.h"
-
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <optional>
 #include <vector>
@@ -15,16 +13,16 @@
 class VXTextFrameAccessorImp : public VXTextFrameAccessor {
 public:
     static pf::Ref<VXTextFrameAccessorImp> initWithStrikeContainerTransformViewEnclosingRenderedPagePageRenderingTransform(
-        VXStrikeContainer* container, VXAffineTransform transform, VXEditorView* view, VXRenderedPageImp* page,
+        VXStrikeContainer* container, VXAffineTransform transform, VXEditorView* view, VXTextShowingPage* page,
         VXAffineTransform pageRenderingTransform);
     VXTextFrameAccessorImp(VXStrikeContainer* container, VXAffineTransform transform, VXEditorView* view,
-                           VXRenderedPageImp* page, VXAffineTransform pageRenderingTransform);
+                           VXTextShowingPage* page, VXAffineTransform pageRenderingTransform);
 
     VXStrikeContainer* strikeContainer() const override { return container_; }
     VXAffineTransform transform() const override { return transform_; }
     void setTransform(VXAffineTransform transform) { transform_ = transform; }
     VXEditorView* view() const override { return view_.get(); }
-    VXRenderedPageImp* enclosingRenderedPage() const override { return page_.get(); }
+    VXTextShowingPage* enclosingRenderedPage() const override { return page_; }
     VXAffineTransform pageRenderingTransform() const { return pageRenderingTransform_; }
 
     pf::Range logicalRange() const override;
@@ -65,7 +63,8 @@ private:
     pf::Ref<pf::Object> holder_;
     VXAffineTransform transform_;
     pf::Ref<VXEditorView> view_;
-    pf::Ref<VXRenderedPageImp> page_;
+    VXTextShowingPage* page_;                  // kept alive by pageHolder_
+    pf::Ref<pf::Object> pageHolder_;
     VXAffineTransform pageRenderingTransform_;
 };
 

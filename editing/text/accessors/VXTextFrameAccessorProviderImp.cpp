@@ -5,7 +5,7 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "layout/pages/VXPlannedPageImp.h"
+#include "layout/pages/VXLayoutPage.h"
 #include "rendering/pages/flachtas/VXRenderedNoteFrame.h"
 #include "rendering/pages/page/VXRenderedHooterColumn.h"
 #include "rendering/strikes/box/VXStrikeBox.h"
@@ -85,7 +85,7 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::accessorOnPage(const VXDocumentPage* pageView,
                                                                                const VXDocumentTextRange* location)
 {
-    VXRenderedPageImp* page = pageView ? pageView->documentPageRendering() : nullptr;
+    VXTextShowingPage* page = pageView ? pageView->documentPageRendering() : nullptr;
     if (!page)
         return nullptr;
     VXAffineTransform toPage;
@@ -166,10 +166,11 @@ VXDocumentPage* VXTextFrameAccessorProviderImp::pageViewForOffsetInNoteWithRunti
 {
     const pf::Array* pages = documentView_ ? documentView_->documentPlannedPages() : nullptr;
     for (uint64_t p = 0; pages && p < pages->count(); ++p) {
-        auto* page = dynamic_cast<VXPlannedPageImp*>(pages->objectAtIndex(p));
-        if (!page || !page->hasNoteFrameOfNoteWithRuntimeID(runtimeID) || !page->flachtas())
+        auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(p));
+        auto* laidOut = dynamic_cast<VXLayoutPage*>(page);
+        if (!laidOut || !page->hasNoteFrameOfNoteWithRuntimeID(runtimeID) || !laidOut->flachtas())
             continue;
-        for (const pf::Ref<pf::Object>& f : *page->flachtas()) {
+        for (const pf::Ref<pf::Object>& f : *laidOut->flachtas()) {
             auto* flachta = static_cast<VXPlannedFlachta*>(f.get());
             for (uint64_t c = 0; flachta->columns() && c < flachta->columns()->count(); ++c) {
                 auto* column = static_cast<VXPlannedColumn*>(flachta->columns()->objectAtIndex(c));
@@ -210,9 +211,9 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
     if (!dynamic_cast<const VXMainColumnStrikeBox*>(container) && !(note && !note->isFirstFrame()))
         return nullptr;
     bool firstExamined = true;
-    for (uint64_t index = accessor->enclosingRenderedPage()->place().pageIndex + 1; index-- > 0;) {
+    for (uint64_t index = accessor->enclosingRenderedPage()->textPageIndex() + 1; index-- > 0;) {
         VXDocumentPage* pageView = documentView_->documentPageForIndex(index);
-        VXRenderedPageImp* page = pageView ? pageView->documentPageRendering() : nullptr;
+        VXTextShowingPage* page = pageView ? pageView->documentPageRendering() : nullptr;
         if (!page)
             continue;
         VXAffineTransform toPage;
@@ -352,10 +353,10 @@ pf::Rect VXTextFrameAccessorProviderImp::boundsForEdgedRangeInView(VXEdgedRange 
 pf::Ref<pf::Array> VXTextFrameAccessorProviderImp::allMainFlowContainersForPageView(const VXDocumentPage* pageView)
 {
     auto all = pf::MutableArray::create();
-    VXRenderedPageImp* page = pageView ? pageView->documentPageRendering() : nullptr;
+    VXTextShowingPage* page = pageView ? pageView->documentPageRendering() : nullptr;
     if (!page)
         return all;
-    for (uint64_t offset = page->logicalOffset();;) {
+    for (uint64_t offset = page->textPageLogicalOffset();;) {
         pf::Ref<VXDocumentTextRange> location = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
             VXDocumentPart::mainColumnPart(), pf::makeRange(offset, 0));
         pf::Ref<VXTextFrameAccessorImp> accessor = accessorOnPage(pageView, location.get());

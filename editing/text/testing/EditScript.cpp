@@ -33,7 +33,16 @@ void prepareEditScripts()
         linetest::startUp();
         VXTarsinLayoutServices::install();
         VXNoteEditingImp::registerAsConcreteNoteClass();
-        VXEditGlobalDelegateManager::setDelegate(&scriptDelegate());
+        // A program that installed its own delegate (the sample's, which
+        // its documents need to read) keeps it.
+        bool installed = true;
+        try {
+            VXEditGlobalDelegateManager::delegate();
+        } catch (const pf::Exception&) {
+            installed = false;
+        }
+        if (!installed)
+            VXEditGlobalDelegateManager::setDelegate(&scriptDelegate());
         VXPlacedRenderingMaker::installShared();
         VXRenderedPageMaker::installShared();
         return true;

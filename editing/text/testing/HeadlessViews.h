@@ -50,7 +50,8 @@ class HeadlessPageView : public VXDocumentPage {
 public:
     HeadlessPageView(VXEditorView* view, pf::Ref<VXRenderedPageImp> page, uint64_t index);
     VXEditorView* documentPageView() const override { return view_; }
-    VXRenderedPageImp* documentPageRendering() const override { return page_.get(); }
+    VXTextShowingPage* documentPageRendering() const override { return page_.get(); }
+    VXRenderedPageImp* renderedPage() const { return page_.get(); }
     VXAffineTransform documentPageRenderingTransform() const override { return transform_; }
 
 private:

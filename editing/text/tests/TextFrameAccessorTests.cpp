@@ -78,7 +78,7 @@ TEST_F(FrameAccessorTest, CaretsRefreshAndScrollAsRectanglesOfTheView)
         EXPECT_EQ(view->scrolls[0].center, c.center) << c.behaviour;
         const pf::Rect shown = c.behaviour == 3
             ? VXAffineTransformApplyToRect(accessor->pageRenderingTransform(),
-                                           pf::insetRect(accessor->enclosingRenderedPage()->bounds(), -10, -10))
+                                           pf::insetRect(accessor->enclosingRenderedPage()->textPageBounds(), -10, -10))
             : VXAffineTransformApplyToRect(accessor->transform(), word);
         EXPECT_EQ(view->scrolls[0].rect, shown) << c.behaviour;
     }
@@ -119,10 +119,10 @@ TEST_F(FrameAccessorTest, TheMainTextIsOneFramePerColumnBoxInTextOrder)
         auto* accessor = static_cast<VXTextFrameAccessorImp*>(object.get());
         EXPECT_TRUE(dynamic_cast<VXMainColumnStrikeBox*>(accessor->strikeContainer()));
         EXPECT_EQ(accessor->logicalRange().location, expectedStart);
-        EXPECT_GE(accessor->enclosingRenderedPage()->place().pageIndex, previousPage);
+        EXPECT_GE(accessor->enclosingRenderedPage()->textPageIndex(), previousPage);
         EXPECT_TRUE(provider_->isRelevantStrikeContainer(accessor->strikeContainer()));
         expectedStart += accessor->logicalRange().length;
-        previousPage = accessor->enclosingRenderedPage()->place().pageIndex;
+        previousPage = accessor->enclosingRenderedPage()->textPageIndex();
     }
     EXPECT_EQ(expectedStart, doc_.model->mainTextString()->length()) << "the end of text stands in the last box";
 

@@ -120,7 +120,7 @@ void checkWordsOfPart(OpenedDocument& doc, const CheckedPart& part, const QStrin
                 frames->addObject(object);
         if (frames->count() == 0)
             continue;
-        const double height = pageView->documentPageRendering()->bounds().size.height;
+        const double height = pageView->documentPageRendering()->textPageBounds().size.height;
         const VXAffineTransform toView = pageView->documentPageRenderingTransform();
         for (const PdfWord& word : pdfWordsOfPage(pdf, int(p + 1))) {
             // From pdftotext's page (y down from the top) into the view.

@@ -14,6 +14,13 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXOptional.h"
+
+#include "pf/String.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -189,6 +196,45 @@ TEST_F(TypingTest, BreaksFollowTheirRulesAndCommandsTheOwnerTakesAreNotDoneAgain
     editor_->insertBreak(0x2028);
     expected.insert(qsizetype(page + 1), QChar(0x2028));
     EXPECT_EQ(text(), expected);
+}
+
+TEST_F(TypingTest, ReturnAtAParagraphsEndGivesTheNewParagraphTheNextStyleInTheSameUndoStep)
+{
+    const pf::AttributedString* main = doc_.model->mainTextString();
+    const uint64_t english = at(sample::kEnglishSentence);
+    auto* style = pf::as<VXParagraphStyle>(main->attributeAtIndex(xml_paragraph_style, english, nullptr));
+    ASSERT_TRUE(style);
+    VXStyleSet* set = doc_.model->styleEnvironment()->styleSet();
+    ASSERT_TRUE(set && set->paragraphStylesArray());
+    pf::Ref<VXParagraphStyle> follower = VXParagraphStyle::initWithParagraphStyleUniqueID(style, true);
+    follower->setName(QStringLiteral("Follower"));
+    set->paragraphStylesArray()->addStyle(follower.get());
+    style->setAttributeForKey(VXOptional::optionalWithObjectOrNil(pf::String::make(QStringLiteral("Follower"))).get(),
+                              xml_x_next_style_name);
+    undo()->closeAllOpenGroups();
+
+    auto styleAt = [&](uint64_t offset) {
+        return pf::as<VXParagraphStyle>(doc_.model->mainTextString()->attributeAtIndex(xml_paragraph_style, offset, nullptr));
+    };
+    // In the middle of the paragraph the new one keeps the style.
+    caretAt(english + 4);
+    editor_->insertNewline();
+    endOfEvent();
+    EXPECT_EQ(styleAt(english + 5), style);
+    undo()->undo();
+
+    const QString before = text();
+    const pf::Range paragraph = doc_.model->textWrapper()->getParagraphRangeAtOffset(english);
+    const uint64_t end = pf::maxRange(paragraph) - 1;   // its break
+    ASSERT_EQ(text()[qsizetype(end)], QChar(0x000D));
+    caretAt(end);
+    editor_->insertNewline();
+    endOfEvent();
+    EXPECT_EQ(styleAt(english), style) << "the ended paragraph keeps its style";
+    EXPECT_EQ(styleAt(end + 1), follower.get()) << "the new paragraph takes the next style";
+    undo()->undo();
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(styleAt(english), style) << "one undo step took the break and the style";
 }
 
 TEST_F(TypingTest, WithChangesTrackedTypingAndDeletingMakeRecordsOfTheCurrentAuthor)

@@ -12,6 +12,7 @@
 #include "rendering/pages/flachtas/VXRevisionMarksInfoProvider.h"
 #include "rendering/pages/flachtas/VXSuperContainer.h"
 #include "rendering/pages/page/VXRenderedHooterColumn.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "document/flow/VXRenderedPage.h"
 #include "model/attributes/colors/VXColor.h"
@@ -43,7 +44,7 @@ struct VXRenderedPagePlace {
     int32_t pageType = 0;   // the header and footer variant
 };
 
-class VXRenderedPageImp : public VXRenderedPage, public VXSuperContainer {
+class VXRenderedPageImp : public VXRenderedPage, public VXSuperContainer, public VXTextShowingPage {
 public:
     // Flachtas (VXRenderedFlachta) top to bottom; floating elements
     // (VXFloatingElementRendering) in stacking order, the last topmost.
@@ -68,7 +69,7 @@ public:
     uint64_t logicalLength() const override;
     // From the content area's space, and from the page's, to the caller's.
     VXAffineTransform contentTransform() const;
-    VXAffineTransform floatingContentTransform() const;
+    VXAffineTransform floatingContentTransform() const override;
 
     // The header at the top of the text area, the footer at its foot and the
     // flachtas stacked down from under the header.
@@ -123,12 +124,16 @@ public:
     // note, a text box), with the transform from its space to the caller's
     // when one is asked for; none when the page does not show it.
     VXStrikeContainer* strikeContainerForDocumentTextLocationTransform(const VXDocumentTextRange* location,
-                                                                       VXAffineTransform* transform) const;
+                                                                       VXAffineTransform* transform) const override;
     // The box of the same kind (main text, or the same note) in the column
     // before the one of the given box; with the flag clear, the last such
     // box of the page.
     VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
-        const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const;
+        const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const override;
+    // ---- VXTextShowingPage
+    pf::Rect textPageBounds() const override { return pageBounds_; }
+    uint64_t textPageIndex() const override { return place_.pageIndex; }
+    uint64_t textPageLogicalOffset() const override { return logicalOffset(); }
 
     // The image behind the page; none, or the shared null image, draws none.
     VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }
