@@ -63,7 +63,8 @@ VXTableRowGroupArray VXEditableTable::rowGroups() const
         return groups;
     auto definition = tableDefinition_->copyDefinition();
     auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
-        VXTableFloatArray(grid_->columns()).get(), grid_->leadingSpace(), 0, 0);
+        VXTableFloatArray(grid_->columns()).get(), grid_->leadingSpace(), calculateLeadingOverrideBleed(),
+        calculateTrailingOverrideBleed());
     const VXGridSize size = gridSize();
     for (int64_t start = 0; start < size.height;) {
         int64_t end = start + 1;

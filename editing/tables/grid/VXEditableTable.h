@@ -20,6 +20,7 @@
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableDefinition.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/structures/tables/VXTableGrid.h"
 #include "model/text/locations/VXTextLocation.h"
 
@@ -40,6 +41,32 @@ enum : int32_t {
     VXEditableTableDirectionUp = 3,
     VXEditableTableDirectionDown = 4,
 };
+
+// Sides of a selection as the user sees them: 1 top, 2 bottom, 4 left,
+// 8 right, 16 inner horizontal lines, 32 inner vertical lines, 64 ascending
+// diagonal, 128 descending diagonal. For one cell 4 and 8 are its leading
+// and trailing sides; a right-to-left table exchanges 4 with 8 and 64 with
+// 128 before the set reaches its cells.
+using VXTableBorderSet = uint64_t;
+enum : VXTableBorderSet {
+    VXTableBorderTop = 1,
+    VXTableBorderBottom = 2,
+    VXTableBorderLeft = 4,
+    VXTableBorderRight = 8,
+    VXTableBorderInnerHorizontal = 16,
+    VXTableBorderInnerVertical = 32,
+    VXTableBorderAscendingDiagonal = 64,
+    VXTableBorderDescendingDiagonal = 128,
+};
+
+// One cell along a table edge: its extent along the edge ("size") and its
+// outer padding and border overrides of that edge (none where it has none).
+struct VXEdgeOverride {
+    int64_t size = 0;
+    pf::Ref<pf::Object> outerPadding;
+    pf::Ref<pf::Object> border;
+};
+using VXEdgeOverrideList = std::vector<VXEdgeOverride>;
 
 // The largest grid a resize may ask for: the cell grid's own bound.
 inline constexpr int64_t VXEditableTableMaximumPositions = VXCellGridMaximumPositions;
@@ -147,6 +174,41 @@ public:
     VXGridRect splitCellsInGridRectHorizontally(VXGridRect rect, bool horizontally);
     // Removes the grid lines no cell has an edge on, merging their sizes.
     void optimizeGrid();
+
+    // ---- sub-tables and rearrangement ----
+    // A table of copies of the cells of whole rows or whole columns, without
+    // a definition. Throws std::logic_error for any other rectangle.
+    pf::Ref<VXEditableTable> subtableWithGridRect(VXGridRect rect) const;
+    // Throws std::logic_error when the sub-table's width (height) differs.
+    void insertEditableTableAtRow(const VXEditableTable* table, uint64_t row);
+    void insertEditableTableAtColumn(const VXEditableTable* table, uint64_t column);
+    // Puts the blocks of whole rows (columns), given in their new order, in
+    // place of the block they cover together, keeping the table's outer
+    // borders where they were; answers that block, or a zero rectangle
+    // (nothing changed) when the blocks do not tile one block of whole lines.
+    VXGridRect rearrangeTableWithGridRectsUseRows(const std::vector<VXGridRect>& rects, bool useRows);
+
+    // ---- borders and edges ----
+    pf::Ref<VXResolvedTableCellAttributes> resolvedAttributesForCell(const VXNewTableCell* cell) const;
+    // The distinct borders of the selection's sides in the set.
+    std::vector<pf::Ref<VXCellBorder>> bordersInGridRectBorderSet(VXGridRect rect, VXTableBorderSet set) const;
+    // Sets each side in the set, on the selection's cells and on the cells
+    // facing it from outside, to the block's answer for its current border.
+    void applyBordersInGridRectBorderSet(VXGridRect rect, VXTableBorderSet set,
+                                         const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification);
+    void hasInnerBordersInGridRect(VXGridRect rect, bool* vertical, bool* horizontal) const;
+    // A cell that may carry a former outer edge's overrides takes the facing
+    // sides of its neighbours.
+    void fitCellBordersAfterInsertionHorizontal(VXNewTableCell* cell, bool horizontal);
+    void stitchBordersAtRowOrColumnIndexHorizontalLeanForward(int64_t index, bool horizontal, bool leanForward);
+    void setEndBorderFromStartHorizontal(bool horizontal);
+    void scanEdgeForStartHorizontal(bool start, bool horizontal, const std::function<void(VXNewTableCell*)>& block) const;
+    VXEdgeOverrideList collectEdgeOverridesForStartHorizontal(bool start, bool horizontal) const;
+    void applyEdgeOverridesForStartHorizontal(const VXEdgeOverrideList& list, bool start, bool horizontal);
+    double calculateLeadingOverrideBleed() const;
+    double calculateTrailingOverrideBleed() const;
+    double effectiveLeadingBleed() const;
+    double effectiveTrailingBleed() const;
 
     const char* className() const override { return "VXEditableTable"; }
 

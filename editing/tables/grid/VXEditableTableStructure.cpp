@@ -8,6 +8,8 @@
 #include "pf/MutableAttributedString.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
@@ -84,11 +86,23 @@ bool VXEditableTable::insertRowOrColumnAtIndexCountHorizontalLeanForward(uint64_
             grid_->insertColumnAtIndex(uint64_t(e));
             cellGrid_->insertEmptyColumnsAtColumn(1, e);
         }
+        // A new line on the table's edge takes the edge from the template
+        // line, whose cells then need the inner sides of their new
+        // neighbours; a new inner line needs its own sides fitted.
+        const bool onEdge = e == 0 || e == n;
+        std::vector<VXNewTableCell*> repair;
         for (int64_t p = 0; p < across; ++p) {
             const VXGridPoint at = horizontal ? VXGridPoint{p, e} : VXGridPoint{e, p};
             const VXGridPoint from = horizontal ? VXGridPoint{p, templateLine} : VXGridPoint{templateLine, p};
-            adoptCell(newCellLike(cellOrNull(from), VXGridRect{at, {1, 1}}));
+            VXNewTableCell* model = cellOrNull(from);
+            auto cell = newCellLike(model, VXGridRect{at, {1, 1}});
+            adoptCell(cell);
+            VXNewTableCell* listed = onEdge ? model : cell.get();
+            if (listed && std::find(repair.begin(), repair.end(), listed) == repair.end())
+                repair.push_back(listed);
         }
+        for (VXNewTableCell* cell : repair)
+            fitCellBordersAfterInsertionHorizontal(cell, horizontal);
         leanForward = lean;
     }
     rebuildLineHeights();
@@ -122,7 +136,21 @@ bool VXEditableTable::deleteColumnsInRange(pf::Range columns)
 
 bool VXEditableTable::removeRowOrColumnInRangeHorizontal(pf::Range range, bool horizontal)
 {
-    return horizontal ? deleteRowsInRange(range) : deleteColumnsInRange(range);
+    const int64_t count = horizontal ? gridSize().height : gridSize().width;
+    const bool atStart = range.location == 0;
+    const bool atEnd = int64_t(pf::maxRange(range)) == count;
+    VXEdgeOverrideList startEdge, endEdge;
+    if (atStart)
+        startEdge = collectEdgeOverridesForStartHorizontal(true, horizontal);
+    if (atEnd)
+        endEdge = collectEdgeOverridesForStartHorizontal(false, horizontal);
+    if (!(horizontal ? deleteRowsInRange(range) : deleteColumnsInRange(range)))
+        return false;
+    if (atStart)
+        applyEdgeOverridesForStartHorizontal(startEdge, true, horizontal);
+    if (atEnd)
+        applyEdgeOverridesForStartHorizontal(endEdge, false, horizontal);
+    return true;
 }
 
 bool VXEditableTable::setGridSize(VXGridSize size)
@@ -266,4 +294,136 @@ void VXEditableTable::optimizeGrid()
         ++removed;
     }
     cellGrid_->adjustCellGridRectsToGrid();
+}
+
+// ---- sub-tables and rearrangement ----
+
+pf::Ref<VXEditableTable> VXEditableTable::subtableWithGridRect(VXGridRect rect) const
+{
+    const VXGridSize size = gridSize();
+    const bool wholeRows = rect.origin.x == 0 && rect.size.width == size.width && rect.origin.y >= 0
+                           && rect.size.height > 0 && VXGridRectMaxY(rect) <= size.height;
+    const bool wholeColumns = rect.origin.y == 0 && rect.size.height == size.height && rect.origin.x >= 0
+                              && rect.size.width > 0 && VXGridRectMaxX(rect) <= size.width;
+    if (!wholeRows && !wholeColumns)
+        throw std::logic_error("subtableWithGridRect: grid must be a whole column or row");
+    auto grid = wholeRows ? grid_->subgridWithRowRange(pf::makeRange(uint64_t(rect.origin.y), uint64_t(rect.size.height)))
+                          : grid_->subgridWithColumnRange(pf::makeRange(uint64_t(rect.origin.x), uint64_t(rect.size.width)));
+    auto cellGrid = VXCellGrid::create();
+    std::vector<pf::Ref<VXNewTableCell>> cells;
+    std::unordered_set<const VXNewTableCell*> seen;
+    for (int64_t x = rect.origin.x; x < VXGridRectMaxX(rect); ++x)
+        for (int64_t y = rect.origin.y; y < VXGridRectMaxY(rect); ++y) {
+            VXNewTableCell* cell = cellOrNull({x, y});
+            if (!cell || !seen.insert(cell).second)
+                continue;
+            auto copy = cell->copyWithGridRect(VXGridRectOffset(cell->gridRect(), -rect.origin.x, -rect.origin.y));
+            cellGrid->setValueForGridRect(copy.get(), copy->gridRect());
+            cells.push_back(copy);
+        }
+    cellGrid->resizeGrid(rect.size);
+    return pf::make<VXEditableTable>(grid, cellGrid, cells);
+}
+
+void VXEditableTable::insertEditableTableAtRow(const VXEditableTable* table, uint64_t row)
+{
+    if (table->gridSize().width != gridSize().width)
+        throw std::logic_error("insertEditableTable:atRow grid width mismatch");
+    grid_->insertRowsAtRow(table->grid()->rows(), row);
+    cellGrid_->insertEmptyRowsAtRow(table->gridSize().height, int64_t(row));
+    for (VXNewTableCell* cell : table->cellsInGridRect(VXGridRect{{0, 0}, table->gridSize()}))
+        adoptCell(cell->copyWithGridRect(VXGridRectOffset(cell->gridRect(), 0, int64_t(row))));
+    rebuildLineHeights();
+}
+
+void VXEditableTable::insertEditableTableAtColumn(const VXEditableTable* table, uint64_t column)
+{
+    if (table->gridSize().height != gridSize().height)
+        throw std::logic_error("insertEditableTable:atColumn grid height mismatch");
+    grid_->insertColumnsAtColumn(table->grid()->columns(), column);
+    cellGrid_->insertEmptyColumnsAtColumn(table->gridSize().width, int64_t(column));
+    for (VXNewTableCell* cell : table->cellsInGridRect(VXGridRect{{0, 0}, table->gridSize()}))
+        adoptCell(cell->copyWithGridRect(VXGridRectOffset(cell->gridRect(), int64_t(column), 0)));
+    rebuildLineHeights();
+}
+
+VXGridRect VXEditableTable::rearrangeTableWithGridRectsUseRows(const std::vector<VXGridRect>& rects, bool useRows)
+{
+    const VXGridSize size = gridSize();
+    if (rects.empty())
+        return VXGridRect{};
+    // The blocks must be whole lines that no cell crosses and tile one
+    // block without overlap: anything else is refused before any change.
+    VXGridRect block = rects.front();
+    int64_t lines = 0;
+    std::vector<bool> taken(size_t(useRows ? size.height : size.width), false);
+    for (const VXGridRect& r : rects) {
+        const bool whole = useRows ? r.origin.x == 0 && r.size.width == size.width : r.origin.y == 0 && r.size.height == size.height;
+        const int64_t first = useRows ? r.origin.y : r.origin.x, extent = useRows ? r.size.height : r.size.width;
+        if (!whole || first < 0 || extent <= 0 || first + extent > int64_t(taken.size()))
+            return VXGridRect{};
+        for (int64_t i = first; i < first + extent; ++i) {
+            if (taken[size_t(i)])
+                return VXGridRect{};
+            taken[size_t(i)] = true;
+        }
+        for (VXNewTableCell* cell : cellsInGridRect(r))
+            if (!VXGridRectInRect(cell->gridRect(), r))
+                return VXGridRect{};
+        block = VXGridRectUnion(block, r);
+        lines += extent;
+    }
+    if ((useRows ? block.size.height : block.size.width) != lines)
+        return VXGridRect{};
+    pf::Ref<VXEditableTable> accumulator;
+    for (const VXGridRect& r : rects) {
+        auto part = subtableWithGridRect(r);
+        if ((useRows ? VXGridRectMaxY(r) == size.height : VXGridRectMaxX(r) == size.width))
+            part->setEndBorderFromStartHorizontal(useRows);
+        if (!accumulator) {
+            accumulator = part;
+            continue;
+        }
+        const int64_t seam = useRows ? accumulator->gridSize().height : accumulator->gridSize().width;
+        if (useRows)
+            accumulator->insertEditableTableAtRow(part.get(), uint64_t(seam));
+        else
+            accumulator->insertEditableTableAtColumn(part.get(), uint64_t(seam));
+        accumulator->stitchBordersAtRowOrColumnIndexHorizontalLeanForward(seam, useRows, false);
+    }
+    const bool atStart = (useRows ? block.origin.y : block.origin.x) == 0;
+    const bool atEnd = useRows ? VXGridRectMaxY(block) == size.height : VXGridRectMaxX(block) == size.width;
+    VXEdgeOverrideList startEdge, endEdge;
+    if (atStart)
+        startEdge = collectEdgeOverridesForStartHorizontal(true, useRows);
+    if (atEnd)
+        endEdge = collectEdgeOverridesForStartHorizontal(false, useRows);
+    // The block goes out and its rearranged copy comes in at its place (the
+    // removal may take every line, so the cell grid is cut directly).
+    if (VXGridSizesEqual(block.size, size)) {
+        // The whole table: its lines are the accumulator's.
+        useRows ? grid_->removeRowsInRange(pf::makeRange(0, uint64_t(size.height)))
+                : grid_->removeColumnsInRange(pf::makeRange(0, uint64_t(size.width)));
+        useRows ? grid_->insertRowsAtRow(accumulator->grid()->rows(), 0)
+                : grid_->insertColumnsAtColumn(accumulator->grid()->columns(), 0);
+        cellGrid_ = VXCellGrid::create();
+        for (VXNewTableCell* cell : accumulator->cellsInGridRect(VXGridRect{{0, 0}, accumulator->gridSize()}))
+            adoptCell(cell->copyWithGridRect(cell->gridRect()));
+    } else if (useRows) {
+        grid_->removeRowsInRange(pf::makeRange(uint64_t(block.origin.y), uint64_t(block.size.height)));
+        cellGrid_->removeRowsAndColumnsInGridRect(block);
+        accumulator->cellGrid()->resizeGrid(accumulator->gridSize());
+        insertEditableTableAtRow(accumulator.get(), uint64_t(block.origin.y));
+    } else {
+        grid_->removeColumnsInRange(pf::makeRange(uint64_t(block.origin.x), uint64_t(block.size.width)));
+        cellGrid_->removeRowsAndColumnsInGridRect(block);
+        insertEditableTableAtColumn(accumulator.get(), uint64_t(block.origin.x));
+    }
+    rebuildCellList();
+    rebuildLineHeights();
+    if (atStart)
+        applyEdgeOverridesForStartHorizontal(startEdge, true, useRows);
+    if (atEnd)
+        applyEdgeOverridesForStartHorizontal(endEdge, false, useRows);
+    return block;
 }

@@ -302,7 +302,33 @@ std::string randomEdit(std::mt19937& random, VXEditableTable& table, PlainGrid& 
 {
     const VXGridSize size = table.gridSize();
     auto pick = [&](int64_t n) { return int64_t(random() % uint64_t(n)); };
-    switch (pick(7)) {
+    switch (pick(8)) {
+    case 7: {   // swap two neighbouring blocks of whole rows or columns
+        const bool rows = pick(2) == 0;
+        std::vector<int64_t> edges;
+        const int64_t count = rows ? model.height() : model.width();
+        for (int64_t e = 0; e <= count; ++e)
+            if (e == 0 || e == count || !(rows ? model.crossesRowEdge(e) : model.crossesColumnEdge(e)))
+                edges.push_back(e);
+        if (edges.size() < 3)
+            return "skip";
+        const size_t i = size_t(pick(int64_t(edges.size()) - 2));
+        const size_t j = i + 1 + size_t(pick(int64_t(edges.size() - i) - 2));
+        const size_t k = j + 1 + size_t(pick(int64_t(edges.size() - j) - 1));
+        auto block = [&](int64_t from, int64_t to) {
+            return rows ? VXGridRectMake(0, from, size.width, to - from) : VXGridRectMake(from, 0, to - from, size.height);
+        };
+        const VXGridRect whole = table.rearrangeTableWithGridRectsUseRows(
+            {block(edges[j], edges[k]), block(edges[i], edges[j])}, rows);
+        EXPECT_TRUE(VXGridRectsEqual(whole, block(edges[i], edges[k])));
+        if (rows)
+            std::rotate(model.ids.begin() + edges[i], model.ids.begin() + edges[j], model.ids.begin() + edges[k]);
+        else
+            for (auto& row : model.ids)
+                std::rotate(row.begin() + edges[i], row.begin() + edges[j], row.begin() + edges[k]);
+        return std::string("rearrange ") + (rows ? "rows " : "columns ") + std::to_string(edges[i]) + " "
+               + std::to_string(edges[j]) + " " + std::to_string(edges[k]);
+    }
     case 0:
     case 1: {   // insert rows or columns before, after or at the end
         const bool horizontal = pick(2) == 0;
