@@ -596,3 +596,138 @@ TEST(EditableTableRows, InsertingAtACutEdgeMovesToTheNearestWholeLine)
     // The new row copies the row before it: its cells' texts are empty.
     EXPECT_EQ(textOf(table->cellAtGridPoint({0, 3})), eotString());
 }
+
+namespace {
+
+pf::Ref<VXCellBorder> borderOfWidth(double width)
+{
+    return VXCellBorder::cellBorder()->borderWithNewWidth(width);
+}
+
+// The width of the cell's border override, or -1 without one.
+double overrideWidth(const VXNewTableCell* cell, const char* key)
+{
+    auto* border = cell->overrides() ? dynamic_cast<const VXCellBorder*>(cell->overrides()->objectForKey(key)) : nullptr;
+    return border ? border->width() : -1;
+}
+
+auto setWidth(double width)
+{
+    return [width](const VXCellBorder*) { return borderOfWidth(width); };
+}
+
+} // namespace
+
+TEST(EditableTableBorders, RightToLeftTablesExchangeLeftWithRightAndTheDiagonals)
+{
+    struct Case {
+        bool rtl;
+        VXTableBorderSet set;
+        const char* changed;     // on the selected cell (0, 0)
+        const char* untouched;   // on the selected cell
+    };
+    for (const Case& c : {Case{false, VXTableBorderLeft, "cell-border-leading", "cell-border-trailing"},
+                          Case{true, VXTableBorderLeft, "cell-border-trailing", "cell-border-leading"},
+                          Case{false, VXTableBorderRight, "cell-border-trailing", "cell-border-leading"},
+                          Case{true, VXTableBorderRight, "cell-border-leading", "cell-border-trailing"},
+                          Case{false, VXTableBorderAscendingDiagonal, "ascending-diagonal", "descending-diagonal"},
+                          Case{true, VXTableBorderAscendingDiagonal, "descending-diagonal", "ascending-diagonal"},
+                          Case{true, VXTableBorderDescendingDiagonal, "ascending-diagonal", "descending-diagonal"}}) {
+        SCOPED_TRACE(std::string(c.rtl ? "rtl " : "ltr ") + std::to_string(c.set));
+        auto table = uniformTable(2, 1, c.rtl);
+        table->applyBordersInGridRectBorderSet(rect(0, 0, 1, 1), c.set, setWidth(3));
+        EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 0}), c.changed), 3);
+        EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 0}), c.untouched), -1);
+        EXPECT_EQ(table->bordersInGridRectBorderSet(rect(0, 0, 1, 1), c.set).size(), 1u);
+        EXPECT_EQ(table->bordersInGridRectBorderSet(rect(0, 0, 1, 1), c.set).front()->width(), 3);
+    }
+    // The trailing side of the selection's cell faces the leading side of the
+    // cell beside it: both sides of the line change.
+    auto rtl = uniformTable(2, 1, true);
+    rtl->applyBordersInGridRectBorderSet(rect(0, 0, 1, 1), VXTableBorderLeft, setWidth(3));
+    EXPECT_EQ(overrideWidth(rtl->cellAtGridPoint({1, 0}), "cell-border-leading"), 3);
+}
+
+TEST(EditableTableBorders, SidesReachTheFacingCellsButNotWiderOnes)
+{
+    // Row 0: a cell over columns 0 and 1, then column 2; rows 1 and 2 uniform.
+    auto table = VXEditableTable::initWithRowGroups(tabletest::makeTable(
+        plainDefinition(), {40, 40, 40},
+        {{{20}, {{rect(0, 0, 2, 1), "wide"}, {rect(2, 0, 1, 1), "c"}}},
+         {{20}, {{rect(0, 0, 1, 1), "d"}, {rect(1, 0, 1, 1), "e"}, {rect(2, 0, 1, 1), "f"}}},
+         {{20}, {{rect(0, 0, 1, 1), "g"}, {rect(1, 0, 1, 1), "h"}, {rect(2, 0, 1, 1), "i"}}}}));
+    table->applyBordersInGridRectBorderSet(rect(1, 1, 2, 1), VXTableBorderTop, setWidth(3));
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({1, 1}), "cell-border-top"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({2, 1}), "cell-border-top"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({2, 0}), "cell-border-bottom"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 0}), "cell-border-bottom"), -1);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 1}), "cell-border-top"), -1);
+    // Inner lines of one row: there are none.
+    table->applyBordersInGridRectBorderSet(rect(0, 2, 3, 1), VXTableBorderInnerHorizontal, setWidth(5));
+    for (int64_t x = 0; x < 3; ++x)
+        EXPECT_EQ(table->cellAtGridPoint({x, 2})->overrides(), nullptr);
+    bool vertical = true, horizontal = true;
+    table->hasInnerBordersInGridRect(rect(0, 2, 3, 1), &vertical, &horizontal);
+    EXPECT_TRUE(vertical);
+    EXPECT_FALSE(horizontal);
+    // Diagonals only inside the selection: the wide cell sticks out.
+    table->applyBordersInGridRectBorderSet(rect(1, 0, 2, 2), VXTableBorderAscendingDiagonal, setWidth(2));
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 0}), "ascending-diagonal"), -1);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({1, 1}), "ascending-diagonal"), 2);
+}
+
+TEST(EditableTableBorders, OuterEdgesStayWhereTheyWere)
+{
+    // Collected over cells of widths 2 and 1, applied to three one-column cells.
+    auto table = VXEditableTable::initWithRowGroups(tabletest::makeTable(
+        plainDefinition(), {40, 40, 40}, {{{20}, {{rect(0, 0, 2, 1), "ab"}, {rect(2, 0, 1, 1), "c"}}}}));
+    table->cellAtGridPoint({0, 0})->setOverrideForKey(borderOfWidth(3), QStringLiteral("cell-border-bottom"));
+    table->cellAtGridPoint({2, 0})->setOverrideForKey(borderOfWidth(5), QStringLiteral("cell-border-bottom"));
+    const VXEdgeOverrideList bottom = table->collectEdgeOverridesForStartHorizontal(false, true);
+    ASSERT_EQ(bottom.size(), 2u);
+    ASSERT_TRUE(table->insertRowOrColumnAtIndexCountHorizontalLeanForward(1, 1, true, false));
+    ASSERT_TRUE(table->splitCellsInGridRectHorizontally(rect(0, 1, 1, 1), false).size.width > 0);
+    table->applyEdgeOverridesForStartHorizontal(bottom, false, true);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 1}), "cell-border-bottom"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({1, 1}), "cell-border-bottom"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({2, 1}), "cell-border-bottom"), 5);
+
+    // Removing the top row hands its top border to the row below.
+    auto rows = uniformTable(1, 3);
+    rows->cellAtGridPoint({0, 0})->setOverrideForKey(borderOfWidth(4), QStringLiteral("cell-border-top"));
+    ASSERT_TRUE(rows->removeRowOrColumnInRangeHorizontal(pf::makeRange(0, 1), true));
+    EXPECT_EQ(overrideWidth(rows->cellAtGridPoint({0, 0}), "cell-border-top"), 4);
+    // Rows inserted at the top take the outer border; the old first row
+    // takes its new neighbour's bottom side (none).
+    ASSERT_TRUE(rows->insertRowOrColumnAtIndexCountHorizontalLeanForward(0, 2, true, false));
+    EXPECT_EQ(overrideWidth(rows->cellAtGridPoint({0, 0}), "cell-border-top"), 4);
+    EXPECT_EQ(overrideWidth(rows->cellAtGridPoint({0, 2}), "cell-border-top"), -1);
+}
+
+TEST(EditableTableBorders, RearrangedRowsKeepTheTablesBottomEdge)
+{
+    auto table = VXEditableTable::initWithRowGroups(tabletest::makeTable(
+        plainDefinition(), {40},
+        {{{10}, {{rect(0, 0, 1, 1), "a"}}}, {{20}, {{rect(0, 0, 1, 1), "b"}}}, {{30}, {{rect(0, 0, 1, 1), "c"}}}}));
+    table->cellAtGridPoint({0, 2})->setOverrideForKey(borderOfWidth(3), QStringLiteral("cell-border-bottom"));
+    const VXGridRect block = table->rearrangeTableWithGridRectsUseRows({rect(0, 2, 1, 1), rect(0, 1, 1, 1)}, true);
+    EXPECT_TRUE(VXGridRectsEqual(block, rect(0, 1, 1, 2)));
+    EXPECT_EQ(textOf(table->cellAtGridPoint({0, 2})), eot("b"));
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 2}), "cell-border-bottom"), 3);
+    EXPECT_EQ(overrideWidth(table->cellAtGridPoint({0, 1}), "cell-border-bottom"), -1);
+    EXPECT_EQ(table->grid()->rows(), (std::vector<double>{10, 30, 20}));
+    // Blocks that overlap or cut a cell are refused.
+    EXPECT_TRUE(VXGridRectsEqual(table->rearrangeTableWithGridRectsUseRows({rect(0, 0, 1, 2), rect(0, 1, 1, 1)}, true),
+                                 VXGridRect{}));
+    EXPECT_THROW(uniformTable(2, 2)->subtableWithGridRect(rect(1, 1, 1, 1)), std::logic_error);
+}
+
+TEST(EditableTableBorders, LeadingBleedOfTheFirstColumnsOverrides)
+{
+    auto table = uniformTable(2, 2);
+    table->cellAtGridPoint({0, 0})->setOverrideForKey(borderOfWidth(3), QStringLiteral("cell-border-top"));
+    table->cellAtGridPoint({0, 1})->setOverrideForKey(borderOfWidth(1), QStringLiteral("cell-border-leading"));
+    EXPECT_DOUBLE_EQ(table->calculateLeadingOverrideBleed(), 1.5);
+    EXPECT_DOUBLE_EQ(table->calculateTrailingOverrideBleed(), 0);
+    EXPECT_DOUBLE_EQ(table->rowGroups().front()->horizontalMetrics()->leadingOverrideBleed(), 1.5);
+}
