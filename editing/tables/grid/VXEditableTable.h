@@ -68,6 +68,17 @@ struct VXEdgeOverride {
 };
 using VXEdgeOverrideList = std::vector<VXEdgeOverride>;
 
+// Where a cell stands, independent of how many rows and columns there are:
+// per direction a zone (0 header rows or leading columns, 1 body, 2 footer
+// rows or trailing columns) and an index in it (counted from the end, the
+// last line being 1, in zone 2).
+struct VXCellDescription {
+    uint32_t verticalZone = 0;
+    uint64_t verticalIndex = 0;
+    uint32_t horizontalZone = 0;
+    uint64_t horizontalIndex = 0;
+};
+
 // The largest grid a resize may ask for: the cell grid's own bound.
 inline constexpr int64_t VXEditableTableMaximumPositions = VXCellGridMaximumPositions;
 
@@ -159,6 +170,22 @@ public:
     // removing after the leading columns and header rows. False (nothing
     // changed) for a size without positions or past the bound.
     bool setGridSize(VXGridSize size);
+
+    // Removes the rectangle's whole rows (columns) and answers the new
+    // selection; a zero rectangle (nothing changed) when the rectangle is
+    // neither, cuts a cell or is the whole table (the caller then removes
+    // the table).
+    VXGridRect deleteCellsInGridRect(VXGridRect rect);
+    // Columns of the rectangle share their width equally; its rows take
+    // the height.
+    void equalizeCellsInGridRectRowHeight(VXGridRect rect, double rowHeight);
+    // "header-row-count", "footer-row-count", "leading-column-count",
+    // "trailing-column-count": rows and columns are added or removed so the
+    // blocks have the counts, then the definition takes them.
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
+    VXCellDescription cellDescriptionForCellGridRect(VXGridRect rect) const;
+    // A zero rectangle when no cell is found there.
+    VXGridRect cellGridRectForCellDescription(const VXCellDescription& description) const;
 
     // ---- merge, split ----
     // Merges the cells of the rectangle into its top-left cell (their texts

@@ -731,3 +731,40 @@ TEST(EditableTableBorders, LeadingBleedOfTheFirstColumnsOverrides)
     EXPECT_DOUBLE_EQ(table->calculateTrailingOverrideBleed(), 0);
     EXPECT_DOUBLE_EQ(table->rowGroups().front()->horizontalMetrics()->leadingOverrideBleed(), 1.5);
 }
+
+TEST(EditableTableConfiguration, HeaderAndFooterCountsAddAndRemoveRows)
+{
+    auto definition = tabletest::makeDefinition(nullptr, 2, 0);
+    auto table = VXEditableTable::initWithRowGroups(tabletest::makeTextTable(definition, {{"h1"}, {"h2"}, {"b"}}));
+    table->addTableConfigurationAttributes(pf::Dictionary::withStringKeys(
+        {{QStringLiteral("header-row-count"), pf::Number::withUnsignedInteger(1)},
+         {QStringLiteral("footer-row-count"), pf::Number::withUnsignedInteger(1)}}).get());
+    ASSERT_EQ(table->gridSize().height, 3);
+    EXPECT_EQ(textOf(table->cellAtGridPoint({0, 0})), eot("h1"));
+    EXPECT_EQ(textOf(table->cellAtGridPoint({0, 1})), eot("b"));
+    EXPECT_EQ(textOf(table->cellAtGridPoint({0, 2})), eotString());
+    EXPECT_EQ(table->tableDefinition()->headerRowCount(), 1u);
+    EXPECT_EQ(table->tableDefinition()->footerRowCount(), 1u);
+
+    // The last row, described by its zone, is found again after rows come in above.
+    const VXCellDescription last = table->cellDescriptionForCellGridRect(rect(0, 2, 1, 1));
+    EXPECT_EQ(last.verticalZone, 2u);
+    EXPECT_EQ(last.verticalIndex, 1u);
+    ASSERT_TRUE(table->insertRowOrColumnAtIndexCountHorizontalLeanForward(1, 2, true, true));
+    EXPECT_TRUE(VXGridRectsEqual(table->cellGridRectForCellDescription(last), rect(0, 4, 1, 1)));
+}
+
+TEST(EditableTableConfiguration, DeletingSelectedRowsOrColumns)
+{
+    auto table = uniformTable(3, 3);
+    EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(0, 2, 3, 1)), rect(0, 1, 3, 1)));
+    EXPECT_EQ(table->gridSize().height, 2);
+    EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(1, 0, 1, 2)), rect(1, 0, 1, 2)));
+    EXPECT_EQ(table->gridSize().width, 2);
+    EXPECT_EQ(textOf(table->cellAtGridPoint({1, 0})), eot("2.0"));
+    // Neither whole rows nor whole columns, and the whole table: refused.
+    const auto before = snapshot(*table);
+    EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(0, 0, 1, 1)), VXGridRect{}));
+    EXPECT_TRUE(VXGridRectsEqual(table->deleteCellsInGridRect(rect(0, 0, 2, 2)), VXGridRect{}));
+    EXPECT_EQ(snapshot(*table), before);
+}
