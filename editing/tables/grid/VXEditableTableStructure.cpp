@@ -294,6 +294,9 @@ void VXEditableTable::optimizeGrid()
         ++removed;
     }
     cellGrid_->adjustCellGridRectsToGrid();
+    // Rows may have gone: the bands follow.
+    rebuildCellList();
+    rebuildLineHeights();
 }
 
 // ---- sub-tables and rearrangement ----
