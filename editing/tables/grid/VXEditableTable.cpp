@@ -126,8 +126,10 @@ VXGridRect VXEditableTable::getMinDivisibleRowRectForLocation(uint64_t row) cons
     int64_t start = int64_t(row), end = int64_t(row) + 1;
     for (bool changed = true; changed;) {
         changed = false;
-        for (int64_t column = 0; column < size.width; ++column) {
-            VXNewTableCell* cell = cellOrNull({column, end - 1});
+        // Every row of the band so far: a cell in an inner row may reach
+        // above the start that a cell of the last row moved it to.
+        for (int64_t at = 0; at < size.width * (end - start) && !changed; ++at) {
+            VXNewTableCell* cell = cellOrNull({at % size.width, start + at / size.width});
             if (!cell)
                 continue;
             const VXGridRect r = cell->gridRect();
@@ -150,8 +152,8 @@ VXGridRect VXEditableTable::getMinDivisibleColumnRectForLocation(uint64_t column
     int64_t start = int64_t(column), end = int64_t(column) + 1;
     for (bool changed = true; changed;) {
         changed = false;
-        for (int64_t row = 0; row < size.height; ++row) {
-            VXNewTableCell* cell = cellOrNull({end - 1, row});
+        for (int64_t at = 0; at < size.height * (end - start) && !changed; ++at) {
+            VXNewTableCell* cell = cellOrNull({start + at / size.height, at % size.height});
             if (!cell)
                 continue;
             const VXGridRect r = cell->gridRect();

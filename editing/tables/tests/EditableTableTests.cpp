@@ -251,6 +251,11 @@ void expectSameAsModel(const VXEditableTable& table, const PlainGrid& model)
             ASSERT_EQ(previous, nullptr);
         // Up and down land on the cell beside the rectangle's origin column.
         const VXGridRect r = cell->gridRect();
+        auto above = table.getNextCellWithDirection(spec.get(), VXEditableTableDirectionUp);
+        if (r.origin.y > 0)
+            ASSERT_EQ(table.tableCellWithSpec(above.get()), cellOfId[model.at(r.origin.x, r.origin.y - 1)]);
+        else
+            ASSERT_EQ(above, nullptr);
         auto below = table.getNextCellWithDirection(spec.get(), VXEditableTableDirectionDown);
         if (VXGridRectMaxY(r) < model.height())
             ASSERT_EQ(table.tableCellWithSpec(below.get()), cellOfId[model.at(r.origin.x, VXGridRectMaxY(r))]);
@@ -258,6 +263,25 @@ void expectSameAsModel(const VXEditableTable& table, const PlainGrid& model)
             ASSERT_EQ(below, nullptr);
     }
     EXPECT_EQ(table.cellAtIndex(order.size()), nullptr);
+    // Row and column bands: the smallest runs of lines no cell crosses.
+    for (int horizontal = 0; horizontal < 2; ++horizontal) {
+        const int64_t count = horizontal ? model.height() : model.width();
+        for (int64_t line = 0; line < count; ++line) {
+            int64_t start = line, end = line + 1;
+            auto crossed = [&](int64_t e) {
+                return e > 0 && e < count && (horizontal ? model.crossesRowEdge(e) : model.crossesColumnEdge(e));
+            };
+            while (crossed(start))
+                --start;
+            while (crossed(end))
+                ++end;
+            const VXGridRect band = horizontal ? table.getMinDivisibleRowRectForLocation(uint64_t(line))
+                                               : table.getMinDivisibleColumnRectForLocation(uint64_t(line));
+            ASSERT_TRUE(VXGridRectsEqual(band, horizontal ? VXGridRectMake(0, start, model.width(), end - start)
+                                                          : VXGridRectMake(start, 0, end - start, model.height())))
+                << (horizontal ? "row " : "column ") << line;
+        }
+    }
 }
 
 // Packing into row groups and reading them back gives the same partition.
