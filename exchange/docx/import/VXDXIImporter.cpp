@@ -38,6 +38,8 @@
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+#include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
 #include <QFileInfo>
 

@@ -5,6 +5,7 @@
 // A baseless reader (style definitions) uses no document defaults.
 
 #include "exchange/docx/readers/VXDXIGenericReaders.h"
+#include "pf/Array.h"
 
 class VXCharacterStyle;
 

@@ -16,6 +16,9 @@
 #include "unicode/database/VXUDB.h"
 
 #include "pf/String.h"
+#include "exchange/docx/import/VXDXISectionAttributesReader.h"
+#include "model/attributes/values/VXImageData.h"
+#include "exchange/docx/import/VXDXIStringReader.h"
 
 namespace {
 

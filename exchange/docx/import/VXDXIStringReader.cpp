@@ -12,6 +12,9 @@
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "exchange/docx/import/VXDXIRunAttributesReader.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -11,6 +11,7 @@
 #include "model/attributes/values/VXOptional.h"
 
 #include "pf/String.h"
+#include "exchange/docx/import/VXDXISectionAttributesReader.h"
 
 namespace {
 

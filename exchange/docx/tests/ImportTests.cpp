@@ -21,6 +21,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 
 #include "pf/Number.h"
+#include "model/structures/objects/VXAnnotation.h"
 
 #include <gtest/gtest.h>
 

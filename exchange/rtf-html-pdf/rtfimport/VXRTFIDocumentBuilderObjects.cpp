@@ -52,6 +52,7 @@
 #include "pf/Error.h"
 #include "pf/Number.h"
 #include "pf/Set.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -36,6 +36,8 @@
 #include "pf/Number.h"
 #include "pf/Set.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>

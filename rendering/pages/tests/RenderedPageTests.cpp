@@ -550,7 +550,7 @@ TEST_F(RenderedPage, TheFootnoteSeparatorStandsAboveTheFirstNoteAndTheNotesAreEv
         const int y = int(size.height) - 1 - top;
         bool dark = true;
         for (int x = left + 2; x < left + 30 && dark; ++x)
-            dark = surfacePixel(*image, x, y)[3] > 128;
+            dark = page_pixels::surfacePixel(*image, x, y)[3] > 128;
         if (dark)
             separatorRow = top;
     }
