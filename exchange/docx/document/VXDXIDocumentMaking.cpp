@@ -5,7 +5,7 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "document/model/VXHeadlessDocumentModelOwner.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -45,34 +45,9 @@ namespace {
 pf::Ref<pf::Array> oneStyle(VXStyle* style) { return pf::Array::withObjects({pf::Ref<pf::Object>(style)}); }
 
 // No window, panes, spelling or progress to tell.
-class DXIDocumentOwner : public VXTarsinDocumentModelOwner {
+class DXIDocumentOwner : public VXHeadlessDocumentModelOwner {
 public:
-    void changeMadeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
-    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
-    void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
-    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
-    VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
-    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*) override {}
-    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
-    QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
-    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
-    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
-    QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return QStringLiteral("Author"); }
-    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
-    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
-    void documentModelWillRender(VXTarsinDocumentModel*) override {}
-    void documentModelDidRender(VXTarsinDocumentModel*) override {}
-    VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
-    {
-        return nullptr;
-    }
-    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
-    {
-        return nullptr;
-    }
+    DXIDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("Author")) {}
 };
 
 } // namespace

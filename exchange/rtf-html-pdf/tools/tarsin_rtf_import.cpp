@@ -9,7 +9,7 @@
 
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "document/model/VXHeadlessDocumentModelOwner.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
@@ -91,34 +91,9 @@ private:
     pf::Ref<VXStyleSet> set_;
 };
 
-class ImportDocumentOwner : public VXTarsinDocumentModelOwner {
+class ImportDocumentOwner : public VXHeadlessDocumentModelOwner {
 public:
-    void changeMadeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
-    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
-    void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
-    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
-    VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
-    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*) override {}
-    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
-    QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return QDateTime::currentDateTimeUtc(); }
-    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
-    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
-    QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return QStringLiteral("unknown"); }
-    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
-    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
-    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
-    void documentModelWillRender(VXTarsinDocumentModel*) override {}
-    void documentModelDidRender(VXTarsinDocumentModel*) override {}
-    VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
-    {
-        return nullptr;
-    }
-    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
-    {
-        return nullptr;
-    }
+    ImportDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("unknown")) {}
 };
 
 bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, pf::Ref<pf::Error>* outError)
