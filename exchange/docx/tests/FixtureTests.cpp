@@ -3,10 +3,7 @@
 // that reading paragraph by paragraph. The one difference explained is the
 // list label the office suite writes before a list item's text: it is taken
 // off, and the item must then be a paragraph of a list of the same kind
-// (numbered or bulleted) in our text. And one fixture is written with its
-// text elements broken over lines: the office suite reads each line feed in
-// them as a space, our XML reader drops line whitespace in character data,
-// so that fixture alone is compared with white space taken out.
+// (numbered or bulleted) in our text.
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
@@ -31,13 +28,6 @@ namespace {
 
 class DocxFixtureTest : public ::testing::TestWithParam<const char*> {};
 
-Lines withoutWhiteSpace(Lines lines)
-{
-    for (Line& line : lines)
-        line.text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return lines;
-}
-
 TEST_P(DocxFixtureTest, TextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 {
     const QString name = QString::fromUtf8(GetParam());
@@ -45,10 +35,6 @@ TEST_P(DocxFixtureTest, TextEqualsTheOfficeSuitesReadingParagraphByParagraph)
     ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error() ? imported.importer->error()->localizedDescription() : QString());
     Lines ours = readingOf(imported.text());
     Lines theirs = officeReading(fixturePath(name + QStringLiteral(".txt")));
-    if (name == QLatin1String("pandoc-reference")) {
-        ours = withoutWhiteSpace(ours);
-        theirs = withoutWhiteSpace(theirs);
-    }
     for (size_t i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
         ASSERT_LT(i, ours.size()) << "missing from ours: " << theirs[i];
         ASSERT_LT(i, theirs.size()) << "only in ours: " << ours[i];
