@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DocxFixtureTest,
                          ::testing::Values("python-docx-default", "pandoc-reference", "python-docx-features",
                                            "pandoc-multilingual", "office-template-modern-business-letter-serif",
                                            "office-template-cv", "office-template-resume1page",
-                                           "office-template-businesscard-with-logo"));
+                                           "office-template-businesscard-with-logo", "office-endnotes"));
 
 // Objects at a character of the text: the first of the given key.
 template <class T> T* firstObject(const pf::AttributedString* text, const QString& key)
@@ -126,6 +126,32 @@ TEST(DocxFixtures, FootnotesHyperlinksAndCommentsOfThePandocFile)
     auto* comment = pf::as<VXAnnotation>(comments->allObjects()->objectAtIndex(0));
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->author()->name(), QStringLiteral("Reviewer"));
+}
+
+// The office suite's endnotes: each in the endnotes' stream, at the end of
+// the document, with all its paragraphs; the footnote beside them in the
+// footnotes' stream.
+TEST(DocxFixtures, EndnotesOfTheOfficeSuitesFile)
+{
+    Imported imported = importDocx(fixturePath(QStringLiteral("office-endnotes.docx")));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    std::vector<VXNote*> notes;
+    for (uint64_t i = 0; i < text->length(); ++i)
+        if (text->characterAtIndex(i) == QChar(0xF600))
+            notes.push_back(pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, i, nullptr)));
+    ASSERT_EQ(notes.size(), 3u);
+    VXNoteStream* endnotes = imported.importer->endnoteStream();
+    VXNoteStream* footnotes = imported.importer->footnoteStream();
+    ASSERT_TRUE(endnotes && footnotes && notes[0] && notes[1] && notes[2]);
+    EXPECT_EQ(endnotes->notePosition(), 2);
+    EXPECT_EQ(notes[0]->stream().get(), endnotes);
+    EXPECT_EQ(notes[1]->stream().get(), footnotes);
+    EXPECT_EQ(notes[2]->stream().get(), endnotes);
+    EXPECT_EQ(notes[0]->text()->string(), QStringLiteral("First endnote, of one paragraph.") + QChar(0x0003));
+    EXPECT_EQ(notes[1]->text()->string(), QStringLiteral("A footnote beside them.") + QChar(0x0003));
+    EXPECT_EQ(notes[2]->text()->string(),
+              QStringLiteral("Second endnote, first paragraph.\rSecond endnote, second paragraph.") + QChar(0x0003));
 }
 
 } // namespace
