@@ -10,6 +10,9 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
@@ -259,6 +262,51 @@ TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)
     EXPECT_EQ(attributeAt(builder.get(), kCharacterSupersubKey, QStringLiteral("sup")), VXSupersubType::supersubWithValue(1));
     EXPECT_EQ(attributeAt(builder.get(), kCharacterBackgroundTypeKey, QStringLiteral("hl")), VXFillType::fillTypeWithValue(0));
     EXPECT_EQ(attributeAt(builder.get(), kCharacterCaseTypeKey, QStringLiteral("caps")), VXCaseType::caseTypeWithValue(2));
+}
+
+// The application's answers about RTF language codes, over the delegate
+// the program installed, while it lives.
+class LanguageCodeDelegate : public VXEditGlobalDelegate {
+public:
+    LanguageCodeDelegate() : previous_(VXEditGlobalDelegateManager::delegate()) { VXEditGlobalDelegateManager::setDelegate(this); }
+    ~LanguageCodeDelegate() override { VXEditGlobalDelegateManager::setDelegate(previous_); }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return previous_->defaultLanguage(); }
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return previous_->getDefaultStyleSet(); }
+    pf::Ref<VXTextLanguage> languageForRTFLanguageCode(int32_t code) override
+    {
+        if (code == 1037)
+            return pf::Ref<VXTextLanguage>(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he")));
+        if (code == 1025)
+            return pf::Ref<VXTextLanguage>(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("ar")));
+        return nullptr;
+    }
+
+private:
+    VXEditGlobalDelegate* previous_;
+};
+
+// "lang" gives the text the language of its code and "deflang" the default
+// that "plain" goes back to; a code the application does not know leaves the
+// language as it was, and a language the caller imposes wins over both.
+TEST(RTFImportFormatting, LanguageCodesGiveTheApplicationsLanguages)
+{
+    LanguageCodeDelegate languages;
+    VXTextLanguage* hebrew = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he"));
+    VXTextLanguage* arabic = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("ar"));
+    const QByteArray rtf = "{\\rtf1\\ansi\\deflang1025\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}"
+                           "{\\lang1037 hebrew}{\\lang1037\\lang9999 unknown}{\\lang1037\\plain deflt}}";
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("hebrew")), hebrew);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("unknown")), hebrew);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("deflt")), arabic);
+
+    VXTextLanguage* imposed = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("en"));
+    VXRTFIDocumentBuilder overridden(nullptr, imposed);
+    overridden.setBlockFontMatchingPanel(true);
+    VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &overridden, nullptr)->parseRTF();
+    EXPECT_EQ(attributeAt(&overridden, kTextLanguageKey, QStringLiteral("hebrew")), imposed);
+    EXPECT_EQ(attributeAt(&overridden, kTextLanguageKey, QStringLiteral("deflt")), imposed);
 }
 
 TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
