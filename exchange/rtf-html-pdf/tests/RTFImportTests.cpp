@@ -2,6 +2,7 @@
 // plain reading of them, and small inputs for each kind of content.
 
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
@@ -38,6 +39,9 @@
 
 #include "pf/Number.h"
 #include "pf/Set.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "platform/testing/TestSupport.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +49,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 
 using namespace rtftest;
@@ -378,6 +384,74 @@ TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
     EXPECT_EQ(family(QStringLiteral("unlisted")), QStringLiteral("DejaVu Sans"));
     // The symbol font's bytes are read in its own encoding.
     EXPECT_TRUE(builder->text()->string().contains(QChar(0x2022)));
+}
+
+// The user's saved choices come before the registry's match: a name mapped
+// to an installed family and face takes them, one mapped to a family this
+// machine lacks keeps that family; removing the mapping restores the match;
+// a damaged mapping file reads as no mappings.
+TEST(RTFImportFonts, SavedMappingsComeBeforeTheRegistrysMatch)
+{
+    QTemporaryDir home;
+    pftest::ScopedEnvironment dataHome("XDG_DATA_HOME", home.path());
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}{\\f1\\froman NoSuchFamilyAnywhere;}"
+                           "{\\f2\\fswiss Gone Sans;}}{\\f1 missing}{\\f2 gone}{\\f0 known}}";
+    auto fontOf = [](VXRTFIDocumentBuilder* builder, const char* word) {
+        return dynamic_cast<VXCharacterFont*>(attributeAt(builder, kCharacterMainFontKey, QString::fromLatin1(word)));
+    };
+    VXRTFFontManager& manager = VXRTFFontManager::sharedManager();
+    manager.loadFontMappingTable();
+    EXPECT_TRUE(manager.fontMappingTable().empty());
+    manager.addDefaultFontCharacterFont(QStringLiteral("NoSuchFamilyAnywhere"),
+                                        VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("DejaVu Serif"), QStringLiteral("Bold")).get());
+    manager.addDefaultFontCharacterFont(QStringLiteral("Gone Sans"),
+                                        VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(QStringLiteral("Gone Sans")),
+                                                                                              pf::str(QStringLiteral("Regular")), true).get());
+    ASSERT_TRUE(manager.saveAndReleaseFontMappingTable());
+    ASSERT_TRUE(QFileInfo::exists(VXRTFFontManager::fontMappingFilePath()));
+    {
+        auto builder = builtRTF(rtf);
+        ASSERT_TRUE(builder);
+        VXCharacterFont* missing = fontOf(builder.get(), "missing");
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->familyName(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(missing->faceName(), QStringLiteral("Bold"));
+        VXCharacterFont* gone = fontOf(builder.get(), "gone");
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(gone->familyName(), QStringLiteral("Gone Sans"));
+        EXPECT_EQ(fontOf(builder.get(), "known")->familyName(), QStringLiteral("DejaVu Sans"));
+    }
+    manager.loadFontMappingTable();
+    ASSERT_EQ(manager.fontMappingTable().size(), 2u);
+    manager.removeDefaultFont(QStringLiteral("NoSuchFamilyAnywhere"));
+    ASSERT_TRUE(manager.saveAndReleaseFontMappingTable());
+    {
+        auto builder = builtRTF(rtf);
+        ASSERT_TRUE(builder);
+        EXPECT_NE(fontOf(builder.get(), "missing")->familyName(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(fontOf(builder.get(), "gone")->familyName(), QStringLiteral("Gone Sans"));
+    }
+    {
+        QFile damaged(VXRTFFontManager::fontMappingFilePath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("bplist00 not a property list");
+    }
+    manager.loadFontMappingTable();
+    EXPECT_TRUE(manager.fontMappingTable().empty());
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    EXPECT_NE(fontOf(builder.get(), "gone")->familyName(), QStringLiteral("Gone Sans"));
+}
+
+TEST(RTFImportFonts, HandlingSettingDefaultsToShowingOnlyForUnmatchedNames)
+{
+    QTemporaryDir home;
+    pftest::ScopedEnvironment configHome("XDG_CONFIG_HOME", home.path());
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
+    VXRTFFontManager::setImportHandling(0);
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 0);
+    pf::UserDefaults::standard()->setObjectForKey(nullptr, VXImportRTFFontHandlingKey);
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
 }
 
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)
