@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
@@ -103,8 +104,48 @@ std::unique_ptr<QMenu> Menu::makeNativeMenu() const
     return native;
 }
 
+namespace {
+
+void updateTree(Menu& menu)
+{
+    menu.update();
+    for (const auto& item : menu.items())
+        if (item->submenu)
+            updateTree(*item->submenu);
+}
+
+MenuItem* itemWithKeyEquivalent(const Menu& menu, const QString& key)
+{
+    for (const auto& item : menu.items()) {
+        if (!item->enabled || item->isSeparator)
+            continue;
+        if (item->submenu) {
+            if (MenuItem* found = itemWithKeyEquivalent(*item->submenu, key))
+                return found;
+        } else if (!item->keyEquivalent.isEmpty()
+                   && QKeySequence(item->keyEquivalent).matches(QKeySequence(key)) == QKeySequence::ExactMatch) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Menu::performKeyEquivalent(const QString& key)
+{
+    updateTree(*this);
+    MenuItem* item = itemWithKeyEquivalent(*this, key);
+    if (!item)
+        return false;
+    if (item->action)
+        item->action(*item);
+    return true;
+}
+
 MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* positioned)
 {
+    updateTree(*this);
     std::unique_ptr<QMenu> native = makeNativeMenu();
     QAction* at = nullptr;
     for (QAction* action : native->actions())

@@ -143,7 +143,14 @@ QString Window::title() const { return widget_->windowTitle(); }
 
 Rect Window::contentRect() const { return screenRectFromQt(widget_->geometry()); }
 
-void Window::setContentRect(const Rect& rect) { widget_->setGeometry(qtRectFromScreen(rect)); }
+void Window::setContentRect(const Rect& rect)
+{
+    widget_->setGeometry(qtRectFromScreen(rect));
+    // A hidden widget hears of its new size only when shown: the content
+    // view follows at once, so that what is laid out before showing is right.
+    if (!widget_->isVisible() && content_)
+        content_->setFrame(makeRect(0, 0, width(rect), height(rect)));
+}
 
 void Window::setTransparentBackground(bool transparent)
 {
