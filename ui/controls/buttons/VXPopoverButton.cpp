@@ -11,8 +11,8 @@ namespace {
 
 // The interface colour role of button labels, and its flags.
 constexpr int32_t ButtonLabelRole = 10;
-constexpr uint32_t PressedFlag = 8;
-constexpr uint32_t DarkFlag = 2;
+constexpr uint32_t LabelPressedFlag = 8;
+constexpr uint32_t LabelDarkFlag = 2;
 
 } // namespace
 
@@ -37,7 +37,7 @@ bool VXPopoverButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCon
     VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilight(&context, rect, 4, pressed);
     pf::TextLabel::Run attributes = VXInterfaceTextAttributes(11);
     VXSetTextColor(attributes,
-                   VXFColor_InterfaceColor(ButtonLabelRole, (pressed ? PressedFlag : 0) | (dark ? DarkFlag : 0)));
+                   VXFColor_InterfaceColor(ButtonLabelRole, (pressed ? LabelPressedFlag : 0) | (dark ? LabelDarkFlag : 0)));
     VXDrawStringInRectTruncatingIfNeeded(context, buttonTitle_, title, attributes);
     VXDrawButtonImageNamed(&context, QStringLiteral("popup_arrow_single"), {pf::midX(arrow), pf::midY(arrow)},
                            pressed ? 2 : 1, dark);
