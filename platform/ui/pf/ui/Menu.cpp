@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf::ui {
@@ -84,6 +85,18 @@ MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item)
 MenuItem* Menu::addItemWithTitle(const QString& title, std::function<void(MenuItem&)> action)
 {
     return addItem(std::make_unique<MenuItem>(title, std::move(action)));
+}
+
+MenuItem* Menu::insertItem(std::unique_ptr<MenuItem> item, size_t index)
+{
+    index = std::min(index, items_.size());
+    return items_.insert(items_.begin() + std::ptrdiff_t(index), std::move(item))->get();
+}
+
+void Menu::removeItemAtIndex(size_t index)
+{
+    if (index < items_.size())
+        items_.erase(items_.begin() + std::ptrdiff_t(index));
 }
 
 void Menu::addSeparator() { addItem(MenuItem::separator()); }

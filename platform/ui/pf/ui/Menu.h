@@ -55,6 +55,8 @@ public:
     MenuItem* addItemWithTitle(const QString& title, std::function<void(MenuItem&)> action = {});
     void addSeparator();
     void removeAllItems() { items_.clear(); }
+    MenuItem* insertItem(std::unique_ptr<MenuItem> item, size_t index);
+    void removeItemAtIndex(size_t index);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
     MenuItem* itemWithTag(int tag) const;
     QString title() const { return title_; }

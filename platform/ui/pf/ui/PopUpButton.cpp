@@ -61,7 +61,9 @@ void PopUpButton::drawRect(GraphicsContext& context, const Rect&)
     context.setStrokeColor(0.5, 0.5, 0.5, 1);
     context.setLineWidth(1);
     context.fillRect(b);
-    context.strokeRect(b);
+    context.beginPath();
+    context.addRect(b);
+    context.strokePath();
     const double ink = dark ? 0.9 : 0.0;
     const bool rtl = Appearance::interfaceIsRTL();
     // The arrow at the trailing end, the title before it.
