@@ -18,6 +18,21 @@ std::unique_ptr<pf::TextLabel> oneLine(const QString& text, pf::TextLabel::Run a
     return std::make_unique<pf::TextLabel>(text, std::vector<pf::TextLabel::Run>{attributes}, layout);
 }
 
+// The label aligns its lines among themselves; the block of lines is placed
+// in the rectangle by the label's alignment, from the rectangle's top.
+void drawLabelInRect(pf::GraphicsContext& context, const pf::TextLabel& label, const pf::Rect& rect,
+                     pf::TextLabel::Alignment alignment, bool rtl)
+{
+    using Alignment = pf::TextLabel::Alignment;
+    const double room = rect.size.width - label.size().width;
+    double x = rect.origin.x;
+    if (alignment == Alignment::Center)
+        x += room / 2;
+    else if ((alignment == Alignment::End) != rtl)
+        x += room;
+    label.draw(&context, {x, pf::maxY(rect)});
+}
+
 } // namespace
 
 QString VXInterfaceFontFamily() { return QStringLiteral("DejaVu Sans"); }
@@ -87,17 +102,18 @@ void VXDrawStringInRect(pf::GraphicsContext& context, const QString& text, const
     layout.rtl = rtl;
     layout.alignment = alignment;
     layout.width = rect.size.width;
-    const pf::TextLabel label(text, {run}, layout);
-    // The label aligns its lines among themselves; the block of lines is
-    // placed in the rectangle here.
-    using Alignment = pf::TextLabel::Alignment;
-    const double room = rect.size.width - label.size().width;
-    double x = rect.origin.x;
-    if (alignment == Alignment::Center)
-        x += room / 2;
-    else if ((alignment == Alignment::End) != rtl)
-        x += room;
-    label.draw(&context, {x, pf::maxY(rect)});
+    drawLabelInRect(context, pf::TextLabel(text, {run}, layout), rect, alignment, rtl);
+}
+
+void VXDrawAttributedTextInRect(pf::GraphicsContext& context, const VXAttributedText& text, const pf::Rect& rect)
+{
+    if (text.text.isEmpty())
+        return;
+    pf::TextLabel::Layout layout;
+    layout.rtl = pf::ui::Appearance::interfaceIsRTL();
+    layout.alignment = text.hasParagraphStyle ? text.alignment : pf::TextLabel::Alignment::Start;
+    layout.width = rect.size.width;
+    drawLabelInRect(context, pf::TextLabel(text.text, text.runs, layout), rect, layout.alignment, layout.rtl);
 }
 
 VXAttributedText VXAttributedTextWithSimpleMarkdown(const QString& text, double size, bool doParagraph,

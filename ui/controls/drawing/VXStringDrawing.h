@@ -52,6 +52,11 @@ struct VXAttributedText {
     double paragraphSpacing = 0;  // above 0: after each paragraph
 };
 
+// The text from the rectangle's top, wrapped at its width, in its paragraph
+// alignment and the interface's direction; the labels' text system sets no
+// extra space between paragraphs.
+void VXDrawAttributedTextInRect(pf::GraphicsContext& context, const VXAttributedText& text, const pf::Rect& rect);
+
 // "**" switches bold on and off, "*" italic (no bold italic, no escape);
 // the markers are taken out and no run is empty. Every run is the
 // interface font of the size; `additional` changes every run when given.
