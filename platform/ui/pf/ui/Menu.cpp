@@ -168,6 +168,12 @@ MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* position
                                      : makeRect(location.x, view.frame().size.height - location.y, 0, 0);
     QPoint global = view.nativeWidget()->mapToGlobal(
         QPoint(static_cast<int>(std::lround(onWidget.origin.x)), static_cast<int>(std::lround(onWidget.origin.y))));
+    // The chosen item stands under the pointer and is the active one, so
+    // that the arrow keys go on from it.
+    if (at)
+        QObject::connect(native.get(), &QMenu::aboutToShow, native.get(), [menu = native.get(), at] {
+            menu->setActiveAction(at);
+        });
     QAction* chosen = native->exec(global, at);
     if (!chosen)
         return nullptr;
