@@ -215,6 +215,12 @@ class GalleryWindowTest(unittest.TestCase):
             gallery.wait_for("checkbox off")
             self.assertNotIn("navigation back", gallery.lines())
 
+            # A weight typed into the combo is read in points.
+            xdotool("mousemove", *gallery.centre("weight"), "click", "--repeat", "3", "1")
+            xdotool("type", "2.5 pt")
+            xdotool("key", "Return")
+            gallery.wait_for("weight 2.5")
+
             # The borderless window: a red frame around its green content.
             xdotool("mousemove", *gallery.centre("borderless"), "click", "1")
             gallery.wait_for("borderless opened")

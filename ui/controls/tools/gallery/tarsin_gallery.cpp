@@ -20,6 +20,7 @@
 #include "ui/controls/buttons/VXPopoverButton.h"
 #include "ui/controls/buttons/VXRolloverTextButton.h"
 #include "ui/controls/buttons/VXSegmentedControl.h"
+#include "ui/controls/formatters/VXLineThicknessCombo.h"
 #include "ui/controls/popovers/VXAlertPopover.h"
 #include "ui/controls/popovers/VXPopover.h"
 #include "ui/controls/popovers/VXPopoverGeometry.h"
@@ -187,6 +188,13 @@ private:
         auto* borderless = add("borderless", makeTitledButton(background_->placed(pf::makeRect(330, 296, 120, 30)),
                                                              "Borderless", false));
         borderless->setAction([this](VXBlockBasedButton&) { openBorderless(); });
+
+        auto* weight = add("weight", std::make_unique<VXLineThicknessCombo>(
+                                         background_->placed(pf::makeRect(470, 298, 110, 26))));
+        weight->setLineThickness(1);
+        weight->action = [this](pf::ui::ComboBox& combo) {
+            report_.line(QString("weight %1").arg(static_cast<VXLineThicknessCombo&>(combo).lineThickness()));
+        };
     }
 
     void openBorderless()
