@@ -1,6 +1,6 @@
 #include "ui/controls/buttons/VXCheckboxButton.h"
 
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 #include "ui/controls/drawing/VXUIDrawing.h"
 
 #include "pf/ui/Appearance.h"

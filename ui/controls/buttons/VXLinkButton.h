@@ -3,7 +3,7 @@
 // except while the pointer is over it; as wide as its title.
 
 #include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
 #include <QString>
 

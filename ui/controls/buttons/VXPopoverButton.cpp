@@ -1,7 +1,7 @@
 #include "ui/controls/buttons/VXPopoverButton.h"
 
 #include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 #include "ui/controls/drawing/VXUIDrawing.h"
 #include "ui/controls/images/VXControlImage.h"
 

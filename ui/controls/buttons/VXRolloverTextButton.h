@@ -4,7 +4,7 @@
 // it is given none.
 
 #include "ui/controls/buttons/VXRolloverButton.h"
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // the user in a modal session until the caller's stop condition holds or the
 // user goes back, then calls the completion; shouldContinue tells which.
 
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
 #include "pf/ui/Timer.h"
 #include "pf/ui/Window.h"

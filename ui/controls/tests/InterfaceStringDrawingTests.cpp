@@ -1,4 +1,4 @@
-#include "ui/controls/drawing/VXStringDrawing.h"
+#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
 #include "pf/ui/Appearance.h"
 
