@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace pf::ui {
 
 class WindowWidget : public QWidget {
@@ -156,6 +158,10 @@ void Window::setTransparentBackground(bool transparent)
 {
     widget_->setAttribute(Qt::WA_TranslucentBackground, transparent);
 }
+
+void Window::setAlphaValue(double alpha) { widget_->setWindowOpacity(std::clamp(alpha, 0.0, 1.0)); }
+
+double Window::alphaValue() const { return widget_->windowOpacity(); }
 
 void Window::setParentWindow(Window* parent)
 {
