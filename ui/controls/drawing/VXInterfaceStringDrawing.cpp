@@ -59,10 +59,21 @@ pf::Size VXSizeOfString(const QString& text, const pf::TextLabel::Run& attribute
 }
 
 void VXDrawStringInRectTruncatingIfNeeded(pf::GraphicsContext& context, const QString& text, const pf::Rect& rect,
-                                          const pf::TextLabel::Run& attributes)
+                                          const pf::TextLabel::Run& attributes, bool inFlippedContext)
 {
     if (text.isEmpty() || rect.size.width <= 0)
         return;
+    if (inFlippedContext) {
+        // Labels draw in a space growing upwards: turn the flipped space
+        // over around the rectangle's middle, which maps the rectangle onto
+        // itself.
+        context.saveGState();
+        context.translate(0, 2 * pf::midY(rect));
+        context.scale(1, -1);
+        VXDrawStringInRectTruncatingIfNeeded(context, text, rect, attributes, false);
+        context.restoreGState();
+        return;
+    }
     const auto label = oneLine(text, attributes, rect.size.width);
     const pf::Size size = label->size();
     // A label is drawn from its own lines' left edge: a right-to-left

@@ -29,7 +29,7 @@ pf::Size VXSizeOfString(const QString& text, const pf::TextLabel::Run& attribute
 // rectangle, centred on the rectangle's middle height, in the interface's
 // direction.
 void VXDrawStringInRectTruncatingIfNeeded(pf::GraphicsContext& context, const QString& text, const pf::Rect& rect,
-                                          const pf::TextLabel::Run& attributes);
+                                          const pf::TextLabel::Run& attributes, bool inFlippedContext = false);
 
 // One line centred in the rectangle, its letter spacing tightened (or, when
 // allowed, loosened) so that it spans the rectangle's width. Answers the

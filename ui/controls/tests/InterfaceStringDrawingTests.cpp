@@ -91,6 +91,21 @@ TEST(StringDrawing, ATruncatedLineStaysInItsRectangleCentredOnItsHeight)
     EXPECT_LE(ink.right, 89);
     EXPECT_GT(ink.right, 70);   // the ellipsis near the end
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 20, 4);
+
+    // In a flipped space the line lands in the same rectangle, upright: the
+    // cap height of "T" is its widest row, at the top of its ink.
+    auto flipped = pf::GraphicsContext::createImage(200, 40);
+    flipped->translate(0, 40);
+    flipped->scale(1, -1);
+    VXDrawStringInRectTruncatingIfNeeded(*flipped, QStringLiteral("T"), pf::makeRect(10, 0, 80, 40), attributes, true);
+    const StringInk upright = stringInkOf(*flipped, 200, 40);
+    EXPECT_NEAR((upright.top + upright.bottom) / 2.0, 20, 4);
+    int topWidth = 0, bottomWidth = 0;
+    for (int x = 0; x < 200; ++x) {
+        topWidth += stringAlphaAt(*flipped, x, upright.top) > 40;
+        bottomWidth += stringAlphaAt(*flipped, x, upright.bottom) > 40;
+    }
+    EXPECT_GT(topWidth, bottomWidth);
 }
 
 TEST(StringDrawing, KerningToFitSpansTheRectangle)
