@@ -1,5 +1,7 @@
 #include "window/pages/VXPagePositioningMap.h"
 
+#include "document/flow/VXPlannedPage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,6 +166,11 @@ void VXPagePositioningMap::willStartAddingPages()
     current_ = {};
     finishedRunPageCount_ = 0;
     maxPageSize_ = maxContentSize_ = {0, 0};
+}
+
+void VXPagePositioningMap::addPlannedPage(const VXPlannedPage& page)
+{
+    addPageWithPageSize(page.pageBounds().size, page.contentBounds().size, page.isOddPage());
 }
 
 void VXPagePositioningMap::addPageWithPageSize(pf::Size pageSize, pf::Size contentBoundsSize, bool odd)

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class VXPlannedPage;
+
 // A run of consecutive pages of one page size and content size whose
 // parity alternates.
 struct VXPagePositioningMapAttributeRange {
@@ -66,6 +68,8 @@ public:
                                         bool marksStripVisible, bool compactViewMode);
 
     void willStartAddingPages();
+    // The planned page's page and content sizes and its parity.
+    void addPlannedPage(const VXPlannedPage& page);
     void addPageWithPageSize(pf::Size pageSize, pf::Size contentBoundsSize, bool odd);
     void didEndAddingPages();
 
