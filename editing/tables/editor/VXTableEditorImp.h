@@ -1,0 +1,189 @@
+#pragma once
+// The editor that is current while the user works on a table as a whole:
+// in cell mode on a rectangle of selected cells, in object mode on the
+// table as one object (every cell). It keeps the selection as two cell
+// indices, never as a rectangle, so the selected rectangle follows the grid
+// through every change; it batches selection refreshes and status
+// adjustments behind a trigger level; and it performs the table commands
+// (VXTableEditorImpCommands.cpp) through its adapter, each as one change of
+// the document.
+//
+// Every change takes the same road, the change tail: the table obtained for
+// editing (which tells the owner first), the grid changed, triggers
+// disabled, the table written back, the selection adjusted, the status
+// adjusted, triggers enabled again.
+#include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "editing/tables/editor/VXTableEditorImpOwner.h"
+
+#include "pf/Dictionary.h"
+
+#include <functional>
+#include <optional>
+
+class VXString;
+
+// Largest signed 64-bit value: no cell.
+inline constexpr uint64_t VXTableEditorNotFound = 0x7FFFFFFFFFFFFFFFull;
+
+// The sixteen table commands.
+enum : int32_t {
+    VXTableCommandSelectRow = 1,
+    VXTableCommandSelectColumn = 2,
+    VXTableCommandSelectAllCells = 3,
+    VXTableCommandCenterHorizontally = 4,
+    VXTableCommandMergeCells = 5,
+    VXTableCommandSplitHorizontally = 6,
+    VXTableCommandSplitVertically = 7,
+    VXTableCommandDeleteCells = 8,
+    VXTableCommandEqualizeColumnWidths = 9,
+    VXTableCommandEqualizeRowHeights = 10,
+    VXTableCommandAddRowAbove = 11,
+    VXTableCommandAddRowBelow = 12,
+    VXTableCommandAddColumnBefore = 13,
+    VXTableCommandAddColumnAfter = 14,
+    VXTableCommandAddRowsOrColumns = 15,
+    VXTableCommandRemoveTextFormatting = 16,
+};
+
+// A cell selection as undo snapshots keep it.
+class VXTableEditorSelectionSpec : public pf::Object {
+public:
+    VXTableEditorSelectionSpec(uint64_t anchor, uint64_t end) : selectionAnchor_(anchor), selectionEnd_(end) {}
+    static pf::Ref<VXTableEditorSelectionSpec> selectionSpecWithAnchorEnd(uint64_t anchor, uint64_t end)
+    {
+        return pf::make<VXTableEditorSelectionSpec>(anchor, end);
+    }
+    uint64_t selectionAnchor() const { return selectionAnchor_; }
+    uint64_t selectionEnd() const { return selectionEnd_; }
+    const char* className() const override { return "VXTableEditorSelectionSpec"; }
+
+private:
+    uint64_t selectionAnchor_;
+    uint64_t selectionEnd_;
+};
+
+class VXTableEditorImp : public pf::Object {
+public:
+    VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
+    static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
+    {
+        return pf::make<VXTableEditorImp>(owner, objectMode);
+    }
+
+    // ---- model ----
+    // Attaches the table and clears the selection, without a refresh.
+    void setModelFocusedSectionHint(pf::Ref<VXNewTableEditorAdapter> model, uint64_t hint);
+    void setFocusedSectionHint(uint64_t hint) { focusedSectionHint_ = hint; }
+    uint64_t focusedSectionHint() const { return focusedSectionHint_; }
+    VXNewTableEditorAdapter* adapter() const { return model_.get(); }
+    VXDocumentTextRange* tableRange() const { return model_ ? model_->tableRange() : nullptr; }
+    bool objectMode() const { return objectMode_; }
+    // The editable table; for editing the owner hears of the edit first.
+    // None without a model or when the table is no longer in the document.
+    VXEditableTable* tableRepresentation(bool forEditing);
+
+    // ---- selection ----
+    bool hasSelection() const;
+    uint64_t selectionAnchor() const { return selectionAnchor_; }
+    // The whole grid in object mode; the rectangle of the anchor and end
+    // cells with every cell it crosses in cell mode; a zero rectangle
+    // without a table or selection.
+    VXGridRect selectionGridRect();
+    void selectGridRect(VXGridRect rect);
+    void setSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
+    // False (nothing stored) when both are the stored ones.
+    bool rawSetSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
+    pf::Range selectedRange() const;
+    void setSelectedRange(pf::Range range);
+    uint64_t selectionEnd() const;
+    void setSelectionEndExtend(uint64_t index, bool extend);
+    void markOffsetAsSelectionEnd(uint64_t index);
+    // Specs absolute in the text part; empty while triggers are disabled or
+    // without a selection.
+    std::vector<pf::Ref<VXCellSpec>> selectionAsAbsoluteSpecs();
+    pf::Ref<pf::Dictionary> snapshotDictionary() const;
+    void setSnapshotDictionary(const pf::Dictionary* snapshot);
+    // Specs absolute in the text part, as views find cells.
+    void userClickedCell(const VXCellSpec* spec);
+    void userDraggedToCell(const VXCellSpec* spec);
+    void selectAllCellsStartingFrom(const VXCellSpec* spec);
+
+    // ---- cells ----
+    void scanCellsInGridRect(VXGridRect rect, const std::function<void(VXNewTableCell*)>& block);
+    void scanSelectedCells(const std::function<void(VXNewTableCell*)>& block);
+    // Edits each selected cell's text through a wrapper (tracked under the
+    // owner's author) and writes the table back; false when there was
+    // nothing to edit.
+    bool modifySelectedCellsContents(const std::function<void(VXString*)>& block);
+
+    // ---- triggers ----
+    void disableEditorTriggers();
+    void enableEditorTriggers();
+    void triggerSelectionRefresh();
+    void triggerStatusAdjust();
+    void triggerSettingSelection(const VXTableEditorSelectionSpec* spec);
+    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+
+    // ---- focus and work ----
+    bool isFocused() const { return focused_; }
+    void setIsFocused(bool focused);
+    bool isWorking() const { return working_; }
+    void startWorking();
+    void stopWorking(bool refresh);
+    void renderingFinished() { triggerStatusAdjust(); }
+
+    // ---- actions ----
+    // Object mode: the owner deletes the table and the range it held is
+    // answered. Cell mode: the selected cells' texts are emptied.
+    pf::Range clear();
+    void deleteSelectedCellsContent();
+    void deleteAction();
+    void deleteBackward();
+    void deleteForward();
+    void insertEnter();
+    void editElement();
+    bool canCut();
+    bool editingEnabled();
+
+    // ---- table commands (VXTableEditorImpCommands.cpp) ----
+    bool canPerformTableCommand(int32_t command);
+    void performTableCommand(int32_t command);
+    void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
+    VXGridSize tableGridSize();
+    void setTableGridSize(VXGridSize size);
+    // (-1, -1) in object mode.
+    VXGridSize tableSelectionGridSize();
+    // The selected columns' width in points.
+    double tableSelectionPointWidth();
+    // A width in points, or with `relative` a percentage: of the selected
+    // columns, or of the drawn table when every column is selected.
+    void setTableSelectionPointWidth(double value, bool relative);
+    double relativeTablePosition();
+    void setRelativeTablePosition(double position);
+
+    const char* className() const override { return "VXTableEditorImp"; }
+
+private:
+    void doRefreshSelection();
+    void doStatusAdjust();
+    pf::Ref<VXCellSpec> relativeSpec(const VXCellSpec* absolute) const;
+    void equalizeRowHeights(VXEditableTable* table, VXGridRect selection);
+    void removeTextFormatting();
+    // Writes the table back with triggers disabled and selects `rect` in cell
+    // mode when given.
+    void flushAndSelect(const std::optional<VXGridRect>& rect);
+
+    VXTableEditorImpOwner* owner_;   // the owner outlives its editors
+    pf::Ref<VXNewTableEditorAdapter> model_;
+    uint64_t focusedSectionHint_ = 0;
+    uint64_t selectionAnchor_ = VXTableEditorNotFound;
+    uint64_t selectionEnd_ = VXTableEditorNotFound;
+    bool objectMode_;
+    bool working_ = false;
+    bool focused_ = false;
+    int64_t triggerNestingLevel_ = 0;
+    bool selectionRefresh_ = false;
+    bool statusAdjustment_ = false;
+    bool settingSelection_ = false;
+    pf::Ref<VXTableEditorSelectionSpec> lastSelectionSpec_;
+};
