@@ -14,6 +14,8 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "model/text/ranges/VXQuantizing.h"
+#include "model/text/editing/VXString.h"
+#include "pf/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +344,195 @@ TEST_F(TableEditorTest, EveryCommandIsOneChangeThatUndoTakesBackToTheSavedBytes)
         redoAll();
         EXPECT_EQ(saved(), after);
     }
+}
+
+TEST_F(TableEditorTest, AvailabilityFollowsTheSelectionAndTheMode)
+{
+    struct Case {
+        VXGridRect selection;
+        int32_t command;
+        bool cellMode, objectMode;
+    };
+    for (const Case& c : {Case{rect(0, 0, 2, 2), VXTableCommandMergeCells, true, true},
+                          Case{rect(0, 0, 1, 1), VXTableCommandMergeCells, false, true},
+                          Case{rect(0, 0, 1, 1), VXTableCommandSelectRow, true, false},
+                          Case{rect(0, 0, 2, 1), VXTableCommandEqualizeColumnWidths, true, true},
+                          Case{rect(0, 0, 1, 2), VXTableCommandEqualizeColumnWidths, false, true},
+                          Case{rect(0, 0, 1, 2), VXTableCommandEqualizeRowHeights, true, true},
+                          Case{rect(0, 1, 3, 1), VXTableCommandDeleteCells, true, true},
+                          Case{rect(1, 1, 1, 1), VXTableCommandDeleteCells, false, true},
+                          Case{rect(0, 0, 1, 1), VXTableCommandRemoveTextFormatting, true, true},
+                          Case{rect(0, 0, 1, 1), 0, false, false},
+                          Case{rect(0, 0, 1, 1), 17, false, false}}) {
+        SCOPED_TRACE(c.command);
+        cells_->selectGridRect(c.selection);
+        EXPECT_EQ(cells_->canPerformTableCommand(c.command), c.cellMode);
+        EXPECT_EQ(object_->canPerformTableCommand(c.command), c.objectMode);
+    }
+}
+
+TEST_F(TableEditorTest, RefusedCommandsChangeNothing)
+{
+    const QByteArray before = saved();
+    struct Case {
+        const char* name;
+        std::function<void()> perform;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"grid of no size", [&] { cells_->setTableGridSize({0, 0}); }},
+             {"grid past the bound", [&] { cells_->setTableGridSize({1000000, 1000000}); }},
+             {"rows past the bound", [&] { cells_->insertRowsColumnsWithDetails({uint64_t(1) << 40, true, 2}); }},
+             {"merge of one cell", [&] { cells_->performTableCommand(VXTableCommandMergeCells); }},
+             {"cancelled dialog", [&] { cells_->performTableCommand(VXTableCommandAddRowsOrColumns); }},
+             // Without drawn cells the rows keep their heights: they must not
+             // collapse to a height of nothing.
+             {"row heights without drawn cells",
+              [&] {
+                  cells_->selectGridRect(rect(0, 0, 1, 3));
+                  cells_->performTableCommand(VXTableCommandEqualizeRowHeights);
+              }},
+             {"row heights of drawn cells of no height",
+              [&] {
+                  tableOwner_.renderedCells = std::vector<VXRenderedCellHeight>{{0, 1}};
+                  cells_->selectGridRect(rect(0, 0, 1, 3));
+                  cells_->performTableCommand(VXTableCommandEqualizeRowHeights);
+                  tableOwner_.renderedCells.reset();
+              }},
+         }) {
+        SCOPED_TRACE(c.name);
+        cells_->selectGridRect(rect(1, 1, 1, 1));
+        c.perform();
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(undoAll(), 0);
+        EXPECT_EQ(documentTable()->gridSize().width, 3);
+    }
+}
+
+TEST_F(TableEditorTest, ADeletedTableRefusesEveryCommand)
+{
+    cells_->selectGridRect(rect(0, 0, 2, 2));
+    model_->disableTriggers();
+    model_->replaceTextInRangeWithAttributedString(tableRange().get(), pf::AttributedString::create(QStringLiteral("gone")).get());
+    model_->enableTriggers();
+    model_->undoManager()->closeAllOpenGroups();
+    const QByteArray before = saved();
+    tableOwner_.edits = 0;
+    for (int32_t command = 0; command <= 17; ++command) {
+        EXPECT_FALSE(cells_->canPerformTableCommand(command));
+        cells_->performTableCommand(command);
+        object_->performTableCommand(command);
+    }
+    cells_->setTableGridSize({4, 4});
+    cells_->clear();
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(tableOwner_.edits, 0);
+    EXPECT_EQ(tableOwner_.tableDeletions, 0);
+    EXPECT_TRUE(VXGridRectsEqual(cells_->selectionGridRect(), VXGridRect{}));
+    // Undo brings the very row groups back: the table is there again.
+    undoAll();
+    ASSERT_TRUE(cells_->adapter()->editableTable());
+    // Undoing the editor's own change puts row groups it never wrote there:
+    // its grid is stale and refused; a new adapter edits.
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    cells_->performTableCommand(VXTableCommandMergeCells);
+    undoAll();
+    EXPECT_FALSE(cells_->adapter()->editableTable());
+    EXPECT_EQ(textAt(0, 0), QStringLiteral("a0"));
+    makeEditors();
+    cells_->selectGridRect(rect(1, 0, 2, 1));
+    cells_->performTableCommand(VXTableCommandMergeCells);
+    EXPECT_EQ(textAt(1, 0), QStringLiteral("b0\rc0"));
+}
+
+TEST_F(TableEditorTest, TheWholeTableOrTheObjectIsDeletedByTheOwner)
+{
+    cells_->selectGridRect(rect(0, 0, 3, 3));
+    cells_->performTableCommand(VXTableCommandDeleteCells);
+    EXPECT_EQ(tableOwner_.tableDeletions, 1);
+    object_->performTableCommand(VXTableCommandDeleteCells);
+    EXPECT_EQ(tableOwner_.tableDeletions, 2);
+    EXPECT_EQ(object_->clear(), tableRange()->fineRange());
+    object_->deleteAction();
+    EXPECT_EQ(tableOwner_.tableDeletions, 4);
+    // In cell mode delete empties the cells and keeps the table.
+    cells_->selectGridRect(rect(1, 1, 1, 1));
+    cells_->deleteAction();
+    EXPECT_EQ(tableOwner_.tableDeletions, 4);
+    EXPECT_EQ(textAt(1, 1), QString());
+    EXPECT_EQ(documentTable()->cellAtGridPoint({1, 1})->contents()->string(), eotString());
+}
+
+TEST_F(TableEditorTest, TrackedDeletionKeepsTheTextMarked)
+{
+    tableOwner_.author = changestest::author(QStringLiteral("Rahel"));
+    const QByteArray before = saved();
+    cells_->selectGridRect(rect(0, 0, 1, 1));
+    cells_->clear();
+    pf::Ref<VXEditableTable> table = documentTable();
+    const pf::AttributedString* text = table->cellAtGridPoint({0, 0})->contents();
+    EXPECT_EQ(text->string(), QStringLiteral("a0") + eotString());
+    EXPECT_TRUE(text->attributeAtIndex(kCharacterDeletionKey, 0, nullptr));
+    EXPECT_TRUE(text->attributeAtIndex(kCharacterDeletionKey, 1, nullptr));
+    EXPECT_FALSE(table->cellAtGridPoint({1, 0})->contents()->attributeAtIndex(kCharacterDeletionKey, 0, nullptr));
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(TableEditorTest, RemovingTextFormattingIsAnEditLikeAnyOther)
+{
+    // A cell whose text has a size of its own.
+    const QString key = allCharacterOverrideKeys()[1];
+    cells_->selectGridRect(rect(0, 0, 1, 1));
+    cells_->modifySelectedCellsContents([&](VXString* text) {
+        text->skankyGetMutableAttributedString()->addAttributeValueRange(key, pf::Number::withLongLong(30),
+                                                                       pf::makeRange(0, text->length()));
+    });
+    model_->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(documentTable()->cellAtGridPoint({0, 0})->contents()->attributeAtIndex(key, 0, nullptr));
+    const QByteArray before = saved();
+    tableOwner_.edits = 0;
+    cells_->performTableCommand(VXTableCommandRemoveTextFormatting);
+    EXPECT_EQ(tableOwner_.edits, 1);
+    EXPECT_FALSE(documentTable()->cellAtGridPoint({0, 0})->contents()->attributeAtIndex(key, 0, nullptr));
+    model_->undoManager()->closeAllOpenGroups();
+    model_->undoManager()->undo();
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(TableEditorTest, RowHeightsOfTheDrawnCellsAndPercentagesOfTheDrawnTable)
+{
+    // Cells drawn 31.2 and 50 points high over one and two rows: the rows
+    // take 32 (rounded up), the largest per-row height.
+    tableOwner_.renderedCells = std::vector<VXRenderedCellHeight>{{31.2, 1}, {50, 2}};
+    cells_->selectGridRect(rect(0, 0, 1, 2));
+    cells_->performTableCommand(VXTableCommandEqualizeRowHeights);
+    EXPECT_EQ(documentTable()->grid()->rows(), (std::vector<double>{32, 32, 20}));
+
+    // Half of every column of a table drawn 400 points wide: 200 points,
+    // and the table stays where it stood.
+    tableOwner_.renderedWidth = 400;
+    cells_->performTableCommand(VXTableCommandSelectRow);
+    tableOwner_.positionChanges = 0;
+    cells_->setTableSelectionPointWidth(50, true);
+    EXPECT_DOUBLE_EQ(documentTable()->grid()->totalColumnsWidth(), 200);
+    EXPECT_DOUBLE_EQ(tableOwner_.position, 20);
+    EXPECT_EQ(tableOwner_.positionChanges, 1);
+    cells_->performTableCommand(VXTableCommandCenterHorizontally);
+    EXPECT_DOUBLE_EQ(tableOwner_.position, 50);
+}
+
+TEST_F(TableEditorTest, AddingRowsOrColumnsAsTheDialogSays)
+{
+    useTable(grid(4, 5));
+    tableOwner_.addition = {3, true, 2};
+    cells_->selectGridRect(rect(3, 4, 1, 1));
+    cells_->performTableCommand(VXTableCommandAddRowsOrColumns);
+    EXPECT_EQ(documentTable()->gridSize().width, 4);
+    EXPECT_EQ(documentTable()->gridSize().height, 8);
+    EXPECT_TRUE(VXGridRectsEqual(cells_->selectionGridRect(), rect(3, 4, 1, 1)));
+    tableOwner_.addition = {2, false, 0};
+    cells_->performTableCommand(VXTableCommandAddRowsOrColumns);
+    EXPECT_EQ(documentTable()->gridSize().width, 6);
+    EXPECT_TRUE(VXGridRectsEqual(cells_->selectionGridRect(), rect(5, 4, 1, 1)));
+    EXPECT_EQ(textAt(5, 4), QStringLiteral("d4"));
 }
