@@ -2,7 +2,6 @@
 // iteration and the small editing actions.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
-#include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
@@ -334,8 +333,7 @@ pf::Range VXTableEditorImp::clear()
 
 void VXTableEditorImp::deleteSelectedCellsContent()
 {
-    VXTrackChangesInfoProvider* tracking = owner_ ? owner_->trackChangesInfoProviderForTableEditor(this) : nullptr;
-    VXChangeAuthor* author = tracking ? tracking->changeAuthor() : nullptr;
+    VXChangeAuthor* author = changeAuthor();
     const VXTrackChangesDisplayMode* mode = model_ ? model_->documentModel()->trackChangesDisplayMode() : nullptr;
     const bool hideDeletions = mode && mode->shouldHideDeletions();
     modifySelectedCellsContents([&](VXString* text) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class VXChangeAuthor;
 class VXString;
 
 // Largest signed 64-bit value: no cell.
@@ -161,6 +162,52 @@ public:
     double relativeTablePosition();
     void setRelativeTablePosition(double position);
 
+    // ---- cell text attributes, table attributes and styles
+    //      (VXTableEditorImpAttributes.cpp) ----
+    // Writers change every selected cell's whole text but its end-of-text
+    // character, tracked under the owner's author, as one change.
+    void setCurrentCharacterAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value, bool smart);
+    void setCurrentCharacterAttributeValue(const QString& key, const pf::Ref<pf::Object>& value)
+    {
+        setCurrentCharacterAttributeValueSmart(key, value, false);
+    }
+    void setCurrentParagraphAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value, bool smart);
+    void setCurrentParagraphAttributeValue(const QString& key, const pf::Ref<pf::Object>& value)
+    {
+        setCurrentParagraphAttributeValueSmart(key, value, true);
+    }
+    // None removes the attribute.
+    void setCurrentTextLanguage(const pf::Ref<pf::Object>& language);
+    void applyMarker(const pf::Ref<pf::Object>& marker);
+    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+    // The attributes at the start of the selection's first cell as shown,
+    // the table style's cell formatting included; none without a selection.
+    pf::Ref<pf::Dictionary> firstCellTextAttributes();
+    pf::Ref<pf::Dictionary> cellCharacterAttributes();
+    pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    // Every marker of the selected cells' shown texts, in scan order.
+    std::vector<pf::Ref<pf::Object>> selectedMarkings();
+
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes();
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> tableStylingAttributes();
+    void addTableStylingAttributes(const pf::Dictionary* attributes);
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal);
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set);
+    // Keeps the table's horizontal position, whatever the borders do to
+    // its width.
+    void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
+                                        VXTableBorderSet set);
+    pf::Ref<pf::Dictionary> multicellAttributes();
+    void addMulticellAttributes(const pf::Dictionary* attributes);
+    VXTableStyle* tableStyle();
+    bool hasTableStyleChanges();
+    void applyTableStyle(VXTableStyle* style);
+    // Folds the cells' formatting into the table style; false (nothing
+    // changed) without any.
+    bool saveTableStyleChanges();
+
     const char* className() const override { return "VXTableEditorImp"; }
 
 private:
@@ -172,6 +219,12 @@ private:
     // Writes the table back with triggers disabled and selects `rect` in cell
     // mode when given.
     void flushAndSelect(const std::optional<VXGridRect>& rect);
+    // Triggers disabled around the write-back, then the status adjusted.
+    void changeTail();
+    VXChangeAuthor* changeAuthor();
+    // Runs the block on each selected cell's text without its end-of-text
+    // character.
+    void modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block);
 
     VXTableEditorImpOwner* owner_;   // the owner outlives its editors
     pf::Ref<VXNewTableEditorAdapter> model_;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class VXAutotitleConfiguration;
 class VXCellSpec;
 class VXTableEditorImp;
 class VXTrackChangesInfoProvider;
@@ -35,6 +36,7 @@ public:
 
     // The author of new edits is none while changes are not tracked.
     virtual VXTrackChangesInfoProvider* trackChangesInfoProviderForTableEditor(VXTableEditorImp* editor) = 0;
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForTableEditor(VXTableEditorImp*) { return nullptr; }
     // Before every change of the table.
     virtual void willPerformEditForTableEditor(VXTableEditorImp* editor) = 0;
     // The selection or the table changed: palettes and the window follow.

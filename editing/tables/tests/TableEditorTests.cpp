@@ -15,6 +15,9 @@
 
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/editing/VXString.h"
+#include "model/attributes/colors/VXBackgroundColor.h"
+#include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "pf/Number.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,14 @@ public:
     {
         QString text = documentTable()->cellAtGridPoint({x, y})->contents()->string();
         return text.left(text.size() - 1);
+    }
+
+    // Undo puts back row groups the editors never wrote: as the window
+    // does, they are handed the table afresh.
+    void reselect(VXGridRect selection)
+    {
+        makeEditors();
+        cells_->selectGridRect(selection);
     }
 
     QByteArray saved() { return documentPackageBytes(model_.get()); }
@@ -535,4 +546,114 @@ TEST_F(TableEditorTest, AddingRowsOrColumnsAsTheDialogSays)
     EXPECT_EQ(documentTable()->gridSize().width, 6);
     EXPECT_TRUE(VXGridRectsEqual(cells_->selectionGridRect(), rect(5, 4, 1, 1)));
     EXPECT_EQ(textAt(5, 4), QStringLiteral("d4"));
+}
+
+TEST_F(TableEditorTest, TextAttributesReachEverySelectedCellButItsEndOfText)
+{
+    const QString size = allCharacterOverrideKeys()[1];
+    const QByteArray before = saved();
+    cells_->selectGridRect(rect(1, 1, 2, 2));
+    cells_->setCurrentCharacterAttributeValue(size, pf::Number::withLongLong(17));
+    pf::Ref<VXEditableTable> table = documentTable();
+    for (VXNewTableCell* cell : table->cellsInGridRect(rect(1, 1, 2, 2)))
+        EXPECT_TRUE(cell->contents()->attributeAtIndex(size, 0, nullptr)->isEqual(pf::Number::withLongLong(17).get()));
+    EXPECT_FALSE(table->cellAtGridPoint({0, 0})->contents()->attributeAtIndex(size, 0, nullptr));
+    EXPECT_TRUE(cells_->cellCharacterAttributes()->objectForKey(size)->isEqual(pf::Number::withLongLong(17).get()));
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+
+    // A language set and taken away again: the attribute goes, it is not
+    // set to nothing.
+    reselect(rect(1, 1, 2, 2));
+    cells_->setCurrentTextLanguage(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he")));
+    EXPECT_TRUE(documentTable()->cellAtGridPoint({1, 1})->contents()->attributeAtIndex(kTextLanguageKey, 0, nullptr));
+    cells_->setCurrentTextLanguage(nullptr);
+    EXPECT_FALSE(documentTable()->cellAtGridPoint({1, 1})->contents()->attributeAtIndex(kTextLanguageKey, 0, nullptr));
+    EXPECT_FALSE(documentTable()->cellAtGridPoint({1, 1})->contents()->attributesAtIndex(0, nullptr)->containsKey(kTextLanguageKey));
+}
+
+TEST_F(TableEditorTest, TheFirstCellIsReadAsShownAndMarkersAsOftenAsTheyStand)
+{
+    // The style gives every cell a size; the first selected cell is empty.
+    const QString size = allCharacterOverrideKeys()[1];
+    tableStyle_ = VXTableStyle::defaultTableStyle();
+    auto common = pf::as<pf::Dictionary>(tableStyle_->attributes()->objectForKey("common-cell-attributes"))->mutableCopy();
+    common->setObjectForKey(pf::Number::withLongLong(13), size);
+    tableStyle_->attributes()->setObjectForKey(common, "common-cell-attributes");
+    auto rows = grid(2, 2);
+    rows[0][0].clear();
+    useTable(rows);
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    ASSERT_TRUE(cells_->cellCharacterAttributes());
+    EXPECT_TRUE(cells_->cellCharacterAttributes()->objectForKey(size)->isEqual(pf::Number::withLongLong(13).get()));
+
+    cells_->selectGridRect(rect(0, 1, 2, 1));
+    cells_->applyMarker(pf::str(QStringLiteral("m")));
+    cells_->selectGridRect(rect(0, 0, 2, 2));
+    EXPECT_EQ(cells_->selectedMarkings().size(), 2u);
+}
+
+TEST_F(TableEditorTest, BordersAndCellAttributesOfTheSelection)
+{
+    bool vertical = true, horizontal = true;
+    cells_->selectGridRect(rect(1, 1, 1, 1));
+    cells_->hasEdgesVerticalHorizontal(&vertical, &horizontal);
+    EXPECT_FALSE(vertical);
+    EXPECT_FALSE(horizontal);
+
+    const QByteArray before = saved();
+    cells_->selectGridRect(rect(0, 0, 2, 2));
+    tableOwner_.positionChanges = 0;
+    cells_->applyCellBordersOnBordersInSet(
+        [](const VXCellBorder*) { return VXCellBorder::cellBorder()->borderWithNewWidth(4); }, VXTableBorderTop);
+    EXPECT_EQ(tableOwner_.positionChanges, 1);
+    EXPECT_DOUBLE_EQ(tableOwner_.position, 20);
+    const auto borders = cells_->cellBordersInBorderSet(VXTableBorderTop);
+    ASSERT_EQ(borders.size(), 1u);
+    EXPECT_EQ(borders.front()->width(), 4);
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+
+    // A padding set over the selection reaches only its outer sides.
+    reselect(rect(0, 0, 2, 2));
+    cells_->addMulticellAttributes(
+        pf::Dictionary::withStringKeys({{QStringLiteral("outer-padding-top"), pf::Number::withLongLong(6)}}).get());
+    pf::Ref<VXEditableTable> table = documentTable();
+    EXPECT_TRUE(table->cellAtGridPoint({1, 0})->overrides());
+    EXPECT_FALSE(table->cellAtGridPoint({1, 1})->overrides());
+    EXPECT_EQ(pf::as<pf::Array>(cells_->multicellAttributes()->objectForKey("outer-padding-top"))->count(), 1u);
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+
+    // Configuration: one header row more, as one change.
+    reselect(rect(0, 0, 2, 2));
+    cells_->addTableConfigurationAttributes(
+        pf::Dictionary::withStringKeys({{QStringLiteral("header-row-count"), pf::Number::withLongLong(1)}}).get());
+    EXPECT_EQ(documentTable()->tableDefinition()->headerRowCount(), 1u);
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(TableEditorTest, SavingTheCellsFormattingIntoTheTableStyleIsUndoneWithIt)
+{
+    const QString background = QStringLiteral("cell-background-color");
+    cells_->selectGridRect(rect(0, 0, 3, 3));
+    EXPECT_FALSE(cells_->hasTableStyleChanges());
+    EXPECT_FALSE(cells_->saveTableStyleChanges());
+    cells_->addMulticellAttributes(pf::Dictionary::withStringKeys(
+        {{background, VXBackgroundColor::backgroundColorWithColor(VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1))}}).get());
+    model_->undoManager()->closeAllOpenGroups();
+    EXPECT_TRUE(cells_->hasTableStyleChanges());
+    const QByteArray before = saved();
+    ASSERT_TRUE(cells_->saveTableStyleChanges());
+    pf::Ref<VXEditableTable> table = documentTable();
+    for (const auto& cell : table->cells())
+        EXPECT_EQ(cell->overrides(), nullptr);
+    EXPECT_FALSE(cells_->hasTableStyleChanges());
+    const QByteArray after = saved();
+    model_->undoManager()->closeAllOpenGroups();
+    model_->undoManager()->undo();
+    EXPECT_EQ(saved(), before);
+    model_->undoManager()->redo();
+    EXPECT_EQ(saved(), after);
 }

@@ -133,8 +133,9 @@ TEST(TableStyleOverrides, BodyCellsGiveWhatTheyAgreeOn)
         auto overrides = table->tableStyleOverrides();
         pf::Dictionary* body = entryOf(overrides.get(), kBody);
         EXPECT_EQ(body && body->objectForKey(kBackground), c.bodyHasBackground);
-        if (c.bodyHasBackground)
+        if (c.bodyHasBackground) {
             EXPECT_TRUE(body->objectForKey(kBackground)->isEqual(shadeOfRed(1).get()));
+        }
         // The header cells override nothing: no entry of their own.
         EXPECT_FALSE(entryOf(overrides.get(), kHeader));
     }
