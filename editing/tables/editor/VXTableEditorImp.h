@@ -13,6 +13,7 @@
 // disabled, the table written back, the selection adjusted, the status
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 
 #include "pf/Dictionary.h"
@@ -207,6 +208,28 @@ public:
     // Folds the cells' formatting into the table style; false (nothing
     // changed) without any.
     bool saveTableStyleChanges();
+
+    // ---- copy and paste of cells (VXTableEditorImpPasteboard.cpp) ----
+    // Rows that hold the top of a selected cell, each with the cells that
+    // start in it, in scan order.
+    std::vector<std::vector<VXNewTableCell*>> selectionAsRowArrayOfCells();
+    // The same with each cell's text as shown.
+    pf::Ref<pf::Array> selectionAsRowArrayOfStrings();
+    // Writes the selection as a cell array, as rich text (the table itself
+    // in object mode) and as plain text; the text forms with tracked
+    // changes accepted.
+    void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly);
+    void cutToPasteboard(VXTableCellPasteboard* pasteboard);
+    // True when something was pasted; a cell array that cannot be read is
+    // refused and changes nothing.
+    bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard);
+    // Row by row, cell by cell, as far as both the rows and the selection
+    // reach; each cell keeps only what differs from its own formatting.
+    bool pasteRowArrayIntoSelection(const pf::Array* rows);
+    // The cell array form of a row array, and back: none for data that is
+    // not one.
+    static QByteArray cellArrayDataWithRows(const pf::Array* rows);
+    static pf::Ref<pf::Array> rowsWithCellArrayDataEnvironment(const QByteArray& data, pf::Object* environment);
 
     const char* className() const override { return "VXTableEditorImp"; }
 
