@@ -14,6 +14,7 @@
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
+#include "editing/tables/sorting/VXSortingEngine.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 
 #include "pf/Dictionary.h"
@@ -230,6 +231,20 @@ public:
     // not one.
     static QByteArray cellArrayDataWithRows(const pf::Array* rows);
     static pf::Ref<pf::Array> rowsWithCellArrayDataEnvironment(const QByteArray& data, pf::Object* environment);
+
+    // ---- sorting rows and columns (VXTableEditorImpSorting.cpp) ----
+    bool canSort();
+    // Table rows for a one-column selection, else table columns.
+    int32_t preferredSortItemDelimiter();
+    // One item per run of rows (columns) that no merged cell crosses, keyed
+    // by its cell in the selection's first column (top row). Header and
+    // footer rows are not sorted with the body: they stay where they are.
+    std::vector<pf::Ref<VXSortItem>> fetchSelectedSortItemsWithOptions(const VXSortingOptions& options);
+    void sortSelectionWithOptions(const VXSortingOptions& options);
+    void applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXSortItem>>& items, const VXSortingOptions& options);
+    // The text as it reads: tracked deletions, placeholders and the
+    // end-of-text character left out.
+    static QString convertCellContentsToPlainText(const pf::AttributedString* contents);
 
     const char* className() const override { return "VXTableEditorImp"; }
 
