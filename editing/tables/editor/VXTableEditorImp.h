@@ -23,6 +23,9 @@
 #include <optional>
 
 class VXChangeAuthor;
+namespace pf {
+class FileWrapper;
+}
 class VXString;
 
 // Largest signed 64-bit value: no cell.
@@ -231,6 +234,8 @@ public:
     // not one.
     static QByteArray cellArrayDataWithRows(const pf::Array* rows);
     static pf::Ref<pf::Array> rowsWithCellArrayDataEnvironment(const QByteArray& data, pf::Object* environment);
+    // The same from the package the data holds.
+    static pf::Ref<pf::Array> rowsWithCellArrayPackageEnvironment(const pf::FileWrapper* package, pf::Object* environment);
 
     // ---- sorting rows and columns (VXTableEditorImpSorting.cpp) ----
     bool canSort();

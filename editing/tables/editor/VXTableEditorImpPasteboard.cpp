@@ -21,6 +21,7 @@
 #include "model/text/ranges/VXQuantizing.h"
 
 #include "pf/Array.h"
+#include "pf/FileWrapper.h"
 
 namespace {
 
@@ -92,12 +93,24 @@ QByteArray VXTableEditorImp::cellArrayDataWithRows(const pf::Array* rows)
 
 pf::Ref<pf::Array> VXTableEditorImp::rowsWithCellArrayDataEnvironment(const QByteArray& data, pf::Object* environment)
 {
+    try {
+        pf::Ref<pf::FileWrapper> package = VXXMLUnarchiver::fileWrapperFromKeyedArchiveData(data, nullptr);
+        return package ? rowsWithCellArrayPackageEnvironment(package.get(), environment) : nullptr;
+    } catch (const std::exception& e) {
+        VXLog_imp(1, "%s unreadable cell array: %s", "rowsWithCellArrayData:", e.what());
+        return nullptr;
+    }
+}
+
+pf::Ref<pf::Array> VXTableEditorImp::rowsWithCellArrayPackageEnvironment(const pf::FileWrapper* package,
+                                                                        pf::Object* environment)
+{
     auto builder = VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(
         VXXMLNSArrayBuilder::builderWithElementBuilderElementTag(VXAttributedStringXMLBuilder(), kElementTag), kElementTag);
     try {
         pf::Ref<pf::Object> root =
-            VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperDataRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
-                data, builder, environment);
+            VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
+                package, builder, environment);
         auto* rows = pf::as<pf::Array>(root);
         return isRowArray(rows) ? pf::Ref<pf::Array>(rows) : nullptr;
     } catch (const std::exception& e) {
