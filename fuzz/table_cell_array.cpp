@@ -5,6 +5,7 @@
 
 #include "editing/tables/editor/VXTableEditorImp.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "fuzz/OutsideLeaks.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "model/structures/notes/VXNote.h"
