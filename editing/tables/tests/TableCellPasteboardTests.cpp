@@ -3,8 +3,7 @@
 // and pasteboards whose data cannot be read.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
-#include "document/tests/DocumentModelTestSupport.h"
-#include "document/tests/DocumentPackageBytes.h"
+#include "editing/tables/tests/TableEditingTestSupport.h"
 #include "model/structures/testing/ChangesTestSupport.h"
 #include "model/structures/testing/TableTestSupport.h"
 
@@ -95,7 +94,7 @@ struct TableDocument {
     }
 };
 
-class TableCellPasteTest : public DocumentModelTest {
+class TableCellPasteTest : public TableDocumentTest {
 protected:
     static std::vector<std::vector<QString>> grid(int columns, int rows, const QString& prefix)
     {
@@ -168,7 +167,7 @@ TEST_F(TableCellPasteTest, MergedCellsCountAsOneAndThePasteIsOneUndoableChange)
     open(target_, 3, 2, "t");
     source_.cells->selectGridRect(rect(0, 0, 3, 2));
     source_.cells->copyToPasteboardPlainTextOnly(&pasteboard_, false);
-    const QByteArray before = documentPackageBytes(target_.model.get());
+    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
     target_.cells->selectGridRect(rect(0, 0, 3, 2));
     ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
     EXPECT_EQ(target_.textAt(0, 0), QStringLiteral("wide"));
@@ -178,7 +177,7 @@ TEST_F(TableCellPasteTest, MergedCellsCountAsOneAndThePasteIsOneUndoableChange)
     target_.model->undoManager()->closeAllOpenGroups();
     target_.model->undoManager()->undo();
     EXPECT_FALSE(target_.model->undoManager()->undoManager()->canUndo());
-    EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
+    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
 }
 
 TEST_F(TableCellPasteTest, TrackedTextTravelsAsItStandsInTheArrayAndAcceptedAsText)
@@ -226,7 +225,7 @@ TEST_F(TableCellPasteTest, AHostilePasteboardIsRefusedAndChangesNothing)
 {
     open(target_, 2, 2, "t");
     target_.cells->selectGridRect(rect(0, 0, 2, 2));
-    const QByteArray before = documentPackageBytes(target_.model.get());
+    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
     const auto textArchive = [](const pf::Ref<pf::Object>& root) {
         return VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(root.get());
     };
@@ -243,14 +242,14 @@ TEST_F(TableCellPasteTest, AHostilePasteboardIsRefusedAndChangesNothing)
         pasteboard_.clear();
         pasteboard_.addDataForType(data, VXTarsinTableCellArrayPasteboardType);
         EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
-        EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
+        EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
     }
     // Texts that are no cells (no end-of-text character) are no row array.
     auto rows = pf::Array::withObjects({pf::Array::withObjects({pf::AttributedString::create(QStringLiteral("x"))})});
     EXPECT_FALSE(target_.cells->pasteRowArrayIntoSelection(rows.get()));
     pasteboard_.clear();
     EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
-    EXPECT_EQ(documentPackageBytes(target_.model.get()), before);
+    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
 }
 
 TEST_F(TableCellPasteTest, ANoteInACellCrossesToTheOtherDocument)

@@ -4,8 +4,7 @@
 // the package saved before.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
-#include "document/tests/DocumentModelTestSupport.h"
-#include "document/tests/DocumentPackageBytes.h"
+#include "editing/tables/tests/TableEditingTestSupport.h"
 #include "model/structures/testing/ChangesTestSupport.h"
 #include "model/structures/testing/TableTestSupport.h"
 
@@ -67,11 +66,11 @@ public:
 
 const QString kBefore = QStringLiteral("Before\r");
 
-class TableEditorTest : public DocumentModelTest {
+class TableEditorTest : public TableDocumentTest {
 public:
     void SetUp() override
     {
-        DocumentModelTest::SetUp();
+        TableDocumentTest::SetUp();
         useTable(grid(3, 3));
     }
 
@@ -162,7 +161,7 @@ public:
         cells_->selectGridRect(selection);
     }
 
-    QByteArray saved() { return documentPackageBytes(model_.get()); }
+    QByteArray saved() { return tableDocumentPackageBytes(model_.get()); }
 
     // Closes the step the command opened and answers how many steps undo
     // took to empty the stack.

@@ -4,7 +4,7 @@
 // cell, the header repeated on the page the table runs on to.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
-#include "document/tests/DocumentModelTestSupport.h"
+#include "editing/tables/tests/TableEditingTestSupport.h"
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
@@ -77,7 +77,7 @@ public:
     void setRelativeTablePositionForTableEditor(double, VXTableEditorImp*) override {}
 };
 
-class TableRoadTest : public DocumentModelTest {};
+class TableRoadTest : public TableDocumentTest {};
 
 } // namespace
 
