@@ -3,6 +3,7 @@
 // commands, each one undoable change that undo takes back to the very bytes
 // the package saved before.
 #include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableCommandItems.h"
 
 #include "editing/tables/tests/TableEditingTestSupport.h"
 #include "model/structures/testing/ChangesTestSupport.h"
@@ -655,4 +656,32 @@ TEST_F(TableEditorTest, SavingTheCellsFormattingIntoTheTableStyleIsUndoneWithIt)
     EXPECT_EQ(saved(), before);
     model_->undoManager()->redo();
     EXPECT_EQ(saved(), after);
+}
+
+TEST_F(TableEditorTest, TheCommandsSubmenuInItsOrderEnabledAsTheEditorAnswers)
+{
+    cells_->selectGridRect(rect(0, 0, 1, 1));
+    const auto items = VXTableCommandItemsWithTargetActionValidation(
+        cells_.get(), QStringLiteral("performTableCommandAction:"),
+        [&](int32_t command) { return cells_->canPerformTableCommand(command); });
+    ASSERT_EQ(items.size(), 22u);
+    std::vector<int32_t> commands;
+    int separators = 0;
+    for (const auto& item : items) {
+        if (item->isSeparatorItem()) {
+            ++separators;
+            commands.push_back(0);
+            continue;
+        }
+        auto* number = dynamic_cast<const pf::Number*>(item->representedObject());
+        ASSERT_TRUE(number);
+        commands.push_back(number->intValue());
+        EXPECT_EQ(item->imageName(), VXTableCommandImageName(number->intValue()));
+        EXPECT_EQ(item->isEnabled(), cells_->canPerformTableCommand(number->intValue()));
+    }
+    EXPECT_EQ(separators, 6);
+    EXPECT_EQ(commands, (std::vector<int32_t>{1, 2, 3, 0, 4, 0, 11, 12, 13, 14, 0, 15, 0, 6, 7, 0, 5, 9, 10, 8, 0, 16}));
+    EXPECT_FALSE(items[16]->isEnabled());   // merging one cell
+    EXPECT_EQ(VXTableCommandTitleKey(15), QStringLiteral("Add Rows or Columns..."));
+    EXPECT_TRUE(VXTableCommandTitleKey(17).isEmpty());
 }
