@@ -14,6 +14,8 @@ inline const QString VXTarsinTableObjectPasteboardType = QStringLiteral("VXTarsi
 inline const QString VXTarsinRichTextPasteboardType = QStringLiteral("com.vindar.tarsin.pasteboard.tarsin");
 inline const QString VXRTFPasteboardType = QStringLiteral("public.rtf");
 inline const QString VXPlainStringPasteboardType = QStringLiteral("public.utf8-plain-text");
+inline const QString VXTableCharacterAttributesPasteboardType = QStringLiteral("VXTarsinCharacterAttributesXML");
+inline const QString VXTableParagraphAttributesPasteboardType = QStringLiteral("VXTarsinParagraphAttributesXML");
 
 class VXTableCellPasteboard {
 public:
@@ -29,4 +31,11 @@ public:
     virtual void addStringForType(const QString& string, const QString& type) = 0;
     virtual void endAdd() = 0;
     virtual void clear() = 0;
+    // The data as the pasteboard's only content.
+    virtual void setDataForType(const QByteArray& data, const QString& type)
+    {
+        startAdd();
+        addDataForType(data, type);
+        endAdd();
+    }
 };

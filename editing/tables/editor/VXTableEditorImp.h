@@ -224,6 +224,9 @@ public:
     // changes accepted.
     void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly);
     void cutToPasteboard(VXTableCellPasteboard* pasteboard);
+    // The first cell's character (paragraph) attributes as the only content.
+    void copyCharacterAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
+    void copyParagraphAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
     // True when something was pasted; a cell array that cannot be read is
     // refused and changes nothing.
     bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard);
@@ -268,6 +271,7 @@ private:
     // Runs the block on each selected cell's text without its end-of-text
     // character.
     void modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block);
+    bool pasteAttributesOfType(VXTableCellPasteboard* pasteboard, const QString& type);
 
     VXTableEditorImpOwner* owner_;   // the owner outlives its editors
     pf::Ref<VXNewTableEditorAdapter> model_;

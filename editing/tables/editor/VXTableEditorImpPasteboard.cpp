@@ -7,7 +7,12 @@
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/attributes/xml/VXAttributeNameTables.h"
+#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
@@ -161,6 +166,27 @@ void VXTableEditorImp::copyToPasteboardPlainTextOnly(VXTableCellPasteboard* past
     pasteboard->endAdd();
 }
 
+void VXTableEditorImp::copyCharacterAttributesToPasteboard(VXTableCellPasteboard* pasteboard)
+{
+    pf::Ref<pf::Dictionary> first = firstCellTextAttributes();
+    if (!pasteboard || !first)
+        return;
+    pf::Ref<pf::Dictionary> named = translatedDictionaryWithMapping(
+        dictionaryByExtractingCharacterAttributes(first.get()).get(), character_internalToXMLMapping());
+    pasteboard->setDataForType(VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(named.get()),
+                               VXTableCharacterAttributesPasteboardType);
+}
+
+void VXTableEditorImp::copyParagraphAttributesToPasteboard(VXTableCellPasteboard* pasteboard)
+{
+    pf::Ref<pf::Dictionary> first = firstCellTextAttributes();
+    if (!pasteboard || !first)
+        return;
+    pasteboard->setDataForType(VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(
+                                   dictionaryByExtractingParagraphAttributes(first.get()).get()),
+                               VXTableParagraphAttributesPasteboardType);
+}
+
 void VXTableEditorImp::cutToPasteboard(VXTableCellPasteboard* pasteboard)
 {
     copyToPasteboardPlainTextOnly(pasteboard, false);
@@ -174,7 +200,8 @@ bool VXTableEditorImp::pasteFromPasteboard(VXTableCellPasteboard* pasteboard)
         return false;
     VXTarsinDocumentModel* document = model_->documentModel();
     const QString type = pasteboard->availableTypeFromArray(
-        {VXTarsinTableCellArrayPasteboardType, VXTarsinRichTextPasteboardType, VXRTFPasteboardType});
+        {VXTarsinTableCellArrayPasteboardType, VXTarsinRichTextPasteboardType, VXRTFPasteboardType,
+         VXTableCharacterAttributesPasteboardType, VXTableParagraphAttributesPasteboardType});
     NoteStreamContextScope notes(document->noteStreamContainer());
     pf::Ref<pf::AttributedString> text;
     if (type == VXTarsinTableCellArrayPasteboardType) {
@@ -198,6 +225,8 @@ bool VXTableEditorImp::pasteFromPasteboard(VXTableCellPasteboard* pasteboard)
         text = tarsinAttributedStringWithRTFDataStyleContextNoteStreamContextChangesAuthorTextLanguage(
             *data, document->styleEnvironment()->styleContext(), document->noteStreamContainer(),
             document->annotationsAuthor(), language);
+    } else if (type == VXTableCharacterAttributesPasteboardType || type == VXTableParagraphAttributesPasteboardType) {
+        return pasteAttributesOfType(pasteboard, type);
     } else if (std::optional<QString> plain = pasteboard->plainString()) {
         VXParagraphDirection* direction = table->tableDefinition() ? table->tableDefinition()->direction() : nullptr;
         text = tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
@@ -207,6 +236,38 @@ bool VXTableEditorImp::pasteFromPasteboard(VXTableCellPasteboard* pasteboard)
     }
     pf::Ref<pf::Array> rows = text ? breakTarsinStringIntoRowArray(text.get()) : nullptr;
     return rows && rows->count() > 0 && pasteRowArrayIntoSelection(rows.get());
+}
+
+bool VXTableEditorImp::pasteAttributesOfType(VXTableCellPasteboard* pasteboard, const QString& type)
+{
+    std::optional<QByteArray> data = pasteboard->dataForType(type);
+    if (!data)
+        return false;
+    VXTarsinDocumentModel* document = model_->documentModel();
+    const bool character = type == VXTableCharacterAttributesPasteboardType;
+    auto builder = character ? VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(
+                                   character_attributeXMLBuilders(), character_xmlToInternalMapping())
+                             : VXXMLDictionaryBuilder::builderWithElementBuilders(paragraph_attributeXMLBuilders());
+    pf::Ref<pf::Dictionary> attributes;
+    try {
+        attributes = pf::dynamicCast<pf::Dictionary>(
+            VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperDataRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
+                *data, builder, document->styleEnvironment()));
+    } catch (const std::exception& e) {
+        VXLog_imp(1, "%s unreadable attributes: %s", "pasteFromPasteboard:select:", e.what());
+    }
+    if (!attributes)
+        return false;
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        if (character)
+            replaceCharacterAttributesRangeAutotitleConfigurationChangeAuthor(text, attributes.get(), range, autotitles, author);
+        else
+            replaceParagraphAttributesRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationClearListAttributesChangeAuthor(
+                text, attributes.get(), range, autotitles, false, true, false, author);
+    });
+    return true;
 }
 
 bool VXTableEditorImp::pasteRowArrayIntoSelection(const pf::Array* rows)

@@ -14,6 +14,8 @@
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "pf/Number.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -272,4 +274,39 @@ TEST_F(TableCellPasteTest, ANoteInACellCrossesToTheOtherDocument)
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text()->string().left(9), QStringLiteral("Cell note"));
     EXPECT_EQ(target_.textAt(1, 0), QStringLiteral("plain"));
+}
+
+TEST_F(TableCellPasteTest, CopiedAttributesReachEverySelectedCell)
+{
+    const QString size = allCharacterOverrideKeys()[1];
+    open(source_, 2, 1, "s");
+    source_.cells->selectGridRect(rect(0, 0, 1, 1));
+    source_.cells->setCurrentCharacterAttributeValue(size, pf::Number::withLongLong(21));
+    source_.cells->copyCharacterAttributesToPasteboard(&pasteboard_);
+    ASSERT_EQ(pasteboard_.items.size(), 1u);
+
+    open(target_, 2, 2, "t");
+    const QByteArray before = tableDocumentPackageBytes(target_.model.get());
+    target_.cells->selectGridRect(rect(0, 0, 2, 1));
+    ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
+    const pf::Ref<VXEditableTable> table = target_.table();
+    for (int64_t x = 0; x < 2; ++x)
+        EXPECT_TRUE(table->cellAtGridPoint({x, 0})->contents()->attributeAtIndex(size, 0, nullptr)->isEqual(
+            pf::Number::withLongLong(21).get()));
+    EXPECT_FALSE(table->cellAtGridPoint({0, 1})->contents()->attributeAtIndex(size, 0, nullptr));
+    target_.model->undoManager()->closeAllOpenGroups();
+    target_.model->undoManager()->undo();
+    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), before);
+
+    // Paragraph attributes travel the same way; bad data is refused.
+    source_.cells->copyParagraphAttributesToPasteboard(&pasteboard_);
+    EXPECT_TRUE(pasteboard_.items.count(VXTableParagraphAttributesPasteboardType));
+    open(target_, 2, 2, "t");
+    target_.cells->selectGridRect(rect(0, 0, 2, 1));
+    ASSERT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
+    const QByteArray pasted = tableDocumentPackageBytes(target_.model.get());
+    pasteboard_.clear();
+    pasteboard_.addDataForType(QByteArray("garbage"), VXTableCharacterAttributesPasteboardType);
+    EXPECT_FALSE(target_.cells->pasteFromPasteboard(&pasteboard_));
+    EXPECT_EQ(tableDocumentPackageBytes(target_.model.get()), pasted);
 }
