@@ -151,6 +151,13 @@ public:
     bool canCut();
     bool editingEnabled();
 
+    // Command-B, -I and -U (the keycap as typed, Shift already applied):
+    // bold, italic or underline of the selected cells, on when the first
+    // cell lacks it. False for any other key, or without Command.
+    bool performKeyEquivalent(QChar keycap, bool command);
+    void convertCurrentFontFaceToBold(bool bold);
+    void convertCurrentFontFaceToItalic(bool italic);
+
     // ---- table commands (VXTableEditorImpCommands.cpp) ----
     bool canPerformTableCommand(int32_t command);
     void performTableCommand(int32_t command);

@@ -5,7 +5,10 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/deepattributes/VXDeepAttributeCollection.h"
@@ -99,6 +102,52 @@ void VXTableEditorImp::applyMarker(const pf::Ref<pf::Object>& marker)
     modifySelectedTexts([&](VXString* text, pf::Range range) {
         removeAttributeRangeAutotitleConfigurationChangeAuthor(text, kMarkerKey, range, autotitles, author);
     });
+}
+
+void VXTableEditorImp::convertCurrentFontFaceToBold(bool bold)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        convertFontFaceToBoldRangeApplyByResolvingAutotitleConfigurationChangeAuthor(text, bold, range, true, autotitles,
+                                                                                    author);
+    });
+}
+
+void VXTableEditorImp::convertCurrentFontFaceToItalic(bool italic)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        convertFontFaceToItalicRangeApplyByResolvingAutotitleConfigurationChangeAuthor(text, italic, range, true,
+                                                                                      autotitles, author);
+    });
+}
+
+bool VXTableEditorImp::performKeyEquivalent(QChar keycap, bool command)
+{
+    if (!command || !tableRepresentation(false))
+        return false;
+    pf::Ref<pf::Dictionary> first = firstCellTextAttributes();
+    VXCharacterFont* font = first ? resolveMainFont(first.get()) : nullptr;
+    const uint32_t traits = font ? font->fontTraits() : 0;
+    switch (keycap.toLower().unicode()) {
+    case u'b':
+        convertCurrentFontFaceToBold(!(traits & VXCharacterFontBoldTrait));
+        return true;
+    case u'i':
+        convertCurrentFontFaceToItalic(!(traits & VXCharacterFontItalicTrait));
+        return true;
+    case u'u': {
+        auto* line = first ? dynamic_cast<const VXLineType*>(first->objectForKey(kCharacterLineTypeKey)) : nullptr;
+        const bool underlined = line && line->value() == 1;
+        setCurrentCharacterAttributeValue(kCharacterLineTypeKey,
+                                          pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(underlined ? 0 : 1)));
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void VXTableEditorImp::setCellCharacterAttributes(const pf::Dictionary* attributes)

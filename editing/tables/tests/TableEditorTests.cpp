@@ -17,6 +17,7 @@
 #include "model/text/editing/VXString.h"
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/attributes/values/VXCellBorder.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "pf/Number.h"
 
@@ -684,4 +685,27 @@ TEST_F(TableEditorTest, TheCommandsSubmenuInItsOrderEnabledAsTheEditorAnswers)
     EXPECT_FALSE(items[16]->isEnabled());   // merging one cell
     EXPECT_EQ(VXTableCommandTitleKey(15), QStringLiteral("Add Rows or Columns..."));
     EXPECT_TRUE(VXTableCommandTitleKey(17).isEmpty());
+}
+
+TEST_F(TableEditorTest, CommandUTogglesTheUnderlineFromTheFirstCell)
+{
+    auto lineTypeAt = [&](int64_t x, int64_t y) {
+        auto* line = dynamic_cast<const VXLineType*>(
+            documentTable()->cellAtGridPoint({x, y})->contents()->attributeAtIndex(kCharacterLineTypeKey, 0, nullptr));
+        return line ? line->value() : -1;
+    };
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    EXPECT_FALSE(cells_->performKeyEquivalent(u'u', false));
+    EXPECT_FALSE(cells_->performKeyEquivalent(u'x', true));
+    ASSERT_TRUE(cells_->performKeyEquivalent(u'u', true));
+    EXPECT_EQ(lineTypeAt(0, 0), 1);
+    EXPECT_EQ(lineTypeAt(1, 0), 1);
+    // Underlined with line type 1: the underline goes. Any other line type
+    // in the first cell becomes 1.
+    ASSERT_TRUE(cells_->performKeyEquivalent(u'U', true));
+    EXPECT_EQ(lineTypeAt(0, 0), 0);
+    cells_->setCurrentCharacterAttributeValue(kCharacterLineTypeKey, pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(2)));
+    ASSERT_TRUE(cells_->performKeyEquivalent(u'u', true));
+    EXPECT_EQ(lineTypeAt(1, 0), 1);
+    EXPECT_EQ(lineTypeAt(0, 1), -1);
 }
