@@ -10,7 +10,15 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/testing/TestCharacterFont.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -25,6 +33,7 @@
 #include "pf/Array.h"
 #include "pf/FileWrapper.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/Set.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +89,45 @@ protected:
         return model;
     }
 
+    // "zebra: " then a hyperlink, an inline text box and "end", the first
+    // colon and space commented; the page range has a header, a footer and a floating
+    // text box. Every one of them says "zebra" once.
+    pf::Ref<VXTarsinDocumentModel> modelWithNestedTexts()
+    {
+        auto model = VXTarsinDocumentModel::initWithText(
+            structurestest::textModelMainText("zebra: end", delegate_.getDefaultStyleSet().get()).get());
+        pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+        const pf::Ref<pf::Dictionary> around(text->attributesAtIndex(0, nullptr));
+        const auto plain = [&](const QString& words) { return pf::AttributedString::create(words, around.get()); };
+        auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            plain("a zebra link").get(), QStringLiteral("https://example.org"), true, 0);
+        auto box = VXTextBox::initWithTextFrameSize(plain("boxed zebra" + eotString()).get(), {80, 20});
+        auto objects = pf::MutableAttributedString::create();
+        objects->appendAttributedString(link->modelString(around.get()).get());
+        objects->appendAttributedString(box->modelString(around.get()).get());
+        text->replaceCharactersInRangeWithAttributedString(pf::makeRange(7, 0), objects.get());
+        auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(
+            QStringLiteral("Dana"), VXAuthorColor::authorColorWithValue(2), 7, true);
+        auto comment = VXAnnotation::initWithAuthorTimeStampContent(
+            author, 1.5, pf::AttributedString::create("why a zebra?" + eotString()).get());
+        text->addAttributeValueRange(kAnnotationsKey, pf::Set::withObjects({comment}), pf::makeRange(5, 2));
+        const pf::Range whole = pf::makeRange(0, text->length());
+        for (const bool header : {true, false}) {
+            text->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(1, header),
+                                         pf::Ref<pf::Object>(VXBool::yes()), whole);
+            text->addAttributeValueRange(
+                hooterTextOverrideKeyForPageTypeHeader(1, header),
+                pf::Ref<pf::Object>(plain((header ? "head zebra" : "foot zebra") + eotString())), whole);
+        }
+        auto floating = VXFloatingElementsContainer::initWithAllElements(
+            {VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+                VXTextBox::initWithTextFrameSize(plain("floating zebra" + eotString()).get(), {80, 30}),
+                VXFloatingElement::generateUniqueElementID(), 0, {72, 144})});
+        text->addAttributeValueRange(kFloatingElementsKey, pf::Ref<pf::Object>(floating), whole);
+        model->mainTextWrapper()->setString(text.get());
+        return model;
+    }
+
     TestFontRegistration fonts_;
     structurestest::TextModelEditDelegate delegate_;
 };
@@ -90,7 +138,77 @@ QString noteTextAt(VXTarsinDocumentModel* model, uint64_t offset)
     return note ? note->text()->string() : QString();
 }
 
+// The words of every text the main text holds, by where they are.
+QStringList nestedTexts(const pf::AttributedString* text)
+{
+    QStringList words;
+    const auto shown = [](const pf::AttributedString* t) { return t ? t->string().remove(QChar(0x0003)) : QString(); };
+    words << "main: " + text->string().left(5);
+    for (uint64_t at = 0; at < text->length(); ++at) {
+        if (auto* link = dynamic_cast<VXHyperlink*>(text->attributeAtIndex(kHyperlinkKey, at, nullptr)))
+            if (!words.contains("link: " + shown(link->displayText())))
+                words << "link: " + shown(link->displayText());
+        if (auto* box = dynamic_cast<VXTextBox*>(text->attributeAtIndex(kInlineElementObjectKey, at, nullptr)))
+            words << "box: " + shown(box->text());
+    }
+    if (auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, 5, nullptr)))
+        for (const pf::Ref<pf::Object>& member : comments->members())
+            words << "comment: " + shown(pf::as<VXAnnotation>(member)->content());
+    for (const bool header : {true, false})
+        words << QString(header ? "header: " : "footer: ")
+                     + shown(pf::as<pf::AttributedString>(
+                         text->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, header), 0, nullptr)));
+    if (auto* floating = dynamic_cast<VXFloatingElementsContainer*>(text->attributeAtIndex(kFloatingElementsKey, 0, nullptr)))
+        for (const pf::Ref<VXFloatingElement>& element : floating->allElements())
+            if (auto* box = dynamic_cast<VXTextBox*>(element->graphicObject()))
+                words << "floating: " + shown(box->text());
+    return words;
+}
+
 } // namespace
+
+TEST_F(DocumentReplaceAllTest, NestedObjectsHeadersFootersAndFloatingBoxesAreReplacedAndUndoneByteForByte)
+{
+    auto model = modelWithNestedTexts();
+    const QStringList before = {"main: zebra", "link: a zebra link", "box: boxed zebra", "comment: why a zebra?",
+                                "header: head zebra", "footer: foot zebra", "floating: floating zebra"};
+    ASSERT_EQ(nestedTexts(model->mainTextString()), before);
+    const QByteArray saved = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
+    EXPECT_EQ(result.status, VXRegexSearchResult::Found);
+    EXPECT_EQ(result.replacements, 7u);
+    QStringList after = before;
+    after.replaceInStrings("zebra", "okapi");
+    EXPECT_EQ(nestedTexts(model->mainTextString()), after);
+    const QByteArray replaced = savedPackage(model.get());
+    EXPECT_FALSE(replaced.contains("zebra"));
+    model->undoManager()->undo();
+    EXPECT_EQ(savedPackage(model.get()), saved);
+    model->undoManager()->redo();
+    EXPECT_EQ(savedPackage(model.get()), replaced);
+
+    // Each kind of text alone: only its own word changes.
+    const std::vector<std::pair<VXMatchLocation, QString>> alone = {
+        {VXMatchLocationMainText, "main: "},       {VXMatchLocationHyperlinks, "link: "},
+        {VXMatchLocationComments, "comment: "},    {VXMatchLocationHeadersAndFooters, "header: "},
+        {VXMatchLocationTextBoxes, "box: "}};
+    for (const auto& [where, prefix] : alone) {
+        model->undoManager()->undo();
+        ASSERT_EQ(savedPackage(model.get()), saved);
+        const VXDocumentReplaceAllResult one =
+            replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                model.get(), *root({lit("zebra")}), nullptr, 0, where, *root({lit("okapi")}), nullptr);
+        QStringList expected = before;
+        for (QString& line : expected)
+            if (line.startsWith(prefix) || (where == VXMatchLocationHeadersAndFooters && line.startsWith("footer: "))
+                || (where == VXMatchLocationTextBoxes && line.startsWith("floating: ")))
+                line.replace("zebra", "okapi");
+        EXPECT_EQ(nestedTexts(model->mainTextString()), expected) << prefix.toStdString();
+        EXPECT_EQ(one.replacements, uint64_t(before.size() - expected.filter("zebra").size())) << prefix.toStdString();
+    }
+}
 
 TEST_F(DocumentReplaceAllTest, MainTextAndNotesAreReplacedAsOneUndoStep)
 {
