@@ -13,6 +13,7 @@
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
@@ -89,7 +90,7 @@ protected:
         return model;
     }
 
-    // "zebra: " then a hyperlink, an inline text box and "end", the first
+    // "zebra: " then an autotitle, a hyperlink, an inline text box and "end", the
     // colon and space commented; the page range has a header, a footer and a floating
     // text box. Every one of them says "zebra" once.
     pf::Ref<VXTarsinDocumentModel> modelWithNestedTexts()
@@ -102,7 +103,14 @@ protected:
         auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
             plain("a zebra link").get(), QStringLiteral("https://example.org"), true, 0);
         auto box = VXTextBox::initWithTextFrameSize(plain("boxed zebra" + eotString()).get(), {80, 20});
+        VXAutotitle::Values titleValues;
+        titleValues.streamIdentification = QStringLiteral("figures");
+        titleValues.attributedTitle = plain("zebra title" + eotString());
+        titleValues.modelStringLength = 5;
+        titleValues.xRefTargetID = QStringLiteral("fig-1");
+        auto autotitle = VXAutotitle::initWithValues(std::move(titleValues));
         auto objects = pf::MutableAttributedString::create();
+        objects->appendAttributedString(autotitle->modelString(around.get()).get());
         objects->appendAttributedString(link->modelString(around.get()).get());
         objects->appendAttributedString(box->modelString(around.get()).get());
         text->replaceCharactersInRangeWithAttributedString(pf::makeRange(7, 0), objects.get());
@@ -148,6 +156,9 @@ QStringList nestedTexts(const pf::AttributedString* text)
         if (auto* link = dynamic_cast<VXHyperlink*>(text->attributeAtIndex(kHyperlinkKey, at, nullptr)))
             if (!words.contains("link: " + shown(link->displayText())))
                 words << "link: " + shown(link->displayText());
+        if (auto* title = dynamic_cast<VXAutotitle*>(text->attributeAtIndex(kInlineAutotitleKey, at, nullptr)))
+            if (!words.contains("title: " + shown(title->attributedTitle().get())))
+                words << "title: " + shown(title->attributedTitle().get());
         if (auto* box = dynamic_cast<VXTextBox*>(text->attributeAtIndex(kInlineElementObjectKey, at, nullptr)))
             words << "box: " + shown(box->text());
     }
@@ -170,7 +181,7 @@ QStringList nestedTexts(const pf::AttributedString* text)
 TEST_F(DocumentReplaceAllTest, NestedObjectsHeadersFootersAndFloatingBoxesAreReplacedAndUndoneByteForByte)
 {
     auto model = modelWithNestedTexts();
-    const QStringList before = {"main: zebra", "link: a zebra link", "box: boxed zebra", "comment: why a zebra?",
+    const QStringList before = {"main: zebra", "title: zebra title", "link: a zebra link", "box: boxed zebra", "comment: why a zebra?",
                                 "header: head zebra", "footer: foot zebra", "floating: floating zebra"};
     ASSERT_EQ(nestedTexts(model->mainTextString()), before);
     const QByteArray saved = savedPackage(model.get());
@@ -178,7 +189,7 @@ TEST_F(DocumentReplaceAllTest, NestedObjectsHeadersFootersAndFloatingBoxesAreRep
         replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
     EXPECT_EQ(result.status, VXRegexSearchResult::Found);
-    EXPECT_EQ(result.replacements, 7u);
+    EXPECT_EQ(result.replacements, 8u);
     QStringList after = before;
     after.replaceInStrings("zebra", "okapi");
     EXPECT_EQ(nestedTexts(model->mainTextString()), after);
@@ -191,7 +202,8 @@ TEST_F(DocumentReplaceAllTest, NestedObjectsHeadersFootersAndFloatingBoxesAreRep
 
     // Each kind of text alone: only its own word changes.
     const std::vector<std::pair<VXMatchLocation, QString>> alone = {
-        {VXMatchLocationMainText, "main: "},       {VXMatchLocationHyperlinks, "link: "},
+        {VXMatchLocationMainText, "main: "},       {VXMatchLocationAutotitles, "title: "},
+        {VXMatchLocationHyperlinks, "link: "},
         {VXMatchLocationComments, "comment: "},    {VXMatchLocationHeadersAndFooters, "header: "},
         {VXMatchLocationTextBoxes, "box: "}};
     for (const auto& [where, prefix] : alone) {
@@ -298,4 +310,46 @@ TEST_F(DocumentReplaceAllTest, TableCellsOfTheMainTextAreReplacedAndTheUndoGives
     EXPECT_TRUE(second->cellAtIndex(0)->contents()->string().startsWith("a dog"));
     model->undoManager()->undo();
     EXPECT_EQ(savedPackage(model.get()), before);
+}
+
+TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAuthorExceptInComments)
+{
+    auto model = modelWithNestedTexts();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    ASSERT_TRUE(model->changeAuthor());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
+    EXPECT_EQ(result.replacements, 8u);
+    const pf::AttributedString* text = model->mainTextString();
+    // The old word stays as a deletion before the new one, both the author's.
+    const auto changedBy = [&](const pf::AttributedString* nested, const QString& key, const QString& word) {
+        const qsizetype at = nested ? nested->string().indexOf(word) : -1;
+        if (at < 0)
+            return false;
+        auto* change = dynamic_cast<VXCharacterInsertionDeletion*>(nested->attributeAtIndex(key, uint64_t(at), nullptr));
+        return change && change->author() == model->changeAuthor();
+    };
+    const qsizetype linkAt = text->string().indexOf(QChar(VXHyperlinkCharacter));
+    ASSERT_GE(linkAt, 0);
+    auto* link = dynamic_cast<VXHyperlink*>(text->attributeAtIndex(kHyperlinkKey, uint64_t(linkAt), nullptr));
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(changedBy(link->displayText(), kCharacterInsertionKey, "okapi"));
+    EXPECT_TRUE(changedBy(link->displayText(), kCharacterDeletionKey, "zebra"));
+    auto* floating = dynamic_cast<VXFloatingElementsContainer*>(text->attributeAtIndex(kFloatingElementsKey, 0, nullptr));
+    ASSERT_TRUE(floating && !floating->allElements().empty());
+    auto* box = dynamic_cast<VXTextBox*>(floating->allElements().front()->graphicObject());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(changedBy(box->text(), kCharacterInsertionKey, "okapi"));
+    // A comment is never tracked and keeps no character style.
+    const qsizetype colon = text->string().indexOf(':');
+    ASSERT_GE(colon, 0);
+    auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, uint64_t(colon), nullptr));
+    ASSERT_TRUE(comments && comments->count() == 1);
+    const pf::AttributedString* words = pf::as<VXAnnotation>(*comments->begin())->content();
+    EXPECT_EQ(words->string(), "why a okapi?" + eotString());
+    for (uint64_t at = 0; at < words->length(); ++at) {
+        EXPECT_FALSE(words->attributeAtIndex(kCharacterInsertionKey, at, nullptr));
+        EXPECT_FALSE(words->attributeAtIndex(kCharacterStyleKey, at, nullptr));
+    }
 }
