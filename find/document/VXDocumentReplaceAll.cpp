@@ -11,6 +11,10 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
     const pf::Dictionary* replaceAttributes)
 {
     VXDocumentReplaceAllResult result;
+    // Making tracked changes editable may switch the display mode, whose
+    // refresh takes redundant overrides out of the live text without an undo
+    // record; the replace-all's undo gives back the text as it was before.
+    const pf::Ref<pf::AttributedString> original = model->mainTextString()->mutableCopy();
     model->willPerformEdit();
     const pf::Ref<VXFindActionRunner> runner = VXFindActionRunner::create();
     runner->setAutotitleConfiguration(model->autotitleConfiguration());
@@ -20,8 +24,10 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
         runner->setDocumentString(model->mainTextString());
         result.replacements = runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes);
-        if (result.replacements > 0)
+        if (result.replacements > 0) {
+            model->mainTextWrapper()->setStringWithoutUndo(original.get());
             model->mainTextWrapper()->setStringWithUndo(runner->mutableDocumentString());
+        }
     });
     result.status = runner->lastStatus();
     result.phase = runner->lastPhase();

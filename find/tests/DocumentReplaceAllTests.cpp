@@ -268,9 +268,11 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
     // The author is made on first use and stays in the document's author
-    // list; the undo is of the text.
+    // list (the list is not undone); the undo is of the text.
     ASSERT_TRUE(model->changeAuthor());
+    model->undoManager()->closeAllOpenGroups();
     const QString beforeText = model->mainTextString()->string();
+    const QByteArray beforePackage = savedPackage(model.get());
     const VXDocumentReplaceAllResult result =
         replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr);
@@ -282,9 +284,11 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
         text->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
     ASSERT_TRUE(insertion);
     EXPECT_EQ(insertion->author(), model->changeAuthor());
-    // The undo gives back the text as it was.
+    // The undo gives back the text as it was, its runs' languages included
+    // (making tracked changes editable had taken them out as redundant).
     model->undoManager()->undo();
     EXPECT_EQ(model->mainTextString()->string(), beforeText);
+    EXPECT_TRUE(savedPackage(model.get()) == beforePackage);
     EXPECT_FALSE(model->mainTextString()->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
 }
 
@@ -317,6 +321,8 @@ TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAu
     auto model = modelWithNestedTexts();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
     ASSERT_TRUE(model->changeAuthor());
+    model->undoManager()->closeAllOpenGroups();
+    const QByteArray saved = savedPackage(model.get());
     const VXDocumentReplaceAllResult result =
         replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
@@ -352,4 +358,6 @@ TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAu
         EXPECT_FALSE(words->attributeAtIndex(kCharacterInsertionKey, at, nullptr));
         EXPECT_FALSE(words->attributeAtIndex(kCharacterStyleKey, at, nullptr));
     }
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == saved);
 }
