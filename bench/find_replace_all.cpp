@@ -16,6 +16,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/expressions/VXRegexLiteral.h"
+#include "find/runner/VXFindActionRunner.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include <QElapsedTimer>
@@ -63,6 +64,15 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         const uint64_t pagesBefore = model->lastFlowPageCount();
         const auto find = literalExpression(QStringLiteral("the"));
         const auto replace = literalExpression(QStringLiteral("thy"));
+        // The replacements alone, on a copy of the text, to tell them from the
+        // flow and the undo record.
+        QElapsedTimer alone;
+        alone.start();
+        const pf::Ref<VXFindActionRunner> runner = VXFindActionRunner::create();
+        runner->setDocumentString(model->mainTextString());
+        runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            *find, nullptr, 0, VXMatchLocationAll, *replace, nullptr);
+        const double runnerMs = double(alone.nsecsElapsed()) / 1e6;
         const long startKB = benchStartPeakMeasurement();
         state.ResumeTiming();
         QElapsedTimer timer;
@@ -75,17 +85,25 @@ void BM_ReplaceAllInTheBook(benchmark::State& state)
         model->reflowIfNeeded();
         const double totalMs = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        // Whether the change's end flowed the book already: a flow now has
+        // nothing left to lay out.
+        QElapsedTimer again;
+        again.start();
+        model->flowTextAndUpdateXrefs();
+        const double furtherFlowMs = double(again.nsecsElapsed()) / 1e6;
         const long peakKB = benchPeakAboveKB(startKB);
         state.counters["replacements"] = double(result.replacements);
         state.counters["replace_ms"] = replaceMs;
         state.counters["reflow_ms"] = totalMs - replaceMs;
         state.counters["total_ms"] = totalMs;
+        state.counters["further_flow_ms"] = furtherFlowMs;
+        state.counters["replacements_alone_ms"] = runnerMs;
         state.counters["peak_above_MB"] = double(peakKB) / 1024;
         state.counters["process_peak_MB"] = double(benchMemoryStatusKB("VmHWM:")) / 1024;
         std::fprintf(stderr,
-                     "find_replace_all: %llu replacements in %.0f ms, flowed in %.0f ms (%.0f ms in all); pages %llu, then %llu; "
+                     "find_replace_all: %llu replacements in %.0f ms with their flow (the replacements alone %.0f ms), %.0f ms more to flow (a further flow %.0f ms); pages %llu, then %llu; "
                      "peak %.0f MB above the open book, process peak %.0f MB\n",
-                     static_cast<unsigned long long>(result.replacements), replaceMs, totalMs - replaceMs, totalMs,
+                     static_cast<unsigned long long>(result.replacements), replaceMs, runnerMs, totalMs - replaceMs, furtherFlowMs,
                      static_cast<unsigned long long>(pagesBefore),
                      static_cast<unsigned long long>(model->lastFlowPageCount()), double(peakKB) / 1024,
                      double(benchMemoryStatusKB("VmHWM:")) / 1024);

@@ -18,7 +18,7 @@ public:
 };
 
 #define VX_REGEX_POSITION(Name, constructor)                                                                      \
-    class Name : public VXRegexPositionAssertion {                                                              \
+    class Name : public VXRegexPositionAssertion {                                                               \
     public:                                                                                                      \
         static pf::Ref<Name> constructor() { return pf::make<Name>(); }                                          \
         bool testAtOffset(const VXNormalizingStringIterator& string, uint64_t offset) const override;           \
