@@ -3,9 +3,12 @@
 // one edited stays), with their refusals.
 
 #include "find/editing/VXRegexEditing.h"
+#include "find/editing/VXRegexNodeAttributes.h"
 #include "find/tests/RegexTestBuilders.h"
 
 #include "pf/Error.h"
+#include "pf/Number.h"
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,32 @@ TEST(RegexEditing, CapturingGroupsBeforeAPositionAndSplittingLiterals)
               "VXRegexLiteral literalBySplittingAtPosition empty or too big position");
     EXPECT_EQ(raised([&] { literalBySplittingAtPosition(*literal, at({4}).get(), nullptr); }),
               "VXRegexLiteral literalBySplittingAtPosition position out of bounds");
+}
+
+TEST(RegexEditing, NodeSettingsGoThroughDictionariesAndBack)
+{
+    // Each node read into a dictionary and made again from it is equal; a
+    // changed setting shows in the plain-text form, the content stays.
+    const std::vector<Node> nodes = {group({lit("ab"), any()}, 0, 3, false), set("xyz", 2, 2, true, true),
+                                     VXRegexCharacterRange::characterRangeWithStartEnd('a', 'f', false, 1, 0, true),
+                                     VXRegexDigit::digit(true, 1, 0, true), backref(2), any(0, 1, false)};
+    for (const Node& node : nodes) {
+        const auto again = regexCopyWithAttributesDictionary(*node, regexAttributesDictionary(*node).get());
+        EXPECT_EQ(again->plainTextRepresentation(false), node->plainTextRepresentation(false));
+        EXPECT_TRUE(again->isEqual(node.get())) << node->plainTextRepresentation(false).toStdString();
+    }
+    const auto settings = regexAttributesDictionary(*nodes[0]);
+    EXPECT_EQ(pf::integerValue(settings->objectForKey("max-repeats")), 3);
+    EXPECT_TRUE(pf::boolValue(settings->objectForKey("capturing")));
+    const auto changed = regexCopyWithAttributesDictionary(
+        *nodes[0], pf::Dictionary::withStringKeys({{"min-repeats", pf::num(1)}, {"max-repeats", pf::num(0)},
+                                                   {"greedy", pf::numBool(true)}, {"capturing", pf::numBool(false)}}).get());
+    EXPECT_EQ(changed->plainTextRepresentation(false), "(?:ab.)+");
+    EXPECT_EQ(regexCopyWithAttributesDictionary(*nodes[1], pf::Dictionary::withStringKeys({{"members", pf::str("pq")}}).get())
+                  ->plainTextRepresentation(false),
+              "[^pq]{2}");
+    // A literal has no settings: it answers itself.
+    const Node literal = lit("text");
+    EXPECT_EQ(regexAttributesDictionary(*literal)->count(), 0u);
+    EXPECT_EQ(regexCopyWithAttributesDictionary(*literal, settings.get()).get(), literal.get());
 }
