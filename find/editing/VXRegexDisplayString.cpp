@@ -7,6 +7,9 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 
+#include "model/text/ranges/VXWordRanges.h"
+#include "model/text/vocabulary/VXTextView.h"
+
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 
@@ -230,5 +233,52 @@ pf::Range quantizeDisplayRange(const VXRegexGroup& root, pf::Range displayRange)
         regexDisplayOffsetForPosition(root, common->regexPositionByAddingPosition(range.location).get(), true);
     const uint64_t end =
         regexDisplayOffsetForPosition(root, common->regexPositionByAddingPosition(pf::maxRange(range)).get(), true);
+    return pf::makeRange(start, end >= start ? end - start : 0);
+}
+
+pf::Ref<VXRegexPosition> regexWordRangeAtPosition(const VXRegexGroup& group, const VXRegexPosition* position,
+                                                  pf::Range* wordRange)
+{
+    const uint64_t total = regexPositionTotal(group);
+    if (!position || position->count() == 0 || position->enclosingPosition() > total) {
+        if (wordRange)
+            *wordRange = pf::makeRange(pf::NotFound, 0);
+        VXRegexRaise(QStringLiteral("VXRegexGroup wordRangeAtPosition position out of bounds"));
+    }
+    const uint64_t p = position->enclosingPosition();
+    if (p == total) {
+        if (wordRange)
+            *wordRange = pf::makeRange(total, 0);
+        return VXRegexPosition::regexPosition();
+    }
+    const uint64_t index = regexElementIndexForPositionIndex(group, p);
+    const VXRegex& element = *group.elements()[index];
+    const uint64_t start = regexPositionIndexForElementIndex(group, index);
+    if (position->count() > 1 && element.isGroup() && !element.isLeafNode())
+        return regexWordRangeAtPosition(static_cast<const VXRegexGroup&>(element),
+                                        position->regexPositionByRemovingEnclosing().get(), wordRange)
+            ->regexPositionByEnclosingIn(p);
+    pf::Range word = pf::makeRange(p, 1);
+    if (element.isLiteral()) {
+        const QString& characters = static_cast<const VXRegexLiteral&>(element).characters();
+        word = getWordRangeAtOffsetExcludeEOT(VXTextView(characters), p - start, false);
+        word.location += start;
+    }
+    if (wordRange)
+        *wordRange = word;
+    return VXRegexPosition::regexPosition();
+}
+
+pf::Range regexWordRangeAtDisplayOffset(const VXRegexGroup& root, uint64_t offset)
+{
+    const pf::Ref<VXRegexPosition> at = regexPositionForDisplayOffset(root, offset, true);
+    pf::Range word;
+    regexWordRangeAtPosition(root, at.get(), &word);
+    // The word's group: the path without its last entry.
+    const pf::Ref<VXRegexPosition> inside = at->regexPositionByShorteningToLength(at->count() - 1);
+    const uint64_t start =
+        regexDisplayOffsetForPosition(root, inside->regexPositionByAddingPosition(word.location).get(), true);
+    const uint64_t end =
+        regexDisplayOffsetForPosition(root, inside->regexPositionByAddingPosition(pf::maxRange(word)).get(), true);
     return pf::makeRange(start, end >= start ? end - start : 0);
 }

@@ -31,3 +31,13 @@ uint64_t regexDisplayOffsetForPosition(const VXRegexGroup& group, const VXRegexP
 pf::Ref<VXRegexPosition> regexPositionRangeForDisplayRange(const VXRegexGroup& root, pf::Range displayRange,
                                                            pf::Range* range);
 pf::Range quantizeDisplayRange(const VXRegexGroup& root, pf::Range displayRange);
+
+// The word around a position, in positions of the group the path ends in
+// (answered): inside a literal the word of its text, any other element its
+// own position, the group's total an empty range there.
+// "VXRegexGroup wordRangeAtPosition position out of bounds"
+pf::Ref<VXRegexPosition> regexWordRangeAtPosition(const VXRegexGroup& group, const VXRegexPosition* position,
+                                                  pf::Range* wordRange);
+// The same for a display offset, as a display range (what a double click
+// selects).
+pf::Range regexWordRangeAtDisplayOffset(const VXRegexGroup& root, uint64_t offset);

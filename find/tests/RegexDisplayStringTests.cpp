@@ -11,6 +11,7 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 
+#include "pf/Error.h"
 #include "pf/Number.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,22 @@ TEST(RegexDisplayString, OffsetsMapToPositionsAndSelectionsSnapToElements)
     EXPECT_EQ(range, pf::makeRange(1, 3));
     // Inside the group it stays there.
     EXPECT_EQ(quantizeDisplayRange(*expression, pf::makeRange(4, 1)), pf::makeRange(4, 1));
+}
+
+TEST(RegexDisplayString, ADoubleClickSelectsAWordOfALiteralOrAWholeElement)
+{
+    // "big cat" [digit] ( "red fox" ):  display  big cat<6><1>red fox<2>
+    const auto expression = root({lit("big cat"), VXRegexDigit::digit(), group({lit("red fox")})});
+    EXPECT_EQ(regexWordRangeAtDisplayOffset(*expression, 5), pf::makeRange(4, 3));     // "cat"
+    EXPECT_EQ(regexWordRangeAtDisplayOffset(*expression, 7), pf::makeRange(7, 1));     // the digit token
+    EXPECT_EQ(regexWordRangeAtDisplayOffset(*expression, 14), pf::makeRange(13, 3));   // "fox", in the group
+    pf::Range word;
+    EXPECT_EQ(path(regexWordRangeAtPosition(*expression, VXRegexPosition::regexPositionWithPositions({8, 1}).get(), &word)), "8");
+    EXPECT_EQ(word, pf::makeRange(0, 3));
+    regexWordRangeAtPosition(*expression, VXRegexPosition::regexPositionWithSinglePosition(9).get(), &word);
+    EXPECT_EQ(word, pf::makeRange(9, 0));
+    EXPECT_THROW(regexWordRangeAtPosition(*expression, VXRegexPosition::regexPositionWithSinglePosition(10).get(), &word),
+                 pf::Exception);
 }
 
 TEST(RegexDisplayString, MatchOptionsAndLocationsAsNamedBooleans)
