@@ -14,7 +14,9 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
     // Making tracked changes editable may switch the display mode, whose
     // refresh takes redundant overrides out of the live text without an undo
     // record; the replace-all's undo gives back the text as it was before.
-    const pf::Ref<pf::AttributedString> original = model->mainTextString()->mutableCopy();
+    // Only tracking switches the display mode, so only then is the text kept.
+    const pf::Ref<pf::AttributedString> original =
+        model->trackChangesMode() != VXTarsinDocumentModel::kTrackChangesOff ? model->mainTextString()->mutableCopy() : nullptr;
     model->willPerformEdit();
     const pf::Ref<VXFindActionRunner> runner = VXFindActionRunner::create();
     runner->setAutotitleConfiguration(model->autotitleConfiguration());
@@ -25,7 +27,8 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
         result.replacements = runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes);
         if (result.replacements > 0) {
-            model->mainTextWrapper()->setStringWithoutUndo(original.get());
+            if (original)
+                model->mainTextWrapper()->setStringWithoutUndo(original.get());
             model->mainTextWrapper()->setStringWithUndo(runner->mutableDocumentString());
         }
     });
