@@ -15,6 +15,8 @@
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
@@ -265,6 +267,33 @@ TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAu
         EXPECT_FALSE(words->attributeAtIndex(kCharacterInsertionKey, at, nullptr));
         EXPECT_FALSE(words->attributeAtIndex(kCharacterStyleKey, at, nullptr));
     }
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == saved);
+}
+
+TEST_F(DocumentReplaceAllTest, ACitationsShownTextIsReplacedAndItsRunFollowsItsLength)
+{
+    auto model = VXTarsinDocumentModel::initWithText(
+        structurestest::textModelMainText("see  here", delegate_.getDefaultStyleSet().get()).get());
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    VXExternalCitation::Values values;
+    values.tempCitation = pf::AttributedString::create(QStringLiteral("{Zebra, 2001 #12}"), text->attributesAtIndex(0, nullptr));
+    const auto citation = VXExternalCitation::initWithValues(std::move(values));
+    text->replaceCharactersInRangeWithAttributedString(pf::makeRange(4, 0),
+                                                       citation->modelString(text->attributesAtIndex(0, nullptr)).get());
+    model->mainTextWrapper()->setString(text.get());
+    const QByteArray saved = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("Zebra")}), nullptr, 0, VXMatchLocationCitations, *root({lit("Okapi and Gnu")}), nullptr);
+    EXPECT_EQ(result.replacements, 1u);
+    auto* changed = dynamic_cast<VXExternalCitation*>(model->mainTextString()->attributeAtIndex(kInlineExternalCitationKey, 4, nullptr));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->tempCitation()->string(), "{Okapi and Gnu, 2001 #12}");
+    // The run is as long as the new shown text; the text after it follows.
+    const pf::Range run = getCitationRangeAtOffset(model->mainTextString(), 4);
+    EXPECT_EQ(run.length, changed->renderedString()->length());
+    EXPECT_TRUE(model->mainTextString()->string().mid(qsizetype(pf::maxRange(run))).startsWith(" here"));
     model->undoManager()->undo();
     EXPECT_TRUE(savedPackage(model.get()) == saved);
 }
