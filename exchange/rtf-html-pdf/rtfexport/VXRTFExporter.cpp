@@ -125,6 +125,11 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
     document->writeTagParameter("rtf", 1);
     document->writeTag("ansi");
     document->writeTagParameter("ansicpg", VXConvertEncodingValueToANSICodepage(uint32_t(outputEncoding_)));
+    // Readers give text before the first \f (and a last paragraph mark
+    // they make themselves) the default font; without \deff that is a font
+    // of their own choosing.
+    if (!fontTable_->isEmpty())
+        document->writeTagParameter("deff", 0);
     document->writeTagParameter("tarsinrtf", 1);
     document->insertNonTextLinebreak();
     writeFontTable(document.get());

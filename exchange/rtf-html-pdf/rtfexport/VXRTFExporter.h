@@ -24,6 +24,7 @@
 class VXAutotitleConfiguration;
 class VXCharacterFont;
 class VXColor;
+class VXNewTableRowGroup;
 class VXNoteStreamContainer;
 class VXOperationProgressNotifier;
 class VXTarsinDocumentSetup;
@@ -91,6 +92,10 @@ private:
     void writeNote(const pf::AttributedString* text, uint64_t offset, const pf::Dictionary* attributes,
                    pf::Object* noteObject, const VXRTFBodyCall& call);
     void writeHyperlink(pf::Object* linkObject, const VXRTFBodyCall& call);
+    // The consecutive row groups at the offset in one group; answers how
+    // many characters they take.
+    uint64_t writeTables(const pf::AttributedString* text, uint64_t offset, const VXRTFBodyCall& call);
+    void writeTableRowGroup(VXNewTableRowGroup* group, const VXRTFBodyCall& call);
     void writeNestedText(const pf::AttributedString* text, const VXRTFBodyCall& caller, bool insideTable,
                          bool ignoreParagraphs, bool* footnotes, bool* endnotes);
     // Character formatting of the run, then its characters; answers how many

@@ -311,6 +311,10 @@ uint64_t VXRTFExporter::writeInlineObject(const pf::AttributedString* text, uint
             return 1;
         }
         return 0;
+    case 0xF401:
+        if (attributes->objectForKey(kInlineTableRowGroupKey))
+            return writeTables(text, offset, call);
+        return 0;
     case 0xF702:
         if (pf::Object* link = attributes->objectForKey(kHyperlinkKey)) {
             writeHyperlink(link, call);

@@ -167,7 +167,7 @@ TEST(RTFExportHeader, CodePageCharsetPaperAndMarkerWord)
     for (const Case& c : {Case{6, "\\ansicpg1255", "\\fcharset1"}, Case{3, "\\ansicpg1252", "\\fcharset0"},
                           Case{1, "\\ansicpg10000", "\\fcharset77"}, Case{20, "\\ansicpg10000", "\\fcharset77"}}) {
         const QByteArray rtf = exported(*from, false, c.encoding);
-        EXPECT_TRUE(rtf.startsWith(QByteArray("{\\rtf1\\ansi") + c.codePage + "\\tarsinrtf1\n")) << rtf.left(60).constData();
+        EXPECT_TRUE(rtf.startsWith(QByteArray("{\\rtf1\\ansi") + c.codePage + "\\deff0\\tarsinrtf1\n")) << rtf.left(60).constData();
         EXPECT_TRUE(hasWord(rtf, QString::fromLatin1(c.charset))) << c.encoding;
     }
     const QByteArray rtf = exported(*from);
@@ -280,7 +280,9 @@ TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
 
 // Per character of the main text: the attributes RTF holds, as the
 // reader builds them back.
-QString formattingAt(const pf::AttributedString* text, uint64_t i)
+// A family this machine lacks is written by its name, and the reader then
+// substitutes what it finds; `withFamily` off leaves the face out.
+QString formattingAt(const pf::AttributedString* text, uint64_t i, bool withFamily = true)
 {
     pf::Dictionary* d = text->attributesAtIndex(i, nullptr);
     auto* font = pf::as<VXCharacterFont>(resolveCharacterAttribute(d, kCharacterMainFontKey));
@@ -299,7 +301,7 @@ QString formattingAt(const pf::AttributedString* text, uint64_t i)
     if (colour == QStringLiteral("0,0,0"))
         colour = QStringLiteral("-");
     return QStringLiteral("%1/%2 %3pt line%4 colour %5 rtl%6 align%7 margins %8,%9,%10")
-        .arg(font ? font->familyName() : QString(), QString::number(font ? font->fontTraits() & 3 : 0))
+        .arg(font && withFamily ? font->familyName() : QString(), QString::number(font && withFamily ? font->fontTraits() & 3 : 0))
         .arg(VXAttributeFloatValue(resolveCharacterAttribute(d, kCharacterMainSizeKey)))
         .arg(VXAttributeEnumValue(resolveCharacterAttribute(d, kCharacterLineTypeKey)))
         .arg(colour)
@@ -325,9 +327,20 @@ TEST(RTFExportRoundTrip, FilesReadBackWithTheirTextParagraphsAndFormatting)
             continue;   // placeholders RTF does not hold yet; the text compare above says what differs
         for (uint64_t i = 0; i < a->length(); ++i) {
             const QChar c = a->characterAtIndex(i);
-            if (c.unicode() >= 0xF400 && c.unicode() < 0xF900)
+            // Placeholders stand for objects compared on their own; the
+            // end-of-text character is not written at all.
+            if ((c.unicode() >= 0xF400 && c.unicode() < 0xF900) || c.unicode() == 0x0003)
                 continue;
-            ASSERT_EQ(formattingAt(b, i), formattingAt(a, i)) << name << " at " << i << " '" << QString(c).toStdString() << "'";
+            auto* font = pf::as<VXCharacterFont>(resolveCharacterAttribute(a->attributesAtIndex(i, nullptr), kCharacterMainFontKey));
+            const bool installed = !font || !font->isSubstituted();
+            // Spaces and paragraph marks keep the font in effect rather than
+            // switching to their own, so their family may differ.
+            const bool neutral = c == u' ' || c.unicode() == 0x000D || c.unicode() == 0x00A0;
+            if (!installed) {
+                EXPECT_TRUE(rtf.contains(font->familyName().toUtf8() + ";")) << name << ": " << font->familyName().toStdString();
+            }
+            ASSERT_EQ(formattingAt(b, i, installed && !neutral), formattingAt(a, i, installed && !neutral))
+                << name << " at " << i << " U+" << QString::number(c.unicode(), 16).toStdString() << "\n" << rtf.constData();
         }
     }
 }
