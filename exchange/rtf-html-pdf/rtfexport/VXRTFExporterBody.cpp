@@ -55,7 +55,7 @@ bool listLevelOf(const pf::Dictionary* attributes, double startMargin, ListLevel
     pf::Object* levelValue = attributes->objectForKey(kListLevel);
     if (!levelValue)
         return false;
-    const int level = std::clamp(int(VXAttributeIntegerValue(levelValue, 1)), 1, kListLevelCount);
+    const int level = std::clamp(int(VXAttributeEnumValue(levelValue, 1)), 1, kListLevelCount);
     auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
     const QStringList& overrideKeys = allListLevelOverrideKeys();
     const auto overrideOf = [&](int l) {

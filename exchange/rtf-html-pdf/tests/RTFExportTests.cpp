@@ -5,6 +5,7 @@
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFBuffer.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "exchange/rtf-html-pdf/tests/ExportTestSupport.h"
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
 
 #include "model/attributes/colors/VXColor.h"
@@ -13,6 +14,7 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -251,6 +253,21 @@ TEST(RTFExportParagraphs, SameSettingsShareOnePardAndDirectionMirrorsMargins)
     EXPECT_TRUE(hasWord(rtl, QStringLiteral("\\ri720"))) << rtl.constData();
     EXPECT_TRUE(hasWord(rtl, QStringLiteral("\\lin720")));
     EXPECT_TRUE(rtl.contains("\\u1513\\'5f")) << "Hebrew has no Mac Roman byte";
+}
+
+TEST(RTFExportParagraphs, ListItemsInOneRunEachGetTheirNumber)
+{
+    auto text = pf::MutableAttributedString::create(QStringLiteral("one\rtwo\rthree\r\u0003"));
+    exporttest::makeNumberedList(text.get(), pf::makeRange(0, 14));
+    const QByteArray rtf = exportedText(text.get());
+    // Each symbol group holds its number's text after its formatting words.
+    const QRegularExpression symbol(QStringLiteral("\\{(?:\\\\[a-z]+-?\\d*)*([^{}\\\\]*)\\\\tab\\}"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch& m : symbol.globalMatch(QString::fromLatin1(rtf)))
+        numbers << m.captured(1).trimmed();   // less the space that ends the last word
+    ASSERT_EQ(numbers.size(), 3) << rtf.constData();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})) << rtf.constData();
+    EXPECT_LT(rtf.indexOf("\\tab}"), rtf.indexOf("one"));
 }
 
 TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
