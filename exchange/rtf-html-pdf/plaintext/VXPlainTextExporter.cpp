@@ -22,6 +22,7 @@
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableFormula.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -346,6 +347,20 @@ uint64_t VXPlainTextExporter::writeInlineObject(Pass& pass, uint64_t offset, pf:
         if (point && expandStoryPointsInline_)
             pass.add(point->name());
         return within(getStoryPointRangeAtOffset(text, offset));
+    }
+    case 0xF705: {
+        auto* locator = pf::as<VXLiveLocator>(attributes->objectForKey(xml_live_locator));
+        if (!locator)
+            return 0;
+        pass.add(locator->displayText());
+        return within(getLiveLocatorRangeAtOffset(text, offset));
+    }
+    case 0xF706: {
+        auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula));
+        if (!formula)
+            return 0;
+        pass.add(formula->renderedValue());
+        return within(rangeOfTableFormulaAtOffset(text, offset));
     }
     case 0xF700: {
         if (auto* shown = pf::as<pf::String>(attributes->objectForKey(kInlineStringGlyphKey)))

@@ -1,6 +1,8 @@
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 
+#include "document/maps/VXAutotitleMap.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/colors/VXColorSpace.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
@@ -112,8 +114,14 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
     bool endnotes = false;
     const pf::AttributedString* text = documentString_.get();
     if (text && text->length() > 0) {
+        // Autotitles are numbered afresh along the text, as changes show.
+        pf::Ref<VXAutotitleMap> autotitles = VXAutotitleMap::create();
+        autotitles->setAutotitleConfiguration(autotitleConfiguration_.get());
+        autotitles->setTrackChangesDisplayMode(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1));
+        autotitles->resetPointers();
         VXRTFBodyCall call;
         call.variableProvider = variableProvider;
+        call.autotitleMap = autotitles.get();
         call.buffer = body.get();
         call.didAddFootnotes = &footnotes;
         call.didAddEndnotes = &endnotes;

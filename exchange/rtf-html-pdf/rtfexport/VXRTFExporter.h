@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class VXAutotitleConfiguration;
+class VXAutotitleMap;
 class VXCharacterFont;
 class VXColor;
 class VXNewTableRowGroup;
@@ -34,6 +35,7 @@ class VXTextVariableProvider;
 struct VXRTFBodyCall {
     VXRTFExporterState* state = nullptr;   // none: a fresh state, and \plain first
     VXTextVariableProvider* variableProvider = nullptr;
+    VXAutotitleMap* autotitleMap = nullptr;   // none: autotitles write no text
     VXRTFBuffer* buffer = nullptr;
     bool* didAddFootnotes = nullptr;
     bool* didAddEndnotes = nullptr;
@@ -86,7 +88,12 @@ private:
     void writeParagraphGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
     void writeListSymbol(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state,
                          pf::Ref<pf::Object> symbol);
-    void writeSectionGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
+    // `atStart`: the run starts the string being written, where no break
+    // kind is written.
+    void writeSectionGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state,
+                           bool atStart);
+    void writePageRangeGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call);
+    void writeHooter(const pf::AttributedString* text, const char* tag, const VXRTFBodyCall& call);
     uint64_t writeInlineObject(const pf::AttributedString* text, uint64_t offset, pf::Range run,
                                const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
     void writeNote(const pf::AttributedString* text, uint64_t offset, const pf::Dictionary* attributes,

@@ -18,7 +18,14 @@
 #include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/tabs/VXTabGroup.h"
+#include "document/maps/VXAutotitleMap.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXInlineDate.h"
+#include "model/structures/story/VXStoryPoint.h"
+#include "model/structures/tables/VXTableFormula.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -160,7 +167,7 @@ void VXRTFExporter::processString(const pf::AttributedString* text, pf::Range ra
             run.length = 1;
 
         if (state->lastCharWasSectionBreak && !call.ignoreSectionAttributes)
-            writeSectionGroup(attributes, call, state);
+            writeSectionGroup(attributes, call, state, offset == 0);
         if (state->lastCharWasParagraphBreak && !call.ignoreParagraphAttributes)
             writeParagraphGroup(attributes, call, state);
         if (plainPending) {
@@ -175,15 +182,6 @@ void VXRTFExporter::processString(const pf::AttributedString* text, pf::Range ra
         if (++runs % 11 == 0 && call.progress && text->length() > 0)
             call.progress->updatePhaseProgress(double(offset) / double(text->length()) * 100.0);
     }
-}
-
-void VXRTFExporter::writeSectionGroup(const pf::Dictionary*, const VXRTFBodyCall&, VXRTFExporterState* state)
-{
-    // Sections carry no settings of their own here yet: the document's
-    // paper and margins are in the header, and readers start the first
-    // section with them.
-    state->lastCharWasSectionBreak = false;
-    state->lastCharWasPageStyleBreak = false;
 }
 
 void VXRTFExporter::writeParagraphGroup(const pf::Dictionary* attributes, const VXRTFBodyCall& call,
@@ -304,6 +302,11 @@ uint64_t VXRTFExporter::writeInlineObject(const pf::AttributedString* text, uint
     if (!attributes)
         return 0;
     const char16_t first = text->characterAtIndex(offset).unicode();
+    // What an object's range takes from the offset on, at least its one
+    // character.
+    const auto extentOf = [&](pf::Range r) -> uint64_t {
+        return locationInRange(offset, r) ? std::max<uint64_t>(maxRange(r) - offset, 1) : 1;
+    };
     switch (first) {
     case 0xF600:
         if (pf::Object* note = attributes->objectForKey(kInlineNoteKey)) {
@@ -335,8 +338,55 @@ uint64_t VXRTFExporter::writeInlineObject(const pf::AttributedString* text, uint
         }
         return 0;
     case 0xF704:
-        if (attributes->objectForKey(kInlineStoryPointKey))
-            return 1;   // story points' names are left out of this export
+        if (auto* point = pf::as<VXStoryPoint>(attributes->objectForKey(kInlineStoryPointKey))) {
+            if (expandStoryPointsInline_)
+                call.buffer->writeUnicodeString(point->name());
+            return extentOf(getStoryPointRangeAtOffset(text, offset));
+        }
+        return 0;
+    case 0xF6FD:
+        if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
+            if (call.autotitleMap) {
+                pf::Ref<pf::AttributedString> shown =
+                    call.autotitleMap->stringForAutotitleSurroundingAttributesTextOffsetVariableProviderTitleRangeRenderingInfoTerminateWith(
+                        autotitle, attributes, offset, call.variableProvider, nullptr, nullptr, 0x0003);
+                bool scratch = false;
+                writeNestedText(shown.get(), call, false, true, &scratch, &scratch);
+            }
+            return extentOf(getAutotitleRangeAtOffset(text, offset));
+        }
+        return 0;
+    case 0xF6FE:
+        if (auto* citation = pf::as<VXExternalCitation>(attributes->objectForKey(kInlineExternalCitationKey))) {
+            if (citation->renderAsFinal()) {
+                pf::Ref<pf::AttributedString> shown = citation->renderedString();
+                bool scratch = false;
+                if (shown && shown->length() >= 2)
+                    writeNestedText(shown.get(), call, call.insideTable, true, &scratch, &scratch);
+            } else {
+                const QString temporary = citation->tempCitation() ? citation->tempCitation()->string() : QString();
+                call.buffer->writeUnicodeString(QStringLiteral("{%1}").arg(temporary));
+            }
+            return extentOf(getCitationRangeAtOffset(text, offset));
+        }
+        return 0;
+    case 0xF705:
+        if (auto* locator = pf::as<VXLiveLocator>(attributes->objectForKey(xml_live_locator))) {
+            call.buffer->writeUnicodeString(locator->displayText());
+            return extentOf(getLiveLocatorRangeAtOffset(text, offset));
+        }
+        return 0;
+    case 0xF706:
+        if (auto* formula = pf::as<VXTableFormula>(attributes->objectForKey(xml_table_formula))) {
+            call.buffer->writeUnicodeString(formula->renderedValue());
+            return extentOf(rangeOfTableFormulaAtOffset(text, offset));
+        }
+        return 0;
+    case 0xF6FA:
+        // Cross-references need the laid-out document's pages and numbers,
+        // which this writer is not given; the reference leaves no text.
+        if (attributes->objectForKey(kInlineReferenceKey))
+            return extentOf(getReferenceRangeAtOffset(text, offset));
         return 0;
     default:
         return 0;

@@ -4,19 +4,17 @@
 // fresh state says that a section, a page range and a paragraph begin.
 
 #include "layout/lines/VXListStatus.h"
+#include "model/attributes/colors/VXColor.h"
+#include "model/attributes/measures/VXLineSpacing.h"
+#include "model/attributes/measures/VXParagraphMargins.h"
+#include "model/attributes/tabs/VXTabGroup.h"
 
 #include "pf/Object.h"
 
 #include <cstdint>
 
-class VXCharacterFont;
-class VXColor;
-class VXLineSpacing;
 class VXParagraphAlignment;
 class VXParagraphDirection;
-class VXParagraphMargins;
-class VXTabGroup;
-class VXTextLanguage;
 
 class VXRTFExporterState : public pf::Object {
 public:
