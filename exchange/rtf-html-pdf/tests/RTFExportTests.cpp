@@ -16,6 +16,7 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/values/VXFloat.h"
+#include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -291,6 +292,16 @@ TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
         back->document.text->attributeAtIndex(kHyperlinkKey, uint64_t(plain.indexOf(QChar(0xF702))), nullptr));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->urlString(), QStringLiteral("https://a.example/\"x\\y"));
+}
+
+TEST(RTFExportSeam, ModelTextCopiesAsPasteboardRTF)
+{
+    auto text = pf::MutableAttributedString::create(QStringLiteral("copied\r\u0003"));
+    VXRTFTextExportRequest request;
+    request.text = text.get();
+    const QByteArray rtf = rtfDataWithTarsinAttributedString(request);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("copied\\par"));
 }
 
 // ---- read back through our reader ----
