@@ -112,7 +112,8 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
 
     bool footnotes = false;
     bool endnotes = false;
-    const pf::AttributedString* text = documentString_.get();
+    pf::Ref<pf::AttributedString> expanded = expandedText(documentString_.get());
+    const pf::AttributedString* text = expanded.get();
     if (text && text->length() > 0) {
         // Autotitles are numbered afresh along the text, as changes show.
         pf::Ref<VXAutotitleMap> autotitles = VXAutotitleMap::create();
@@ -159,6 +160,7 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
     }
     document->insertNonTextLinebreak();
     document->writeTag("facingp");
+    writeTrackChangesInfo(document.get());
     for (int level = 1; level <= 9; ++level) {
         document->openGroup();
         document->writeTag("*");

@@ -16,12 +16,15 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
+#include "pf/Set.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 
+class VXAnnotation;
 class VXAutotitleConfiguration;
+class VXChangeAuthor;
 class VXAutotitleMap;
 class VXCharacterFont;
 class VXColor;
@@ -69,6 +72,12 @@ public:
     // Writes [range) of the text into call.buffer.
     void processString(const pf::AttributedString* text, pf::Range range, const VXRTFBodyCall& call);
 
+    // Revision authors: index + 1 is an author's RTF number, 0 "Unknown".
+    // Revisions are written when there is at least one.
+    void setAuthorTable(const pf::Array* authors);
+    bool doTrackChanges() const { return doTrackChanges_; }
+    void writeTrackChangesInfo(VXRTFBuffer* buffer) const;
+
     int32_t getFontNumber(VXCharacterFont* font);
     int32_t getColorNumber(VXColor* color);
     void writeFontTable(VXRTFBuffer* buffer) const;
@@ -114,6 +123,15 @@ private:
     void writeCharacter(char16_t c, const pf::Dictionary* attributes, const VXRTFBodyCall& call,
                         VXRTFExporterState* state);
     void writeNoteSettings(VXRTFBuffer* buffer, bool footnotes, bool endnotes) const;
+    // Deleted text present again and marked, when revisions are written.
+    pf::Ref<pf::AttributedString> expandedText(const pf::AttributedString* text) const;
+    int32_t authorNumber(const VXChangeAuthor* author) const;
+    // An insertion or deletion the state is not inside, as a revision group;
+    // answers the characters it took (0: none starts here).
+    uint64_t writeRevisionGroup(const pf::AttributedString* text, uint64_t offset, uint64_t end,
+                                const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
+    void writeAnnotationChange(const pf::Set* from, const pf::Set* to, VXRTFBuffer* buffer);
+    void writeAnnotationEnd(VXAnnotation* annotation, VXRTFBuffer* buffer);
 
     pf::Ref<pf::AttributedString> documentString_;
     pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
@@ -121,6 +139,8 @@ private:
     pf::Ref<VXTarsinDocumentSetup> documentSetup_;
     pf::Ref<pf::MutableArray> fontTable_ = pf::MutableArray::create();
     pf::Ref<pf::MutableArray> colorTable_ = pf::MutableArray::create();
+    pf::Ref<pf::MutableArray> authorTable_ = pf::MutableArray::create();
+    bool doTrackChanges_ = false;
     int32_t outputEncoding_ = 1;
     bool produceCocoaRTF_ = false;
     bool doListAttributes_ = true;

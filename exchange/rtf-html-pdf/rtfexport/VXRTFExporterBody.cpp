@@ -166,10 +166,21 @@ void VXRTFExporter::processString(const pf::AttributedString* text, pf::Range ra
         if (run.length == 0)
             run.length = 1;
 
+        if (const uint64_t revised = writeRevisionGroup(text, offset, end, attributes, call, state)) {
+            offset += std::min(revised, end - offset);
+            continue;
+        }
         if (state->lastCharWasSectionBreak && !call.ignoreSectionAttributes)
             writeSectionGroup(attributes, call, state, offset == 0);
         if (state->lastCharWasParagraphBreak && !call.ignoreParagraphAttributes)
             writeParagraphGroup(attributes, call, state);
+        if (!call.ignoreAnnotations) {
+            auto* annotations = pf::as<pf::Set>(attributes ? attributes->objectForKey(kAnnotationsKey) : nullptr);
+            if (!VXObjectsOrNilsEqual(annotations, state->annotations.get())) {
+                writeAnnotationChange(state->annotations.get(), annotations, call.buffer);
+                state->annotations = pf::Ref<pf::Set>(annotations);
+            }
+        }
         if (plainPending) {
             call.buffer->writeTag("plain");
             plainPending = false;
@@ -181,6 +192,12 @@ void VXRTFExporter::processString(const pf::AttributedString* text, pf::Range ra
         offset += consumed;
         if (++runs % 11 == 0 && call.progress && text->length() > 0)
             call.progress->updatePhaseProgress(double(offset) / double(text->length()) * 100.0);
+    }
+    // Comments still open end with the text (a revision group's nested call
+    // hands them back to its caller's state, which ends them).
+    if (!call.ignoreAnnotations && state->annotations && ownState) {
+        writeAnnotationChange(state->annotations.get(), nullptr, call.buffer);
+        state->annotations = nullptr;
     }
 }
 
@@ -436,7 +453,7 @@ void VXRTFExporter::writeNote(const pf::AttributedString* text, uint64_t offset,
         if (noteSymbol && noteSymbol->characterAttributes())
             leadAttributes->addEntriesFromDictionary(noteSymbol->characterAttributes());
         auto body = pf::MutableAttributedString::create(lead, leadAttributes);
-        body->appendAttributedString(noteText);
+        body->appendAttributedString(expandedText(noteText).get());
         writeNestedText(body.get(), call, false, false, &scratch, &scratch);
     }
     call.buffer->closeGroup();

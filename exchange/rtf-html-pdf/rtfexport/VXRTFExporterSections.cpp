@@ -123,7 +123,8 @@ void VXRTFExporter::writeHooter(const pf::AttributedString* text, const char* ta
     nested.didAddFootnotes = &scratch;
     nested.didAddEndnotes = &scratch;
     nested.ignoreSectionAttributes = nested.ignorePageAttributes = nested.ignoreAnnotations = true;
-    processString(text, pf::makeRange(0, text->length()), nested);
+    pf::Ref<pf::AttributedString> shown = expandedText(text);
+    processString(shown.get(), pf::makeRange(0, shown->length()), nested);
     buffer->writeTag("par");
     buffer->closeGroup();
 }

@@ -10,6 +10,7 @@
 #include "model/attributes/tabs/VXTabGroup.h"
 
 #include "pf/Object.h"
+#include "pf/Set.h"
 
 #include <cstdint>
 
@@ -49,6 +50,7 @@ public:
     double spaceBefore = -1;
     double spaceAfter = -1;
     bool paragraphWritten = false;
+    pf::Ref<pf::Set> annotations;   // open in the output
     pf::Ref<VXListStatus> listStatus = VXListStatus::create();
     bool insideInsertion = false;
     bool insideDeletion = false;

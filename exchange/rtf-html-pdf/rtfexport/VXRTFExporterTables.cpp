@@ -104,7 +104,7 @@ void VXRTFExporter::writeTableRowGroup(VXNewTableRowGroup* group, const VXRTFBod
             } else {
                 written.insert(cell);
                 cells->openGroup();
-                pf::Ref<pf::MutableAttributedString> contents = resolved->renderCellContents(cell->contents());
+                pf::Ref<pf::MutableAttributedString> contents = resolved->renderCellContents(expandedText(cell->contents()).get());
                 if (contents) {
                     VXRTFBodyCall nested;
                     nested.buffer = cells.get();

@@ -17,7 +17,10 @@
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "pf/Set.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
@@ -388,6 +391,42 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* note = dynamic_cast<VXNote*>(second->document.text->attributeAtIndex(kInlineNoteKey, uint64_t(footnote), nullptr));
     ASSERT_TRUE(note);
     EXPECT_EQ(plainParagraphs(note->text()), QStringList{QStringLiteral("The footnote says this.")});
+}
+
+TEST(RTFExportRoundTrip, CommentsAndTrackedChangesKeepTheirAuthorsAndText)
+{
+    auto first = imported(fixture(QStringLiteral("structures.rtf")));
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->document.changeAuthors.empty());
+    auto authors = pf::MutableArray::create();
+    for (const auto& author : first->document.changeAuthors)
+        authors->addObject(author);
+    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
+        first->document.text.get(), nullptr, first->container.get(), nullptr, false, true, false, false, 1);
+    exporter->setAuthorTable(authors.get());
+    const QByteArray rtf = exporter->produceRTF(nullptr, nullptr);
+    EXPECT_TRUE(rtf.contains("{\\*\\revtbl{Unknown;}")) << rtf.left(600).constData();
+    EXPECT_TRUE(hasWord(rtf, QStringLiteral("\\revised")));
+
+    auto second = imported(rtf);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->document.trackChangesOn);
+    pf::MutableAttributedString* text = second->document.text.get();
+    const QString plain = text->string();
+    auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
+        text->attributeAtIndex(kCharacterInsertionKey, uint64_t(plain.indexOf("inserted with")), nullptr));
+    ASSERT_TRUE(insertion) << plain.toStdString();
+    EXPECT_EQ(insertion->author()->name(), QStringLiteral("Rivka Editor"));
+    EXPECT_FALSE(text->attributeAtIndex(kCharacterInsertionKey, uint64_t(plain.indexOf("ends.")), nullptr));
+
+    auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, uint64_t(plain.indexOf("commented")), nullptr));
+    ASSERT_TRUE(comments);
+    ASSERT_EQ(comments->count(), 1u);
+    auto* comment = dynamic_cast<VXAnnotation*>(comments->anyObject());
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->author()->name(), QStringLiteral("Omar Reviewer"));
+    EXPECT_EQ(plainParagraphs(comment->content()), QStringList{QStringLiteral("A comment on this.")});
+    EXPECT_EQ(plainParagraphs(text), plainParagraphs(first->document.text.get()));
 }
 
 } // namespace rtfexporttest
