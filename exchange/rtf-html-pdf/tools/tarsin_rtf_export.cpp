@@ -13,6 +13,10 @@
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+
 #include "pf/Array.h"
 
 #include <QString>
@@ -31,6 +35,22 @@ int usage(const char* program)
 {
     std::fprintf(stderr, "usage: %s INPUT.tarsin OUTPUT.rtf [--text OUTPUT.txt] [--encoding N] [--pages]\n", program);
     return 2;
+}
+
+// The authors of the text's tracked changes, in order of first change: a
+// document shown by the loader keeps no author table of its own.
+pf::Ref<pf::Array> changeAuthorsOf(const pf::AttributedString* text)
+{
+    auto authors = pf::MutableArray::create();
+    for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+        text->enumerateAttributeInRangeOptionsUsingBlock(key, pf::makeRange(0, text->length()), 0,
+                                                         [&](pf::Object* value, pf::Range, bool*) {
+                                                             auto* change = pf::as<VXCharacterInsertionDeletion>(value);
+                                                             VXChangeAuthor* author = change ? change->author() : nullptr;
+                                                             if (author && !authors->containsObject(author))
+                                                                 authors->addObject(pf::Ref<pf::Object>(author));
+                                                         });
+    return authors;
 }
 
 bool write(const QByteArray& data, const QString& path)
@@ -79,6 +99,7 @@ int main(int argc, char** argv)
     pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
         text, loader->autotitleConfiguration(), loader->noteStreamContainer(), loader->documentSetup(), false, true, false,
         false, 1);
+    exporter->setAuthorTable(changeAuthorsOf(text).get());
     if (!write(exporter->produceRTF(loader.get(), nullptr), output))
         return 1;
     if (!textOutput.isEmpty()) {
