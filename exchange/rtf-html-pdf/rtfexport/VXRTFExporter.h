@@ -23,6 +23,8 @@
 #include <cstdint>
 
 class VXAnnotation;
+class VXGraphicObject;
+class VXInlineImage;
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXAutotitleMap;
@@ -35,6 +37,11 @@ class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
 
 // One call of the body writer: where it writes and what it leaves out.
+// Lengths in English Metric Units, and colours as shape colour values (red
+// in the lowest byte).
+uint64_t VXPointsToEMU(double points);
+uint64_t VXColorToShapeColorValue(const VXColor* color);
+
 struct VXRTFBodyCall {
     VXRTFExporterState* state = nullptr;   // none: a fresh state, and \plain first
     VXTextVariableProvider* variableProvider = nullptr;
@@ -76,6 +83,8 @@ public:
     // Revisions are written when there is at least one.
     void setAuthorTable(const pf::Array* authors);
     bool doTrackChanges() const { return doTrackChanges_; }
+    // Dots per inch of images that must be made bitmaps (300 unless set).
+    void setRasterImageResolution(uint64_t dotsPerInch) { rasterImageResolution_ = dotsPerInch; }
     void writeTrackChangesInfo(VXRTFBuffer* buffer) const;
 
     int32_t getFontNumber(VXCharacterFont* font);
@@ -132,6 +141,8 @@ private:
                                 const pf::Dictionary* attributes, const VXRTFBodyCall& call, VXRTFExporterState* state);
     void writeAnnotationChange(const pf::Set* from, const pf::Set* to, VXRTFBuffer* buffer);
     void writeAnnotationEnd(VXAnnotation* annotation, VXRTFBuffer* buffer);
+    void writeInlineGraphicObject(VXGraphicObject* object, const VXRTFBodyCall& call);
+    void writePicture(VXInlineImage* image, VXRTFBuffer* buffer);
 
     pf::Ref<pf::AttributedString> documentString_;
     pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
@@ -141,6 +152,7 @@ private:
     pf::Ref<pf::MutableArray> colorTable_ = pf::MutableArray::create();
     pf::Ref<pf::MutableArray> authorTable_ = pf::MutableArray::create();
     bool doTrackChanges_ = false;
+    uint64_t rasterImageResolution_ = 300;
     int32_t outputEncoding_ = 1;
     bool produceCocoaRTF_ = false;
     bool doListAttributes_ = true;

@@ -28,6 +28,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
@@ -334,6 +335,12 @@ uint64_t VXRTFExporter::writeInlineObject(const pf::AttributedString* text, uint
     case 0xF401:
         if (attributes->objectForKey(kInlineTableRowGroupKey))
             return writeTables(text, offset, call);
+        return 0;
+    case 0xFFFC:
+        if (auto* object = pf::as<VXGraphicObject>(attributes->objectForKey(kInlineElementObjectKey))) {
+            writeInlineGraphicObject(object, call);
+            return 1;
+        }
         return 0;
     case 0xF702:
         if (pf::Object* link = attributes->objectForKey(kHyperlinkKey)) {

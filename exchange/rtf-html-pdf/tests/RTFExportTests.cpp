@@ -20,6 +20,8 @@
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/attributes/values/VXImageData.h"
 #include "pf/Set.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXHyperlink.h"
@@ -157,6 +159,15 @@ TEST(RTFBuffer, PictureDataAsHexLinesOrBinary)
     EXPECT_EQ(hex, "\n" + QByteArray(64, 'x').replace('x', "ab") + "\nab\n");
     EXPECT_EQ(bytesOf([](VXRTFBuffer* b) { b->writeBinData(QByteArray("\x01\x02", 2)); }), QByteArray("\\bin2 \x01\x02", 8));
     EXPECT_TRUE(bytesOf([](VXRTFBuffer*) {}).isEmpty());
+}
+
+TEST(RTFBuffer, ShapeLengthsAndColours)
+{
+    EXPECT_EQ(VXPointsToEMU(1), 12700u);
+    EXPECT_EQ(VXPointsToEMU(0.5), 6350u);
+    EXPECT_EQ(VXColorToShapeColorValue(VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get()), 255u);
+    EXPECT_EQ(VXColorToShapeColorValue(VXColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1).get()), 255u * 65536u);
+    EXPECT_EQ(VXColorToShapeColorValue(nullptr), 0u);
 }
 
 // ---- header and body ----
@@ -345,7 +356,7 @@ QString formattingAt(const pf::AttributedString* text, uint64_t i, bool withFami
 
 TEST(RTFExportRoundTrip, FilesReadBackWithTheirTextParagraphsAndFormatting)
 {
-    for (const char* name : {"multilingual", "tpl-1simple", "tpl-3modern", "edge", "notes", "structures"}) {
+    for (const char* name : {"multilingual", "tpl-1simple", "tpl-3modern", "edge", "notes", "structures", "picture", "book4"}) {
         auto first = imported(fixture(QString::fromLatin1(name) + QStringLiteral(".rtf")));
         ASSERT_TRUE(first) << name;
         const QByteArray rtf = exported(*first);
@@ -391,6 +402,30 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* note = dynamic_cast<VXNote*>(second->document.text->attributeAtIndex(kInlineNoteKey, uint64_t(footnote), nullptr));
     ASSERT_TRUE(note);
     EXPECT_EQ(plainParagraphs(note->text()), QStringList{QStringLiteral("The footnote says this.")});
+}
+
+TEST(RTFExportRoundTrip, PicturesKeepTheirBytesAndFrame)
+{
+    auto first = imported(fixture(QStringLiteral("picture.rtf")));
+    ASSERT_TRUE(first);
+    const QByteArray rtf = exported(*first);
+    EXPECT_TRUE(rtf.contains("{\\sp{\\sn shapeType}{\\sv 75}}")) << rtf.left(2000).constData();
+    auto second = imported(rtf);
+    ASSERT_TRUE(second);
+    const auto pictureOf = [](const pf::AttributedString* text) {
+        const QString plain = text->string();
+        return dynamic_cast<VXInlineImage*>(
+            text->attributeAtIndex(kInlineElementObjectKey, uint64_t(std::max<qsizetype>(plain.indexOf(QChar(0xFFFC)), 0)), nullptr));
+    };
+    VXInlineImage* before = pictureOf(first->document.text.get());
+    VXInlineImage* after = pictureOf(second->document.text.get());
+    ASSERT_TRUE(before && after);
+    EXPECT_NEAR(after->frameSize().width, before->frameSize().width, 0.5);
+    EXPECT_NEAR(after->frameSize().height, before->frameSize().height, 0.5);
+    const QString extension = before->imageData()->fileExtension().toLower();
+    if (extension == QStringLiteral("png") || extension.startsWith(QStringLiteral("jp"))) {
+        EXPECT_EQ(after->imageData()->originalData(), before->imageData()->originalData()) << "stored bytes unchanged";
+    }
 }
 
 TEST(RTFExportRoundTrip, CommentsAndTrackedChangesKeepTheirAuthorsAndText)
