@@ -30,7 +30,31 @@ void VXOPMLBuffer::addOutlineWithTitleLevel(const QString& title, int64_t level)
     ++currentLevel_;
 }
 
-void VXOPMLBuffer::addOutlineNote(const QString& note) { buffer_->addStringAttributeValue(QStringView(u"_note"), note); }
+void VXOPMLBuffer::addOutlineNote(const QString& note)
+{
+    // Readers turn a raw line feed in an attribute value into a space, so
+    // the note's lines are written as character references; the other
+    // escapes are the ones every attribute value gets.
+    QString value;
+    value.reserve(note.size());
+    for (QChar c : note) {
+        switch (c.unicode()) {
+        case u'&': value += QStringLiteral("&amp;"); break;
+        case u'<': value += QStringLiteral("&lt;"); break;
+        case u'>': value += QStringLiteral("&gt;"); break;
+        case u'"': value += QStringLiteral("&quot;"); break;
+        case u'\n': value += QStringLiteral("&#10;"); break;
+        case u'\r': value += QStringLiteral("&#13;"); break;
+        case u'\t': value += QStringLiteral("&#9;"); break;
+        default: value += c.unicode() < 0x20 ? QChar(u' ') : c; break;
+        }
+    }
+    if (!buffer_->insideOpenTag())
+        return;   // a note belongs to the outline just opened
+    buffer_->pushCString(" _note=\"");
+    buffer_->pushCString(value.toUtf8().constData());
+    buffer_->pushCString("\"");
+}
 
 void VXOPMLBuffer::finish()
 {

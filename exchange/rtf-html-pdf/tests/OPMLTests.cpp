@@ -167,6 +167,14 @@ TEST(OPMLExport, PandocReadsOurOutlineWithTheSameHeadingsAndNotes)
                            QStringLiteral("# مرحبا\n");
         EXPECT_EQ(markdown, expected) << ours.constData();
     }
+    // Our own reader takes our notes back with their lines.
+    const QByteArray ours = VXOPMLExporter::initWithDocumentTitle(QStringLiteral("Title"), text, outline->configuration.get(),
+                                                                  nullptr, nullptr, nullptr, true, false, false)
+                                ->produceOpmlWithProgressIndicator(nullptr);
+    EXPECT_TRUE(ours.contains("one&#10;two")) << ours.constData();
+    auto back = readOPML(ours);
+    ASSERT_TRUE(back->read);
+    EXPECT_EQ(structureOf(*back), structureOf(*outline));
 }
 
 } // namespace opmltest
