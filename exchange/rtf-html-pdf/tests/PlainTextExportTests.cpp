@@ -182,4 +182,20 @@ TEST(PlainTextParagraphBreaks, NamesAndTheirUnits)
     EXPECT_EQ(buffer->getString(), QStringLiteral("\u2028\r\n\r\n"));
 }
 
+TEST(PlainTextExportOptions, StartAsUnicodeWithQuestionMarksAndNotesAndKeepTheUsersChoice)
+{
+    const VXPlainTextExportOptions fresh = VXPlainTextExportOptions::fromUserDefaults();
+    EXPECT_EQ(fresh.encoding, 0);
+    EXPECT_EQ(fresh.noMappingBehaviour, 2);
+    EXPECT_TRUE(fresh.exportNotes);
+    VXPlainTextExportOptions chosen{6, 4, false, true};
+    chosen.storeInUserDefaults();
+    const VXPlainTextExportOptions kept = VXPlainTextExportOptions::fromUserDefaults();
+    EXPECT_EQ(kept.encoding, 6);
+    EXPECT_EQ(kept.noMappingBehaviour, 4);
+    EXPECT_FALSE(kept.exportNotes);
+    EXPECT_FALSE(kept.includeURLWithHyperlinks) << "the hyperlink choice is not kept";
+    fresh.storeInUserDefaults();
+}
+
 } // namespace plaintexttest
