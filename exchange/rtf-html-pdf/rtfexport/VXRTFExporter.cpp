@@ -10,6 +10,7 @@
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -18,6 +19,7 @@
 
 #include "pf/String.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,7 +129,21 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
         call.didAddFootnotes = &footnotes;
         call.didAddEndnotes = &endnotes;
         call.progress = progress;
-        processString(text, pf::makeRange(0, text->length()), call);
+        // Each stretch between anchors starts afresh (its section and
+        // paragraph groups are written again) after the floating elements
+        // anchored there.
+        uint64_t start = 0;
+        const uint64_t entries = floaterMap_ ? floaterMap_->count() : 0;
+        for (uint64_t i = 0; i < entries && start < text->length(); ++i) {
+            const uint64_t anchor = std::clamp(floaterMap_->offsetAtIndex(i), start, text->length());
+            processString(text, pf::makeRange(start, anchor - start), call);
+            if (auto* elements = pf::as<pf::Array>(floaterMap_->objectAtIndex(i)))
+                for (const pf::Ref<pf::Object>& element : *elements)
+                    processFloatingElement(pf::as<VXFloatingElement>(element.get()), body.get());
+            start = anchor;
+        }
+        if (start < text->length())
+            processString(text, pf::makeRange(start, text->length() - start), call);
     }
 
     document->openGroup();

@@ -17,13 +17,16 @@
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
 #include "pf/Set.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 
 class VXAnnotation;
+class VXFloatingElement;
 class VXGraphicObject;
+class VXOffsetMappedArray;
 class VXInlineImage;
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
@@ -83,6 +86,9 @@ public:
     // Revisions are written when there is at least one.
     void setAuthorTable(const pf::Array* authors);
     bool doTrackChanges() const { return doTrackChanges_; }
+    // Arrays of floating elements keyed by the offset of the paragraph they
+    // are anchored to; each is written as a page-positioned shape before it.
+    void setFloaterMap(VXOffsetMappedArray* map);
     // Dots per inch of images that must be made bitmaps (300 unless set).
     void setRasterImageResolution(uint64_t dotsPerInch) { rasterImageResolution_ = dotsPerInch; }
     void writeTrackChangesInfo(VXRTFBuffer* buffer) const;
@@ -143,6 +149,9 @@ private:
     void writeAnnotationEnd(VXAnnotation* annotation, VXRTFBuffer* buffer);
     void writeInlineGraphicObject(VXGraphicObject* object, const VXRTFBodyCall& call);
     void writePicture(VXInlineImage* image, VXRTFBuffer* buffer);
+    void processFloatingElement(VXFloatingElement* element, VXRTFBuffer* buffer);
+    void writeShapeProperties(VXGraphicObject* object, VXRTFBuffer* buffer);
+    void writeShapeContent(VXGraphicObject* object, VXRTFBuffer* buffer);
 
     pf::Ref<pf::AttributedString> documentString_;
     pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
@@ -153,6 +162,7 @@ private:
     pf::Ref<pf::MutableArray> authorTable_ = pf::MutableArray::create();
     bool doTrackChanges_ = false;
     uint64_t rasterImageResolution_ = 300;
+    pf::Ref<VXOffsetMappedArray> floaterMap_;
     int32_t outputEncoding_ = 1;
     bool produceCocoaRTF_ = false;
     bool doListAttributes_ = true;

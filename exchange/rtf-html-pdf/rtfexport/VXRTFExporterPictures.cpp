@@ -9,6 +9,8 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/attributes/values/VXImageDecoding.h"
 #include "model/structures/navigation/VXCrossReferenceItems.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/structures/objects/VXFloatingElement.h"
 #include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
@@ -147,6 +149,19 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
     for (const char* word : {"shpbxcolumn", "shpbypara", "shpbxignore", "shpbyignore"})
         buffer->writeTag(word);
     writeWrapWords(buffer, wrap);
+    writeShapeProperties(object, buffer);
+    writeProperty(buffer, "posrelv", QStringLiteral("3"));
+    writeProperty(buffer, "posv", QStringLiteral("1"));
+    writeProperty(buffer, "posrelh", QStringLiteral("2"));
+    if (const char* posh = horizontalPosition(wrap))
+        writeProperty(buffer, "posh", QString::fromLatin1(posh));
+    writeShapeContent(object, buffer);
+    buffer->closeGroup();
+    buffer->closeGroup();
+}
+
+void VXRTFExporter::writeShapeProperties(VXGraphicObject* object, VXRTFBuffer* buffer)
+{
     if (VXAttributeEnumValue(object->frameStrokeType()) != 0) {
         writeProperty(buffer, "fLine", QStringLiteral("1"));
         writeProperty(buffer, "lineWidth", QString::number(VXPointsToEMU(object->frameLineWidth())));
@@ -160,11 +175,10 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
     } else {
         writeProperty(buffer, "fFilled", QStringLiteral("0"));
     }
-    writeProperty(buffer, "posrelv", QStringLiteral("3"));
-    writeProperty(buffer, "posv", QStringLiteral("1"));
-    writeProperty(buffer, "posrelh", QStringLiteral("2"));
-    if (const char* posh = horizontalPosition(wrap))
-        writeProperty(buffer, "posh", QString::fromLatin1(posh));
+}
+
+void VXRTFExporter::writeShapeContent(VXGraphicObject* object, VXRTFBuffer* buffer)
+{
     if (auto* image = dynamic_cast<VXInlineImage*>(object)) {
         writeProperty(buffer, "shapeType", QStringLiteral("75"));
         buffer->openGroup();
@@ -189,6 +203,33 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
             processString(text, pf::makeRange(0, text->length()), nested);
         }
         buffer->closeGroup();
+    }
+}
+
+void VXRTFExporter::setFloaterMap(VXOffsetMappedArray* map) { floaterMap_ = pf::Ref<VXOffsetMappedArray>(map); }
+
+void VXRTFExporter::processFloatingElement(VXFloatingElement* element, VXRTFBuffer* buffer)
+{
+    const pf::Rect frame = element ? element->frame() : pf::Rect{};
+    const double paper = documentSetup_->paperSize().height;
+    buffer->openGroup();
+    buffer->writeTag("shp");
+    buffer->openGroup();
+    buffer->writeTag("*");
+    buffer->writeTag("shpinst");
+    // The frame's y is measured upward from the page's bottom edge.
+    buffer->writeTagParameter("shpleft", VXRTFTwips(frame.origin.x));
+    buffer->writeTagParameter("shpright", VXRTFTwips(frame.origin.x + frame.size.width));
+    buffer->writeTagParameter("shptop", VXRTFTwips(paper - (frame.origin.y + frame.size.height)));
+    buffer->writeTagParameter("shpbottom", VXRTFTwips(paper - frame.origin.y));
+    buffer->writeTag("shpbxpage");
+    buffer->writeTag("shpbypage");
+    if (element) {
+        writeWrapWords(buffer, element->wrapAroundType());
+        if (VXGraphicObject* object = element->graphicObject()) {
+            writeShapeProperties(object, buffer);
+            writeShapeContent(object, buffer);
+        }
     }
     buffer->closeGroup();
     buffer->closeGroup();

@@ -21,6 +21,11 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include <QBuffer>
+#include <QImage>
 #include "model/attributes/values/VXImageData.h"
 #include "pf/Set.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -283,6 +288,44 @@ TEST(RTFExportParagraphs, ListItemsInOneRunEachGetTheirNumber)
     ASSERT_EQ(numbers.size(), 3) << rtf.constData();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})) << rtf.constData();
     EXPECT_LT(rtf.indexOf("\\tab}"), rtf.indexOf("one"));
+}
+
+TEST(RTFExportPictures, FloatingElementIsAPageShapeBeforeItsParagraphWithTheGroupsRepeated)
+{
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer device(&png);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly) && red.save(&device, "PNG"));
+    auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(png, QStringLiteral("png"), QStringLiteral("red.png")),
+        pf::Size{100, 100}, 0);
+    auto floating = VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+        image, VXFloatingElement::generateUniqueElementID(), 0, pf::Point{36, 72});
+    auto text = pf::MutableAttributedString::create(QStringLiteral("one\rtwo\rthree\r\u0003"));
+    auto map = VXOffsetMappedArray::create();
+    map->setObjectForOffset(pf::Array::withObjects({pf::Ref<pf::Object>(floating)}), 8);
+    auto setup = VXTarsinDocumentSetup::create();
+    setup->setPaperSize(pf::Size{612, 792});
+    pf::Ref<VXRTFExporter> exporter =
+        VXRTFExporter::initWithDocumentString(text.get(), nullptr, nullptr, setup.get(), false, true, false, false, 1);
+    exporter->setFloaterMap(map.get());
+    const QByteArray rtf = exporter->produceRTF(nullptr, nullptr);
+    const qsizetype shape = rtf.indexOf("{\\shp{\\*\\shpinst");
+    ASSERT_GT(shape, rtf.indexOf("two\\par")) << rtf.constData();
+    EXPECT_LT(shape, rtf.indexOf("three"));
+    const pf::Rect frame = floating->frame();
+    const QByteArray placed = QStringLiteral("\\shpleft%1\\shpright%2\\shptop%3\\shpbottom%4\\shpbxpage\\shpbypage")
+                                  .arg(VXRTFTwips(frame.origin.x))
+                                  .arg(VXRTFTwips(frame.origin.x + frame.size.width))
+                                  .arg(VXRTFTwips(792 - (frame.origin.y + frame.size.height)))
+                                  .arg(VXRTFTwips(792 - frame.origin.y))
+                                  .toLatin1();
+    EXPECT_TRUE(rtf.contains(placed)) << placed.constData() << "\n" << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pngblip"));
+    // The stretch after the anchor starts afresh.
+    EXPECT_EQ(rtf.count("\\pard"), 2) << rtf.constData();
+    EXPECT_EQ(rtf.count("\\sectd"), 2);
 }
 
 TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
