@@ -6,8 +6,8 @@
 // range or section starts on an odd or even page) holds one empty flachta.
 
 #include "document/flow/VXPlannedPage.h"
-#include "layout/engine/VXPageWrapZones.h"
-#include "layout/pages/VXLayoutPage.h"
+#include "layout/wrap/VXPageWrapZones.h"
+#include "layout/frames/VXLayoutPage.h"
 #include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedFlachta.h"
 
@@ -56,6 +56,9 @@ public:
     int64_t pageNumber() const override { return pageModel_->pageNumber(); }
     uint64_t pageRangeStart() const override { return pageModel_->pageRangeStart(); }
     int32_t pageNumberType() const override { return pageModel_->numberType(); }
+    pf::Rect pageBounds() const override { return pageModel_->pageBounds(); }
+    pf::Rect contentBounds() const override { return pageModel_->calcContentBounds(); }
+    bool isOddPage() const override { return pageModel_->isOddPage(); }
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
         VXStoryPointMap* storyPointMap) override;
