@@ -35,7 +35,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
+#include "strikes/colours/VXRenderingColors.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"
