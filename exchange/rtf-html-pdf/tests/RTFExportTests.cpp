@@ -3,6 +3,7 @@
 // RTF inputs, and whole files read back through our reader.
 
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFBuffer.h"
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "exchange/rtf-html-pdf/tests/ExportTestSupport.h"
@@ -359,6 +360,7 @@ TEST(RTFExportSeam, ModelTextCopiesAsPasteboardRTF)
     const QByteArray rtf = rtfDataWithTarsinAttributedString(request);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("copied\\par"));
+    EXPECT_EQ(VXPlainTextExportPasteboardString(text.get(), nullptr, true), QStringLiteral("copied\n"));
 }
 
 // ---- read back through our reader ----
