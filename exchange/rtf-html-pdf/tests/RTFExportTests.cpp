@@ -30,6 +30,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "pf/Set.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/attributes/colors/VXColorSpace.h"
@@ -447,6 +448,17 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* note = dynamic_cast<VXNote*>(second->document.text->attributeAtIndex(kInlineNoteKey, uint64_t(footnote), nullptr));
     ASSERT_TRUE(note);
     EXPECT_EQ(plainParagraphs(note->text()), QStringList{QStringLiteral("The footnote says this.")});
+
+    // Headers, footers and bookmarks come back too.
+    pf::MutableAttributedString* text = second->document.text.get();
+    auto* header = dynamic_cast<pf::AttributedString*>(text->attributeAtIndex(QStringLiteral("oddHeaderTextOverride"), 0, nullptr));
+    auto* footer = dynamic_cast<pf::AttributedString*>(text->attributeAtIndex(QStringLiteral("oddFooterTextOverride"), 0, nullptr));
+    ASSERT_TRUE(header && footer) << rtf.left(3000).constData();
+    EXPECT_EQ(plainParagraphs(header), QStringList{QStringLiteral("Running header text")});
+    EXPECT_EQ(plainParagraphs(footer), QStringList{QStringLiteral("Running footer text")});
+    auto* bookmark = dynamic_cast<VXBookmark*>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(plain.indexOf(QChar(0xF6FB))), nullptr));
+    ASSERT_TRUE(bookmark);
+    EXPECT_EQ(bookmark->xRefTargetID(), QStringLiteral("mark1"));
 }
 
 TEST(RTFExportRoundTrip, PicturesKeepTheirBytesAndFrame)
