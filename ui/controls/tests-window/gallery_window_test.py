@@ -230,6 +230,13 @@ class GalleryWindowTest(unittest.TestCase):
             time.sleep(0.5)
             xdotool("key", "Down", "Return")
             gallery.wait_for("stroke 2")
+            time.sleep(0.3)
+            shot = screenshot()
+            sx, sy, sw, sh = gallery.frames["stroke"]
+            mid = int(gallery.screen_height - sy - sh / 2)
+            dark = [x for x in range(int(sx + 4), int(sx + sw * 0.7))
+                    for y in range(mid - 3, mid + 4) if max(shot.getpixel((x, y))) < 160]
+            self.assertGreater(len(dark), 20, "the chosen stroke's sample line is not shown")
             xdotool("mousemove", *gallery.centre("position"), "click", "--repeat", "3", "1")
             xdotool("type", "CENTER")
             xdotool("key", "Return")
