@@ -274,6 +274,23 @@ void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size)
     cairo_set_font_matrix(cr, &matrix);
 }
 
+// Whether FreeType can scale the face to that size in the current space.
+// It refuses 65,536 pixels an em or more, and Cairo, asked for such a font,
+// fails the whole context and keeps part of the font it could not make.
+// The larger singular value of the glyphs' transform bounds every scale
+// Cairo asks of FreeType.
+bool glyphSizeCanBeScaled(cairo_t* cr, double size)
+{
+    constexpr double kLargestScaledSize = 65000;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double a = m.xx * size, b = m.yx * size, c = m.xy * size, d = m.yy * size;
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double largest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    return std::isfinite(largest) && largest <= kLargestScaledSize;
+}
+
 } // namespace
 
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
@@ -294,7 +311,9 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     size_t drawn = 0;
     for (size_t i = 0; i < count; ++i)
         drawn += glyphs[i] < glyphLimit ? 1 : 0;
-    if (drawn == 0)
+    // A glyph that large covers far more than any page: it is left out
+    // rather than failing the page's drawing.
+    if (drawn == 0 || !glyphSizeCanBeScaled(cr_, size))
         return;
     if (textMode_ != TextMode::Fill || (pendingBackward_ && !clusters.empty())) {
         showGlyphsAtOnce(cairoFace, size, glyphLimit, glyphs, positions, count, text, clusters);
