@@ -1,5 +1,6 @@
 // The codec's bounds and its interpreter child: images at the pixel bound
-// decode and one past it is refused; PDF pages are read in process with
+// decode and one past it is refused, but for large PNG and JPEG pictures,
+// decoded at the size they are drawn; PDF pages are read in process with
 // their size, page and errors; an EPS program runs in a child that keeps
 // the parent's buffered output out of the page, stops a program that
 // allocates without end with a memory error, and leaves no temporary files
@@ -77,6 +78,29 @@ QByteArray blackPNG(uint32_t wide, uint32_t high, uint32_t rows)
     deflateEnd(&stream);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
            + pngChunk("IEND", {});
+}
+
+// The header of a 24-bit BMP of that size with no pixels after it: a format
+// decoded whole when read.
+QByteArray bmpHeader(int32_t wide, int32_t high)
+{
+    QByteArray bmp;
+    auto little = [&bmp](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp.append(char(value >> (8 * i)));
+    };
+    bmp += "BM";
+    little(54 + uint32_t(wide) * 3 * uint32_t(high), 4);
+    little(0, 4);
+    little(54, 4);
+    little(40, 4);
+    little(uint32_t(wide), 4);
+    little(uint32_t(high), 4);
+    little(1, 2);
+    little(24, 2);
+    for (int i = 0; i < 6; ++i)
+        little(0, 4);
+    return bmp;
 }
 
 // A PDF whose pages are the given page dictionaries' entries (MediaBox,
@@ -161,8 +185,21 @@ TEST(ImageDecoding, ImagesAtThePixelBoundDecodeAndOnePastIsRefused)
     EXPECT_EQ(bitmap->pixelAt(1, 0), 0xFF000000u);
     EXPECT_EQ(bitmap->pixelAt(1, 32765), 0xFF000000u);
 
+    // A large PNG is kept encoded and decoded at the size it is drawn, so it
+    // may state more pixels than a raster holds, up to its own bound.
+    pf::Ref<VXImage> large = decodeImage(blackPNG(10000, 10000, 10000), "png", &error);
+    ASSERT_TRUE(large) << error.toStdString();
+    EXPECT_EQ(large->pixelSize(), (pf::Size{10000, 10000}));
+    auto small = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(100, 50, large->size());
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(large->drawIntoBitmap(small.get()));
+    EXPECT_EQ(small->pixelAt(0, 0), 0xFF000000u);
+    EXPECT_EQ(small->pixelAt(99, 49), 0xFF000000u);
+    large = nullptr;
+
     const std::pair<QByteArray, const char*> pastTheBound[] = {
-        {blackPNG(8193, 8192, 1), "png"},
+        {blackPNG(16385, 16384, 1), "png"},
+        {bmpHeader(8193, 8192), "bmp"},
         {blackPNG(3, 32767, 1), "png"},
         {epsProgramOfSize(8193, 8192, "showpage"), "eps"},
         {handMadePDF({"/MediaBox [0 0 8192 8192.5]"}), "pdf"},
