@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -204,11 +205,18 @@ void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
 bool GraphicsContext::keepsText() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
 
 void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters,
-                                          bool backward)
+                                          bool backward, WordEnds ends)
 {
     pendingText_ = utf8;
     pendingClusters_.assign(clusters.begin(), clusters.end());   // in the room of the last ones
     pendingBackward_ = backward;
+    pendingEnds_ = ends;
+}
+
+void GraphicsContext::endTextLine()
+{
+    if (heldGlyphs_)
+        heldGlyphs_->endWord();
 }
 
 bool GraphicsContext::extendTextOfNextGlyphs(int glyphs)
@@ -299,6 +307,7 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     // The text given is for this call only; the clusters' room is kept for the next.
     const QByteArray text = std::move(pendingText_);
     pendingText_.clear();
+    const WordEnds ends = std::exchange(pendingEnds_, WordEnds());
     struct Used {
         std::vector<TextCluster>& clusters;
         ~Used() { clusters.clear(); }
@@ -336,7 +345,9 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     GlyphBatch& batch = heldGlyphs_ ? *heldGlyphs_ : single;
     if (!batch.canTake(style))
         batch.drawInto(cr_);
-    batch.add(style, glyphs, positions, count, glyphLimit, text, *shown);
+    // A word's piece at either end stays while its end glyph is drawn.
+    batch.add(style, glyphs, positions, count, glyphLimit, text, *shown,
+              glyphs[0] < glyphLimit ? ends.firstOpenAt : -1, glyphs[count - 1] < glyphLimit ? ends.lastOpenAt : -1);
     if (!heldGlyphs_)
         batch.drawInto(cr_);
 }
