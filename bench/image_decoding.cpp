@@ -22,7 +22,7 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/attributes/values/VXImageDecoding.h"
 
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
