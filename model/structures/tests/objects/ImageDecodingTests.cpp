@@ -9,7 +9,10 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/objects/VXPostScriptChild.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -19,6 +22,7 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -208,6 +212,65 @@ TEST(ImageDecoding, ImagesAtThePixelBoundDecodeAndOnePastIsRefused)
         error.clear();
         EXPECT_FALSE(decodeImage(data, extension, &error)) << extension;
         EXPECT_TRUE(error.contains("too large to decode") || error.contains("unusable size")) << error.toStdString();
+    }
+}
+
+// A large picture kept encoded takes its size in points from the
+// resolution its file states, read from the bytes as Qt's readers read it
+// when they decode: pHYs in dots per metre, JFIF in dots per inch or per
+// centimetre, none for neither.
+TEST(ImageDecoding, LargePicturesKeptEncodedStateTheSizeTheirDecodedPixelsWould)
+{
+    auto encoded = [](const char* format, int dotsPerMeter) {
+        QImage image(2100, 2100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (dotsPerMeter > 0) {
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter / 2);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(image);
+        return bytes;
+    };
+    QByteArray perCentimetre = encoded("jpeg", 5906);
+    ASSERT_EQ(perCentimetre.mid(6, 5), QByteArray("JFIF\0", 5));
+    perCentimetre[13] = 2;   // the unit: dots per centimetre, 59 by 29
+    perCentimetre[14] = 0, perCentimetre[15] = 59, perCentimetre[16] = 0, perCentimetre[17] = 29;
+    QByteArray noUnit = perCentimetre;
+    noUnit[13] = 0;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"PNG at 300 by 150 dots per inch", encoded("png", 11811), "png"},
+        {"PNG at the default resolution", encoded("png", 0), "png"},
+        {"JPEG at 150 by 75 dots per inch", encoded("jpeg", 5906), "jpg"},
+        {"JPEG in dots per centimetre", perCentimetre, "jpeg"},
+        {"JPEG without a unit", noUnit, "jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        pf::Ref<VXImage> image = decodeImage(c.bytes, c.extension, &error);
+        ASSERT_TRUE(image) << error.toStdString();
+        EXPECT_STREQ(image->className(), "VXEncodedRasterImage");
+        // What decoding whole makes of the same bytes.
+        QImage decoded = QImage::fromData(c.bytes);
+        ASSERT_FALSE(decoded.isNull());
+        const int defaultDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
+        auto points = [defaultDotsPerMeter](int pixels, int dotsPerMeter) {
+            double dpi = dotsPerMeter == defaultDotsPerMeter ? 72.0 : dotsPerMeter * 0.0254;
+            if (std::fabs(dpi - std::round(dpi)) < 0.05)
+                dpi = std::round(dpi);
+            return pixels * 72.0 / dpi;
+        };
+        EXPECT_EQ(image->pixelSize(), (pf::Size{2100, 2100}));
+        EXPECT_DOUBLE_EQ(image->size().width, points(decoded.width(), decoded.dotsPerMeterX()));
+        EXPECT_DOUBLE_EQ(image->size().height, points(decoded.height(), decoded.dotsPerMeterY()));
     }
 }
 
