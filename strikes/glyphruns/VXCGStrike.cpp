@@ -449,8 +449,9 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
         return;
     thread_local QByteArray utf8;
     thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
-    if (workOutText(&utf8, &clusters) && !clusters.empty())
-        context->setTextOfNextGlyphs(utf8, clusters, false);
+    pf::GraphicsContext::WordEnds ends;
+    if (workOutText(&utf8, &clusters, &ends) && !clusters.empty())
+        context->setTextOfNextGlyphs(utf8, clusters, false, ends);
 }
 
 namespace {
@@ -501,8 +502,11 @@ QString reversedByCodePoint(const QString& text)
 
 } // namespace
 
-bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut,
+                             pf::GraphicsContext::WordEnds* ends) const
 {
+    if (ends)
+        *ends = {};
     std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
     clusters.clear();
     utf8->clear();
@@ -535,8 +539,18 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
         piece.from += leading, piece.to += leading;
     if (first > 0)
         pieces.insert(pieces.begin(), TextPiece{0, leading, int(first)});
-    if (isRTL())
+    if (isRTL()) {
         pieces = rightToLeftWords(characters_, pieces);
+        // A word cut into runs (a letter stretched, a font's pieces) goes on
+        // past the run's ends where they are no space: the run drawn before
+        // this one (to its left) holds the word's end, the next its start.
+        if (ends && !pieces.empty()) {
+            if (!isWhiteSpaceOnly(characters_, pieces.back()))
+                ends->firstOpenAt = int64_t(logicalEnd());
+            if (!isWhiteSpaceOnly(characters_, pieces.front()))
+                ends->lastOpenAt = int64_t(logicalOffset());
+        }
+    }
 
     clusters.reserve(pieces.size());
     // Written into a scratch buffer of the thread, then copied once into

@@ -120,7 +120,8 @@ private:
     void passCharacters(pf::GraphicsContext* context) const;
     // The text of the glyphs in UTF-8 with its clusters, in drawing order;
     // false when the characters do not cover the glyphs' clusters.
-    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters) const;
+    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters,
+                     pf::GraphicsContext::WordEnds* ends = nullptr) const;
     double edgeDistance(uint64_t characters) const;
 
     std::vector<VXStrikeGlyph> glyphs_;
