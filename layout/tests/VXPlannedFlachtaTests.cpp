@@ -45,7 +45,7 @@ pf::Ref<VXPlannedFlachta> band(uint64_t columns, double height, bool balance = t
 {
     auto section = sectionAttributes(columns, balance, 10, 420);
     return VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        section.get(), pf::Rect{{50, 80}, {420, height}}, spaceAbove, 50, 0, 0, 0, 0, 0, nullptr, isTop, true);
+        section.get(), pf::Rect{{50, 80}, {420, height}}, spaceAbove, VXNoteAreaLimits{.maxNoteHeightPercent = 50}, nullptr, isTop, true);
 }
 
 // Fills the columns with one-character lines of the pitch, `perColumn[i]`
@@ -365,7 +365,7 @@ TEST(VXPlannedPage, floatingElementsThatWrapCutZonesIntoTheColumnsTheyReach)
     auto section = sectionAttributes(2, false, 11, 451);
     const pf::Rect flipped = VXFlipRectRelativeToSize(page->uncoveredContentRect(), pf::Size{595, 842});
     auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        section.get(), flipped, 0, 50, 0, 0, 0, 0, 0, zones, true, true);
+        section.get(), flipped, 0, VXNoteAreaLimits{.maxNoteHeightPercent = 50}, zones, true, true);
     EXPECT_TRUE(flachta->columnAtIndex(0)->columnStatus().fHasWrappingZones);
     EXPECT_FALSE(flachta->columnAtIndex(1)->columnStatus().fHasWrappingZones);
     // The band from 72 down: the box's 191…242 lies at 119…170 in the column.
