@@ -74,8 +74,8 @@ protected:
                                             pf::Ref<pf::Array> sectionNotes = nullptr, uint32_t flags = 0)
     {
         return VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-            pf::makeRect(0, 0, width, height), flags, nullptr, std::move(main), std::move(footnotes), nullptr,
-            std::move(sectionNotes), nullptr, nullptr, 0);
+            pf::makeRect(0, 0, width, height), flags, nullptr, std::move(main),
+            VXColumnNoteFrames{.footnoteFrames = std::move(footnotes), .sectionNoteFrames = std::move(sectionNotes)}, 0);
     }
 
     static pf::Ref<VXRenderedFlachta> flachta(int columns, double columnWidth, double flachtaWidth, int32_t order,
