@@ -19,22 +19,8 @@ constexpr uint32_t kRenderNothingBehindText = 0x200;
 
 pf::Ref<VXGraphicObjectRendering> VXGraphicObjectRendering::
     initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-        pf::Size frameSize, VXStrokeType* frameStrokeType, double frameLineWidth, double frameCornerRadius,
-        VXColor* frameLineColor, VXFillType* fillType, VXColor* fillColor, bool adjustLineToFit,
-        double verticalPosition, double alpha, uint64_t runtimeID)
+        const Frame& frame)
 {
-    Frame frame;
-    frame.size = frameSize;
-    frame.strokeType = frameStrokeType;
-    frame.lineWidth = frameLineWidth;
-    frame.cornerRadius = frameCornerRadius;
-    frame.lineColor = frameLineColor;
-    frame.fillType = fillType;
-    frame.fillColor = fillColor;
-    frame.adjustLineToFit = adjustLineToFit;
-    frame.verticalPosition = verticalPosition;
-    frame.alpha = alpha;
-    frame.runtimeID = runtimeID;
     return pf::Ref<VXGraphicObjectRendering>(new VXGraphicObjectRendering(frame));
 }
 

@@ -165,7 +165,7 @@ TEST_F(StrikeBox, DeepHitTestLooksIntoTheInlineObjectUnderThePoint)
 {
     auto frame = VXGraphicObjectRendering::
         initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-            {10, 10}, nullptr, 0, 0, nullptr, nullptr, nullptr, false, 0, 1, 1);
+            VXGraphicObjectRendering::Frame{.size = {10, 10}, .runtimeID = 1});
     auto custom = pf::make<RecordingGlypher>();
     custom->flags = 0x10;
     auto formula = VXTableFormulaStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelTableFormula(

@@ -144,8 +144,11 @@ protected:
     {
         return VXGraphicObjectRendering::
             initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-                {20, 10}, VXStrokeType::strokeTypeWithValue(0), 0, 0, nullptr, VXFillType::fillTypeWithValue(1),
-                VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1).get(), false, 0, 1, 9);
+                VXGraphicObjectRendering::Frame{.size = {20, 10},
+                                                .strokeType = VXStrokeType::strokeTypeWithValue(0),
+                                                .fillType = VXFillType::fillTypeWithValue(1),
+                                                .fillColor = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1),
+                                                .runtimeID = 9});
     }
 
     // The page drawn on white into an image as large as the page's space.
