@@ -272,13 +272,13 @@ void VXAnnotationBubble::drawTitleLines(pf::GraphicsContext* context, double hei
         VXChangeAuthor* author = location_ ? location_->changeAuthor() : nullptr;
         drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
             author ? author->name() : QString(), {kTextOriginX, height - kTitleLineHeight}, kTitleSize, context,
-            false, false, isComment(), nullptr, true, dark);
+            VXPointLabelStyle{.bold = isComment(), .pointIsBaseline = true, .darkMode = dark});
     }
     if (drawDate_) {
         const double baseline = height - kTitleLineHeight * (drawUserName_ ? 2 : 1);
         drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
             dateFormatter().stringFromTimeStamp(location_ ? location_->timeStamp() : 0), {kTextOriginX, baseline}, kTitleSize,
-            context, false, false, false, nullptr, true, dark);
+            context, VXPointLabelStyle{.pointIsBaseline = true, .darkMode = dark});
     }
 }
 
