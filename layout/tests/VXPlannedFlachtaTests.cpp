@@ -215,8 +215,12 @@ TEST(VXPlannedFlachta, aFootnoteFollowsItsReferenceIntoTheColumnBalancingPutsItI
     auto stream = noteStream(QStringLiteral("Footnotes"), VXNotePositionBottomOfColumn);
     auto note = layoutNote(stream.get());
     double total = 0, firstChunk = 0, firstParagraph = 0;
-    ASSERT_TRUE(note->generateChunksForIndexFrameWidth(1, 205, nullptr, nullptr, nullptr, &total, &firstChunk,
-                                                       &firstParagraph, false, false));
+    ASSERT_TRUE(note->generateChunksForIndexFrameWidth(
+        VXNoteChunksAtWidth{.index = 1,
+                            .frameWidth = 205,
+                            .totalHeight = &total,
+                            .firstChunkHeight = &firstChunk,
+                            .firstParagraphHeight = &firstParagraph}));
 
     // Ten lines of 10 in column 0, the eighth (offset 7) referring to the note.
     auto flachta = band(2, 100);

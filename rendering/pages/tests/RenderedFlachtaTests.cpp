@@ -383,8 +383,7 @@ TEST_F(RenderedNoteFrames, EveryCharacterOfAFlowedNoteNamesItsOffsetOrTheSymbol)
         stream.get(), 21);
     const uint64_t prefix = note->prefixCharacterCount();
     ASSERT_EQ(prefix, 2u);   // the symbol and a space
-    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                               nullptr, false, false);
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 60});
     ASSERT_TRUE(chunks && chunks->count() >= 2u);
     auto* firstChunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0));
     ASSERT_TRUE(firstChunk);
