@@ -51,6 +51,13 @@ inline pf::Ref<VXCGStrike> makeStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref
                                       VXFontMetrics metrics = {10, 3, 0, 2, 1, 5},
                                       VXCGStrikeClusterSplit split = {})
 {
-    return pf::make<VXCGStrike>(std::move(glyphs), std::move(glypher), metrics, 12.0, 0.0, 0.0, level, 0, range, split,
-                                parameters);
+    return pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = std::move(glypher),
+                      .fontMetrics = metrics,
+                      .fontSize = 12.0,
+                      .dirLevel = level,
+                      .logicalRange = range,
+                      .clusterSplit = split,
+                      .strikeParameters = parameters});
 }
