@@ -365,8 +365,18 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
-        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
-                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
+        glypher_->drawGlyphs(
+            VXGlyphDrawing{.glyphs = glyphs_.data(),
+                           .count = glyphs_.size(),
+                           .atPoint = at,
+                           .context = context,
+                           .rtl = isRTL(),
+                           .scale = fontSize_,
+                           .previousBaseWidth = rare().split.lastBaseAdvance,
+                           .kashidaExtension = rare().kashidaExtension,
+                           .glyphEffect = glyphEffect_,
+                           .renderOptions = int32_t(renderOptions),
+                           .delegate = delegate});
         if (markup)
             context->restoreGState();
     }

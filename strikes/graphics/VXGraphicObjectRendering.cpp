@@ -189,11 +189,19 @@ void VXGraphicObjectRendering::positionGlyphs(VXGGGlyph* glyphs, uint64_t count,
         glyphs[i].fGlyphX.fFloat = width * glyphs[i].fGlyphScale;
 }
 
-void VXGraphicObjectRendering::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
-                                          pf::GraphicsContext* context, bool rtl, double scale,
-                                          double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                                          int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXGraphicObjectRendering::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    const VXStrikeGlyph* glyphs = drawing.glyphs;
+    uint64_t count = drawing.count;
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    bool rtl = drawing.rtl;
+    double scale = drawing.scale;
+    double previousBaseWidth = drawing.previousBaseWidth;
+    double kashidaExtension = drawing.kashidaExtension;
+    uint8_t glyphEffect = drawing.glyphEffect;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     (void)glyphs, (void)count, (void)rtl, (void)scale, (void)previousBaseWidth, (void)kashidaExtension,
         (void)glyphEffect;
     if (!(uint32_t(renderOptions) & VXRenderOptionStrikeMarkup))

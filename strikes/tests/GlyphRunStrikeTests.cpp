@@ -175,9 +175,9 @@ TEST(GlyphRunStrike, DrawnDescentMakesRoomForUnderlines)
 // A glypher that reads the line width the strike set for a stroked glyph run.
 struct StrokeProbe : RecordingGlypher {
     double lineWidth = 0;
-    void drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point, pf::GraphicsContext* context, bool, double, double,
-                    double, uint8_t, int32_t, VXRenderingDelegate*) override
+    void drawGlyphs(const VXGlyphDrawing& drawing) override
     {
+        pf::GraphicsContext* context = drawing.context;
         lineWidth = cairo_get_line_width(context->cairoContext());
     }
 };

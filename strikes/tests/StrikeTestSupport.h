@@ -19,9 +19,10 @@ public:
     const VXFontMetrics& metrics() override { return fontMetrics; }
     uint16_t getGlyphID(uint32_t) override { return 1; }
     uint32_t glypherFlags(uint32_t*) override { return flags; }
-    void drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint, pf::GraphicsContext*, bool rtl, double, double,
-                    double, uint8_t, int32_t, VXRenderingDelegate*) override
+    void drawGlyphs(const VXGlyphDrawing& drawing) override
     {
+        pf::Point atPoint = drawing.atPoint;
+        bool rtl = drawing.rtl;
         ++drawCalls;
         lastPoint = atPoint;
         lastRTL = rtl;

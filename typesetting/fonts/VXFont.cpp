@@ -444,10 +444,19 @@ std::vector<pf::Point> VXFont::placeGlyphs(const VXFontDrawnGlyph* glyphs, uint6
     return positions;
 }
 
-void VXFont::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                        bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                        int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXFont::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    const VXStrikeGlyph* glyphs = drawing.glyphs;
+    uint64_t count = drawing.count;
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    bool rtl = drawing.rtl;
+    double scale = drawing.scale;
+    double previousBaseWidth = drawing.previousBaseWidth;
+    double kashidaExtension = drawing.kashidaExtension;
+    uint8_t glyphEffect = drawing.glyphEffect;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     // Drawing runs on one thread at a time; the copy reuses one buffer.
     static std::vector<VXFontDrawnGlyph> drawn;
     drawn.resize(count);

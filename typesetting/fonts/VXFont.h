@@ -127,9 +127,7 @@ public:
                     bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
                     int32_t renderOptions, uint32_t viewOptions = 0);
     // The glypher drawing of a strike's glyphs: the run above.
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     // The baseline positions drawGlyphs gives the glyphs, in the order it
     // draws them (reversed for right to left).
     static std::vector<pf::Point> placeGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint,
