@@ -38,6 +38,13 @@ pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidth
     return pf::make<VXSingleFrameLayoutEngine>(frameWidth, lineProvider, pageInfoProvider);
 }
 
+pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderParametersPageInfoProvider(
+    double frameWidth, const VXLineProviderParameters& parameters, VXPageInfoProvider* pageInfoProvider)
+{
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    return initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), pageInfoProvider);
+}
+
 double VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(const pf::AttributedString* text, double frameWidth)
 {
     double height = 0;

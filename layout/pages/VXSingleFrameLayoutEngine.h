@@ -11,6 +11,7 @@
 // frame's height, the first paragraph's height, the union of what the lines
 // hold (their content flags) and the renderings of the placed objects.
 
+#include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageInfoProvider.h"
 #include "layout/wrap/VXColumnWrappingZones.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
@@ -65,6 +66,10 @@ public:
     // The page information (or none) gives the page numbers of fields.
     static pf::Ref<VXSingleFrameLayoutEngine> initWithFrameWidthLineProviderPageInfoProvider(
         double frameWidth, VXLineProviderImp* lineProvider, VXPageInfoProvider* pageInfoProvider);
+    // The same over a line provider of its own made from the parameters, for
+    // callers above layout that need no provider of their own.
+    static pf::Ref<VXSingleFrameLayoutEngine> initWithFrameWidthLineProviderParametersPageInfoProvider(
+        double frameWidth, const VXLineProviderParameters& parameters, VXPageInfoProvider* pageInfoProvider);
 
     // The height the text needs in a frame of the width, laid out with no
     // document around it (no owner, variables, notes or page).
