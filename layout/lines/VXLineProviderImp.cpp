@@ -251,9 +251,16 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
         currParagraphStart_ = start;
         currParagraphEnd_ =
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                text_.get(), start, currParagarphAttributes_->isRightToLeft() ? 3 : 0, currParagraphGlyphs_,
-                currParagraphInlineAccessString_.get(), variableProvider_,
-                autotitleResolver_, xrefResolver_, columnWidth_, expandStoryPointsInline_);
+                VXParagraphGlyphsRequest{.string = text_.get(),
+                                         .offset = start,
+                                         .direction = currParagarphAttributes_->isRightToLeft() ? 3 : 0,
+                                         .glyphs = currParagraphGlyphs_,
+                                         .inlineAccessString = currParagraphInlineAccessString_.get(),
+                                         .variableProvider = variableProvider_,
+                                         .autotitleResolver = autotitleResolver_,
+                                         .xrefResolver = xrefResolver_,
+                                         .frameWidth = columnWidth_,
+                                         .expandStoryPointsInline = expandStoryPointsInline_});
         // A remembered start that the text has left behind (lines asked out
         // of order without saying so) would load the wrong paragraph.
         if (offset < currParagraphEnd_ || offset >= length || attempt == 1)

@@ -133,10 +133,18 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     const bool knownRun = gg->runs && g.fGlyphRunIndex < gg->runs->items.size();
     VXCGStrikeParameters* parameters = knownRun ? runParameters->parametersOfRun(g.fGlyphRunIndex, run)
                                                 : VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(g.fGlyphGlypher), run.fontMetrics,
-                                       g.fGlyphScale, g.fGlyphKashidaExtension, run.baselineShift, g.fGlyphDirLevel,
-                                       glyphEffect, pf::makeRange(charactersBefore, characters),
-                                       clusterSplitOf(gg, first, end), parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = pf::Ref<VXGlypher>(g.fGlyphGlypher),
+                      .fontMetrics = run.fontMetrics,
+                      .fontSize = g.fGlyphScale,
+                      .kashidaExtension = g.fGlyphKashidaExtension,
+                      .baselineShift = run.baselineShift,
+                      .dirLevel = g.fGlyphDirLevel,
+                      .glyphEffect = glyphEffect,
+                      .logicalRange = pf::makeRange(charactersBefore, characters),
+                      .clusterSplit = clusterSplitOf(gg, first, end),
+                      .strikeParameters = parameters});
     if (!knownRun)
         VXCGSP_Release(parameters);
     if (displayedText)

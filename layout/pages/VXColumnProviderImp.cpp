@@ -120,10 +120,15 @@ bool VXColumnProviderImp::addFlachtaFirstInSection(VXEngineStateSnapshot* snapsh
         VXFlipRectRelativeToSize(currentPage_->uncoveredContentRect(), currentPage_->pageModel()->pageBounds().size);
     if (!(flipped.size.height > spaceAbove))
         return false;
+    const VXNoteAreaLimits noteArea{.maxNoteHeightPercent = maxNoteHeightPercent_,
+                                    .footNoteDeviderHeight = footNoteDeviderHeight_,
+                                    .bottomNoteDeviderHeight = bottomNoteDeviderHeight_,
+                                    .sectionNoteDeviderHeight = sectionNoteDeviderHeight_,
+                                    .pageRangeNoteDeviderHeight = pageRangeNoteDeviderHeight_,
+                                    .documentNoteDeviderHeight = documentNoteDeviderHeight_};
     auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        currentSectionAttributes_.get(), flipped, spaceAbove, maxNoteHeightPercent_, footNoteDeviderHeight_,
-        bottomNoteDeviderHeight_, sectionNoteDeviderHeight_, pageRangeNoteDeviderHeight_, documentNoteDeviderHeight_,
-        currentPage_->pageWrapZones(), pageIsEmpty, firstInSection);
+        currentSectionAttributes_.get(), flipped, spaceAbove, noteArea, currentPage_->pageWrapZones(), pageIsEmpty,
+        firstInSection);
     currentEngineStateSnapshot_ = snapshot;
     currentEngineStateSnapshotHolder_ = pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(snapshot));
     // The notes of a new page restart their counting as a page asks.

@@ -29,21 +29,21 @@ enum : uint32_t {
 
 } // namespace
 
-pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(
-    pf::Size size, double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-    double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-    bool belongsToFirstFlachta, pf::Ref<VXColumnWrappingZones> wrappingZones, bool mayPullAllColumnLines)
+pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(pf::Size size, const VXNoteAreaLimits& noteArea,
+                                                                  bool belongsToFirstFlachta,
+                                                                  pf::Ref<VXColumnWrappingZones> wrappingZones,
+                                                                  bool mayPullAllColumnLines)
 {
     auto column = pf::make<VXPlannedColumn>();
     VXColumnStatus& status = column->status_;
     status.fHeight = size.height;
     status.fWidth = size.width;
-    status.fFirstFootnoteHeightAddition = footNoteDeviderHeight;
-    status.fFirstBottomNoteHeightAddition = bottomNoteDeviderHeight;
-    status.fMaxTotalNoteHeight = std::min(size.height, size.height * maxNoteHeightPercent / 100.0);
-    status.fSectionNoteDeviderHeight = sectionNoteDeviderHeight;
-    status.fPageRangeNoteDeviderHeight = pageRangeNoteDeviderHeight;
-    status.fDocumentNoteDeviderHeight = documentNoteDeviderHeight;
+    status.fFirstFootnoteHeightAddition = noteArea.footNoteDeviderHeight;
+    status.fFirstBottomNoteHeightAddition = noteArea.bottomNoteDeviderHeight;
+    status.fMaxTotalNoteHeight = std::min(size.height, size.height * noteArea.maxNoteHeightPercent / 100.0);
+    status.fSectionNoteDeviderHeight = noteArea.sectionNoteDeviderHeight;
+    status.fPageRangeNoteDeviderHeight = noteArea.pageRangeNoteDeviderHeight;
+    status.fDocumentNoteDeviderHeight = noteArea.documentNoteDeviderHeight;
     status.fHasWrappingZones = wrappingZones && wrappingZones->isNotEmpty();
     column->wrappingZones_ = std::move(wrappingZones);
     column->belongsToFirstFlachta_ = belongsToFirstFlachta;

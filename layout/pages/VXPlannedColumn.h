@@ -8,6 +8,7 @@
 
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/frames/VXLayoutColumn.h"
+#include "layout/frames/VXNoteAreaLimits.h"
 
 #include "layout/wrap/VXColumnWrappingZones.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
@@ -30,12 +31,11 @@ class VXXRefMap;
 
 class VXPlannedColumn : public pf::Object, public VXLayoutColumn {
 public:
-    // The note area takes at most maxNoteHeightPercent of the height; the
-    // divider heights are added before the first note of each kind.
-    static pf::Ref<VXPlannedColumn> initWithColumnFrameSize(
-        pf::Size size, double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-        double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-        bool belongsToFirstFlachta, pf::Ref<VXColumnWrappingZones> wrappingZones, bool mayPullAllColumnLines);
+    // The note area keeps within the limits.
+    static pf::Ref<VXPlannedColumn> initWithColumnFrameSize(pf::Size size, const VXNoteAreaLimits& noteArea,
+                                                            bool belongsToFirstFlachta,
+                                                            pf::Ref<VXColumnWrappingZones> wrappingZones,
+                                                            bool mayPullAllColumnLines);
 
     VXColumnStatus columnStatus() const { return status_; }
     double columnWidth() const { return status_.fWidth; }

@@ -43,23 +43,21 @@ constexpr uint64_t kDeletion = 2;
 
 } // namespace
 
-VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
-                       double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel,
-                       uint8_t glyphEffect, pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit,
-                       VXCGStrikeParameters* strikeParameters)
-    : VXStrike(logicalRange),
-      glyphs_(std::move(glyphs)),
-      glypher_(std::move(glypher)),
-      fontSize_(fontSize),
-      fontMetrics_(fontMetrics),
-      normalParameters_(VXCGSP_Retain(strikeParameters)),
-      dirLevel_(dirLevel),
-      glyphEffect_(glyphEffect),
+VXCGStrike::VXCGStrike(VXCGStrikeRun run)
+    : VXStrike(run.logicalRange),
+      glyphs_(std::move(run.glyphs)),
+      glypher_(std::move(run.glypher)),
+      fontSize_(run.fontSize),
+      fontMetrics_(run.fontMetrics),
+      normalParameters_(VXCGSP_Retain(run.strikeParameters)),
+      dirLevel_(run.dirLevel),
+      glyphEffect_(run.glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
-    if (kashidaExtension != 0 || baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 || clusterSplit.lastClusterSize != 0 ||
-        clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
-        rare_ = std::make_unique<const Rare>(Rare{kashidaExtension, baselineShift, clusterSplit});
+    const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
+    if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
+        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
+        rare_ = std::make_unique<const Rare>(Rare{run.kashidaExtension, run.baselineShift, clusterSplit});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
@@ -367,8 +365,18 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
-        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
-                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
+        glypher_->drawGlyphs(
+            VXGlyphDrawing{.glyphs = glyphs_.data(),
+                           .count = glyphs_.size(),
+                           .atPoint = at,
+                           .context = context,
+                           .rtl = isRTL(),
+                           .scale = fontSize_,
+                           .previousBaseWidth = rare().split.lastBaseAdvance,
+                           .kashidaExtension = rare().kashidaExtension,
+                           .glyphEffect = glyphEffect_,
+                           .renderOptions = int32_t(renderOptions),
+                           .delegate = delegate});
         if (markup)
             context->restoreGState();
     }

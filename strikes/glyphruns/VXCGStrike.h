@@ -38,13 +38,29 @@ struct VXCGStrikeClusterSplit {
     uint64_t nextClusterSize = 0;   // characters of the last cluster when it goes on in the next strike
 };
 
+// One run of glyphs in one font at one size and level: its glyphs and their
+// glypher, the font's metrics, how far kashidas stretch it and its baseline
+// is shifted, the effect drawn on its glyphs, the characters it stands for,
+// how a cluster it shares with its neighbours is split, and the drawing
+// parameters (none draws no glyphs, as a run without colours).
+struct VXCGStrikeRun {
+    std::vector<VXStrikeGlyph> glyphs{};
+    pf::Ref<VXGlypher> glypher{};
+    VXFontMetrics fontMetrics{};
+    double fontSize = 0;
+    double kashidaExtension = 0;
+    double baselineShift = 0;
+    int16_t dirLevel = 0;
+    uint8_t glyphEffect = 0;
+    pf::Range logicalRange{};
+    VXCGStrikeClusterSplit clusterSplit{};
+    VXCGStrikeParameters* strikeParameters = nullptr;
+};
+
 class VXCGStrike : public VXStrike {
 public:
-    // Takes the glyphs; retains the glypher and the parameters (none draws
-    // no glyphs, as a run without colours).
-    VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
-               double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel, uint8_t glyphEffect,
-               pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit, VXCGStrikeParameters* strikeParameters);
+    // Takes the glyphs; retains the glypher and the parameters.
+    explicit VXCGStrike(VXCGStrikeRun run);
     ~VXCGStrike() override;
 
     // The characters of the logical range. With them the glyphs carry their

@@ -88,11 +88,17 @@ pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first,
     const VXGlyphRunAttributes& run = GRA_RunAtIndex(gg->runs, lead.fGlyphRunIndex);
     const uint8_t glyphEffect = uint8_t((lead.fGlyphMarkedForKashida ? 2 : 0) | (lead.fGlyphUsingSubstituteFont ? 4 : 0));
     VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(lead.fGlyphGlypher), run.fontMetrics,
-                                       lead.fGlyphScale, lead.fGlyphKashidaExtension, run.baselineShift,
-                                       lead.fGlyphDirLevel, glyphEffect,
-                                       pf::makeRange(logicalStart, GG_CountStrikeCharacters(gg, first, end)),
-                                       VXCGStrikeClusterSplit{}, parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = pf::Ref<VXGlypher>(lead.fGlyphGlypher),
+                      .fontMetrics = run.fontMetrics,
+                      .fontSize = lead.fGlyphScale,
+                      .kashidaExtension = lead.fGlyphKashidaExtension,
+                      .baselineShift = run.baselineShift,
+                      .dirLevel = lead.fGlyphDirLevel,
+                      .glyphEffect = glyphEffect,
+                      .logicalRange = pf::makeRange(logicalStart, GG_CountStrikeCharacters(gg, first, end)),
+                      .strikeParameters = parameters});
     VXCGSP_Release(parameters);
     if (text)
         strike->setCharacters(GG_RunCharacters(gg, first, end, strike->logicalLength(), *text));
