@@ -12,6 +12,7 @@
 // of the provider at every use, so the editor follows its owner's switches.
 
 #include "editing/text/accessors/VXEdgedRange.h"
+#include "editing/text/attributes/VXAttributesEditorOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/selection/VXMarkedText.h"
 #include "editing/text/selection/VXSelection.h"
@@ -44,7 +45,8 @@ inline const QString VXTextEditorSettingsDidChangeNotification = QStringLiteral(
 class VXTextEditor : public pf::Object,
                      public VXSelectionOwner,
                      public VXMarkedTextOwner,
-                     public VXElementLengthChangeNotificationClient {
+                     public VXElementLengthChangeNotificationClient,
+                     public VXAttributesEditorOwner {
 public:
     static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
     explicit VXTextEditor(VXTextEditorOwner* owner);
@@ -181,6 +183,33 @@ public:
     // ---- length changes ----
     void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override;
     void setLengthChangeReferencePointRange(const VXDocumentTextRange* range);
+
+    // ---- VXAttributesEditorOwner: the editor's own state, or the owner's ----
+    VXString* stringModelForAttributesEditor(pf::Object* facet, bool willEdit) override;
+    pf::Range selectionRangeForAttributesEditor(pf::Object*) override { return selectedRange(); }
+    const pf::Dictionary* nullStyleDictionaryForAttributesEditor(pf::Object*) override { return mutableNullStyle(); }
+    pf::MutableDictionary* nullStyleMutableDictionaryForAttributesEditor(pf::Object*) override { return mutableNullStyle(); }
+    void synchNullStyleForAttributesEditor(pf::Object*) override { pickNullStyleFromCaret(); }
+    void adjustStatusForAttributeEditor(pf::Object*) override { triggerStatusAdjust(); }
+    void clearTypingSequanceForAttributesEditor(pf::Object*) override { clearTypingSequance(); }
+    void scrollToSelectionForAttributesEditor(pf::Object*) override { triggerScrollToSelection(1); }
+    void blockTriggersForAttributesEditor(pf::Object*) override { disableEditorTriggers(); }
+    void unblockTriggersForAttributesEditor(pf::Object*) override { enableEditorTriggers(); }
+    void leaveUndoManagerOpenForAttributesEditor(pf::Object* facet) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForEditor(pf::Object* facet) override;
+    VXChangeAuthor* changeAuthorForEditor(pf::Object*) override { return changeAuthor(); }
+    VXDocumentStyleEnvironment* styleEnvironmentForAttributesEditor(pf::Object* facet) override;
+    VXEditUIProvider* editUIProviderForAttributesEditor(pf::Object* facet) override;
+    bool editingEnabledForAttributesEditor(pf::Object* facet) override;
+    bool markerEditingEnabledForAttributesEditor(pf::Object* facet) override;
+    void showLockedStyleSetAlertForAttributesEditor(pf::Object* facet) override;
+    bool editStyleForAttributesEditor(VXStyle* style, pf::Object* facet) override;
+    // None, logged, while the editor is not working.
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;
+    void beepForAttributesEditor(pf::Object* facet) override;
+
+    // Offers the key to each facet in turn; true when one took it.
+    bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
 
     const char* className() const override { return "VXTextEditor"; }
 

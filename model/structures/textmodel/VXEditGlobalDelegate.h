@@ -1,18 +1,49 @@
 #pragma once
-// What the text editing engine offers the model about new text: the style set
-// new documents use and the default text language. The application installs
-// its delegate at start-up.
+// The application-wide answers that code running without an editor needs
+// (the text model, older text models, the RTF reader and writer): the file
+// of learned words, the default text language and style set, RTF language
+// codes and the resolution of an RTF font table. The application installs
+// its delegate at start-up; a delegate that has no answer for the RTF
+// questions keeps the neutral ones below.
 
 #include "pf/Object.h"
 
+#include <QString>
+
+#include <cstdint>
+
+class VXRTIFFontTable;
 class VXStyleSet;
 class VXTextLanguage;
 
 class VXEditGlobalDelegate {
 public:
     virtual ~VXEditGlobalDelegate() = default;
-    virtual pf::Ref<VXStyleSet> getDefaultStyleSet() = 0;
+    // Empty when no words are learned yet.
+    virtual QString learnedWordListFilePath() { return QString(); }
     virtual pf::Ref<VXTextLanguage> defaultLanguage() = 0;
+    virtual pf::Ref<VXStyleSet> getDefaultStyleSet() = 0;
+    // None for a code the application does not know.
+    virtual pf::Ref<VXTextLanguage> languageForRTFLanguageCode(int32_t code)
+    {
+        (void)code;
+        return nullptr;
+    }
+    // 0 (no language written) for a language without a code.
+    virtual int32_t rtfLanguageCodeForLanguage(const VXTextLanguage* language)
+    {
+        (void)language;
+        return 0;
+    }
+    // True when the table's fonts were matched to installed ones; false
+    // leaves the table as read.
+    virtual bool resolveRTFFontTable(VXRTIFFontTable* table, bool checkPostscriptNames, bool blockPanel)
+    {
+        (void)table;
+        (void)checkPostscriptNames;
+        (void)blockPanel;
+        return false;
+    }
 };
 
 class VXEditGlobalDelegateManager {
