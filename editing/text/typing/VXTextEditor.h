@@ -20,6 +20,7 @@
 #include "editing/text/typing/VXTextEditorOwner.h"
 #include "editing/text/typing/VXTypographerQuotesOptions.h"
 
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -32,7 +33,6 @@
 #include <map>
 
 class VXChangeAuthor;
-class VXContextualActionItem;
 class VXEditorView;
 class VXParagraphStyle;
 class VXTextFrameAccessor;
@@ -46,7 +46,8 @@ class VXTextEditor : public pf::Object,
                      public VXSelectionOwner,
                      public VXMarkedTextOwner,
                      public VXElementLengthChangeNotificationClient,
-                     public VXAttributesEditorOwner {
+                     public VXAttributesEditorOwner,
+                     public VXContextualActionTarget {
 public:
     static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
     explicit VXTextEditor(VXTextEditorOwner* owner);
@@ -235,8 +236,8 @@ public:
 
     // The actions of those items, sent by the menu with the item chosen;
     // false for an action the editor does not perform.
-    bool respondsToContextualAction(const QString& action) const;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item);
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
 protected:
     // The word holding the caret shows no mark; a word gets its mark once
