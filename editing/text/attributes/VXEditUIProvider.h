@@ -6,6 +6,7 @@
 // the application gives none and facets answer as if no palette listened.
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -79,6 +80,44 @@ public:
     virtual void applyMarker(pf::Object* marker) = 0;
 };
 
+class VXParagraphStyle;
+class VXTextFrameAccessorImp;
+class VXAutotitleConfiguration;
+
+class VXParagraphAttributesUIClient {
+public:
+    virtual ~VXParagraphAttributesUIClient() = default;
+    // A continuous change (a ruler drag) undoes as one step.
+    virtual void startContinuesChanges() = 0;
+    virtual void finishContinuesChanges() = 0;
+    virtual pf::Ref<pf::Dictionary> paragraphAttributes() = 0;
+    virtual void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+    virtual pf::Ref<VXTextFrameAccessorImp> getParagraphTextFrameAccessor() = 0;
+    virtual double getCurrentViewScale() = 0;
+    virtual double getAverageTextHeight() = 0;
+    virtual uint64_t getSelectedTab() = 0;
+    virtual void setSelectedTab(uint64_t tab) = 0;
+    virtual const VXAutotitleConfiguration* autotitleConfiguration() = 0;
+    virtual bool editingEnabled() = 0;
+};
+
+class VXParagraphStyleUIClient {
+public:
+    virtual ~VXParagraphStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual bool canHaveNullParagraphStyle() = 0;
+    virtual QString nullParagraphStyleName() = 0;
+    virtual pf::Ref<pf::Array> getSelectedParagraphStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivateParagraphStyles() = 0;
+    virtual QString getSaveParagraphStyleChangesStyleName() = 0;
+    virtual void saveParagraphStyleChanges(const QString& newName) = 0;
+    virtual pf::Ref<VXParagraphStyle> createNewParagraphStyle(const QString& name) = 0;
+    virtual bool canEditParagraphStyles() = 0;
+    // The null object stands for the ignored style.
+    virtual void setCurrentParagraphStyleSmartCharacterStyleApplication(pf::Object* style, bool smart) = 0;
+    virtual void showLockedStyleSetAlert() = 0;
+};
+
 // The application-wide palettes and managers a character facet talks to.
 // Each keeps one front client (none clears it).
 class VXCharacterAttributesUI {
@@ -114,6 +153,23 @@ public:
     virtual void adjustForMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
 };
 
+class VXParagraphAttributesUI {
+public:
+    virtual ~VXParagraphAttributesUI() = default;
+    virtual void registerFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+    virtual void resignFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+    virtual void adjustForParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+};
+
+class VXParagraphStyleUI {
+public:
+    virtual ~VXParagraphStyleUI() = default;
+    virtual void registerFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) = 0;
+    virtual void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) = 0;
+    virtual void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
+    virtual void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
+};
+
 // Given by the application delegate; any of them may be none.
 class VXEditUIProvider {
 public:
@@ -122,4 +178,6 @@ public:
     virtual VXCharacterStyleUI* characterStyleUI() = 0;
     virtual VXTextLanguageUI* textLanguageUI() = 0;
     virtual VXMarkerAttributesUI* markerAttributesUI() = 0;
+    virtual VXParagraphAttributesUI* paragraphAttributesUI() { return nullptr; }
+    virtual VXParagraphStyleUI* paragraphStylesUI() { return nullptr; }
 };

@@ -5,15 +5,12 @@
 // copying and pasting character attributes, blockers, and the order in which
 // the palettes are told.
 
-#include "editing/text/tests/EditingTestSupport.h"
+#include "editing/text/tests/FacetTestSupport.h"
 
 #include "editing/text/attributes/VXCharacterEditorImp.h"
 #include "editing/text/attributes/VXDummyBlockerEditor.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/testing/ModelEditorOwner.h"
 
-#include "document/package/VXDocumentPackage.h"
-#include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -27,9 +24,6 @@
 
 #include "pf/Null.h"
 #include "pf/String.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,32 +66,25 @@ private:
     }
 };
 
-class CharacterEditorTest : public ::testing::Test {
+class CharacterEditorTest : public FacetTest {
 protected:
     void SetUp() override
     {
-        doc_ = openAndFlow(committedSamplePath());
+        FacetTest::SetUp();
         ASSERT_TRUE(doc_.model);
-        owner_ = std::make_unique<ModelEditorOwner>(doc_.model.get(), doc_.documentView.get());
         owner_->uiProvider = &palettes_;
-        editor_ = VXTextEditor::initWithOwner(owner_.get());
-        editor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
-            doc_.model->textWrapper(), true, false, true, true);
         facet_ = VXCharacterEditorImp::editorWithOwner(editor_.get());
         editor_->setAttributeEditorForKey(facet_, VXCharacterAttributesEditorKey);
-        editor_->startWorking();
-        editor_->setIsFocused(true);
-        doc_.model->undoManager()->closeAllOpenGroups();
-        doc_.model->undoManager()->setIgnoreNextLeaveOpen(false);
+        startEditing();
         palettes_.events.clear();
     }
-
-    QString text() const { return doc_.model->mainTextString()->string(); }
-    uint64_t at(const QString& words) const { return uint64_t(text().indexOf(words)); }
-    pf::Dictionary* attributesAt(uint64_t offset) const
+    // The palettes go before the editor, which resigns from them as it goes.
+    void TearDown() override
     {
-        return doc_.model->mainTextString()->attributesAtIndex(offset, nullptr);
+        if (owner_)
+            owner_->uiProvider = nullptr;
     }
+
     uint32_t traitsAt(uint64_t offset) const
     {
         VXCharacterFont* font = resolveMainFont(attributesAt(offset));
@@ -108,8 +95,6 @@ protected:
         auto* type = pf::as<VXLineType>(resolveCharacterAttribute(attributesAt(offset), kCharacterLineTypeKey));
         return type ? type->value() : -1;
     }
-    void select(uint64_t location, uint64_t length) { editor_->setSelectedRange(pf::makeRange(location, length)); }
-    void endOfEvent() { doc_.model->undoManager()->idleBeat(); }
     bool command(char16_t key)
     {
         VXKeyEquivalentEvent event;
@@ -121,16 +106,6 @@ protected:
     VXCharacterStyle* setStyle(size_t index) const
     {
         return static_cast<VXCharacterStyle*>(styleSet()->characterStylesArray()->styleAtIndex(index));
-    }
-    QByteArray packageBytes()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("doc.tarsin"));
-        pf::Ref<pf::Error> error;
-        EXPECT_TRUE(VXWriteDocumentPackageToPath(doc_.model->documentDictionaryClearTemplateInfo(nullptr, false).get(),
-                                                 path, false, &error));
-        QFile main(path + QStringLiteral("/main.xml"));
-        return main.open(QIODevice::ReadOnly) ? main.readAll() : QByteArray();
     }
     // A new empty paragraph after the word, the caret in it.
     uint64_t emptyParagraphAfter(const QString& word)
@@ -144,10 +119,7 @@ protected:
         return place + 1;
     }
 
-    OpenedDocument doc_;
     RecordingPalettes palettes_;
-    std::unique_ptr<ModelEditorOwner> owner_;
-    pf::Ref<VXTextEditor> editor_;
     pf::Ref<VXCharacterEditorImp> facet_;
 };
 
