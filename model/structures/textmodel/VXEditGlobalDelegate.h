@@ -6,6 +6,8 @@
 // its delegate at start-up; a delegate that has no answer for the RTF
 // questions keeps the neutral ones below.
 
+#include "model/attributes/language/VXTextLanguage.h"
+
 #include "pf/Object.h"
 
 #include <QString>
@@ -14,7 +16,6 @@
 
 class VXRTIFFontTable;
 class VXStyleSet;
-class VXTextLanguage;
 
 class VXEditGlobalDelegate {
 public:
