@@ -1,6 +1,6 @@
 #include "editing/text/accessors/VXLineCoordinateOrigin.h"
 
-#include "rendering/strikes/box/VXStrikeBox.h"
+#include "strikes/box/VXStrikeBox.h"
 
 int64_t VXLineCoordinateOrigin(const VXStrikeContainer* container)
 {

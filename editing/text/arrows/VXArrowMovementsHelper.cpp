@@ -2,11 +2,11 @@
 
 #include "editing/text/accessors/VXLineCoordinateOrigin.h"
 
-#include "rendering/strikes/box/VXStrikeBox.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
-#include "rendering/strikes/tables/VXNewTableCellRendering.h"
-#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
-#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "strikes/box/VXStrikeBox.h"
+#include "strikes/lines/VXLineStrike.h"
+#include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
+#include "strikes/tables/VXTableLineStrike.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXTableGrid.h"

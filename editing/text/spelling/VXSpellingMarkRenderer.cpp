@@ -2,9 +2,9 @@
 
 #include "editing/text/accessors/VXLineCoordinateOrigin.h"
 
-#include "rendering/strikes/box/VXStrikeContainer.h"
-#include "rendering/strikes/features/VXSpellingMarkArray.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/base/VXStrikeContainer.h"
+#include "strikes/lines/VXSpellingMarkArray.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "model/structures/spelling/VXSpellingMarks.h"
 

@@ -10,8 +10,8 @@
 
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/box/VXStrikeContainer.h"
-#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
+#include "strikes/base/VXStrikeContainer.h"
+#include "strikes/links/VXHyperlinkStrikeContainer.h"
 
 #include <gtest/gtest.h>
 

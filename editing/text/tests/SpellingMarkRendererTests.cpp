@@ -14,9 +14,9 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/box/VXStrikeContainer.h"
-#include "rendering/strikes/features/VXSpellingMarkArray.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/base/VXStrikeContainer.h"
+#include "strikes/lines/VXSpellingMarkArray.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <gtest/gtest.h>
 
