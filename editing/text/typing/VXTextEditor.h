@@ -35,6 +35,7 @@
 class VXChangeAuthor;
 class VXEditorView;
 class VXParagraphStyle;
+class VXPasteboard;
 class VXTextFrameAccessor;
 class VXTextLanguage;
 
@@ -209,6 +210,31 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;
     void beepForAttributesEditor(pf::Object* facet) override;
 
+    // ---- pasteboard: copy, cut and paste by type ----
+    // The selection as the system's rich text, RTF and plain text (plain
+    // text only when asked); a caret clears the pasteboard.
+    void copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteboard* pasteboard, bool plainTextOnly,
+                                                              bool appendSectionBreakAtEOT);
+    void copyToPasteboard(VXPasteboard* pasteboard)
+    {
+        copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(pasteboard, false, false);
+    }
+    void cutToPasteboard(VXPasteboard* pasteboard);
+    bool canCut();
+    // What was deleted that no longer shows (see the deletion's answer).
+    pf::Range clear();
+    // The first type the pasteboard offers in the order of preference;
+    // false, with the beep, when nothing could be pasted.
+    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteTarsinStringFromPasteboardKeySelect(VXPasteboard* pasteboard, const QString& key, bool select);
+    bool pasteRTFFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteRTFDataSelectSmart(const QByteArray& data, bool select, bool smart);
+    bool pasteHTMLFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pastePlainTextFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // Reduces pasted text to what this editor's text part allows.
+    void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
+    QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
+
     // Offers the key to each facet in turn; true when one took it.
     bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
 
@@ -261,6 +287,9 @@ private:
     void _setSelectedRange(pf::Range range);
     pf::Ref<VXParagraphStyle> nextStyleForBreakAtSelection(char16_t character) const;
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
+    // Inserts pasted rich text: filtered, with the smart-paste spaces asked.
+    bool insertPastedTextSelect(pf::MutableAttributedString* text, bool select);
+    void addSmartPasteSpaces(pf::MutableAttributedString* text, bool spaceBefore, bool spaceAfter);
 
     VXTextEditorOwner* owner_;
     std::map<QString, pf::Ref<VXAttributesEditor>> attributeEditors_;
