@@ -6,6 +6,9 @@
 
 #include "editing/text/attributes/VXEditUIProvider.h"
 
+#include "model/attributes/styles/character/VXAppliedCharacterAttributes.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
+
 class VXDummyBlockerEditor : public pf::Object, public VXCharacterAttributesUIClient, public VXCharacterStyleUIClient {
 public:
     // The one instance, made on first use.

@@ -8,6 +8,8 @@
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
