@@ -36,6 +36,7 @@ class VXChangeAuthor;
 class VXEditorView;
 class VXParagraphStyle;
 class VXPasteboard;
+class VXSortingOptions;
 class VXTextFrameAccessor;
 class VXTextLanguage;
 
@@ -234,6 +235,32 @@ public:
     // Reduces pasted text to what this editor's text part allows.
     void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
     QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
+
+    // ---- sorting the selection ----
+    bool canSort() const { return selection_->isRange(); }
+    // Paragraphs where the text has them, else words.
+    int32_t preferredSortItemDelimiter() const { return allowParagraphs_ ? 1 : 0; }
+    // Sorts the selection's items as one replacement; fewer than two items
+    // change nothing.
+    void sortSelectionWithOptions(const VXSortingOptions* options);
+    // VXSortItem values of the selection; none for an empty one.
+    pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
+    void applySortItemsOnSelection(const pf::Array* items);
+
+    // ---- accessibility text services ----
+    uint64_t accessibilityNumberOfCharacters() const { return textLength(); }
+    QString accessibilitySelectedText() const;
+    void setAccessibilitySelectedText(const QString& text) { replaceSelectionWithString(text); }
+    pf::Range accessibilitySelectedTextRange() const { return selectedRange(); }
+    void setAccessibilitySelectedTextRange(pf::Range range);
+    QString accessibilityStringForRange(pf::Range range) const { return getStringOfRange(range); }
+    pf::Range accessibilityRangeForIndex(uint64_t index) const;
+    pf::Range accessibilityStyleRangeForIndex(uint64_t index) const;
+    // 0 without a laid-out frame at the offset.
+    uint64_t accessibilityLineForIndex(uint64_t index);
+    uint64_t accessibilityInsertionPointLineNumber() { return accessibilityLineForIndex(selection_->anchore()); }
+    pf::Range accessibilityRangeForLine(uint64_t line);
+    pf::Rect accessibilityFrameForRangeInView(pf::Range range, const VXEditorView* view);
 
     // Offers the key to each facet in turn; true when one took it.
     bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
