@@ -8,6 +8,7 @@
 #include "editing/text/typing/VXAttributesEditor.h"
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
 
 class VXAttributesEditorOwner;
 class VXColumnOrder;
