@@ -17,7 +17,8 @@
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/VXStyle.h"
-#include "model/structures/conversions/VXTextExport.h"
+#include "model/structures/conversions/VXPlainTextExport.h"
+#include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
@@ -49,7 +50,11 @@ protected:
         pasteboard_ = VXPasteboard::pasteboardWithName(QStringLiteral("paste test"));
         pasteboard_->clear();
     }
-    void TearDown() override { VXTextExport::registerRTFWriter(nullptr); }
+    void TearDown() override
+    {
+        VXRTFTextExport::registerWriter(nullptr);
+        VXPlainTextExport::registerWriter(nullptr);
+    }
 
     // Pastes at the end of the English sentence, before its paragraph's
     // break, and answers the pasted range.
@@ -101,7 +106,7 @@ TEST_F(PasteByTypeTest, OurOwnTypeCarriesNotesCommentsAndTrackedChangesIntoAnoth
     select(from, to - from);
     editor_->copyToPasteboard(pasteboard_.get());
     EXPECT_EQ(pasteboard_->availableTypeFromArray({VXTarsinPasteboardType}), VXTarsinPasteboardType);
-    EXPECT_EQ(*pasteboard_->plainString(), VXPlainTextOfText({doc_.model->textWrapper()->attributedSubstringFromRange(
+    EXPECT_EQ(*pasteboard_->plainString(), VXPlainTextOfText(VXPlainTextExportRequest{doc_.model->textWrapper()->attributedSubstringFromRange(
                                                                   pf::makeRange(from, to - from)).get(), nullptr, true}));
     EXPECT_TRUE(pasteboard_->availableTypeFromArray({VXRTFPboardType}).isEmpty()) << "no RTF writer registered";
 
@@ -192,12 +197,15 @@ TEST_F(PasteByTypeTest, SeveralTypesAreReadInTheFixedOrder)
 
 TEST_F(PasteByTypeTest, CopyOffersRTFThroughTheRegisteredWriterWithListsWhenTheTextHoldsABreak)
 {
-    static bool lastListAttributes = false;
     static QString lastText;
-    VXTextExport::registerRTFWriter([](const VXTextExportRequest& request) {
-        lastListAttributes = request.listAttributes;
+    VXRTFTextExport::registerWriter([](const VXRTFTextExportRequest& request) {
         lastText = request.text->string();
         return QByteArrayLiteral("{\\rtf1 written}");
+    });
+    static bool lastListAttributes = false;
+    VXPlainTextExport::registerWriter([](const VXPlainTextExportRequest& request) {
+        lastListAttributes = request.listAttributes;
+        return request.text->string();
     });
     select(at(QStringLiteral("written")), 7);
     editor_->copyToPasteboard(pasteboard_.get());
@@ -209,6 +217,7 @@ TEST_F(PasteByTypeTest, CopyOffersRTFThroughTheRegisteredWriterWithListsWhenTheT
     select(english, pf::maxRange(paragraph) - english + 2);
     editor_->copyToPasteboard(pasteboard_.get());
     EXPECT_TRUE(lastListAttributes) << "the copy holds a paragraph break";
+    VXPlainTextExport::registerWriter(nullptr);
 
     // A caret copies nothing: the pasteboard is cleared.
     select(english, 0);

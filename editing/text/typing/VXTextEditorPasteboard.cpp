@@ -14,7 +14,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/structures/conversions/VXRTFTextImport.h"
-#include "model/structures/conversions/VXTextExport.h"
+#include "model/structures/conversions/VXPlainTextExport.h"
+#include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/maintenance/VXFlattening.h"
 #include "model/structures/revisions/VXRevisionAcceptance.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
@@ -56,7 +57,7 @@ bool holdsBreak(const QString& s)
 QString VXTextEditor::convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text,
                                                                              bool breaks)
 {
-    VXTextExportRequest request;
+    VXPlainTextExportRequest request;
     request.text = text;
     request.autotitleConfiguration = owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr;
     request.listAttributes = breaks;
@@ -111,13 +112,17 @@ void VXTextEditor::copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteb
         pasteboard->addDataForType(VXTarsinXMLAttributedStringWrapper::dataWithStringDoPagesAndSectionsDoParagraphsAndLists(
                                        archived, pageAndSectionAttributes_, allowParagraphs_),
                                    VXTarsinPasteboardType);
-        VXTextExportRequest request;
-        request.text = text.get();
-        request.autotitleConfiguration = owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr;
-        request.listAttributes = breaks;
-        const QByteArray rtf = VXRTFDataOfText(request);
-        if (!rtf.isEmpty())
-            pasteboard->addDataForType(rtf, VXRTFPboardType);
+        // Other programs read RTF when a writer is registered.
+        if (VXRTFTextExport::registeredWriter()) {
+            VXRTFTextExportRequest request;
+            request.text = text.get();
+            request.autotitleConfiguration = owner_ ? const_cast<VXAutotitleConfiguration*>(
+                                                          owner_->autotitleConfigurationForTextEditor(this))
+                                                    : nullptr;
+            const QByteArray rtf = rtfDataWithTarsinAttributedString(request);
+            if (!rtf.isEmpty())
+                pasteboard->addDataForType(rtf, VXRTFPboardType);
+        }
     }
     pasteboard->addStringForType(convertTarsinStringToPlainTextContainesParagraphBreaks(text.get(), breaks),
                                  VXPasteboardTypeString);
