@@ -4,7 +4,8 @@
 // Every run must end in success or in a failure that the parser can explain.
 // The tokenizer must also report exactly the same tokens, errors and offsets
 // when it reads the bytes a piece at a time, every start tag it does not
-// hold whole read as its window moves on.
+// hold whole read as its window moves on; half the inputs are read with
+// line whitespace kept.
 
 #include "foundation/xml/VXXMLParserImp.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
@@ -46,6 +47,7 @@ public:
     bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override { return add(u"<", name); }
     bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override { return add(u"/", name); }
     bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString& s) override { return add(u"t", s); }
+    bool syntaxParserPushLineWhitespace(VXXMLSyntaxParser*, const QString& s) override { return add(u"w", s); }
     void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t offset) override
     {
         add(u"e", QString::number(code) + u' ' + QString::number(offset));
@@ -82,10 +84,11 @@ struct Tokens {
     uint64_t lastOffset;
 };
 
-Tokens tokensOf(const QByteArray& xml, int64_t piece)
+Tokens tokensOf(const QByteArray& xml, int64_t piece, bool keepLineWhitespace)
 {
     TokenLog log;
     auto tokenizer = VXXMLSyntaxParser::create();
+    tokenizer->setKeepsLineWhitespace(keepLineWhitespace);
     tokenizer->setDelegate(&log);
     if (piece == 0) {
         tokenizer->setXMLData(xml);
@@ -111,11 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader inner, outer;
     outer.child = &inner;
     const QByteArray xml = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const Tokens whole = tokensOf(xml, 0);
-    const Tokens inPieces = tokensOf(xml, int64_t(1 + size % 13));
+    // Odd sizes keep line whitespace, as readers of other programs' XML do.
+    const bool keep = size % 2;
+    const Tokens whole = tokensOf(xml, 0, keep);
+    const Tokens inPieces = tokensOf(xml, int64_t(1 + size % 13), keep);
     if (inPieces.ok != whole.ok || inPieces.lastOffset != whole.lastOffset || inPieces.tokens != whole.tokens)
         std::abort();   // read a piece at a time, the bytes must give what they give whole
     auto parser = VXXMLParserImp::initWithData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    parser->setKeepsLineWhitespace(keep);
     parser->setDelegate(&outer);
     const bool ok = parser->parse();
     if (ok && parser->lastOffset() != 0)

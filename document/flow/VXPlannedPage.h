@@ -38,6 +38,12 @@ public:
     virtual int64_t pageNumber() const { return 0; }
     virtual uint64_t pageRangeStart() const { return 0; }
     virtual int32_t pageNumberType() const { return 0; }
+    // The page's geometry as its page model has it (the windows arrange
+    // pages by it): the page bounds, the content area inside them and whether
+    // the page is an odd one; a zero page for a page without a model.
+    virtual pf::Rect pageBounds() const { return pf::ZeroRect; }
+    virtual pf::Rect contentBounds() const { return pf::ZeroRect; }
+    virtual bool isOddPage() const { return false; }
     // Whether a frame of the note's text is laid out on the page.
     virtual bool hasNoteFrameOfNoteWithRuntimeID(uint64_t runtimeID) const
     {

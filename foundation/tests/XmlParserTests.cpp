@@ -120,6 +120,32 @@ TEST(XmlParser, EventsOfWellFormedDocuments)
     }
 }
 
+// Kept line whitespace is character data inside the document element and
+// markup's white space before and after it (spaces there still fail).
+TEST(XmlParser, KeptLineWhitespaceIsTextInsideTheDocumentElementOnly)
+{
+    struct {
+        QByteArray xml;
+        std::string events;
+        int64_t code;
+    } cases[] = {
+        {"<?xml version='1.0'?>\r\n<r>a\r\nb</r>\n", "pi xml version='1.0' | start r (no attributes) | chars a | chars \n | chars b | end r", -1},
+        {"<r>\t<a/></r>", "start r (no attributes) | chars \t | start a (no attributes) | end a | end r", -1},
+        {"<?xml version='1.0'?>\n <r/>", "pi xml version='1.0'", VXXMLParserCharactersOutsideTag},
+    };
+    for (const auto& c : cases) {
+        EventRecorder recorder;
+        QStringList log;
+        recorder.log = &log;
+        auto parser = VXXMLParserImp::initWithData(c.xml);
+        parser->setKeepsLineWhitespace(true);
+        parser->setDelegate(&recorder);
+        EXPECT_EQ(parser->parse(), c.code < 0) << c.xml.toStdString();
+        EXPECT_EQ(log.join(" | ").toStdString(), c.events);
+        EXPECT_EQ(parser->error() ? parser->error()->code() : -1, c.code) << c.xml.toStdString();
+    }
+}
+
 TEST(XmlParser, StructureErrorsAndTokenizerErrorsBecomeTheParsersError)
 {
     struct {

@@ -138,6 +138,48 @@ TEST(XmlSyntaxParser, TokensOfWellFormedInput)
     });
 }
 
+// Kept on request, line whitespace comes as runs of its own, CR LF and a
+// lone CR as one LF, alike whole and a piece at a time (a CR LF cut between
+// two pieces included).
+TEST(XmlSyntaxParser, LineWhitespaceKeptWhenAsked)
+{
+    struct KeptCase {
+        const char* name;
+        QByteArray xml;
+        const char* tokens;
+    };
+    const std::vector<KeptCase> cases = {
+        {"tab inside text", "<r>a\tb</r>", "open r / chars a / ws \\t / chars b / close r"},
+        {"line ends normalised", "<r>a\r\nb\rc\n\r\r\nd</r>",
+         "open r / chars a / ws \\n / chars b / ws \\n / chars c / ws \\n\\n\\n / chars d / close r"},
+        {"between elements", "<r>\n  <a/>\n</r>\n", "open r / ws \\n / chars    / open a / close a / ws \\n / close r / ws \\n"},
+        {"beside a reference", "<r>&amp;\n&lt;</r>", "open r / chars & / ws \\n / chars < / close r"},
+    };
+    for (const KeptCase& c : cases) {
+        for (const int64_t piece : {int64_t(0), int64_t(1), int64_t(2), int64_t(3), int64_t(7)}) {
+            XmlTokenRecorder recorder;
+            auto parser = VXXMLSyntaxParser::create();
+            parser->setKeepsLineWhitespace(true);
+            if (piece == 0) {
+                parser->setXMLData(c.xml);
+            } else {
+                const QByteArray xml = c.xml;
+                parser->setPieceSource([xml, piece] {
+                    return [xml, piece, at = int64_t(0)](char* into, int64_t capacity) mutable {
+                        const int64_t n = std::min({piece, capacity, int64_t(xml.size()) - at});
+                        std::memcpy(into, xml.constData() + at, size_t(n));
+                        at += n;
+                        return n;
+                    };
+                });
+            }
+            parser->setDelegate(&recorder);
+            EXPECT_TRUE(parser->parse()) << c.name << " in pieces of " << piece;
+            EXPECT_EQ(joined(recorder.tokens), c.tokens) << c.name << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST(XmlSyntaxParser, ErrorsCarryTheirCodeAndOffset)
 {
     expectCases({

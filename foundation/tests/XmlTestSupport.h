@@ -22,6 +22,12 @@ public:
     bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override { return record("open " + name); }
     bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override { return record("close " + name); }
     bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString& s) override { return record("chars " + s); }
+    bool syntaxParserPushLineWhitespace(VXXMLSyntaxParser*, const QString& s) override
+    {
+        QString shown = s;
+        shown.replace(QLatin1Char('\t'), QStringLiteral("\\t")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        return record("ws " + shown);
+    }
     void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t offset) override
     {
         tokens << QStringLiteral("error %1 at %2").arg(code).arg(offset);

@@ -493,6 +493,14 @@ bool VXXMLParserImp::syntaxParserPushCharacters(VXXMLSyntaxParser*, const QStrin
     return true;   // after an abort, the next token is refused
 }
 
+bool VXXMLParserImp::syntaxParserPushLineWhitespace(VXXMLSyntaxParser* parser, const QString& characters)
+{
+    // Before and after the document element it is markup's white space.
+    if (stack_.empty())
+        return !aborted_;
+    return syntaxParserPushCharacters(parser, characters);
+}
+
 bool VXXMLParserImp::syntaxParserCommentWithContents(VXXMLSyntaxParser*, const QString& contents)
 {
     if (aborted_ || !flushOpenTag())

@@ -70,6 +70,9 @@ public:
     uint64_t lastOffset() const { return syntaxParser_->lastOffset(); }
     // Whether the last parse stopped because its piece source failed to read.
     bool readFailed() const { return syntaxParser_->readFailed(); }
+    // Character data keeps its tabs and line feeds (each CR LF read as one
+    // LF); line whitespace outside the document element is still dropped.
+    void setKeepsLineWhitespace(bool keeps) { syntaxParser_->setKeepsLineWhitespace(keeps); }
     // Refuses every further token; parse answers false with "Delegate aborted".
     void abort();
 
@@ -112,6 +115,7 @@ private:
     bool syntaxParserOpenTagWithName(VXXMLSyntaxParser*, const QString& name) override;
     bool syntaxParserCloseTagWithName(VXXMLSyntaxParser*, const QString& name) override;
     bool syntaxParserPushCharacters(VXXMLSyntaxParser*, const QString& characters) override;
+    bool syntaxParserPushLineWhitespace(VXXMLSyntaxParser*, const QString& characters) override;
     void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser*, int32_t code, uint64_t offset) override;
     bool syntaxParserProcessingInstructionWithTargetContent(VXXMLSyntaxParser*, const QString& target,
                                                             const QString& content) override;

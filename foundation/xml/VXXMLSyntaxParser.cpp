@@ -523,8 +523,18 @@ bool VXXMLSyntaxParser::parse()
         uint64_t skip = 0;
         uint64_t tagEndAt = 0;   // not looked for
         if (is(b, LineWhitespace)) {
+            const uint64_t from = i;
             while (i < length && is(p[i], LineWhitespace))
                 ++i;
+            if (keepsLineWhitespace_) {
+                if (i == length && !w.ended) {
+                    i = from;   // a CR LF may be cut by the window's end
+                    readMore(w, i);
+                    continue;
+                }
+                if (!pushLineWhitespace(p + from, i - from))
+                    return stopAt(from);
+            }
         } else if (!w.ended && !markupEndsWithin(p + i, length - i, &tagEndAt)) {
             uint64_t markupOffset = 0;
             const uint64_t kept = length - i;
@@ -593,6 +603,22 @@ bool VXXMLSyntaxParser::readMore(Window& w, uint64_t& i)
     w.length = filled;
     start_ = w.p;
     return true;
+}
+
+bool VXXMLSyntaxParser::pushLineWhitespace(Bytes p, uint64_t length)
+{
+    QString& text = textScratch_;
+    text.clear();
+    for (uint64_t k = 0; k < length; ++k) {
+        if (p[k] == '\r') {
+            text += QLatin1Char('\n');
+            if (k + 1 < length && p[k + 1] == '\n')
+                ++k;
+        } else {
+            text += QLatin1Char(char(p[k]));
+        }
+    }
+    return delegate_ && delegate_->syntaxParserPushLineWhitespace(this, text);
 }
 
 bool VXXMLSyntaxParser::pushCharacterRun(Bytes p, uint64_t length)

@@ -6,8 +6,12 @@
 // decodes the five named entities and numeric character references, and
 // salvages character data that is not valid UTF-8.
 //
-// Tabs, line feeds and carriage returns in character data are never reported:
-// they cut the data into pieces. Spaces are ordinary characters. A run of
+// Tabs, line feeds and carriage returns in character data are not reported:
+// they cut the data into pieces. Spaces are ordinary characters. Our own
+// documents are written for that (they put such characters into attributes
+// or elements and indent freely). Formats of other programs, where character
+// data keeps them, ask for them with setKeepsLineWhitespace: each run is then
+// reported on its own, tabs as they are, every CR LF and lone CR as one LF. A run of
 // more than a megabyte is reported in pieces of a megabyte at most, each cut
 // before a character.
 //
@@ -49,6 +53,8 @@ public:
     virtual bool syntaxParserOpenTagWithName(VXXMLSyntaxParser* parser, const QString& name) = 0;
     virtual bool syntaxParserCloseTagWithName(VXXMLSyntaxParser* parser, const QString& name) = 0;
     virtual bool syntaxParserPushCharacters(VXXMLSyntaxParser* parser, const QString& characters) = 0;
+    // A run of tabs and line feeds when they are kept; dropped unless taken.
+    virtual bool syntaxParserPushLineWhitespace(VXXMLSyntaxParser*, const QString& /*characters*/) { return true; }
     // Called once for the error that stops the tokenizer.
     virtual void syntaxParserParseErrorOccurredOffset(VXXMLSyntaxParser* parser, int32_t code, uint64_t offset) = 0;
     // `content` is a null QString when its bytes are not UTF-8.
@@ -112,6 +118,9 @@ public:
     // the document's end, and 9 for the others). Tests set it low to read
     // short ones so.
     void setLongMarkupLength(uint64_t bytes) { longMarkupLength_ = std::max<uint64_t>(bytes, 3); }
+    // Reports runs of line whitespace in character data (see above).
+    void setKeepsLineWhitespace(bool keeps) { keepsLineWhitespace_ = keeps; }
+    bool keepsLineWhitespace() const { return keepsLineWhitespace_; }
 
     const char* className() const override { return "VXXMLSyntaxParser"; }
 
@@ -153,6 +162,7 @@ private:
     bool parseErrorAtOffset(int32_t code, uint64_t offset);
 
     bool pushCharacterRun(Bytes p, uint64_t length);
+    bool pushLineWhitespace(Bytes p, uint64_t length);
     uint64_t offsetOf(Bytes location) const { return base_ + uint64_t(location - start_); }
 
     // The window over a source's bytes.
@@ -204,6 +214,7 @@ private:
     uint64_t lastOffset_ = 0;
     Bytes start_ = nullptr;
     uint64_t longMarkupLength_ = uint64_t(1) << 20;
+    bool keepsLineWhitespace_ = false;
 
     class NameCache;
     std::unique_ptr<NameCache> names_;

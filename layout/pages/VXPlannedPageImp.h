@@ -56,6 +56,9 @@ public:
     int64_t pageNumber() const override { return pageModel_->pageNumber(); }
     uint64_t pageRangeStart() const override { return pageModel_->pageRangeStart(); }
     int32_t pageNumberType() const override { return pageModel_->numberType(); }
+    pf::Rect pageBounds() const override { return pageModel_->pageBounds(); }
+    pf::Rect contentBounds() const override { return pageModel_->calcContentBounds(); }
+    bool isOddPage() const override { return pageModel_->isOddPage(); }
     void performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
         VXXRefMap* xrefMap, VXLineNumberingState* lineNumberingState, VXCitationMap* citationMap,
         VXStoryPointMap* storyPointMap) override;

@@ -33,6 +33,8 @@
 #include <optional>
 #include <vector>
 
+class VXTableStyle;
+
 // Navigation directions of getNextCellWithDirection: 1 next (visually right
 // in a left-to-right table), 2 previous, 3 up, 4 down.
 enum : int32_t {
@@ -236,6 +238,29 @@ public:
     double calculateTrailingOverrideBleed() const;
     double effectiveLeadingBleed() const;
     double effectiveTrailingBleed() const;
+
+    // ---- style overrides and multi-cell attributes ----
+    // The cell's overrides as a style would say them: its four borders
+    // under the kind of line each side is (inner, outer or intertype; a
+    // null where the cell has none), with the text attributes that hold
+    // over all of its contents.
+    pf::Ref<pf::Dictionary> styleOverridesForCellCellTypeRecord(const VXNewTableCell* cell,
+                                                               const VXTableCellTypeRecord& record) const;
+    // Per cell-type key, what all cells of the type agree on (a more
+    // specific type leaving out what its general type holds), with the
+    // definition's own overrides on top. Empty for a sub-table.
+    pf::Ref<pf::Dictionary> tableStyleOverrides() const;
+    // Every cell drops its overrides and, with a dictionary, the text
+    // attributes its type's entry names.
+    void clearAllCellOverrides(const pf::Dictionary* textOverridesByType);
+    void applyTableStyleOverrides(const pf::Dictionary* overrides);
+    void applyTableStyle(VXTableStyle* style);
+    // Per attribute key, the distinct resolved values of the rectangle's
+    // cells; with `excludeInnerEdges` a cell's outer paddings count only on
+    // the selection's edges.
+    pf::Ref<pf::Dictionary> multicellAttributesInGridRectExcludeInnerEdges(VXGridRect rect, bool excludeInnerEdges) const;
+    void addMulticellAttributesInGridRectExcludeInnerEdges(const pf::Dictionary* attributes, VXGridRect rect,
+                                                           bool excludeInnerEdges);
 
     const char* className() const override { return "VXEditableTable"; }
 

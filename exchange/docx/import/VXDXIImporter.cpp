@@ -150,6 +150,7 @@ bool VXDXIImporter::runImport()
         return false;
     }
     auto parser = VXXMLParserImp::initWithData(*data);
+    parser->setKeepsLineWhitespace(true);
     auto reader = pf::make<VXDXIDocumentReader>();
     parser->setDelegate(reader.get());
     parser->setContext(this);
@@ -194,6 +195,7 @@ pf::Ref<pf::Object> VXDXIImporter::readPartOfType(const QString& type, const QSt
         return nullptr;
     }
     auto parser = VXXMLParserImp::initWithData(*data);
+    parser->setKeepsLineWhitespace(true);
     auto tree = VXDXIDictionaryReader::readerWithSubreaders({{rootName, reader}});
     parser->setDelegate(tree.get());
     parser->setContext(this);
@@ -356,6 +358,7 @@ pf::Ref<pf::Object> VXDXIImporter::hooterStringWithID(const QString& identificat
         return nullptr;
     }
     auto parser = VXXMLParserImp::initWithData(*data);
+    parser->setKeepsLineWhitespace(true);
     auto reader = pf::make<VXDXIHooterReader>();
     parser->setDelegate(reader.get());
     parser->setContext(this);

@@ -36,8 +36,16 @@ void VXDXITextElementReader::attachToParserOutput(VXXMLParser* parser, pf::Mutab
 
 bool VXDXITextElementReader::parserFoundCharacters(VXXMLParser*, const QString& characters)
 {
-    if (output_)
+    if (!output_)
+        return true;
+    // A line feed inside a text element is white space, as a space is.
+    if (characters.contains(QLatin1Char('\n'))) {
+        QString spaced = characters;
+        spaced.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        output_->appendStringWithAttributes(spaced, nullptr);
+    } else {
         output_->appendStringWithAttributes(characters, nullptr);
+    }
     return true;
 }
 

@@ -28,8 +28,16 @@ pf::Ref<VXCharacterFont> resolveFont(const pf::Dictionary* read, const pf::Dicti
 {
     pf::Ref<VXCharacterFont> font;
     const QString name = pf::stringValue(read->objectForKey(kFontNameKey));
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         font = VXFontManager::fontManager()->getCharacterFontWithDOCXFontName(name);
+        // A family this machine lacks stays the text's family, drawn in the
+        // installed face fontconfig finds closest (a metric twin where there
+        // is one), as a document naming a missing family is: set in the
+        // default font instead, a serif letter comes in wider and longer,
+        // and the name is lost when the document is saved.
+        if (!font)
+            font = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(name), pf::str(QStringLiteral("Regular")), true);
+    }
     if (!font)
         font = pf::Ref<VXCharacterFont>(pf::as<VXCharacterFont>(base->objectForKey(kCharacterMainFontKey)));
     if (!font) {

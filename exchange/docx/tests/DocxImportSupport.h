@@ -1,7 +1,10 @@
 #pragma once
 // Imports for the tests, and the text of an imported document read as the
 // office suite reads a DOCX into plain text: one line a paragraph, each
-// table cell's paragraphs in reading order, a note reference as its number,
+// table cell's paragraphs in reading order, a note reference as its number
+// among the notes of its stream (an endnote's in lower-case roman numerals:
+// the office suite's own numbering of endnotes, which the import leaves to
+// the model's style, as it reads no note numbering format),
 // a line break as a new line, pictures and text boxes left out.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
@@ -14,6 +17,7 @@
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/tables/VXNewTableCell.h"
@@ -26,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -73,7 +78,22 @@ inline Line::Kind listKindAt(const pf::AttributedString* text, uint64_t index)
 }
 
 // The paragraphs of a text the way the office suite's plain text shows them.
-inline void appendReading(const pf::AttributedString* text, Lines& lines, QString& line, int& notes)
+// Lower-case roman numerals of 1 to 3999.
+inline QString lowerRoman(int n)
+{
+    static const std::pair<int, const char*> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                          {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                          {5, "v"},    {4, "iv"},   {1, "i"}};
+    QString roman;
+    for (const auto& [value, letters] : digits)
+        for (; n >= value; n -= value)
+            roman += QLatin1String(letters);
+    return roman;
+}
+
+using NoteCounts = std::map<const VXNoteStream*, int>;
+
+inline void appendReading(const pf::AttributedString* text, Lines& lines, QString& line, NoteCounts& notes)
 {
     Line::Kind kind = Line::Plain;
     auto endLine = [&](uint64_t at) {
@@ -94,9 +114,14 @@ inline void appendReading(const pf::AttributedString* text, Lines& lines, QStrin
         case VXColumnBreakCharacter:
             endLine(i);
             break;
-        case 0xF600:
-            line += QString::number(++notes);
+        case 0xF600: {
+            auto* note = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, i, nullptr));
+            pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
+            const int number = ++notes[stream.get()];
+            const bool endnote = stream && stream->notePosition() >= 2 && stream->notePosition() <= 4;
+            line += endnote ? lowerRoman(number) : QString::number(number);
             break;
+        }
         case 0xF401: {
             if (!line.isEmpty())
                 endLine(i);
@@ -142,7 +167,7 @@ inline Lines readingOf(const pf::AttributedString* text)
 {
     Lines lines;
     QString line;
-    int notes = 0;
+    NoteCounts notes;
     appendReading(text, lines, line, notes);
     return normalised(lines);
 }

@@ -3,10 +3,7 @@
 // that reading paragraph by paragraph. The one difference explained is the
 // list label the office suite writes before a list item's text: it is taken
 // off, and the item must then be a paragraph of a list of the same kind
-// (numbered or bulleted) in our text. And one fixture is written with its
-// text elements broken over lines: the office suite reads each line feed in
-// them as a space, our XML reader drops line whitespace in character data,
-// so that fixture alone is compared with white space taken out.
+// (numbered or bulleted) in our text.
 
 #include "exchange/docx/tests/DocxImportSupport.h"
 
@@ -31,13 +28,6 @@ namespace {
 
 class DocxFixtureTest : public ::testing::TestWithParam<const char*> {};
 
-Lines withoutWhiteSpace(Lines lines)
-{
-    for (Line& line : lines)
-        line.text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return lines;
-}
-
 TEST_P(DocxFixtureTest, TextEqualsTheOfficeSuitesReadingParagraphByParagraph)
 {
     const QString name = QString::fromUtf8(GetParam());
@@ -45,10 +35,6 @@ TEST_P(DocxFixtureTest, TextEqualsTheOfficeSuitesReadingParagraphByParagraph)
     ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error() ? imported.importer->error()->localizedDescription() : QString());
     Lines ours = readingOf(imported.text());
     Lines theirs = officeReading(fixturePath(name + QStringLiteral(".txt")));
-    if (name == QLatin1String("pandoc-reference")) {
-        ours = withoutWhiteSpace(ours);
-        theirs = withoutWhiteSpace(theirs);
-    }
     for (size_t i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
         ASSERT_LT(i, ours.size()) << "missing from ours: " << theirs[i];
         ASSERT_LT(i, theirs.size()) << "only in ours: " << ours[i];
@@ -61,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DocxFixtureTest,
                          ::testing::Values("python-docx-default", "pandoc-reference", "python-docx-features",
                                            "pandoc-multilingual", "office-template-modern-business-letter-serif",
                                            "office-template-cv", "office-template-resume1page",
-                                           "office-template-businesscard-with-logo"));
+                                           "office-template-businesscard-with-logo", "office-endnotes"));
 
 // Objects at a character of the text: the first of the given key.
 template <class T> T* firstObject(const pf::AttributedString* text, const QString& key)
@@ -140,6 +126,32 @@ TEST(DocxFixtures, FootnotesHyperlinksAndCommentsOfThePandocFile)
     auto* comment = pf::as<VXAnnotation>(comments->allObjects()->objectAtIndex(0));
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->author()->name(), QStringLiteral("Reviewer"));
+}
+
+// The office suite's endnotes: each in the endnotes' stream, at the end of
+// the document, with all its paragraphs; the footnote beside them in the
+// footnotes' stream.
+TEST(DocxFixtures, EndnotesOfTheOfficeSuitesFile)
+{
+    Imported imported = importDocx(fixturePath(QStringLiteral("office-endnotes.docx")));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    std::vector<VXNote*> notes;
+    for (uint64_t i = 0; i < text->length(); ++i)
+        if (text->characterAtIndex(i) == QChar(0xF600))
+            notes.push_back(pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, i, nullptr)));
+    ASSERT_EQ(notes.size(), 3u);
+    VXNoteStream* endnotes = imported.importer->endnoteStream();
+    VXNoteStream* footnotes = imported.importer->footnoteStream();
+    ASSERT_TRUE(endnotes && footnotes && notes[0] && notes[1] && notes[2]);
+    EXPECT_EQ(endnotes->notePosition(), 2);
+    EXPECT_EQ(notes[0]->stream().get(), endnotes);
+    EXPECT_EQ(notes[1]->stream().get(), footnotes);
+    EXPECT_EQ(notes[2]->stream().get(), endnotes);
+    EXPECT_EQ(notes[0]->text()->string(), QStringLiteral("First endnote, of one paragraph.") + QChar(0x0003));
+    EXPECT_EQ(notes[1]->text()->string(), QStringLiteral("A footnote beside them.") + QChar(0x0003));
+    EXPECT_EQ(notes[2]->text()->string(),
+              QStringLiteral("Second endnote, first paragraph.\rSecond endnote, second paragraph.") + QChar(0x0003));
 }
 
 } // namespace

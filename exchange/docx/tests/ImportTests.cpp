@@ -8,6 +8,7 @@
 #include "exchange/docx/import/VXDXITableReader.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
@@ -81,6 +82,8 @@ TEST_F(DocxImportTest, ParagraphsRunsBreaksAndTheirTerminators)
               + "</w:sdtContent></w:sdt>" + run(",")),
          QStringLiteral("Dear name,") + kEOT},
         {para(run("&lt;a &amp; b&gt;")), QStringLiteral("<a & b>") + kEOT},
+        // Line ends inside a text element are white space; a tab is a tab.
+        {para(run("\nbroken\r\nover\rlines\tand\n")), QStringLiteral(" broken over lines\tand ") + kEOT},
     };
     for (const Case& c : cases) {
         Imported imported = import(c.body);
@@ -371,6 +374,26 @@ TEST_F(DocxImportTest, PropertiesStylesAndTheirCycles)
     auto* direction = pf::as<VXParagraphDirection>(text->attributeAtIndex(xml_direction, x, nullptr));
     ASSERT_TRUE(direction);
     EXPECT_FALSE(direction->isRTL());
+}
+
+// A font the machine has is taken; one it lacks keeps its family, drawn
+// in an installed face; complex-script fonts alone change nothing.
+TEST_F(DocxImportTest, RunFontsInstalledOrMissing)
+{
+    const QByteArray body = para("<w:r><w:rPr><w:rFonts w:ascii=\"DejaVu Serif\"/></w:rPr><w:t>a</w:t></w:r>"
+                                 "<w:r><w:rPr><w:rFonts w:ascii=\"Nowhere Serif Pro\"/></w:rPr><w:t>b</w:t></w:r>"
+                                 "<w:r><w:rPr><w:rFonts w:cs=\"DejaVu Serif\"/></w:rPr><w:t>c</w:t></w:r>");
+    Imported imported = import(body);
+    ASSERT_TRUE(imported.ok);
+    auto fontAt = [&](uint64_t i) { return pf::as<VXCharacterFont>(imported.text()->attributeAtIndex(kCharacterMainFontKey, i, nullptr)); };
+    ASSERT_TRUE(fontAt(0));
+    EXPECT_EQ(fontAt(0)->familyName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_FALSE(fontAt(0)->isSubstituted());
+    ASSERT_TRUE(fontAt(1));
+    EXPECT_EQ(fontAt(1)->familyName(), QStringLiteral("Nowhere Serif Pro"));
+    EXPECT_TRUE(fontAt(1)->isSubstituted());
+    EXPECT_TRUE(fontAt(1)->effectiveFont());
+    EXPECT_FALSE(fontAt(2) && fontAt(2)->familyName() == QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(DocxImportTest, TablesWithSpansMergesAndBounds)

@@ -1,8 +1,12 @@
 #include "exchange/docx/package/VXDXIPackageAccessor.h"
+#include "exchange/docx/package/VXDXIRelationshipParser.h"
 
 #include "exchange/docx/tests/DocxTestSupport.h"
 
 #include <minizip/zip.h>
+
+#include "pf/Number.h"
+#include "pf/String.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,55 @@ TEST(DocxPackagePaths, RelationshipsPartAndTargetsResolveAgainstTheSourceFolder)
         else
             EXPECT_FALSE(resolved) << c.target;
     }
+}
+
+// The parser read in two steps: parse, then its two tables; and the class
+// lookups that do both at once.
+TEST(DocxRelationshipParser, TablesByIdentifierAndTypeAndTheirLookups)
+{
+    const QByteArray part = relationships(relationship("rId1", "styles", "styles.xml")
+                                          + relationship("rId2", "styles", "styles2.xml")
+                                          + relationship("rId3", "hyperlink", "https://example.org/", true)
+                                          + "<Relationship Id=\"rId4\" Type=\"t\" Target=\"low.xml\" TargetMode=\"external\"/>"
+                                          + "<Relationship Id=\"rId5\" Target=\"no-type.xml\"/>"
+                                          + relationship("rId1", "footer", "footer1.xml"));
+    auto parser = VXDXIRelationshipParser::initWithData(part);
+    ASSERT_TRUE(parser->parse());
+    EXPECT_FALSE(parser->parseError());
+    const QString styles = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
+    auto entry = [](pf::Dictionary* table, const QString& key) {
+        return table ? dynamic_cast<pf::Dictionary*>(table->objectForKey(key)) : nullptr;
+    };
+    auto target = [](pf::Dictionary* e) { return e ? pf::stringValue(e->objectForKey(QStringLiteral("target"))) : QString(); };
+    auto external = [](pf::Dictionary* e) { return e && pf::boolValue(e->objectForKey(QStringLiteral("external"))); };
+    // A later relationship of the same identifier or type replaces the earlier.
+    EXPECT_EQ(target(entry(parser->identificationDict(), QStringLiteral("rId1"))), QStringLiteral("footer1.xml"));
+    EXPECT_EQ(target(entry(parser->typeDict(), styles)), QStringLiteral("styles2.xml"));
+    EXPECT_TRUE(external(entry(parser->identificationDict(), QStringLiteral("rId3"))));
+    EXPECT_FALSE(external(entry(parser->identificationDict(), QStringLiteral("rId4"))));
+    EXPECT_FALSE(entry(parser->identificationDict(), QStringLiteral("rId5")));   // no Type: skipped
+    parser->clear();
+    EXPECT_FALSE(parser->identificationDict());
+    EXPECT_FALSE(parser->typeDict());
+
+    pf::Ref<pf::Error> error;
+    const auto byType = VXDXIRelationshipParser::targetPathWithType(styles, part, &error);
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->target, QStringLiteral("styles2.xml"));
+    const auto link = VXDXIRelationshipParser::targetPathWithIdentification(QStringLiteral("rId3"), part, &error);
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->external);
+    EXPECT_FALSE(VXDXIRelationshipParser::targetPathWithIdentification(QStringLiteral("rId9"), part, &error));
+    EXPECT_FALSE(error);
+
+    // Bytes that do not parse drop both tables and keep the error, which the
+    // lookups pass on.
+    auto broken = VXDXIRelationshipParser::initWithData(relationships(relationship("rId1", "styles", "s.xml")) + "<x");
+    EXPECT_FALSE(broken->parse());
+    EXPECT_FALSE(broken->identificationDict());
+    EXPECT_TRUE(broken->parseError());
+    EXPECT_FALSE(VXDXIRelationshipParser::targetPathWithIdentification(QStringLiteral("rId1"), "<Relationships><R", &error));
+    EXPECT_TRUE(error);
 }
 
 TEST_F(DocxPackageTest, LooksUpByTypeAndIdentifierAndKeepsOutsideTargetsAsData)

@@ -1,8 +1,8 @@
 // The road from a DOCX to pages, as whole processes: tarsin-docx-convert
 // makes a package of each fixture and tarsin-preview draws all its pages;
 // the page count must come within 15 % of the office suite's PDF of the
-// same file (fixtures/page-counts.txt). Bad files give a clear line and no
-// package.
+// same file (fixtures/page-counts.txt), and each numbered list item must
+// carry its label number. Bad files give a clear line and no package.
 
 #include "exchange/docx/tests/DocxTestSupport.h"
 
@@ -10,6 +10,7 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace docxtest;
 
@@ -76,7 +78,68 @@ int pdfPages(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-TEST_F(DocxProgramTest, PagesOfEachFixtureComeWithinFifteenPercentOfTheOfficeSuites)
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+struct NumberedItem {
+    QString text;
+    int theirs = 0;     // the office suite's label number
+    int expected = 0;   // ours
+};
+
+// The numbered items of the office suite's reading of a fixture, with the
+// number each must have in our pages. The office suite numbers each list on
+// its own; the model numbers the items of one run of list paragraphs
+// together, whatever list each is of (a paragraph without list ends the
+// run): a numbered list straight after a bulleted one goes on counting
+// from the bullets. The fixtures' lists are all of one level.
+std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
+{
+    QFile file(txtPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QChar(0xFEFF));
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
+    static const QRegularExpression bulleted(QStringLiteral("^\\s*[\u2022\u25e6\u25aa\u25cf\u2013-]\\s+"));
+    std::vector<NumberedItem> items;
+    int inRun = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch()) {
+            ++inRun;
+            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), inRun});
+        } else if (bulleted.match(line).hasMatch()) {
+            ++inRun;
+        } else {
+            inRun = 0;
+        }
+    }
+    return items;
+}
+
+// Each numbered item of the office suite's reading stands in our pages after
+// the label number it must have.
+void expectLabelNumbers(const QString& name, const QString& pdf)
+{
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
+    const QStringList ourLines = pdfText(pdf).split(QLatin1Char('\n'));
+    for (const NumberedItem& item : numberedItemsOf(fixturePath(name + QStringLiteral(".txt")))) {
+        int found = -1;
+        for (const QString& line : ourLines)
+            if (const QRegularExpressionMatch match = labelled.match(line);
+                match.hasMatch() && match.captured(2).trimmed().startsWith(item.text.left(20)))
+                found = match.captured(1).toInt();
+        EXPECT_EQ(found, item.expected) << qPrintable(name) << ": \"" << qPrintable(item.text)
+                                        << "\", the office suite's label " << item.theirs;
+    }
+}
+
+TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites)
 {
     QFile counts(fixturePath(QStringLiteral("page-counts.txt")));
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
@@ -94,6 +157,7 @@ TEST_F(DocxProgramTest, PagesOfEachFixtureComeWithinFifteenPercentOfTheOfficeSui
         ASSERT_EQ(drawn.exitCode, 0) << qPrintable(name) << ": " << qPrintable(drawn.errors);
         const int ours = pdfPages(pdf);
         EXPECT_LE(std::abs(ours - theirs), int(std::floor(theirs * 0.15))) << qPrintable(name) << ": " << ours << " pages, the office suite's " << theirs;
+        expectLabelNumbers(name, pdf);
         ++checked;
     }
     EXPECT_GT(checked, 0);

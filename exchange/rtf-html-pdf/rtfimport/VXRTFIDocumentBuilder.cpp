@@ -435,6 +435,10 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
         case 2: encoding_ = 1; currState_.currEncoding = encoding_; break;
         case 3: cocoaRTFFlag_ = true; break;
         case 4: tarsinRTFFlag_ = true; break;
+        case 6:
+            if (pf::Ref<VXTextLanguage> language = languageForRTFCode(n))
+                defaultTextLanguage_ = language;
+            break;
         default: break;
         }
         break;
@@ -580,6 +584,13 @@ pf::Ref<VXColor> VXRTFIDocumentBuilder::colorAt(int32_t index) const
     return colorTable_[size_t(index)];
 }
 
+pf::Ref<VXTextLanguage> VXRTFIDocumentBuilder::languageForRTFCode(int32_t code) const
+{
+    // A delegate that knows no code answers none: the text keeps its language.
+    VXEditGlobalDelegate* delegate = VXEditGlobalDelegateManager::delegate();
+    return delegate ? delegate->languageForRTFLanguageCode(code) : nullptr;
+}
+
 void VXRTFIDocumentBuilder::characterFormatWord(const VXRTFKeyword& row, int32_t n, bool used)
 {
     if (row.value == 13) {
@@ -697,6 +708,11 @@ void VXRTFIDocumentBuilder::characterFormatWord(const VXRTFKeyword& row, int32_t
         s.setAttributeForKey(VXFloat::initWithNumber(n * 0.5 * (row.parameter == 1 ? -1 : 1)), kCharacterBaselineShiftKey);
         break;
     case 18: s.setTracking(n); break;
+    case 20:
+        if (!languageOverride_)
+            if (pf::Ref<VXTextLanguage> language = languageForRTFCode(n))
+                s.setAttributeForKey(pf::Ref<pf::Object>(language), kTextLanguageKey);
+        break;
     case 19: s.setAttributeForKey(pf::Ref<pf::Object>(VXCaseType::caseTypeWithValue(n == 0 && used ? 0 : 2)), kCharacterCaseTypeKey); break;
     default: break;
     }

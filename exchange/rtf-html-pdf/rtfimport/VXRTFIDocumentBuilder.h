@@ -93,6 +93,8 @@ private:
     // words
     void destinationWord(int16_t value);
     void characterFormatWord(const VXRTFKeyword& row, int32_t n, bool used);
+    // The application's language of an RTF language code, or none.
+    pf::Ref<VXTextLanguage> languageForRTFCode(int32_t code) const;
     void paragraphFormatWord(const VXRTFKeyword& row, int32_t n, bool used);
     void tableWord(const VXRTFKeyword& row, int32_t n);
     void pageWord(int16_t value, int32_t n);
@@ -173,7 +175,7 @@ private:
     bool documentHasFacingPages_ = false;
     pf::Ref<VXCharacterFont> defaultFont_;
     uint32_t defaultFontEncoding_ = 3;
-    pf::Ref<VXTextLanguage> defaultTextLanguage_;
+    pf::Ref<VXTextLanguage> defaultTextLanguage_;   // "deflang" may change it
     pf::Ref<VXTextLanguage> languageOverride_;
     double red_ = 0, green_ = 0, blue_ = 0;
     int32_t defaultFontNumber_ = 0, tabType_ = 2, tabLeaderType_ = 0;

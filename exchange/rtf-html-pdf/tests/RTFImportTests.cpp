@@ -2,6 +2,7 @@
 // plain reading of them, and small inputs for each kind of content.
 
 #include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
 #include "exchange/rtf-html-pdf/tests/RTFImportTestSupport.h"
@@ -10,6 +11,9 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/measures/VXLineSpacing.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
@@ -35,6 +39,9 @@
 
 #include "pf/Number.h"
 #include "pf/Set.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
+#include "platform/testing/TestSupport.h"
 
 #include <QRegularExpression>
 
@@ -42,6 +49,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 
 using namespace rtftest;
@@ -261,6 +270,51 @@ TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)
     EXPECT_EQ(attributeAt(builder.get(), kCharacterCaseTypeKey, QStringLiteral("caps")), VXCaseType::caseTypeWithValue(2));
 }
 
+// The application's answers about RTF language codes, over the delegate
+// the program installed, while it lives.
+class LanguageCodeDelegate : public VXEditGlobalDelegate {
+public:
+    LanguageCodeDelegate() : previous_(VXEditGlobalDelegateManager::delegate()) { VXEditGlobalDelegateManager::setDelegate(this); }
+    ~LanguageCodeDelegate() override { VXEditGlobalDelegateManager::setDelegate(previous_); }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return previous_->defaultLanguage(); }
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return previous_->getDefaultStyleSet(); }
+    pf::Ref<VXTextLanguage> languageForRTFLanguageCode(int32_t code) override
+    {
+        if (code == 1037)
+            return pf::Ref<VXTextLanguage>(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he")));
+        if (code == 1025)
+            return pf::Ref<VXTextLanguage>(VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("ar")));
+        return nullptr;
+    }
+
+private:
+    VXEditGlobalDelegate* previous_;
+};
+
+// "lang" gives the text the language of its code and "deflang" the default
+// that "plain" goes back to; a code the application does not know leaves the
+// language as it was, and a language the caller imposes wins over both.
+TEST(RTFImportFormatting, LanguageCodesGiveTheApplicationsLanguages)
+{
+    LanguageCodeDelegate languages;
+    VXTextLanguage* hebrew = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he"));
+    VXTextLanguage* arabic = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("ar"));
+    const QByteArray rtf = "{\\rtf1\\ansi\\deflang1025\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}"
+                           "{\\lang1037 hebrew}{\\lang1037\\lang9999 unknown}{\\lang1037\\plain deflt}}";
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("hebrew")), hebrew);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("unknown")), hebrew);
+    EXPECT_EQ(attributeAt(builder.get(), kTextLanguageKey, QStringLiteral("deflt")), arabic);
+
+    VXTextLanguage* imposed = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("en"));
+    VXRTFIDocumentBuilder overridden(nullptr, imposed);
+    overridden.setBlockFontMatchingPanel(true);
+    VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &overridden, nullptr)->parseRTF();
+    EXPECT_EQ(attributeAt(&overridden, kTextLanguageKey, QStringLiteral("hebrew")), imposed);
+    EXPECT_EQ(attributeAt(&overridden, kTextLanguageKey, QStringLiteral("deflt")), imposed);
+}
+
 TEST(RTFImportFormatting, ParagraphWordsResolveMarginsAlignmentTabsAndSpacing)
 {
     QByteArray manyTabs;
@@ -330,6 +384,74 @@ TEST(RTFImportFonts, FontTableEntriesMatchInstalledFamiliesOrFallBack)
     EXPECT_EQ(family(QStringLiteral("unlisted")), QStringLiteral("DejaVu Sans"));
     // The symbol font's bytes are read in its own encoding.
     EXPECT_TRUE(builder->text()->string().contains(QChar(0x2022)));
+}
+
+// The user's saved choices come before the registry's match: a name mapped
+// to an installed family and face takes them, one mapped to a family this
+// machine lacks keeps that family; removing the mapping restores the match;
+// a damaged mapping file reads as no mappings.
+TEST(RTFImportFonts, SavedMappingsComeBeforeTheRegistrysMatch)
+{
+    QTemporaryDir home;
+    pftest::ScopedEnvironment dataHome("XDG_DATA_HOME", home.path());
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}{\\f1\\froman NoSuchFamilyAnywhere;}"
+                           "{\\f2\\fswiss Gone Sans;}}{\\f1 missing}{\\f2 gone}{\\f0 known}}";
+    auto fontOf = [](VXRTFIDocumentBuilder* builder, const char* word) {
+        return dynamic_cast<VXCharacterFont*>(attributeAt(builder, kCharacterMainFontKey, QString::fromLatin1(word)));
+    };
+    VXRTFFontManager& manager = VXRTFFontManager::sharedManager();
+    manager.loadFontMappingTable();
+    EXPECT_TRUE(manager.fontMappingTable().empty());
+    manager.addDefaultFontCharacterFont(QStringLiteral("NoSuchFamilyAnywhere"),
+                                        VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("DejaVu Serif"), QStringLiteral("Bold")).get());
+    manager.addDefaultFontCharacterFont(QStringLiteral("Gone Sans"),
+                                        VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(QStringLiteral("Gone Sans")),
+                                                                                              pf::str(QStringLiteral("Regular")), true).get());
+    ASSERT_TRUE(manager.saveAndReleaseFontMappingTable());
+    ASSERT_TRUE(QFileInfo::exists(VXRTFFontManager::fontMappingFilePath()));
+    {
+        auto builder = builtRTF(rtf);
+        ASSERT_TRUE(builder);
+        VXCharacterFont* missing = fontOf(builder.get(), "missing");
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->familyName(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(missing->faceName(), QStringLiteral("Bold"));
+        VXCharacterFont* gone = fontOf(builder.get(), "gone");
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(gone->familyName(), QStringLiteral("Gone Sans"));
+        EXPECT_EQ(fontOf(builder.get(), "known")->familyName(), QStringLiteral("DejaVu Sans"));
+    }
+    manager.loadFontMappingTable();
+    ASSERT_EQ(manager.fontMappingTable().size(), 2u);
+    manager.removeDefaultFont(QStringLiteral("NoSuchFamilyAnywhere"));
+    ASSERT_TRUE(manager.saveAndReleaseFontMappingTable());
+    {
+        auto builder = builtRTF(rtf);
+        ASSERT_TRUE(builder);
+        EXPECT_NE(fontOf(builder.get(), "missing")->familyName(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(fontOf(builder.get(), "gone")->familyName(), QStringLiteral("Gone Sans"));
+    }
+    {
+        QFile damaged(VXRTFFontManager::fontMappingFilePath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("bplist00 not a property list");
+    }
+    manager.loadFontMappingTable();
+    EXPECT_TRUE(manager.fontMappingTable().empty());
+    auto builder = builtRTF(rtf);
+    ASSERT_TRUE(builder);
+    EXPECT_NE(fontOf(builder.get(), "gone")->familyName(), QStringLiteral("Gone Sans"));
+}
+
+TEST(RTFImportFonts, HandlingSettingDefaultsToShowingOnlyForUnmatchedNames)
+{
+    QTemporaryDir home;
+    pftest::ScopedEnvironment configHome("XDG_CONFIG_HOME", home.path());
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
+    VXRTFFontManager::setImportHandling(0);
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 0);
+    pf::UserDefaults::standard()->setObjectForKey(nullptr, VXImportRTFFontHandlingKey);
+    EXPECT_EQ(VXRTFFontManager::getImportHandling(), 2);
 }
 
 TEST(RTFImportTables, RowsBecomeRowGroupsWithColumnsFromEveryRowsEdges)

@@ -1,8 +1,6 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 
-namespace {
-
-bool rgbaOf(VXFColor color, double rgba[4])
+bool VXFColorGetRGBA(VXFColor color, double rgba[4])
 {
     const auto unit = [](uint16_t word) { return word / 65535.0; };
     switch (color.colorSpace) {
@@ -15,24 +13,22 @@ bool rgbaOf(VXFColor color, double rgba[4])
             rgba[i] = unit(color.components[i]);
         return true;
     case 2:
-        return rgbaOf(VXColorConvertCMYKToRGB(color), rgba);
+        return VXFColorGetRGBA(VXColorConvertCMYKToRGB(color), rgba);
     default:
         return false;
     }
 }
 
-} // namespace
-
 void VXFColorSetFillIn(pf::GraphicsContext* context, VXFColor color)
 {
     double rgba[4];
-    if (context && rgbaOf(color, rgba))
+    if (context && VXFColorGetRGBA(color, rgba))
         context->setFillColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
 void VXFColorSetStrokeIn(pf::GraphicsContext* context, VXFColor color)
 {
     double rgba[4];
-    if (context && rgbaOf(color, rgba))
+    if (context && VXFColorGetRGBA(color, rgba))
         context->setStrokeColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }

@@ -7,5 +7,9 @@
 
 #include "pf/GraphicsContext.h"
 
+// The colour as sRGB red, green, blue and alpha from 0 to 1; false for a
+// type word that is not a colour.
+bool VXFColorGetRGBA(VXFColor color, double rgba[4]);
+
 void VXFColorSetFillIn(pf::GraphicsContext* context, VXFColor color);
 void VXFColorSetStrokeIn(pf::GraphicsContext* context, VXFColor color);

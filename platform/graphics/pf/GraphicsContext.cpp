@@ -625,6 +625,24 @@ void paintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, 
 
 } // namespace
 
+void GraphicsContext::transformImagePixels(const std::function<uint32_t(uint32_t)>& transform)
+{
+    cairo_surface_t* surface = cairo_get_target(cr_);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x)
+            row[x] = transform(row[x]);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
 void GraphicsContext::drawPixels(const uint8_t* pixels, int width, int height, int bytesPerRow, const Rect& rect)
 {
     if (!pixels || width <= 0 || height <= 0 || bytesPerRow < width * 4)

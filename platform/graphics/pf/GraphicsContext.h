@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,9 @@ public:
     void drawPixels(const uint8_t* pixels, int width, int height, int bytesPerRow, const Rect& rect);
     // Draws the picture of an image context stretched over the rectangle.
     void drawImageOf(const GraphicsContext& image, const Rect& rect);
+    // Replaces every pixel of an image context (premultiplied ARGB words) by
+    // what the function makes of it; nothing for other contexts.
+    void transformImagePixels(const std::function<uint32_t(uint32_t)>& transform);
 
     // Ends the current page and starts the next one (PDF).
     void endPage();

@@ -82,6 +82,8 @@ void addRunAttributes(PangoAttrList* list, const TextLabel::Run& run, guint star
                                                    : PANGO_UNDERLINE_SINGLE));
     if (run.strikethrough)
         all.push_back(pango_attr_strikethrough_new(TRUE));
+    if (run.letterSpacing != 0)
+        all.push_back(pango_attr_letter_spacing_new(static_cast<int>(std::lround(run.letterSpacing * PANGO_SCALE))));
     if (run.overline)
         all.push_back(pango_attr_overline_new(PANGO_OVERLINE_SINGLE));
     if (run.hasBackground) {

@@ -35,6 +35,8 @@ public:
         // Lines along the text, in its colour.
         enum class Underline { None, Single, Double } underline = Underline::None;
         bool strikethrough = false;
+        // Space added after each character (points; below 0 tightens).
+        double letterSpacing = 0;
         bool overline = false;
         // A background behind the run's characters, when given.
         bool hasBackground = false;

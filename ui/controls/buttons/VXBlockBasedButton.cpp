@@ -1,6 +1,7 @@
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 
-#include "pf/ui/TrackingLoop.h"
+#include "ui/controls/buttons/VXButtonTracking.h"
+
 #include "pf/ui/Window.h"
 
 VXBlockBasedButton::VXBlockBasedButton(const pf::Rect& frame) : View(frame) { setTracksMouseMoves(true); }
@@ -82,17 +83,9 @@ void VXBlockBasedButton::mouseDown(const pf::ui::MouseEvent&)
 {
     if (!enabled_)
         return;
-    setClickHilight(true);
-    // A release without any drag clicks; the release's own place is not tested.
-    bool inside = true;
-    pf::ui::TrackingLoop loop(*this);
-    for (pf::ui::MouseEvent e = loop.nextEvent(); e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent()) {
-        if (e.type != pf::ui::EventType::MouseDragged)
-            continue;
-        inside = pf::rectContainsPoint(bounds(), e.location);
-        setClickHilight(inside);
-    }
-    setClickHilight(false);
+    const bool inside = VXTrackPress(
+        *this, [this](pf::Point p) { return pf::rectContainsPoint(bounds(), p); },
+        [this](bool pressed) { setClickHilight(pressed); });
     if (inside)
         handleClick();
 }

@@ -4,18 +4,19 @@
 // the middle (sides exchanged in a right-to-left table).
 
 #include "pf/Object.h"
+#include "pf/ui/Formatter.h"
 
 #include <QString>
 #include <vector>
 
-class VXRelativeTablePositionFormatter {
+class VXRelativeTablePositionFormatter : public pf::ui::Formatter {
 public:
     static QString leftString();
     static QString rightString();
     static QString centerString();
 
-    QString stringForObjectValue(const pf::Object* value) const;
-    bool getObjectValueForString(pf::Ref<pf::Object>* value, const QString& string) const;
+    QString stringForObjectValue(const pf::Object* value) const override;
+    bool getObjectValueForString(pf::Ref<pf::Object>* value, const QString& string) const override;
 
     bool rightToLeft() const { return rightToLeft_; }
     void setRightToLeft(bool rtl) { rightToLeft_ = rtl; }

@@ -1,11 +1,9 @@
 #include "ui/controls/panels/VXModalGetterPanels.h"
 
 #include "model/attributes/interface/VXLocalization.h"
-#include "pf/TextLabel.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/drawing/VXUIDrawing.h"
+#include "ui/controls/panels/VXPanelParts.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 
@@ -13,29 +11,6 @@ namespace {
 
 constexpr double PanelWidth = 320;
 constexpr double PanelHeight = 120;
-
-std::unique_ptr<VXBlockBasedButton> panelButton(const pf::Rect& frame, const QString& title, bool isDefault,
-                                                std::function<void()> action)
-{
-    auto button = std::make_unique<VXBlockBasedButton>(frame);
-    button->setDrawBlock([title, isDefault](int state, const pf::Rect& rect, pf::GraphicsContext& context) {
-        if (state == VXBlockButtonDrawStateDisabled)
-            return false;
-        VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(
-            &context, rect, 5, state == VXBlockButtonDrawStatePressed, isDefault);
-        pf::TextLabel::Run run;
-        run.length = int(title.size());
-        run.family = "DejaVu Sans";
-        run.size = 13;
-        const double level = pf::ui::Appearance::isDark() ? 0.9 : 0.0;
-        run.rgba[0] = run.rgba[1] = run.rgba[2] = level;
-        pf::TextLabel label(title, {run}, {});
-        label.draw(&context, {pf::midX(rect) - label.size().width / 2, pf::midY(rect) + label.size().height / 2});
-        return true;
-    });
-    button->setAction([action](VXBlockBasedButton&) { action(); });
-    return button;
-}
 
 // A panel of a caption, a field and OK and Cancel, right to left mirrored.
 std::unique_ptr<pf::ui::Window> makePanel(pf::ui::TextField** field, VXLabelView** caption, std::function<void()> ok,
@@ -53,17 +28,9 @@ std::unique_ptr<pf::ui::Window> makePanel(pf::ui::TextField** field, VXLabelView
         content->addSubview(std::make_unique<VXLabelView>(place(20, 88, 280, 18), QString(), 12, false)));
     *field = static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(place(20, 56, 280, 24))));
     (*field)->action = ok;
-    content->addSubview(panelButton(place(220, 14, 80, 24), VXLocalizedString("OK"), true, ok));
-    content->addSubview(panelButton(place(130, 14, 80, 24), VXLocalizedString("Cancel"), false, cancel));
+    content->addSubview(VXMakePanelButton(place(220, 14, 80, 24), VXLocalizedString("OK"), true, ok));
+    content->addSubview(VXMakePanelButton(place(130, 14, 80, 24), VXLocalizedString("Cancel"), false, cancel));
     return window;
-}
-
-void centre(pf::ui::Window& window)
-{
-    const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
-    const pf::Rect r = window.contentRect();
-    window.setContentRect(pf::makeRect(pf::midX(screen) - r.size.width / 2, pf::midY(screen) - r.size.height / 2,
-                                       r.size.width, r.size.height));
 }
 
 } // namespace
@@ -93,7 +60,7 @@ std::optional<double> VXModalNumberGetterPanel::runPanelInitialNumberPanelTitleF
     minValue_ = minValue;
     maxValue_ = maxValue;
     field_->setFloatValue(float(initialNumber));
-    centre(*panel_);
+    VXCentreWindowOnMainScreen(*panel_);
     field_->selectText();
     pf::ui::Application::shared()->runModalForWindow(*panel_);
     if (!finishedOK_)
@@ -141,7 +108,7 @@ std::optional<QString> VXModalStringGetterPanel::runPanelInitialStringPanelTitle
     if (!panelTitle.isNull())
         panel_->setTitle(panelTitle);
     field_->setStringValue(initialString);
-    centre(*panel_);
+    VXCentreWindowOnMainScreen(*panel_);
     field_->selectText();
     pf::ui::Application::shared()->runModalForWindow(*panel_);
     if (parentWindow)

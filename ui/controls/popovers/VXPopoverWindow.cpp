@@ -79,8 +79,15 @@ void VXPopoverWindow::setDisplayedOriginInParent(bool displayed, pf::Point origi
             return;
         displayed_ = true;
         setOriginInParent(originInParent);
+        if (!animateShowHide_) {
+            window_.show();
+            displayComplete();
+            return;
+        }
+        const pf::Rect target = window_.contentRect();
+        window_.setContentRect(sourceFrameOnScreen());
         window_.show();
-        displayComplete();
+        animation_.animateFrame(window_, target, ShowHideAnimationDuration, [this] { displayComplete(); });
         return;
     }
     // Hiding reaches here more than once (a click, then the loss of key
@@ -88,7 +95,19 @@ void VXPopoverWindow::setDisplayedOriginInParent(bool displayed, pf::Point origi
     if (!displayed_)
         return;
     displayed_ = false;
-    dismissComplete();
+    if (!animateShowHide_) {
+        animation_.stop();
+        dismissComplete();
+        return;
+    }
+    animation_.animateFrame(window_, sourceFrameOnScreen(), ShowHideAnimationDuration, [this] { dismissComplete(); });
+}
+
+pf::Rect VXPopoverWindow::sourceFrameOnScreen() const
+{
+    if (!parent_ || !parent_->contentView())
+        return showAnimationSourceFrame_;
+    return parent_->contentView()->convertRectToScreen(showAnimationSourceFrame_);
 }
 
 void VXPopoverWindow::displayComplete()

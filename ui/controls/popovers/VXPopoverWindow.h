@@ -4,6 +4,8 @@
 // allowed), by Enter, Return or Escape that no view handles, and when it
 // stops being the key window.
 
+#include "ui/controls/popovers/VXWindowFrameAnimation.h"
+
 #include "pf/ui/View.h"
 #include "pf/ui/Window.h"
 
@@ -41,6 +43,14 @@ public:
     bool allowPaletteClicks() const { return allowPaletteClicks_; }
     void setAllowPaletteClicks(bool flag) { allowPaletteClicks_ = flag; }
     bool isVisible() const { return displayed_; }
+    // Animated, the window grows out of the source frame (in the parent's
+    // content coordinates) when shown and shrinks back into it when hidden.
+    bool animateShowHide() const { return animateShowHide_; }
+    void setAnimateShowHide(bool flag) { animateShowHide_ = flag; }
+    void setShowAnimationSourceFrame(const pf::Rect& frame) { showAnimationSourceFrame_ = frame; }
+    static double showHideAnimationDuration() { return ShowHideAnimationDuration; }
+    // Takes the window's opacity to 0 over the time.
+    void fadeOut(double duration) { animation_.fadeOut(window_, duration); }
     pf::ui::Window& window() { return window_; }
     pf::ui::View* view() const { return view_; }
 
@@ -48,6 +58,7 @@ private:
     bool shouldDismissForPressIn(pf::ui::Window* pressed);
     void displayComplete();
     void dismissComplete();
+    pf::Rect sourceFrameOnScreen() const;
 
     pf::ui::Window window_;
     pf::ui::Window* parent_;
@@ -57,4 +68,7 @@ private:
     bool allowPaletteClicks_ = false;
     int monitor_ = 0;
     bool displayed_ = false;
+    bool animateShowHide_ = false;
+    pf::Rect showAnimationSourceFrame_{};
+    VXWindowFrameAnimation animation_;
 };

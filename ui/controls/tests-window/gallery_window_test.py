@@ -193,6 +193,68 @@ class GalleryWindowTest(unittest.TestCase):
         finally:
             gallery.close()
 
+    def test_buttons_popups_and_the_borderless_window(self):
+        gallery = Gallery()
+        try:
+            # The script pop-up opens with its chosen item (Hebrew) under the
+            # pointer; Down goes on to the next one (Lao).
+            xdotool("mousemove", *gallery.centre("script"), "click", "1")
+            time.sleep(0.5)
+            xdotool("key", "Down", "Return")
+            gallery.wait_for("script 12")
+
+            for name, said in [("popoverButton", "popover button"), ("link", "link"),
+                               ("navigationForward", "navigation forward"), ("checkbox", "checkbox on"),
+                               ("rollover", "rollover")]:
+                xdotool("mousemove", *gallery.centre(name), "click", "1")
+                gallery.wait_for(said)
+            # The back part cannot act: its click says nothing.
+            x, y, w, h = gallery.frames["navigation"]
+            xdotool("mousemove", int(x + h / 2), int(gallery.screen_height - y - h / 2), "click", "1")
+            xdotool("mousemove", *gallery.centre("checkbox"), "click", "1")
+            gallery.wait_for("checkbox off")
+            self.assertNotIn("navigation back", gallery.lines())
+
+            # A weight typed into the combo is read in points.
+            xdotool("mousemove", *gallery.centre("weight"), "click", "--repeat", "3", "1")
+            xdotool("type", "2.5 pt")
+            xdotool("key", "Return")
+            gallery.wait_for("weight 2.5")
+
+            # The borderless window: a red frame around its green content.
+            xdotool("mousemove", *gallery.centre("borderless"), "click", "1")
+            gallery.wait_for("borderless opened")
+            time.sleep(0.4)
+            bx, by, bw, bh = (int(v) for v in (float(p) for p in next(
+                l.split()[2:6] for l in gallery.lines() if l.startswith("frame borderlessWindow"))))
+            top = int(gallery.screen_height - by - bh)
+            shot = screenshot()
+            self.assertTrue(near(shot.getpixel((bx + 4, top + bh // 2)), (200, 0, 0), 2))
+            self.assertTrue(near(shot.getpixel((bx + bw // 2, top + bh // 2)), (0, 160, 0), 2))
+            # Dragged by its frame 150 to the right and 80 down, it follows.
+            xdotool("mousemove", bx + 4, top + bh // 2, "mousedown", "1")
+            for step in range(1, 11):
+                xdotool("mousemove", bx + 4 + step * 15, top + bh // 2 + step * 8)
+                time.sleep(0.03)
+            xdotool("mouseup", "1")
+            time.sleep(0.4)
+            shot = screenshot()
+            self.assertTrue(near(shot.getpixel((bx + 150 + bw // 2, top + 80 + bh // 2)), (0, 160, 0), 2))
+            self.assertFalse(near(shot.getpixel((bx + 20, top + 20)), (0, 160, 0), 2))
+            # Dragged far above the screen, it stops with its top on the screen's top.
+            x0, y0 = bx + 150 + 4, top + 80 + bh // 2
+            xdotool("mousemove", x0, y0, "mousedown", "1")
+            for step in range(1, 11):
+                xdotool("mousemove", x0, y0 - step * 100)
+                time.sleep(0.03)
+            xdotool("mouseup", "1")
+            time.sleep(0.4)
+            shot = screenshot()
+            self.assertTrue(near(shot.getpixel((bx + 150 + 4, 2)), (200, 0, 0), 2), "the top left the screen")
+            self.assertTrue(near(shot.getpixel((bx + 150 + bw // 2, bh // 2)), (0, 160, 0), 2))
+        finally:
+            gallery.close()
+
     def test_right_to_left_mirrors_and_dark_recolours(self):
         ltr = Gallery()
         try:
@@ -207,7 +269,10 @@ class GalleryWindowTest(unittest.TestCase):
             wx, wy, ww, wh = rtl.frames["window"]
             # The first segment sits at the right end: the row reads from the right.
             self.assertEqual(rtl.frames["segment0"][0] > rtl.frames["segment2"][0], True)
-            for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments"]:
+            # The navigation's forward part is on its left.
+            self.assertLess(rtl.frames["navigationForward"][0], rtl.frames["navigation"][0] + 20)
+            for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments", "script", "checkbox",
+                         "navigation", "popoverButton", "link"]:
                 x, y, w, h = ltr_frames[name]
                 rx, ry, rw, rh = rtl.frames[name]
                 self.assertEqual((rx, ry, rw, rh), (2 * wx + ww - x - w, y, w, h), name)

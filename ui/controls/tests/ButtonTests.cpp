@@ -1,8 +1,12 @@
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXIconButton.h"
+#include "ui/controls/buttons/VXLinkButton.h"
+#include "ui/controls/buttons/VXPopoverButton.h"
 #include "ui/controls/images/VXControlImage.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -171,4 +175,120 @@ TEST(ControlImage, FittingDrawingAndButtonModes)
     EXPECT_TRUE(VXControlImage::named("popup_arrow_single"));
     EXPECT_EQ(VXControlImage::darkImageNameForImageName("popup_arrow_single"), "popup_arrow_single~dark");
     EXPECT_EQ(VXControlImage::darkImageNameForImageName("no such image"), "no such image");
+}
+
+namespace {
+
+bool anyInk(pf::GraphicsContext& image, int x0, int x1, int height)
+{
+    for (int x = x0; x < x1; ++x)
+        for (int y = 0; y < height; ++y)
+            if (alphaOf(image, x, y) > 0)
+                return true;
+    return false;
+}
+
+// 255 less the blue channel (premultiplied) at (x, y up): how dark the ink.
+int darknessAt(pf::GraphicsContext& image, int x, int yUp)
+{
+    cairo_surface_t* surface = cairo_get_target(image.cairoContext());
+    cairo_surface_flush(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    return 255 - cairo_image_surface_get_data(surface)[(h - 1 - yUp) * cairo_image_surface_get_stride(surface) + x * 4];
+}
+
+// The most inked pixels of one row (y up) between the columns.
+int widestInkedRow(pf::GraphicsContext& image, int width, int height)
+{
+    int widest = 0;
+    for (int y = 0; y < height; ++y) {
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += alphaOf(image, x, y) > 60;
+        widest = std::max(widest, count);
+    }
+    return widest;
+}
+
+} // namespace
+
+TEST(PopoverButton, TheArrowStandsAtTheTrailingEndAndDisabledIsHalfTransparent)
+{
+    uitest::application();
+    for (const bool rtl : {false, true}) {
+        pf::ui::Appearance::setInterfaceIsRTL(rtl);
+        VXPopoverButton button(makeRect(0, 0, 120, 22));
+        button.setButtonTitle(QStringLiteral("Paragraph"));
+        auto image = button.drawIntoImage();
+        // The arrow's column band: the frame's inside is drawn everywhere, so
+        // compare a middle row's darkest pixel in each end's 16 points.
+        const auto darkestAlongMiddle = [&](int x0, int x1) {
+            int most = 0;
+            for (int x = x0; x < x1; ++x)
+                for (int y = 8; y < 14; ++y)
+                    most = std::max(most, darknessAt(*image, x, y));
+            return most;
+        };
+        const int leading = darkestAlongMiddle(rtl ? 114 : 2, rtl ? 118 : 6);   // beyond the title
+        const int trailingArrow = darkestAlongMiddle(rtl ? 3 : 107, rtl ? 13 : 117);
+        EXPECT_GT(trailingArrow, leading + 60) << rtl;
+        const int opaque = alphaOf(*image, 60, 11);
+        button.setEnabled(false);
+        auto disabled = button.drawIntoImage();
+        EXPECT_NEAR(alphaOf(*disabled, 60, 11), opaque / 2, 3) << rtl;
+    }
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+}
+
+TEST(IconButton, PressedIsShadedAndDisabledDimsTheImage)
+{
+    uitest::application();
+    pf::ui::Appearance::setDarkOverride(false);
+    VXIconButton button(makeRect(0, 0, 24, 24));
+    button.setImageName(QStringLiteral("icon_16_cogwheel"));
+    auto normal = button.drawIntoImage();
+    EXPECT_EQ(alphaOf(*normal, 1, 12), 0);   // outside the 16-point icon
+    int imageAlpha = 0, imageX = 0, imageY = 0;
+    for (int x = 4; x < 20; ++x)
+        for (int y = 4; y < 20; ++y)
+            if (alphaOf(*normal, x, y) > imageAlpha) {
+                imageAlpha = alphaOf(*normal, x, y);
+                imageX = x;
+                imageY = y;
+            }
+    ASSERT_GT(imageAlpha, 200);
+    button.setClickHilight(true);
+    auto pressed = button.drawIntoImage();
+    EXPECT_NEAR(alphaOf(*pressed, 2, 12), 51, 2);   // grey at 0.2
+    button.setClickHilight(false);
+    button.setEnabled(false);
+    auto disabled = button.drawIntoImage();
+    EXPECT_NEAR(alphaOf(*disabled, imageX, imageY), imageAlpha / 2, 3);
+    pf::ui::Appearance::clearOverride();
+}
+
+TEST(LinkButton, AsWideAsItsTitleUnderlinedExceptUnderThePointer)
+{
+    uitest::application();
+    VXLinkButton button(makeRect(0, 0, 10, 20));
+    button.setTitle(QStringLiteral("Open the folder"));
+    const double width = button.frame().size.width;
+    EXPECT_NEAR(width, VXSizeOfString(QStringLiteral("Open the folder"), VXLinkButton::textAttributes()).width + 4,
+                0.001);
+    EXPECT_EQ(button.frame().size.height, 20);
+    button.setFrame(makeRect(0, 0, width + 30, 20));
+    button.setTitle(QStringLiteral("Open the folder"));   // the same title keeps the frame
+    EXPECT_EQ(button.frame().size.width, width + 30);
+    button.setFrame(makeRect(0, 0, width, 20));
+
+    const int w = int(width), h = 20;
+    auto underlined = button.drawIntoImage();
+    button.setMouseOver(true);
+    auto hovered = button.drawIntoImage();
+    EXPECT_GT(widestInkedRow(*underlined, w, h), (w - 4) * 9 / 10);
+    EXPECT_LT(widestInkedRow(*hovered, w, h), (w - 4) * 3 / 4);
+
+    VXLinkButton empty(makeRect(0, 0, 40, 20));
+    auto nothing = empty.drawIntoImage();
+    EXPECT_FALSE(anyInk(*nothing, 0, 40, 20));
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/drawing/VXUIDrawing.h"
+#include "ui/controls/images/VXImageBuilders.h"
 
 #include "strikes/drawing/VXStringDrawing.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
@@ -242,4 +243,58 @@ TEST_F(ControlDrawing, TheCogwheelButtonMirrorsRightToLeft)
     EXPECT_EQ(columnInk(false, 44), 0);
     EXPECT_GT(columnInk(true, 44), 0);
     EXPECT_EQ(columnInk(true, 16), 0);
+}
+
+TEST(ImageBuilders, TintsDiscsAndMasks)
+{
+    // A picture black on its left half, white on its right, all opaque.
+    const VXControlImage halves({20, 10}, [](pf::GraphicsContext& c, const pf::Rect& r) {
+        c.setFillColor(0, 0, 0, 1);
+        c.fillRect(pf::makeRect(r.origin.x, r.origin.y, r.size.width / 2, r.size.height));
+        c.setFillColor(1, 1, 1, 1);
+        c.fillRect(pf::makeRect(r.origin.x + r.size.width / 2, r.origin.y, r.size.width / 2, r.size.height));
+    });
+    const auto mask = VXImageMaskTintedWithColor(halves, VXFColorMakeSRGB8Bit(255, 0, 0, 255), 2);
+    ASSERT_TRUE(mask);
+    cairo_surface_t* surface = cairo_get_target(mask->cairoContext());
+    EXPECT_EQ(cairo_image_surface_get_width(surface), 40);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + 5 * cairo_image_surface_get_stride(surface));
+    EXPECT_EQ(row[5], 0xFFFF0000u);   // dark became the colour
+    EXPECT_EQ(row[35], 0u);           // light became transparent
+
+    // The tint follows the appearance of each drawing.
+    const auto dynamic = VXDynamicImageNamedWithTintColorType("icon_16_cogwheel", 22);
+    ASSERT_TRUE(dynamic);
+    const auto colourAtInk = [&](bool dark) {
+        pf::ui::Appearance::setDarkOverride(dark);
+        auto image = pf::GraphicsContext::createImage(16, 16);
+        dynamic->drawInRect(*image, pf::makeRect(0, 0, 16, 16));
+        cairo_surface_t* s = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(s);
+        const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+        for (int i = 0; i < 256; ++i)
+            if ((pixels[i] >> 24) == 0xFF)
+                return pixels[i];
+        return 0u;
+    };
+    EXPECT_EQ(colourAtInk(false), 0xFFF22E46u);   // role 22, light
+    EXPECT_EQ(colourAtInk(true), 0xFFFF4F64u);    // role 22, dark
+    pf::ui::Appearance::clearOverride();
+    EXPECT_FALSE(VXDynamicImageNamedWithTintColorType("no such image", 22));
+
+    // The importance disc caps its number at 10: "10" is wider than "9".
+    const auto inkColumns = [](const VXControlImage& disc) {
+        auto image = disc.bitmapAtScale(4);
+        cairo_surface_t* s = cairo_get_target(image->cairoContext());
+        cairo_surface_flush(s);
+        const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + 32 * cairo_image_surface_get_stride(s));
+        int white = 0;
+        for (int x = 0; x < 64; ++x)
+            white += (pixels[x] & 0xFFFFFF) > 0xC0C0C0 && (pixels[x] >> 24) == 0xFF;
+        return white;
+    };
+    const auto ten = VXImportanceImageWithLevel(25, VXFColorMakeSRGB8Bit(0, 0, 200, 255));
+    EXPECT_EQ(ten->size().width, 16);
+    EXPECT_EQ(inkColumns(*ten), inkColumns(*VXImportanceImageWithLevel(10, VXFColorMakeSRGB8Bit(0, 0, 200, 255))));
+    EXPECT_GT(inkColumns(*ten), inkColumns(*VXImportanceImageWithLevel(1, VXFColorMakeSRGB8Bit(0, 0, 200, 255))));
 }

@@ -1,9 +1,12 @@
 #include "ui/controls/additions/VXControlAdditions.h"
+#include "ui/controls/formatters/VXLineThicknessCombo.h"
 #include "ui/controls/formatters/VXLineWeightFormatter.h"
 #include "ui/controls/formatters/VXRelativeTablePositionFormatter.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +105,31 @@ TEST(ControlAdditions, ResizeModesFilesDescriptionsAndDecoding)
     EXPECT_EQ(VXKernToFit(50, 40, 1, false), 0);
     EXPECT_EQ(VXKernToFit(30, 40, 2, false), 0);
     EXPECT_EQ(VXKernToFit(30, 40, 3, true), 5);
+}
+
+TEST(LineThicknessCombo, ElevenWeightsTypedTextAndSeveralValues)
+{
+    uitest::application();
+    VXLineThicknessCombo combo(pf::makeRect(0, 0, 100, 24));
+    ASSERT_EQ(combo.numberOfItems(), 11);
+    EXPECT_EQ(combo.itemTitleAtIndex(0), VXLocalizedString("Hairline"));
+    combo.setLineThickness(0.75);
+    EXPECT_EQ(combo.stringValue(), "0.75 pt");
+    combo.setStringValue("2.5 pt");
+    EXPECT_DOUBLE_EQ(combo.lineThickness(), 2.5);
+    combo.setStringValue("thick");   // refused: the value stays, and its text comes back
+    EXPECT_DOUBLE_EQ(combo.lineThickness(), 2.5);
+    EXPECT_EQ(combo.stringValue(), "2.5 pt");
+    combo.setMultpleValues();
+    EXPECT_TRUE(combo.isMultipleValues());
+    EXPECT_EQ(combo.stringValue(), VXLocalizedString("<multiple>"));
+
+    VXRelativeTablePositionCombo position(pf::makeRect(0, 0, 100, 24));
+    EXPECT_EQ(position.numberOfItems(), 5);
+    EXPECT_EQ(position.itemTitleAtIndex(0), VXRelativeTablePositionFormatter::leftString());
+    position.setRightToLeft(true);
+    EXPECT_TRUE(position.rightToLeft());
+    EXPECT_EQ(position.itemTitleAtIndex(0), VXRelativeTablePositionFormatter::rightString());
+    position.setStringValue("LEFT");
+    EXPECT_EQ(static_cast<const pf::Number*>(position.objectValue().get())->doubleValue(), 100);
 }

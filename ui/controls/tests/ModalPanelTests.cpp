@@ -1,4 +1,8 @@
 #include "ui/controls/panels/VXModalGetterPanels.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "ui/controls/panels/VXLimboDialog.h"
+#include "ui/controls/panels/VXModalBooleanOptionGetterPanel.h"
+#include "ui/controls/views/VXSpinnerView.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
 
@@ -72,4 +76,66 @@ TEST(ModalStringGetterPanel, ADelegateMayKeepThePanelOpen)
     EXPECT_EQ(delegate.asked, 2);
     script({[&] { panel.cancel(); }});
     EXPECT_FALSE(panel.runPanelInitialStringPanelTitleParentWindow("Style", "New style", nullptr));
+}
+
+TEST(ModalBooleanOptionGetterPanel, ACancelGivesNoneWhateverTheCheckboxSays)
+{
+    uitest::application();
+    VXModalBooleanOptionGetterPanel panel;
+    panel.title = "Sync";
+    panel.message = "Copy the current settings?";
+    panel.primaryButtonTitle = "Copy";
+    panel.cancelButtonTitle = "Cancel";
+    panel.optionTitle = "Also the styles";
+    panel.optionValue = false;
+    // Ticked by a click on the checkbox, then cancelled.
+    script({[&] { panel.checkbox()->handleClick(); }, [&] { panel.cancelAction(); }});
+    EXPECT_FALSE(panel.runPanel());
+    EXPECT_TRUE(panel.optionValue);
+    EXPECT_FALSE(panel.panel()->isVisible());
+
+    // Confirmed with the box left off: a value holding false.
+    VXModalBooleanOptionGetterPanel second;
+    second.title = "Sync2";
+    second.optionValue = true;
+    script({[&] { second.checkbox()->handleClick(); }, [&] { second.primaryButtonAction(); }});
+    EXPECT_TRUE(second.runPanel());
+    EXPECT_FALSE(second.optionValue);
+}
+
+TEST(LimboDialog, EndsWhenTheConditionHoldsOrTheUserGoesBack)
+{
+    uitest::application();
+    std::vector<bool> completions;
+    VXLimboDialog::runDialogTitle("Starting", "Please **wait**", QString(), [] { return true; },
+                                  [&](VXLimboDialog& d) { completions.push_back(d.shouldContinue()); });
+    EXPECT_EQ(completions, std::vector<bool>({true}));
+
+    VXLimboDialog dialog;
+    dialog.title = "Switching";
+    dialog.cancelButtonLabel = "Back";
+    dialog.stopCondition = [] { return false; };
+    dialog.completion = [&](VXLimboDialog& d) {
+        completions.push_back(d.shouldContinue());
+        EXPECT_FALSE(d.progressIndicator()->isAnimating());
+    };
+    script({[&] {
+        EXPECT_TRUE(dialog.showsBackButton());
+        EXPECT_TRUE(dialog.progressIndicator()->isAnimating());
+        dialog.backButtonAction();
+    }});
+    dialog.runDialog();
+    EXPECT_EQ(completions, std::vector<bool>({true, false}));
+
+    VXLimboDialog silent;
+    silent.stopCondition = [] { return true; };
+    silent.runDialog();   // without a completion nothing is called
+    EXPECT_FALSE(silent.showsBackButton());
+
+    const VXAttributedText styled = VXLimboDialog::styledStringWithString("Please **wait**");
+    ASSERT_EQ(styled.runs.size(), 2u);
+    EXPECT_TRUE(styled.runs[1].bold);
+    EXPECT_EQ(styled.runs[0].size, 13);
+    EXPECT_EQ(styled.alignment, pf::TextLabel::Alignment::Center);
+    EXPECT_EQ(styled.paragraphSpacing, 10);
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/popovers/VXAlertPopover.h"
 #include "ui/controls/popovers/VXPopover.h"
+#include "ui/controls/popovers/VXPopoverWindow.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
@@ -193,4 +194,39 @@ TEST(AlertPopover, ReportsThePressedButtonOrNothing)
         uitest::settle();
         EXPECT_EQ(reports, std::vector<size_t>({c.reported})) << c.what;
     }
+}
+
+TEST(PopoverWindow, AnAnimatedWindowGrowsOutOfItsSourceAndShrinksBack)
+{
+    uitest::application();
+    pf::ui::Window parent(pf::makeRect(100, 100, 400, 300), pf::ui::Window::Titled);
+    parent.show();
+    uitest::settle();
+    struct Recorder : VXPopoverWindowDelegate {
+        void popoverWindowWillDisplay(VXPopoverWindow&) override { ++displayed; }
+        void popoverWindowWillHide(VXPopoverWindow&) override { ++hidden; }
+        int displayed = 0, hidden = 0;
+    } recorder;
+    VXPopoverWindow popover(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 120, 80)), &parent);
+    popover.setDelegate(&recorder);
+    popover.setAnimateShowHide(true);
+    popover.setShowAnimationSourceFrame(pf::makeRect(50, 50, 10, 10));
+    const pf::Rect source = parent.contentView()->convertRectToScreen(pf::makeRect(50, 50, 10, 10));
+
+    popover.setDisplayedOriginInParent(true, {100, 100});
+    EXPECT_EQ(pf::stringFromRect(popover.window().contentRect()), pf::stringFromRect(source));
+    EXPECT_EQ(recorder.displayed, 0);   // only when the animation has ended
+    uitest::settle(0.4);
+    EXPECT_EQ(recorder.displayed, 1);
+    const pf::Rect shown = popover.window().contentRect();
+    EXPECT_EQ(shown.size.width, 120);
+    EXPECT_EQ(pf::stringFromPoint(shown.origin),
+              pf::stringFromPoint(parent.contentView()->convertPointToScreen({100, 100})));
+
+    popover.setDisplayedOriginInParent(false, pf::ZeroPoint);
+    EXPECT_TRUE(popover.window().isVisible());
+    uitest::settle(0.4);
+    EXPECT_EQ(recorder.hidden, 1);
+    EXPECT_FALSE(popover.window().isVisible());
+    EXPECT_EQ(pf::stringFromRect(popover.window().contentRect()), pf::stringFromRect(source));
 }

@@ -4,12 +4,14 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf::ui {
@@ -85,6 +87,18 @@ MenuItem* Menu::addItemWithTitle(const QString& title, std::function<void(MenuIt
     return addItem(std::make_unique<MenuItem>(title, std::move(action)));
 }
 
+MenuItem* Menu::insertItem(std::unique_ptr<MenuItem> item, size_t index)
+{
+    index = std::min(index, items_.size());
+    return items_.insert(items_.begin() + std::ptrdiff_t(index), std::move(item))->get();
+}
+
+void Menu::removeItemAtIndex(size_t index)
+{
+    if (index < items_.size())
+        items_.erase(items_.begin() + std::ptrdiff_t(index));
+}
+
 void Menu::addSeparator() { addItem(MenuItem::separator()); }
 
 MenuItem* Menu::itemWithTag(int tag) const
@@ -103,8 +117,48 @@ std::unique_ptr<QMenu> Menu::makeNativeMenu() const
     return native;
 }
 
+namespace {
+
+void updateTree(Menu& menu)
+{
+    menu.update();
+    for (const auto& item : menu.items())
+        if (item->submenu)
+            updateTree(*item->submenu);
+}
+
+MenuItem* itemWithKeyEquivalent(const Menu& menu, const QString& key)
+{
+    for (const auto& item : menu.items()) {
+        if (!item->enabled || item->isSeparator)
+            continue;
+        if (item->submenu) {
+            if (MenuItem* found = itemWithKeyEquivalent(*item->submenu, key))
+                return found;
+        } else if (!item->keyEquivalent.isEmpty()
+                   && QKeySequence(item->keyEquivalent).matches(QKeySequence(key)) == QKeySequence::ExactMatch) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Menu::performKeyEquivalent(const QString& key)
+{
+    updateTree(*this);
+    MenuItem* item = itemWithKeyEquivalent(*this, key);
+    if (!item)
+        return false;
+    if (item->action)
+        item->action(*item);
+    return true;
+}
+
 MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* positioned)
 {
+    updateTree(*this);
     std::unique_ptr<QMenu> native = makeNativeMenu();
     QAction* at = nullptr;
     for (QAction* action : native->actions())
@@ -114,6 +168,12 @@ MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* position
                                      : makeRect(location.x, view.frame().size.height - location.y, 0, 0);
     QPoint global = view.nativeWidget()->mapToGlobal(
         QPoint(static_cast<int>(std::lround(onWidget.origin.x)), static_cast<int>(std::lround(onWidget.origin.y))));
+    // The chosen item stands under the pointer and is the active one, so
+    // that the arrow keys go on from it.
+    if (at)
+        QObject::connect(native.get(), &QMenu::aboutToShow, native.get(), [menu = native.get(), at] {
+            menu->setActiveAction(at);
+        });
     QAction* chosen = native->exec(global, at);
     if (!chosen)
         return nullptr;

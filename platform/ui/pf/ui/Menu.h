@@ -43,11 +43,20 @@ public:
 class Menu {
 public:
     explicit Menu(const QString& title = QString());
-    ~Menu();
+    virtual ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    // Called before the menu is shown (its submenus' too) and before a key
+    // equivalent is looked for in it: menus built lazily rebuild here.
+    virtual void update() {}
 
     MenuItem* addItem(std::unique_ptr<MenuItem> item);
     MenuItem* addItemWithTitle(const QString& title, std::function<void(MenuItem&)> action = {});
     void addSeparator();
+    void removeAllItems() { items_.clear(); }
+    MenuItem* insertItem(std::unique_ptr<MenuItem> item, size_t index);
+    void removeItemAtIndex(size_t index);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
     MenuItem* itemWithTag(int tag) const;
     QString title() const { return title_; }
@@ -56,6 +65,10 @@ public:
     // positioned there) and waits for the choice; runs the chosen item's
     // action and answers it, or none when the menu was dismissed.
     MenuItem* popUp(const View& view, Point location, const MenuItem* positioned = nullptr);
+
+    // Runs the enabled item (of the menu or its submenus) whose key
+    // equivalent is the key ("Ctrl+B"); answers whether there was one.
+    bool performKeyEquivalent(const QString& key);
 
     // The Qt menu for these items, made afresh: for the interface layer.
     std::unique_ptr<QMenu> makeNativeMenu() const;

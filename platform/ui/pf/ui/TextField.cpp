@@ -13,6 +13,10 @@ TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit
         if (action)
             action();
     });
+    QObject::connect(edit_, &QLineEdit::textEdited, [this] {
+        if (textDidChange)
+            textDidChange();
+    });
 }
 
 TextField::~TextField() = default;
@@ -43,5 +47,12 @@ void TextField::selectText()
 }
 
 void TextField::setEditable(bool editable) { edit_->setReadOnly(!editable); }
+
+void TextField::replaceSelection(const QString& text)
+{
+    edit_->insert(text);
+    if (textDidChange)
+        textDidChange();
+}
 
 } // namespace pf::ui

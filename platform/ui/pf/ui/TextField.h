@@ -26,8 +26,13 @@ public:
     void setFloatValue(float value);
     void selectText();
     void setEditable(bool editable);
+    // Puts the text in place of the selection (at the insertion point when
+    // nothing is selected), as typing would.
+    void replaceSelection(const QString& text);
     // Sent when Return is pressed in the field.
     std::function<void()> action;
+    // Sent when the user changed the text (not when it was set).
+    std::function<void()> textDidChange;
 
 private:
     QLineEdit* edit_;

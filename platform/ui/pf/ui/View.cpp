@@ -159,11 +159,33 @@ void View::setNeedsDisplayInRect(const Rect& rect)
 
 void View::drawRect(GraphicsContext&, const Rect&) {}
 
+namespace {
+
+// Views draw on the interface's thread only.
+GraphicsContext* currentContext = nullptr;
+
+} // namespace
+
+GraphicsContext* View::currentDrawingContext() { return currentContext; }
+
+void View::drawWithCurrentContext(GraphicsContext& context, const Rect& dirtyRect)
+{
+    GraphicsContext* outer = currentContext;
+    currentContext = &context;
+    try {
+        drawRect(context, dirtyRect);
+    } catch (...) {
+        currentContext = outer;
+        throw;
+    }
+    currentContext = outer;
+}
+
 void View::drawTree(GraphicsContext& context, const Rect& dirtyRect) const
 {
     context.saveGState();
     context.clipToRect(dirtyRect);
-    const_cast<View*>(this)->drawRect(context, dirtyRect);
+    const_cast<View*>(this)->drawWithCurrentContext(context, dirtyRect);
     context.restoreGState();
     for (const auto& subview : subviews_) {
         if (subview->isHidden())

@@ -77,6 +77,9 @@ public:
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& rect);
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+    // The context a drawRect under way draws into (none outside drawing):
+    // for drawing that names no context, as interface images do.
+    static GraphicsContext* currentDrawingContext();
     // Draws the view and its subviews into a new image of its size at the
     // scale (device pixels a point), as the screen would show it.
     std::unique_ptr<GraphicsContext> drawIntoImage(double scale = 1) const;
@@ -147,6 +150,8 @@ private:
     void tellMainStatusChanged();
     void applySubviewFrames();
     void drawTree(GraphicsContext& context, const Rect& dirtyRect) const;
+    // Calls drawRect with the context made the current one.
+    void drawWithCurrentContext(GraphicsContext& context, const Rect& dirtyRect);
     // Widget ↔ view coordinates (Qt's widget pixels, top left, y down).
     Point viewPointFromWidget(double x, double y) const;
     Rect widgetRectFromView(const Rect& rect) const;

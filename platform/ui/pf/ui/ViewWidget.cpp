@@ -142,7 +142,7 @@ void ViewWidget::paintEvent(QPaintEvent* event)
     Rect dirty = view_.isFlipped() ? makeRect(area.x(), area.y(), area.width(), area.height())
                                    : makeRect(area.x(), h - area.y() - area.height(), area.width(), area.height());
     context->clipToRect(dirty);
-    view_.drawRect(*context, dirty);
+    view_.drawWithCurrentContext(*context, dirty);
 
     cairo_surface_t* surface = cairo_get_target(context->cairoContext());
     cairo_surface_flush(surface);

@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace pf::ui {
 
 class WindowWidget : public QWidget {
@@ -143,12 +145,23 @@ QString Window::title() const { return widget_->windowTitle(); }
 
 Rect Window::contentRect() const { return screenRectFromQt(widget_->geometry()); }
 
-void Window::setContentRect(const Rect& rect) { widget_->setGeometry(qtRectFromScreen(rect)); }
+void Window::setContentRect(const Rect& rect)
+{
+    widget_->setGeometry(qtRectFromScreen(rect));
+    // A hidden widget hears of its new size only when shown: the content
+    // view follows at once, so that what is laid out before showing is right.
+    if (!widget_->isVisible() && content_)
+        content_->setFrame(makeRect(0, 0, width(rect), height(rect)));
+}
 
 void Window::setTransparentBackground(bool transparent)
 {
     widget_->setAttribute(Qt::WA_TranslucentBackground, transparent);
 }
+
+void Window::setAlphaValue(double alpha) { widget_->setWindowOpacity(std::clamp(alpha, 0.0, 1.0)); }
+
+double Window::alphaValue() const { return widget_->windowOpacity(); }
 
 void Window::setParentWindow(Window* parent)
 {

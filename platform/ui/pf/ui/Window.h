@@ -54,6 +54,9 @@ public:
     // A window without a shape of its own shows through where its views draw
     // nothing (popovers with rounded frames and arrows).
     void setTransparentBackground(bool transparent);
+    // The opacity of the whole window, 0 to 1.
+    void setAlphaValue(double alpha);
+    double alphaValue() const;
     // The window this one stays above (popovers and sheets).
     void setParentWindow(Window* parent);
 

@@ -13,11 +13,20 @@
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
+#include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXLinkButton.h"
+#include "ui/controls/buttons/VXNavigationButton.h"
+#include "ui/controls/buttons/VXPopoverButton.h"
+#include "ui/controls/buttons/VXRolloverTextButton.h"
 #include "ui/controls/buttons/VXSegmentedControl.h"
+#include "ui/controls/formatters/VXLineThicknessCombo.h"
 #include "ui/controls/popovers/VXAlertPopover.h"
 #include "ui/controls/popovers/VXPopover.h"
 #include "ui/controls/popovers/VXPopoverGeometry.h"
+#include "ui/controls/popups/VXAttributePopups.h"
+#include "ui/controls/views/VXSimpleColorView.h"
+#include "ui/controls/windows/VXTarsinBorderlessWindow.h"
 #include "unicode/database/VXUDB.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -52,9 +61,9 @@ Options parse(int argc, char** argv)
 class Gallery {
 public:
     Gallery(const Options& options, GalleryReport& report)
-        : report_(report), window_(pf::makeRect(100, 100, 600, 300), pf::ui::Window::Titled, "Tarsin gallery")
+        : report_(report), window_(pf::makeRect(100, 100, 600, 400), pf::ui::Window::Titled, "Tarsin gallery")
     {
-        auto background = std::make_unique<GalleryBackground>(pf::makeRect(0, 0, 600, 300), options.rtl);
+        auto background = std::make_unique<GalleryBackground>(pf::makeRect(0, 0, 600, 400), options.rtl);
         background_ = static_cast<GalleryBackground*>(window_.setContentView(std::move(background)));
         addControls(options.rtl);
     }
@@ -68,6 +77,8 @@ public:
                 report_.frame(name, view->convertRectToScreen(view->bounds()));
         for (size_t i = 0; i < 3; ++i)
             report_.frame(QString("segment%1").arg(i), segments_->convertRectToScreen(segments_->rectForItemIndex(i)));
+        report_.frame("navigationForward", navigation_->convertRectToScreen(
+                                               navigation_->buttonRectForPart(VXNavigationPartForward)));
         for (int role = 1; role <= 54; ++role)
             report_.frame(QString("swatch%1").arg(role),
                           background_->convertRectToScreen(background_->swatchRect(role)));
@@ -126,8 +137,79 @@ private:
         alert->setFrame(background_->placed(pf::makeRect(250, 130, 100, 30)));
         alert->setAction([this, alert](VXBlockBasedButton&) { openAlert(*alert); });
 
+        addSecondRow();
+
         auto* slider = add("slider", std::make_unique<GallerySlider>(background_->placed(pf::makeRect(20, 170, 200, 24)), rtl));
         slider->released = [this](int value) { report_.line(QString("slider %1").arg(value)); };
+    }
+
+    // Buttons, pop-ups and windows of their own: the row above the first.
+    void addSecondRow()
+    {
+        auto* script = add("script", std::make_unique<VXScriptPopup>(background_->placed(pf::makeRect(20, 340, 130, 24))));
+        script->setScript(VXScript::withValue(1));
+        script->action = [this](pf::ui::PopUpButton& p) {
+            report_.line(QString("script %1").arg(static_cast<VXScriptPopup&>(p).script()->value()));
+        };
+
+        auto* popoverButton = add("popoverButton",
+                                  std::make_unique<VXPopoverButton>(background_->placed(pf::makeRect(170, 341, 110, 22))));
+        popoverButton->setButtonTitle("Paragraph");
+        popoverButton->setAction([this](VXBlockBasedButton&) { report_.line("popover button"); });
+
+        auto* link = add("link", std::make_unique<VXLinkButton>(background_->placed(pf::makeRect(300, 341, 10, 22))));
+        link->setTitle("Open the folder");
+        link->setFrame(background_->placed(pf::makeRect(300, 341, link->frame().size.width, 22)));
+        link->setAction([this](VXBlockBasedButton&) { report_.line("link"); });
+
+        auto* navigation = add("navigation", std::make_unique<VXNavigationButton>(
+                                                 background_->placed(pf::makeRect(460, 341, 105, 22))));
+        navigation->setCanMoveForward(true);
+        navigation->setAction([this](VXNavigationButton& b) {
+            report_.line(b.lastPartHit() == VXNavigationPartForward ? "navigation forward" : "navigation back");
+        });
+        named_.emplace_back("navigationForward", nullptr);
+        navigation_ = navigation;
+
+        auto* checkbox = add("checkbox", std::make_unique<VXCheckboxButton>(
+                                             background_->placed(pf::makeRect(20, 300, 160, 22)), "Also the styles"));
+        checkbox->setAction([this, checkbox](VXBlockBasedButton&) {
+            report_.line(checkbox->isOn() ? "checkbox on" : "checkbox off");
+        });
+
+        auto* rollover = add("rollover", std::make_unique<VXRolloverTextButton>(
+                                             background_->placed(pf::makeRect(200, 300, 10, 10))));
+        rollover->setTitle("Details");
+        rollover->sizeToFit();
+        rollover->setFrame(background_->placed(pf::makeRect(200, 300, rollover->frame().size.width,
+                                                            rollover->frame().size.height)));
+        rollover->setAction([this](VXRolloverButton&) { report_.line("rollover"); });
+
+        auto* borderless = add("borderless", makeTitledButton(background_->placed(pf::makeRect(330, 296, 120, 30)),
+                                                             "Borderless", false));
+        borderless->setAction([this](VXBlockBasedButton&) { openBorderless(); });
+
+        auto* weight = add("weight", std::make_unique<VXLineThicknessCombo>(
+                                         background_->placed(pf::makeRect(470, 298, 110, 26))));
+        weight->setLineThickness(1);
+        weight->action = [this](pf::ui::ComboBox& combo) {
+            report_.line(QString("weight %1").arg(static_cast<VXLineThicknessCombo&>(combo).lineThickness()));
+        };
+    }
+
+    void openBorderless()
+    {
+        // A red window whose frame moves it; its content is the gallery's
+        // green rectangle at an inset of 10.
+        borderless_ = std::make_unique<VXTarsinBorderlessWindow>(pf::makeRect(150, 150, 200, 120));
+        borderless_->setContentInset(10);
+        auto content = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, 10, 10));
+        content->setBackgroundColor(VXFColorMakeSRGB8Bit(0, 160, 0, 255));
+        borderless_->setContentView(std::move(content));
+        borderless_->frameView()->setBackgroundColor(VXFColorMakeSRGB8Bit(200, 0, 0, 255));
+        borderless_->window().makeKeyAndShow();
+        report_.frame("borderlessWindow", borderless_->window().contentRect());
+        report_.line("borderless opened");
     }
 
     void choose(VXBlockBasedButton& button)
@@ -179,6 +261,8 @@ private:
     std::unique_ptr<VXPopover> popover_;
     std::unique_ptr<VXAlertPopover> alert_;
     VXSegmentedControl* segments_ = nullptr;
+    VXNavigationButton* navigation_ = nullptr;
+    std::unique_ptr<VXTarsinBorderlessWindow> borderless_;
 };
 
 } // namespace

@@ -1,0 +1,72 @@
+// The table editor's hold on one table of a document.
+#include "editing/tables/editor/VXNewTableEditorAdapter.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/ranges/VXQuantizing.h"
+
+VXNewTableEditorAdapter::VXNewTableEditorAdapter(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> tableRange)
+    : model_(model), tableRange_(std::move(tableRange))
+{
+    known_ = rowGroupsInText(tableRange_->fineRange());
+}
+
+pf::Ref<VXNewTableEditorAdapter> VXNewTableEditorAdapter::initWithDocumentModelTableRange(VXTarsinDocumentModel* model,
+                                                                                        const VXDocumentTextRange* range)
+{
+    if (!model || !range || range->fineRange().length == 0)
+        return nullptr;
+    pf::Ref<pf::AttributedString> text = model->stringForDocumentPart(range->documentPart());
+    if (!text || !range->isPlain() || range->fineRange().location >= text->length())
+        return nullptr;
+    const pf::Range table = getTableRangeAtOffset(text.get(), range->fineRange().location);
+    if (table.location != range->fineRange().location || table.length != range->fineRange().length)
+        return nullptr;
+    auto adapter = pf::make<VXNewTableEditorAdapter>(model, pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range)));
+    if (adapter->known_.size() != table.length)
+        return nullptr;
+    return adapter;
+}
+
+std::vector<pf::Ref<VXNewTableRowGroup>> VXNewTableEditorAdapter::rowGroupsInText(pf::Range range) const
+{
+    std::vector<pf::Ref<VXNewTableRowGroup>> groups;
+    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(tableRange_->documentPart());
+    if (!text || range.location + range.length >= text->length())
+        return groups;
+    for (uint64_t offset = range.location; offset < range.location + range.length; ++offset) {
+        auto* group = pf::as<VXNewTableRowGroup>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+        if (!group)
+            return {};
+        groups.emplace_back(group);
+    }
+    return groups;
+}
+
+bool VXNewTableEditorAdapter::isIntact() const
+{
+    return !known_.empty() && rowGroupsInText(tableRange_->fineRange()) == known_;
+}
+
+VXEditableTable* VXNewTableEditorAdapter::editableTable()
+{
+    if (!isIntact())
+        return nullptr;
+    if (!table_)
+        table_ = VXEditableTable::initWithRowGroups(known_);
+    return table_.get();
+}
+
+bool VXNewTableEditorAdapter::flushChangesInEditableTable()
+{
+    if (!table_ || !isIntact())
+        return false;
+    const VXTableRowGroupArray groups = table_->rowGroups();
+    model_->disableTriggers();
+    model_->replaceTableRowsInRangeWithTableRows(tableRange_.get(), groups);
+    model_->enableTriggers();
+    tableRange_ = tableRange_->documentTextRangeBySettingFineRange(
+        pf::makeRange(tableRange_->fineRange().location, groups.size()));
+    known_ = rowGroupsInText(tableRange_->fineRange());
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One table of a document, held for the table editor: its editable form,
+// built from the row groups of its run of placeholders, and written back
+// into the document as new row groups in one undoable change.
+//
+// The adapter remembers the row groups it read or wrote. When the text at
+// the table's range no longer holds them (the table was deleted, or undo
+// put other row groups there) the adapter has no table: editors refuse
+// their commands rather than write a stale grid over other text.
+#include "editing/tables/grid/VXEditableTable.h"
+
+#include "model/text/locations/VXDocumentTextRange.h"
+
+#include <vector>
+
+class VXTarsinDocumentModel;
+
+class VXNewTableEditorAdapter : public pf::Object {
+public:
+    VXNewTableEditorAdapter(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> tableRange);
+    // None unless the range is a whole table's run of row groups.
+    static pf::Ref<VXNewTableEditorAdapter> initWithDocumentModelTableRange(VXTarsinDocumentModel* model,
+                                                                            const VXDocumentTextRange* range);
+
+    VXTarsinDocumentModel* documentModel() const { return model_; }
+    // The placeholders of the table's row groups, as last read or written.
+    VXDocumentTextRange* tableRange() const { return tableRange_.get(); }
+    // The grid being edited; none when the table is no longer there.
+    VXEditableTable* editableTable();
+    // Whether the document still holds the row groups this adapter knows.
+    bool isIntact() const;
+    // Replaces the table's row groups with the grid's; false (nothing
+    // written) when the table is no longer there.
+    bool flushChangesInEditableTable();
+
+    const char* className() const override { return "VXNewTableEditorAdapter"; }
+
+private:
+    std::vector<pf::Ref<VXNewTableRowGroup>> rowGroupsInText(pf::Range range) const;
+
+    VXTarsinDocumentModel* model_;   // the document outlives its editors
+    pf::Ref<VXDocumentTextRange> tableRange_;
+    std::vector<pf::Ref<VXNewTableRowGroup>> known_;
+    pf::Ref<VXEditableTable> table_;
+};

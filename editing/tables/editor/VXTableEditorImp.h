@@ -1,0 +1,296 @@
+#pragma once
+// The editor that is current while the user works on a table as a whole:
+// in cell mode on a rectangle of selected cells, in object mode on the
+// table as one object (every cell). It keeps the selection as two cell
+// indices, never as a rectangle, so the selected rectangle follows the grid
+// through every change; it batches selection refreshes and status
+// adjustments behind a trigger level; and it performs the table commands
+// (VXTableEditorImpCommands.cpp) through its adapter, each as one change of
+// the document.
+//
+// Every change takes the same road, the change tail: the table obtained for
+// editing (which tells the owner first), the grid changed, triggers
+// disabled, the table written back, the selection adjusted, the status
+// adjusted, triggers enabled again.
+#include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "editing/tables/editor/VXTableCellPasteboard.h"
+#include "editing/tables/sorting/VXSortingEngine.h"
+#include "editing/tables/editor/VXTableEditorImpOwner.h"
+
+#include "pf/Dictionary.h"
+
+#include <functional>
+#include <optional>
+
+class VXChangeAuthor;
+namespace pf {
+class FileWrapper;
+}
+class VXString;
+
+// Largest signed 64-bit value: no cell.
+inline constexpr uint64_t VXTableEditorNotFound = 0x7FFFFFFFFFFFFFFFull;
+
+// The sixteen table commands.
+enum : int32_t {
+    VXTableCommandSelectRow = 1,
+    VXTableCommandSelectColumn = 2,
+    VXTableCommandSelectAllCells = 3,
+    VXTableCommandCenterHorizontally = 4,
+    VXTableCommandMergeCells = 5,
+    VXTableCommandSplitHorizontally = 6,
+    VXTableCommandSplitVertically = 7,
+    VXTableCommandDeleteCells = 8,
+    VXTableCommandEqualizeColumnWidths = 9,
+    VXTableCommandEqualizeRowHeights = 10,
+    VXTableCommandAddRowAbove = 11,
+    VXTableCommandAddRowBelow = 12,
+    VXTableCommandAddColumnBefore = 13,
+    VXTableCommandAddColumnAfter = 14,
+    VXTableCommandAddRowsOrColumns = 15,
+    VXTableCommandRemoveTextFormatting = 16,
+};
+
+// A cell selection as undo snapshots keep it.
+class VXTableEditorSelectionSpec : public pf::Object {
+public:
+    VXTableEditorSelectionSpec(uint64_t anchor, uint64_t end) : selectionAnchor_(anchor), selectionEnd_(end) {}
+    static pf::Ref<VXTableEditorSelectionSpec> selectionSpecWithAnchorEnd(uint64_t anchor, uint64_t end)
+    {
+        return pf::make<VXTableEditorSelectionSpec>(anchor, end);
+    }
+    uint64_t selectionAnchor() const { return selectionAnchor_; }
+    uint64_t selectionEnd() const { return selectionEnd_; }
+    const char* className() const override { return "VXTableEditorSelectionSpec"; }
+
+private:
+    uint64_t selectionAnchor_;
+    uint64_t selectionEnd_;
+};
+
+class VXTableEditorImp : public pf::Object {
+public:
+    VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
+    static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
+    {
+        return pf::make<VXTableEditorImp>(owner, objectMode);
+    }
+
+    // ---- model ----
+    // Attaches the table and clears the selection, without a refresh.
+    void setModelFocusedSectionHint(pf::Ref<VXNewTableEditorAdapter> model, uint64_t hint);
+    void setFocusedSectionHint(uint64_t hint) { focusedSectionHint_ = hint; }
+    uint64_t focusedSectionHint() const { return focusedSectionHint_; }
+    VXNewTableEditorAdapter* adapter() const { return model_.get(); }
+    VXDocumentTextRange* tableRange() const { return model_ ? model_->tableRange() : nullptr; }
+    bool objectMode() const { return objectMode_; }
+    // The editable table; for editing the owner hears of the edit first.
+    // None without a model or when the table is no longer in the document.
+    VXEditableTable* tableRepresentation(bool forEditing);
+
+    // ---- selection ----
+    bool hasSelection() const;
+    uint64_t selectionAnchor() const { return selectionAnchor_; }
+    // The whole grid in object mode; the rectangle of the anchor and end
+    // cells with every cell it crosses in cell mode; a zero rectangle
+    // without a table or selection.
+    VXGridRect selectionGridRect();
+    void selectGridRect(VXGridRect rect);
+    void setSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
+    // False (nothing stored) when both are the stored ones.
+    bool rawSetSelectionAnchorSelectionEnd(uint64_t anchor, uint64_t end);
+    pf::Range selectedRange() const;
+    void setSelectedRange(pf::Range range);
+    uint64_t selectionEnd() const;
+    void setSelectionEndExtend(uint64_t index, bool extend);
+    void markOffsetAsSelectionEnd(uint64_t index);
+    // Specs absolute in the text part; empty while triggers are disabled or
+    // without a selection.
+    std::vector<pf::Ref<VXCellSpec>> selectionAsAbsoluteSpecs();
+    pf::Ref<pf::Dictionary> snapshotDictionary() const;
+    void setSnapshotDictionary(const pf::Dictionary* snapshot);
+    // Specs absolute in the text part, as views find cells.
+    void userClickedCell(const VXCellSpec* spec);
+    void userDraggedToCell(const VXCellSpec* spec);
+    void selectAllCellsStartingFrom(const VXCellSpec* spec);
+
+    // ---- cells ----
+    void scanCellsInGridRect(VXGridRect rect, const std::function<void(VXNewTableCell*)>& block);
+    void scanSelectedCells(const std::function<void(VXNewTableCell*)>& block);
+    // Edits each selected cell's text through a wrapper (tracked under the
+    // owner's author) and writes the table back; false when there was
+    // nothing to edit.
+    bool modifySelectedCellsContents(const std::function<void(VXString*)>& block);
+
+    // ---- triggers ----
+    void disableEditorTriggers();
+    void enableEditorTriggers();
+    void triggerSelectionRefresh();
+    void triggerStatusAdjust();
+    void triggerSettingSelection(const VXTableEditorSelectionSpec* spec);
+    int64_t triggerNestingLevel() const { return triggerNestingLevel_; }
+
+    // ---- focus and work ----
+    bool isFocused() const { return focused_; }
+    void setIsFocused(bool focused);
+    bool isWorking() const { return working_; }
+    void startWorking();
+    void stopWorking(bool refresh);
+    void renderingFinished() { triggerStatusAdjust(); }
+
+    // ---- actions ----
+    // Object mode: the owner deletes the table and the range it held is
+    // answered. Cell mode: the selected cells' texts are emptied.
+    pf::Range clear();
+    void deleteSelectedCellsContent();
+    void deleteAction();
+    void deleteBackward();
+    void deleteForward();
+    void insertEnter();
+    void editElement();
+    bool canCut();
+    bool editingEnabled();
+
+    // Command-B, -I and -U (the keycap as typed, Shift already applied):
+    // bold, italic or underline of the selected cells, on when the first
+    // cell lacks it. False for any other key, or without Command.
+    bool performKeyEquivalent(QChar keycap, bool command);
+    void convertCurrentFontFaceToBold(bool bold);
+    void convertCurrentFontFaceToItalic(bool italic);
+
+    // ---- table commands (VXTableEditorImpCommands.cpp) ----
+    bool canPerformTableCommand(int32_t command);
+    void performTableCommand(int32_t command);
+    void insertRowsColumnsWithDetails(const VXTableRowColumnAdditionDetails& details);
+    VXGridSize tableGridSize();
+    void setTableGridSize(VXGridSize size);
+    // (-1, -1) in object mode.
+    VXGridSize tableSelectionGridSize();
+    // The selected columns' width in points.
+    double tableSelectionPointWidth();
+    // A width in points, or with `relative` a percentage: of the selected
+    // columns, or of the drawn table when every column is selected.
+    void setTableSelectionPointWidth(double value, bool relative);
+    double relativeTablePosition();
+    void setRelativeTablePosition(double position);
+
+    // ---- cell text attributes, table attributes and styles
+    //      (VXTableEditorImpAttributes.cpp) ----
+    // Writers change every selected cell's whole text but its end-of-text
+    // character, tracked under the owner's author, as one change.
+    void setCurrentCharacterAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value, bool smart);
+    void setCurrentCharacterAttributeValue(const QString& key, const pf::Ref<pf::Object>& value)
+    {
+        setCurrentCharacterAttributeValueSmart(key, value, false);
+    }
+    void setCurrentParagraphAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value, bool smart);
+    void setCurrentParagraphAttributeValue(const QString& key, const pf::Ref<pf::Object>& value)
+    {
+        setCurrentParagraphAttributeValueSmart(key, value, true);
+    }
+    // None removes the attribute.
+    void setCurrentTextLanguage(const pf::Ref<pf::Object>& language);
+    void applyMarker(const pf::Ref<pf::Object>& marker);
+    void setCellCharacterAttributes(const pf::Dictionary* attributes);
+    void setCellParagraphAttributes(const pf::Dictionary* attributes);
+    // The attributes at the start of the selection's first cell as shown,
+    // the table style's cell formatting included; none without a selection.
+    pf::Ref<pf::Dictionary> firstCellTextAttributes();
+    pf::Ref<pf::Dictionary> cellCharacterAttributes();
+    pf::Ref<pf::Dictionary> cellParagraphAttributes();
+    // Every marker of the selected cells' shown texts, in scan order.
+    std::vector<pf::Ref<pf::Object>> selectedMarkings();
+
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes();
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes);
+    pf::Ref<pf::Dictionary> tableStylingAttributes();
+    void addTableStylingAttributes(const pf::Dictionary* attributes);
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal);
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(VXTableBorderSet set);
+    // Keeps the table's horizontal position, whatever the borders do to
+    // its width.
+    void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
+                                        VXTableBorderSet set);
+    pf::Ref<pf::Dictionary> multicellAttributes();
+    void addMulticellAttributes(const pf::Dictionary* attributes);
+    VXTableStyle* tableStyle();
+    bool hasTableStyleChanges();
+    void applyTableStyle(VXTableStyle* style);
+    // Folds the cells' formatting into the table style; false (nothing
+    // changed) without any.
+    bool saveTableStyleChanges();
+
+    // ---- copy and paste of cells (VXTableEditorImpPasteboard.cpp) ----
+    // Rows that hold the top of a selected cell, each with the cells that
+    // start in it, in scan order.
+    std::vector<std::vector<VXNewTableCell*>> selectionAsRowArrayOfCells();
+    // The same with each cell's text as shown.
+    pf::Ref<pf::Array> selectionAsRowArrayOfStrings();
+    // Writes the selection as a cell array, as rich text (the table itself
+    // in object mode) and as plain text; the text forms with tracked
+    // changes accepted.
+    void copyToPasteboardPlainTextOnly(VXTableCellPasteboard* pasteboard, bool plainTextOnly);
+    void cutToPasteboard(VXTableCellPasteboard* pasteboard);
+    // The first cell's character (paragraph) attributes as the only content.
+    void copyCharacterAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
+    void copyParagraphAttributesToPasteboard(VXTableCellPasteboard* pasteboard);
+    // True when something was pasted; a cell array that cannot be read is
+    // refused and changes nothing.
+    bool pasteFromPasteboard(VXTableCellPasteboard* pasteboard);
+    // Row by row, cell by cell, as far as both the rows and the selection
+    // reach; each cell keeps only what differs from its own formatting.
+    bool pasteRowArrayIntoSelection(const pf::Array* rows);
+    // The cell array form of a row array, and back: none for data that is
+    // not one.
+    static QByteArray cellArrayDataWithRows(const pf::Array* rows);
+    static pf::Ref<pf::Array> rowsWithCellArrayDataEnvironment(const QByteArray& data, pf::Object* environment);
+    // The same from the package the data holds.
+    static pf::Ref<pf::Array> rowsWithCellArrayPackageEnvironment(const pf::FileWrapper* package, pf::Object* environment);
+
+    // ---- sorting rows and columns (VXTableEditorImpSorting.cpp) ----
+    bool canSort();
+    // Table rows for a one-column selection, else table columns.
+    int32_t preferredSortItemDelimiter();
+    // One item per run of rows (columns) that no merged cell crosses, keyed
+    // by its cell in the selection's first column (top row). Header and
+    // footer rows are not sorted with the body: they stay where they are.
+    std::vector<pf::Ref<VXSortItem>> fetchSelectedSortItemsWithOptions(const VXSortingOptions& options);
+    void sortSelectionWithOptions(const VXSortingOptions& options);
+    void applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXSortItem>>& items, const VXSortingOptions& options);
+    // The text as it reads: tracked deletions, placeholders and the
+    // end-of-text character left out.
+    static QString convertCellContentsToPlainText(const pf::AttributedString* contents);
+
+    const char* className() const override { return "VXTableEditorImp"; }
+
+private:
+    void doRefreshSelection();
+    void doStatusAdjust();
+    pf::Ref<VXCellSpec> relativeSpec(const VXCellSpec* absolute) const;
+    void equalizeRowHeights(VXEditableTable* table, VXGridRect selection);
+    void removeTextFormatting();
+    // Writes the table back with triggers disabled and selects `rect` in cell
+    // mode when given.
+    void flushAndSelect(const std::optional<VXGridRect>& rect);
+    // Triggers disabled around the write-back, then the status adjusted.
+    void changeTail();
+    VXChangeAuthor* changeAuthor();
+    // Runs the block on each selected cell's text without its end-of-text
+    // character.
+    void modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block);
+    bool pasteAttributesOfType(VXTableCellPasteboard* pasteboard, const QString& type);
+
+    VXTableEditorImpOwner* owner_;   // the owner outlives its editors
+    pf::Ref<VXNewTableEditorAdapter> model_;
+    uint64_t focusedSectionHint_ = 0;
+    uint64_t selectionAnchor_ = VXTableEditorNotFound;
+    uint64_t selectionEnd_ = VXTableEditorNotFound;
+    bool objectMode_;
+    bool working_ = false;
+    bool focused_ = false;
+    int64_t triggerNestingLevel_ = 0;
+    bool selectionRefresh_ = false;
+    bool statusAdjustment_ = false;
+    bool settingSelection_ = false;
+    pf::Ref<VXTableEditorSelectionSpec> lastSelectionSpec_;
+};

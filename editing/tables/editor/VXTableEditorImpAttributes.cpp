@@ -1,0 +1,326 @@
+// What the palettes read and write through the table editor: the text
+// attributes of the selected cells, the table's configuration, styling,
+// borders and multi-cell attributes, and its table style.
+#include "editing/tables/editor/VXTableEditorImp.h"
+
+#include "document/adaptors/VXTrackChangesInfoProvider.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/fonts/VXCharacterFont.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/attributes/styles/table/VXTableStyle.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/deepattributes/VXDeepAttributeCollection.h"
+#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "model/text/editing/VXString.h"
+
+#include "pf/Array.h"
+
+VXChangeAuthor* VXTableEditorImp::changeAuthor()
+{
+    VXTrackChangesInfoProvider* tracking = owner_ ? owner_->trackChangesInfoProviderForTableEditor(this) : nullptr;
+    return tracking ? tracking->changeAuthor() : nullptr;
+}
+
+void VXTableEditorImp::changeTail()
+{
+    disableEditorTriggers();
+    model_->flushChangesInEditableTable();
+    triggerStatusAdjust();
+    enableEditorTriggers();
+}
+
+void VXTableEditorImp::modifySelectedTexts(const std::function<void(VXString*, pf::Range)>& block)
+{
+    modifySelectedCellsContents([&](VXString* text) {
+        if (text->length() > 1)
+            block(text, pf::makeRange(0, text->length() - 1));
+    });
+}
+
+namespace {
+
+// Gives the style `attributes` with `inverse` registered for undo; undo
+// does the same the other way round, so redo works too.
+void setTableStyleAttributesUndoably(VXTarsinDocumentModel* model, const pf::Ref<VXTableStyle>& style,
+                                     const pf::Ref<pf::Dictionary>& attributes, const pf::Ref<pf::Dictionary>& inverse)
+{
+    model->undoManager()->willChange()->registerUndoWithTarget(style.get(), [model, style, attributes, inverse] {
+        setTableStyleAttributesUndoably(model, style, inverse, attributes);
+    });
+    style->setAttributes(attributes.get());
+}
+
+} // namespace
+
+// ---- text attributes ----
+
+void VXTableEditorImp::setCurrentCharacterAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value,
+                                                              bool smart)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        applyCharacterAttributeValueRangeAutotitleConfigurationSmartCharacterStyleApplicationChangeAuthor(
+            text, key, value, range, autotitles, smart, author);
+    });
+}
+
+void VXTableEditorImp::setCurrentParagraphAttributeValueSmart(const QString& key, const pf::Ref<pf::Object>& value,
+                                                              bool smart)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        applyParagraphAttributeValueRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationChangeAuthor(
+            text, key, value, range, autotitles, true, smart, author);
+    });
+}
+
+void VXTableEditorImp::setCurrentTextLanguage(const pf::Ref<pf::Object>& language)
+{
+    if (language) {
+        setCurrentCharacterAttributeValue(kTextLanguageKey, language);
+        return;
+    }
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        removeAttributeRangeAutotitleConfigurationChangeAuthor(text, kTextLanguageKey, range, autotitles, author);
+    });
+}
+
+void VXTableEditorImp::applyMarker(const pf::Ref<pf::Object>& marker)
+{
+    if (marker) {
+        setCurrentCharacterAttributeValue(kMarkerKey, marker);
+        return;
+    }
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        removeAttributeRangeAutotitleConfigurationChangeAuthor(text, kMarkerKey, range, autotitles, author);
+    });
+}
+
+void VXTableEditorImp::convertCurrentFontFaceToBold(bool bold)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        convertFontFaceToBoldRangeApplyByResolvingAutotitleConfigurationChangeAuthor(text, bold, range, true, autotitles,
+                                                                                    author);
+    });
+}
+
+void VXTableEditorImp::convertCurrentFontFaceToItalic(bool italic)
+{
+    const VXAutotitleConfiguration* autotitles = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    VXChangeAuthor* author = changeAuthor();
+    modifySelectedTexts([&](VXString* text, pf::Range range) {
+        convertFontFaceToItalicRangeApplyByResolvingAutotitleConfigurationChangeAuthor(text, italic, range, true,
+                                                                                      autotitles, author);
+    });
+}
+
+bool VXTableEditorImp::performKeyEquivalent(QChar keycap, bool command)
+{
+    if (!command || !tableRepresentation(false))
+        return false;
+    pf::Ref<pf::Dictionary> first = firstCellTextAttributes();
+    VXCharacterFont* font = first ? resolveMainFont(first.get()) : nullptr;
+    const uint32_t traits = font ? font->fontTraits() : 0;
+    switch (keycap.toLower().unicode()) {
+    case u'b':
+        convertCurrentFontFaceToBold(!(traits & VXCharacterFontBoldTrait));
+        return true;
+    case u'i':
+        convertCurrentFontFaceToItalic(!(traits & VXCharacterFontItalicTrait));
+        return true;
+    case u'u': {
+        auto* line = first ? dynamic_cast<const VXLineType*>(first->objectForKey(kCharacterLineTypeKey)) : nullptr;
+        const bool underlined = line && line->value() == 1;
+        setCurrentCharacterAttributeValue(kCharacterLineTypeKey,
+                                          pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(underlined ? 0 : 1)));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void VXTableEditorImp::setCellCharacterAttributes(const pf::Dictionary* attributes)
+{
+    if (!attributes || !tableRepresentation(false))
+        return;
+    // All keys in one change: the cells are written back once per key, but
+    // the undo step is one.
+    for (const auto& entry : *attributes)
+        setCurrentCharacterAttributeValue(pf::stringValue(entry.key), entry.value);
+    changeTail();
+}
+
+void VXTableEditorImp::setCellParagraphAttributes(const pf::Dictionary* attributes)
+{
+    if (!attributes || !tableRepresentation(false))
+        return;
+    for (const auto& entry : *attributes)
+        setCurrentParagraphAttributeValueSmart(pf::stringValue(entry.key), entry.value, false);
+    changeTail();
+}
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::firstCellTextAttributes()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    const VXGridRect s = selectionGridRect();
+    if (!table || s.size.width <= 0 || s.size.height <= 0)
+        return nullptr;
+    VXNewTableCell* cell = table->cellAtGridPoint(s.origin);
+    pf::Ref<pf::MutableAttributedString> shown = table->resolvedAttributesForCell(cell)->renderCellContents(cell->contents());
+    return shown && shown->length() ? pf::Ref<pf::Dictionary>(shown->attributesAtIndex(0, nullptr)) : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::cellCharacterAttributes()
+{
+    auto attributes = firstCellTextAttributes();
+    return attributes ? dictionaryByExtractingCharacterAttributes(attributes.get()) : nullptr;
+}
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::cellParagraphAttributes()
+{
+    auto attributes = firstCellTextAttributes();
+    return attributes ? dictionaryByExtractingParagraphAttributes(attributes.get()) : nullptr;
+}
+
+std::vector<pf::Ref<pf::Object>> VXTableEditorImp::selectedMarkings()
+{
+    std::vector<pf::Ref<pf::Object>> markings;
+    VXEditableTable* table = tableRepresentation(false);
+    if (!table)
+        return markings;
+    scanSelectedCells([&](VXNewTableCell* cell) {
+        auto shown = table->resolvedAttributesForCell(cell)->renderCellContents(cell->contents());
+        if (auto found = deepCollectGenericAttributeRangeDigInTables(shown.get(), kMarkerKey,
+                                                                      pf::makeRange(0, shown->length()), false))
+            for (const pf::Ref<pf::Object>& marker : *found)
+                markings.push_back(marker);
+    });
+    return markings;
+}
+
+// ---- table attributes ----
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::tableConfigurationAttributes()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table && table->tableDefinition() ? table->tableDefinition()->configurationAttributes() : nullptr;
+}
+
+void VXTableEditorImp::addTableConfigurationAttributes(const pf::Dictionary* attributes)
+{
+    VXEditableTable* table = attributes ? tableRepresentation(true) : nullptr;
+    if (!table)
+        return;
+    table->addTableConfigurationAttributes(attributes);
+    changeTail();
+}
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::tableStylingAttributes()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table && table->tableDefinition() ? table->tableDefinition()->stylingAttributes() : nullptr;
+}
+
+void VXTableEditorImp::addTableStylingAttributes(const pf::Dictionary* attributes)
+{
+    VXEditableTable* table = attributes ? tableRepresentation(true) : nullptr;
+    if (!table || !table->tableDefinition())
+        return;
+    table->tableDefinition()->addStylingAttributes(attributes);
+    changeTail();
+}
+
+void VXTableEditorImp::hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal)
+{
+    *vertical = *horizontal = false;
+    VXEditableTable* table = tableRepresentation(false);
+    const VXGridRect s = selectionGridRect();
+    if (table && table->hasMultipleCellsInGridRect(s))
+        table->hasInnerBordersInGridRect(s, vertical, horizontal);
+}
+
+std::vector<pf::Ref<VXCellBorder>> VXTableEditorImp::cellBordersInBorderSet(VXTableBorderSet set)
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table ? table->bordersInGridRectBorderSet(selectionGridRect(), set) : std::vector<pf::Ref<VXCellBorder>>{};
+}
+
+void VXTableEditorImp::applyCellBordersOnBordersInSet(
+    const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification, VXTableBorderSet set)
+{
+    const VXGridRect s = selectionGridRect();
+    if (s.size.width <= 0 || s.size.height <= 0 || !tableRepresentation(false))
+        return;
+    const double position = relativeTablePosition();
+    tableRepresentation(true)->applyBordersInGridRectBorderSet(s, set, modification);
+    changeTail();
+    setRelativeTablePosition(position);
+}
+
+pf::Ref<pf::Dictionary> VXTableEditorImp::multicellAttributes()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table ? table->multicellAttributesInGridRectExcludeInnerEdges(selectionGridRect(), true) : nullptr;
+}
+
+void VXTableEditorImp::addMulticellAttributes(const pf::Dictionary* attributes)
+{
+    const VXGridRect s = selectionGridRect();
+    if (!attributes || s.size.width <= 0 || s.size.height <= 0 || !tableRepresentation(false))
+        return;
+    tableRepresentation(true)->addMulticellAttributesInGridRectExcludeInnerEdges(attributes, s, true);
+    changeTail();
+}
+
+// ---- table style ----
+
+VXTableStyle* VXTableEditorImp::tableStyle()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table && table->tableDefinition() ? table->tableDefinition()->tableStyle() : nullptr;
+}
+
+bool VXTableEditorImp::hasTableStyleChanges()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table && !table->tableStyleOverrides()->isEmpty();
+}
+
+void VXTableEditorImp::applyTableStyle(VXTableStyle* style)
+{
+    VXEditableTable* table = style ? tableRepresentation(true) : nullptr;
+    if (!table)
+        return;
+    table->applyTableStyle(style);
+    model_->flushChangesInEditableTable();
+    triggerStatusAdjust();
+}
+
+bool VXTableEditorImp::saveTableStyleChanges()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    pf::Ref<pf::Dictionary> overrides = table ? table->tableStyleOverrides() : nullptr;
+    VXTableStyle* style = table && table->tableDefinition() ? table->tableDefinition()->tableStyle() : nullptr;
+    if (!overrides || overrides->isEmpty() || !style)
+        return false;
+    // The style is shared by every table of it and lives beyond the table's
+    // row groups: its change is undone in the same step as theirs.
+    pf::Ref<pf::Dictionary> previous = pf::dynamicCast<pf::Dictionary>(style->attributes()->copy());
+    tableRepresentation(true)->applyTableStyleOverrides(overrides.get());
+    setTableStyleAttributesUndoably(model_->documentModel(), pf::Ref<VXTableStyle>(style),
+                                    pf::dynamicCast<pf::Dictionary>(style->attributes()->copy()), previous);
+    model_->flushChangesInEditableTable();
+    triggerStatusAdjust();
+    return true;
+}

@@ -1,0 +1,123 @@
+// Sorting the rows or columns of a table selection: groups joined by merged
+// cells move as one item, keyed by one cell's plain text.
+#include "editing/tables/editor/VXTableEditorImp.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+
+namespace {
+
+bool isPlaceholder(QChar c)
+{
+    return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF;
+}
+
+// The key cell's language names the collation its text sorts in.
+QString collationLanguageOf(const pf::AttributedString* contents)
+{
+    VXTextLanguage* language = contents->length() ? resolveTextLanguage(contents->attributesAtIndex(0, nullptr)) : nullptr;
+    if (!language)
+        return QString();
+    const QString spelling = language->spellingLanguage();
+    return spelling == QLatin1String("any") ? QString() : spelling;
+}
+
+} // namespace
+
+QString VXTableEditorImp::convertCellContentsToPlainText(const pf::AttributedString* contents)
+{
+    QString plain;
+    const QString text = contents->string();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (!isPlaceholder(text[i]) && !contents->attributeAtIndex(kCharacterDeletionKey, uint64_t(i), nullptr))
+            plain += text[i];
+    return plain;
+}
+
+bool VXTableEditorImp::canSort()
+{
+    VXEditableTable* table = tableRepresentation(false);
+    return table && table->hasMultipleCellsInGridRect(selectionGridRect());
+}
+
+int32_t VXTableEditorImp::preferredSortItemDelimiter()
+{
+    if (!canSort())
+        return VXSortItemDelimiterTableColumns;
+    return selectionGridRect().size.width == 1 ? VXSortItemDelimiterTableRows : VXSortItemDelimiterTableColumns;
+}
+
+std::vector<pf::Ref<VXSortItem>> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXSortingOptions& options)
+{
+    std::vector<pf::Ref<VXSortItem>> items;
+    VXEditableTable* table = tableRepresentation(false);
+    VXGridRect s = selectionGridRect();
+    if (!table || s.size.width <= 0 || s.size.height <= 0)
+        return items;
+    auto itemFor = [&](VXNewTableCell* key, VXGridRect division) {
+        items.push_back(VXSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
+            convertCellContentsToPlainText(key->contents()), pf::Ref<pf::MutableAttributedString>(key->contents()),
+            key->gridRect(), division, collationLanguageOf(key->contents())));
+    };
+    if (options.sortItemDelimiterType == VXSortItemDelimiterTableColumns) {
+        if (s.size.width < 2)
+            return items;
+        for (int64_t x = s.origin.x; x < VXGridRectMaxX(s);) {
+            const VXGridRect division = table->getMinDivisibleColumnRectForLocation(uint64_t(x));
+            itemFor(table->cellAtGridPoint({x, s.origin.y}), division);
+            x = VXGridRectMaxX(division);
+        }
+        return items;
+    }
+    // Header and footer rows keep their places above and below the body.
+    if (const VXNewTableDefinition* definition = table->tableDefinition()) {
+        const int64_t rows = table->gridSize().height;
+        const int64_t bodyTop = std::min<int64_t>(int64_t(definition->headerRowCount()), rows);
+        const int64_t bodyEnd = std::max<int64_t>(bodyTop, rows - int64_t(definition->footerRowCount()));
+        const int64_t top = std::max(s.origin.y, bodyTop), end = std::min(VXGridRectMaxY(s), bodyEnd);
+        s.origin.y = top;
+        s.size.height = std::max<int64_t>(0, end - top);
+    }
+    if (s.size.height < 2)
+        return items;
+    for (int64_t y = s.origin.y; y < VXGridRectMaxY(s);) {
+        const VXGridRect division = table->getMinDivisibleRowRectForLocation(uint64_t(y));
+        // A run that reaches out of the body cannot move within it.
+        if (division.origin.y < s.origin.y || VXGridRectMaxY(division) > VXGridRectMaxY(s))
+            return {};
+        itemFor(table->cellAtGridPoint({s.origin.x, y}), division);
+        y = VXGridRectMaxY(division);
+    }
+    return items;
+}
+
+void VXTableEditorImp::sortSelectionWithOptions(const VXSortingOptions& options)
+{
+    const std::vector<pf::Ref<VXSortItem>> items = fetchSelectedSortItemsWithOptions(options);
+    if (items.size() > 1)
+        applySortItemsOnSelectionOptions(VXSortingEngine::sharedEngine().sortItemsWithOptions(items, options), options);
+}
+
+void VXTableEditorImp::applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXSortItem>>& items,
+                                                        const VXSortingOptions& options)
+{
+    VXEditableTable* table = items.empty() ? nullptr : tableRepresentation(true);
+    if (!table)
+        return;
+    std::vector<VXGridRect> divisions;
+    for (const auto& item : items) {
+        VXNewTableCell* cell = table->cellAtGridPoint(item->cellGridRect().origin);
+        if (cell->contents() != item->contentText())
+            cell->contents()->setAttributedString(item->contentText());
+        divisions.push_back(item->divisionRect());
+    }
+    const VXGridRect covered =
+        table->rearrangeTableWithGridRectsUseRows(divisions, options.sortItemDelimiterType != VXSortItemDelimiterTableColumns);
+    if (covered.size.width <= 0 || covered.size.height <= 0)
+        return;
+    disableEditorTriggers();
+    model_->flushChangesInEditableTable();
+    selectGridRect(covered);
+    enableEditorTriggers();
+}

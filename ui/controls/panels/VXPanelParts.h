@@ -1,0 +1,19 @@
+#pragma once
+// What the small panels share: their push buttons and their place on the
+// main screen.
+
+#include "ui/controls/buttons/VXBlockBasedButton.h"
+
+#include "pf/ui/Window.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A framed button with its title centred; the default one is drawn marked.
+std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, const QString& title, bool isDefault,
+                                                      std::function<void()> action);
+
+// Centres the window on the main screen's visible frame.
+void VXCentreWindowOnMainScreen(pf::ui::Window& window);

@@ -1,0 +1,59 @@
+#include "ui/controls/popups/VXFindSetPopup.h"
+
+#include "ui/controls/popups/VXEnumMenu.h"
+
+#include "foundation/services/VXProcessSlot.h"
+#include "model/attributes/interface/VXLocalization.h"
+#include "pf/String.h"
+
+namespace {
+
+constinit VXProcessSlot<VXFindSetManager*> sharedFindSetManager("VXFindSetManager");
+
+const pf::String* identifierOf(const pf::ui::MenuItem* item)
+{
+    return item ? dynamic_cast<const pf::String*>(item->representedObject.get()) : nullptr;
+}
+
+} // namespace
+
+VXFindSetManager* VXFindSetManager::sharedManager() { return sharedFindSetManager.load(); }
+
+void VXFindSetManager::setSharedManager(VXFindSetManager* manager) { sharedFindSetManager.store(manager); }
+
+VXFindSetPopup::VXFindSetPopup(const pf::Rect& frame) : PopUpButton(frame) { setupMenu(); }
+
+void VXFindSetPopup::setupMenu()
+{
+    removeAllItems();
+    VXAddValueItem(menu(), VXLocalizedString("None"), pf::String::make(QString()));
+    menu().addSeparator();
+    const VXFindSetManager* manager = VXFindSetManager::sharedManager();
+    if (!manager)
+        return;
+    for (const QString& identifier : manager->allFindSets())
+        VXAddValueItem(menu(), manager->findSetNameForIdentifier(identifier).value_or(QString()),
+                       pf::String::make(identifier));
+}
+
+std::optional<QString> VXFindSetPopup::findSetID() const
+{
+    const pf::String* identifier = identifierOf(selectedItem());
+    if (!identifier || identifier->value().isEmpty())
+        return std::nullopt;
+    return identifier->value();
+}
+
+void VXFindSetPopup::setFindSetID(const std::optional<QString>& identifier)
+{
+    if (!identifier || identifier->isEmpty()) {
+        selectItemAtIndex(0);
+        return;
+    }
+    for (int i = 0; i < numberOfItems(); ++i)
+        if (const pf::String* candidate = identifierOf(itemAtIndex(i)); candidate && candidate->value() == *identifier) {
+            selectItemAtIndex(i);
+            return;
+        }
+    selectItemAtIndex(NoSelection);
+}

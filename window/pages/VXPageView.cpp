@@ -1,0 +1,268 @@
+#include "window/pages/VXPageView.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "pf/ui/Appearance.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "window/pages/VXPagePositioningMap.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Render option bits the view adds to the base ones.
+constexpr uint32_t RenderFocused = 0x800;
+constexpr uint32_t RenderWithoutAnnotationsPane = 0x100;
+constexpr uint32_t RenderDark = 0x400;
+constexpr uint32_t RenderCompact = 0x20;
+
+constexpr double AnnotationsPaneWidth = 168;
+
+} // namespace
+
+pf::Size VXPageView::nominalPageViewSize(pf::Size pageSize, pf::Size contentSize, bool annotationsPaneVisible,
+                                         bool marksStripVisible, bool compactViewMode)
+{
+    return VXPagePositioningMap::nominalPageViewSize(pageSize, contentSize, annotationsPaneVisible, marksStripVisible,
+                                                     compactViewMode);
+}
+
+VXPageViewMeasurements VXPageView::measurementsForViewSize(pf::Size viewSize, pf::Size pageSize,
+                                                           const pf::Rect& contentBounds, bool annotationsPaneVisible,
+                                                           bool marksStripVisible, bool compactViewMode)
+{
+    VXPageViewMeasurements m;
+    const double nominalWidth =
+        nominalPageViewSize(pageSize, contentBounds.size, annotationsPaneVisible, marksStripVisible, compactViewMode)
+            .width;
+    const pf::Size basis = compactViewMode ? contentBounds.size : pageSize;
+    if (nominalWidth <= 0 || basis.width <= 0)
+        return m;
+    const double visibleWidth = std::floor(viewSize.width / nominalWidth * basis.width);
+    m.pageScale = visibleWidth / basis.width;
+    const double visibleHeight = basis.height * m.pageScale;
+    m.visiblePageRect = pf::makeRect(0, viewSize.height - visibleHeight, visibleWidth, visibleHeight);
+    if (annotationsPaneVisible) {
+        // The pane stands left of the page, which is flush with the right edge.
+        m.visiblePageRect.origin.x = viewSize.width - visibleWidth;
+        double paneWidth = viewSize.width - visibleWidth;
+        if (compactViewMode) {
+            // Between pane and content: the marks strip, scaled.
+            paneWidth = std::floor(viewSize.width / nominalWidth * AnnotationsPaneWidth);
+            m.annotationsPanePageOffset = contentBounds.origin.y;
+        }
+        m.annotationsPaneRect = pf::makeRect(0, m.visiblePageRect.origin.y, paneWidth, visibleHeight);
+        m.annotationsPaneScale = m.pageScale;
+    } else if (compactViewMode && marksStripVisible) {
+        m.visiblePageRect.origin.x = viewSize.width - visibleWidth;
+    }
+    if (compactViewMode) {
+        m.wholePageRect = pf::makeRect(m.visiblePageRect.origin.x - contentBounds.origin.x * m.pageScale,
+                                       m.visiblePageRect.origin.y - contentBounds.origin.y * m.pageScale,
+                                       pageSize.width * m.pageScale, pageSize.height * m.pageScale);
+    } else {
+        m.wholePageRect = m.visiblePageRect;
+    }
+    return m;
+}
+
+VXPageView::VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner)
+    : View(pf::makeRect(0, 0, pagePlan ? pagePlan->pageBounds().size.width : 0,
+                        pagePlan ? pagePlan->pageBounds().size.height : 0)),
+      pagePlan_(std::move(pagePlan)), owner_(owner)
+{
+}
+
+void VXPageView::setPagePlan(pf::Ref<VXPlannedPage> pagePlan)
+{
+    pagePlan_ = std::move(pagePlan);
+    pageRendering_ = nullptr;
+    setNeedsDisplay();
+}
+
+void VXPageView::setCompactViewMode(bool flag)
+{
+    if (flag == compactViewMode_)
+        return;
+    compactViewMode_ = flag;
+    setNeedsDisplay();
+}
+
+void VXPageView::setAnnotationsPaneVisible(bool flag)
+{
+    if (flag == annotationsPaneVisible_)
+        return;
+    annotationsPaneVisible_ = flag;
+    setNeedsDisplay();
+}
+
+void VXPageView::setRevisionMarksVisible(bool flag)
+{
+    if (flag == revisionMarksVisible_)
+        return;
+    revisionMarksVisible_ = flag;
+    pageRendering_ = nullptr;
+}
+
+void VXPageView::setSideMarksVisible(bool flag)
+{
+    if (flag == sideMarksVisible_)
+        return;
+    sideMarksVisible_ = flag;
+    pageRendering_ = nullptr;
+}
+
+pf::Rect VXPageView::contentBoundsOfPage() const { return pagePlan_ ? pagePlan_->contentBounds() : pf::ZeroRect; }
+
+VXPageViewMeasurements VXPageView::measurements() const
+{
+    const pf::Size pageSize = pagePlan_ ? pagePlan_->pageBounds().size : pf::ZeroSize;
+    return measurementsForViewSize(frame().size, pageSize, contentBoundsOfPage(), annotationsPaneVisible_,
+                                   sideMarksVisible_ || revisionMarksVisible_, compactViewMode_);
+}
+
+pf::Size VXPageView::nominalContentSize() const
+{
+    if (!pagePlan_)
+        return pf::ZeroSize;
+    return compactViewMode_ ? contentBoundsOfPage().size : pagePlan_->pageBounds().size;
+}
+
+VXRenderedPage* VXPageView::documentPageRendering()
+{
+    if (!pageRendering_ && pagePlan_)
+        pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
+    return pageRendering_.get();
+}
+
+void VXPageView::clearSpellingMarksRendering()
+{
+    if (pagePlan_)
+        pagePlan_->clearSpellingMarksRendering();
+}
+
+pf::Point VXPageView::pagePointToView(pf::Point p) const
+{
+    const VXPageViewMeasurements m = measurements();
+    const pf::Point content = compactViewMode_ ? contentBoundsOfPage().origin : pf::ZeroPoint;
+    return {m.visiblePageRect.origin.x + (p.x - content.x) * m.pageScale,
+            m.visiblePageRect.origin.y + (p.y - content.y) * m.pageScale};
+}
+
+pf::Point VXPageView::viewPointToPage(pf::Point p) const
+{
+    const VXPageViewMeasurements m = measurements();
+    if (m.pageScale <= 0)
+        return pf::ZeroPoint;
+    const pf::Point content = compactViewMode_ ? contentBoundsOfPage().origin : pf::ZeroPoint;
+    return {(p.x - m.visiblePageRect.origin.x) / m.pageScale + content.x,
+            (p.y - m.visiblePageRect.origin.y) / m.pageScale + content.y};
+}
+
+pf::Rect VXPageView::pageRectToView(const pf::Rect& r) const
+{
+    const VXPageViewMeasurements m = measurements();
+    return pf::makeRect(m.wholePageRect.origin.x + r.origin.x * m.pageScale,
+                        m.wholePageRect.origin.y + r.origin.y * m.pageScale, r.size.width * m.pageScale,
+                        r.size.height * m.pageScale);
+}
+
+uint64_t VXPageView::pageIndex() const
+{
+    return pagePlan_ ? uint64_t(std::max<int64_t>(0, pagePlan_->pageNumber())) : 0;
+}
+
+pf::Ref<VXDocumentTextRange> VXPageView::documentLocationAtPoint(pf::Point pointInSuperview)
+{
+    VXRenderedPage* page = documentPageRendering();
+    if (!page)
+        return nullptr;
+    const pf::Point inView = superview() ? superview()->convertPointToView(pointInSuperview, this) : pointInSuperview;
+    const pf::Point onPage = viewPointToPage(inView);
+    // The rendered page counts its points from its top.
+    return page->documentLocationIgnoringFloatersAtPoint({onPage.x, page->bounds().size.height - onPage.y});
+}
+
+void VXPageView::setTrackingGuides(std::vector<VXTrackingGuideLocation> guides)
+{
+    if (guides == trackingGuides_)
+        return;
+    trackingGuides_ = std::move(guides);
+    setNeedsDisplay();
+}
+
+void VXPageView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
+{
+    if (handler)
+        extraDrawingHandlers_.push_back(handler);
+}
+
+void VXPageView::removeExtraDrwingHandler(VXExtraDrawingHandler* handler)
+{
+    const auto it = std::find(extraDrawingHandlers_.begin(), extraDrawingHandlers_.end(), handler);
+    if (it == extraDrawingHandlers_.end()) {
+        qWarning("removeExtraDrwingHandle: handler didn't register");
+        return;
+    }
+    extraDrawingHandlers_.erase(it);
+}
+
+uint32_t VXPageView::renderOptions()
+{
+    uint32_t options = BaseRenderOptions;
+    if (owner_ && owner_->pageViewShouldDrawFocused(*this))
+        options += RenderFocused;
+    if (!annotationsPaneVisible_)
+        options += RenderWithoutAnnotationsPane;
+    if (pf::ui::Appearance::isDark())
+        options |= RenderDark;
+    if (compactViewMode_)
+        options |= RenderCompact;
+    return options;
+}
+
+void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
+{
+    const bool dark = pf::ui::Appearance::isDark();
+    VXRenderedPage* page = documentPageRendering();
+    // The desktop's text background in the dark appearance, the owner's
+    // screen colour else.
+    VXFColorSetFillIn(&context, dark ? VXFColorMakeGray(0.12, 1)
+                                     : (owner_ ? owner_->screenBackgroundColor() : VXFColorMakeGray(0.5, 1)));
+    context.fillRect(bounds());
+    const uint32_t options = renderOptions();
+    if (dark && !compactViewMode_) {
+        VXFColorSetStrokeIn(&context, VXFColor_PageDarkModeHighlightFrame(options));
+        context.setLineWidth(0.5);
+        context.beginPath();
+        context.addRect(pf::insetRect(bounds(), 0.25, 0.25));
+        context.strokePath();
+    }
+    const VXPageViewMeasurements m = measurements();
+    context.saveGState();
+    context.translate(m.visiblePageRect.origin.x, m.visiblePageRect.origin.y);
+    context.scale(m.pageScale, m.pageScale);
+    if (compactViewMode_) {
+        const pf::Point content = contentBoundsOfPage().origin;
+        context.translate(-content.x, -content.y);
+    }
+    if (page) {
+        const pf::Rect pageRect = pf::makeRect(0, 0, page->bounds().size.width, page->bounds().size.height);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, &context, options,
+                                                                owner_ ? owner_->renderingDelegate() : nullptr);
+    }
+    context.setFillColor(1, 0, 1, 0.9);
+    for (const VXTrackingGuideLocation& guide : trackingGuides_)
+        context.fillRect(guide.vertical ? pf::makeRect(guide.position - 0.5, guide.limitLocation, 1, guide.limitLength)
+                                        : pf::makeRect(guide.limitLocation, guide.position - 0.5, guide.limitLength, 1));
+    context.restoreGState();
+    for (VXExtraDrawingHandler* handler : extraDrawingHandlers_)
+        handler->extraDrawingHandlerDrawInContext(context, dark);
+}
+
+QString VXPageView::description() const
+{
+    return QStringLiteral("page index = %1, frame = %2").arg(pageIndex()).arg(pf::stringFromRect(frame()));
+}

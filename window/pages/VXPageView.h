@@ -1,0 +1,125 @@
+#pragma once
+// One planned page of a document in the paged document view: the page (or,
+// in compact view, its content area) scaled into the view's frame and
+// aligned to its top, the annotations pane's room at its left when shown,
+// the rendered page made when first needed and kept until the page or the
+// marks shown change, tracking guides and extra drawers over it. The view
+// grows upwards, as pages do.
+
+#include "document/flow/VXPlannedPage.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "document/flow/VXRenderedPage.h"
+#include "model/attributes/colors/VXFColor.h"
+#include "pf/ui/View.h"
+
+#include <vector>
+
+class VXRenderingDelegate;
+class VXTarsinDocumentModel;
+class VXPageView;
+
+// What a page view asks of the pane that owns the document view.
+class VXPageViewOwner {
+public:
+    virtual ~VXPageViewOwner() = default;
+    virtual VXTarsinDocumentModel* documentModel() = 0;
+    virtual VXRenderingDelegate* renderingDelegate() { return nullptr; }
+    // Fills the page views in the light appearance.
+    virtual VXFColor screenBackgroundColor() { return VXFColorMakeGray(0.5, 1); }
+    virtual bool pageViewShouldDrawFocused(VXPageView&) { return false; }
+};
+
+// Draws over a page, after the page itself.
+class VXExtraDrawingHandler {
+public:
+    virtual ~VXExtraDrawingHandler() = default;
+    virtual void extraDrawingHandlerDrawInContext(pf::GraphicsContext& context, bool darkMode) = 0;
+};
+
+// A guide line shown while something is dragged: at the position across
+// the page (page coordinates), from limit location over limit length.
+struct VXTrackingGuideLocation {
+    bool vertical = true;
+    double position = 0;
+    double limitLocation = 0;
+    double limitLength = 0;
+    bool operator==(const VXTrackingGuideLocation&) const = default;
+};
+
+// Where the page and the annotations pane lie in a page view.
+struct VXPageViewMeasurements {
+    pf::Rect visiblePageRect{};
+    pf::Rect wholePageRect{};
+    double pageScale = 0;
+    pf::Rect annotationsPaneRect{};
+    double annotationsPaneScale = 0;
+    double annotationsPanePageOffset = 0;
+};
+
+class VXPageView : public pf::ui::View {
+public:
+    // What a page always draws: background, floating elements, content,
+    // the ghost inline indicators and frame guides.
+    static constexpr uint32_t BaseRenderOptions = 0x1 | 0x2 | 0x4 | 0x40 | 0x80;
+
+    static pf::Size nominalPageViewSize(pf::Size pageSize, pf::Size contentSize, bool annotationsPaneVisible,
+                                        bool marksStripVisible, bool compactViewMode);
+    static VXPageViewMeasurements measurementsForViewSize(pf::Size viewSize, pf::Size pageSize,
+                                                          const pf::Rect& contentBounds, bool annotationsPaneVisible,
+                                                          bool marksStripVisible, bool compactViewMode);
+
+    VXPageView(pf::Ref<VXPlannedPage> pagePlan, VXPageViewOwner* owner);
+
+    VXPlannedPage* pagePlan() const { return pagePlan_.get(); }
+    // A new page drops the rendered page.
+    void setPagePlan(pf::Ref<VXPlannedPage> pagePlan);
+    VXPageViewOwner* owner() const { return owner_; }
+    void setOwner(VXPageViewOwner* owner) { owner_ = owner; }
+
+    bool compactViewMode() const { return compactViewMode_; }
+    void setCompactViewMode(bool flag);
+    bool annotationsPaneVisible() const { return annotationsPaneVisible_; }
+    void setAnnotationsPaneVisible(bool flag);
+    // The marks change what the page draws: a new rendered page follows.
+    void setRevisionMarksVisible(bool flag);
+    void setSideMarksVisible(bool flag);
+
+    VXPageViewMeasurements measurements() const;
+    pf::Size nominalContentSize() const;
+    // Made when first needed and kept.
+    VXRenderedPage* documentPageRendering();
+    bool hasRendering() const { return pageRendering_ != nullptr; }
+    void clearSpellingMarksRendering();
+    // Page coordinates into the view's: a point of the page at p shows at
+    // transform(p).
+    pf::Point pagePointToView(pf::Point pagePoint) const;
+    pf::Point viewPointToPage(pf::Point viewPoint) const;
+    pf::Rect pageRectToView(const pf::Rect& pageRect) const;
+    uint64_t pageIndex() const;
+    // The text at a point of the superview.
+    pf::Ref<VXDocumentTextRange> documentLocationAtPoint(pf::Point pointInSuperview);
+
+    void setTrackingGuides(std::vector<VXTrackingGuideLocation> guides);
+    void setExtraDrawingHandler(VXExtraDrawingHandler* handler);
+    void removeExtraDrwingHandler(VXExtraDrawingHandler* handler);
+    void refreshExtraDrawingInRect(const pf::Rect& rect) { setNeedsDisplayInRect(rect); }
+
+    // The options the page is rendered with now.
+    uint32_t renderOptions();
+    void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
+    bool isOpaque() const { return true; }
+    QString description() const;
+
+private:
+    pf::Rect contentBoundsOfPage() const;
+
+    pf::Ref<VXPlannedPage> pagePlan_;
+    VXPageViewOwner* owner_;
+    pf::Ref<VXRenderedPage> pageRendering_;
+    std::vector<VXExtraDrawingHandler*> extraDrawingHandlers_;
+    std::vector<VXTrackingGuideLocation> trackingGuides_;
+    bool compactViewMode_ = false;
+    bool annotationsPaneVisible_ = false;
+    bool revisionMarksVisible_ = false;
+    bool sideMarksVisible_ = false;
+};
