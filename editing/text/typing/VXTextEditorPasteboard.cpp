@@ -92,8 +92,15 @@ void VXTextEditor::copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteb
         VXDocumentStyleEnvironment* environment = owner_ ? owner_->styleEnvironmentForTextEditor(this) : nullptr;
         text =
             attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-                text.get(), true, breaks, nullptr, nullptr, environment ? environment->styleSet() : nullptr,
-                owner_->autotitleConfigurationForTextEditor(this), true, false, false, true);
+                VXRevisionSettling{.text = text.get(),
+                                   .accept = true,
+                                   .possibleBreakCharacters = breaks,
+                                   .styleSet = environment ? environment->styleSet() : nullptr,
+                                   .configuration = owner_->autotitleConfigurationForTextEditor(this),
+                                   .digInAutotitles = true,
+                                   .digInHooters = false,
+                                   .digInFloatingTextBoxes = false,
+                                   .digInInlines = true});
     }
     if (!text || text->length() == 0) {
         pasteboard->clear();
