@@ -204,6 +204,7 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
 void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages)
 {
     currentPage_ = pages.back();
+    currentPage_->forgetKeptPageSummary();   // the run may lay out more into it
     currentFlachta_ = currentPage_->lastFlachta();
     currentSectionAttributes_ = pf::Ref<VXEffectiveSectionAttributes>(currentFlachta_->sectionAttributes());
     currentEngineStateSnapshot_ = currentFlachta_->engineStateSnapshot();
