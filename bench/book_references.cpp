@@ -70,7 +70,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -6,8 +6,8 @@
 // the timing for both (HarfBuzz gives our strikes their glyphs), so only
 // drawing is measured. The PDF sizes are reported as counters.
 
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"

@@ -27,7 +27,7 @@
 #include "model/structures/indexes/VXIndex.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/testing/TextModelTestSupport.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
 
 #include "pf/FileWrapper.h"

@@ -10,7 +10,7 @@
 #include "fuzz/OutsideLeaks.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <cstdlib>
 

@@ -18,6 +18,13 @@ registers the concrete classes, includes them; tests, test helpers,
 benchmarks and fuzz targets may. The includes listed in KNOWN_IMP_INCLUDES
 stand until their interfaces grow; no new one may join them.
 
+Inside a library listed in SUBFOLDER_ORDER the sub-folders form a stack: a
+file uses headers of its own sub-folder and of those below it, never of one
+above it, and every sub-folder of product code has its place in the order
+(tests and test helpers stand beside the stack). The includes listed in
+KNOWN_UPWARD_INCLUDES close a recursion that has no interface between its
+ends yet; no new one may join them.
+
 Usage: check-includes.py <targets file> <source dir>
 """
 import os
@@ -42,6 +49,25 @@ KNOWN_IMP_INCLUDES = {
 }
 
 
+# The sub-folders of a library, bottom to top.
+SUBFOLDER_ORDER = {
+    'strikes': ['base', 'colours', 'strokes', 'outline', 'drawing', 'glyphruns', 'features', 'graphics',
+                'images', 'glyphers', 'lines', 'links', 'inline', 'clusters', 'textboxes', 'placed',
+                'box', 'tables', 'makers'],
+    'layout': ['wrap', 'frames', 'notes', 'lines', 'pages', 'tables', 'maps', 'legacy', 'engine'],
+}
+# Sub-folders beside the stack: tests and their helpers may use all of it.
+BESIDE_THE_STACK = ('tests', 'testing')
+# Includes of a sub-folder above the including one, each closing a recursion
+# that waits for an interface: a line provider sets a table's cells with line
+# providers, and a note's chunks are laid out by the single-frame engine.
+KNOWN_UPWARD_INCLUDES = {
+    ('layout/lines/VXLineProviderImp.cpp', 'layout/tables/VXTableRowGroupRenderingBuilder.h'),
+    ('layout/lines/VXLineProviderImp.cpp', 'layout/tables/VXTarsinTableRowGroupRenderer.h'),
+    ('layout/notes/VXNoteLayoutImp.cpp', 'layout/pages/VXNoteSingleFrameLayouter.h'),
+}
+
+
 # Headers named like a concrete class that are the only face of what they
 # hold: the event parser has no interface above it, so readers use it as it is.
 IMP_NAMED_INTERFACES = {
@@ -54,6 +80,38 @@ def may_include_concrete_class(path):
     code that is no product (tests, their helpers)."""
     parts = path.split('/')
     return 'startup' in parts[:-1] or 'tests' in parts[:-1] or 'testing' in parts[:-1]
+
+def stack_place(path):
+    """The library folder and sub-folder of a file inside an ordered library,
+    or None for files elsewhere and beside the stack."""
+    for library, order in SUBFOLDER_ORDER.items():
+        if path.startswith(library + '/'):
+            rest = path[len(library) + 1:].split('/')
+            if len(rest) < 2 or rest[0] in BESIDE_THE_STACK:
+                return None
+            return library, rest[0]
+    return None
+
+
+def stack_problems(path, includes):
+    """Refusals of the sub-folder order for one file and its includes."""
+    place = stack_place(path)
+    if place is None:
+        return
+    library, folder = place
+    order = SUBFOLDER_ORDER[library]
+    if folder not in order:
+        yield (f'{path} stands in {library}/{folder}, which has no place in the order of {library}\'s '
+               f'sub-folders (SUBFOLDER_ORDER)')
+        return
+    for written in includes:
+        included = stack_place(written)
+        if included is None or included[0] != library or included[1] not in order:
+            continue
+        if order.index(included[1]) > order.index(folder) and (path, written) not in KNOWN_UPWARD_INCLUDES:
+            yield (f'{path} includes {written}: {library}/{folder} stands below {library}/{included[1]} '
+                   f'and uses only the sub-folders under it')
+
 
 def read_targets(path):
     folders, links = {}, {}
@@ -109,7 +167,9 @@ def problems(source_dir, folders, reached):
         target = owner(path, folders)
         with open(os.path.join(source_dir, path), encoding='utf-8', errors='replace') as f:
             text = f.read()
-        for written in INCLUDE.findall(text):
+        includes = INCLUDE.findall(text)
+        yield from stack_problems(path, includes)
+        for written in includes:
             if written.startswith('pf/'):
                 continue
             if not os.path.isfile(os.path.join(source_dir, written)):

@@ -63,6 +63,79 @@ _moved('model/structures/maintenance', 'model/structures/shared', ['VXOperationP
 _moved('model/structures/maintenance', 'model/structures/textmodel', ['VXOverrideCleanup.h'])
 _moved('model/structures/crossrefs', 'model/structures/navigation', ['VXCrossReferenceItems.h'])
 
+# Layout ordered bottom to top (wrap zones and the frames the line cache reads
+# below their users) and the strike tree out of rendering/ below layout.
+_moved('layout/engine', 'layout/wrap',
+       ['VXColumnWrappingZones.h', 'VXLineWrappingZones.h', 'VXPageWrapZones.h', 'VXPlannedFloatingElement.h', 'VXPlannedWrappableInlineGraphicObject.h', 'VXPlannedWrappableInlineImage.h', 'VXPlannedWrappableInlineTextBox.h', 'VXWrapRenderingMaker.h', 'VXWrapZone.h', 'VXWrappableInlinesContainer.h'])
+_moved('layout/notes', 'layout/pages',
+       ['VXNoteSingleFrameLayouter.h'])
+_moved('layout/pages', 'layout/frames',
+       ['VXLayoutColumn.h', 'VXLayoutFlachta.h', 'VXLayoutPage.h'])
+_moved('layout/tables', 'layout/frames',
+       ['VXTableLineHeaders.h', 'VXTableRenderingContext.h'])
+_moved('rendering/strikes/base', 'strikes/base',
+       ['VXStrike.h'])
+_moved('rendering/strikes/box', 'strikes/box',
+       ['VXPrefixedStrikeBox.h', 'VXStrikeBox.h', 'VXStrikeRevisionMarkRange.h'])
+_moved('rendering/strikes/box', 'strikes/base',
+       ['VXStrikeContainer.h'])
+_moved('rendering/strikes/clusters', 'strikes/clusters',
+       ['VXVerticalStrikeCluster.h'])
+_moved('rendering/strikes/colours', 'strikes/colours',
+       ['VXRenderingColors.h'])
+_moved('rendering/strikes/containers', 'strikes/makers',
+       ['GG_BuildInlineContainers.h'])
+_moved('rendering/strikes/containers', 'strikes/lines',
+       ['VXAutotitleStrikeContainer.h', 'VXCitationStrikeContainer.h', 'VXContainerStrike.h', 'VXInlineStrikeContainer.h', 'VXReferenceStrikeContainer.h'])
+_moved('rendering/strikes/drawing', 'strikes/drawing',
+       ['VXDrawingHelpers.h', 'VXStringDrawing.h'])
+_moved('rendering/strikes/features', 'strikes/features',
+       ['VXCharacterRectsArray.h', 'VXViewFeatureZone.h'])
+_moved('rendering/strikes/features', 'strikes/lines',
+       ['VXSpellingMarkArray.h'])
+_moved('rendering/strikes/glyphers', 'strikes/makers',
+       ['GG_ResolveAllNotes.h', 'VXStrikeInlineGlypherMaker.h'])
+_moved('rendering/strikes/glyphers', 'strikes/glyphers',
+       ['VXBookmarkRendering.h', 'VXInlineMarkGlyphers.h', 'VXPlaceholderGlypher.h'])
+_moved('rendering/strikes/glyphers', 'strikes/lines',
+       ['VXInlineTextSegmentGlypher.h', 'VXStringGlyphGlypher.h'])
+_moved('rendering/strikes/glyphruns', 'strikes/glyphruns',
+       ['VXCGStrike.h', 'VXCGStrikeParameters.h'])
+_moved('rendering/strikes/graphics', 'strikes/graphics',
+       ['VXGraphicObjectRendering.h'])
+_moved('rendering/strikes/graphics', 'strikes/lines',
+       ['VXLineNumberRendering.h'])
+_moved('rendering/strikes/images', 'strikes/images',
+       ['VXImageRendererImp.h', 'VXInlineImageRendering.h'])
+_moved('rendering/strikes/inline', 'strikes/inline',
+       ['VXLiveLocatorStrikeContainer.h', 'VXTableFormulaStrikeContainer.h'])
+_moved('rendering/strikes/lines', 'strikes/lines',
+       ['GG_BuildSingleLineStrike.h', 'VXDivider.h', 'VXLineDecorations.h', 'VXLineStrike.h'])
+_moved('rendering/strikes/links', 'strikes/links',
+       ['VXHyperlinkStrikeContainer.h'])
+_moved('rendering/strikes/links', 'strikes/lines',
+       ['VXStoryPointStrikeContainer.h'])
+_moved('rendering/strikes/outline', 'strikes/outline',
+       ['VXUnionOutlinePath.h'])
+_moved('rendering/strikes/placed', 'strikes/placed',
+       ['VXFloatingElementRendering.h', 'VXPlacedElementRendering.h', 'VXWrappableInlineElementRendering.h'])
+_moved('rendering/strikes/placed', 'strikes/features',
+       ['VXGhostInlineIndicator.h'])
+_moved('rendering/strikes/placed', 'strikes/box',
+       ['VXViewContainedStrikeBox.h'])
+_moved('rendering/strikes/strokes', 'strikes/strokes',
+       ['VXStrokeDashes.h'])
+_moved('rendering/strikes/tables', 'strikes/drawing',
+       ['VXCellFrameDrawing.h'])
+_moved('rendering/strikes/tables', 'strikes/box',
+       ['VXNewTableCellRendering.h', 'VXNewTableRowGroupRendering.h'])
+_moved('rendering/strikes/tables', 'strikes/tables',
+       ['VXTableLineStrike.h', 'VXTableRepeatingHeader.h', 'VXTableRowGroupRenderer.h'])
+_moved('rendering/strikes/tests', 'strikes/tests',
+       ['LineOracleSupport.h', 'StrikeOracleSupport.h', 'StrikeTestSupport.h', 'SurfacePixels.h'])
+_moved('rendering/strikes/textboxes', 'strikes/textboxes',
+       ['VXTextBoxRendering.h', 'VXTextBoxTextLayout.h'])
+
 INCLUDE = re.compile(r'^(\s*#\s*include\s+)"([^"]+)"', re.M)
 
 

@@ -17,7 +17,7 @@
 #include "model/text/editing/VXString.h"
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <functional>
 

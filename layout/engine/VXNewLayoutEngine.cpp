@@ -10,7 +10,7 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>

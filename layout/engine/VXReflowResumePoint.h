@@ -19,7 +19,7 @@
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <cstdint>
 #include <vector>

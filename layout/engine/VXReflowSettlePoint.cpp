@@ -6,7 +6,7 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 namespace {
 

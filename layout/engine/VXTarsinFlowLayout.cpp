@@ -10,7 +10,7 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXPageMapImp.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 #include "layout/tables/VXTarsinTableRowGroupRenderer.h"
 
 const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()

@@ -5,8 +5,8 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/lines/VXDivider.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXDivider.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "layout/legacy/VX_Old_NoteFrameBuilder.h"
 
-#include "rendering/strikes/lines/VXDivider.h"
+#include "strikes/lines/VXDivider.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 pf::Ref<VX_Old_NoteFrameBuilder> VX_Old_NoteFrameBuilder::initWithNoteFrameWidthIsFirstFrameOfNoteNotePosition(

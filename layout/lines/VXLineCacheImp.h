@@ -13,9 +13,9 @@
 #include "document/flow/VXFlowLayout.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "foundation/records/VXTextRecords.h"
-#include "layout/pages/VXLayoutColumn.h"
-#include "layout/pages/VXLayoutFlachta.h"
-#include "layout/pages/VXLayoutPage.h"
+#include "layout/frames/VXLayoutColumn.h"
+#include "layout/frames/VXLayoutFlachta.h"
+#include "layout/frames/VXLayoutPage.h"
 #include "typesetting/paragraph/chunks/VXLayoutLine.h"
 #include "typesetting/paragraph/chunks/VXLineOffset.h"
 

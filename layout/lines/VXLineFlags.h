@@ -27,7 +27,7 @@ enum : uint32_t {
     VXLineFlagMayContainAnnotations = 0x20000,
     VXLineFlagIndexMark = 0x40000,
     // 0x80000, a story point: VXLineFlagStoryPoint of the line strike,
-    // which reads it too (rendering/strikes/lines/VXLineStrike.h).
+    // which reads it too (strikes/lines/VXLineStrike.h).
     VXLineFlagAutotitle = 0x100000,
     VXLineFlagCollapsedStoryPoint = 0x200000,
 };

@@ -13,7 +13,7 @@
 
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageInfoProvider.h"
-#include "layout/engine/VXLineWrappingZones.h"
+#include "layout/wrap/VXLineWrappingZones.h"
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/lines/VXLineSetter.h"
 #include "layout/notes/VXNoteState.h"

@@ -6,10 +6,10 @@
 
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXLineSetter.h"
-#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
-#include "rendering/strikes/glyphers/VXInlineMarkGlyphers.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
-#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+#include "strikes/lines/VXAutotitleStrikeContainer.h"
+#include "strikes/glyphers/VXInlineMarkGlyphers.h"
+#include "strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXStoryPointStrikeContainer.h"
 
 #include "model/structures/objects/VXInlineImage.h"
 

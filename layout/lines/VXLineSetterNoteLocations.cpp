@@ -1,6 +1,6 @@
 #include "layout/lines/VXLineSetter.h"
 #include "layout/notes/VXNoteLayoutImp.h"
-#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
 
 void VXLineSetter::setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(VXGlypher* glypher,
                                                                                  uint64_t offsetInLine,

@@ -1,6 +1,6 @@
 #include "layout/lines/VXListSymbol.h"
 
-#include "rendering/strikes/lines/GG_BuildSingleLineStrike.h"
+#include "strikes/lines/GG_BuildSingleLineStrike.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "typesetting/paragraph/generation/VXParagraphGlyphs.h"

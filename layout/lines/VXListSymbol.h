@@ -8,8 +8,8 @@
 // right edge in a right-to-left paragraph.
 
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
-#include "rendering/strikes/lines/VXLineDecorations.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineDecorations.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"

@@ -1,8 +1,8 @@
 #include "layout/maps/VXXRefMapConcrete.h"
 
 #include "layout/notes/VXNoteLayoutImp.h"
-#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
-#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
+#include "strikes/lines/VXAutotitleStrikeContainer.h"
+#include "strikes/glyphers/VXBookmarkRendering.h"
 
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXReferenceFormatRendering.h"

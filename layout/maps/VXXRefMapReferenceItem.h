@@ -5,7 +5,7 @@
 
 #include "layout/maps/VXXrefMapItem.h"
 
-#include "rendering/strikes/containers/VXReferenceStrikeContainer.h"
+#include "strikes/lines/VXReferenceStrikeContainer.h"
 
 class VXXRefMapReferenceItem : public VXXrefMapItem {
 public:

@@ -7,7 +7,7 @@
 
 #include "layout/notes/VXNoteLayoutImp.h"
 
-#include "rendering/strikes/box/VXPrefixedStrikeBox.h"
+#include "strikes/box/VXPrefixedStrikeBox.h"
 
 class VXNoteFrame : public VXPrefixedStrikeBox {
 public:

@@ -1,7 +1,7 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "layout/notes/VXNoteLineCache.h"
-#include "layout/notes/VXNoteSingleFrameLayouter.h"
+#include "layout/pages/VXNoteSingleFrameLayouter.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"

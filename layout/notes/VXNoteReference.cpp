@@ -1,7 +1,7 @@
 #include "layout/notes/VXNoteReference.h"
 
 #include "model/structures/notes/VXNote.h"
-#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
 
 VXNote* VXNoteOfReference(const pf::Object* reference)
 {

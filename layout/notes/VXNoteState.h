@@ -6,7 +6,7 @@
 // copy (copy()). Counters restart at pages, sections or page ranges as each
 // stream's indexing type asks.
 
-#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
+#include "strikes/makers/GG_ResolveAllNotes.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

@@ -2,7 +2,7 @@
 // The separator above a note stream's area at a frame width, made from the
 // stream's separator settings and kept on the stream for the last width.
 
-#include "rendering/strikes/lines/VXDivider.h"
+#include "strikes/lines/VXDivider.h"
 
 class VXNoteStream;
 

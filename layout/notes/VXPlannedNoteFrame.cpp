@@ -1,15 +1,15 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
 #include "model/structures/crossrefs/VXXRefMap.h"
-#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
-#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/clusters/VXVerticalStrikeCluster.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLayoutLine.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 

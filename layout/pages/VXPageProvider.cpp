@@ -1,6 +1,6 @@
 #include "layout/pages/VXPageProvider.h"
 
-#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
 
 pf::Ref<VXPageProvider> VXPageProvider::initWithDocumentTextPageMapXrefResolverEditableHooterStringEditableHooterPageIndexEditableHooterIsHeaderEditableHooterHeightFloatingElementOverride(
     const pf::AttributedString* documentText, VXPageMapImp* pageMap, VXXRefMap* xrefResolver,

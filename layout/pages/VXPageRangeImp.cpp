@@ -1,6 +1,6 @@
 #include "layout/pages/VXPageRangeImp.h"
 
-#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"

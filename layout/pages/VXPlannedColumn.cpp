@@ -1,12 +1,12 @@
 #include "layout/pages/VXPlannedColumn.h"
 
-#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "model/structures/notes/VXNote.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 // and notes back out, leaving the status as if they had never come.
 
 #include "layout/pages/VXColumnStatus.h"
-#include "layout/pages/VXLayoutColumn.h"
+#include "layout/frames/VXLayoutColumn.h"
 
-#include "layout/engine/VXColumnWrappingZones.h"
-#include "layout/engine/VXWrappableInlinesContainer.h"
+#include "layout/wrap/VXColumnWrappingZones.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/structures/notes/VXNote.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "layout/notes/VXPlannedNoteFrame.h"
 
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "layout/pages/VXPlannedFlachta.h"
 
 #include "foundation/logging/VXLog.h"
-#include "layout/engine/VXPageWrapZones.h"
+#include "layout/wrap/VXPageWrapZones.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "model/structures/notes/VXNoteStream.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // Rectangles are top-down in page coordinates; heights are whole points.
 
 #include "layout/pages/VXEngineStateSnapshot.h"
-#include "layout/pages/VXLayoutFlachta.h"
+#include "layout/frames/VXLayoutFlachta.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 

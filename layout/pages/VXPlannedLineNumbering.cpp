@@ -7,7 +7,7 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 namespace {
 

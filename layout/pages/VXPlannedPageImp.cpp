@@ -5,7 +5,7 @@
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/pages/VXRenderedPageMaking.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"

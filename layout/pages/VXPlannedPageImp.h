@@ -6,8 +6,8 @@
 // range or section starts on an odd or even page) holds one empty flachta.
 
 #include "document/flow/VXPlannedPage.h"
-#include "layout/engine/VXPageWrapZones.h"
-#include "layout/pages/VXLayoutPage.h"
+#include "layout/wrap/VXPageWrapZones.h"
+#include "layout/frames/VXLayoutPage.h"
 #include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedFlachta.h"
 

@@ -5,8 +5,8 @@
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListStatus.h"
 #include "model/text/locations/VXTextLocation.h"
-#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/clusters/VXVerticalStrikeCluster.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXLineChunkImp.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 

@@ -12,8 +12,8 @@
 // hold (their content flags) and the renderings of the placed objects.
 
 #include "document/flow/VXPageInfoProvider.h"
-#include "layout/engine/VXColumnWrappingZones.h"
-#include "layout/engine/VXWrappableInlinesContainer.h"
+#include "layout/wrap/VXColumnWrappingZones.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/notes/VXNoteState.h"
 

@@ -2,7 +2,7 @@
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 const VXSingleFrameTextLayoutImp* VXSingleFrameTextLayoutImp::shared()
 {

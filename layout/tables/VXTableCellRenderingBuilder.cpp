@@ -4,7 +4,7 @@
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "model/structures/tables/VXNewTableCell.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 

@@ -5,8 +5,8 @@
 // borders, insets and corner radii turned from leading and trailing sides
 // into left and right ones.
 
-#include "layout/tables/VXTableRenderingContext.h"
-#include "rendering/strikes/tables/VXNewTableCellRendering.h"
+#include "layout/frames/VXTableRenderingContext.h"
+#include "strikes/box/VXNewTableCellRendering.h"
 
 #include "model/structures/tables/VXTableCellType.h"
 

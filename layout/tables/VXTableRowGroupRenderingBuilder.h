@@ -3,8 +3,8 @@
 // to the width less the bleeds of its outer borders, every cell laid out
 // for its columns, and the rows grown until each cell fits.
 
-#include "layout/tables/VXTableRenderingContext.h"
-#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
+#include "layout/frames/VXTableRenderingContext.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 
 class VXNewTableRowGroup;
 

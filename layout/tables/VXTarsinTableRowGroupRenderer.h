@@ -3,7 +3,7 @@
 // group laid out on its own for a frame width, with nothing of the text
 // around it (the header rows a table repeats are made this way).
 
-#include "rendering/strikes/tables/VXTableRowGroupRenderer.h"
+#include "strikes/tables/VXTableRowGroupRenderer.h"
 
 class VXTarsinTableRowGroupRenderer : public VXTableRowGroupRenderer {
 public:

@@ -21,7 +21,7 @@
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/Array.h"
 

@@ -13,7 +13,7 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/notes/VXNoteStream.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/AttributedString.h"
 

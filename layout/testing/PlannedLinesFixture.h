@@ -5,9 +5,9 @@
 // what is left). Offsets of pages, flachtas and columns follow from their
 // lines as a planned column works them out.
 
-#include "layout/pages/VXLayoutColumn.h"
-#include "layout/pages/VXLayoutFlachta.h"
-#include "layout/pages/VXLayoutPage.h"
+#include "layout/frames/VXLayoutColumn.h"
+#include "layout/frames/VXLayoutFlachta.h"
+#include "layout/frames/VXLayoutPage.h"
 #include "typesetting/paragraph/chunks/VXLayoutLine.h"
 
 #include "document/flow/VXPlannedPage.h"

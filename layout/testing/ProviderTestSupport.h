@@ -5,8 +5,8 @@
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -25,7 +25,7 @@
 #include "model/structures/tables/VXTableValues.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "strikes/tables/VXTableLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
 

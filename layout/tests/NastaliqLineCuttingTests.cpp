@@ -7,8 +7,8 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/testing/HbShapeOracle.h"
 
 #include <gtest/gtest.h>

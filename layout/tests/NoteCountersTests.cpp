@@ -9,7 +9,7 @@
 #include "layout/notes/VXNoteState.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "rendering/strikes/glyphers/VXStringGlyphGlypher.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 
 #include <gtest/gtest.h>

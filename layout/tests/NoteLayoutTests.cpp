@@ -11,7 +11,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -36,12 +36,12 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/glyphers/VXBookmarkRendering.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/glyphers/VXBookmarkRendering.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -4,7 +4,7 @@
 // (PDF links, the pass after a flow) finds them, and the lines carry their
 // characters into a PDF, where poppler reads the logical text back.
 
-#include "layout/engine/VXPlannedWrappableInlineGraphicObject.h"
+#include "layout/wrap/VXPlannedWrappableInlineGraphicObject.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/testing/ProviderTestSupport.h"
 
@@ -19,13 +19,13 @@
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXTableFormula.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
-#include "rendering/strikes/containers/VXAutotitleStrikeContainer.h"
-#include "rendering/strikes/containers/VXCitationStrikeContainer.h"
-#include "rendering/strikes/inline/VXLiveLocatorStrikeContainer.h"
-#include "rendering/strikes/inline/VXTableFormulaStrikeContainer.h"
-#include "rendering/strikes/links/VXHyperlinkStrikeContainer.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/links/VXStoryPointStrikeContainer.h"
+#include "strikes/lines/VXAutotitleStrikeContainer.h"
+#include "strikes/lines/VXCitationStrikeContainer.h"
+#include "strikes/inline/VXLiveLocatorStrikeContainer.h"
+#include "strikes/inline/VXTableFormulaStrikeContainer.h"
+#include "strikes/links/VXHyperlinkStrikeContainer.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/lines/VXStoryPointStrikeContainer.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 

@@ -1,7 +1,7 @@
 // The free segments of a line band beside the objects of a column, worked
 // out by hand for a column 300 points wide and a line band [100, 112).
 
-#include "layout/engine/VXColumnWrappingZones.h"
+#include "layout/wrap/VXColumnWrappingZones.h"
 
 #include "layout/tests/WrapZonesTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
-#include "rendering/strikes/glyphers/GG_ResolveAllNotes.h"
+#include "strikes/makers/GG_ResolveAllNotes.h"
 #include "foundation/containers/VXExceptionNames.h"
 
 #include <gtest/gtest.h>

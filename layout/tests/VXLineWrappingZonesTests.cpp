@@ -1,4 +1,4 @@
-#include "layout/engine/VXLineWrappingZones.h"
+#include "layout/wrap/VXLineWrappingZones.h"
 
 #include "layout/tests/WrapZonesTestSupport.h"
 

@@ -28,9 +28,9 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "layout/engine/VXLineWrappingZones.h"
+#include "layout/wrap/VXLineWrappingZones.h"
 #include "foundation/testing/LogCapture.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -5,7 +5,7 @@
 #include "layout/testing/PageModelTestSupport.h"
 
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "layout/testing/PageModelTestSupport.h"
 
-#include "layout/engine/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/pages/VXPageProvider.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXTextBox.h"

@@ -1,7 +1,7 @@
 // Floating elements of a page cut into its columns, and the lines of those
 // columns beside them.
 
-#include "layout/engine/VXPageWrapZones.h"
+#include "layout/wrap/VXPageWrapZones.h"
 
 #include "layout/tests/WrapZonesTestSupport.h"
 

@@ -1,12 +1,12 @@
 // Renderings of placed inline objects and floating elements, through a
 // recording maker in place of the rendering library's.
 
-#include "layout/engine/VXPlannedWrappableInlineGraphicObject.h"
+#include "layout/wrap/VXPlannedWrappableInlineGraphicObject.h"
 
-#include "layout/engine/VXPlannedFloatingElement.h"
-#include "layout/engine/VXPlannedWrappableInlineImage.h"
-#include "layout/engine/VXPlannedWrappableInlineTextBox.h"
-#include "layout/engine/VXWrapRenderingMaker.h"
+#include "layout/wrap/VXPlannedFloatingElement.h"
+#include "layout/wrap/VXPlannedWrappableInlineImage.h"
+#include "layout/wrap/VXPlannedWrappableInlineTextBox.h"
+#include "layout/wrap/VXWrapRenderingMaker.h"
 #include "layout/tests/WrapZonesTestSupport.h"
 
 #include "model/structures/objects/VXFloatingElement.h"

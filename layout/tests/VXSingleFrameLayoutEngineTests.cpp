@@ -6,8 +6,8 @@
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
 #include "layout/testing/ProviderTestSupport.h"
 #include "model/structures/objects/VXInlineImage.h"
-#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/clusters/VXVerticalStrikeCluster.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 

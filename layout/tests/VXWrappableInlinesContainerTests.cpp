@@ -1,10 +1,10 @@
 // Placing images and text boxes that stand in the text but wrap, in a
 // column 300 points wide; positions worked out by hand.
 
-#include "layout/engine/VXWrappableInlinesContainer.h"
+#include "layout/wrap/VXWrappableInlinesContainer.h"
 
-#include "layout/engine/VXPlannedWrappableInlineImage.h"
-#include "layout/engine/VXPlannedWrappableInlineTextBox.h"
+#include "layout/wrap/VXPlannedWrappableInlineImage.h"
+#include "layout/wrap/VXPlannedWrappableInlineTextBox.h"
 #include "layout/tests/WrapZonesTestSupport.h"
 
 #include "model/structures/crossrefs/VXXRefMap.h"

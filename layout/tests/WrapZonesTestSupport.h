@@ -1,8 +1,8 @@
 #pragma once
 // Graphic objects and segment comparisons for the wrap-zone tests.
 
-#include "layout/engine/VXLineWrappingZones.h"
-#include "layout/engine/VXWrapZone.h"
+#include "layout/wrap/VXLineWrappingZones.h"
+#include "layout/wrap/VXWrapZone.h"
 
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"

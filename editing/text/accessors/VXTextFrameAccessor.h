@@ -10,7 +10,7 @@
 
 #include "editing/text/accessors/VXEdgedRange.h"
 
-#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 

@@ -3,10 +3,10 @@
 #include "editing/text/accessors/VXEditorView.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
-#include "rendering/strikes/box/VXStrikeContainer.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/tables/VXNewTableCellRendering.h"
-#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "strikes/base/VXStrikeContainer.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/textboxes/VXTextBoxRendering.h"
 
 bool VXOffsetInRangeEndExcluded(uint64_t offset, pf::Range range)
 {

@@ -2,7 +2,7 @@
 
 #include "editing/text/accessors/VXEditorView.h"
 
-#include "rendering/strikes/box/VXStrikeContainer.h"
+#include "strikes/base/VXStrikeContainer.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 
-#include "rendering/strikes/box/VXStrikeBox.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
-#include "rendering/strikes/tables/VXNewTableCellRendering.h"
-#include "rendering/strikes/tables/VXNewTableRowGroupRendering.h"
-#include "rendering/strikes/tables/VXTableLineStrike.h"
+#include "strikes/box/VXStrikeBox.h"
+#include "strikes/lines/VXLineStrike.h"
+#include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
+#include "strikes/tables/VXTableLineStrike.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXTableGrid.h"

@@ -9,7 +9,7 @@
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
-#include "rendering/strikes/features/VXCharacterRectsArray.h"
+#include "strikes/features/VXCharacterRectsArray.h"
 
 #include "foundation/records/VXTextRecords.h"
 #include "model/text/locations/VXTextLocation.h"

@@ -3,9 +3,9 @@
 #include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/selection/VXCaretClock.h"
 
-#include "rendering/strikes/box/VXStrikeContainer.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/features/VXViewFeatureZone.h"
+#include "strikes/base/VXStrikeContainer.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXFColorGraphics.h"

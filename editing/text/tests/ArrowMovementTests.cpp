@@ -14,7 +14,7 @@
 #include "layout/testing/DocumentFlowTestSupport.h"
 #include "layout/testing/GeneratedDocument.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <fribidi.h>
 

@@ -10,8 +10,8 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/images/VXImageRendererImp.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/images/VXImageRendererImp.h"
 #include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
 
 #include <QFileInfo>

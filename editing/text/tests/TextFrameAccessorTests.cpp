@@ -11,7 +11,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "model/text/parts/VXDocumentPart.h"
-#include "rendering/strikes/box/VXStrikeBox.h"
+#include "strikes/box/VXStrikeBox.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "rendering/pages/annotations/VXAnnotationBubble.h"
 
 #include "rendering/pages/annotations/VXAnnotationArtwork.h"
-#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/drawing/VXDrawingHelpers.h"
-#include "rendering/strikes/drawing/VXStringDrawing.h"
-#include "rendering/strikes/features/VXViewFeatureZone.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/clusters/VXVerticalStrikeCluster.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/drawing/VXStringDrawing.h"
+#include "strikes/features/VXViewFeatureZone.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"

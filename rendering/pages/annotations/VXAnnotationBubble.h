@@ -11,8 +11,8 @@
 // the origin at its bottom-left.
 
 #include "model/structures/revisions/VXAnnotationLocation.h"
-#include "rendering/strikes/base/VXStrike.h"
-#include "rendering/strikes/box/VXStrikeContainer.h"
+#include "strikes/base/VXStrike.h"
+#include "strikes/base/VXStrikeContainer.h"
 
 #include "document/flow/VXLayoutProcessOwner.h"
 

@@ -1,8 +1,8 @@
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
 
 #include "rendering/pages/annotations/VXAnnotationArtwork.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 

@@ -2,8 +2,8 @@
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
 
 #include "document/flow/VXRenderedPage.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

@@ -11,7 +11,7 @@
 
 #include "model/attributes/colors/VXBackgroundColor.h"
 #include "model/text/locations/VXDocumentTextRange.h"
-#include "rendering/strikes/box/VXStrikeBox.h"
+#include "strikes/box/VXStrikeBox.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

@@ -4,8 +4,8 @@
 
 #include "rendering/pages/flachtas/VXRenderedColumn.h"
 
-#include "rendering/strikes/graphics/VXLineNumberRendering.h"
-#include "rendering/strikes/strokes/VXStrokeDashes.h"
+#include "strikes/lines/VXLineNumberRendering.h"
+#include "strikes/strokes/VXStrokeDashes.h"
 
 #include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "rendering/strikes/strokes/VXStrokeDashes.h"
+#include "strikes/strokes/VXStrokeDashes.h"
 
 #include "document/flow/VXRenderedPage.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

@@ -6,7 +6,7 @@
 // rather than its text.
 
 #include "model/text/parts/VXDocumentPart.h"
-#include "rendering/strikes/box/VXPrefixedStrikeBox.h"
+#include "strikes/box/VXPrefixedStrikeBox.h"
 
 #include <optional>
 

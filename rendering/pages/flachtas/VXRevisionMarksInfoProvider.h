@@ -3,7 +3,7 @@
 // answers the revision bars' ranges inside the text a box shows.
 
 #include "model/text/locations/VXDocumentTextRange.h"
-#include "rendering/strikes/box/VXStrikeRevisionMarkRange.h"
+#include "strikes/box/VXStrikeRevisionMarkRange.h"
 
 #include <vector>
 

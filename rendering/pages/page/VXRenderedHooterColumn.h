@@ -3,7 +3,7 @@
 // its text needs. A page may give the box less; the text then overflows and
 // is cut at the box.
 
-#include "rendering/strikes/box/VXStrikeBox.h"
+#include "strikes/box/VXStrikeBox.h"
 
 class VXRenderedHooterColumn : public VXStrikeBox {
 public:

@@ -5,9 +5,9 @@
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/strikes/placed/VXFloatingElementRendering.h"
-#include "rendering/strikes/placed/VXGhostInlineIndicator.h"
-#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
+#include "strikes/features/VXGhostInlineIndicator.h"
+#include "strikes/textboxes/VXTextBoxRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/GraphicsContext.h"

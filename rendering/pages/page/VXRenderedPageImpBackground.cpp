@@ -8,8 +8,8 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/objects/VXImageRenderer.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/GraphicsContext.h"

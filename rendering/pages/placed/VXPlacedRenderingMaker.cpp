@@ -4,12 +4,12 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/structures/objects/VXTextBox.h"
-#include "rendering/strikes/clusters/VXVerticalStrikeCluster.h"
-#include "rendering/strikes/images/VXInlineImageRendering.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
-#include "rendering/strikes/placed/VXFloatingElementRendering.h"
-#include "rendering/strikes/placed/VXWrappableInlineElementRendering.h"
-#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "strikes/clusters/VXVerticalStrikeCluster.h"
+#include "strikes/images/VXInlineImageRendering.h"
+#include "strikes/lines/VXLineStrike.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
+#include "strikes/placed/VXWrappableInlineElementRendering.h"
+#include "strikes/textboxes/VXTextBoxRendering.h"
 
 namespace {
 

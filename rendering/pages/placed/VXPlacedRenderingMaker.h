@@ -5,8 +5,8 @@
 // Programs that draw install both once at start-up (installShared); the
 // tests install and remove them around themselves.
 
-#include "layout/engine/VXWrapRenderingMaker.h"
-#include "rendering/strikes/textboxes/VXTextBoxTextLayout.h"
+#include "layout/wrap/VXWrapRenderingMaker.h"
+#include "strikes/textboxes/VXTextBoxTextLayout.h"
 
 class VXPlacedRenderingMaker : public VXWrapRenderingMaker, public VXTextBoxTextLayout {
 public:

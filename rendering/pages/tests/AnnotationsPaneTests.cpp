@@ -11,7 +11,7 @@
 #include "rendering/pages/page/VXRenderedPageMaker.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "rendering/strikes/features/VXViewFeatureZone.h"
+#include "strikes/features/VXViewFeatureZone.h"
 
 #include "layout/engine/VXNewLayoutEngine.h"
 #include "layout/lines/VXLineCacheImp.h"

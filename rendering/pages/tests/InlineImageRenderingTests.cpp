@@ -5,11 +5,11 @@
 
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/images/VXImageRendererImp.h"
-#include "rendering/strikes/images/VXInlineImageRendering.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/images/VXImageRendererImp.h"
+#include "strikes/images/VXInlineImageRendering.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "layout/lines/VXLineFlags.h"

@@ -10,10 +10,10 @@
 #include "model/structures/objects/VXTextBox.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
-#include "rendering/strikes/glyphruns/VXCGStrike.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
-#include "rendering/strikes/textboxes/VXTextBoxRendering.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+#include "strikes/lines/VXLineStrike.h"
+#include "strikes/textboxes/VXTextBoxRendering.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -9,7 +9,7 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/list/VXListStyle.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/MutableAttributedString.h"

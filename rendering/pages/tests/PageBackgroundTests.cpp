@@ -5,8 +5,8 @@
 
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/images/VXImageRendererImp.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/images/VXImageRendererImp.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"

@@ -16,7 +16,7 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/ProviderTestSupport.h"
 #include "model/attributes/colors/VXColor.h"
-#include "rendering/strikes/glyphers/VXStrikeInlineGlypherMaker.h"
+#include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 

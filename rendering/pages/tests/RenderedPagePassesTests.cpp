@@ -18,10 +18,10 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "rendering/strikes/colours/VXRenderingColors.h"
-#include "rendering/strikes/graphics/VXGraphicObjectRendering.h"
-#include "rendering/strikes/placed/VXFloatingElementRendering.h"
-#include "rendering/strikes/placed/VXGhostInlineIndicator.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/graphics/VXGraphicObjectRendering.h"
+#include "strikes/placed/VXFloatingElementRendering.h"
+#include "strikes/features/VXGhostInlineIndicator.h"
 #include "layout/testing/ProviderTestSupport.h"
 
 #include <gtest/gtest.h>

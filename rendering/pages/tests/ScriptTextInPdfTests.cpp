@@ -9,7 +9,7 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXLineStrike.h"
 
 #include "pf/GraphicsContext.h"
 

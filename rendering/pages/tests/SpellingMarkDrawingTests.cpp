@@ -9,8 +9,8 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "rendering/strikes/features/VXSpellingMarkArray.h"
-#include "rendering/strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXSpellingMarkArray.h"
+#include "strikes/lines/VXLineStrike.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/MutableAttributedString.h"

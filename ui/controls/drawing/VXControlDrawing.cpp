@@ -1,8 +1,8 @@
 #include "ui/controls/drawing/VXControlDrawing.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "rendering/strikes/drawing/VXDrawingHelpers.h"
-#include "rendering/strikes/drawing/VXStringDrawing.h"
+#include "strikes/drawing/VXDrawingHelpers.h"
+#include "strikes/drawing/VXStringDrawing.h"
 #include "typesetting/fonts/VXFont.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 #include "ui/controls/drawing/VXImageTint.h"

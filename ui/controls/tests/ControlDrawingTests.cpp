@@ -1,7 +1,7 @@
 #include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/drawing/VXUIDrawing.h"
 
-#include "rendering/strikes/drawing/VXStringDrawing.h"
+#include "strikes/drawing/VXStringDrawing.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/fonts/VXFont.h"
 #include "unicode/database/VXUDB.h"

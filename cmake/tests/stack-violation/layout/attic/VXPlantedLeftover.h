@@ -1,0 +1,3 @@
+#pragma once
+// Planted fault: a sub-folder that has no place in the stack.
+struct VXPlantedLeftover {};

@@ -1,7 +1,0 @@
-#include "rendering/strikes/textboxes/VXTextBoxTextLayout.h"
-
-VXTextBoxTextLayout::Slot& VXTextBoxTextLayout::slot()
-{
-    static Slot slot;
-    return slot;
-}

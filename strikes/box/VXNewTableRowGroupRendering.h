@@ -1,0 +1,130 @@
+#pragma once
+// A table row group drawn as the single glyph of its table line: its cells
+// laid out in the table's grid, fitted to the frame width. The glyph box is
+// as wide as the frame and as high as the grid with the bleeds of the
+// table's first and last borders; the grid stands at `gridOrigin` inside
+// it. A row group below a table's header rows carries the rendering of those
+// rows, which it draws right above itself when its line starts a page or
+// column.
+
+#include "strikes/box/VXNewTableCellRendering.h"
+
+#include "foundation/records/VXGeometryFunctions.h"
+#include "model/structures/tables/VXTableGrid.h"
+#include "model/text/locations/VXTextLocation.h"
+#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+
+#include "pf/Array.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXCitationMap;
+class VXStoryPointMap;
+class VXXRefMap;
+
+// Table line feature flags of a row group beside its cells' line flags.
+enum : uint32_t {
+    VXTableRowGroupStartsTable = 0x100,
+    VXTableRowGroupEndsTable = 0x200,
+};
+
+// What a point of a row group lies on.
+enum : int32_t {
+    VXTableHitNone = 0,
+    VXTableHitCell = 1,
+    VXTableHitColumnEdge = 2,
+    VXTableHitRowEdge = 3,
+};
+
+constexpr uint64_t VXTableHitNoCell = 0x7FFFFFFFFFFFFFFF;
+
+struct VXTableHitTestResult {
+    int32_t part = VXTableHitNone;
+    VXGridRect gridRect{};
+    uint64_t cellIndex = 0;
+    // At a column edge: whether it is the cell's leading edge.
+    bool leadingEdge = true;
+};
+
+class VXNewTableRowGroupRendering : public VXMeasuredGlypher {
+public:
+    static pf::Ref<VXNewTableRowGroupRendering> initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
+        std::vector<pf::Ref<VXNewTableCellRendering>> cells, pf::Ref<VXTableGrid> grid, pf::Size size,
+        pf::Point gridOrigin, double leadingBleed, double trailingBleed, uint32_t tableLineFeatureFlags);
+    VXNewTableRowGroupRendering(std::vector<pf::Ref<VXNewTableCellRendering>> cells, pf::Ref<VXTableGrid> grid,
+                                pf::Size size, pf::Point gridOrigin, double leadingBleed, double trailingBleed,
+                                uint32_t tableLineFeatureFlags);
+
+    const std::vector<pf::Ref<VXNewTableCellRendering>>& cells() const { return cells_; }
+    VXTableGrid* grid() const { return grid_.get(); }
+    pf::Size size() const { return size_; }
+    pf::Point gridOrigin() const { return gridOrigin_; }
+    double leadingBleed() const { return leadingBleed_; }
+    double trailingBleed() const { return trailingBleed_; }
+    uint32_t tableLineFeatureFlags() const { return tableLineFeatureFlags_; }
+    VXNewTableRowGroupRendering* repeatingHeaderRendering() const { return repeatingHeaderRendering_.get(); }
+    void setRepeatingHeaderRendering(pf::Ref<VXNewTableRowGroupRendering> header)
+    {
+        repeatingHeaderRendering_ = std::move(header);
+    }
+    bool drawsRepeatingHeader() const { return drawsRepeatingHeader_; }
+    void setDrawsRepeatingHeader(bool draws) { drawsRepeatingHeader_ = draws; }
+
+    // The translation by the grid origin.
+    VXAffineTransform contentTransform() const;
+    // Width of the frame not taken by the columns and bleeds.
+    double calculateSlack() const;
+    // The first cell whose rectangle holds the point; none.
+    VXNewTableCellRendering* cellAtGridPoint(VXGridPoint point) const;
+    // The cell of the location's cell index; none.
+    VXNewTableCellRendering* cellAtTableTextLocation(VXTableCellLocation location) const;
+    // The caret of a location in the cell, relative to the glyph origin.
+    bool pointDescentAscentForTextLocationInCell(pf::Point* point, double* descent, double* ascent,
+                                                 VXTextLocation location, uint64_t cellIndex) const;
+    // The cell, column edge or row edge under a point relative to the glyph
+    // origin; constrained, any point gives the cell nearest to it.
+    VXTableHitTestResult hitTestTable(pf::Point point, bool constrain) const;
+    // The cursor zones, translation from the glyph origin to the view: the
+    // leading space's zone at the grid's leading edge, then each cell's.
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
+                             VXRenderingDelegate* delegate) override;
+    // The notes of every cell, in cell order; none when no cell has any.
+    pf::Array* tableRowGroupNotes() const;
+
+    // ---- the glyph
+    const VXFontMetrics& metrics() override { return metrics_; }
+    uint16_t getGlyphID(uint32_t) override { return 0xFFFE; }
+    uint32_t glypherFlags(uint32_t* defaultScript) override;
+    bool isScaleable() override { return false; }
+    double getGlyphWidth(uint16_t) override { return size_.width; }
+    void positionGlyphs(VXGGGlyph* glyphs, uint64_t count, int64_t tracking) override;
+    bool hitTestPoint(pf::Point, pf::Point, double, bool) override { return false; }
+    QString firstPDFDestination() override { return {}; }
+    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
+                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
+    void clearSpellingMarksRendering() override;
+    void performPostRenderingPassWithXrefMapCitationMapStoryPointMapLogicalOffset(VXXRefMap* xrefMap,
+                                                                                  VXCitationMap* citationMap,
+                                                                                  VXStoryPointMap* storyPointMap,
+                                                                                  uint64_t logicalOffset);
+
+    const char* className() const override { return "VXNewTableRowGroupRendering"; }
+
+private:
+    std::vector<pf::Ref<VXNewTableCellRendering>> cells_;
+    pf::Ref<VXTableGrid> grid_;
+    pf::Size size_;
+    pf::Point gridOrigin_;
+    double leadingBleed_;
+    double trailingBleed_;
+    uint32_t tableLineFeatureFlags_;
+    VXFontMetrics metrics_;
+    mutable bool notesGathered_ = false;
+    mutable pf::Ref<pf::MutableArray> notes_;
+    pf::Ref<VXNewTableRowGroupRendering> repeatingHeaderRendering_;
+    bool drawsRepeatingHeader_ = false;
+};

@@ -1,0 +1,61 @@
+#include "strikes/glyphers/VXInlineMarkGlyphers.h"
+
+#include "strikes/colours/VXRenderingColors.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+VXIndexMarkRendering::VXIndexMarkRendering(pf::Ref<VXIndexMark> indexMark, const VXFontMetrics& metrics)
+    : VXPlaceholderGlypher(metrics), indexMark_(std::move(indexMark))
+{
+}
+
+pf::Ref<VXIndexMarkRendering> VXIndexMarkRendering::initWithIndexMarkObject(pf::Ref<VXIndexMark> indexMark,
+                                                                            const VXFontMetrics& metrics)
+{
+    return pf::make<VXIndexMarkRendering>(std::move(indexMark), metrics);
+}
+
+VXWrapableInlineGraphicObjectGlypher::VXWrapableInlineGraphicObjectGlypher(pf::Ref<pf::Object> graphicObject,
+                                                                           const VXFontMetrics& metrics,
+                                                                           pf::Ref<pf::Object> kimboaInfo)
+    : VXPlaceholderGlypher(metrics), graphicObject_(std::move(graphicObject)), kimboaInfo_(std::move(kimboaInfo))
+{
+}
+
+pf::Ref<VXWrapableInlineGraphicObjectGlypher> VXWrapableInlineGraphicObjectGlypher::initWithGraphicObject(
+    pf::Ref<pf::Object> graphicObject, const VXFontMetrics& metrics, pf::Ref<pf::Object> kimboaInfo)
+{
+    return pf::make<VXWrapableInlineGraphicObjectGlypher>(std::move(graphicObject), metrics, std::move(kimboaInfo));
+}
+
+VXHiddenTextGlypher::VXHiddenTextGlypher(const VXFontMetrics& metrics, uint64_t authorID)
+    : VXPlaceholderGlypher(metrics), authorID_(authorID)
+{
+}
+
+pf::Ref<VXHiddenTextGlypher> VXHiddenTextGlypher::initWithMetrics(const VXFontMetrics& metrics, uint64_t authorID)
+{
+    return pf::make<VXHiddenTextGlypher>(metrics, authorID);
+}
+
+// Hidden text shows where it is only to the views that colour its author.
+void VXHiddenTextGlypher::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point p, pf::GraphicsContext* context, bool,
+                                     double scale, double, double, uint8_t, int32_t renderOptions,
+                                     VXRenderingDelegate* delegate)
+{
+    if (!context || !delegate || !(uint32_t(renderOptions) & VXRenderOptionStrikeMarkup))
+        return;
+    const std::optional<int> colour = delegate->authorColorForChangeAuthorID(authorID_);
+    if (!colour)
+        return;
+    const double k = metrics().ascent * scale / 4;
+    context->saveGState();
+    VXFColorSetFillIn(context, VXFColor_AuthorColorWithValueAndType(*colour, 1, uint32_t(renderOptions)));
+    context->moveTo({p.x, p.y + k});
+    context->lineTo({p.x - k, p.y - k});
+    context->lineTo({p.x + k, p.y - k});
+    context->closePath();
+    context->fillPath();
+    context->restoreGState();
+}

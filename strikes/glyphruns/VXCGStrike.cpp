@@ -1,0 +1,667 @@
+#include "strikes/glyphruns/VXCGStrike.h"
+
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/strokes/VXStrokeDashes.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+
+#include "pf/Dictionary.h"
+#include "pf/NotificationCenter.h"
+#include "pf/UserDefaults.h"
+#include "pf/Number.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDideRadaKey = QStringLiteral("VXDideRadaOn");
+
+struct DideRadaState {
+    bool on = false;
+    int blockCount = 0;
+    DideRadaState()
+    {
+        pf::UserDefaults* defaults = pf::UserDefaults::standard();
+        auto registered = pf::MutableDictionary::create();
+        registered->setObjectForKey(pf::Number::withBool(false), kDideRadaKey);
+        defaults->registerDefaults(registered.get());
+        on = defaults->boolForKey(kDideRadaKey);
+    }
+};
+
+DideRadaState& dideRada()
+{
+    static DideRadaState state;
+    return state;
+}
+
+constexpr int64_t kSolid = 1;
+constexpr uint64_t kDeletion = 2;
+
+} // namespace
+
+VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
+                       double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel,
+                       uint8_t glyphEffect, pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit,
+                       VXCGStrikeParameters* strikeParameters)
+    : VXStrike(logicalRange),
+      glyphs_(std::move(glyphs)),
+      glypher_(std::move(glypher)),
+      fontSize_(fontSize),
+      fontMetrics_(fontMetrics),
+      normalParameters_(VXCGSP_Retain(strikeParameters)),
+      dirLevel_(dirLevel),
+      glyphEffect_(glyphEffect),
+      glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
+{
+    if (kashidaExtension != 0 || baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 || clusterSplit.lastClusterSize != 0 ||
+        clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
+        rare_ = std::make_unique<const Rare>(Rare{kashidaExtension, baselineShift, clusterSplit});
+    if (!std::isfinite(fontSize_) || fontSize_ < 0) {
+        VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
+        fontSize_ = 0;
+    }
+    if (!glypher_)
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphs_.size());
+    calculateMeasures();
+}
+
+VXCGStrike::~VXCGStrike()
+{
+    VXCGSP_Release(normalParameters_);
+    VXCGSP_Release(darkParameters_);
+}
+
+void VXCGStrike::calculateMeasures()
+{
+    double width = 0;
+    for (const VXStrikeGlyph& glyph : glyphs_) {
+        if (!glyph.insideCluster)
+            width += glyph.x;
+    }
+    mutableBounds().size = {width, 0};
+}
+
+// ---- clusters
+
+VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
+{
+    Cluster cluster;
+    cluster.firstGlyph = index;
+    const VXStrikeGlyph& base = glyphs_[index];
+    size_t next = index + 1;
+    if (base.isPartial) {
+        const size_t groupEnd = std::min(glyphs_.size(), index + std::max<size_t>(1, base.characterCount));
+        for (size_t i = index; i < groupEnd; ++i)
+            cluster.advance += glyphs_[i].x;
+        cluster.characters = 1;
+        next = groupEnd;
+    } else {
+        cluster.advance = base.x;
+        cluster.characters = base.characterCount;
+    }
+    // Attached marks add their characters, not their offsets.
+    while (next < glyphs_.size() && glyphs_[next].insideCluster) {
+        const VXStrikeGlyph& mark = glyphs_[next];
+        if (mark.isPartial) {
+            cluster.characters += 1;
+            next += std::max<size_t>(1, mark.characterCount);
+        } else {
+            cluster.characters += mark.characterCount;
+            next += 1;
+        }
+    }
+    next = std::min(next, glyphs_.size());
+    cluster.endGlyph = next;
+    if (next == glyphs_.size() && rare().split.nextClusterSize != 0)
+        cluster.characters = rare().split.nextClusterSize;
+    return cluster;
+}
+
+size_t VXCGStrike::firstBaseGlyph() const
+{
+    size_t index = 0;
+    while (index < glyphs_.size() && glyphs_[index].insideCluster)
+        ++index;
+    return index;
+}
+
+uint64_t VXCGStrike::leadingMarkCharacters() const
+{
+    uint64_t characters = 0;
+    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].insideCluster; ++i)
+        characters += glyphs_[i].isPartial ? 1 : glyphs_[i].characterCount;
+    return characters;
+}
+
+// The distance from the run's start edge to the caret after that many characters.
+double VXCGStrike::edgeDistance(uint64_t characters) const
+{
+    double distance = 0;
+    double perCharacter = 0;
+    uint64_t remaining = 0;
+    size_t index = 0;
+    if (rare().split.lastClusterSize != 0) {
+        perCharacter = rare().split.lastBaseAdvance / double(rare().split.lastClusterSize);
+        remaining = rare().split.lastClusterSize - std::min(rare().split.lastClusterSize, rare().split.lastClusterPosition);
+        distance = double(rare().split.lastClusterPosition) * perCharacter - rare().split.lastBaseAdvance;
+        index = firstBaseGlyph();
+    }
+    for (uint64_t k = 0; k < characters; ++k) {
+        while (remaining == 0 && index < glyphs_.size()) {
+            const Cluster cluster = clusterAt(index);
+            index = cluster.endGlyph;
+            if (cluster.characters == 0) {
+                // A glyph that stands for no character (an inserted hyphen) is passed over.
+                distance += cluster.advance;
+                continue;
+            }
+            remaining = cluster.characters;
+            perCharacter = cluster.advance / double(cluster.characters);
+        }
+        if (remaining == 0)
+            break;
+        distance += perCharacter;
+        --remaining;
+    }
+    if (index + 1 == glyphs_.size() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
+        distance += glyphs_[index].x;
+    return distance;
+}
+
+pf::Point VXCGStrike::getCharacterEdgePosition(VXCharacterEdge edge) const
+{
+    uint64_t k = edge.offset > logicalOffset() ? edge.offset - logicalOffset() : 0;
+    k = std::min(k, logicalLength());
+    const double distance = edgeDistance(k);
+    const pf::Rect& b = bounds();
+    const double x = isRTL() ? b.origin.x + b.size.width - distance : b.origin.x + distance;
+    return {x, b.origin.y};
+}
+
+std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range range, bool leadingEdge,
+                                                                   bool unifyHeight) const
+{
+    if (!rangeRelevantToStrike(range, leadingEdge))
+        return std::nullopt;
+    double x1 = 0;
+    double x2 = 0;
+    if (range.length != 0) {
+        x1 = getCharacterEdgePosition(VXCharacterEdgeMake(range.location, true)).x;
+        x2 = getCharacterEdgePosition(VXCharacterEdgeMake(pf::maxRange(range), false)).x;
+        if (isRTL())
+            std::swap(x1, x2);
+    } else {
+        if (logicalLength() == 0)
+            return std::nullopt;
+        x1 = x2 = getCharacterEdgePosition(VXCharacterEdgeMake(range.location, true)).x;
+    }
+    const double y = origin().y;
+    if (unifyHeight)
+        return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
+    if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
+        const double v = glypher_->verticalPosition();
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_.ascent - v}}};
+    }
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_.ascent}}};
+}
+
+VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
+{
+    const double width = advance().width;
+    double d = point.x - origin().x;
+    if (isRTL())
+        d = width - d;
+    if ((glypherFlags_ & VXGlypherFlagHitTestsItself) && glypher_) {
+        const bool hit = glypher_->hitTestPoint(point, {origin().x, origin().y + rare().baselineShift}, fontSize_, isRTL());
+        return hit ? VXCharacterEdgeMake(logicalOffset(), true) : VXCharacterEdgeMake(~uint64_t(0), false);
+    }
+    if (d < 0)
+        return VXCharacterEdgeMake(logicalOffset(), true);
+    if (d >= width)
+        return VXCharacterEdgeMake(logicalEnd(), false);
+
+    uint64_t before = leadingMarkCharacters();
+    double start = 0;
+    size_t index = firstBaseGlyph();
+    while (index < glyphs_.size()) {
+        const Cluster cluster = clusterAt(index);
+        const bool last = cluster.endGlyph >= glyphs_.size();
+        if ((start <= d && d < start + cluster.advance) || last) {
+            if (d < start + cluster.advance / 2)
+                return VXCharacterEdgeMake(logicalOffset() + before, true);
+            return VXCharacterEdgeMake(logicalOffset() + before + cluster.characters, false);
+        }
+        start += cluster.advance;
+        before += cluster.characters;
+        index = cluster.endGlyph;
+    }
+    VXLog_imp(1, "pixelToChar: Should Never get here");
+    return VXCharacterEdgeMake(logicalOffset() + before, false);
+}
+
+VXStrike* VXCGStrike::strikeAtOffset(uint64_t) { return this; }
+
+VXLineStrike* VXCGStrike::lineStrikeAtOffset(uint64_t)
+{
+    VXLog_imp(1, "VXCGStrike: lineStrikeAtOffset: should never get here");
+    return nullptr;
+}
+
+void VXCGStrike::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
+                                         VXRenderingDelegate* delegate)
+{
+    if (glypher_)
+        glypher_->setupPDFAnchorsAndLinks(context, fontSize_,
+                                          {translation.x + origin().x, translation.y + origin().y}, delegate);
+}
+
+void VXCGStrike::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                                     VXRenderingDelegate* delegate)
+{
+    if (glypher_)
+        glypher_->addViewFeatureZones(zones, {viewTranslation.x + origin().x, viewTranslation.y + origin().y},
+                                      fontSize_, delegate);
+}
+
+QString VXCGStrike::firstPDFDestination() const { return glypher_ ? glypher_->firstPDFDestination() : QString(); }
+
+void VXCGStrike::clearSpellingMarksRendering()
+{
+    if (glypher_)
+        glypher_->clearSpellingMarksRendering();
+}
+
+// ---- drawing
+
+double VXCGStrike::strokeWeight(const VXCGSPStrokePart& part, double relativeTo) const
+{
+    return part.weight > 0 ? part.weight : (-part.weight / 100.0) * relativeTo;
+}
+
+VXCGStrikeParameters* VXCGStrike::parametersFor(uint32_t renderOptions)
+{
+    if (!(renderOptions & VXRenderOptionDarkAppearance))
+        return normalParameters_;
+    if (!darkParameters_ && normalParameters_)
+        darkParameters_ = VXCGSP_CopyAsDark(normalParameters_);
+    return darkParameters_;
+}
+
+bool VXCGStrike::drawableContext(pf::GraphicsContext* context) const
+{
+    if (!context) {
+        VXLog_imp(1, "VXCGStrike: drawing without a context");
+        return false;
+    }
+    if (!context->ok()) {
+        VXLog_imp(1, "VXCGStrike: the drawing context has failed; the run is not drawn");
+        return false;
+    }
+    return true;
+}
+
+void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
+                                      VXRenderingDelegate* delegate)
+{
+    if ((glypherFlags_ & VXGlypherFlagBlank) || !drawableContext(context))
+        return;
+    VXCGStrikeParameters* parameters = parametersFor(renderOptions);
+    const pf::Rect& b = bounds();
+    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_.descent},
+                        {b.size.width + 1.0, fontMetrics_.descent + fontMetrics_.ascent}};
+    const std::optional<uint64_t> marker = VXCGSP_GetMarkerType(parameters);
+    const bool showMarkers = (renderOptions & VXRenderOptionOnScreen) || (delegate && (delegate->documentPrintOptions() & 0x1));
+    if (marker && showMarkers) {
+        VXFColorSetFillIn(context, VXMarkerType::fColorWithMarkerTypeValue(int32_t(*marker)));
+        context->fillRect(area);
+    } else if (const std::optional<VXFColor> background = VXCGSP_GetBackgroundColor(parameters)) {
+        VXFColorSetFillIn(context, *background);
+        context->fillRect(area);
+    }
+}
+
+void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint32_t renderOptions,
+                            VXRenderingDelegate* delegate)
+{
+    if (!drawableContext(context) || !glypher_)
+        return;
+    VXCGStrikeParameters* parameters = parametersFor(renderOptions);
+    const pf::Point at{origin().x, origin().y + rare().baselineShift};
+    const bool markup = (renderOptions & VXRenderOptionStrikeMarkup) != 0;
+
+    std::optional<VXFColor> revisionColor;
+    std::optional<VXFColor> hyperlinkColor;
+    if (markup) {
+        if (const std::optional<uint64_t> author = VXCGSP_GetInsertionDeletionAuthorID(parameters); author && delegate) {
+            if (const std::optional<int> value = delegate->authorColorForChangeAuthorID(*author))
+                revisionColor = VXFColor_AuthorColorWithValueAndType(*value, 1, renderOptions);
+        }
+        if (VXCGSP_GetFlags(parameters) & VXCGSPHyperlink)
+            hyperlinkColor = VXFColor_HyperlinkTextColor(renderOptions);
+        if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (glyphEffect_ & VXGlyphEffectSubstituteFont)
+            && dideRada().blockCount == 0) {
+            context->setFillColor(1, 0, 1, 0.2);
+            context->fillRect({{origin().x, origin().y - fontMetrics_.descent},
+                               {advance().width, fontMetrics_.descent + fontMetrics_.ascent}});
+        }
+    }
+
+    const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters);
+    const std::optional<VXCGSPStrokePart> stroke = VXCGSP_GetStroke(parameters);
+    if (fill || stroke || revisionColor || hyperlinkColor) {
+        if (markup) {
+            context->saveGState();
+            const std::optional<VXFColor> textColor = revisionColor ? revisionColor : hyperlinkColor ? hyperlinkColor : fill;
+            if (textColor)
+                VXFColorSetFillIn(context, *textColor);
+            if (stroke) {
+                VXFColorSetStrokeIn(context, stroke->color);
+                VXCGContextSetStrokeType(context, int64_t(stroke->type), strokeWeight(*stroke, fontSize_ / 72.0));
+            }
+            context->setTextMode(!stroke ? pf::GraphicsContext::TextMode::Fill
+                                 : textColor ? pf::GraphicsContext::TextMode::FillStroke
+                                             : pf::GraphicsContext::TextMode::Stroke);
+        }
+        passCharacters(context);
+        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
+                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
+        if (markup)
+            context->restoreGState();
+    }
+    if (!markup)
+        return;
+    if (VXCGSP_GetLine(parameters) && !(glypherFlags_ & VXGlypherFlagBlank) && !hyperlinkColor)
+        drawLine(context, at, parameters);
+    if (revisionColor && VXCGSP_GetInsertionDeletionType(parameters) == kDeletion)
+        drawCharacterChangeDeletionLine(context, at, *revisionColor);
+    if (hyperlinkColor)
+        drawHyperlinkLine(context, at, *hyperlinkColor);
+}
+
+// Hands the context the run's characters with its clusters, in the order the
+// glypher draws the glyphs (reversed right to left).
+namespace {
+
+// The characters that stand for no text of their own: what pads an inline
+// element's text to its range, the end of the text and the placeholders of
+// the text model.
+bool carriesNoText(char16_t u) { return u == 0 || u == 0x0003 || (u >= 0xF400 && u < 0xF900); }
+
+char* putCodePoint(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The text of UTF-16 units [from, to) as UTF-8 at out (room for three
+// bytes a unit), without the characters that carry none; answers the end
+// of what it wrote. A lone surrogate becomes U+FFFD.
+char* putUTF8(const char16_t* text, qsizetype from, qsizetype to, char* out)
+{
+    char16_t high = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = text[i];
+        if (carriesNoText(u))
+            continue;
+        if (high != 0) {
+            if (QChar::isLowSurrogate(u)) {
+                out = putCodePoint(QChar::surrogateToUcs4(high, u), out);
+                high = 0;
+                continue;
+            }
+            out = putCodePoint(0xFFFD, out);
+            high = 0;
+        }
+        if (QChar::isHighSurrogate(u))
+            high = u;
+        else
+            out = putCodePoint(QChar::isLowSurrogate(u) ? char32_t(0xFFFD) : char32_t(u), out);
+    }
+    return high != 0 ? putCodePoint(0xFFFD, out) : out;
+}
+
+} // namespace
+
+// The text is worked out at each drawing into an output that keeps it (a
+// PDF is drawn once): kept in every run of every page, it cost more memory
+// than the pages' glyphs.
+void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
+{
+    if (!context->keepsText())
+        return;
+    thread_local QByteArray utf8;
+    thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
+    if (workOutText(&utf8, &clusters) && !clusters.empty())
+        context->setTextOfNextGlyphs(utf8, clusters, false);
+}
+
+namespace {
+
+// A stretch of the run's characters and the glyphs that show them.
+struct TextPiece {
+    qsizetype from = 0, to = 0;   // UTF-16 units of the run's characters
+    int glyphs = 0;
+};
+
+bool isWhiteSpaceOnly(const QString& characters, const TextPiece& piece)
+{
+    if (piece.from == piece.to)
+        return false;
+    for (qsizetype i = piece.from; i < piece.to; ++i)
+        if (!characters[i].isSpace())
+            return false;
+    return true;
+}
+
+// Right-to-left words as one piece each: their glyphs are drawn from the
+// left, and a reader of the PDF takes a word's text in that order too and
+// turns the word round itself, which it can do only with the whole word
+// (letters that shape into several glyphs, marks, a baseline that slopes).
+std::vector<TextPiece> rightToLeftWords(const QString& characters, const std::vector<TextPiece>& pieces)
+{
+    std::vector<TextPiece> words;
+    bool inWord = false;
+    for (const TextPiece& piece : pieces) {
+        const bool space = isWhiteSpaceOnly(characters, piece);
+        if (inWord && !space) {
+            words.back().to = piece.to;
+            words.back().glyphs += piece.glyphs;
+            continue;
+        }
+        words.push_back(piece);
+        inWord = !space;
+    }
+    return words;
+}
+
+QString reversedByCodePoint(const QString& text)
+{
+    QList<uint> points = text.toUcs4();
+    std::reverse(points.begin(), points.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+} // namespace
+
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
+{
+    std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
+    clusters.clear();
+    utf8->clear();
+    if (uint64_t(characters_.size()) != logicalLength())
+        return false;
+    if (characters_.isEmpty()) {
+        // Glyphs that show no character of their own (the rest of a letter
+        // whose first glyph another run draws) keep an empty text.
+        clusters.assign(1, {0, int(glyphs_.size())});
+        return true;
+    }
+    // A run that begins inside a cluster (a mark or the rest of a letter's
+    // glyphs drawn apart from its base) gives those glyphs the characters
+    // its clusters leave over: none when the base's run holds them.
+    const size_t first = rare().split.lastClusterSize != 0 ? firstBaseGlyph() : 0;
+    thread_local std::vector<TextPiece> pieces;
+    pieces.clear();
+    pieces.reserve(glyphs_.size() + 1);
+    qsizetype clustered = 0;
+    for (size_t index = first; index < glyphs_.size();) {
+        const Cluster cluster = clusterAt(index);
+        pieces.push_back({clustered, clustered + qsizetype(cluster.characters), int(cluster.endGlyph - cluster.firstGlyph)});
+        clustered += qsizetype(cluster.characters);
+        index = cluster.endGlyph;
+    }
+    const qsizetype leading = characters_.size() - clustered;
+    if (leading < 0 || (leading > 0 && first == 0))
+        return false;
+    for (TextPiece& piece : pieces)
+        piece.from += leading, piece.to += leading;
+    if (first > 0)
+        pieces.insert(pieces.begin(), TextPiece{0, leading, int(first)});
+    if (isRTL())
+        pieces = rightToLeftWords(characters_, pieces);
+
+    clusters.reserve(pieces.size());
+    // Written into a scratch buffer of the thread, then copied once into
+    // the output, in the clusters' final order.
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(characters_.size()) * 3);
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
+    char* const start = scratch.data();
+    char* end = start;
+    for (const TextPiece& piece : pieces) {
+        char* const clusterStart = end;
+        if (isRTL()) {
+            const QString reversed = reversedByCodePoint(characters_.mid(piece.from, piece.to - piece.from));
+            end = putUTF8(reinterpret_cast<const char16_t*>(reversed.constData()), 0, reversed.size(), end);
+        } else {
+            end = putUTF8(units, piece.from, piece.to, end);
+        }
+        const int bytes = int(end - clusterStart);
+        if (bytes == 0 && piece.glyphs == 0)
+            return false;
+        clusters.push_back({bytes, piece.glyphs});
+    }
+    if (!isRTL()) {
+        *utf8 = QByteArray(start, end - start);
+    } else {
+        // Right-to-left glyphs are drawn from the left, so their clusters
+        // are given in that order, each cluster's characters turned round.
+        *utf8 = QByteArray(end - start, Qt::Uninitialized);
+        char* out = utf8->data();
+        for (auto c = clusters.rbegin(); c != clusters.rend(); ++c) {
+            end -= c->bytes;
+            out = std::copy(end, end + c->bytes, out);
+        }
+        std::reverse(clusters.begin(), clusters.end());
+    }
+    return true;
+}
+
+void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeParameters* parameters) const
+{
+    const std::optional<uint64_t> lineType = VXCGSP_GetLine(parameters);
+    if (!lineType || *lineType == 0)
+        return;
+    int64_t type = kSolid;
+    double w = fontMetrics_.underlineThickness;
+    VXFColor color = VXFColorBlack();
+    if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(parameters)) {
+        type = int64_t(lineStroke->type);
+        w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
+        color = lineStroke->color;
+    } else if (const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters)) {
+        color = *fill;
+    } else if (const std::optional<VXCGSPStrokePart> stroke = VXCGSP_GetStroke(parameters)) {
+        color = stroke->color;
+    }
+    const double x1 = o.x;
+    const double x2 = o.x + advance().width;
+    const bool isDouble = (*lineType & VXLineTypeDouble) != 0;
+    const auto line = [&](double y) { VXDrawStroke(context, type, color, w, x1, y, x2, y); };
+    if (*lineType & VXLineTypeUnderline) {
+        const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+        line(y);
+        if (isDouble)
+            line(y - 2 * w);
+    }
+    if (*lineType & VXLineTypeStrikeThrough) {
+        const double y = o.y + fontMetrics_.xHeight / 2;
+        if (isDouble) {
+            line(y + w);
+            line(y - w);
+        } else {
+            line(y);
+        }
+    }
+    if (*lineType & VXLineTypeOverline)
+        line(o.y + fontMetrics_.ascent - w / 2);
+}
+
+void VXCGStrike::drawHyperlinkLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
+{
+    const double w = fontMetrics_.underlineThickness;
+    const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+    VXDrawStroke(context, kSolid, color, w, o.x, y, o.x + advance().width, y);
+}
+
+void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
+{
+    const double y = o.y + fontMetrics_.xHeight / 2;
+    VXDrawStroke(context, kSolid, color, fontMetrics_.underlineThickness, o.x, y, o.x + advance().width, y);
+}
+
+const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
+{
+    if (baselineShift)
+        *baselineShift = rare().baselineShift;
+    if (glypherFlags)
+        *glypherFlags = glypherFlags_;
+    if (drawnDescent) {
+        double descent = fontMetrics_.descent;
+        const std::optional<uint64_t> lineType = VXCGSP_GetLine(normalParameters_);
+        if (lineType && (*lineType & VXLineTypeUnderline)) {
+            double w = fontMetrics_.underlineThickness;
+            if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(normalParameters_))
+                w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
+            const double depth = fontMetrics_.underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
+            descent = std::max(descent, depth);
+        }
+        *drawnDescent = descent;
+    }
+    return fontMetrics_;
+}
+
+// ---- the show-substitute-fonts setting
+
+bool VXCGStrike::dideRadaOn() { return dideRada().on; }
+
+void VXCGStrike::setDideRadaOn(bool on)
+{
+    DideRadaState& state = dideRada();
+    if (state.on == on)
+        return;
+    state.on = on;
+    pf::UserDefaults::standard()->setBoolForKey(on, kDideRadaKey);
+    pf::NotificationCenter::defaultCenter().postNotification(QStringLiteral("VXDideradaSettingsChanged"), nullptr);
+}
+
+void VXCGStrike::blockDideradaDrawing() { ++dideRada().blockCount; }
+void VXCGStrike::unblockDideradaDrawing() { --dideRada().blockCount; }

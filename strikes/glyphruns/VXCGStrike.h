@@ -1,0 +1,150 @@
+#pragma once
+// A glyph-run strike: the leaf of the strike tree, one run of positioned
+// glyphs behind one glypher (a font or an inline element) at one size and
+// bidi level with one set of drawing parameters. It draws its background,
+// glyphs, decoration lines, revision and hyperlink lines, maps offsets to
+// x positions and points to character edges. Its origin is the left end of
+// the run on its baseline; its height is 0 (the line gives the height).
+
+#include "strikes/base/VXStrike.h"
+#include "strikes/glyphruns/VXCGStrikeParameters.h"
+
+#include "typesetting/fonts/VXFontMetrics.h"
+#include "typesetting/glyphs/VXBlankGlypher.h"
+#include "typesetting/glyphs/VXGlypher.h"
+#include "typesetting/glyphs/VXStrikeGlyph.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Glyph effect bit of glyphs taken from a substitute font.
+inline constexpr uint8_t VXGlyphEffectSubstituteFont = 0x4;
+
+// Glypher flag bits the strike reads.
+enum : int32_t {
+    VXGlypherFlagVerticalPosition = 0x1,
+    VXGlypherFlagHitTestsItself = 0x8,
+};
+
+// Where a run of glyphs begins and ends inside the clusters it shares with
+// the strikes beside it (a cluster that line breaking cut).
+struct VXCGStrikeClusterSplit {
+    double lastBaseAdvance = 0;     // advance of the base glyph of a cluster begun in an earlier strike
+    uint64_t lastClusterSize = 0;   // characters of that cluster (0: none)
+    uint64_t lastClusterPosition = 0;   // of them, those before this strike
+    uint64_t nextClusterSize = 0;   // characters of the last cluster when it goes on in the next strike
+};
+
+class VXCGStrike : public VXStrike {
+public:
+    // Takes the glyphs; retains the glypher and the parameters (none draws
+    // no glyphs, as a run without colours).
+    VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
+               double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel, uint8_t glyphEffect,
+               pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit, VXCGStrikeParameters* strikeParameters);
+    ~VXCGStrike() override;
+
+    // The characters of the logical range. With them the glyphs carry their
+    // text into a PDF (search, copy); without, only the glyphs are drawn.
+    void setCharacters(const QString& characters) { characters_ = characters; }
+
+    void calculateMeasures() override;
+    void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                    VXRenderingDelegate* delegate) override;
+    void drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                              VXRenderingDelegate* delegate) override;
+    pf::Point getCharacterEdgePosition(VXCharacterEdge edge) const override;
+    std::optional<std::vector<pf::Rect>> getSelectionRegion(pf::Range range, bool leadingEdge,
+                                                             bool unifyHeight) const override;
+    VXCharacterEdge hitTestStrike(pf::Point point, bool adjustForClick) const override;
+    VXStrike* strikeAtOffset(uint64_t offset) override;
+    VXLineStrike* lineStrikeAtOffset(uint64_t offset) override;
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
+    QString firstPDFDestination() const override;
+    void clearSpellingMarksRendering() override;
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                             VXRenderingDelegate* delegate) override;
+
+    // The metrics; the baseline shift and glypher flags when asked, and the
+    // depth the drawing reaches below the baseline (an underline may go
+    // below the font's descent).
+    const VXFontMetrics& fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const;
+
+    int16_t dirLevel() const { return dirLevel_; }
+    bool isRTL() const { return (dirLevel_ & 1) != 0; }
+    VXGlypher* glypher() const { return glypher_.get(); }
+    int32_t glypherFlags() const { return glypherFlags_; }
+    uint64_t numberOfGlyphs() const { return glyphs_.size(); }
+    const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
+    double fontSize() const { return fontSize_; }
+    double baselineShift() const { return rare().baselineShift; }
+    const VXFontMetrics& fontMetrics() const { return fontMetrics_; }
+    VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
+    VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
+
+    // The decoration lines of the parameters (underline, strike-through,
+    // overline) from the origin (baseline point) across the strike.
+    void drawLine(pf::GraphicsContext* context, pf::Point adjustedOrigin, VXCGStrikeParameters* parameters) const;
+    void drawHyperlinkLine(pf::GraphicsContext* context, pf::Point adjustedOrigin, VXFColor color) const;
+    void drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point adjustedOrigin, VXFColor color) const;
+
+    // The show-substitute-fonts setting (user default "VXDideRadaOn"): on
+    // screen, glyphs of a substitute font get a tinted background.
+    static bool dideRadaOn();
+    static void setDideRadaOn(bool on);
+    // Drawing into interface images brackets itself with these, so that the
+    // tint stays in the document views.
+    static void blockDideradaDrawing();
+    static void unblockDideradaDrawing();
+
+    const char* className() const override { return "VXCGStrike"; }
+
+private:
+    struct Cluster {
+        double advance = 0;
+        uint64_t characters = 0;
+        size_t firstGlyph = 0;
+        size_t endGlyph = 0;   // one past its last glyph
+    };
+    // The cluster that starts at glyph index, its marks included.
+    Cluster clusterAt(size_t index) const;
+    size_t firstBaseGlyph() const;
+    uint64_t leadingMarkCharacters() const;
+    double strokeWeight(const VXCGSPStrokePart& part, double relativeTo) const;
+    VXCGStrikeParameters* parametersFor(uint32_t renderOptions);
+    bool drawableContext(pf::GraphicsContext* context) const;
+    void passCharacters(pf::GraphicsContext* context) const;
+    // The text of the glyphs in UTF-8 with its clusters, in drawing order;
+    // false when the characters do not cover the glyphs' clusters.
+    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters) const;
+    double edgeDistance(uint64_t characters) const;
+
+    std::vector<VXStrikeGlyph> glyphs_;
+    pf::Ref<VXGlypher> glypher_;
+    double fontSize_;
+    // What most runs lack, kept apart: every word of every laid-out line is
+    // a run, and these made a fifth of it.
+    struct Rare {
+        double kashidaExtension = 0;
+        double baselineShift = 0;
+        VXCGStrikeClusterSplit split;
+    };
+    const Rare& rare() const
+    {
+        static const Rare none;
+        return rare_ ? *rare_ : none;
+    }
+    std::unique_ptr<const Rare> rare_;   // none when all are 0
+    VXFontMetrics fontMetrics_;
+    VXCGStrikeParameters* normalParameters_;
+    VXCGStrikeParameters* darkParameters_ = nullptr;
+    int16_t dirLevel_;
+    uint8_t glyphEffect_;
+    int32_t glypherFlags_;
+    QString characters_;
+    // The characters as the output takes them, worked out on first use.
+};

@@ -1,0 +1,40 @@
+#include "strikes/inline/VXTableFormulaStrikeContainer.h"
+
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+pf::Ref<VXTableFormulaStrikeContainer> VXTableFormulaStrikeContainer::
+    initWithGlyphArrayNoCopyOffsetInModelParagraphLevelTableFormula(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                                    int16_t paragraphLevel,
+                                                                    VXTableFormula* tableFormula)
+{
+    return pf::make<VXTableFormulaStrikeContainer>(glyphs, offsetInModel, paragraphLevel, tableFormula);
+}
+
+VXTableFormulaStrikeContainer::VXTableFormulaStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                             int16_t paragraphLevel, VXTableFormula* tableFormula)
+    : VXInlineTextSegmentGlypher(glyphs, paragraphLevel, offsetInModel), tableFormula_(tableFormula)
+{
+}
+
+void VXTableFormulaStrikeContainer::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
+                                               pf::GraphicsContext* context, bool rtl, double scale,
+                                               double previousBaseWidth, double kashidaExtension,
+                                               uint8_t glyphEffect, int32_t renderOptions,
+                                               VXRenderingDelegate* delegate)
+{
+    const uint32_t options = uint32_t(renderOptions);
+    // Only on screen: printing and export show the value alone.
+    const bool showBackground = (options & VXRenderOptionStrikeMarkup) && (options & VXRenderOptionOnScreen)
+                                && delegate && (delegate->documentViewOptions() & VXShowFormulaFrames);
+    VXLineStrike* line = strike();
+    if (showBackground && context && line) {
+        context->saveGState();
+        VXFColorSetFillIn(context, VXFColor_TableFormulaBackground(options));
+        context->fillRect({{atPoint.x, atPoint.y - line->baseline()}, line->advance()});
+        context->restoreGState();
+    }
+    VXInlineTextSegmentGlypher::drawGlyphs(glyphs, count, atPoint, context, rtl, scale, previousBaseWidth,
+                                           kashidaExtension, glyphEffect, renderOptions, delegate);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A strike that holds other strikes: the words of a line, the lines of a
+// stack. It places nothing itself; it passes drawing, hit tests, selection,
+// character positions and PDF anchors down to its children, turning its own
+// coordinates and offsets into theirs. Children keep their logical ranges
+// relative to the container's logical start and their bounds relative to
+// its origin.
+
+#include "strikes/base/VXStrike.h"
+
+#include <vector>
+
+class VXContainerStrike : public VXStrike {
+public:
+    // Takes the children over.
+    VXContainerStrike(std::vector<pf::Ref<VXStrike>> strikes, pf::Range logicalRange);
+
+    const std::vector<pf::Ref<VXStrike>>& strikes() const { return strikes_; }
+
+    void layout() override;
+    void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                    VXRenderingDelegate* delegate) override;
+    void drawStrikeBackground(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                              VXRenderingDelegate* delegate) override;
+    pf::Point getCharacterEdgePosition(VXCharacterEdge edge) const override;
+    std::optional<std::vector<pf::Rect>> getSelectionRegion(pf::Range range, bool leadingEdge,
+                                                             bool unifyHeight) const override;
+    pf::Rect refreshRectForRange(pf::Range range) const override;
+    VXStrike* strikeAtOffset(uint64_t offset) override;
+    VXLineStrike* lineStrikeAtOffset(uint64_t offset) override;
+    uint64_t lineIndexForOffset(uint64_t offset) const override;
+    VXLineStrike* lineStrikeForLineIndex(uint64_t index) override;
+    void clearSpellingMarksRendering() override;
+    void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, pf::Point translation,
+                                 VXRenderingDelegate* delegate) override;
+    QString firstPDFDestination() const override;
+    void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation,
+                             VXRenderingDelegate* delegate) override;
+    void renderLineNumbersWithAttributes(const VXLineNumberingAttributes* attributes, pf::MutableArray* renderings,
+                                         pf::Point translation) override;
+    // Only the translation's y moves: the dots stand at the caller's x.
+    void renderGhostInlineIndicators(pf::Point translation, const pf::Ref<VXDocumentPart>& basePart, uint64_t offset,
+                                     int64_t offsetCorrection, pf::Ref<pf::MutableArray>& indicators) override;
+
+    const char* className() const override { return "VXContainerStrike"; }
+
+protected:
+    // The index of the first child whose logical range holds the local offset.
+    std::optional<size_t> childIndexHoldingLocalOffset(uint64_t local) const;
+    uint64_t localOffset(uint64_t offset) const { return offset > logicalOffset() ? offset - logicalOffset() : 0; }
+
+private:
+    void drawChildren(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
+                      VXRenderingDelegate* delegate, bool background);
+
+    std::vector<pf::Ref<VXStrike>> strikes_;
+};

@@ -1,0 +1,310 @@
+#include "strikes/lines/VXLineStrike.h"
+
+#include "strikes/lines/VXStringGlyphGlypher.h"
+#include "strikes/glyphruns/VXCGStrike.h"
+
+#include "model/structures/notes/VXNote.h"
+#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "unicode/database/VXReorderElements.h"
+
+#include <algorithm>
+
+#include "foundation/containers/VXExceptionNames.h"
+
+#include "pf/Error.h"
+
+namespace {
+
+uint32_t lineFlagsAtCreation(const VXLineStrikeSetup& setup)
+{
+    uint32_t flags = setup.lineFlags;
+    if (setup.lineNotes && setup.lineNotes->count() > 0)
+        flags |= VXLineFlagHasLineNotes;
+    if (setup.wrappableInlines && setup.wrappableInlines->count() > 0)
+        flags |= VXLineFlagHasWrappableInlines;
+    return flags;
+}
+
+} // namespace
+
+VXLineStrike::VXLineStrike(std::vector<pf::Ref<VXStrike>> words, const VXLineStrikeSetup& setup)
+    : VXContainerStrike(std::move(words), setup.logicalRange), slop_(setup.slop), startMargin_(setup.startMargin),
+      endMargin_(setup.endMargin), nextStartMargin_(setup.nextStartMargin),
+      lineSpacingNumber_(setup.lineSpacingNumber), nominalSpaceBefore_(setup.spaceBefore),
+      effectiveSpaceBefore_(setup.spaceBefore), spaceAfter_(setup.spaceAfter), lineNotes_(setup.lineNotes),
+      wrappableInlines_(setup.wrappableInlines), wrappingZones_(setup.wrappingZones),
+      secondaryOffset_(setup.secondaryOffset), keepOptions_(setup.keepOptions), lineFlags_(lineFlagsAtCreation(setup)),
+      hyphenationLimitIndex_(setup.hyphenationLimitIndex), alignment_(setup.alignment)
+{
+    if (setup.spaceBeforeAtTop)
+        flags_ |= FlagSpaceBeforeAtTop;
+    if (setup.lineIsRTL)
+        flags_ |= FlagRTL;
+    if ((lineFlags_ & VXLineFlagsStoryPointTest) == VXLineFlagStoryPoint)
+        flags_ |= FlagStoryPointLine;
+    if (setup.lineSpacingMethod == VXLineSpacingProportional)
+        flags_ |= FlagProportionalSpacing;
+    calculateMeasures();
+}
+
+pf::Ref<VXLineStrike> VXLineStrike::initWithWordsNoCopy(std::vector<pf::Ref<VXStrike>> words,
+                                                        const VXLineStrikeSetup& setup)
+{
+    return pf::make<VXLineStrike>(std::move(words), setup);
+}
+
+pf::Ref<VXLineStrike> VXLineStrike::buildSkipLineAtOffset(VXLineOffset lineOffset, pf::Ref<pf::Object> wrappingZones,
+                                                          double skipZoneHeight, double columnWidth,
+                                                          const VXLineStrike* lastLine, bool wouldHaveBeenTable)
+{
+    VXLineStrikeSetup setup;
+    setup.wrappingZones = std::move(wrappingZones);
+    setup.slop = columnWidth;
+    setup.logicalRange = pf::makeRange(lineOffset.logicalOffset, 0);
+    setup.secondaryOffset = lineOffset.secondaryOffset;
+    setup.lineFlags = wouldHaveBeenTable ? uint32_t(VXLineFlagSkipLineForTable) : 0u;
+    setup.lineSpacingMethod = VXLineSpacingExact;
+    setup.lineSpacingNumber = skipZoneHeight;
+    setup.nextStartMargin = lastLine ? lastLine->nextStartMargin() : 0;
+    return initWithWordsNoCopy({}, setup);
+}
+
+// ---- accessors
+
+void VXLineStrike::getNextStartMargin(double* nextStartMargin, uint8_t* hyphenationLimitIndex) const
+{
+    if (nextStartMargin)
+        *nextStartMargin = nextStartMargin_;
+    if (hyphenationLimitIndex)
+        *hyphenationLimitIndex = hyphenationLimitIndex_;
+}
+
+int32_t VXLineStrike::lineSpacingMethod() const
+{
+    return (flags_ & FlagProportionalSpacing) ? VXLineSpacingProportional : VXLineSpacingExact;
+}
+
+namespace {
+
+// A line's notes are the note symbols of its references, or notes
+// themselves (those of a table's rows).
+VXNote* noteOfLineNote(pf::Object* object)
+{
+    if (auto* symbol = dynamic_cast<VXNoteSymbolGlypher*>(object))
+        return symbol->note();
+    return dynamic_cast<VXNote*>(object);
+}
+
+} // namespace
+
+bool VXLineStrike::hasMayNotSeparateNotes() const
+{
+    if (!lineNotes_)
+        return false;
+    for (const pf::Ref<pf::Object>& object : *lineNotes_) {
+        VXNote* note = noteOfLineNote(object.get());
+        if (!note)
+            continue;
+        const pf::Ref<VXNoteStream> stream = note->stream();
+        if (stream && !stream->maySeparate())
+            return true;
+    }
+    return false;
+}
+
+// ---- offsets
+
+uint64_t VXLineStrike::setLogicalOffset(uint64_t logicalOffset)
+{
+    VXStrike::setLogicalOffset(logicalOffset);
+    return logicalLength();
+}
+
+VXLineOffset VXLineStrike::startLineOffset() const { return VXMakeLineOffset(logicalOffset(), secondaryOffset_); }
+
+VXLineOffset VXLineStrike::endLineOffset() const
+{
+    if (logicalLength() > 0)
+        return VXMakeLineOffset(logicalEnd(), 0);
+    return VXMakeLineOffset(logicalOffset(), secondaryOffset_ + 1);
+}
+
+void VXLineStrike::setWrappableInlinesLineOffset(uint64_t offset)
+{
+    if (!wrappableInlines_)
+        return;
+    for (const pf::Ref<pf::Object>& object : *wrappableInlines_) {
+        if (auto* element = dynamic_cast<VXWrapableInlineElement*>(object.get()))
+            element->setLineOffset(offset);
+    }
+}
+
+// ---- the line as a chunk
+
+pf::Object* VXLineStrike::lineAtIndex(uint64_t index) const
+{
+    if (index != 0)
+        throw pf::Exception(VXInternalInconsistencyExceptionName,
+                            QStringLiteral("VXLineStrike:lineAtIndex: index (%1) out of bounds").arg(index));
+    return const_cast<VXLineStrike*>(this);
+}
+
+void VXLineStrike::addChunkLinesToArray(pf::MutableArray* array) const
+{
+    if (array)
+        array->addObject(pf::Ref<pf::Object>(const_cast<VXLineStrike*>(this)));
+}
+
+pf::Object* VXLineStrike::lineForLineOffset(VXLineOffset lineOffset) const
+{
+    return lineOffset == startLineOffset() ? const_cast<VXLineStrike*>(this) : nullptr;
+}
+
+double VXLineStrike::renderChunkInlinesToArrayPosition(pf::MutableArray*, double) { return 0; }
+
+VXLineStrike* VXLineStrike::lineStrikeAtOffset(uint64_t) { return this; }
+
+// ---- set later
+
+bool VXLineStrike::setLineNumber(uint64_t number)
+{
+    if (number == lineNumber_)
+        return false;
+    lineNumber_ = number;
+    return true;
+}
+
+void VXLineStrike::setListSymbol(pf::Ref<pf::Object> symbol)
+{
+    listSymbol_ = std::move(symbol);
+    if (listSymbol_)
+        lineFlags_ |= VXLineFlagHasListSymbol;
+    else
+        lineFlags_ &= ~uint32_t(VXLineFlagHasListSymbol);
+}
+
+void VXLineStrike::setSpellingMarks(pf::Ref<VXLineSpellingMarks> marks)
+{
+    if (marks.get() == spellingMarks_.get())
+        return;
+    spellingMarks_ = std::move(marks);
+    flags_ |= FlagSpellingMarksChanged;
+}
+
+void VXLineStrike::removeSpellingMarks()
+{
+    if (!spellingMarks_)
+        return;
+    spellingMarks_ = nullptr;
+    flags_ |= FlagSpellingMarksChanged;
+}
+
+void VXLineStrike::clearSpellingMarksRendering()
+{
+    VXContainerStrike::clearSpellingMarksRendering();
+    removeSpellingMarks();
+}
+
+// ---- measures and layout
+
+// The paragraph end: a last, empty run of the paragraph's last line would
+// otherwise give the line the metrics of a character that is never drawn.
+bool VXLineStrike::childLeftOutOfMeasures(size_t index, double width) const
+{
+    const size_t count = strikes().size();
+    return width <= 0 && index + 1 == count && count >= 2 && lastOfParagraph();
+}
+
+void VXLineStrike::calculateMeasures()
+{
+    lineAscent_ = lineAscentWithoutLeading_ = lineDescent_ = 0;
+    maxAboveBaseline_ = maxBelowBaseline_ = 0;
+    maxInlineImageAscent_ = maxInlineImageDescent_ = 0;
+    flags_ &= ~uint8_t(FlagImageAdjustsHeight | FlagChildHitTestsItself);
+    double contentWidth = 0;
+    const auto& children = strikes();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const double width = children[i]->advance().width;
+        auto* run = dynamic_cast<VXCGStrike*>(children[i].get());
+        double shift = 0;
+        int32_t glypherFlags = 0;
+        double drawnDescent = 0;
+        VXFontMetrics metrics{};
+        if (run)
+            metrics = run->fontMetrics(&shift, &glypherFlags, &drawnDescent);
+        if (glypherFlags & VXGlypherFlagHitTestsItself)
+            flags_ |= FlagChildHitTestsItself;
+        if (childLeftOutOfMeasures(i, width))
+            continue;
+        if ((glypherFlags & VXGlypherFlagVerticalPosition) && run->glypher() && run->glypher()->adjustLineToFit()) {
+            flags_ |= FlagImageAdjustsHeight;
+            maxInlineImageAscent_ = std::max(maxInlineImageAscent_, metrics.ascent);
+            maxInlineImageDescent_ = std::max(maxInlineImageDescent_, metrics.descent);
+        }
+        lineAscentWithoutLeading_ = std::max(lineAscentWithoutLeading_, metrics.ascent);
+        lineAscent_ = std::max(lineAscent_, metrics.ascent + metrics.leading);
+        lineDescent_ = std::max(lineDescent_, metrics.descent);
+        maxAboveBaseline_ = std::max(maxAboveBaseline_, metrics.ascent + metrics.leading + shift);
+        maxBelowBaseline_ = std::max(maxBelowBaseline_, drawnDescent - shift);
+        contentWidth += width;
+    }
+    mutableBounds().size = {contentWidth + slop_,
+                            lineDescent_ + lineAscent_ + nominalSpaceBefore_ + spaceAfter_};
+    baseline_ = lineDescent_ + spaceAfter_;
+    flags_ &= ~uint8_t(FlagLaidOut);
+}
+
+void VXLineStrike::removeSlop()
+{
+    slop_ = startMargin_;
+    calculateMeasures();
+}
+
+void VXLineStrike::getLeftSlop(double* leftSlop, double* rightSlop) const
+{
+    const bool rtl = lineIsRTL();
+    double left = 0;
+    switch (alignment_) {
+    case VXLineAlignmentStart:
+    case VXLineAlignmentJustify:
+        left = rtl ? slop_ - startMargin_ : startMargin_;
+        break;
+    case VXLineAlignmentEnd:
+        left = rtl ? endMargin_ : slop_ - endMargin_;
+        break;
+    case VXLineAlignmentCenter:
+        left = (rtl ? endMargin_ : startMargin_) + (slop_ - startMargin_ - endMargin_) / 2;
+        break;
+    default:
+        break;
+    }
+    if (leftSlop)
+        *leftSlop = left;
+    if (rightSlop)
+        *rightSlop = slop_ - left;
+}
+
+void VXLineStrike::layout()
+{
+    if (flags_ & FlagLaidOut)
+        return;
+    flags_ |= FlagLaidOut;
+    double x = 0;
+    getLeftSlop(&x, nullptr);
+    const auto& children = strikes();
+    if (children.size() == 1) {
+        children.front()->translateTo(x, baseline_);
+    } else if (children.size() > 1) {
+        std::vector<int16_t> levels(children.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            auto* run = dynamic_cast<VXCGStrike*>(children[i].get());
+            levels[i] = run ? run->dirLevel() : int16_t(lineIsRTL() ? 1 : 0);
+        }
+        std::vector<uint64_t> order(children.size());
+        ReorderElements(levels.data(), order.data(), order.size());
+        for (uint64_t logical : order)
+            x += children[size_t(logical)]->translateTo(x, baseline_).width;
+    }
+    if (spellingMarks_)
+        spellingMarks_->layout(this);
+}

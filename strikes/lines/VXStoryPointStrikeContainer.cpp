@@ -1,0 +1,29 @@
+#include "strikes/lines/VXStoryPointStrikeContainer.h"
+
+VXStoryPointStrikeContainer::VXStoryPointStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                         int16_t paragraphLevel)
+    : VXInlineTextSegmentGlypher(glyphs, paragraphLevel, offsetInModel)
+{
+}
+
+pf::Ref<VXStoryPointStrikeContainer> VXStoryPointStrikeContainer::initWithGlyphArrayNoCopy(
+    VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, pf::Ref<VXStoryPoint> storyPoint,
+    int32_t marker, bool expanded)
+{
+    auto container = pf::make<VXStoryPointStrikeContainer>(glyphs, offsetInModel, paragraphLevel);
+    container->storyPoint_ = std::move(storyPoint);
+    container->marker_ = marker;
+    container->expanded_ = expanded;
+    return container;
+}
+
+void VXStoryPointStrikeContainer::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
+                                             pf::GraphicsContext* context, bool rtl, double scale,
+                                             double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
+                                             int32_t renderOptions, VXRenderingDelegate* delegate)
+{
+    if (!expanded_)
+        return;
+    VXInlineTextSegmentGlypher::drawGlyphs(glyphs, count, atPoint, context, rtl, scale, previousBaseWidth,
+                                           kashidaExtension, glyphEffect, renderOptions, delegate);
+}

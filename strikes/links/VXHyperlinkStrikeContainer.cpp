@@ -1,0 +1,106 @@
+#include "strikes/links/VXHyperlinkStrikeContainer.h"
+
+#include "strikes/colours/VXRenderingColors.h"
+#include "strikes/features/VXViewFeatureZone.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/colors/VXFColorGraphics.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "pf/AttributedString.h"
+
+#include <QUrl>
+
+namespace {
+
+// Option bit under which the owner draws behind and over the text.
+constexpr uint32_t kOwnerMarkup = 0x2;
+
+// Only an address a browser could open becomes a link; a string with
+// spaces or a bad scheme is refused rather than written half-escaped.
+bool isLinkableAddress(const QString& urlString)
+{
+    if (urlString.trimmed().isEmpty())
+        return false;
+    const QUrl url(urlString, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+} // namespace
+
+VXHyperlinkStrikeContainer::VXHyperlinkStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
+                                                       int16_t paragraphLevel)
+    : VXInlineStrikeContainer(glyphs, paragraphLevel, offsetInModel)
+{
+}
+
+pf::Ref<VXHyperlinkStrikeContainer> VXHyperlinkStrikeContainer::initWithGlyphArrayNoCopy(
+    VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, pf::Ref<VXHyperlink> hyperlink)
+{
+    auto container = pf::make<VXHyperlinkStrikeContainer>(glyphs, offsetInModel, paragraphLevel);
+    container->hyperlink_ = std::move(hyperlink);
+    return container;
+}
+
+pf::Rect VXHyperlinkStrikeContainer::lineRectAt(pf::Point bottomLeft)
+{
+    return {bottomLeft, strike()->advance()};
+}
+
+void VXHyperlinkStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
+                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
+                                            int32_t renderOptions, VXRenderingDelegate* delegate)
+{
+    VXLineStrike* inner = strike();
+    if (!context || !inner)
+        return;
+    const uint32_t options = uint32_t(renderOptions);
+    context->saveGState();
+    context->translate(atPoint.x, atPoint.y - inner->baseline());
+    inner->translateTo(0, 0);
+    const pf::Rect line = lineRectAt({0, 0});
+    if (options & VXRenderOptionStrikeMarkup) {
+        // Link frames are a help for editing on screen; an export never shows them.
+        if ((options & VXRenderOptionOnScreen) && delegate && (delegate->documentViewOptions() & VXShowHyperlinkFrames)) {
+            VXFColorSetFillIn(context, VXFColor_HyperlinkBackgroundColor(options));
+            context->fillRect(line);
+        }
+        inner->drawStrikeBackground(context, line, options, delegate);
+    }
+    if ((options & kOwnerMarkup) && delegate)
+        delegate->drawBackgroundForObjectContextRenderOptions(this, context, options);
+    inner->drawStrike(context, line, options, delegate);
+    if ((options & kOwnerMarkup) && delegate)
+        delegate->drawForegroundForObjectContextRenderOptions(this, context, options);
+    drawAttachment(options);
+    context->restoreGState();
+}
+
+void VXHyperlinkStrikeContainer::addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double,
+                                                     VXRenderingDelegate* delegate)
+{
+    if (!zones || !strike())
+        return;
+    const pf::Point bottomLeft{viewTranslation.x, viewTranslation.y - strike()->baseline()};
+    const pf::Rect zone = lineRectAt(bottomLeft);
+    zones->addObject(VXCursorRect::cursorRectWithCursorTypeRect(VXCursorPointingHand, zone));
+    if (delegate)
+        delegate->addViewFeatureZonesForObjectViewTranslation(zones, this, bottomLeft);
+    zones->addObject(VXTooltipRect::tooltipRectWithRectTooltipOwner(zone, this));
+}
+
+void VXHyperlinkStrikeContainer::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,
+                                                         VXRenderingDelegate*)
+{
+    if (!context || !strike() || !hyperlink_)
+        return;
+    const QString address = hyperlink_->urlString();
+    if (!isLinkableAddress(address)) {
+        const QString shown = hyperlink_->displayText() ? hyperlink_->displayText()->string() : QString();
+        VXLog_imp(1, "VXHyperlinkStrikeContainer setupPDFAnchorsAndLinks: no link for \"%s\", its address \"%s\" "
+                     "is not a valid URL",
+                  shown, address);
+        return;
+    }
+    context->setPDFURLLink(address, lineRectAt({translation.x, translation.y - strike()->baseline()}));
+}
