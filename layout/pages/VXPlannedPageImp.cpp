@@ -92,7 +92,9 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
         return *keptPageSummary_;
     auto summary = std::make_unique<KeptPageSummary>();
     for (uint64_t f = 0; f < flachtaCount(); ++f) {
-        const VXPlannedFlachta* flachta = flachtaAtIndex(f);
+        VXPlannedFlachta* flachta = flachtaAtIndex(f);
+        if (flachta->isFirstOfSection())
+            summary->lastSectionStart = flachta;
         for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
             VXPlannedColumn* column = flachta->columnAtIndex(c);
             summary->columns.push_back(column);
@@ -211,6 +213,9 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
     for (uint64_t i = 0; i < flachtaCount(); ++i)
         flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
     resolveLineNumbersWithState(lineNumberingState);
+    // Worked out now, while the page's bands are at hand, rather than by
+    // the first edit after the book was opened.
+    keptPageSummary();
 }
 
 double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,

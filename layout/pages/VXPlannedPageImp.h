@@ -45,6 +45,7 @@ public:
         uint64_t lineCount = 0;
         std::vector<VXPlannedColumn*> columns;
         std::vector<VXNoteLayoutImp*> firstFrameNotes;   // notes whose first frame stands on the page
+        VXPlannedFlachta* lastSectionStart = nullptr;   // the last band on the page that begins a section
     };
     const KeptPageSummary& keptPageSummary() const;
     void forgetKeptPageSummary() { keptPageSummary_.reset(); }
