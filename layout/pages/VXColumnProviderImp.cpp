@@ -221,14 +221,12 @@ void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*
     // Where the current section began, as its first flachta shows.
     currentColumnOffset_ = 0;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-        uint64_t f = (*page)->flachtaCount();
-        while (f > 0 && !(*page)->flachtaAtIndex(f - 1)->isFirstOfSection())
-            --f;
-        if (f > 0) {
-            currentColumnOffset_ = (*page)->flachtaAtIndex(f - 1)->logicalOffset();
+        if (const VXPlannedFlachta* start = (*page)->keptPageSummary().lastSectionStart) {
+            currentColumnOffset_ = start->logicalOffset();
             break;
         }
     }
+    currentPage_->forgetKeptPageSummary();   // the run may lay out more into it
 }
 
 void VXColumnProviderImp::columnProviderEnd(uint64_t offset)

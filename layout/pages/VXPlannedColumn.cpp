@@ -56,18 +56,9 @@ VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
     return static_cast<VXLineStrike*>(mainFrameLines_->objectAtIndex(index));
 }
 
-void VXPlannedColumn::moveLogicalOffsetBy(int64_t delta)
+void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
 {
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
-    // A note's first frame stands in the column of its reference's line
-    // (one whose notes wait for a later column is not kept): the frames
-    // find the notes without a walk through every line.
-    if (plannedNoteFrames_)
-        for (const pf::Ref<pf::Object>& object : *plannedNoteFrames_) {
-            auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
-            if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
-                note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
-        }
 }
 
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)

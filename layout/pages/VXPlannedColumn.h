@@ -97,9 +97,8 @@ public:
     bool belongsToExperimentalFlachta() const { return belongsToExperimentalFlachta_; }
     void setNominalLogicalOffset(uint64_t offset);
     // A column of a page kept from the last flow, where the text before it
-    // grew or shrank by delta: its offset and those its lines' notes were
-    // placed at (its note frames count within their notes).
-    void moveLogicalOffsetBy(int64_t delta);
+    // grew or shrank by delta (its page moves the notes placed in it).
+    void moveMainFrameLogicalOffsetBy(int64_t delta);
 
     // ---- after the flow
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,

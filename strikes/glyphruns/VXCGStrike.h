@@ -65,7 +65,15 @@ public:
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters) { characters_ = characters; }
+    void setCharacters(const QString& characters) { setCharactersInText(characters, 0, uint64_t(characters.size())); }
+    // The same as a part of a text the runs of a line share (one block per
+    // line rather than one per word); the part lies inside the text.
+    void setCharactersInText(const QString& text, uint64_t from, uint64_t count)
+    {
+        characterText_ = text;
+        charactersFrom_ = uint32_t(from);
+        charactersCount_ = uint32_t(count);
+    }
 
     void calculateMeasures() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -98,7 +106,7 @@ public:
     const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
     double fontSize() const { return fontSize_; }
     double baselineShift() const { return rare().baselineShift; }
-    const VXFontMetrics& fontMetrics() const { return fontMetrics_; }
+    const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
     VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
     VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
 
@@ -156,12 +164,16 @@ private:
         return rare_ ? *rare_ : none;
     }
     std::unique_ptr<const Rare> rare_;   // none when all are 0
-    VXFontMetrics fontMetrics_;
+    // Few fonts and sizes make every run of a book: runs point at one
+    // shared copy of each set of metrics (48 bytes a word otherwise).
+    const VXFontMetrics* fontMetrics_;
     VXCGStrikeParameters* normalParameters_;
     VXCGStrikeParameters* darkParameters_ = nullptr;
     int16_t dirLevel_;
     uint8_t glyphEffect_;
     int32_t glypherFlags_;
-    QString characters_;
+    QString characterText_;   // holds the characters at charactersFrom_
+    uint32_t charactersFrom_ = 0;
+    uint32_t charactersCount_ = 0;
     // The characters as the output takes them, worked out on first use.
 };
