@@ -54,6 +54,9 @@ struct ButtonWindow {
         QPoint last = path.back();
         QTimer::singleShot(delay, w, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 15));
+        // An untracked press (a disabled button) returns at once; its steps
+        // are handed out here rather than in the next press.
+        uitest::settle(delay / 1000.0 + 0.05);
     }
 
     pf::ui::Window window;

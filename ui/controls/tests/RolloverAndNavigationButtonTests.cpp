@@ -44,6 +44,10 @@ void pressMoveRelease(QWidget* w, QPoint press, std::vector<QPoint> path)
     const QPoint last = path.back();
     QTimer::singleShot(delay, w, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, press);
+    // A press that is not tracked (a part that cannot act) returns at once:
+    // its steps must still be handed out here, or they would land in the
+    // next press.
+    uitest::settle(delay / 1000.0 + 0.05);
 }
 
 std::shared_ptr<const VXControlImage> solidImage(double width, double height)
