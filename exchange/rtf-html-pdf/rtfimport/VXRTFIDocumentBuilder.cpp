@@ -691,7 +691,7 @@ void VXRTFIDocumentBuilder::characterFormatWord(const VXRTFKeyword& row, int32_t
                              kCharacterSupersubKey);
         break;
     case 12: s.setAttributeForKey(pf::Ref<pf::Object>(VXSupersubType::supersubWithValue(0)), kCharacterSupersubKey); break;
-    case 14: s.setAttributeForKey(pf::Number::withFloat(float(std::clamp(n / 2, 1, 1638))), kCharacterMainSizeKey); s.trackingResolved_ = false; break;
+    case 14: s.setAttributeForKey(pf::Number::withFloat(float(std::clamp(n / 2.0, 1.0, 1638.0))), kCharacterMainSizeKey); s.trackingResolved_ = false; break;
     case 15:
         if (pf::Ref<VXColor> color = colorAt(n))
             s.setAttributeForKey(color, kCharacterColorKey);

@@ -257,7 +257,7 @@ TEST(RTFImportFormatting, CharacterWordsSetTheirAttributes)
     ASSERT_TRUE(builder);
     auto* size = dynamic_cast<pf::Number*>(attributeAt(builder.get(), kCharacterMainSizeKey, QStringLiteral("size")));
     ASSERT_TRUE(size);
-    EXPECT_EQ(size->doubleValue(), 12.0);
+    EXPECT_EQ(size->doubleValue(), 12.5);   // half points kept, as other programs read them
     EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("none")), VXLineType::lineTypeWithValue(0));
     EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("dbl")), VXLineType::lineTypeWithValue(17));
     EXPECT_EQ(attributeAt(builder.get(), kCharacterLineTypeKey, QStringLiteral("st")), VXLineType::lineTypeWithValue(2));
