@@ -14,7 +14,7 @@
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
-#include "editing/tables/sorting/VXSortingEngine.h"
+#include "editing/tables/sorting/VXTableSortingEngine.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 
 #include "pf/Dictionary.h"
@@ -254,9 +254,9 @@ public:
     // One item per run of rows (columns) that no merged cell crosses, keyed
     // by its cell in the selection's first column (top row). Header and
     // footer rows are not sorted with the body: they stay where they are.
-    std::vector<pf::Ref<VXSortItem>> fetchSelectedSortItemsWithOptions(const VXSortingOptions& options);
-    void sortSelectionWithOptions(const VXSortingOptions& options);
-    void applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXSortItem>>& items, const VXSortingOptions& options);
+    std::vector<pf::Ref<VXTableSortItem>> fetchSelectedSortItemsWithOptions(const VXTableSortingOptions& options);
+    void sortSelectionWithOptions(const VXTableSortingOptions& options);
+    void applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXTableSortItem>>& items, const VXTableSortingOptions& options);
     // The text as it reads: tracked deletions, placeholders and the
     // end-of-text character left out.
     static QString convertCellContentsToPlainText(const pf::AttributedString* contents);

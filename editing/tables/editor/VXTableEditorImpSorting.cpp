@@ -48,15 +48,15 @@ int32_t VXTableEditorImp::preferredSortItemDelimiter()
     return selectionGridRect().size.width == 1 ? VXSortItemDelimiterTableRows : VXSortItemDelimiterTableColumns;
 }
 
-std::vector<pf::Ref<VXSortItem>> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXSortingOptions& options)
+std::vector<pf::Ref<VXTableSortItem>> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXTableSortingOptions& options)
 {
-    std::vector<pf::Ref<VXSortItem>> items;
+    std::vector<pf::Ref<VXTableSortItem>> items;
     VXEditableTable* table = tableRepresentation(false);
     VXGridRect s = selectionGridRect();
     if (!table || s.size.width <= 0 || s.size.height <= 0)
         return items;
     auto itemFor = [&](VXNewTableCell* key, VXGridRect division) {
-        items.push_back(VXSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
+        items.push_back(VXTableSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
             convertCellContentsToPlainText(key->contents()), pf::Ref<pf::MutableAttributedString>(key->contents()),
             key->gridRect(), division, collationLanguageOf(key->contents())));
     };
@@ -92,15 +92,15 @@ std::vector<pf::Ref<VXSortItem>> VXTableEditorImp::fetchSelectedSortItemsWithOpt
     return items;
 }
 
-void VXTableEditorImp::sortSelectionWithOptions(const VXSortingOptions& options)
+void VXTableEditorImp::sortSelectionWithOptions(const VXTableSortingOptions& options)
 {
-    const std::vector<pf::Ref<VXSortItem>> items = fetchSelectedSortItemsWithOptions(options);
+    const std::vector<pf::Ref<VXTableSortItem>> items = fetchSelectedSortItemsWithOptions(options);
     if (items.size() > 1)
-        applySortItemsOnSelectionOptions(VXSortingEngine::sharedEngine().sortItemsWithOptions(items, options), options);
+        applySortItemsOnSelectionOptions(VXTableSortingEngine::sharedEngine().sortItemsWithOptions(items, options), options);
 }
 
-void VXTableEditorImp::applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXSortItem>>& items,
-                                                        const VXSortingOptions& options)
+void VXTableEditorImp::applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXTableSortItem>>& items,
+                                                        const VXTableSortingOptions& options)
 {
     VXEditableTable* table = items.empty() ? nullptr : tableRepresentation(true);
     if (!table)

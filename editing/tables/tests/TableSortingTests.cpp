@@ -105,7 +105,7 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
         // The whole table is selected; the key is the selection's first
         // column, so the numbers sort from a selection that starts there.
         editor_->selectGridRect(rect(c.keyColumn, 0, 2 - c.keyColumn, 5));
-        VXSortingOptions options;
+        VXTableSortingOptions options;
         options.sortItemDelimiterType = VXSortItemDelimiterTableRows;
         options.numeric = c.numeric;
         options.descending = c.descending;
@@ -165,7 +165,7 @@ TEST_F(TableSortTest, MergedRowsMoveTogetherAndColumnsSortByTheTopRow)
     open({{"x", "b", "a"}, {"1", "2", "3"}});
     editor_->selectGridRect(rect(1, 0, 2, 2));
     EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemDelimiterTableColumns);
-    VXSortingOptions byColumns;
+    VXTableSortingOptions byColumns;
     byColumns.sortItemDelimiterType = VXSortItemDelimiterTableColumns;
     editor_->sortSelectionWithOptions(byColumns);
     EXPECT_EQ(table()->cellAtGridPoint({1, 1})->contents()->string().left(1), QStringLiteral("3"));

@@ -1,5 +1,5 @@
 // Ordering sort items by text or by number, stably.
-#include "editing/tables/sorting/VXSortingEngine.h"
+#include "editing/tables/sorting/VXTableSortingEngine.h"
 
 #include "model/structures/indexes/VXIndexCollation.h"
 
@@ -41,18 +41,18 @@ std::optional<double> leadingNumber(const QString& key)
 
 } // namespace
 
-const VXSortingEngine& VXSortingEngine::sharedEngine()
+const VXTableSortingEngine& VXTableSortingEngine::sharedEngine()
 {
-    static const VXSortingEngine engine;
+    static const VXTableSortingEngine engine;
     return engine;
 }
 
-std::vector<pf::Ref<VXSortItem>> VXSortingEngine::sortItemsWithOptions(const std::vector<pf::Ref<VXSortItem>>& items,
-                                                                        const VXSortingOptions& options) const
+std::vector<pf::Ref<VXTableSortItem>> VXTableSortingEngine::sortItemsWithOptions(const std::vector<pf::Ref<VXTableSortItem>>& items,
+                                                                        const VXTableSortingOptions& options) const
 {
-    std::vector<pf::Ref<VXSortItem>> sorted = items;
+    std::vector<pf::Ref<VXTableSortItem>> sorted = items;
     if (options.numeric) {
-        std::vector<std::pair<std::optional<double>, pf::Ref<VXSortItem>>> keyed;
+        std::vector<std::pair<std::optional<double>, pf::Ref<VXTableSortItem>>> keyed;
         for (const auto& item : items)
             keyed.emplace_back(leadingNumber(item->plainText()), item);
         // Keys without a number stay after the numbers whichever the
@@ -66,7 +66,7 @@ std::vector<pf::Ref<VXSortItem>> VXSortingEngine::sortItemsWithOptions(const std
             sorted[i] = keyed[i].second;
         return sorted;
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const pf::Ref<VXSortItem>& a, const pf::Ref<VXSortItem>& b) {
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const pf::Ref<VXTableSortItem>& a, const pf::Ref<VXTableSortItem>& b) {
         // The first item's language collates all of them: one order for the
         // whole selection.
         const QLocale locale = VXIndexLocaleWithLanguage(items.front()->language());

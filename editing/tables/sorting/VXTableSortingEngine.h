@@ -19,16 +19,16 @@ enum : int32_t {
     VXSortItemDelimiterTableColumns = 6,
 };
 
-struct VXSortingOptions {
+struct VXTableSortingOptions {
     int32_t sortItemDelimiterType = VXSortItemDelimiterTableRows;
     bool descending = false;
     // By the number the key starts with; keys without one come last.
     bool numeric = false;
 };
 
-class VXSortItem : public pf::Object {
+class VXTableSortItem : public pf::Object {
 public:
-    VXSortItem(QString plainText, pf::Ref<pf::MutableAttributedString> contentText, VXGridRect cellGridRect,
+    VXTableSortItem(QString plainText, pf::Ref<pf::MutableAttributedString> contentText, VXGridRect cellGridRect,
                VXGridRect divisionRect, QString language)
         : plainText_(std::move(plainText)), contentText_(std::move(contentText)), cellGridRect_(cellGridRect),
           divisionRect_(divisionRect), language_(std::move(language))
@@ -37,18 +37,18 @@ public:
     // The item of a table: the key cell's plain text (its language names
     // the collation), its text and rectangle, and the rows or columns that
     // move with it.
-    static pf::Ref<VXSortItem> tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
+    static pf::Ref<VXTableSortItem> tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
         const QString& plainText, pf::Ref<pf::MutableAttributedString> contentText, VXGridRect cellGridRect,
         VXGridRect divisionRect, const QString& language)
     {
-        return pf::make<VXSortItem>(plainText, std::move(contentText), cellGridRect, divisionRect, language);
+        return pf::make<VXTableSortItem>(plainText, std::move(contentText), cellGridRect, divisionRect, language);
     }
     const QString& plainText() const { return plainText_; }
     pf::MutableAttributedString* contentText() const { return contentText_.get(); }
     VXGridRect cellGridRect() const { return cellGridRect_; }
     VXGridRect divisionRect() const { return divisionRect_; }
     const QString& language() const { return language_; }
-    const char* className() const override { return "VXSortItem"; }
+    const char* className() const override { return "VXTableSortItem"; }
 
 private:
     QString plainText_;
@@ -58,10 +58,10 @@ private:
     QString language_;
 };
 
-class VXSortingEngine {
+class VXTableSortingEngine {
 public:
-    static const VXSortingEngine& sharedEngine();
+    static const VXTableSortingEngine& sharedEngine();
     // The items in their new order.
-    std::vector<pf::Ref<VXSortItem>> sortItemsWithOptions(const std::vector<pf::Ref<VXSortItem>>& items,
-                                                          const VXSortingOptions& options) const;
+    std::vector<pf::Ref<VXTableSortItem>> sortItemsWithOptions(const std::vector<pf::Ref<VXTableSortItem>>& items,
+                                                          const VXTableSortingOptions& options) const;
 };
