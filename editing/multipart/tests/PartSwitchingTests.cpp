@@ -234,4 +234,46 @@ TEST_F(PartSwitching, ANoneRangeStopsEditingAndReportsNoRange)
     EXPECT_EQ(editor->currentEditor()->selectedRange().location, 0u);
 }
 
+// The header of the first page, as the page shows it: the sample's page
+// style has no different first page, so the page is an odd one.
+pf::Ref<VXDocumentPart> firstHeader() { return VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, 0); }
+
+QString headerText(VXTarsinDocumentModel* model)
+{
+    pf::Ref<VXString> text = model->textWrapperForDocumentPartUnsafeTemp(firstHeader().get(), true);
+    return text ? text->attributedString()->string() : QString();
+}
+
+TEST_F(PartSwitching, AHeaderIsEditedInItsCopyAndWrittenBackOnLeaving)
+{
+    const QString before = headerText(doc.model.get());
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(firstHeader(), 0).get(), 0));
+    EXPECT_EQ(editor->currentEditor(), editor->hooterEditor());
+    ASSERT_TRUE(doc.model->hooterOverride());
+    EXPECT_TRUE(owner->events.contains(QStringLiteral("atomic")));
+    EXPECT_EQ(editor->currentMainDocumentRange().location, 0u);
+    type(QStringLiteral("Head "));
+    EXPECT_TRUE(editor->currentEditor()->stringModel()->attributedString()->string().startsWith(QStringLiteral("Head ")));
+
+    // The owner finds the target gone after the write-back: no switch.
+    owner->refuseValidation = true;
+    EXPECT_FALSE(editor->selectDocumentTextRangeScroll(inPart(VXDocumentPart::mainColumnPart(), 5).get(), 0));
+    EXPECT_EQ(editor->currentEditor(), editor->hooterEditor());
+    type(QStringLiteral("more "));
+    owner->refuseValidation = false;
+    owner->events.clear();
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(VXDocumentPart::mainColumnPart(), 5).get(), 0));
+    EXPECT_TRUE(editor->isEditingMainFlow());
+    EXPECT_EQ(doc.model->hooterOverride(), nullptr);
+    EXPECT_EQ(owner->events, (QStringList{QStringLiteral("validate"), QStringLiteral("stop"), QStringLiteral("atomic"),
+                                          QStringLiteral("changed")}));
+    const QString expected = QStringLiteral("Head more ") + before;
+    EXPECT_EQ(headerText(doc.model.get()), expected);
+
+    OpenedDocument reopened = saveAndReopen(doc.model.get());
+    ASSERT_TRUE(reopened.model);
+    EXPECT_EQ(headerText(reopened.model.get()), expected);
+}
+
 } // namespace
