@@ -102,4 +102,5 @@ private:
     // The text the hooter or note editor edits, kept while it is current.
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;
+    bool switching_ = false;
 };

@@ -19,6 +19,12 @@ pf::Ref<VXDocumentPart> partOf(const VXDocumentTextRange* range)
                                           : VXDocumentPart::mainColumnPart();
 }
 
+struct SwitchGuard {
+    explicit SwitchGuard(bool* flag) : flag_(flag) { *flag_ = true; }
+    ~SwitchGuard() { *flag_ = false; }
+    bool* flag_;
+};
+
 bool samePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
 {
     if (!a || !b)
@@ -51,6 +57,13 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
 {
     if (!documentEditor_)
         return false;
+    // An owner answering a question of the switch (the validation after a
+    // header's write-back, the editor-changed notice) may not start another.
+    if (switching_) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: nested switch refused");
+        return false;
+    }
+    SwitchGuard guard(&switching_);
     pf::Ref<VXDocumentTextRange> old = currentDocumentTextRange();
     if (!range) {
         stopCurrentEditor(graceful);

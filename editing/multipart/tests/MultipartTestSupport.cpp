@@ -90,6 +90,8 @@ bool RecordingOwner::validateDocumentTextRangeForMultipartEditor(const VXDocumen
                                                                  VXMultipartEditor*)
 {
     events << QStringLiteral("validate");
+    if (onValidate)
+        onValidate();
     return !refuseValidation && document_->model->validateLocation(range);
 }
 

@@ -31,7 +31,12 @@ class RecordingOwner : public VXMultipartEditorOwner {
 public:
     explicit RecordingOwner(OpenedDocument* document) : document_(document) {}
     bool validateDocumentTextRangeForMultipartEditor(const VXDocumentTextRange* range, VXMultipartEditor*) override;
-    void editorChangedForMultipartEditor(VXMultipartEditor*) override { events << QStringLiteral("changed"); }
+    void editorChangedForMultipartEditor(VXMultipartEditor*) override
+    {
+        events << QStringLiteral("changed");
+        if (onChange)
+            onChange();
+    }
     void willStopCurrentEditorForMultipartEditor(VXMultipartEditor*) override { events << QStringLiteral("stop"); }
     void wrapAtomicModificationForMultipartEditor(VXMultipartEditor*, const std::function<void()>&) override
     {
@@ -44,6 +49,9 @@ public:
 
     QStringList events;
     bool refuseValidation = false;
+    // Run inside the validation and the editor-changed notice.
+    std::function<void()> onValidate;
+    std::function<void()> onChange;
 
 private:
     OpenedDocument* document_;

@@ -276,4 +276,44 @@ TEST_F(PartSwitching, AHeaderIsEditedInItsCopyAndWrittenBackOnLeaving)
     EXPECT_EQ(headerText(reopened.model.get()), expected);
 }
 
+TEST_F(PartSwitching, ASwitchAskedForDuringASwitchIsRefused)
+{
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(firstHeader(), 0).get(), 0));
+    type(QStringLiteral("H"));
+    std::vector<bool> nested;
+    owner->onValidate = [&] {
+        nested.push_back(editor->selectDocumentTextRangeScroll(inPart(notePart(at), 0).get(), 0));
+    };
+    owner->onChange = [&] { nested.push_back(editor->selectDocumentTextRangeScroll(inCell(at.tableOffset, 0, 0).get(), 0)); };
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(VXDocumentPart::mainColumnPart(), 2).get(), 0));
+    EXPECT_EQ(nested, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(editor->isEditingMainFlow());
+    EXPECT_EQ(editor->currentEditor()->selectedRange().location, 2u);
+    EXPECT_TRUE(headerText(doc.model.get()).startsWith(QStringLiteral("H")));
+    owner->onChange = nullptr;
+    EXPECT_TRUE(editor->selectDocumentTextRangeScroll(inPart(notePart(at), 0).get(), 0));
+}
+
+TEST_F(PartSwitching, ACellWhoseTableWentAwayGivesNoTextAndTakesNoTyping)
+{
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inCell(at.tableOffset, 0, 0).get(), 0));
+    VXNewTableCellEditorAdapter* adapter = editor->tableCellEditorAdapter();
+    ASSERT_TRUE(adapter->provideStringModelForObject(nullptr));
+    const uint64_t generation = adapter->stringModelGeneration();
+    pf::Ref<VXDocumentTextRange> table = adapter->tableRange();
+    ASSERT_TRUE(table);
+    ASSERT_GT(table->fineRange().length, 0u);
+    doc.model->replaceTextInRangeWithAttributedString(table.get(), pf::AttributedString::create(QString()).get());
+    const QString main = doc.model->mainTextString()->string();
+    EXPECT_GT(adapter->stringModelGeneration(), generation);
+    EXPECT_EQ(adapter->provideStringModelForObject(nullptr), nullptr);
+    EXPECT_EQ(adapter->cellAttributes(), nullptr);
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("lost?"), nullptr);
+    EXPECT_EQ(doc.model->mainTextString()->string(), main);
+    ASSERT_TRUE(editor->currentDocumentTextRange());
+    // Leaving it works as from any cell.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(VXDocumentPart::mainColumnPart(), 0).get(), 0));
+    EXPECT_TRUE(editor->isEditingMainFlow());
+}
+
 } // namespace
