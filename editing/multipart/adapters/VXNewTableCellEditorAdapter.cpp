@@ -1,6 +1,7 @@
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/text/ranges/VXQuantizing.h"
@@ -83,6 +84,12 @@ void VXNewTableCellEditorAdapter::vxStringClientStringChangedDemage(VXString* st
 {
     if (string != editableString_.get() || demage.isCosmetic || !documentEditor_)
         return;
+    pf::Ref<VXResolvedTableCellAttributes> attributes = cellAttributes();
+    // The cell went away under the editor: its edit has nowhere to go.
+    if (!attributes) {
+        VXLog_imp(1, "%s", "VXNewTableCellEditorAdapter: no cell at the location; the change is not written");
+        return;
+    }
     ++blockChanges_;
     const uint64_t start = demage.start;
     const uint64_t oldEnd = demage.end;
@@ -90,8 +97,7 @@ void VXNewTableCellEditorAdapter::vxStringClientStringChangedDemage(VXString* st
     pf::Ref<VXDocumentTextRange> target = tableCellLocation_->locationBySettingFineRange(pf::makeRange(start, oldEnd - start));
     pf::Ref<pf::AttributedString> replacement =
         string->attributedString()->attributedSubstringFromRange(pf::makeRange(start, newEnd - start));
-    if (pf::Ref<VXResolvedTableCellAttributes> attributes = cellAttributes())
-        replacement = attributes->unrenderCellContents(replacement.get());
+    replacement = attributes->unrenderCellContents(replacement.get());
     documentEditor_->replaceTextInRangeWithAttributedString(target.get(), replacement.get());
     --blockChanges_;
 }

@@ -29,6 +29,7 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
         nullptr, true, false, true, false);
     noteEditor_ = makeTextEditor(this);
     tableCellEditor_ = makeTextEditor(this);
+    textBoxEditor_ = makeTextEditor(this);
     currentEditor_ = mainFlowEditor_.get();
 }
 
@@ -36,7 +37,7 @@ VXMultipartEditor::~VXMultipartEditor()
 {
     // The editors hold this object as their owner; they must not call it
     // back while they go.
-    for (VXTextEditor* editor : {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get()})
+    for (VXTextEditor* editor : allEditors())
         editor->resignClients();
 }
 
@@ -44,6 +45,11 @@ pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigu
     VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor, uint64_t configurationMask)
 {
     return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
+}
+
+std::array<VXTextEditor*, 5> VXMultipartEditor::allEditors() const
+{
+    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get(), textBoxEditor_.get()};
 }
 
 // ---- lifecycle ----
@@ -59,13 +65,13 @@ void VXMultipartEditor::reset()
 
 void VXMultipartEditor::disableTriggers()
 {
-    for (VXTextEditor* editor : {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get()})
+    for (VXTextEditor* editor : allEditors())
         editor->disableEditorTriggers();
 }
 
 void VXMultipartEditor::enableTriggers()
 {
-    for (VXTextEditor* editor : {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get()})
+    for (VXTextEditor* editor : allEditors())
         editor->enableEditorTriggers();
 }
 

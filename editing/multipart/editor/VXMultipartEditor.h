@@ -6,12 +6,15 @@
 // as their owner what they ask about the document around them.
 
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
+#include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "model/text/parts/VXDocumentPart.h"
+
+#include <array>
 
 class VXNote;
 class VXTarsinDocumentModel;
@@ -46,6 +49,8 @@ public:
     VXTextEditor* noteEditor() const { return noteEditor_.get(); }
     VXTextEditor* cellEditor() const { return tableCellEditor_.get(); }
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
+    VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
+    VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
     bool isEditingMainFlow() const { return currentEditor_ && currentEditor_ == mainFlowEditor_.get(); }
     bool isEditingTableCell() const { return currentEditor_ && currentEditor_ == tableCellEditor_.get(); }
     VXNote* currentNoteObject() const { return currentNoteObject_.get(); }
@@ -87,6 +92,9 @@ public:
 private:
     void bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text);
     bool chooseEditorForRange(const VXDocumentTextRange* range);
+    bool chooseEditorForInline(const VXDocumentTextRange* range);
+    // The sub-editors in the order triggers are suspended and resumed.
+    std::array<VXTextEditor*, 5> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
 
     VXMultipartEditorOwner* owner_;
@@ -99,6 +107,8 @@ private:
     pf::Ref<VXNote> currentNoteObject_;
     pf::Ref<VXTextEditor> tableCellEditor_;
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
+    pf::Ref<VXTextEditor> textBoxEditor_;
+    pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
     // The text the hooter or note editor edits, kept while it is current.
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;

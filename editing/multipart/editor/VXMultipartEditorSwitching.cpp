@@ -144,10 +144,8 @@ void VXMultipartEditor::bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> t
 bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range)
 {
     const VXDocumentPart* part = partOf(range).get();
-    if (VXTextLocationIsInlineLocation(range->location())) {
-        VXLog_imp(1, "selectDocumentTextRange: no editor for inline type %d", int(range->inlineType()));
-        return false;
-    }
+    if (VXTextLocationIsInlineLocation(range->location()))
+        return chooseEditorForInline(range);
     if (VXTextLocationInTableCell(range->location())) {
         if (!part->isMainColumn() && !part->isNoteType() && !part->isHooterType())
             VXLog_imp(1, "%s", "selectDocumentTextRange: unexpected document part");
@@ -173,6 +171,24 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range)
     return true;
 }
 
+bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range)
+{
+    switch (range->inlineType()) {
+    case kILT_TextBox:
+        textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
+                                                                                       documentEditor_);
+        textBoxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            textBoxAdapter_.get(), false, false, true, false);
+        textBoxEditor_->adaptToNewString(true);
+        currentEditor_ = textBoxEditor_.get();
+        return true;
+    default:
+        // Until the next switch no editor is current; commands do nothing.
+        VXLog_imp(1, "selectDocumentTextRange: no editor for inline type %d", int(range->inlineType()));
+        return false;
+    }
+}
+
 void VXMultipartEditor::stopCurrentEditor(bool graceful)
 {
     VXTextEditor* stopped = currentEditor_;
@@ -192,6 +208,10 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, true, false, true, false);
         tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == textBoxEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        textBoxAdapter_ = nullptr;
     }
 }
 
@@ -211,6 +231,8 @@ pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
         return VXDocumentPart::documentPartWithNotePointer(currentNotePointer_);
     if (currentEditor_ == tableCellEditor_.get())
         return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
+    if (currentEditor_ == textBoxEditor_.get())
+        return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
     return VXDocumentPart::mainColumnPart();
 }
 
@@ -229,6 +251,11 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
     if (currentEditor_ == tableCellEditor_.get() && tableCellEditorAdapter_) {
         pf::Ref<VXDocumentTextRange> at =
             tableCellEditorAdapter_->tableCellLocation()->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
+        pf::Ref<VXDocumentTextRange> at =
+            textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
         return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
     }
     return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
@@ -252,6 +279,8 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
         return pf::makeRange(0, 0);
     if (currentEditor_ == tableCellEditor_.get())
         return pf::makeRange(current->tableOffset(), 0);
+    if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
+        return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
     return currentEditor_->selectedRange();
 }
 
