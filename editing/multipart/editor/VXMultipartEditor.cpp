@@ -4,6 +4,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
 #include "model/structures/notes/VXNote.h"
 
 namespace {
@@ -39,6 +40,8 @@ VXMultipartEditor::~VXMultipartEditor()
     // back while they go.
     for (VXTextEditor* editor : allEditors())
         editor->resignClients();
+    if (registeredUndoManager_)
+        registeredUndoManager_->removeAllActionsWithTarget(this);
 }
 
 pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(
@@ -71,6 +74,9 @@ void VXMultipartEditor::disableTriggers()
 
 void VXMultipartEditor::enableTriggers()
 {
+    // The model is whole again: the state an undo or redo recorded applies.
+    if (pf::Ref<VXEditingState> state = std::move(lastState_))
+        setEditingState(state.get());
     for (VXTextEditor* editor : allEditors())
         editor->enableEditorTriggers();
 }

@@ -7,6 +7,7 @@
 
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
+#include "editing/multipart/editor/VXEditingState.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
@@ -17,6 +18,7 @@
 #include <array>
 
 class VXNote;
+class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
 class VXMultipartEditor : public pf::Object, public VXTextEditorOwner, public VXTrackChangesInfoProvider {
@@ -77,6 +79,18 @@ public:
     pf::Range currentMainDocumentRange();
     void scrollToShowSelection(uint32_t scroll);
 
+    // ---- the editing state of undo and redo ----
+    pf::Ref<VXEditingState> getEditingState();
+    // Back to the recorded part, copy and selection; a range that is gone
+    // leaves the selection where it is (logged).
+    void setEditingState(const VXEditingState* state);
+    // Records on the undo manager the state of now, to be ensured when the
+    // step is undone; with `doIt`, keeps `state` to restore at the next
+    // enableTriggers.
+    void ensureStateUndoManagerDoIt(pf::Ref<VXEditingState> state, VXPlatformUndoManager* undoManager, bool doIt);
+    void takeSnapshot(VXPlatformUndoManager* undoManager);
+    VXEditingState* pendingEditingState() const { return lastState_.get(); }
+
     // ---- VXTextEditorOwner ----
     void willPerformEditForTextEditor(VXTextEditor*) override {}
     VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;
@@ -113,4 +127,7 @@ private:
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;
     bool switching_ = false;
+    pf::Ref<VXEditingState> lastState_;
+    // Where this editor's states are recorded; they go with the editor.
+    pf::Ref<VXPlatformUndoManager> registeredUndoManager_;
 };
