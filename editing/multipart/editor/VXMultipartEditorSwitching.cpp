@@ -10,6 +10,8 @@
 #include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
 
+#include <algorithm>
+
 namespace {
 
 // The part of a range, or the main column for a range without one.
@@ -24,6 +26,14 @@ struct SwitchGuard {
     ~SwitchGuard() { *flag_ = false; }
     bool* flag_;
 };
+
+// A range checked only against its page (a header's or footer's) may reach
+// past the text it lands in; the selection stays inside that text.
+pf::Range clampedToText(pf::Range range, uint64_t length)
+{
+    const uint64_t start = std::min(range.location, length);
+    return pf::makeRange(start, std::min(range.length, length - start));
+}
 
 bool samePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
 {
@@ -85,8 +95,13 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         target = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
             VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationStepOneCharacter(at), 0));
     }
-    // A range the model no longer holds (its part was deleted meanwhile).
-    if (!documentEditor_->validateLocation(target.get())) {
+    // A range the model no longer holds (its part was deleted meanwhile). A
+    // header or footer is edited in a copy made or reused below, so only its
+    // page range must still exist.
+    const bool exists = partOf(target.get())->isHooterType()
+        ? partOf(target.get())->pageRangeStart() < documentEditor_->mainTextString()->length()
+        : documentEditor_->validateLocation(target.get());
+    if (!exists) {
         VXLog_imp(1, "%s", "selectDocumentTextRange: range no longer in the document");
         return false;
     }
@@ -121,7 +136,7 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
     if (!currentEditor_)
         return true;
     currentEditor_->startWorking();
-    currentEditor_->setSelectedRange(target->fineRange());
+    currentEditor_->setSelectedRange(clampedToText(target->fineRange(), currentEditor_->textLength()));
     if (need && owner_)
         owner_->editorChangedForMultipartEditor(this);
     if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))

@@ -120,4 +120,31 @@ TEST_F(EditingState, AStateOfAPartThatWentAwayLeavesTheSelection)
     EXPECT_TRUE(gone->description().startsWith(QStringLiteral("editing state: dtr: ")));
 }
 
+QString headerText(VXTarsinDocumentModel* model, const VXDocumentPart* part)
+{
+    pf::Ref<VXString> text = model->textWrapperForDocumentPartUnsafeTemp(part, true);
+    return text ? text->attributedString()->string() : QString();
+}
+
+TEST_F(EditingState, UndoReopensTheHeaderOnItsOwnCopyWithoutWritingItBack)
+{
+    pf::Ref<VXDocumentPart> header = VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(0, 1, 0);
+    const QString before = headerText(doc.model.get(), header.get());
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(header, pf::makeRange(0, 0)).get(), 0));
+    VXHooterAdaptor* copy = doc.model->hooterAdaptor();
+    ASSERT_TRUE(copy);
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("Top"), nullptr);
+    doc.model->undoManager()->idleBeat();
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inMain(3).get(), 0));
+    ASSERT_EQ(headerText(doc.model.get(), header.get()), QStringLiteral("Top") + before);
+    ASSERT_EQ(doc.model->hooterAdaptor(), nullptr);
+
+    undoInPane();
+    EXPECT_EQ(editor->currentEditor(), editor->hooterEditor());
+    EXPECT_EQ(doc.model->hooterAdaptor(), copy);
+    EXPECT_EQ(editor->currentEditor()->selectedRange(), pf::makeRange(3, 0));
+    EXPECT_FALSE(copy->isDirty());
+}
+
 } // namespace
