@@ -6,12 +6,12 @@
 // drops the string; the editor then takes a fresh one.
 
 #include "document/model/VXDocumentEditorClient.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/Object.h"
 
-class VXResolvedTableCellAttributes;
 class VXTarsinDocumentModel;
 
 class VXNewTableCellEditorAdapter : public pf::Object,

@@ -2,6 +2,8 @@
 // What the multipart editor asks of its owner (a document pane's editor
 // controller, a rich-text field).
 
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+
 #include "pf/Object.h"
 
 #include <functional>
@@ -10,7 +12,6 @@ class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXMultipartEditor;
-class VXTextFrameAccessorProvider;
 class VXUndoManager;
 
 class VXMultipartEditorOwner {
