@@ -115,7 +115,10 @@ void BM_AcceptAllRevisions(benchmark::State& state)
         auto base = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
             VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0));
         return attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-            acceptBenchText(), accept, 7, base.get(), nullptr, nullptr, nullptr, true, true, true, true);
+            VXRevisionSettling{.text = acceptBenchText(),
+                               .accept = accept,
+                               .possibleBreakCharacters = 7,
+                               .baseRange = base.get()});
     });
 }
 // 1 accepts, 0 rejects.
@@ -125,8 +128,10 @@ void BM_AdjustRevisionsToFinal(benchmark::State& state)
 {
     runAcceptBench(state, [] {
         return attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
-            acceptBenchText(), VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2), nullptr,
-            VXTextLocationMakePlain(0), 7, VXDocumentPart::mainColumnPart().get(), nullptr, true, true, true);
+            VXTrackChangesDisplayAdjusting{.text = acceptBenchText(),
+                                           .mode = VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2),
+                                           .possibleBreakCharacters = 7,
+                                           .documentPart = VXDocumentPart::mainColumnPart().get()});
     });
 }
 BENCHMARK(BM_AdjustRevisionsToFinal)->Unit(benchmark::kMillisecond);

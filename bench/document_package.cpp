@@ -490,7 +490,11 @@ pf::Ref<pf::Object> openBenchPackage(const QString& path)
     pf::Ref<VXChangeAuthorList> authors;
     int64_t delta = 0;
     auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-        package.get(), &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+        VXPackageReadingParameters{.package = package.get(),
+                                   .styleEnvironment = &environment,
+                                   .changeAuthorList = &authors,
+                                   .formatVersionDelta = &delta,
+                                   .outError = &error});
     return opened ? pf::Ref<pf::Object>(opened) : nullptr;
 }
 

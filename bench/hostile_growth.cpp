@@ -8,12 +8,19 @@
 // the growth exponent: the slope of log time against log size by least
 // squares (1 for linear work, 2 for quadratic). The peer in the same run is
 // a plain paragraph of as many characters, whose growth is linear.
+//
+// BM_ParagraphMemory: the memory of reading and flowing every page of a
+// text of 1,000,000 characters, in paragraphs of the given length: one
+// paragraph, against paragraphs of 100 characters (the peer, ordinary
+// text). Counters: peak resident memory above the start, in MiB, and per
+// character, in bytes.
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "extensions/preview/testing/HostileDocuments.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
+#include "bench/PeakMemory.h"
 
 #include "pf/GraphicsContext.h"
 
@@ -104,6 +111,31 @@ void BM_AppendGlyphsGrowth(benchmark::State& state)
             seconds[size_t(i)] = appendSeconds(first << i);
     reportGrowth(state, first, seconds);
 }
+
+void BM_ParagraphMemory(benchmark::State& state)
+{
+    VXPreviewStartUp();
+    constexpr int kCharacters = 1000000;
+    const int length = int(state.range(0));
+    const QByteArray text = hostile::paragraph(QByteArray("abcd efgh ").repeated(length / 10)).repeated(kCharacters / length);
+    QTemporaryDir folder;
+    const QString package = hostile::packageFolder(
+        folder.filePath(QStringLiteral("Memory.tarsin")),
+        hostile::mainXMLWithText(QStringLiteral(TARSIN_SAMPLE_DOCUMENT), text));
+    long peakKB = 0;
+    for (auto _ : state) {
+        const long startKB = benchStartPeakMeasurement();
+        auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(package, VXDocumentTypeIdentifierForPath(package));
+        if (loader->loadingError() || loader->plannedPages()->count() == 0) {
+            state.SkipWithError("the text was not flowed");
+            return;
+        }
+        peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
+    }
+    state.counters["peak_MiB"] = double(peakKB) / 1024;
+    state.counters["bytes_per_char"] = double(peakKB) * 1024 / kCharacters;
+}
+BENCHMARK(BM_ParagraphMemory)->Arg(100)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, table_rows, &hostile::tableOfRows)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, combining_marks, &marks)->Arg(8000)->Iterations(1)->Unit(benchmark::kSecond);

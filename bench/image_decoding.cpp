@@ -10,18 +10,34 @@
 // decoded (the pixels are not drawn). BM_EPSAtTheBound: an EPS page of
 // 8000 × 8000 points (one pixel a point, just inside the bound) is drawn by
 // the interpreter within its child's limits and decoded.
+//
+// BM_PictureIntoThumbnail: a large PNG or JPEG picture is read and drawn
+// into the 256 × 256 pixels a thumbnail gives it, as the product does; the
+// codec keeps it encoded and decodes it at that size. The peer in the same
+// run, BM_PictureDecodedWhole, is the same drawing from the picture decoded
+// whole first, which is what the product did before (and could do only up
+// to 2^26 pixels, so the 10,000-pixel pictures have no peer). Counters:
+// peak resident memory above the start of a step, in MiB.
 
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/attributes/values/VXImageDecoding.h"
+
+#include "bench/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
+#include <map>
+
 #include <cairo-pdf.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -132,5 +148,66 @@ void BM_EPSAtTheBound(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EPSAtTheBound)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A picture of side × side pixels in four coloured quarters, encoded.
+const QByteArray& largePicture(int side, const char* format)
+{
+    static std::map<std::pair<int, std::string>, QByteArray> made;
+    QByteArray& bytes = made[{side, format}];
+    if (bytes.isEmpty()) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x)
+                row[x] = (y < side / 2) ? (x < side / 2 ? 0xFFFF0000u : 0xFF00FF00u)
+                                        : (x < side / 2 ? 0xFF0000FFu : 0xFF000000u);
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(image);
+    }
+    return bytes;
+}
+
+void drawIntoThumbnail(benchmark::State& state, const char* format, bool decodeWholeFirst)
+{
+    const int side = int(state.range(0));
+    const QByteArray& bytes = largePicture(side, format);
+    VXImageCodecImp codec;
+    QImageReader::setAllocationLimit(4096);
+    long peakKB = 0;
+    for (auto _ : state) {
+        const long startKB = benchStartPeakMeasurement();
+        auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(256, 256, {256, 256});
+        if (decodeWholeFirst) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImage whole = QImageReader(&buffer, format).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage drawn = whole.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            std::memcpy(bitmap->bitmapData(), drawn.constBits(), size_t(256 * 256 * 4));
+        } else {
+            QString error;
+            pf::Ref<VXImage> image = codec.imageWithDataExtension(bytes, QString::fromLatin1(format), &error);
+            if (!image || !image->drawIntoBitmap(bitmap.get())) {
+                state.SkipWithError(error.isEmpty() ? "not drawn" : error.toUtf8().constData());
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(bitmap->pixelAt(10, 10));
+        peakKB = std::max(peakKB, benchPeakAboveKB(startKB));
+    }
+    state.counters["peak_MiB"] = double(peakKB) / 1024;
+}
+
+void BM_PictureIntoThumbnail_PNG(benchmark::State& state) { drawIntoThumbnail(state, "png", false); }
+void BM_PictureDecodedWhole_PNG(benchmark::State& state) { drawIntoThumbnail(state, "png", true); }
+void BM_PictureIntoThumbnail_JPEG(benchmark::State& state) { drawIntoThumbnail(state, "jpeg", false); }
+void BM_PictureDecodedWhole_JPEG(benchmark::State& state) { drawIntoThumbnail(state, "jpeg", true); }
+BENCHMARK(BM_PictureIntoThumbnail_PNG)->Arg(4096)->Arg(8192)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PictureDecodedWhole_PNG)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PictureIntoThumbnail_JPEG)->Arg(4096)->Arg(8192)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PictureDecodedWhole_JPEG)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

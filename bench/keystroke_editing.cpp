@@ -82,7 +82,11 @@ pf::Ref<VXTarsinDocumentModel> openPackage(const QString& path, SampleDocumentOw
     int64_t delta = 0;
     pf::Ref<pf::MutableDictionary> dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+            VXPackageReadingParameters{.package = package.get(),
+                                       .styleEnvironment = &environment,
+                                       .changeAuthorList = &authors,
+                                       .formatVersionDelta = &delta,
+                                       .outError = &error});
     if (!dictionary)
         return nullptr;
     auto model = VXTarsinDocumentModel::initWithText(

@@ -58,8 +58,10 @@ void BM_LineSettingFromText(benchmark::State& state)
         lines = 0;
         for (BenchParagraph& p : all) {
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                p.shaped->text.get(), 0, p.shaped->attributes->isRightToLeft() ? 3 : 0, p.shaped->glyphs.get(), nullptr,
-                nullptr, nullptr, nullptr, Column, false);
+                VXParagraphGlyphsRequest{.string = p.shaped->text.get(),
+                                         .direction = p.shaped->attributes->isRightToLeft() ? 3 : 0,
+                                         .glyphs = p.shaped->glyphs.get(),
+                                         .frameWidth = Column});
             GG_ResetCharacterToGlyphOffsetCache(p.shaped->glyphs.get());
             lines += linetest::setParagraph(setter.get(), *p.shaped, Column).size();
         }
@@ -128,7 +130,9 @@ void BM_ParagraphSetAgainAfterAnEdit(benchmark::State& state)
         p = linetest::makeParagraph(edited);   // the edited text and its attributes, made outside the timing
         state.ResumeTiming();
         NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-            p->text.get(), 0, 0, p->glyphs.get(), nullptr, nullptr, nullptr, nullptr, Column, false);
+            VXParagraphGlyphsRequest{.string = p->text.get(),
+                                     .glyphs = p->glyphs.get(),
+                                     .frameWidth = Column});
         GG_ResetCharacterToGlyphOffsetCache(p->glyphs.get());
         benchmark::DoNotOptimize(linetest::setParagraph(setter.get(), *p, Column).size());
     }

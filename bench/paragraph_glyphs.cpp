@@ -154,7 +154,12 @@ void BM_ParagraphGlyphs(benchmark::State& state)
         for (const BookParagraph& p : b.paragraphs) {
             VXInlineAccessString* access = p.text == b.main.get() ? mainAccess.get() : notesAccess.get();
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                p.text, p.offset, p.direction, gg, access, nullptr, nullptr, nullptr, 400, false);
+                VXParagraphGlyphsRequest{.string = p.text,
+                                         .offset = p.offset,
+                                         .direction = p.direction,
+                                         .glyphs = gg,
+                                         .inlineAccessString = access,
+                                         .frameWidth = 400});
             glyphs += gg->count;
         }
         peakKB = std::max(peakKB, benchPeakAboveKB(startKB));

@@ -132,10 +132,14 @@ pf::Ref<VXCGStrike> strikeOf(const Run& run, VXCGStrikeParameters* parameters, u
     }
     hb_buffer_destroy(buffer);
     *glyphCount += count;
-    auto strike = pf::make<VXCGStrike>(std::move(glyphs), setup.font, ScaleMetrics(setup.font->metrics(), kSize), kSize,
-                                       0.0, 0.0, int16_t(rtl ? 1 : 0), uint8_t(0),
-                                       pf::makeRange(logicalStart, uint64_t(run.text.size())), VXCGStrikeClusterSplit{},
-                                       parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = setup.font,
+                      .fontMetrics = ScaleMetrics(setup.font->metrics(), kSize),
+                      .fontSize = kSize,
+                      .dirLevel = int16_t(rtl ? 1 : 0),
+                      .logicalRange = pf::makeRange(logicalStart, uint64_t(run.text.size())),
+                      .strikeParameters = parameters});
     return strike;
 }
 

@@ -303,7 +303,11 @@ pf::Ref<VXTarsinDocumentModel> openModel(const pf::FileWrapper* package)
     pf::Ref<pf::Error> error;
     pf::Ref<pf::MutableDictionary> dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package, &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+            VXPackageReadingParameters{.package = package,
+                                       .styleEnvironment = &environment,
+                                       .changeAuthorList = &authors,
+                                       .formatVersionDelta = &delta,
+                                       .outError = &error});
     if (!dictionary)
         return {};
     pf::Ref<VXTarsinDocumentModel> model = VXTarsinDocumentModel::initWithText(

@@ -51,7 +51,11 @@ pf::Ref<pf::MutableDictionary> openPackage(const pf::FileWrapper* package, pf::R
     pf::Ref<VXChangeAuthorList> authors;
     int64_t delta = 0;
     return documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-        package, &environment, &authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, error);
+        VXPackageReadingParameters{.package = package,
+                                   .styleEnvironment = &environment,
+                                   .changeAuthorList = &authors,
+                                   .formatVersionDelta = &delta,
+                                   .outError = error});
 }
 
 } // namespace

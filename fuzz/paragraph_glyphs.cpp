@@ -124,7 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const pf::Ref<VXInlineAccessString> access = VXInlineAccessString::initWithMainString(text->string());
     for (uint64_t offset = 0; offset < text->length();) {
         const uint64_t end = NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-            text.get(), offset, direction, gg, access.get(), &variables, nullptr, nullptr, 400, expandStoryPoints);
+            VXParagraphGlyphsRequest{.string = text.get(),
+                                     .offset = offset,
+                                     .direction = direction,
+                                     .glyphs = gg,
+                                     .inlineAccessString = access.get(),
+                                     .variableProvider = &variables,
+                                     .frameWidth = 400,
+                                     .expandStoryPointsInline = expandStoryPoints});
         if (end <= offset || end > text->length() || GG_CharacterCount(gg) != end - offset)
             std::abort();
         offset = end;

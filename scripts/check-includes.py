@@ -42,8 +42,6 @@ KNOWN_IMP_INCLUDES = {
     ('extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.cpp', 'document/model/VXXRefMapImp.h'),
     ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/notes/VXNoteLayoutImp.h'),
     ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/pages/VXPlannedPageImp.h'),
-    ('rendering/pages/placed/VXPlacedRenderingMaker.cpp', 'layout/lines/VXLineProviderImp.h'),
-    ('rendering/pages/annotations/VXAnnotationBubble.cpp', 'layout/lines/VXLineProviderImp.h'),
     ('layout/pages/VXSingleFrameLayoutEngine.cpp', 'typesetting/paragraph/chunks/VXLineChunkImp.h'),
     ('typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.cpp', 'typesetting/hyphenation/VXHyphenatorImp.h'),
 }

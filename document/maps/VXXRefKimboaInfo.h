@@ -20,11 +20,11 @@ class VXFloatingElement;
 class VXInlineImage;
 
 struct VXXRefKimboaInfoValues {
-    QString noteNumberString;          // null in the main text
-    QString pageNumberString;
-    QString autotitleRangeEndString;   // autotitles only
-    pf::Ref<VXAutotitleRenderingInfo> autotitleRenderingInfo;
-    QString imageTitle;                // images and floating elements only
+    QString noteNumberString{};          // null in the main text
+    QString pageNumberString{};
+    QString autotitleRangeEndString{};   // autotitles only
+    pf::Ref<VXAutotitleRenderingInfo> autotitleRenderingInfo{};
+    QString imageTitle{};                // images and floating elements only
     uint64_t pageIndex = 0;
     bool isOnOddPage = false;
     VXTextLocation textLocation = VXTextLocationMakePlain(0);
@@ -41,13 +41,9 @@ public:
     }
     static pf::Ref<VXXRefKimboaInfo>
     initWithNoteNumberStringPageNumberStringAutotitleRangeEndStringAutotitleRenderingInfoImageTitlePageIndexIsOnOddPageTextLocationInNoteNoteSpec(
-        const QString& noteNumberString, const QString& pageNumberString, const QString& autotitleRangeEndString,
-        VXAutotitleRenderingInfo* autotitleRenderingInfo, const QString& imageTitle, uint64_t pageIndex,
-        bool isOnOddPage, VXTextLocation textLocation, bool inNote, VXNoteSpec noteSpec)
+        VXXRefKimboaInfoValues values)
     {
-        return initWithValues({noteNumberString, pageNumberString, autotitleRangeEndString,
-                               pf::Ref<VXAutotitleRenderingInfo>(autotitleRenderingInfo), imageTitle, pageIndex,
-                               isOnOddPage, textLocation, inNote, noteSpec});
+        return initWithValues(std::move(values));
     }
     // One shared info that knows nothing: page 0, main text, location 0.
     static VXXRefKimboaInfo* nullKimboaInfo();

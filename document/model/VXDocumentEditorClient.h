@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "pf/Object.h"
+
 class VXDocumentEditor;
 class VXDocumentTextRange;
 
@@ -23,4 +25,7 @@ public:
     // Clients are not retained: a client resigns before it goes away.
     virtual void registerDocumentEditorClient(VXDocumentEditorClient* client) = 0;
     virtual void resignDocumentEditorClient(VXDocumentEditorClient* client) = 0;
+    // The range, in the enclosing text, of the text inline (autotitle,
+    // citation, hyperlink, comment) a location lies in; none outside one.
+    virtual pf::Ref<VXDocumentTextRange> rangeOfTextInlineAtLocation(const VXDocumentTextRange* range) = 0;
 };

@@ -323,7 +323,7 @@ public:
     pf::Ref<pf::Object> inlineAtLocationMarker(const VXDocumentTextRange* range, pf::Ref<pf::Object>* marker);
     pf::Ref<pf::Object> inlineAtLocation(const VXDocumentTextRange* range) { return inlineAtLocationMarker(range, nullptr); }
     pf::Ref<pf::Object> tableRowGroupAtLocation(const VXDocumentTextRange* range);
-    pf::Ref<VXDocumentTextRange> rangeOfTextInlineAtLocation(const VXDocumentTextRange* range);
+    pf::Ref<VXDocumentTextRange> rangeOfTextInlineAtLocation(const VXDocumentTextRange* range) override;
     // The whole table around a location in or on it, in the enclosing text.
     pf::Ref<VXDocumentTextRange> rangeOfTableAtLocation(const VXDocumentTextRange* range);
     // A location in a later row group re-expressed from the table's first

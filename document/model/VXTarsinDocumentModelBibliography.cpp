@@ -158,9 +158,18 @@ void VXTarsinDocumentModel::applyScanWithScanData(const VXCitationScanData* scan
                 setup && setup->citationStyleMappingActive() ? setup->citationStyleMappings() : nullptr;
             uint64_t citationIndex = 0;
             applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-                wrapper, items, applyVerification, applyFinalCitations, mappings, char16_t(bracketCharacter),
-                superscript, client, true, true, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(0),
-                &citationIndex);
+                VXCitationApplication{.string = wrapper,
+                                      .scanItems = items,
+                                      .applyVerification = applyVerification,
+                                      .applyFinalCitations = applyFinalCitations,
+                                      .citationStyleMappings = mappings,
+                                      .bracketCharacter = char16_t(bracketCharacter),
+                                      .superscript = superscript,
+                                      .client = client,
+                                      .digInNotes = true,
+                                      .digInTables = true,
+                                      .part = VXDocumentPart::mainColumnPart().get(),
+                                      .currentCitationIndex = &citationIndex});
         }
         if (applyBibliography) {
             VXParagraphDirection* direction = documentSetup_->bindingDirection();
@@ -194,8 +203,11 @@ void VXTarsinDocumentModel::bibliographyUnscan()
         wrapper->startModification();
         // No items: every citation returns to its temporary form.
         applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-            wrapper, nullptr, false, false, nullptr, 0, false, client, true, true,
-            VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(0), nullptr);
+            VXCitationApplication{.string = wrapper,
+                                  .client = client,
+                                  .digInNotes = true,
+                                  .digInTables = true,
+                                  .part = VXDocumentPart::mainColumnPart().get()});
         applyMasterBibliographySubBibliographiesLengthChangeClient(wrapper, nullptr, nullptr, client);
         wrapper->endModification();
     });

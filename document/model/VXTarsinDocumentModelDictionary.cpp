@@ -405,6 +405,9 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
         owner_->willLoadDocumentDictionaryForDocumentModel(this);
 
     textModel_ = VXEditableTextModel::initWithTextModel(storedTextModel);
+    // The text is edited from here on (its block was shared with the
+    // stored model's and had no room left by the reader).
+    textModel_->text()->makeRoomForEditing();
     if (styleEnvironment)
         textModel_->setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment>(styleEnvironment));
     textModel_->setControllerUndoManager(this, undoManager_.get());

@@ -101,8 +101,14 @@ void VXTarsinDocumentModel::insertInlineModelStringAtLocation(const InlineModelS
                     dictionaryByRemovingInlineAttributes(length > 0 ? text->attributesAtIndex(end) : nullptr, false);
                 pf::Ref<pf::AttributedString> run = modelString(attributes.get());
                 replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-                    text, fine, run.get(), location, client, author, hideDeletions, true, true,
-                    textModel_->autotitleConfiguration());
+                    VXTextReplacement{.string = text,
+                                      .range = fine,
+                                      .replacement = run.get(),
+                                      .location = location,
+                                      .client = client,
+                                      .author = author,
+                                      .shouldHideDeletion = hideDeletions,
+                                      .configuration = textModel_->autotitleConfiguration()});
             },
             location);
     });

@@ -147,9 +147,14 @@ void VXTarsinDocumentModel::removeHyperlinkAtLocation(const VXDocumentTextRange*
         wrapChangesToOneOffVXStringAroundTextLocation(
             [&](VXString* text) {
                 replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-                    text, linkRange->fineRange(), shownText.get(), linkRange.get(), client, changeAuthor(),
-                    trackChangesDisplayMode_ && trackChangesDisplayMode_->shouldHideDeletions(), true, true,
-                    autotitleConfiguration());
+                    VXTextReplacement{.string = text,
+                                      .range = linkRange->fineRange(),
+                                      .replacement = shownText.get(),
+                                      .location = linkRange.get(),
+                                      .client = client,
+                                      .author = changeAuthor(),
+                                      .shouldHideDeletion = trackChangesDisplayMode_ && trackChangesDisplayMode_->shouldHideDeletions(),
+                                      .configuration = autotitleConfiguration()});
             },
             location->locationBySteppingOutOfInline().get());
     });

@@ -126,8 +126,12 @@ void VXTarsinDocumentModel::setTrackChangesDisplayModeMakeUndoable(const VXTrack
             pf::MutableAttributedString* text = mainTextString();
             pf::Ref<pf::AttributedString> result =
                 attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
-                    text, mode, client, VXTextLocationMakePlain(0), kTrackChangesMainTextBreaks,
-                    VXDocumentPart::mainColumnPart().get(), textModel_->autotitleConfiguration(), true, true, true);
+                    VXTrackChangesDisplayAdjusting{.text = text,
+                                                   .mode = mode,
+                                                   .client = client,
+                                                   .possibleBreakCharacters = kTrackChangesMainTextBreaks,
+                                                   .documentPart = VXDocumentPart::mainColumnPart().get(),
+                                                   .configuration = textModel_->autotitleConfiguration()});
             if (result.get() != text)
                 adjusted = result;
         }
@@ -456,8 +460,13 @@ void VXTarsinDocumentModel::exitTrackChangesByAcceptingOrRejectingAllRevisions(b
             VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0));
         pf::Ref<pf::AttributedString> settled =
             attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-                text, accept, kTrackChangesMainTextBreaks, base.get(), client, textModel_->styleSet(),
-                textModel_->autotitleConfiguration(), true, true, true, true);
+                VXRevisionSettling{.text = text,
+                                   .accept = accept,
+                                   .possibleBreakCharacters = kTrackChangesMainTextBreaks,
+                                   .baseRange = base.get(),
+                                   .client = client,
+                                   .styleSet = textModel_->styleSet(),
+                                   .configuration = textModel_->autotitleConfiguration()});
         if (settled.get() != text)
             mainTextWrapper()->setStringWithUndo(settled.get());
     });

@@ -125,19 +125,17 @@ pf::Ref<pf::FileWrapper> unzippedPackage(const Unzipping& unzip, const QString& 
 
 pf::Ref<pf::MutableDictionary>
 documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-    const pf::FileWrapper* package, pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment,
-    pf::Ref<VXChangeAuthorList>* changeAuthorList, int64_t* formatVersionDelta, VXStyleSetResolver* styleSetResolver,
-    int32_t matchingMethod, bool applyDefaults, VXTextLanguage* defaultLanguage, double defaultNominalZoomPercent,
-    VXSpreadMode* defaultSpreadMode, pf::Ref<pf::Error>* outError)
+    const VXPackageReadingParameters& reading)
 {
-    pf::setError(outError, nullptr);
-    if (styleEnvironment)
-        *styleEnvironment = nullptr;
-    if (changeAuthorList)
-        *changeAuthorList = nullptr;
+    pf::setError(reading.outError, nullptr);
+    if (reading.styleEnvironment)
+        *reading.styleEnvironment = nullptr;
+    if (reading.changeAuthorList)
+        *reading.changeAuthorList = nullptr;
     pf::Ref<pf::Dictionary> root =
         VXTarsinDocumentXMLUnarchiver::unarchivedRootObjectWithFileWrapperMatchingMethodFormatVersionDeltaStyleEnvironmentChangeAuthorListStyleSetResolverError(
-            package, matchingMethod, formatVersionDelta, styleEnvironment, changeAuthorList, styleSetResolver, outError);
+            reading.package, reading.matchingMethod, reading.formatVersionDelta, reading.styleEnvironment,
+            reading.changeAuthorList, reading.styleSetResolver, reading.outError);
     if (!root)
         return nullptr;
     pf::Ref<pf::MutableDictionary> dictionary = root->mutableCopy();
@@ -148,9 +146,9 @@ documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVe
         if (selections && selections->count() > 0)
             dictionary->setObjectForKey(selections, kDocumentAspectSelectionsKey);
     }
-    if (applyDefaults) {
-        applyDefaultLanguage(textModel, defaultLanguage);
-        applyDefaultZoom(dictionary.get(), defaultNominalZoomPercent, defaultSpreadMode);
+    if (reading.applyDefaults) {
+        applyDefaultLanguage(textModel, reading.defaultLanguage);
+        applyDefaultZoom(dictionary.get(), reading.defaultNominalZoomPercent, reading.defaultSpreadMode);
     }
     return dictionary;
 }

@@ -37,6 +37,27 @@ inline const QString VXForwardCompatibilityTitle = QStringLiteral("Forward Compa
 inline const QString VXForwardCompatibilityMessage = QStringLiteral(
     "This document was created by a newer version of Tarsin. Some of the formatting and information in it will be discarded.");
 
+// What reading a package takes and where it answers. Every answer is
+// optional: a reader that needs none of them leaves it unset.
+struct VXPackageReadingParameters {
+    const pf::FileWrapper* package = nullptr;
+    // Answers: the package's style environment, its change authors, how many
+    // format versions the package stands before (or, negative, after) ours,
+    // and the reason a package cannot be read.
+    pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment = nullptr;
+    pf::Ref<VXChangeAuthorList>* changeAuthorList = nullptr;
+    int64_t* formatVersionDelta = nullptr;
+    pf::Ref<pf::Error>* outError = nullptr;
+    // How styles named by the package find the ones of the resolver.
+    VXStyleSetResolver* styleSetResolver = nullptr;
+    int32_t matchingMethod = 1;
+    // For a new document from a template or a fresh package.
+    bool applyDefaults = false;
+    VXTextLanguage* defaultLanguage = nullptr;
+    double defaultNominalZoomPercent = 100;
+    VXSpreadMode* defaultSpreadMode = nullptr;
+};
+
 // The document dictionary of a package, ready for the document model to
 // load; none when the package cannot be read (the reason in the error).
 // Selection sentinels found in the main text are taken out and their ranges
@@ -48,10 +69,7 @@ inline const QString VXForwardCompatibilityMessage = QStringLiteral(
 // percentage.
 pf::Ref<pf::MutableDictionary>
 documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-    const pf::FileWrapper* package, pf::Ref<VXDocumentStyleEnvironment>* styleEnvironment,
-    pf::Ref<VXChangeAuthorList>* changeAuthorList, int64_t* formatVersionDelta, VXStyleSetResolver* styleSetResolver,
-    int32_t matchingMethod, bool applyDefaults, VXTextLanguage* defaultLanguage, double defaultNominalZoomPercent,
-    VXSpreadMode* defaultSpreadMode, pf::Ref<pf::Error>* outError);
+    const VXPackageReadingParameters& reading);
 
 // Writes the document dictionary's package at the path, as a folder or
 // zipped, replacing what is there only once the new item is complete.

@@ -323,8 +323,12 @@ PackageOpened packageOpen(const pf::FileWrapper* package, VXStyleSetResolver* re
         return opened;
     opened.dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package, &opened.environment, &opened.authors, &opened.delta, resolver, 1, false, nullptr, 100, nullptr,
-            &opened.error);
+            VXPackageReadingParameters{.package = package,
+                                       .styleEnvironment = &opened.environment,
+                                       .changeAuthorList = &opened.authors,
+                                       .formatVersionDelta = &opened.delta,
+                                       .outError = &opened.error,
+                                       .styleSetResolver = resolver});
     return opened;
 }
 
@@ -693,8 +697,13 @@ TEST_F(DocumentPackageTest, DefaultsOfNewDocumentsGoOnlyWhereNothingWasChosen)
         pf::Ref<pf::FileWrapper> package = packageWrapper(document.get());
         pf::Ref<pf::Error> error;
         auto opened = documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), nullptr, nullptr, nullptr, &sets_, 1, true, language.get(), 1,
-            VXSpreadMode::spreadModeWithValue(1), &error);
+            VXPackageReadingParameters{.package = package.get(),
+                                       .outError = &error,
+                                       .styleSetResolver = &sets_,
+                                       .applyDefaults = true,
+                                       .defaultLanguage = language.get(),
+                                       .defaultNominalZoomPercent = 1,
+                                       .defaultSpreadMode = VXSpreadMode::spreadModeWithValue(1)});
         EXPECT_TRUE(opened) << (error ? error->description().toStdString() : std::string());
         return opened;
     };

@@ -309,7 +309,9 @@ TEST_F(OldBinaryDocumentTest, AConvertedDocumentOpensAsAPackage)
     pf::Ref<pf::Error> error;
     auto read =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), nullptr, nullptr, nullptr, &sets, 1, false, nullptr, 100, nullptr, &error);
+            VXPackageReadingParameters{.package = package.get(),
+                                       .outError = &error,
+                                       .styleSetResolver = &sets});
     ASSERT_TRUE(read) << (error ? error->localizedDescription().toStdString() : std::string());
 
     auto model = newModel(QStringLiteral("x"));

@@ -16,8 +16,10 @@ pf::Ref<VXXRefKimboaInfo> infoOnPage(uint64_t pageIndex, const QString& pageNumb
 {
     return VXXRefKimboaInfo::
         initWithNoteNumberStringPageNumberStringAutotitleRangeEndStringAutotitleRenderingInfoImageTitlePageIndexIsOnOddPageTextLocationInNoteNoteSpec(
-            QString(), pageNumber, QString(), nullptr, QString(), pageIndex, pageIndex % 2 == 0,
-            VXTextLocationMakePlain(offset), false, {});
+            VXXRefKimboaInfoValues{.pageNumberString = pageNumber,
+                                   .pageIndex = pageIndex,
+                                   .isOnOddPage = pageIndex % 2 == 0,
+                                   .textLocation = VXTextLocationMakePlain(offset)});
 }
 
 pf::Ref<VXReferenceFormatElement> elementOf(int32_t type, std::initializer_list<std::pair<QString, QString>> contents = {})

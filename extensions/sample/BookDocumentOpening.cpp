@@ -41,7 +41,11 @@ pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDoc
     int64_t versionDelta = 0;
     pf::Ref<pf::MutableDictionary> dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, outError);
+            VXPackageReadingParameters{.package = package.get(),
+                                       .styleEnvironment = &environment,
+                                       .changeAuthorList = &authors,
+                                       .formatVersionDelta = &versionDelta,
+                                       .outError = outError});
     if (!dictionary)
         return nullptr;
     auto model = VXTarsinDocumentModel::initWithText(

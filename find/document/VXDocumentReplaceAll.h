@@ -5,8 +5,8 @@
 // Every change goes into one copy of the main text (a changed note is put
 // back as a new note object with the same runtime identifier under its
 // placeholder), which is set with one undoable set: undoing the replace-all
-// gives the main text back (untracked, the saved package is the same byte
-// for byte). With track changes on, each
+// gives the main text back, and the saved package is the same byte for byte,
+// tracked or not. With track changes on, each
 // replacement is a tracked change of the model's change author. A search
 // stopped by the matcher's budget stops the replace-all and says in which
 // phase; what was replaced before stays.

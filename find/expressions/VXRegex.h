@@ -31,6 +31,7 @@ class VXXMLEncoder;
 namespace pf {
 class AttributedString;
 class Dictionary;
+class MutableDictionary;
 class MutableAttributedString;
 }
 
@@ -42,6 +43,9 @@ struct VXReplaceEnvironment {
     const VXNoteStreamContainer* noteStreamContainer = nullptr;
     VXChangeAuthor* changeAuthor = nullptr;
     double timeStamp = 0;
+    // Where a replacement in an autotitle's title stores what references to
+    // its cross-reference target show (by target identifier); may be none.
+    pf::MutableDictionary* xrefTargets = nullptr;
 };
 
 inline const QString kVXRegexErrorName = QStringLiteral("VXRegexError");

@@ -5,7 +5,7 @@
 
 #include "foundation/xml/VXXMLCoding.h"
 
-const VXRegexMatch* VXRegexPosition::matchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range,
+const VXRegexMatch* VXRegexPositionAssertion::matchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range,
                                                    VXBackreferenceContext& context, VXMatchOptions,
                                                    const VXRegexMatch* lastMatch) const
 {
@@ -14,7 +14,7 @@ const VXRegexMatch* VXRegexPosition::matchInString(VXNormalizingStringIterator& 
     return context.store().matchWithCharacterCount(0);
 }
 
-void VXRegexPosition::encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool) const
+void VXRegexPositionAssertion::encodeWithVXXMLCoderExternalGroup(VXXMLEncoder* coder, bool) const
 {
     coder->standAloneTag(xmlTag());
 }

@@ -5,7 +5,7 @@
 
 #include "find/expressions/VXRegex.h"
 
-class VXRegexPosition : public VXRegex {
+class VXRegexPositionAssertion : public VXRegex {
 public:
     const VXRegexMatch* matchInString(VXNormalizingStringIterator& string, uint64_t offset, pf::Range limits,
                                       VXBackreferenceContext& context, VXMatchOptions options,
@@ -18,7 +18,7 @@ public:
 };
 
 #define VX_REGEX_POSITION(Name, constructor)                                                                      \
-    class Name : public VXRegexPosition {                                                                        \
+    class Name : public VXRegexPositionAssertion {                                                               \
     public:                                                                                                      \
         static pf::Ref<Name> constructor() { return pf::make<Name>(); }                                          \
         bool testAtOffset(const VXNormalizingStringIterator& string, uint64_t offset) const override;           \

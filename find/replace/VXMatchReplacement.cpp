@@ -1,5 +1,7 @@
 #include "find/replace/VXMatchReplacement.h"
 
+#include "find/replace/VXNestedMatchReplacement.h"
+
 #include "editing/tables/access/VXCachingTableCellAccessor.h"
 #include "model/structures/editing/VXStringEditing.h"
 #include "model/structures/maintenance/VXRangingAttributeRepair.h"
@@ -29,7 +31,8 @@ std::optional<int64_t> replaceCharactersInLocation(pf::MutableAttributedString* 
                                                    bool hideDeletions, VXCachingTableCellAccessor* tableCellAccessor)
 {
     if (VXTextLocationInlineType(location) != kILT_None)
-        return std::nullopt;
+        return replaceCharactersInNestedLocation(text, location, backreferences, replaceExpression, replaceAttributes,
+                                                 environment, hideDeletions, tableCellAccessor);
     const pf::Range match = backreferences[0];
     if (match.location == pf::NotFound)
         return std::nullopt;

@@ -29,9 +29,10 @@ int64_t trackChangesReplaceCharactersInRangeWithAttributedStringChangeAuthorTime
 
 // Replaces the match (its start `location` in `text`, its ranges `backreferences`)
 // by the replace expression's text; answers the change of length. Matches in
-// the text itself and in its table cells (through the accessor, which the
-// caller flushes once at the end) are replaced; those inside nested objects
-// answer none (they are not replaced here yet).
+// the text itself, in its table cells (through the accessor, which the
+// caller flushes once at the end) and in the objects nested in either
+// (autotitle titles, citations, hyperlinks, inline text boxes, comments) are
+// replaced; the change is that of the text that holds the match.
 std::optional<int64_t> replaceCharactersInLocation(pf::MutableAttributedString* text, VXTextLocation location,
                                                    const VXRegexMatchResult& backreferences,
                                                    const VXRegexGroup& replaceExpression,

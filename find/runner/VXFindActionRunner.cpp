@@ -6,7 +6,15 @@
 #include "editing/tables/access/VXCachingTableCellAccessor.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/editing/VXStringEditing.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "model/text/vocabulary/VXTextView.h"
+#include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <QDateTime>
@@ -22,13 +30,57 @@ uint64_t offsetAfterReplacement(pf::Range match, int64_t change)
     return uint64_t(std::max<int64_t>(int64_t(match.location) + 1, int64_t(pf::maxRange(match)) + change));
 }
 
+const QString kMainTextPhase = QStringLiteral("main text");
+const QString kNotesPhase = QStringLiteral("notes");
+const QString kHootersPhase = QStringLiteral("headers and footers");
+const QString kTextBoxesPhase = QStringLiteral("text boxes");
+
+// The page-style range that holds the offset; never empty inside the text.
+pf::Range pageStyleRangeAt(const pf::AttributedString* text, uint64_t offset)
+{
+    pf::Range range = extendRangeToPageStyleRangeBounderies(VXTextView(*text), pf::makeRange(offset, 0));
+    if (range.length == 0 || !pf::locationInRange(offset, range))
+        range = pf::makeRange(offset, text->length() - offset);
+    return range;
+}
+
+// Headers and footers of a page range under the keys of their overrides: the
+// first page's when it differs, the even pages' when they differ, and always
+// the odd pages'.
+std::vector<std::pair<QString, pf::Ref<pf::AttributedString>>> hooterTexts(const VXEffectivePageAttributes* page)
+{
+    std::vector<std::pair<QString, pf::Ref<pf::AttributedString>>> texts;
+    const auto collect = [&](const VXSpreadPartAttributes* part, int32_t pageType) {
+        if (!part)
+            return;
+        if (VXBool::isYes(part->hasHeader()) && part->headerText())
+            texts.emplace_back(hooterTextOverrideKeyForPageTypeHeader(pageType, true), pf::Ref<pf::AttributedString>(part->headerText()));
+        if (VXBool::isYes(part->hasFooter()) && part->footerText())
+            texts.emplace_back(hooterTextOverrideKeyForPageTypeHeader(pageType, false), pf::Ref<pf::AttributedString>(part->footerText()));
+    };
+    if (page->differentFirstPage())
+        collect(page->firstAttributes(), VXPageTypeFirst);
+    if (page->differentOddAndEven())
+        collect(page->evenAttributes(), VXPageTypeEven);
+    collect(page->oddAttributes(), VXPageTypeOdd);
+    return texts;
+}
+
 } // namespace
+
+pf::MutableDictionary* VXFindActionRunner::xrefTargets()
+{
+    if (!xrefTargets_)
+        xrefTargets_ = pf::MutableDictionary::create();
+    return xrefTargets_.get();
+}
 
 void VXFindActionRunner::setDocumentString(const pf::AttributedString* text)
 {
     documentString_ = const_cast<pf::AttributedString*>(text);
     mutableDocumentString_ = nullptr;
     replaceCount_ = 0;
+    xrefTargets_ = nullptr;
 }
 
 const pf::AttributedString* VXFindActionRunner::documentString() const
@@ -72,46 +124,52 @@ uint64_t VXFindActionRunner::applyRegexSearcheAttributesMatchOptionsMatchLocatio
     lastReason_.clear();
     lastProgressTime_ = -1;
     environment_.timeStamp = VXTrackedEditTimeStampNow();
+    const Action action{findRegex, searchAttributes, options, replaceRegex, replaceAttributes};
+    const bool makesObjects = replaceRegex.containsMakeAutotitle() || replaceRegex.containsMakeNote();
+    const bool makesInlines = makesObjects || replaceRegex.containsMakeTextInline();
     uint64_t count = 0;
     bool going = true;
     // Notes first: while only their objects change, their placeholders keep
     // their offsets for the main-text phase.
-    if (going && (matchLocation & 0xF2) && !replaceRegex.containsMakeAutotitle() && !replaceRegex.containsMakeNote())
-        going = notesPhase(findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes, &count);
+    if (going && (matchLocation & 0xF2) && !makesObjects)
+        going = notesPhase(action, matchLocation, &count);
     if (going && !aborted_ && (matchLocation & 0xF5))
-        mainTextPhase(findRegex, searchAttributes, options, VXMatchLocation(matchLocation & 0xF5), replaceRegex,
-                      replaceAttributes, &count);
+        going = mainTextPhase(action, VXMatchLocation(matchLocation & 0xF5), &count);
+    if (going && !aborted_ && (matchLocation & VXMatchLocationHeadersAndFooters) && !makesInlines)
+        going = headersAndFootersPhase(action, &count);
+    if (going && !aborted_ && (matchLocation & VXMatchLocationTextBoxes) && !makesInlines)
+        textBoxesPhase(action, &count);
     if (lastStatus_ == VXRegexSearchResult::NotFound && count > 0)
         lastStatus_ = VXRegexSearchResult::Found;
     replaceCount_ += count;
     return count;
 }
 
-bool VXFindActionRunner::mainTextPhase(const VXRegex& findRegex, const pf::Dictionary* searchAttributes,
-                                       VXMatchOptions options, VXMatchLocation matchLocation,
-                                       const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
-                                       uint64_t* count)
+bool VXFindActionRunner::mainTextPhase(const Action& action, VXMatchLocation matchLocation, uint64_t* count)
 {
     updatePhaseProgress(0, true);
     pf::MutableAttributedString* text = mutableDocumentString();
     const pf::Ref<VXCachingTableCellAccessor> cells = VXCachingTableCellAccessor::initWithContainerString(text);
+    VXReplaceEnvironment environment = environment_;
+    environment.xrefTargets = xrefTargets();
     VXTextLocation location = VXTextLocationMakePlain(0);
     bool going = true;
     while (going && !aborted_) {
         VXTextLocation found = location;
         const VXRegexSearchResult match =
             searchForRegexAttributesOptionsLocationBackwardsMatchLocationAutotitleConfiguration(
-                text, findRegex, searchAttributes, options, &found, false, matchLocation,
+                text, action.findRegex, action.searchAttributes, action.options, &found, false, matchLocation,
                 environment_.autotitleConfiguration);
         if (match.status == VXRegexSearchResult::NotFound)
             break;
         if (match.status != VXRegexSearchResult::Found) {
-            going = stopWith(match, QStringLiteral("main text"));
+            going = stopWith(match, kMainTextPhase);
             break;
         }
         const pf::Range whole = match.wholeMatch();
-        const std::optional<int64_t> change = replaceCharactersInLocation(
-            text, found, match.ranges, replaceRegex, replaceAttributes, true, environment_, hideDeletions_, cells.get());
+        const std::optional<int64_t> change =
+            replaceCharactersInLocation(text, found, match.ranges, action.replaceRegex, action.replaceAttributes, true,
+                                        environment, hideDeletions_, cells.get());
         uint64_t next = whole.location + 1;
         if (change) {
             ++*count;
@@ -126,60 +184,146 @@ bool VXFindActionRunner::mainTextPhase(const VXRegex& findRegex, const pf::Dicti
     return going;
 }
 
-bool VXFindActionRunner::replaceAllInText(pf::MutableAttributedString* text, const VXRegex& findRegex,
-                                          const pf::Dictionary* searchAttributes, VXMatchOptions options,
-                                          const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
-                                          uint64_t* count)
+bool VXFindActionRunner::replaceAllInPart(const pf::AttributedString* text, const Action& action,
+                                          VXMatchLocation matchLocation, bool skipInlines, const QString& phase,
+                                          pf::Ref<pf::MutableAttributedString>* changed, uint64_t* count)
 {
-    uint64_t offset = 0;
-    while (offset < text->length() && !aborted_) {
-        const VXRegexSearchResult found = searchForRegexOptionsAttributesRangeBackwards(
-            text, findRegex, options, searchAttributes, pf::makeRange(offset, text->length() - offset), false);
-        if (found.status == VXRegexSearchResult::NotFound)
-            return true;
-        if (found.status != VXRegexSearchResult::Found)
-            return stopWith(found, QStringLiteral("notes"));
-        const pf::Range match = found.wholeMatch();
-        const std::optional<int64_t> change =
-            replaceCharactersInLocation(text, VXTextLocationMakePlain(match.location), found.ranges, replaceRegex,
-                                        replaceAttributes, true, environment_, hideDeletions_);
-        offset = match.location + 1;
-        if (change) {
-            ++*count;
-            offset = offsetAfterReplacement(match, *change);
+    pf::Ref<VXCachingTableCellAccessor> cells;
+    VXTextLocation location = VXTextLocationMakePlain(0);
+    bool going = true;
+    while (going && !aborted_) {
+        const pf::AttributedString* searched = *changed ? changed->get() : text;
+        VXTextLocation found = location;
+        const VXRegexSearchResult match =
+            searchForRegexAttributesOptionsLocationBackwardsMatchLocationAutotitleConfiguration(
+                searched, action.findRegex, action.searchAttributes, action.options, &found, false, matchLocation,
+                nullptr);
+        if (match.status == VXRegexSearchResult::NotFound)
+            break;
+        if (match.status != VXRegexSearchResult::Found) {
+            going = stopWith(match, phase);
+            break;
         }
+        const pf::Range whole = match.wholeMatch();
+        uint64_t next = whole.location + 1;
+        if (!(skipInlines && VXTextLocationInlineType(found) != kILT_None)) {
+            if (!*changed) {
+                *changed = text->mutableCopy();
+                cells = VXCachingTableCellAccessor::initWithContainerString(changed->get());
+            }
+            const std::optional<int64_t> change =
+                replaceCharactersInLocation(changed->get(), found, match.ranges, action.replaceRegex,
+                                            action.replaceAttributes, false, environment_, hideDeletions_, cells.get());
+            if (change) {
+                ++*count;
+                next = offsetAfterReplacement(whole, *change);
+            }
+        }
+        location = VXTextLocationMakeByChangingFineOffset(next, found);
     }
-    return true;
+    if (cells)
+        cells->flush();
+    return going;
 }
 
-bool VXFindActionRunner::notesPhase(const VXRegex& findRegex, const pf::Dictionary* searchAttributes,
-                                    VXMatchOptions options, VXMatchLocation, const VXRegexGroup& replaceRegex,
-                                    const pf::Dictionary* replaceAttributes, uint64_t* count)
+bool VXFindActionRunner::notesPhase(const Action& action, VXMatchLocation matchLocation, uint64_t* count)
 {
     updatePhaseProgress(0, true);
     const pf::AttributedString* source = documentString();
     if (!source)
         return true;
+    // Inside notes the notes bit searches the notes' own text; the others
+    // what is nested in them.
+    VXMatchLocation inNotes = VXMatchLocation(matchLocation & ~VXMatchLocationMainText);
+    if (inNotes & VXMatchLocationNotes)
+        inNotes = VXMatchLocation(inNotes - 1);
+    const bool skipInlines = action.replaceRegex.containsMakeTextInline();
     const QString plain = source->string();
     bool going = true;
     for (qsizetype at = plain.indexOf(QChar(VXNoteCharacter)); going && !aborted_ && at >= 0;
          at = plain.indexOf(QChar(VXNoteCharacter), at + 1)) {
         auto* note = dynamic_cast<VXNote*>(documentString()->attributeAtIndex(kInlineNoteKey, uint64_t(at), nullptr));
-        if (!note)
+        if (!note || !note->text())
             continue;
-        const pf::Ref<pf::MutableAttributedString> noteText = note->text()->mutableCopy();
+        pf::Ref<pf::MutableAttributedString> changed;
         uint64_t noteCount = 0;
-        going = replaceAllInText(noteText.get(), findRegex, searchAttributes, options, replaceRegex,
-                                 replaceAttributes, &noteCount);
-        if (noteCount > 0) {
-            const pf::Ref<VXNote> changed =
-                VXNote::initWithTextStreamRuntimeID(noteText.get(), note->stream().get(), note->runtimeID());
-            mutableDocumentString()->addAttributeValueRange(kInlineNoteKey, pf::Ref<pf::Object>(changed),
+        going = replaceAllInPart(note->text(), action, inNotes, skipInlines, kNotesPhase, &changed, &noteCount);
+        // An aborted note keeps its old text; its replacements do not count.
+        if (changed && noteCount > 0 && !aborted_) {
+            const pf::Ref<VXNote> replaced =
+                VXNote::initWithTextStreamRuntimeID(changed.get(), note->stream().get(), note->runtimeID());
+            mutableDocumentString()->addAttributeValueRange(kInlineNoteKey, pf::Ref<pf::Object>(replaced),
                                                             pf::makeRange(uint64_t(at), 1));
             *count += noteCount;
         }
         if (!plain.isEmpty())
             updatePhaseProgress(double(at + 1) / double(plain.size()), false);
+    }
+    updatePhaseProgress(1, true);
+    return going;
+}
+
+bool VXFindActionRunner::headersAndFootersPhase(const Action& action, uint64_t* count)
+{
+    updatePhaseProgress(0, true);
+    bool going = true;
+    for (uint64_t offset = 0; going && !aborted_ && offset < documentString()->length();) {
+        const pf::Range range = pageStyleRangeAt(documentString(), offset);
+        const pf::Ref<VXEffectivePageAttributes> page =
+            VXEffectivePageAttributes::initWithPageAttributes(documentString()->attributesAtIndex(offset, nullptr));
+        for (const auto& [key, text] : hooterTexts(page.get())) {
+            if (!going || aborted_)
+                break;
+            pf::Ref<pf::MutableAttributedString> changed;
+            uint64_t partCount = 0;
+            going = replaceAllInPart(text.get(), action, VXMatchLocationMainText, false, kHootersPhase, &changed,
+                                     &partCount);
+            if (changed && partCount > 0) {
+                mutableDocumentString()->addAttributeValueRange(key, pf::Ref<pf::Object>(changed->copy()), range);
+                *count += partCount;
+            }
+        }
+        offset = pf::maxRange(range);
+        updatePhaseProgress(double(offset) / double(documentString()->length()), false);
+    }
+    updatePhaseProgress(1, true);
+    return going;
+}
+
+bool VXFindActionRunner::textBoxesPhase(const Action& action, uint64_t* count)
+{
+    updatePhaseProgress(0, true);
+    bool going = true;
+    for (uint64_t offset = 0; going && !aborted_ && offset < documentString()->length();) {
+        const pf::Range range = pageStyleRangeAt(documentString(), offset);
+        offset = pf::maxRange(range);
+        auto* container = dynamic_cast<VXFloatingElementsContainer*>(
+            documentString()->attributeAtIndex(kFloatingElementsKey, range.location, nullptr));
+        if (!container)
+            continue;
+        std::vector<pf::Ref<VXFloatingElement>> elements = container->allElements();
+        uint64_t rangeCount = 0;
+        for (pf::Ref<VXFloatingElement>& element : elements) {
+            auto* box = dynamic_cast<VXTextBox*>(element->graphicObject());
+            if (!going || aborted_ || !box || !box->text())
+                continue;
+            pf::Ref<pf::MutableAttributedString> changed;
+            uint64_t boxCount = 0;
+            going = replaceAllInPart(box->text(), action, VXMatchLocationMainText, false, kTextBoxesPhase, &changed,
+                                     &boxCount);
+            if (changed && boxCount > 0) {
+                element = element->floatingElementByReplacingGraphicObject(
+                    pf::Ref<VXGraphicObject>(box->textBoxByReplacingText(changed.get())));
+                rangeCount += boxCount;
+            }
+        }
+        if (rangeCount > 0) {
+            mutableDocumentString()->addAttributeValueRange(
+                kFloatingElementsKey, pf::Ref<pf::Object>(VXFloatingElementsContainer::initWithAllElements(elements)),
+                range);
+            *count += rangeCount;
+        }
+        updatePhaseProgress(double(offset) / double(documentString()->length()), false);
     }
     updatePhaseProgress(1, true);
     return going;

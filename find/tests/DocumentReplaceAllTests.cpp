@@ -3,6 +3,7 @@
 // byte, and a search stopped by the budget reported with its phase.
 
 #include "find/document/VXDocumentReplaceAll.h"
+#include "find/tests/DocumentModelFixture.h"
 #include "find/tests/RegexTestBuilders.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
@@ -10,7 +11,18 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/testing/TestCharacterFont.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/objects/VXFloatingElement.h"
+#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXTextBox.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -25,6 +37,7 @@
 #include "pf/Array.h"
 #include "pf/FileWrapper.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/Set.h"
 
 #include <gtest/gtest.h>
 
@@ -34,55 +47,7 @@ using namespace findtest;
 
 namespace {
 
-// Every file of the package the model saves, under its path.
-QByteArray savedPackage(VXTarsinDocumentModel* model)
-{
-    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
-    document->removeObjectForKey(kDocumentAspectSelectionsKey);
-    const pf::Ref<pf::FileWrapper> package =
-        VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
-    QByteArray bytes;
-    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* w,
-                                                                             const QString& path) {
-        if (w->isRegularFile()) {
-            bytes += path.toUtf8() + '\n' + w->regularFileContents() + '\n';
-            return;
-        }
-        for (const auto& [name, child] : w->fileWrappers())
-            collect(child.get(), path + QLatin1Char('/') + name);
-    };
-    if (package)
-        collect(package.get(), QString());
-    return bytes;
-}
-
-class DocumentReplaceAllTest : public ::testing::Test {
-protected:
-    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
-    void TearDown() override { VXEditGlobalDelegateManager::setDelegate(nullptr); }
-
-    // "the cat sat" with a note "a cat", then "cat".
-    pf::Ref<VXTarsinDocumentModel> modelWithNote()
-    {
-        auto model = VXTarsinDocumentModel::initWithText(
-            structurestest::textModelMainText("the cat sat\rcat", delegate_.getDefaultStyleSet().get()).get());
-        pf::Array* streams = model->noteStreamContainer() ? model->noteStreamContainer()->streams() : nullptr;
-        if (!streams || streams->count() == 0)
-            return model;
-        auto* stream = dynamic_cast<VXNoteStream*>(streams->objectAtIndex(0));
-        auto note = VXNote::initWithTextStreamRuntimeID(pf::AttributedString::create("a cat" + eotString()).get(), stream, 0);
-        pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
-        auto placeholder = pf::MutableAttributedString::create(QString(QChar(VXNoteCharacter)),
-                                                               text->attributesAtIndex(3, nullptr));
-        placeholder->addAttributeValueRange(kInlineNoteKey, pf::Ref<pf::Object>(note), pf::makeRange(0, 1));
-        text->replaceCharactersInRangeWithAttributedString(pf::makeRange(7, 0), placeholder.get());
-        model->mainTextWrapper()->setString(text.get());
-        return model;
-    }
-
-    TestFontRegistration fonts_;
-    structurestest::TextModelEditDelegate delegate_;
-};
+using DocumentReplaceAllTest = DocumentModelTest;
 
 QString noteTextAt(VXTarsinDocumentModel* model, uint64_t offset)
 {
@@ -90,7 +55,81 @@ QString noteTextAt(VXTarsinDocumentModel* model, uint64_t offset)
     return note ? note->text()->string() : QString();
 }
 
+// The words of every text the main text holds, by where they are.
+QStringList nestedTexts(const pf::AttributedString* text)
+{
+    QStringList words;
+    const auto shown = [](const pf::AttributedString* t) { return t ? t->string().remove(QChar(0x0003)) : QString(); };
+    words << "main: " + text->string().left(5);
+    for (uint64_t at = 0; at < text->length(); ++at) {
+        if (auto* link = dynamic_cast<VXHyperlink*>(text->attributeAtIndex(kHyperlinkKey, at, nullptr)))
+            if (!words.contains("link: " + shown(link->displayText())))
+                words << "link: " + shown(link->displayText());
+        if (auto* title = dynamic_cast<VXAutotitle*>(text->attributeAtIndex(kInlineAutotitleKey, at, nullptr)))
+            if (!words.contains("title: " + shown(title->attributedTitle().get())))
+                words << "title: " + shown(title->attributedTitle().get());
+        if (auto* box = dynamic_cast<VXTextBox*>(text->attributeAtIndex(kInlineElementObjectKey, at, nullptr)))
+            words << "box: " + shown(box->text());
+    }
+    if (auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, 5, nullptr)))
+        for (const pf::Ref<pf::Object>& member : comments->members())
+            words << "comment: " + shown(pf::as<VXAnnotation>(member)->content());
+    for (const bool header : {true, false})
+        words << QString(header ? "header: " : "footer: ")
+                     + shown(pf::as<pf::AttributedString>(
+                         text->attributeAtIndex(hooterTextOverrideKeyForPageTypeHeader(1, header), 0, nullptr)));
+    if (auto* floating = dynamic_cast<VXFloatingElementsContainer*>(text->attributeAtIndex(kFloatingElementsKey, 0, nullptr)))
+        for (const pf::Ref<VXFloatingElement>& element : floating->allElements())
+            if (auto* box = dynamic_cast<VXTextBox*>(element->graphicObject()))
+                words << "floating: " + shown(box->text());
+    return words;
+}
+
 } // namespace
+
+TEST_F(DocumentReplaceAllTest, NestedObjectsHeadersFootersAndFloatingBoxesAreReplacedAndUndoneByteForByte)
+{
+    auto model = modelWithNestedTexts();
+    const QStringList before = {"main: zebra", "title: zebra title", "link: a zebra link", "box: boxed zebra", "comment: why a zebra?",
+                                "header: head zebra", "footer: foot zebra", "floating: floating zebra"};
+    ASSERT_EQ(nestedTexts(model->mainTextString()), before);
+    const QByteArray saved = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
+    EXPECT_EQ(result.status, VXRegexSearchResult::Found);
+    EXPECT_EQ(result.replacements, 8u);
+    QStringList after = before;
+    after.replaceInStrings("zebra", "okapi");
+    EXPECT_EQ(nestedTexts(model->mainTextString()), after);
+    const QByteArray replaced = savedPackage(model.get());
+    EXPECT_FALSE(replaced.contains("zebra"));
+    model->undoManager()->undo();
+    EXPECT_EQ(savedPackage(model.get()), saved);
+    model->undoManager()->redo();
+    EXPECT_EQ(savedPackage(model.get()), replaced);
+
+    // Each kind of text alone: only its own word changes.
+    const std::vector<std::pair<VXMatchLocation, QString>> alone = {
+        {VXMatchLocationMainText, "main: "},       {VXMatchLocationAutotitles, "title: "},
+        {VXMatchLocationHyperlinks, "link: "},
+        {VXMatchLocationComments, "comment: "},    {VXMatchLocationHeadersAndFooters, "header: "},
+        {VXMatchLocationTextBoxes, "box: "}};
+    for (const auto& [where, prefix] : alone) {
+        model->undoManager()->undo();
+        ASSERT_EQ(savedPackage(model.get()), saved);
+        const VXDocumentReplaceAllResult one =
+            replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+                model.get(), *root({lit("zebra")}), nullptr, 0, where, *root({lit("okapi")}), nullptr);
+        QStringList expected = before;
+        for (QString& line : expected)
+            if (line.startsWith(prefix) || (where == VXMatchLocationHeadersAndFooters && line.startsWith("footer: "))
+                || (where == VXMatchLocationTextBoxes && line.startsWith("floating: ")))
+                line.replace("zebra", "okapi");
+        EXPECT_EQ(nestedTexts(model->mainTextString()), expected) << prefix.toStdString();
+        EXPECT_EQ(one.replacements, uint64_t(before.size() - expected.filter("zebra").size())) << prefix.toStdString();
+    }
+}
 
 TEST_F(DocumentReplaceAllTest, MainTextAndNotesAreReplacedAsOneUndoStep)
 {
@@ -138,9 +177,11 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
     auto model = modelWithNote();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
     // The author is made on first use and stays in the document's author
-    // list; the undo is of the text.
+    // list (the list is not undone); the undo is of the text.
     ASSERT_TRUE(model->changeAuthor());
+    model->undoManager()->closeAllOpenGroups();
     const QString beforeText = model->mainTextString()->string();
+    const QByteArray beforePackage = savedPackage(model.get());
     const VXDocumentReplaceAllResult result =
         replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             model.get(), *root({lit("cat")}), nullptr, 0, VXMatchLocationMainText, *root({lit("dog")}), nullptr);
@@ -152,9 +193,11 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
         text->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
     ASSERT_TRUE(insertion);
     EXPECT_EQ(insertion->author(), model->changeAuthor());
-    // The undo gives back the text as it was.
+    // The undo gives back the text as it was, its runs' languages included
+    // (making tracked changes editable had taken them out as redundant).
     model->undoManager()->undo();
     EXPECT_EQ(model->mainTextString()->string(), beforeText);
+    EXPECT_TRUE(savedPackage(model.get()) == beforePackage);
     EXPECT_FALSE(model->mainTextString()->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
 }
 
@@ -180,4 +223,77 @@ TEST_F(DocumentReplaceAllTest, TableCellsOfTheMainTextAreReplacedAndTheUndoGives
     EXPECT_TRUE(second->cellAtIndex(0)->contents()->string().startsWith("a dog"));
     model->undoManager()->undo();
     EXPECT_EQ(savedPackage(model.get()), before);
+}
+
+TEST_F(DocumentReplaceAllTest, TrackedReplacementsInNestedTextsAreChangesOfTheAuthorExceptInComments)
+{
+    auto model = modelWithNestedTexts();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    ASSERT_TRUE(model->changeAuthor());
+    model->undoManager()->closeAllOpenGroups();
+    const QByteArray saved = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, *root({lit("okapi")}), nullptr);
+    EXPECT_EQ(result.replacements, 8u);
+    const pf::AttributedString* text = model->mainTextString();
+    // The old word stays as a deletion before the new one, both the author's.
+    const auto changedBy = [&](const pf::AttributedString* nested, const QString& key, const QString& word) {
+        const qsizetype at = nested ? nested->string().indexOf(word) : -1;
+        if (at < 0)
+            return false;
+        auto* change = dynamic_cast<VXCharacterInsertionDeletion*>(nested->attributeAtIndex(key, uint64_t(at), nullptr));
+        return change && change->author() == model->changeAuthor();
+    };
+    const qsizetype linkAt = text->string().indexOf(QChar(VXHyperlinkCharacter));
+    ASSERT_GE(linkAt, 0);
+    auto* link = dynamic_cast<VXHyperlink*>(text->attributeAtIndex(kHyperlinkKey, uint64_t(linkAt), nullptr));
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(changedBy(link->displayText(), kCharacterInsertionKey, "okapi"));
+    EXPECT_TRUE(changedBy(link->displayText(), kCharacterDeletionKey, "zebra"));
+    auto* floating = dynamic_cast<VXFloatingElementsContainer*>(text->attributeAtIndex(kFloatingElementsKey, 0, nullptr));
+    ASSERT_TRUE(floating && !floating->allElements().empty());
+    auto* box = dynamic_cast<VXTextBox*>(floating->allElements().front()->graphicObject());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(changedBy(box->text(), kCharacterInsertionKey, "okapi"));
+    // A comment is never tracked and keeps no character style.
+    const qsizetype colon = text->string().indexOf(':');
+    ASSERT_GE(colon, 0);
+    auto* comments = dynamic_cast<pf::Set*>(text->attributeAtIndex(kAnnotationsKey, uint64_t(colon), nullptr));
+    ASSERT_TRUE(comments && comments->count() == 1);
+    const pf::AttributedString* words = pf::as<VXAnnotation>(*comments->begin())->content();
+    EXPECT_EQ(words->string(), "why a okapi?" + eotString());
+    for (uint64_t at = 0; at < words->length(); ++at) {
+        EXPECT_FALSE(words->attributeAtIndex(kCharacterInsertionKey, at, nullptr));
+        EXPECT_FALSE(words->attributeAtIndex(kCharacterStyleKey, at, nullptr));
+    }
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == saved);
+}
+
+TEST_F(DocumentReplaceAllTest, ACitationsShownTextIsReplacedAndItsRunFollowsItsLength)
+{
+    auto model = VXTarsinDocumentModel::initWithText(
+        structurestest::textModelMainText("see  here", delegate_.getDefaultStyleSet().get()).get());
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    VXExternalCitation::Values values;
+    values.tempCitation = pf::AttributedString::create(QStringLiteral("{Zebra, 2001 #12}"), text->attributesAtIndex(0, nullptr));
+    const auto citation = VXExternalCitation::initWithValues(std::move(values));
+    text->replaceCharactersInRangeWithAttributedString(pf::makeRange(4, 0),
+                                                       citation->modelString(text->attributesAtIndex(0, nullptr)).get());
+    model->mainTextWrapper()->setString(text.get());
+    const QByteArray saved = savedPackage(model.get());
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            model.get(), *root({lit("Zebra")}), nullptr, 0, VXMatchLocationCitations, *root({lit("Okapi and Gnu")}), nullptr);
+    EXPECT_EQ(result.replacements, 1u);
+    auto* changed = dynamic_cast<VXExternalCitation*>(model->mainTextString()->attributeAtIndex(kInlineExternalCitationKey, 4, nullptr));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->tempCitation()->string(), "{Okapi and Gnu, 2001 #12}");
+    // The run is as long as the new shown text; the text after it follows.
+    const pf::Range run = getCitationRangeAtOffset(model->mainTextString(), 4);
+    EXPECT_EQ(run.length, changed->renderedString()->length());
+    EXPECT_TRUE(model->mainTextString()->string().mid(qsizetype(pf::maxRange(run))).startsWith(" here"));
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == saved);
 }

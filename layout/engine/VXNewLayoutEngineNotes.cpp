@@ -79,8 +79,15 @@ pf::Ref<VXNoteChunkArray> VXNewLayoutEngine::generateNotes(const pf::Array* refe
         }
         double total = 0, firstChunk = 0, firstParagraph = 0;
         const pf::Array* chunks = note->generateChunksForIndexFrameWidth(
-            index, column->columnWidth(), variableProvider_, xrefResolver_, layoutOwner_, &total, &firstChunk,
-            &firstParagraph, false, expandStoryPointsInline_);
+            VXNoteChunksAtWidth{.index = index,
+                                .frameWidth = column->columnWidth(),
+                                .variableProvider = variableProvider_,
+                                .xrefResolver = xrefResolver_,
+                                .layoutOwner = layoutOwner_,
+                                .totalHeight = &total,
+                                .firstChunkHeight = &firstChunk,
+                                .firstParagraphHeight = &firstParagraph,
+                                .expandStoryPointsInline = expandStoryPointsInline_});
         if (!chunks || chunks->count() == 0)
             continue;
         const bool footnote = position == VXNotePositionBottomOfColumn;
@@ -207,8 +214,15 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
         VXPlannedColumn* column = columnProvider_->currentColumn();
         double total = 0, firstChunk = 0, firstParagraph = 0;
         pf::Ref<pf::Array> chunks(note->generateChunksForIndexFrameWidth(
-            record.noteIndex, statusOf(column).fWidth, variableProvider_, xrefResolver_, layoutOwner_, &total,
-            &firstChunk, &firstParagraph, false, expandStoryPointsInline_));
+            VXNoteChunksAtWidth{.index = record.noteIndex,
+                                .frameWidth = statusOf(column).fWidth,
+                                .variableProvider = variableProvider_,
+                                .xrefResolver = xrefResolver_,
+                                .layoutOwner = layoutOwner_,
+                                .totalHeight = &total,
+                                .firstChunkHeight = &firstChunk,
+                                .firstParagraphHeight = &firstParagraph,
+                                .expandStoryPointsInline = expandStoryPointsInline_}));
         if (!chunks)
             continue;
         const int32_t position = record.noteStream ? record.noteStream->notePosition() : VXNotePositionEndOfDocument;

@@ -62,17 +62,11 @@ bool mayKeepPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
     const pf::Array* floating = page->pageModel() ? page->pageModel()->plannedFloatingElements() : nullptr;
     if (floating && floating->count() > 0)
         return false;
-    for (uint64_t f = 0; f < page->flachtaCount(); ++f) {
-        const VXPlannedFlachta* flachta = page->flachtaAtIndex(f);
-        for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
-            const VXPlannedColumn* column = flachta->columnAtIndex(c);
-            if (column->columnStatus().fHasWrappingZones)
-                return false;
-            point->keptLineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
-            if (column->plannedNoteFrames() && column->plannedNoteFrames()->count())
-                point->keptPagesHaveNotes = true;
-        }
-    }
+    const VXPlannedPageImp::KeptPageSummary& summary = page->keptPageSummary();
+    if (summary.hasWrappingZones)
+        return false;
+    point->keptLineCount += summary.lineCount;
+    point->keptPagesHaveNotes = point->keptPagesHaveNotes || summary.hasNotes;
     return true;
 }
 

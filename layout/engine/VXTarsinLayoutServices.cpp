@@ -6,6 +6,23 @@
 #include "layout/pages/VXHooterTextResolverImp.h"
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "model/structures/segments/VXSegmentTraversal.h"
+#include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
+
+namespace {
+
+// The height of a line of one run: what its fonts give, as the lines are set.
+std::optional<double> runLineHeight(const pf::Dictionary* attributes)
+{
+    pf::Ref<VXEffectiveCharacterAttributes> effective =
+        VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(attributes, 1.0);
+    if (!effective)
+        return std::nullopt;
+    const VXFontMetrics& metrics = effective->fontMetrics();
+    return metrics.ascent + metrics.descent + metrics.leading;
+}
+
+} // namespace
 
 void VXTarsinLayoutServices::install()
 {
@@ -18,6 +35,7 @@ void VXTarsinLayoutServices::install()
     VXHooterTextResolver::registerResolver(VXHooterTextResolverImp::shared());
     VXSingleFrameTextLayout::registerShared(VXSingleFrameTextLayoutImp::shared());
     VXRegisterOldPageLayout();
+    VXRunLineHeightMeasure::registerMeasure(runLineHeight);
 }
 
 VXDocumentServices VXTarsinLayoutServices::documentServices(VXDocumentServices others)

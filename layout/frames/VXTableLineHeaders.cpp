@@ -6,7 +6,6 @@
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/text/ranges/VXQuantizing.h"
 
-#include <unordered_set>
 
 namespace {
 
@@ -29,18 +28,11 @@ void gatherHeaderRowsFromText(VXNewTableDefinition* definition, const pf::Attrib
 
 } // namespace
 
-void VXTableLineHeaders::clearHeadersOfTablesInText(const pf::AttributedString* text)
+void VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(const VXNewTableRowGroup* group, MetTables* met)
 {
-    if (!text || text->length() == 0)
-        return;
-    std::unordered_set<VXNewTableDefinition*> cleared;
-    text->enumerateAttributeInRangeOptionsUsingBlock(
-        kInlineTableRowGroupKey, pf::makeRange(0, text->length()), 0, [&](pf::Object* value, pf::Range, bool*) {
-            auto* group = dynamic_cast<VXNewTableRowGroup*>(value);
-            VXNewTableDefinition* definition = group ? group->tableDefinition() : nullptr;
-            if (repeatsHeader(definition) && cleared.insert(definition).second)
-                definition->clearRepeatingHeaderRowData();
-        });
+    VXNewTableDefinition* definition = group ? group->tableDefinition() : nullptr;
+    if (repeatsHeader(definition) && met->insert(definition).second)
+        definition->clearRepeatingHeaderRowData();
 }
 
 pf::Ref<VXNewTableRowGroupRendering> VXTableLineHeaders::headerForRowGroupFrameWidth(const VXNewTableRowGroup* group,

@@ -248,9 +248,15 @@ pf::Ref<VXNoteChunkArray> VX_Old_LayoutManager::generateNotes(const pf::Array* n
         uint64_t index = noteStatus_->stepNote(stream.get());
         VXNoteIndexOfReference(reference.get(), &index);
         double total = 0, first = 0, firstParagraph = 0;
-        pf::Array* noteChunks = note->generateChunksForIndexFrameWidth(index, frameSetter_->frameWidth(), variableProvider_,
-                                                                       nullptr, layoutOwner_, &total, &first,
-                                                                       &firstParagraph, true, false);
+        pf::Array* noteChunks = note->generateChunksForIndexFrameWidth(
+            VXNoteChunksAtWidth{.index = index,
+                                .frameWidth = frameSetter_->frameWidth(),
+                                .variableProvider = variableProvider_,
+                                .layoutOwner = layoutOwner_,
+                                .totalHeight = &total,
+                                .firstChunkHeight = &first,
+                                .firstParagraphHeight = &firstParagraph,
+                                .oldStyleLineSpacing = true});
         chunks->addNoteChunkArrayNote(noteChunks, note);
         const int32_t position = VXOldNotePositionOf(stream->notePosition());
         if (position == VXOldEndnote)

@@ -244,16 +244,23 @@ void VXLineProviderImp::loadParagraphGlyphsForOffsetNoteState(uint64_t offset, V
         currParagraphHyphenator_ = currParagarphAttributes_->hyphenator();
         // The displayed text serves the hyphenator and the lines' characters.
         if (!currParagraphInlineAccessString_) {
-            currParagraphInlineAccessString_ = VXInlineAccessString::initWithMainString(textString());
+            currParagraphInlineAccessString_ = VXInlineAccessString::initWithMainText(text_.get());
             lineSetter_->setDisplayedText(currParagraphInlineAccessString_.get());
         }
         currParagraphInlineAccessString_->clear();
         currParagraphStart_ = start;
         currParagraphEnd_ =
             NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-                text_.get(), start, currParagarphAttributes_->isRightToLeft() ? 3 : 0, currParagraphGlyphs_,
-                currParagraphInlineAccessString_.get(), variableProvider_,
-                autotitleResolver_, xrefResolver_, columnWidth_, expandStoryPointsInline_);
+                VXParagraphGlyphsRequest{.string = text_.get(),
+                                         .offset = start,
+                                         .direction = currParagarphAttributes_->isRightToLeft() ? 3 : 0,
+                                         .glyphs = currParagraphGlyphs_,
+                                         .inlineAccessString = currParagraphInlineAccessString_.get(),
+                                         .variableProvider = variableProvider_,
+                                         .autotitleResolver = autotitleResolver_,
+                                         .xrefResolver = xrefResolver_,
+                                         .frameWidth = columnWidth_,
+                                         .expandStoryPointsInline = expandStoryPointsInline_});
         // A remembered start that the text has left behind (lines asked out
         // of order without saying so) would load the wrong paragraph.
         if (offset < currParagraphEnd_ || offset >= length || attempt == 1)
@@ -439,7 +446,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
         return segmentEnds;
     if (!request.segmented && lineSetter_->lessThenOneWordFitted()) {
         auto fromStart = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
-            request.offset, textString(), currParagraphGlyphs_, currParagraphStart_, true);
+            request.offset - currParagraphStart_, paragraphString(), currParagraphGlyphs_, 0, true);
         if (fromStart)
             lineSetter_->tryToHyphenateFromLineStartLineStartGlyphOffset(fromStart.get(), glyphIndexOfOffset(request.offset));
         return segmentEnds;
@@ -452,7 +459,7 @@ VXLineProviderImp::PushEnd VXLineProviderImp::glyphRefused(const LineRequest& re
     }
     const uint64_t wordStart = segmentStart + lineSetter_->segmentCharacterCount();
     pf::Ref<VXHyphenationResult> result = hyphenator->newHyphenationWithLineBreakOffsetStringParagraphGlyphsParagraphOffsetMustTry(
-        wordStart, textString(), currParagraphGlyphs_, currParagraphStart_, false);
+        wordStart - currParagraphStart_, paragraphString(), currParagraphGlyphs_, 0, false);
     const uint64_t firstPoint = result ? result->nextHyphenGlyphOffset() : VXHyphenationNoMoreOffsets;
     if (firstPoint == VXHyphenationNoMoreOffsets)
         return segmentEnds;
@@ -555,6 +562,7 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     context.layoutOwner = layoutOwner_;
     pf::Ref<VXNewTableRowGroupRendering> rendering =
         VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, columnWidth_, context);
+    VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));
     glyph->fGlyphGID = VXGGInlineObjectGlyph;
@@ -576,14 +584,16 @@ void VXLineProviderImp::refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* lin
     auto* group = at < text_->length()
                       ? dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr))
                       : nullptr;
-    if (group)
+    if (group) {
+        VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
         rendering->setRepeatingHeaderRendering(
             VXTableLineHeaders::headerForRowGroupFrameWidth(group, rendering->size().width, text_.get(), at));
+    }
 }
 
 void VXLineProviderImp::flowStart()
 {
-    VXTableLineHeaders::clearHeadersOfTablesInText(text_.get());
+    tablesMetInFlow_.clear();
 }
 
 bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const
@@ -591,11 +601,16 @@ bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const
     return offset < text_->length() && text_->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr);
 }
 
-const QString& VXLineProviderImp::textString()
+// The hyphenator reads no further than the paragraph's break, so it is
+// handed the paragraph alone, with offsets from the paragraph's start.
+const QString& VXLineProviderImp::paragraphString()
 {
-    if (!textStringRead_) {
-        textString_ = text_->string();
-        textStringRead_ = true;
+    if (paragraphStringStart_ != currParagraphStart_ || paragraphStringEnd_ != currParagraphEnd_) {
+        const uint64_t end = std::min<uint64_t>(currParagraphEnd_, text_->length());
+        const uint64_t start = std::min(currParagraphStart_, end);
+        paragraphString_ = text_->substringWithRange(pf::makeRange(start, end - start));
+        paragraphStringStart_ = currParagraphStart_;
+        paragraphStringEnd_ = currParagraphEnd_;
     }
-    return textString_;
+    return paragraphString_;
 }

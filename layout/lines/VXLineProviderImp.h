@@ -25,10 +25,12 @@
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class VXHyphenationResult;
 class VXLineStrike;
+class VXNewTableDefinition;
 
 class VXLineProviderImp : public VXLineProvider {
 public:
@@ -130,7 +132,7 @@ private:
     void generateTableGlyph(VXGGGlyph* glyph, const LineRequest& request);
     void refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* line, uint64_t offset);
     void replaceWithStringGlyph(VXGGGlyph* glyph, const QString& string);
-    const QString& textString();
+    const QString& paragraphString();
     uint64_t glyphIndexOfOffset(uint64_t offset);
 
     pf::Ref<pf::AttributedString> text_;
@@ -168,9 +170,13 @@ private:
     uint64_t lastParagraphStartOffset_ = 0;
     pf::Ref<pf::MutableArray> collectedNotes_;
 
-    // The text's characters, read once for the hyphenator.
-    QString textString_;
-    bool textStringRead_ = false;
+    // The tables whose header rows this flow has forgotten (it forgets
+    // each when it first meets it).
+    std::unordered_set<const VXNewTableDefinition*> tablesMetInFlow_;
+    // The characters of the paragraph being set, for the hyphenator.
+    QString paragraphString_;
+    uint64_t paragraphStringStart_ = UINT64_MAX;
+    uint64_t paragraphStringEnd_ = UINT64_MAX;
     // The hyphenation of the word being pushed, and the glyph after which
     // its next point comes.
     pf::Ref<VXHyphenationResult> hyphenation_;

@@ -25,6 +25,10 @@
 #include "strikes/tables/VXTableLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 bool isSlopOrSpacer(const VXGGGlyph& g)
@@ -119,8 +123,20 @@ private:
     std::vector<std::pair<uint64_t, VXCGStrikeParameters*>> made_;
 };
 
+// The runs of a line that show characters of the displayed text, and where.
+struct LineTextOfRuns {
+    struct Run {
+        VXCGStrike* strike;
+        uint64_t start;
+        uint64_t characters;
+    };
+    std::vector<Run> runs;
+    void giveRunsTheirCharacters(VXInlineAccessString* displayedText) const;
+};
+
 pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t charactersBefore,
-                              uint64_t characters, VXInlineAccessString* displayedText, RunParametersOfLine* runParameters)
+                              uint64_t characters, VXInlineAccessString* displayedText, RunParametersOfLine* runParameters,
+                              LineTextOfRuns* lineText)
 {
     const VXGGGlyph& g = gg->glyphs[first];
     static const VXGlyphRunAttributes noRun{};
@@ -133,15 +149,41 @@ pf::Ref<VXStrike> runStrikeOf(const VXGlyphGenerator* gg, uint64_t first, uint64
     const bool knownRun = gg->runs && g.fGlyphRunIndex < gg->runs->items.size();
     VXCGStrikeParameters* parameters = knownRun ? runParameters->parametersOfRun(g.fGlyphRunIndex, run)
                                                 : VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(g.fGlyphGlypher), run.fontMetrics,
-                                       g.fGlyphScale, g.fGlyphKashidaExtension, run.baselineShift, g.fGlyphDirLevel,
-                                       glyphEffect, pf::makeRange(charactersBefore, characters),
-                                       clusterSplitOf(gg, first, end), parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = pf::Ref<VXGlypher>(g.fGlyphGlypher),
+                      .fontMetrics = run.fontMetrics,
+                      .fontSize = g.fGlyphScale,
+                      .kashidaExtension = g.fGlyphKashidaExtension,
+                      .baselineShift = run.baselineShift,
+                      .dirLevel = g.fGlyphDirLevel,
+                      .glyphEffect = glyphEffect,
+                      .logicalRange = pf::makeRange(charactersBefore, characters),
+                      .clusterSplit = clusterSplitOf(gg, first, end),
+                      .strikeParameters = parameters});
     if (!knownRun)
         VXCGSP_Release(parameters);
-    if (displayedText)
-        strike->setCharacters(GG_RunCharacters(gg, first, end, characters, displayedText));
+    if (const std::optional<uint64_t> start =
+            displayedText ? GG_RunTextStart(gg, first, end, characters, displayedText->length()) : std::nullopt)
+        lineText->runs.push_back({strike.get(), *start, characters});
     return strike;
+}
+
+// The runs of a line take their characters from one text of the line's
+// (a block per word was a tenth of a flowed book's memory).
+void LineTextOfRuns::giveRunsTheirCharacters(VXInlineAccessString* displayedText) const
+{
+    if (runs.empty())
+        return;
+    uint64_t from = runs.front().start, to = from;
+    for (const Run& run : runs) {
+        from = std::min(from, run.start);
+        to = std::max(to, run.start + run.characters);
+    }
+    QString text(qsizetype(to - from), Qt::Uninitialized);
+    displayedText->getCharactersRange(reinterpret_cast<char16_t*>(text.data()), pf::makeRange(from, to - from));
+    for (const Run& run : runs)
+        run.strike->setCharactersInText(text, run.start - from, run.characters);
 }
 
 // A note reference that got its numbered symbol. Told by the glyph first:
@@ -217,6 +259,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     pf::Ref<pf::MutableArray> wrappableInlines;
     uint64_t charactersBefore = 0;
     RunParametersOfLine runParameters;
+    LineTextOfRuns lineText;
     for (uint64_t first = 0; first < gg->count;) {
         uint64_t end = first + 1;
         while (end < gg->count && !GG_ShouldBreakStyleBeforeGlyph(gg, end))
@@ -228,13 +271,15 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
                 wrappableInlines->addObject(planned);
             }
         const uint64_t characters = charactersOf(gg, first, end);
-        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get(), &runParameters));
+        words.push_back(runStrikeOf(gg, first, end, charactersBefore, characters, displayedText_.get(), &runParameters,
+                                    &lineText));
         if (isNoteSymbol(gg->glyphs[first]))
             setNoteReferenceLocationOfRunGlypherOffsetInLineBaseLocation(gg->glyphs[first].fGlyphGlypher,
                                                                          charactersBefore, baseLocation);
         charactersBefore += characters;
         first = end;
     }
+    lineText.giveRunsTheirCharacters(displayedText_.get());
 
     uint64_t location = 0;
     for (uint64_t i = 0; i < gg->count; ++i) {
@@ -264,6 +309,7 @@ pf::Ref<VXLineStrike> VXLineSetter::buildLineWrappingZonesSecondaryOffset(const 
     setup.keepOptions = s_.paragraphKeepOptions;
     setup.hyphenationLimitIndex = hyphenationLimitIndex();
     setup.spaceBeforeAtTop = s_.spaceBeforeAtTop;
+    words.shrink_to_fit();   // the line keeps them for as long as the flow's pages live
     if (s_.hasTableGlyph && VXTableLineStrike::rowGroupRenderingOfWords(words))
         return VXTableLineStrike::initWithWordsNoCopy(std::move(words), setup);
     pf::Ref<VXLineStrike> line = VXLineStrike::initWithWordsNoCopy(std::move(words), setup);

@@ -41,7 +41,9 @@ void VXListSymbol::setupStrike()
     }
     VXGlyphGenerator* glyphs = GG_Alloc();
     NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        text.get(), 0, isRTL_ ? 3 : 0, glyphs, nullptr, nullptr, nullptr, nullptr, 0, false);
+        VXParagraphGlyphsRequest{.string = text.get(),
+                                 .direction = isRTL_ ? 3 : 0,
+                                 .glyphs = glyphs});
     strike_ = GG_BuildSingleLineStrike(glyphs);
     GG_Dispose(glyphs);
 }

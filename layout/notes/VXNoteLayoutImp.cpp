@@ -152,18 +152,17 @@ bool VXNoteLayoutImp::entryMatches(const VXNoteChunkCacheEntry& entry, uint64_t 
     return entry.fNoteIndex == index && entry.fFrameWidth == width && entry.fStreamChangeCount == changeCount;
 }
 
-pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(
-    uint64_t index, double frameWidth, VXTextVariableProvider* variableProvider, VXXRefMap* xrefResolver,
-    VXLayoutProcessOwner* layoutOwner, double* totalHeight, double* firstChunkHeight, double* firstParagraphHeight,
-    bool oldStyleLineSpacing, bool expandStoryPointsInline)
+pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(const VXNoteChunksAtWidth& wanted)
 {
+    const uint64_t index = wanted.index;
+    const double frameWidth = wanted.frameWidth;
     VXNoteChunkLayoutRequest request;
     request.frameWidth = frameWidth;
-    request.variableProvider = variableProvider;
-    request.xrefResolver = xrefResolver;
-    request.layoutOwner = layoutOwner;
-    request.oldStyleLineSpacing = oldStyleLineSpacing;
-    request.expandStoryPointsInline = expandStoryPointsInline;
+    request.variableProvider = wanted.variableProvider;
+    request.xrefResolver = wanted.xrefResolver;
+    request.layoutOwner = wanted.layoutOwner;
+    request.oldStyleLineSpacing = wanted.oldStyleLineSpacing;
+    request.expandStoryPointsInline = wanted.expandStoryPointsInline;
 
     const uint64_t changeCount = streamChangeCount();
     VXNoteChunkCacheEntry& first = new_LineCache_[0];
@@ -181,12 +180,12 @@ pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(
         recalcLineCacheWithRecord(second, index, frameWidth, request);
         std::swap(first, second);
     }
-    if (totalHeight)
-        *totalHeight = first.fTotalHeight;
-    if (firstChunkHeight)
-        *firstChunkHeight = first.fFirstChunkHeight;
-    if (firstParagraphHeight)
-        *firstParagraphHeight = first.fFirstParagraphHeight;
+    if (wanted.totalHeight)
+        *wanted.totalHeight = first.fTotalHeight;
+    if (wanted.firstChunkHeight)
+        *wanted.firstChunkHeight = first.fFirstChunkHeight;
+    if (wanted.firstParagraphHeight)
+        *wanted.firstParagraphHeight = first.fFirstParagraphHeight;
     return first.fChunks.get();
 }
 

@@ -46,6 +46,23 @@ struct VXNoteChunkLayout {
 
 using VXNoteChunkLayouter = VXNoteChunkLayout (*)(const VXNoteChunkLayoutRequest& request);
 
+// Which of a note's layouts a caller wants: the note's number and the width,
+// what resolves its variables and references and owns the layout, and where
+// the heights of all its chunks, of the first chunk and of the first
+// paragraph go (each may be null).
+struct VXNoteChunksAtWidth {
+    uint64_t index = 0;
+    double frameWidth = 0;
+    VXTextVariableProvider* variableProvider = nullptr;
+    VXXRefMap* xrefResolver = nullptr;
+    VXLayoutProcessOwner* layoutOwner = nullptr;
+    double* totalHeight = nullptr;
+    double* firstChunkHeight = nullptr;
+    double* firstParagraphHeight = nullptr;
+    bool oldStyleLineSpacing = false;
+    bool expandStoryPointsInline = false;
+};
+
 // The least pointer of a note, for searches by note: its identifier at the
 // plain location pf::NotFound.
 VXNotePointer VXNotePointerMakeMin(uint64_t runtimeID);
@@ -95,12 +112,7 @@ public:
     // ---- chunks
     // The chunks of the note numbered `index` at the width; they stay the
     // note's, valid until the next call for this note.
-    pf::Array* generateChunksForIndexFrameWidth(uint64_t index, double frameWidth,
-                                                VXTextVariableProvider* variableProvider,
-                                                VXXRefMap* xrefResolver, VXLayoutProcessOwner* layoutOwner,
-                                                double* totalHeight, double* firstChunkHeight,
-                                                double* firstParagraphHeight, bool oldStyleLineSpacing,
-                                                bool expandStoryPointsInline);
+    pf::Array* generateChunksForIndexFrameWidth(const VXNoteChunksAtWidth& wanted);
 
     // ---- damage, in offsets of the note's own text
     void demageRendering(VXTextModelDemage damage);

@@ -120,10 +120,15 @@ bool VXColumnProviderImp::addFlachtaFirstInSection(VXEngineStateSnapshot* snapsh
         VXFlipRectRelativeToSize(currentPage_->uncoveredContentRect(), currentPage_->pageModel()->pageBounds().size);
     if (!(flipped.size.height > spaceAbove))
         return false;
+    const VXNoteAreaLimits noteArea{.maxNoteHeightPercent = maxNoteHeightPercent_,
+                                    .footNoteDeviderHeight = footNoteDeviderHeight_,
+                                    .bottomNoteDeviderHeight = bottomNoteDeviderHeight_,
+                                    .sectionNoteDeviderHeight = sectionNoteDeviderHeight_,
+                                    .pageRangeNoteDeviderHeight = pageRangeNoteDeviderHeight_,
+                                    .documentNoteDeviderHeight = documentNoteDeviderHeight_};
     auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        currentSectionAttributes_.get(), flipped, spaceAbove, maxNoteHeightPercent_, footNoteDeviderHeight_,
-        bottomNoteDeviderHeight_, sectionNoteDeviderHeight_, pageRangeNoteDeviderHeight_, documentNoteDeviderHeight_,
-        currentPage_->pageWrapZones(), pageIsEmpty, firstInSection);
+        currentSectionAttributes_.get(), flipped, spaceAbove, noteArea, currentPage_->pageWrapZones(), pageIsEmpty,
+        firstInSection);
     currentEngineStateSnapshot_ = snapshot;
     currentEngineStateSnapshotHolder_ = pf::Ref<pf::Object>(dynamic_cast<pf::Object*>(snapshot));
     // The notes of a new page restart their counting as a page asks.
@@ -216,14 +221,12 @@ void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*
     // Where the current section began, as its first flachta shows.
     currentColumnOffset_ = 0;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-        uint64_t f = (*page)->flachtaCount();
-        while (f > 0 && !(*page)->flachtaAtIndex(f - 1)->isFirstOfSection())
-            --f;
-        if (f > 0) {
-            currentColumnOffset_ = (*page)->flachtaAtIndex(f - 1)->logicalOffset();
+        if (const VXPlannedFlachta* start = (*page)->keptPageSummary().lastSectionStart) {
+            currentColumnOffset_ = start->logicalOffset();
             break;
         }
     }
+    currentPage_->forgetKeptPageSummary();   // the run may lay out more into it
 }
 
 void VXColumnProviderImp::columnProviderEnd(uint64_t offset)

@@ -29,21 +29,21 @@ enum : uint32_t {
 
 } // namespace
 
-pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(
-    pf::Size size, double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-    double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-    bool belongsToFirstFlachta, pf::Ref<VXColumnWrappingZones> wrappingZones, bool mayPullAllColumnLines)
+pf::Ref<VXPlannedColumn> VXPlannedColumn::initWithColumnFrameSize(pf::Size size, const VXNoteAreaLimits& noteArea,
+                                                                  bool belongsToFirstFlachta,
+                                                                  pf::Ref<VXColumnWrappingZones> wrappingZones,
+                                                                  bool mayPullAllColumnLines)
 {
     auto column = pf::make<VXPlannedColumn>();
     VXColumnStatus& status = column->status_;
     status.fHeight = size.height;
     status.fWidth = size.width;
-    status.fFirstFootnoteHeightAddition = footNoteDeviderHeight;
-    status.fFirstBottomNoteHeightAddition = bottomNoteDeviderHeight;
-    status.fMaxTotalNoteHeight = std::min(size.height, size.height * maxNoteHeightPercent / 100.0);
-    status.fSectionNoteDeviderHeight = sectionNoteDeviderHeight;
-    status.fPageRangeNoteDeviderHeight = pageRangeNoteDeviderHeight;
-    status.fDocumentNoteDeviderHeight = documentNoteDeviderHeight;
+    status.fFirstFootnoteHeightAddition = noteArea.footNoteDeviderHeight;
+    status.fFirstBottomNoteHeightAddition = noteArea.bottomNoteDeviderHeight;
+    status.fMaxTotalNoteHeight = std::min(size.height, size.height * noteArea.maxNoteHeightPercent / 100.0);
+    status.fSectionNoteDeviderHeight = noteArea.sectionNoteDeviderHeight;
+    status.fPageRangeNoteDeviderHeight = noteArea.pageRangeNoteDeviderHeight;
+    status.fDocumentNoteDeviderHeight = noteArea.documentNoteDeviderHeight;
     status.fHasWrappingZones = wrappingZones && wrappingZones->isNotEmpty();
     column->wrappingZones_ = std::move(wrappingZones);
     column->belongsToFirstFlachta_ = belongsToFirstFlachta;
@@ -56,18 +56,9 @@ VXLineStrike* VXPlannedColumn::lineAt(uint64_t index) const
     return static_cast<VXLineStrike*>(mainFrameLines_->objectAtIndex(index));
 }
 
-void VXPlannedColumn::moveLogicalOffsetBy(int64_t delta)
+void VXPlannedColumn::moveMainFrameLogicalOffsetBy(int64_t delta)
 {
     mainFrameLogicalOffset_ = uint64_t(int64_t(mainFrameLogicalOffset_) + delta);
-    // A note's first frame stands in the column of its reference's line
-    // (one whose notes wait for a later column is not kept): the frames
-    // find the notes without a walk through every line.
-    if (plannedNoteFrames_)
-        for (const pf::Ref<pf::Object>& object : *plannedNoteFrames_) {
-            auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
-            if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
-                note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
-        }
 }
 
 void VXPlannedColumn::setNominalLogicalOffset(uint64_t offset)

@@ -8,6 +8,7 @@
 
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/frames/VXLayoutColumn.h"
+#include "layout/frames/VXNoteAreaLimits.h"
 
 #include "layout/wrap/VXColumnWrappingZones.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
@@ -30,12 +31,11 @@ class VXXRefMap;
 
 class VXPlannedColumn : public pf::Object, public VXLayoutColumn {
 public:
-    // The note area takes at most maxNoteHeightPercent of the height; the
-    // divider heights are added before the first note of each kind.
-    static pf::Ref<VXPlannedColumn> initWithColumnFrameSize(
-        pf::Size size, double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-        double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-        bool belongsToFirstFlachta, pf::Ref<VXColumnWrappingZones> wrappingZones, bool mayPullAllColumnLines);
+    // The note area keeps within the limits.
+    static pf::Ref<VXPlannedColumn> initWithColumnFrameSize(pf::Size size, const VXNoteAreaLimits& noteArea,
+                                                            bool belongsToFirstFlachta,
+                                                            pf::Ref<VXColumnWrappingZones> wrappingZones,
+                                                            bool mayPullAllColumnLines);
 
     VXColumnStatus columnStatus() const { return status_; }
     double columnWidth() const { return status_.fWidth; }
@@ -97,9 +97,8 @@ public:
     bool belongsToExperimentalFlachta() const { return belongsToExperimentalFlachta_; }
     void setNominalLogicalOffset(uint64_t offset);
     // A column of a page kept from the last flow, where the text before it
-    // grew or shrank by delta: its offset and those its lines' notes were
-    // placed at (its note frames count within their notes).
-    void moveLogicalOffsetBy(int64_t delta);
+    // grew or shrank by delta (its page moves the notes placed in it).
+    void moveMainFrameLogicalOffsetBy(int64_t delta);
 
     // ---- after the flow
     void performPostRenderingPassWithXrefMapCitationMapStoryPointMap(VXXRefMap* xrefMap, VXCitationMap* citationMap,

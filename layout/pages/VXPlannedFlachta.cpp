@@ -39,9 +39,7 @@ double VXPlannedFlachta::columnPositionForColumnIndexColumnCountFlachtaWidthColu
 
 pf::Ref<VXPlannedFlachta> VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
     VXEffectiveSectionAttributes* sectionAttributes, pf::Rect flippedBoundingRect, double spaceAboveColumn,
-    double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-    double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-    VXPageWrapZones* pageWrapZones, bool isTopFlachta, bool isFirstOfSection)
+    const VXNoteAreaLimits& noteArea, VXPageWrapZones* pageWrapZones, bool isTopFlachta, bool isFirstOfSection)
 {
     auto flachta = pf::make<VXPlannedFlachta>();
     flachta->sectionAttributes_ = pf::Ref<VXEffectiveSectionAttributes>(sectionAttributes);
@@ -60,10 +58,8 @@ pf::Ref<VXPlannedFlachta> VXPlannedFlachta::initWithSectionAttributesFlippedBoun
                                   {columnWidth, columnHeight}};
         pf::Ref<VXColumnWrappingZones> zones = pageWrapZones ? pageWrapZones->columnWrapZoneForFlippedColumnRect(columnRect)
                                                              : nullptr;
-        flachta->columns_->addObject(VXPlannedColumn::initWithColumnFrameSize(
-            columnRect.size, maxNoteHeightPercent, footNoteDeviderHeight, bottomNoteDeviderHeight,
-            sectionNoteDeviderHeight, pageRangeNoteDeviderHeight, documentNoteDeviderHeight, isTopFlachta, zones,
-            i == 0 && !isTopFlachta));
+        flachta->columns_->addObject(
+            VXPlannedColumn::initWithColumnFrameSize(columnRect.size, noteArea, isTopFlachta, zones, i == 0 && !isTopFlachta));
     }
     return flachta;
 }
@@ -72,8 +68,8 @@ pf::Ref<VXPlannedFlachta> VXPlannedFlachta::initDummyFlachtaWithNominalLogicalOf
 {
     auto flachta = pf::make<VXPlannedFlachta>();
     flachta->sectionAttributes_ = VXEffectiveSectionAttributes::initWithTextAttributes(nullptr);
-    auto column = VXPlannedColumn::initWithColumnFrameSize(pf::Size{0, 0}, kDummyNoteHeightPercent, 0, 0, 0, 0, 0,
-                                                           true, nullptr, false);
+    auto column = VXPlannedColumn::initWithColumnFrameSize(
+        pf::Size{0, 0}, VXNoteAreaLimits{.maxNoteHeightPercent = kDummyNoteHeightPercent}, true, nullptr, false);
     column->setNominalLogicalOffset(offset);
     flachta->columns_->addObject(column);
     return flachta;

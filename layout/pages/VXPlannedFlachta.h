@@ -27,11 +27,10 @@ class VXPlannedFlachta : public pf::Object, public VXLayoutFlachta {
 public:
     // The section's column width must have been worked out for the band
     // (adjustAndLimitForFrameWidth).
+    // Each column's note area keeps within the limits.
     static pf::Ref<VXPlannedFlachta> initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
         VXEffectiveSectionAttributes* sectionAttributes, pf::Rect flippedBoundingRect, double spaceAboveColumn,
-        double maxNoteHeightPercent, double footNoteDeviderHeight, double bottomNoteDeviderHeight,
-        double sectionNoteDeviderHeight, double pageRangeNoteDeviderHeight, double documentNoteDeviderHeight,
-        VXPageWrapZones* pageWrapZones, bool isTopFlachta, bool isFirstOfSection);
+        const VXNoteAreaLimits& noteArea, VXPageWrapZones* pageWrapZones, bool isTopFlachta, bool isFirstOfSection);
     // The band of a blank page: one empty column of no size at the offset.
     static pf::Ref<VXPlannedFlachta> initDummyFlachtaWithNominalLogicalOffset(uint64_t offset);
 

@@ -9,6 +9,8 @@
 #include "layout/pages/VXRenderedPageMaking.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "layout/notes/VXNoteLayoutImp.h"
+#include "layout/notes/VXPlannedNoteFrame.h"
 
 #include <vector>
 
@@ -29,12 +31,17 @@ VXPlannedFlachta* VXPlannedPageImp::lastFlachta() const
     return static_cast<VXPlannedFlachta*>(flachtas_->lastObject());
 }
 
-void VXPlannedPageImp::addFlachta(pf::Ref<VXPlannedFlachta> flachta) { flachtas_->addObject(flachta); }
+void VXPlannedPageImp::addFlachta(pf::Ref<VXPlannedFlachta> flachta)
+{
+    flachtas_->addObject(flachta);
+    keptPageSummary_.reset();
+}
 
 void VXPlannedPageImp::removeLastFlachta()
 {
     if (flachtas_->count())
         flachtas_->removeLastObject();
+    keptPageSummary_.reset();
 }
 
 pf::Rect VXPlannedPageImp::uncoveredContentRect() const
@@ -71,12 +78,44 @@ VXPageWrapZones* VXPlannedPageImp::pageWrapZones()
 
 void VXPlannedPageImp::moveLogicalOffsetBy(int64_t delta)
 {
+    const KeptPageSummary& summary = keptPageSummary();
+    for (VXPlannedColumn* column : summary.columns)
+        column->moveMainFrameLogicalOffsetBy(delta);
+    for (VXNoteLayoutImp* note : summary.firstFrameNotes)
+        note->setRenderedGlobalLineOffset(uint64_t(int64_t(note->renderedGlobalLineOffset()) + delta));
+    pageModel_->setNextPageLogicalOffset(uint64_t(int64_t(pageModel_->nextPageLogicalOffset()) + delta));
+}
+
+const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() const
+{
+    if (keptPageSummary_)
+        return *keptPageSummary_;
+    auto summary = std::make_unique<KeptPageSummary>();
     for (uint64_t f = 0; f < flachtaCount(); ++f) {
         VXPlannedFlachta* flachta = flachtaAtIndex(f);
-        for (uint64_t c = 0; c < flachta->columnCount(); ++c)
-            flachta->columnAtIndex(c)->moveLogicalOffsetBy(delta);
+        if (flachta->isFirstOfSection())
+            summary->lastSectionStart = flachta;
+        for (uint64_t c = 0; c < flachta->columnCount(); ++c) {
+            VXPlannedColumn* column = flachta->columnAtIndex(c);
+            summary->columns.push_back(column);
+            summary->hasWrappingZones = summary->hasWrappingZones || column->columnStatus().fHasWrappingZones;
+            summary->lineCount += column->mainFrameLines() ? column->mainFrameLines()->count() : 0;
+            const pf::Array* frames = column->plannedNoteFrames();
+            if (!frames || frames->count() == 0)
+                continue;
+            summary->hasNotes = true;
+            // A note's first frame stands in the column of its reference's
+            // line (one whose notes wait for a later column is not kept):
+            // the frames find the notes without a walk through every line.
+            for (const pf::Ref<pf::Object>& object : *frames) {
+                auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
+                if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
+                    summary->firstFrameNotes.push_back(note);
+            }
+        }
     }
-    pageModel_->setNextPageLogicalOffset(uint64_t(int64_t(pageModel_->nextPageLogicalOffset()) + delta));
+    keptPageSummary_ = std::move(summary);
+    return *keptPageSummary_;
 }
 
 uint64_t VXPlannedPageImp::logicalOffset() const
@@ -174,6 +213,9 @@ void VXPlannedPageImp::performPostRenderingPassWithXrefMapLineNumberingStateCita
     for (uint64_t i = 0; i < flachtaCount(); ++i)
         flachtaAtIndex(i)->performPostRenderingPassWithXrefMapCitationMapStoryPointMap(xrefMap, citationMap, storyPointMap);
     resolveLineNumbersWithState(lineNumberingState);
+    // Worked out now, while the page's bands are at hand, rather than by
+    // the first edit after the book was opened.
+    keptPageSummary();
 }
 
 double VXPlannedPageImp::generateHooterUnadjustedHeight(bool isHeader, VXTextVariableProvider* variableProvider,

@@ -11,6 +11,11 @@
 #include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedFlachta.h"
 
+#include <memory>
+#include <vector>
+
+class VXNoteLayoutImp;
+
 class VXPlannedPageImp : public VXPlannedPage, public VXLayoutPage {
 public:
     static pf::Ref<VXPlannedPageImp> initWithPageModel(pf::Ref<VXNewPageModel> pageModel);
@@ -28,6 +33,22 @@ public:
     // A page kept from the last flow, where the text before it grew or
     // shrank by delta.
     void moveLogicalOffsetBy(int64_t delta);
+
+    // What keeping a finished page after an edit asks of it, worked out on
+    // the first question and remembered: a page kept once is asked again
+    // after every later edit before it, and walking its bands, columns and
+    // note frames each time would cost every page of the book per
+    // keystroke. Anything that goes on laying out into the page forgets it.
+    struct KeptPageSummary {
+        bool hasWrappingZones = false;
+        bool hasNotes = false;
+        uint64_t lineCount = 0;
+        std::vector<VXPlannedColumn*> columns;
+        std::vector<VXNoteLayoutImp*> firstFrameNotes;   // notes whose first frame stands on the page
+        VXPlannedFlachta* lastSectionStart = nullptr;   // the last band on the page that begins a section
+    };
+    const KeptPageSummary& keptPageSummary() const;
+    void forgetKeptPageSummary() { keptPageSummary_.reset(); }
 
     // The content area not yet taken, y-up page coordinates: the content
     // less the header, the footer and the flachtas already placed.
@@ -86,4 +107,5 @@ private:
     bool isBlank_ = false;
     pf::Ref<VXPageWrapZones> cache_wrapZones_;
     bool cache_wrapZonesValid_ = false;
+    mutable std::unique_ptr<KeptPageSummary> keptPageSummary_;
 };

@@ -38,37 +38,42 @@ pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidth
     return pf::make<VXSingleFrameLayoutEngine>(frameWidth, lineProvider, pageInfoProvider);
 }
 
+pf::Ref<VXSingleFrameLayoutEngine> VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderParametersPageInfoProvider(
+    double frameWidth, const VXLineProviderParameters& parameters, VXPageInfoProvider* pageInfoProvider)
+{
+    auto provider = VXLineProviderImp::initWithParameters(parameters);
+    return initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), pageInfoProvider);
+}
+
 double VXSingleFrameLayoutEngine::frameHeightForTextFrameWidth(const pf::AttributedString* text, double frameWidth)
 {
     double height = 0;
     layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-        text, frameWidth, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, &height, false);
+        VXFrameTextLayout{.text = text, .frameWidth = frameWidth, .frameHeight = &height});
     return height;
 }
 
 pf::Ref<VXVerticalStrikeCluster> VXSingleFrameLayoutEngine::
     layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-        const pf::AttributedString* text, double frameWidth, VXAutotitleMap* autotitleMap,
-        VXLayoutProcessOwner* layoutOwner, VXTextVariableProvider* variableProvider,
-        VXPageInfoProvider* pageInfoProvider, VXNoteState* noteState, bool doAutotitlesInTables,
-        pf::Ref<pf::Array>* wrappableInlines, double* frameHeight, bool expandStoryPointsInline)
+        const VXFrameTextLayout& layout)
 {
     VXLineProviderParameters parameters;
-    parameters.text = text;
-    parameters.layoutOwner = layoutOwner;
-    parameters.variableProvider = variableProvider;
-    parameters.autotitleResolver = autotitleMap;
-    parameters.doAutotitlesInTables = doAutotitlesInTables;
-    parameters.expandStoryPointsInline = expandStoryPointsInline;
+    parameters.text = layout.text;
+    parameters.layoutOwner = layout.layoutOwner;
+    parameters.variableProvider = layout.variableProvider;
+    parameters.autotitleResolver = layout.autotitleMap;
+    parameters.doAutotitlesInTables = layout.doAutotitlesInTables;
+    parameters.expandStoryPointsInline = layout.expandStoryPointsInline;
     parameters.baseTextLocationForLines = VXTextLocationMakePlain(0);
     auto provider = VXLineProviderImp::initWithParameters(parameters);
-    auto engine = initWithFrameWidthLineProviderPageInfoProvider(frameWidth, provider.get(), pageInfoProvider);
-    engine->runLayout(noteState);
+    auto engine =
+        initWithFrameWidthLineProviderPageInfoProvider(layout.frameWidth, provider.get(), layout.pageInfoProvider);
+    engine->runLayout(layout.noteState);
     pf::Ref<VXVerticalStrikeCluster> strike = engine->buildFrameStrike();
-    if (wrappableInlines)
-        *wrappableInlines = engine->renderedWrappableInlines();
-    if (frameHeight)
-        *frameHeight = engine->frameHeight();
+    if (layout.wrappableInlines)
+        *layout.wrappableInlines = engine->renderedWrappableInlines();
+    if (layout.frameHeight)
+        *layout.frameHeight = engine->frameHeight();
     return strike;
 }
 

@@ -11,6 +11,7 @@
 // frame's height, the first paragraph's height, the union of what the lines
 // hold (their content flags) and the renderings of the placed objects.
 
+#include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageInfoProvider.h"
 #include "layout/wrap/VXColumnWrappingZones.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
@@ -39,6 +40,24 @@ struct VXFrameOverflow {
     bool overflows = false;          // the frame (lines or wrapped objects) is higher than the room
 };
 
+// A text to set in a frame of its own: the width, what resolves its
+// autotitles, variables, page numbers and notes (each may be none), and
+// where the renderings of its placed objects and the frame's height go
+// (either may be null).
+struct VXFrameTextLayout {
+    const pf::AttributedString* text = nullptr;
+    double frameWidth = 0;
+    VXAutotitleMap* autotitleMap = nullptr;
+    VXLayoutProcessOwner* layoutOwner = nullptr;
+    VXTextVariableProvider* variableProvider = nullptr;
+    VXPageInfoProvider* pageInfoProvider = nullptr;
+    VXNoteState* noteState = nullptr;
+    bool doAutotitlesInTables = false;
+    pf::Ref<pf::Array>* wrappableInlines = nullptr;
+    double* frameHeight = nullptr;
+    bool expandStoryPointsInline = false;
+};
+
 class VXSingleFrameLayoutEngine : public pf::Object {
 public:
     // The largest single-precision value: the width of a line that never ends.
@@ -47,6 +66,10 @@ public:
     // The page information (or none) gives the page numbers of fields.
     static pf::Ref<VXSingleFrameLayoutEngine> initWithFrameWidthLineProviderPageInfoProvider(
         double frameWidth, VXLineProviderImp* lineProvider, VXPageInfoProvider* pageInfoProvider);
+    // The same over a line provider of its own made from the parameters, for
+    // callers above layout that need no provider of their own.
+    static pf::Ref<VXSingleFrameLayoutEngine> initWithFrameWidthLineProviderParametersPageInfoProvider(
+        double frameWidth, const VXLineProviderParameters& parameters, VXPageInfoProvider* pageInfoProvider);
 
     // The height the text needs in a frame of the width, laid out with no
     // document around it (no owner, variables, notes or page).
@@ -55,13 +78,10 @@ public:
     // Sets the text in a frame of the width with a provider of its own (no
     // line cache, note streams or cross-references) and answers the frame
     // strike, none for an empty text. The renderings of the placed objects
-    // and the frame's height are stored where asked (either may be null).
+    // and the frame's height are stored where asked.
     static pf::Ref<VXVerticalStrikeCluster>
     layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-        const pf::AttributedString* text, double frameWidth, VXAutotitleMap* autotitleMap,
-        VXLayoutProcessOwner* layoutOwner, VXTextVariableProvider* variableProvider,
-        VXPageInfoProvider* pageInfoProvider, VXNoteState* noteState, bool doAutotitlesInTables,
-        pf::Ref<pf::Array>* wrappableInlines, double* frameHeight, bool expandStoryPointsInline);
+        const VXFrameTextLayout& layout);
 
     void setUseOldStyleLineSpacing(bool on) { useOldStyleLineSpacing_ = on; }
 

@@ -137,7 +137,9 @@ inline std::unique_ptr<Paragraph> makeParagraph(const QString& text, const Parag
     p->text = pf::AttributedString::create(text + QChar(u'\r'), attributes);
     p->attributes = VXEffectiveParagraphAttributes::initWithTextAttributesAutotitleConfiguration(attributes.get(), nullptr);
     NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        p->text.get(), 0, spec.rtl ? 3 : 0, p->glyphs.get(), nullptr, nullptr, nullptr, nullptr, 0, false);
+        VXParagraphGlyphsRequest{.string = p->text.get(),
+                                 .direction = spec.rtl ? 3 : 0,
+                                 .glyphs = p->glyphs.get()});
     GG_ResetCharacterToGlyphOffsetCache(p->glyphs.get());
     return p;
 }

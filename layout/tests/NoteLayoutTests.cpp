@@ -61,9 +61,12 @@ protected:
     pf::Array* chunksOf(VXNoteLayoutImp* note, uint64_t index, double width, double* total = nullptr)
     {
         double totalHeight = 0, firstChunk = 0, firstParagraph = 0;
-        pf::Array* chunks = note->generateChunksForIndexFrameWidth(index, width, nullptr, nullptr, nullptr,
-                                                                   &totalHeight, &firstChunk, &firstParagraph, false,
-                                                                   false);
+        pf::Array* chunks = note->generateChunksForIndexFrameWidth(
+            VXNoteChunksAtWidth{.index = index,
+                                .frameWidth = width,
+                                .totalHeight = &totalHeight,
+                                .firstChunkHeight = &firstChunk,
+                                .firstParagraphHeight = &firstParagraph});
         if (total)
             *total = totalHeight;
         return chunks;
@@ -260,8 +263,11 @@ TEST_F(RealNoteLayoutTest, aNoteIsSetInLinesThatCoverItsRenderedTextAndAreKeptUn
     pf::Ref<VXNoteLayoutImp> note = noteWithText(stream.get(), QStringLiteral("mmmm mmmm mmmm\rSecond paragraph\x03"));
     pf::Ref<VXNoteLayoutImp> other = noteWithText(stream.get(), QStringLiteral("Other note\x03"));
     double total = 0, firstChunk = 0, firstParagraph = 0;
-    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, &total, &firstChunk,
-                                                               &firstParagraph, false, false);
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(
+        VXNoteChunksAtWidth{.frameWidth = 60,
+                            .totalHeight = &total,
+                            .firstChunkHeight = &firstChunk,
+                            .firstParagraphHeight = &firstParagraph});
     ASSERT_NE(chunks, nullptr);
     ASSERT_GE(chunks->count(), 4u);   // no two "mmmm" share a 60-point line
     uint64_t offset = 0;
@@ -282,18 +288,21 @@ TEST_F(RealNoteLayoutTest, aNoteIsSetInLinesThatCoverItsRenderedTextAndAreKeptUn
 
     // An edit of the other note leaves this one's lines as they were.
     double otherTotal = 0;
-    other->generateChunksForIndexFrameWidth(1, 60, nullptr, nullptr, nullptr, &otherTotal, nullptr, nullptr, false,
-                                            false);
+    other->generateChunksForIndexFrameWidth(
+        VXNoteChunksAtWidth{.index = 1,
+                            .frameWidth = 60,
+                            .totalHeight = &otherTotal});
     other->text()->replaceCharactersInRangeWithString(pf::Range{0, 5}, QStringLiteral("A much longer "));
     other->demageRendering(VXTextModelDemageMake(0, 5, 9, false));
     const pf::Ref<pf::Object> firstLine(chunks->objectAtIndex(0));
-    EXPECT_EQ(note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false,
-                                                     false),
+    EXPECT_EQ(note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 60}),
               chunks);
     EXPECT_EQ(chunks->objectAtIndex(0), firstLine.get());
     double otherAfter = 0;
-    other->generateChunksForIndexFrameWidth(1, 60, nullptr, nullptr, nullptr, &otherAfter, nullptr, nullptr, false,
-                                            false);
+    other->generateChunksForIndexFrameWidth(
+        VXNoteChunksAtWidth{.index = 1,
+                            .frameWidth = 60,
+                            .totalHeight = &otherAfter});
     EXPECT_GT(otherAfter, otherTotal);
 }
 
@@ -301,8 +310,7 @@ TEST_F(RealNoteLayoutTest, aNoteSplitInTwoFramesSpeaksInOffsetsOfItsOwnText)
 {
     pf::Ref<VXNoteStream> stream = noteStream("F", 0, 0, 2);   // symbol and a space: prefix 2
     pf::Ref<VXNoteLayoutImp> note = noteWithText(stream.get(), QStringLiteral("mmmm mmmm mmmm mmmm\x03"));
-    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                               nullptr, false, false);
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 60});
     ASSERT_GE(chunks->count(), 3u);
     pf::Ref<VXPlannedNoteFrame> first = VXPlannedNoteFrame::initWithNote(note.get(), 0, true, false, 0);
     auto* firstChunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0));

@@ -162,8 +162,12 @@ protected:
     double noteHeight() const
     {
         double total = 0, first = 0, paragraph = 0;
-        notes_.front()->generateChunksForIndexFrameWidth(0, kWidth, nullptr, nullptr, nullptr, &total, &first, &paragraph,
-                                                         true, false);
+        notes_.front()->generateChunksForIndexFrameWidth(
+            VXNoteChunksAtWidth{.frameWidth = kWidth,
+                                .totalHeight = &total,
+                                .firstChunkHeight = &first,
+                                .firstParagraphHeight = &paragraph,
+                                .oldStyleLineSpacing = true});
         return total;
     }
     double divider(VXNoteStream* stream) const { return generateDividerForFrameWidth(stream, kWidth)->height(); }

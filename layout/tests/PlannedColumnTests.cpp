@@ -19,6 +19,18 @@
 
 namespace {
 
+// Notes may take the percentage; dividers: footnotes 6, bottom notes 4,
+// section 3, page range 5, document 7.
+VXNoteAreaLimits dividedNoteArea(double maxNoteHeightPercent)
+{
+    return {.maxNoteHeightPercent = maxNoteHeightPercent,
+            .footNoteDeviderHeight = 6,
+            .bottomNoteDeviderHeight = 4,
+            .sectionNoteDeviderHeight = 3,
+            .pageRangeNoteDeviderHeight = 5,
+            .documentNoteDeviderHeight = 7};
+}
+
 using namespace notelayouttest;
 
 constexpr uint32_t kStarts = 0x1;
@@ -33,7 +45,7 @@ constexpr uint32_t kKeepWithNext2 = 2u << 16;
 // notes 4, section 3, page range 5, document 7.
 pf::Ref<VXPlannedColumn> column100(bool mayPullAll = false)
 {
-    return VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, 50, 6, 4, 3, 5, 7, false, nullptr, mayPullAll);
+    return VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, dividedNoteArea(50), false, nullptr, mayPullAll);
 }
 
 // The status must always agree with the content: the lines count with the
@@ -498,7 +510,7 @@ TEST(VXPlannedColumn, theStatusAgreesWithTheContentThroughAnyMixOfAddingAndPulli
         pf::Ref<VXNoteStream> streams[] = {noteStream("F", 0), noteStream("B", 1), noteStream("E", 3)};
         std::vector<pf::Ref<VXNoteLayoutImp>> notes;
         pf::Ref<VXPlannedColumn> column =
-            VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 300}, 40, 6, 4, 3, 5, 7, false, nullptr, pick(2));
+            VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 300}, dividedNoteArea(40), false, nullptr, pick(2));
         uint64_t indexInParagraph = 0;
         uint64_t offset = 0;
         for (int step = 0; step < 40; ++step) {

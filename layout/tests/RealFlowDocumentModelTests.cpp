@@ -198,7 +198,11 @@ protected:
         pf::Ref<pf::Error> error;
         result.dictionary =
             documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-                package, &result.environment, &result.authors, &delta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+                VXPackageReadingParameters{.package = package,
+                                           .styleEnvironment = &result.environment,
+                                           .changeAuthorList = &result.authors,
+                                           .formatVersionDelta = &delta,
+                                           .outError = &error});
         if (!result.dictionary)
             result.failure = error ? error->localizedDescription() : QString();
         return result;

@@ -86,8 +86,7 @@ protected:
     }
     static pf::Ref<pf::Array> chunksOf(VXNoteEditingImp* note)
     {
-        pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 300, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                                   nullptr, false, false);
+        pf::Array* chunks = note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 300});
         return pf::Array::withVector(chunks->objects());
     }
 

@@ -45,7 +45,7 @@ pf::Ref<VXPlannedFlachta> band(uint64_t columns, double height, bool balance = t
 {
     auto section = sectionAttributes(columns, balance, 10, 420);
     return VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        section.get(), pf::Rect{{50, 80}, {420, height}}, spaceAbove, 50, 0, 0, 0, 0, 0, nullptr, isTop, true);
+        section.get(), pf::Rect{{50, 80}, {420, height}}, spaceAbove, VXNoteAreaLimits{.maxNoteHeightPercent = 50}, nullptr, isTop, true);
 }
 
 // Fills the columns with one-character lines of the pitch, `perColumn[i]`
@@ -215,8 +215,12 @@ TEST(VXPlannedFlachta, aFootnoteFollowsItsReferenceIntoTheColumnBalancingPutsItI
     auto stream = noteStream(QStringLiteral("Footnotes"), VXNotePositionBottomOfColumn);
     auto note = layoutNote(stream.get());
     double total = 0, firstChunk = 0, firstParagraph = 0;
-    ASSERT_TRUE(note->generateChunksForIndexFrameWidth(1, 205, nullptr, nullptr, nullptr, &total, &firstChunk,
-                                                       &firstParagraph, false, false));
+    ASSERT_TRUE(note->generateChunksForIndexFrameWidth(
+        VXNoteChunksAtWidth{.index = 1,
+                            .frameWidth = 205,
+                            .totalHeight = &total,
+                            .firstChunkHeight = &firstChunk,
+                            .firstParagraphHeight = &firstParagraph}));
 
     // Ten lines of 10 in column 0, the eighth (offset 7) referring to the note.
     auto flachta = band(2, 100);
@@ -365,7 +369,7 @@ TEST(VXPlannedPage, floatingElementsThatWrapCutZonesIntoTheColumnsTheyReach)
     auto section = sectionAttributes(2, false, 11, 451);
     const pf::Rect flipped = VXFlipRectRelativeToSize(page->uncoveredContentRect(), pf::Size{595, 842});
     auto flachta = VXPlannedFlachta::initWithSectionAttributesFlippedBoundingRectSpaceAboveColumnMaxNoteHeightPercentFootNoteDeviderHeightBottomNoteDeviderHeightSectionNoteDeviderHeightPageRangeNoteDeviderHeightDocumentNoteDeviderHeightPageWrapZonesIsTopFlachtaIsFirstOfSection(
-        section.get(), flipped, 0, 50, 0, 0, 0, 0, 0, zones, true, true);
+        section.get(), flipped, 0, VXNoteAreaLimits{.maxNoteHeightPercent = 50}, zones, true, true);
     EXPECT_TRUE(flachta->columnAtIndex(0)->columnStatus().fHasWrappingZones);
     EXPECT_FALSE(flachta->columnAtIndex(1)->columnStatus().fHasWrappingZones);
     // The band from 72 down: the box's 191…242 lies at 119…170 in the column.

@@ -215,7 +215,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, theTextOnItsOwnGivesItsFrameStrikeAndHeigh
     pf::Ref<pf::Array> inlines = pf::Array::create();
     const pf::Ref<VXVerticalStrikeCluster> strike = VXSingleFrameLayoutEngine::
         layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-            text.get(), 60, nullptr, nullptr, nullptr, nullptr, nullptr, false, &inlines, &height, false);
+            VXFrameTextLayout{.text = text.get(), .frameWidth = 60, .wrappableInlines = &inlines, .frameHeight = &height});
     ASSERT_TRUE(strike);
     EXPECT_EQ(strike->strikes().size(), 4u);
     EXPECT_NEAR(height, strike->advance().height, 1e-9);
@@ -225,7 +225,7 @@ TEST_F(VXSingleFrameLayoutEngineTest, theTextOnItsOwnGivesItsFrameStrikeAndHeigh
     height = -1;
     EXPECT_FALSE(VXSingleFrameLayoutEngine::
                      layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-                         empty.get(), 60, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr, &height, false));
+                         VXFrameTextLayout{.text = empty.get(), .frameWidth = 60, .frameHeight = &height}));
     EXPECT_EQ(height, 0);
 }
 

@@ -323,3 +323,44 @@ TEST(GraphicsContext, LinksAndOutlineOpenNamedDestinationsOnTheirPages)
 }
 
 } // namespace
+
+// FreeType scales a face to fewer than 65,536 pixels an em; Cairo, asked
+// for a larger one, failed the whole drawing and kept 648 bytes of the font
+// (the leak checker of the test build sees them). Such a glyph is left out
+// and the rest of the page draws.
+TEST(GraphicsContext, GlyphsTooLargeToScaleAreLeftOutAndThePageDraws)
+{
+    const pf::Ref<pf::FontFace> face = pf::FontFace::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    ASSERT_TRUE(face);
+    pf::FontFace::lockFreeType();
+    const uint16_t a = uint16_t(FT_Get_Char_Index(face->ftFace(), 'A'));
+    pf::FontFace::unlockFreeType();
+    const uint16_t glyphs[1] = {a};
+    const pf::Point at[1] = {{20, 50}};
+    struct Case {
+        double size;
+        double deviceScale;
+    };
+    for (const Case& c : {Case{1e5, 1}, Case{1e30, 1}, Case{std::numeric_limits<double>::infinity(), 1},
+                          Case{700, 100}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.pdf");
+        auto pdf = pf::GraphicsContext::createPDF(path, 200, 100);
+        pdf->saveGState();
+        pdf->scale(c.deviceScale, c.deviceScale);
+        pdf->setTextOfNextGlyphs("X", {{1, 1}}, false);
+        pdf->showGlyphs(*face, c.size, glyphs, at, 1);
+        pdf->restoreGState();
+        pdf->setTextOfNextGlyphs("Y", {{1, 1}}, false);
+        pdf->showGlyphs(*face, 12, glyphs, at, 1);
+        ASSERT_TRUE(pdf->finish()) << c.size << " " << pdf->failureReason().toStdString();
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {path, "-"});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified(), "Y") << c.size;
+    }
+    // The largest size FreeType takes still draws.
+    auto image = pf::GraphicsContext::createImage(20, 20);
+    image->showGlyphs(*face, 65000, glyphs, at, 1);
+    EXPECT_TRUE(image->ok());
+}

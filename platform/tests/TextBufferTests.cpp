@@ -243,3 +243,29 @@ TEST(TextBuffer, TextReadInPiecesAtTheEndThenSqueezedKeepsEveryPieceAndLeavesCop
     EXPECT_EQ(middle.toString(), middleText + "!");
     EXPECT_EQ(sharing.toString(), middleText);
 }
+
+TEST(TextBuffer, RoomMadeForEditingTakesTheFirstKeystrokeInPlaceAndLeavesACopyAlone)
+{
+    // A long text as read (no gap) and shared with the stored copy it came
+    // from: the room is made once, at the end, in a block of its own; a
+    // keystroke in the middle then moves the gap there and fills one unit
+    // of it instead of building the block again.
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    TextBuffer buffer{text};
+    const TextBuffer stored = buffer;
+    buffer.makeRoomForEditing();
+    const uint64_t room = buffer.gapLength();
+    EXPECT_EQ(buffer.gapStart(), buffer.length());
+    EXPECT_GE(room, buffer.length() / 4);
+    buffer.makeRoomForEditing();   // already has its room
+    EXPECT_EQ(buffer.gapLength(), room);
+
+    const uint64_t middle = buffer.length() / 2;
+    buffer.replace(middle, 0, QStringLiteral("x"));
+    EXPECT_EQ(buffer.gapStart(), middle + 1);
+    EXPECT_EQ(buffer.gapLength(), room - 1);
+    EXPECT_EQ(buffer.toString(), QString(text).insert(qsizetype(middle), QLatin1Char('x')));
+    EXPECT_EQ(stored.toString(), text);
+}

@@ -159,10 +159,12 @@ void VXNewTableRowGroupRendering::positionGlyphs(VXGGGlyph* glyphs, uint64_t cou
         glyphs[i].fGlyphX.fFloat = float(size_.width * glyphs[i].fGlyphScale);
 }
 
-void VXNewTableRowGroupRendering::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
-                                             pf::GraphicsContext* context, bool, double, double, double, uint8_t,
-                                             int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXNewTableRowGroupRendering::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     if (!context)
         return;
     context->saveGState();
@@ -193,8 +195,10 @@ void VXNewTableRowGroupRendering::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf:
     // The header rows stand right above the group, without the owner's
     // selection and marks.
     if (drawsRepeatingHeader_ && repeatingHeaderRendering_)
-        repeatingHeaderRendering_->drawGlyphs(nullptr, 0, {atPoint.x, atPoint.y + size_.height}, context, false, 1.0,
-                                              0, 0, 0, renderOptions, nullptr);
+        repeatingHeaderRendering_->drawGlyphs(
+            VXGlyphDrawing{.atPoint = {atPoint.x, atPoint.y + size_.height},
+                           .context = context,
+                           .renderOptions = renderOptions});
 }
 
 void VXNewTableRowGroupRendering::setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double, pf::Point translation,

@@ -101,9 +101,7 @@ public:
     void positionGlyphs(VXGGGlyph* glyphs, uint64_t count, int64_t tracking) override;
     bool hitTestPoint(pf::Point, pf::Point, double, bool) override { return false; }
     QString firstPDFDestination() override { return {}; }
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,
                                  VXRenderingDelegate* delegate) override;
     void clearSpellingMarksRendering() override;

@@ -163,20 +163,19 @@ pf::Size sizeWithSystemFontSizeRtlBold(const QString& string, double size, bool 
 
 void drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(const QString& string, pf::Point point,
                                                                          double size, pf::GraphicsContext* context,
-                                                                         bool extendLeft, bool rtl, bool bold,
-                                                                         VXColor* color, bool pointIsBaseline,
-                                                                         bool darkMode)
+                                                                         const VXPointLabelStyle& style)
 {
     if (!context)
         return;
-    const auto attributed = tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign(string, size, bold, color, rtl, 0);
-    const auto label = labelOfDrawable(attributed.get(), 0, darkMode, false);
+    const auto attributed =
+        tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign(string, size, style.bold, style.color, style.rtl, 0);
+    const auto label = labelOfDrawable(attributed.get(), 0, style.darkMode, false);
     const pf::Size labelSize = label->size();
     // The point is the label's bottom, or its baseline.
     double bottom = point.y;
-    if (pointIsBaseline)
+    if (style.pointIsBaseline)
         bottom -= labelSize.height - label->firstBaseline();
-    const double left = extendLeft ? point.x - labelSize.width : point.x;
+    const double left = style.extendLeft ? point.x - labelSize.width : point.x;
     label->draw(context, {left, bottom + labelSize.height});
 }
 

@@ -32,13 +32,22 @@ pf::Ref<pf::AttributedString> tarsinAttributedStringWithSystemFontSizeBoldColorR
                                                                                       int32_t align);
 // The size of the string on one line, however long.
 pf::Size sizeWithSystemFontSizeRtlBold(const QString& string, double size, bool rtl, bool bold);
+// How a one-line label stands at its point and looks: extending left puts
+// the point at its bottom-right corner, and with pointIsBaseline the point is
+// where its baseline starts; black when no colour is given.
+struct VXPointLabelStyle {
+    bool extendLeft = false;
+    bool rtl = false;
+    bool bold = false;
+    VXColor* color = nullptr;
+    bool pointIsBaseline = false;
+    bool darkMode = false;
+};
 // One line whose bottom-left corner (bottom-right when extending left) is the
 // point, or whose baseline starts there when the point is the baseline.
 void drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(const QString& string, pf::Point point,
                                                                          double size, pf::GraphicsContext* context,
-                                                                         bool extendLeft, bool rtl, bool bold,
-                                                                         VXColor* color, bool pointIsBaseline,
-                                                                         bool darkMode);
+                                                                         const VXPointLabelStyle& style);
 // The height of the string set in lines of the width; 0 for an empty string.
 double heightInWidthSizeRtlBold(const QString& string, double width, double size, bool rtl, bool bold);
 // The lines at the rectangle's width hanging from its top; not clipped.

@@ -72,10 +72,12 @@ void Lollypop_DrawInContext(pf::GraphicsContext* context, pf::Point p, double he
     context->restoreGState();
 }
 
-void VXBookmarkRendering::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint, pf::GraphicsContext* context,
-                                     bool, double scale, double, double, uint8_t, int32_t renderOptions,
-                                     VXRenderingDelegate*)
+void VXBookmarkRendering::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    double scale = drawing.scale;
+    int32_t renderOptions = drawing.renderOptions;
     if (!context || !(uint32_t(renderOptions) & VXRenderOptionStrikeMarkup))
         return;
     const double h = metrics().ascent * scale;

@@ -22,9 +22,7 @@ public:
     bool setKimboaInfo(pf::Ref<pf::Object> info) override;
 
     uint32_t glypherFlags(uint32_t* defaultScript) override;
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     bool hitTestPoint(pf::Point point, pf::Point origin, double scale, bool rtl) override;
     // The bookmark's destination, at the top of its mark over the baseline point.
     void setupPDFAnchorsAndLinks(pf::GraphicsContext* context, double scale, pf::Point translation,

@@ -40,10 +40,13 @@ pf::Ref<VXHiddenTextGlypher> VXHiddenTextGlypher::initWithMetrics(const VXFontMe
 }
 
 // Hidden text shows where it is only to the views that colour its author.
-void VXHiddenTextGlypher::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point p, pf::GraphicsContext* context, bool,
-                                     double scale, double, double, uint8_t, int32_t renderOptions,
-                                     VXRenderingDelegate* delegate)
+void VXHiddenTextGlypher::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point p = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    double scale = drawing.scale;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     if (!context || !delegate || !(uint32_t(renderOptions) & VXRenderOptionStrikeMarkup))
         return;
     const std::optional<int> colour = delegate->authorColorForChangeAuthorID(authorID_);

@@ -44,9 +44,7 @@ class VXHiddenTextGlypher : public VXPlaceholderGlypher {
 public:
     static pf::Ref<VXHiddenTextGlypher> initWithMetrics(const VXFontMetrics& metrics, uint64_t authorID);
     uint64_t authorID() const { return authorID_; }
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     const char* className() const override { return "VXHiddenTextGlypher"; }
 
     VXHiddenTextGlypher(const VXFontMetrics& metrics, uint64_t authorID);

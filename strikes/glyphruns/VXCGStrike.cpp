@@ -13,7 +13,11 @@
 #include "pf/Number.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -38,28 +42,44 @@ DideRadaState& dideRada()
     return state;
 }
 
+// The one copy of these metrics that runs share, kept for the process's
+// life (a document shows a few dozen); told apart by their bits, so that a
+// NaN finds its copy too.
+const VXFontMetrics* sharedFontMetrics(const VXFontMetrics& metrics)
+{
+    using Bits = std::array<uint64_t, 6>;
+    static_assert(sizeof(VXFontMetrics) == sizeof(Bits));
+    static std::mutex lock;
+    static auto* shared = new std::map<Bits, std::unique_ptr<const VXFontMetrics>>();
+    Bits bits;
+    std::memcpy(bits.data(), &metrics, sizeof bits);
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<const VXFontMetrics>& copy = (*shared)[bits];
+    if (!copy)
+        copy = std::make_unique<const VXFontMetrics>(metrics);
+    return copy.get();
+}
+
 constexpr int64_t kSolid = 1;
 constexpr uint64_t kDeletion = 2;
 
 } // namespace
 
-VXCGStrike::VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
-                       double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel,
-                       uint8_t glyphEffect, pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit,
-                       VXCGStrikeParameters* strikeParameters)
-    : VXStrike(logicalRange),
-      glyphs_(std::move(glyphs)),
-      glypher_(std::move(glypher)),
-      fontSize_(fontSize),
-      fontMetrics_(fontMetrics),
-      normalParameters_(VXCGSP_Retain(strikeParameters)),
-      dirLevel_(dirLevel),
-      glyphEffect_(glyphEffect),
+VXCGStrike::VXCGStrike(VXCGStrikeRun run)
+    : VXStrike(run.logicalRange),
+      glyphs_(std::move(run.glyphs)),
+      glypher_(std::move(run.glypher)),
+      fontSize_(run.fontSize),
+      fontMetrics_(sharedFontMetrics(run.fontMetrics)),
+      normalParameters_(VXCGSP_Retain(run.strikeParameters)),
+      dirLevel_(run.dirLevel),
+      glyphEffect_(run.glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
-    if (kashidaExtension != 0 || baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 || clusterSplit.lastClusterSize != 0 ||
-        clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
-        rare_ = std::make_unique<const Rare>(Rare{kashidaExtension, baselineShift, clusterSplit});
+    const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
+    if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
+        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
+        rare_ = std::make_unique<const Rare>(Rare{run.kashidaExtension, run.baselineShift, clusterSplit});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
@@ -204,9 +224,9 @@ std::optional<std::vector<pf::Rect>> VXCGStrike::getSelectionRegion(pf::Range ra
         return std::vector<pf::Rect>{{{x1, y}, {x2 - x1, 0}}};
     if ((glypherFlags_ & VXGlypherFlagVerticalPosition) && glypher_) {
         const double v = glypher_->verticalPosition();
-        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_.ascent - v}}};
+        return std::vector<pf::Rect>{{{x1, y + rare().baselineShift + v}, {x2 - x1, fontMetrics_->ascent - v}}};
     }
-    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_.ascent}}};
+    return std::vector<pf::Rect>{{{x1, y + rare().baselineShift}, {x2 - x1, fontMetrics_->ascent}}};
 }
 
 VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
@@ -311,8 +331,8 @@ void VXCGStrike::drawStrikeBackground(pf::GraphicsContext* context, const pf::Re
         return;
     VXCGStrikeParameters* parameters = parametersFor(renderOptions);
     const pf::Rect& b = bounds();
-    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_.descent},
-                        {b.size.width + 1.0, fontMetrics_.descent + fontMetrics_.ascent}};
+    const pf::Rect area{{b.origin.x - 0.5, b.origin.y - fontMetrics_->descent},
+                        {b.size.width + 1.0, fontMetrics_->descent + fontMetrics_->ascent}};
     const std::optional<uint64_t> marker = VXCGSP_GetMarkerType(parameters);
     const bool showMarkers = (renderOptions & VXRenderOptionOnScreen) || (delegate && (delegate->documentPrintOptions() & 0x1));
     if (marker && showMarkers) {
@@ -345,8 +365,8 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         if ((renderOptions & VXRenderOptionOnScreen) && dideRadaOn() && (glyphEffect_ & VXGlyphEffectSubstituteFont)
             && dideRada().blockCount == 0) {
             context->setFillColor(1, 0, 1, 0.2);
-            context->fillRect({{origin().x, origin().y - fontMetrics_.descent},
-                               {advance().width, fontMetrics_.descent + fontMetrics_.ascent}});
+            context->fillRect({{origin().x, origin().y - fontMetrics_->descent},
+                               {advance().width, fontMetrics_->descent + fontMetrics_->ascent}});
         }
     }
 
@@ -367,8 +387,18 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
-        glypher_->drawGlyphs(glyphs_.data(), glyphs_.size(), at, context, isRTL(), fontSize_, rare().split.lastBaseAdvance,
-                             rare().kashidaExtension, glyphEffect_, int32_t(renderOptions), delegate);
+        glypher_->drawGlyphs(
+            VXGlyphDrawing{.glyphs = glyphs_.data(),
+                           .count = glyphs_.size(),
+                           .atPoint = at,
+                           .context = context,
+                           .rtl = isRTL(),
+                           .scale = fontSize_,
+                           .previousBaseWidth = rare().split.lastBaseAdvance,
+                           .kashidaExtension = rare().kashidaExtension,
+                           .glyphEffect = glyphEffect_,
+                           .renderOptions = int32_t(renderOptions),
+                           .delegate = delegate});
         if (markup)
             context->restoreGState();
     }
@@ -449,8 +479,9 @@ void VXCGStrike::passCharacters(pf::GraphicsContext* context) const
         return;
     thread_local QByteArray utf8;
     thread_local std::vector<pf::GraphicsContext::TextCluster> clusters;
-    if (workOutText(&utf8, &clusters) && !clusters.empty())
-        context->setTextOfNextGlyphs(utf8, clusters, false);
+    pf::GraphicsContext::WordEnds ends;
+    if (workOutText(&utf8, &clusters, &ends) && !clusters.empty())
+        context->setTextOfNextGlyphs(utf8, clusters, false, ends);
 }
 
 namespace {
@@ -501,14 +532,19 @@ QString reversedByCodePoint(const QString& text)
 
 } // namespace
 
-bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut) const
+bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clustersOut,
+                             pf::GraphicsContext::WordEnds* ends) const
 {
+    if (ends)
+        *ends = {};
     std::vector<pf::GraphicsContext::TextCluster>& clusters = *clustersOut;
     clusters.clear();
     utf8->clear();
-    if (uint64_t(characters_.size()) != logicalLength())
+    // A view of the characters in the shared text, not a copy.
+    const QString characters = QString::fromRawData(characterText_.constData() + charactersFrom_, qsizetype(charactersCount_));
+    if (uint64_t(characters.size()) != logicalLength())
         return false;
-    if (characters_.isEmpty()) {
+    if (characters.isEmpty()) {
         // Glyphs that show no character of their own (the rest of a letter
         // whose first glyph another run draws) keep an empty text.
         clusters.assign(1, {0, int(glyphs_.size())});
@@ -528,28 +564,38 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
         clustered += qsizetype(cluster.characters);
         index = cluster.endGlyph;
     }
-    const qsizetype leading = characters_.size() - clustered;
+    const qsizetype leading = characters.size() - clustered;
     if (leading < 0 || (leading > 0 && first == 0))
         return false;
     for (TextPiece& piece : pieces)
         piece.from += leading, piece.to += leading;
     if (first > 0)
         pieces.insert(pieces.begin(), TextPiece{0, leading, int(first)});
-    if (isRTL())
-        pieces = rightToLeftWords(characters_, pieces);
+    if (isRTL()) {
+        pieces = rightToLeftWords(characters, pieces);
+        // A word cut into runs (a letter stretched, a font's pieces) goes on
+        // past the run's ends where they are no space: the run drawn before
+        // this one (to its left) holds the word's end, the next its start.
+        if (ends && !pieces.empty()) {
+            if (!isWhiteSpaceOnly(characters, pieces.back()))
+                ends->firstOpenAt = int64_t(logicalEnd());
+            if (!isWhiteSpaceOnly(characters, pieces.front()))
+                ends->lastOpenAt = int64_t(logicalOffset());
+        }
+    }
 
     clusters.reserve(pieces.size());
     // Written into a scratch buffer of the thread, then copied once into
     // the output, in the clusters' final order.
     thread_local std::vector<char> scratch;
-    scratch.resize(size_t(characters_.size()) * 3);
-    const char16_t* units = reinterpret_cast<const char16_t*>(characters_.constData());
+    scratch.resize(size_t(characters.size()) * 3);
+    const char16_t* units = reinterpret_cast<const char16_t*>(characters.constData());
     char* const start = scratch.data();
     char* end = start;
     for (const TextPiece& piece : pieces) {
         char* const clusterStart = end;
         if (isRTL()) {
-            const QString reversed = reversedByCodePoint(characters_.mid(piece.from, piece.to - piece.from));
+            const QString reversed = reversedByCodePoint(characters.mid(piece.from, piece.to - piece.from));
             end = putUTF8(reinterpret_cast<const char16_t*>(reversed.constData()), 0, reversed.size(), end);
         } else {
             end = putUTF8(units, piece.from, piece.to, end);
@@ -581,11 +627,11 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     if (!lineType || *lineType == 0)
         return;
     int64_t type = kSolid;
-    double w = fontMetrics_.underlineThickness;
+    double w = fontMetrics_->underlineThickness;
     VXFColor color = VXFColorBlack();
     if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(parameters)) {
         type = int64_t(lineStroke->type);
-        w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
+        w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
         color = lineStroke->color;
     } else if (const std::optional<VXFColor> fill = VXCGSP_GetFillColor(parameters)) {
         color = *fill;
@@ -597,13 +643,13 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
     const bool isDouble = (*lineType & VXLineTypeDouble) != 0;
     const auto line = [&](double y) { VXDrawStroke(context, type, color, w, x1, y, x2, y); };
     if (*lineType & VXLineTypeUnderline) {
-        const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+        const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
         line(y);
         if (isDouble)
             line(y - 2 * w);
     }
     if (*lineType & VXLineTypeStrikeThrough) {
-        const double y = o.y + fontMetrics_.xHeight / 2;
+        const double y = o.y + fontMetrics_->xHeight / 2;
         if (isDouble) {
             line(y + w);
             line(y - w);
@@ -612,20 +658,20 @@ void VXCGStrike::drawLine(pf::GraphicsContext* context, pf::Point o, VXCGStrikeP
         }
     }
     if (*lineType & VXLineTypeOverline)
-        line(o.y + fontMetrics_.ascent - w / 2);
+        line(o.y + fontMetrics_->ascent - w / 2);
 }
 
 void VXCGStrike::drawHyperlinkLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double w = fontMetrics_.underlineThickness;
-    const double y = o.y - (w / 2 + fontMetrics_.underlinePosition);
+    const double w = fontMetrics_->underlineThickness;
+    const double y = o.y - (w / 2 + fontMetrics_->underlinePosition);
     VXDrawStroke(context, kSolid, color, w, o.x, y, o.x + advance().width, y);
 }
 
 void VXCGStrike::drawCharacterChangeDeletionLine(pf::GraphicsContext* context, pf::Point o, VXFColor color) const
 {
-    const double y = o.y + fontMetrics_.xHeight / 2;
-    VXDrawStroke(context, kSolid, color, fontMetrics_.underlineThickness, o.x, y, o.x + advance().width, y);
+    const double y = o.y + fontMetrics_->xHeight / 2;
+    VXDrawStroke(context, kSolid, color, fontMetrics_->underlineThickness, o.x, y, o.x + advance().width, y);
 }
 
 const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* glypherFlags, double* drawnDescent) const
@@ -635,18 +681,18 @@ const VXFontMetrics& VXCGStrike::fontMetrics(double* baselineShift, int32_t* gly
     if (glypherFlags)
         *glypherFlags = glypherFlags_;
     if (drawnDescent) {
-        double descent = fontMetrics_.descent;
+        double descent = fontMetrics_->descent;
         const std::optional<uint64_t> lineType = VXCGSP_GetLine(normalParameters_);
         if (lineType && (*lineType & VXLineTypeUnderline)) {
-            double w = fontMetrics_.underlineThickness;
+            double w = fontMetrics_->underlineThickness;
             if (const std::optional<VXCGSPStrokePart> lineStroke = VXCGSP_GetLineStroke(normalParameters_))
-                w = strokeWeight(*lineStroke, fontMetrics_.underlineThickness);
-            const double depth = fontMetrics_.underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
+                w = strokeWeight(*lineStroke, fontMetrics_->underlineThickness);
+            const double depth = fontMetrics_->underlinePosition + ((*lineType & VXLineTypeDouble) ? 3 * w : w);
             descent = std::max(descent, depth);
         }
         *drawnDescent = descent;
     }
-    return fontMetrics_;
+    return *fontMetrics_;
 }
 
 // ---- the show-substitute-fonts setting

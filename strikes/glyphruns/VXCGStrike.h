@@ -38,18 +38,42 @@ struct VXCGStrikeClusterSplit {
     uint64_t nextClusterSize = 0;   // characters of the last cluster when it goes on in the next strike
 };
 
+// One run of glyphs in one font at one size and level: its glyphs and their
+// glypher, the font's metrics, how far kashidas stretch it and its baseline
+// is shifted, the effect drawn on its glyphs, the characters it stands for,
+// how a cluster it shares with its neighbours is split, and the drawing
+// parameters (none draws no glyphs, as a run without colours).
+struct VXCGStrikeRun {
+    std::vector<VXStrikeGlyph> glyphs{};
+    pf::Ref<VXGlypher> glypher{};
+    VXFontMetrics fontMetrics{};
+    double fontSize = 0;
+    double kashidaExtension = 0;
+    double baselineShift = 0;
+    int16_t dirLevel = 0;
+    uint8_t glyphEffect = 0;
+    pf::Range logicalRange{};
+    VXCGStrikeClusterSplit clusterSplit{};
+    VXCGStrikeParameters* strikeParameters = nullptr;
+};
+
 class VXCGStrike : public VXStrike {
 public:
-    // Takes the glyphs; retains the glypher and the parameters (none draws
-    // no glyphs, as a run without colours).
-    VXCGStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref<VXGlypher> glypher, const VXFontMetrics& fontMetrics,
-               double fontSize, double kashidaExtension, double baselineShift, int16_t dirLevel, uint8_t glyphEffect,
-               pf::Range logicalRange, VXCGStrikeClusterSplit clusterSplit, VXCGStrikeParameters* strikeParameters);
+    // Takes the glyphs; retains the glypher and the parameters.
+    explicit VXCGStrike(VXCGStrikeRun run);
     ~VXCGStrike() override;
 
     // The characters of the logical range. With them the glyphs carry their
     // text into a PDF (search, copy); without, only the glyphs are drawn.
-    void setCharacters(const QString& characters) { characters_ = characters; }
+    void setCharacters(const QString& characters) { setCharactersInText(characters, 0, uint64_t(characters.size())); }
+    // The same as a part of a text the runs of a line share (one block per
+    // line rather than one per word); the part lies inside the text.
+    void setCharactersInText(const QString& text, uint64_t from, uint64_t count)
+    {
+        characterText_ = text;
+        charactersFrom_ = uint32_t(from);
+        charactersCount_ = uint32_t(count);
+    }
 
     void calculateMeasures() override;
     void drawStrike(pf::GraphicsContext* context, const pf::Rect& rect, uint32_t renderOptions,
@@ -82,7 +106,7 @@ public:
     const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
     double fontSize() const { return fontSize_; }
     double baselineShift() const { return rare().baselineShift; }
-    const VXFontMetrics& fontMetrics() const { return fontMetrics_; }
+    const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
     VXCGStrikeParameters* normalStrikeParameters() const { return normalParameters_; }
     VXCGStrikeParameters* darkStrikeParameters() const { return darkParameters_; }
 
@@ -120,7 +144,8 @@ private:
     void passCharacters(pf::GraphicsContext* context) const;
     // The text of the glyphs in UTF-8 with its clusters, in drawing order;
     // false when the characters do not cover the glyphs' clusters.
-    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters) const;
+    bool workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::TextCluster>* clusters,
+                     pf::GraphicsContext::WordEnds* ends = nullptr) const;
     double edgeDistance(uint64_t characters) const;
 
     std::vector<VXStrikeGlyph> glyphs_;
@@ -139,12 +164,16 @@ private:
         return rare_ ? *rare_ : none;
     }
     std::unique_ptr<const Rare> rare_;   // none when all are 0
-    VXFontMetrics fontMetrics_;
+    // Few fonts and sizes make every run of a book: runs point at one
+    // shared copy of each set of metrics (48 bytes a word otherwise).
+    const VXFontMetrics* fontMetrics_;
     VXCGStrikeParameters* normalParameters_;
     VXCGStrikeParameters* darkParameters_ = nullptr;
     int16_t dirLevel_;
     uint8_t glyphEffect_;
     int32_t glypherFlags_;
-    QString characters_;
+    QString characterText_;   // holds the characters at charactersFrom_
+    uint32_t charactersFrom_ = 0;
+    uint32_t charactersCount_ = 0;
     // The characters as the output takes them, worked out on first use.
 };

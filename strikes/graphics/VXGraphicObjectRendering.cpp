@@ -19,22 +19,8 @@ constexpr uint32_t kRenderNothingBehindText = 0x200;
 
 pf::Ref<VXGraphicObjectRendering> VXGraphicObjectRendering::
     initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-        pf::Size frameSize, VXStrokeType* frameStrokeType, double frameLineWidth, double frameCornerRadius,
-        VXColor* frameLineColor, VXFillType* fillType, VXColor* fillColor, bool adjustLineToFit,
-        double verticalPosition, double alpha, uint64_t runtimeID)
+        const Frame& frame)
 {
-    Frame frame;
-    frame.size = frameSize;
-    frame.strokeType = frameStrokeType;
-    frame.lineWidth = frameLineWidth;
-    frame.cornerRadius = frameCornerRadius;
-    frame.lineColor = frameLineColor;
-    frame.fillType = fillType;
-    frame.fillColor = fillColor;
-    frame.adjustLineToFit = adjustLineToFit;
-    frame.verticalPosition = verticalPosition;
-    frame.alpha = alpha;
-    frame.runtimeID = runtimeID;
     return pf::Ref<VXGraphicObjectRendering>(new VXGraphicObjectRendering(frame));
 }
 
@@ -203,11 +189,19 @@ void VXGraphicObjectRendering::positionGlyphs(VXGGGlyph* glyphs, uint64_t count,
         glyphs[i].fGlyphX.fFloat = width * glyphs[i].fGlyphScale;
 }
 
-void VXGraphicObjectRendering::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
-                                          pf::GraphicsContext* context, bool rtl, double scale,
-                                          double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                                          int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXGraphicObjectRendering::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    const VXStrikeGlyph* glyphs = drawing.glyphs;
+    uint64_t count = drawing.count;
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    bool rtl = drawing.rtl;
+    double scale = drawing.scale;
+    double previousBaseWidth = drawing.previousBaseWidth;
+    double kashidaExtension = drawing.kashidaExtension;
+    uint8_t glyphEffect = drawing.glyphEffect;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     (void)glyphs, (void)count, (void)rtl, (void)scale, (void)previousBaseWidth, (void)kashidaExtension,
         (void)glyphEffect;
     if (!(uint32_t(renderOptions) & VXRenderOptionStrikeMarkup))

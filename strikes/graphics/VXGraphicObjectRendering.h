@@ -24,10 +24,24 @@ public:
     // The glyph every character of the object maps to.
     static constexpr uint16_t kGlyph = 0xFFFE;
 
+    // The object's frame: its size, outline, fill, how it stands in the line,
+    // its opacity and the identity of the object drawn.
+    struct Frame {
+        pf::Size size{};
+        pf::Ref<VXStrokeType> strokeType{};
+        double lineWidth = 0;
+        double cornerRadius = 0;
+        pf::Ref<VXColor> lineColor{};
+        pf::Ref<VXFillType> fillType{};
+        pf::Ref<VXColor> fillColor{};
+        bool adjustLineToFit = false;
+        double verticalPosition = 0;
+        double alpha = 1;
+        uint64_t runtimeID = 0;
+    };
+
     static pf::Ref<VXGraphicObjectRendering> initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-        pf::Size frameSize, VXStrokeType* frameStrokeType, double frameLineWidth, double frameCornerRadius,
-        VXColor* frameLineColor, VXFillType* fillType, VXColor* fillColor, bool adjustLineToFit,
-        double verticalPosition, double alpha, uint64_t runtimeID);
+        const Frame& frame);
     static pf::Ref<VXGraphicObjectRendering> initWithGraphicObject(const VXGraphicObject* object);
 
     pf::Size frameSize() const { return frameSize_; }
@@ -58,28 +72,13 @@ public:
     bool isScaleable() override { return false; }
     double getGlyphWidth(uint16_t glyph) override;
     void positionGlyphs(VXGGGlyph* glyphs, uint64_t count, int64_t tracking) override;
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     // Every character maps to kGlyph; one table shared by all objects.
     static VXUnicodeTable* unicodeTable();
 
     const char* className() const override { return "VXGraphicObjectRendering"; }
 
 protected:
-    struct Frame {
-        pf::Size size;
-        pf::Ref<VXStrokeType> strokeType;
-        double lineWidth = 0;
-        double cornerRadius = 0;
-        pf::Ref<VXColor> lineColor;
-        pf::Ref<VXFillType> fillType;
-        pf::Ref<VXColor> fillColor;
-        bool adjustLineToFit = false;
-        double verticalPosition = 0;
-        double alpha = 1;
-        uint64_t runtimeID = 0;
-    };
     explicit VXGraphicObjectRendering(const Frame& frame);
     static Frame frameOfGraphicObject(const VXGraphicObject* object);
 

@@ -14,22 +14,29 @@ void VXImageRendererImp::registerAsConcreteRenderer()
 
 namespace {
 
-// The raster size of an image: its pixels, or its points for vector data,
-// scaled down as a whole to the decoding limit.
-void boundedRasterSize(const VXImage& image, int64_t* wide, int64_t* high)
+// The raster size of an image: its pixels (its points for vector data), no
+// more than the device pixels it covers where the context has pixels
+// (`drawn`; none for a PDF, which keeps every pixel), scaled down as a whole
+// to the decoding limit. Whether that limit made it smaller is answered.
+bool boundedRasterSize(const VXImage& image, pf::Size drawn, int64_t* wide, int64_t* high)
 {
     pf::Size pixels = image.pixelSize();
     if (!(pixels.width >= 1) || !(pixels.height >= 1))
         pixels = image.size();
     double w = std::max(1.0, std::round(pixels.width));
     double h = std::max(1.0, std::round(pixels.height));
+    if (drawn.width > 0 && drawn.height > 0 && std::isfinite(drawn.width) && std::isfinite(drawn.height)) {
+        w = std::min(w, std::max(1.0, std::ceil(drawn.width)));
+        h = std::min(h, std::max(1.0, std::ceil(drawn.height)));
+    }
     const double area = w * h;
     double factor = 1;
     if (area > double(VXImageMaximumPixelCount))
         factor = std::sqrt(double(VXImageMaximumPixelCount) / area);
     factor = std::min({factor, double(VXImageMaximumPixelSide) / w, double(VXImageMaximumPixelSide) / h});
-    *wide = std::max<int64_t>(1, int64_t(std::floor(w * factor)));
-    *high = std::max<int64_t>(1, int64_t(std::floor(h * factor)));
+    *wide = std::max<int64_t>(1, int64_t(std::floor(w * std::min(factor, 1.0))));
+    *high = std::max<int64_t>(1, int64_t(std::floor(h * std::min(factor, 1.0))));
+    return factor < 1;
 }
 
 // Where the whole image goes so that its part source lands on dest (image
@@ -54,19 +61,25 @@ void whiten(pf::GraphicsContext& picture)
 } // namespace
 
 // Made for each plain drawing and dropped after it: the image keeps its own
-// pixels, and on screen the kept picture spares the work.
-pf::Ref<VXBitmapImageRep> VXImageRendererImp::raster()
+// pixels, and on screen the kept picture spares the work. `whole` is where
+// the whole image lands in the context's space.
+pf::Ref<VXBitmapImageRep> VXImageRendererImp::raster(const pf::GraphicsContext& context, pf::Rect whole)
 {
     if (rasterFailed_)
         return nullptr;
     VXImage* source = image();
+    pf::Size drawn;
+    if (!context.isPDF()) {
+        const pf::Size scale = context.deviceScale();
+        drawn = {std::fabs(whole.size.width) * scale.width, std::fabs(whole.size.height) * scale.height};
+    }
     int64_t wide = 0;
     int64_t high = 0;
-    boundedRasterSize(*source, &wide, &high);
-    const pf::Size pixels = source->pixelSize();
-    if (double(wide) < std::round(pixels.width) || double(high) < std::round(pixels.height))
+    if (boundedRasterSize(*source, drawn, &wide, &high)) {
+        const pf::Size pixels = source->pixelSize();
         VXLog_imp(1, "VXImageRendererImp: an image of %.0f x %.0f pixels is drawn from %lld x %lld", pixels.width,
                   pixels.height, (long long)wide, (long long)high);
+    }
     pf::Ref<VXBitmapImageRep> raster = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(wide, high, source->size());
     if (!raster || !source->drawIntoBitmap(raster.get())) {
         VXLog_imp(1, "VXImageRendererImp: the image could not be drawn; the missing-image picture stands for it");
@@ -94,13 +107,17 @@ void VXImageRendererImp::drawMissingImage(pf::GraphicsContext* context, pf::Rect
 
 void VXImageRendererImp::drawTheImage(pf::GraphicsContext* context, pf::Rect source, pf::Rect dest, int32_t fittingType)
 {
-    pf::Ref<VXBitmapImageRep> pixels = raster();
+    if (!(source.size.width > 0) || !(source.size.height > 0)) {
+        if (!raster(*context, dest))
+            drawMissingImage(context, dest);
+        return;
+    }
+    const pf::Rect whole = fittingType != 0 ? wholeImageRect(image()->size(), source, dest) : dest;
+    pf::Ref<VXBitmapImageRep> pixels = raster(*context, whole);
     if (!pixels) {
         drawMissingImage(context, dest);
         return;
     }
-    if (!(source.size.width > 0) || !(source.size.height > 0))
-        return;
     context->saveGState();
     if (fittingType != 0) {
         // Crop: the part of the image inside the source fills the destination.

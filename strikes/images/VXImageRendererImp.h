@@ -6,9 +6,11 @@
 // redrawing an unchanged image at an unchanged zoom is one copy. Equation
 // images turn white for the dark appearance.
 //
-// Images are rasterised before they are drawn, never larger than the
-// decoding limit of VXImageMaximumPixelCount: a huge image is drawn scaled
-// down from a bounded raster (and logged), never refused.
+// Images are rasterised before they are drawn: into a PDF at their own
+// pixels, into pixels (a thumbnail, the screen) no larger than the device
+// pixels they cover, and never larger than the decoding limit of
+// VXImageMaximumPixelCount: a huge image is drawn scaled down from a
+// bounded raster (and logged), never refused.
 
 #include "model/structures/objects/VXImageRenderer.h"
 
@@ -42,7 +44,7 @@ private:
         bool operator==(const CacheKey&) const = default;
     };
     void drawMissingImage(pf::GraphicsContext* context, pf::Rect rect);
-    pf::Ref<VXBitmapImageRep> raster();
+    pf::Ref<VXBitmapImageRep> raster(const pf::GraphicsContext& context, pf::Rect whole);
 
     bool rasterFailed_ = false;   // logged once; the missing-image picture stands in
     std::unique_ptr<pf::GraphicsContext> cache_;

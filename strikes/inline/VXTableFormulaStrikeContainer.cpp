@@ -18,13 +18,12 @@ VXTableFormulaStrikeContainer::VXTableFormulaStrikeContainer(VXGlyphGenerator* g
 {
 }
 
-void VXTableFormulaStrikeContainer::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
-                                               pf::GraphicsContext* context, bool rtl, double scale,
-                                               double previousBaseWidth, double kashidaExtension,
-                                               uint8_t glyphEffect, int32_t renderOptions,
-                                               VXRenderingDelegate* delegate)
+void VXTableFormulaStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
 {
-    const uint32_t options = uint32_t(renderOptions);
+    const pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    VXRenderingDelegate* delegate = drawing.delegate;
+    const uint32_t options = uint32_t(drawing.renderOptions);
     // Only on screen: printing and export show the value alone.
     const bool showBackground = (options & VXRenderOptionStrikeMarkup) && (options & VXRenderOptionOnScreen)
                                 && delegate && (delegate->documentViewOptions() & VXShowFormulaFrames);
@@ -35,6 +34,5 @@ void VXTableFormulaStrikeContainer::drawGlyphs(const VXStrikeGlyph* glyphs, uint
         context->fillRect({{atPoint.x, atPoint.y - line->baseline()}, line->advance()});
         context->restoreGState();
     }
-    VXInlineTextSegmentGlypher::drawGlyphs(glyphs, count, atPoint, context, rtl, scale, previousBaseWidth,
-                                           kashidaExtension, glyphEffect, renderOptions, delegate);
+    VXInlineTextSegmentGlypher::drawGlyphs(drawing);
 }

@@ -16,9 +16,7 @@ public:
         VXGlyphGenerator* glyphs, uint64_t offsetInModel, int16_t paragraphLevel, VXTableFormula* tableFormula);
 
     VXTableFormula* tableFormula() const { return tableFormula_.get(); }
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
 
     const char* className() const override { return "VXTableFormulaStrikeContainer"; }
 

@@ -36,12 +36,8 @@ uint64_t GG_CountStrikeCharacters(const VXGlyphGenerator* gg, uint64_t first, ui
     return characters;
 }
 
-namespace {
-
-// Where the text of glyphs [first, end) starts, when they are drawn from a
-// font and their characters lie inside a text of the length.
-std::optional<uint64_t> runTextStart(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
-                                     uint64_t length)
+std::optional<uint64_t> GG_RunTextStart(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
+                                        uint64_t length)
 {
     if (first >= end || !dynamic_cast<VXFont*>(gg->glyphs[first].fGlyphGlypher))
         return std::nullopt;
@@ -57,19 +53,17 @@ std::optional<uint64_t> runTextStart(const VXGlyphGenerator* gg, uint64_t first,
     return start;
 }
 
-} // namespace
-
 QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
                          const QString& text)
 {
-    const std::optional<uint64_t> start = runTextStart(gg, first, end, characters, uint64_t(text.size()));
+    const std::optional<uint64_t> start = GG_RunTextStart(gg, first, end, characters, uint64_t(text.size()));
     return start ? text.mid(qsizetype(*start), qsizetype(characters)) : QString();
 }
 
 QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
                          VXInlineAccessString* text)
 {
-    const std::optional<uint64_t> start = text ? runTextStart(gg, first, end, characters, text->length()) : std::nullopt;
+    const std::optional<uint64_t> start = text ? GG_RunTextStart(gg, first, end, characters, text->length()) : std::nullopt;
     if (!start)
         return {};
     QString characterText(qsizetype(characters), Qt::Uninitialized);
@@ -88,11 +82,17 @@ pf::Ref<VXCGStrike> GG_MakeRunStrike(const VXGlyphGenerator* gg, uint64_t first,
     const VXGlyphRunAttributes& run = GRA_RunAtIndex(gg->runs, lead.fGlyphRunIndex);
     const uint8_t glyphEffect = uint8_t((lead.fGlyphMarkedForKashida ? 2 : 0) | (lead.fGlyphUsingSubstituteFont ? 4 : 0));
     VXCGStrikeParameters* parameters = VXCGSP_AllocWithGlyphRunAttributes(run);
-    auto strike = pf::make<VXCGStrike>(std::move(glyphs), pf::Ref<VXGlypher>(lead.fGlyphGlypher), run.fontMetrics,
-                                       lead.fGlyphScale, lead.fGlyphKashidaExtension, run.baselineShift,
-                                       lead.fGlyphDirLevel, glyphEffect,
-                                       pf::makeRange(logicalStart, GG_CountStrikeCharacters(gg, first, end)),
-                                       VXCGStrikeClusterSplit{}, parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = pf::Ref<VXGlypher>(lead.fGlyphGlypher),
+                      .fontMetrics = run.fontMetrics,
+                      .fontSize = lead.fGlyphScale,
+                      .kashidaExtension = lead.fGlyphKashidaExtension,
+                      .baselineShift = run.baselineShift,
+                      .dirLevel = lead.fGlyphDirLevel,
+                      .glyphEffect = glyphEffect,
+                      .logicalRange = pf::makeRange(logicalStart, GG_CountStrikeCharacters(gg, first, end)),
+                      .strikeParameters = parameters});
     VXCGSP_Release(parameters);
     if (text)
         strike->setCharacters(GG_RunCharacters(gg, first, end, strike->logicalLength(), *text));

@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 // The strike glyph of a generator's glyph.
 VXStrikeGlyph VXStrikeGlyphFromGGGlyph(const VXGGGlyph& glyph);
 
@@ -27,6 +30,10 @@ QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t en
 // The same from a paragraph's displayed text.
 QString GG_RunCharacters(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
                          VXInlineAccessString* text);
+// Where those characters start in a text of the length; none when they are
+// not drawn from a font or lie outside it.
+std::optional<uint64_t> GG_RunTextStart(const VXGlyphGenerator* gg, uint64_t first, uint64_t end, uint64_t characters,
+                                        uint64_t length);
 
 // A glyph-run strike of glyphs [first, end), which draw alike, whose
 // characters start at logicalStart; with the text the glyph offsets index,

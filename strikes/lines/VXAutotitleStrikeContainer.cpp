@@ -118,10 +118,12 @@ VXLineStrike* VXAutotitleStrikeContainer::lineStrikeAtOffset(uint64_t offset, in
     return strike();
 }
 
-void VXAutotitleStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
-                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
-                                            int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXAutotitleStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     VXLineStrike* inner = strike();
     if (!context || !inner)
         return;

@@ -44,9 +44,7 @@ public:
     VXStrike* strikeAtOffset(uint64_t offset) const override;
     VXLineStrike* lineStrikeAtOffset(uint64_t offset, int64_t* offsetCorrection, int64_t* lengthCorrection) override;
 
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     // The owner's zones over the text.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
                              VXRenderingDelegate* delegate) override;

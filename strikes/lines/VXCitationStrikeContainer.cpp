@@ -21,10 +21,12 @@ pf::Ref<VXCitationStrikeContainer> VXCitationStrikeContainer::initWithGlyphArray
     return container;
 }
 
-void VXCitationStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
-                                           pf::GraphicsContext* context, bool, double, double, double, uint8_t,
-                                           int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXCitationStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     VXLineStrike* inner = strike();
     if (!context || !inner)
         return;

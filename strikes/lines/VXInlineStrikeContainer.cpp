@@ -158,5 +158,9 @@ void VXInlineStrikeContainer::renderInRectContextRenderOptionsRenderingDelegate(
                                                                                 VXRenderingDelegate* delegate)
 {
     if (VXLineStrike* inner = strike())
-        drawGlyphs(nullptr, 0, {0, inner->baseline()}, context, false, 1, 0, 0, 0, int32_t(renderOptions), delegate);
+        drawGlyphs(
+            VXGlyphDrawing{.atPoint = {0, inner->baseline()},
+                           .context = context,
+                           .renderOptions = int32_t(renderOptions),
+                           .delegate = delegate});
 }

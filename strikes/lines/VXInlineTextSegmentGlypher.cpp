@@ -99,10 +99,12 @@ void VXInlineTextSegmentGlypher::positionGlyphs(VXGGGlyph* glyphs, uint64_t coun
         glyphs[i].fGlyphX.fFloat = glyphAdvance_ * glyphs[i].fGlyphScale;
 }
 
-void VXInlineTextSegmentGlypher::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
-                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
-                                            int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXInlineTextSegmentGlypher::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     VXLineStrike* line = strike();
     if (!context || !line)
         return;

@@ -45,9 +45,7 @@ public:
     bool isScaleable() override { return false; }
     double getGlyphWidth(uint16_t) override { return glyphAdvance_; }
     void positionGlyphs(VXGGGlyph* glyphs, uint64_t count, int64_t tracking) override;
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     void clearSpellingMarksRendering() override;
 
     const char* className() const override { return "VXInlineTextSegmentGlypher"; }

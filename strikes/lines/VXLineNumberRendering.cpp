@@ -44,7 +44,7 @@ pf::Ref<VXLineStrike> VXLineNumberRendering::generateStrikeWithNumberAttributes(
     const auto text = pf::AttributedString::create(digits + eotString(), attributes->resolvedCharacterAttributes());
     VXGlyphGenerator* glyphs = GG_Alloc();
     NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        text.get(), 0, 0, glyphs, nullptr, nullptr, nullptr, nullptr, 0, false);
+        VXParagraphGlyphsRequest{.string = text.get(), .glyphs = glyphs});
     pf::Ref<VXLineStrike> line = GG_BuildSingleLineStrike(glyphs);
     GG_Dispose(glyphs);
     return line;

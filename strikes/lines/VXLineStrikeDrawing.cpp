@@ -86,8 +86,11 @@ void VXLineStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect& rect
             symbol->drawInContext(context, renderOptions, {{0, 0}, advance()}, baseline_);
     }
     const pf::Rect local = pf::offsetRect(rect, -origin().x, -origin().y);
+    // The words of a line are joined only within it.
+    context->endTextLine();
     for (const pf::Ref<VXStrike>& child : strikes())
         child->drawStrike(context, local, renderOptions, delegate);
+    context->endTextLine();
     context->restoreGState();
     flags_ &= ~uint8_t(FlagSpellingMarksChanged);
 }

@@ -25,9 +25,7 @@ public:
     uint64_t containerLogicalOffset() override { return lineStartOffset(); }
     uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
 
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
 
     // A link over the line, whose baseline is at the translation, to the
     // destination its target sets (the scale is not applied).

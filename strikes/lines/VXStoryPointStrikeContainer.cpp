@@ -17,13 +17,9 @@ pf::Ref<VXStoryPointStrikeContainer> VXStoryPointStrikeContainer::initWithGlyphA
     return container;
 }
 
-void VXStoryPointStrikeContainer::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
-                                             pf::GraphicsContext* context, bool rtl, double scale,
-                                             double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                                             int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXStoryPointStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
 {
     if (!expanded_)
         return;
-    VXInlineTextSegmentGlypher::drawGlyphs(glyphs, count, atPoint, context, rtl, scale, previousBaseWidth,
-                                           kashidaExtension, glyphEffect, renderOptions, delegate);
+    VXInlineTextSegmentGlypher::drawGlyphs(drawing);
 }

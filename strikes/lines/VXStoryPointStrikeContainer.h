@@ -19,9 +19,7 @@ public:
     int32_t marker() const { return marker_; }
     bool expanded() const { return expanded_; }
 
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
 
     const char* className() const override { return "VXStoryPointStrikeContainer"; }
 

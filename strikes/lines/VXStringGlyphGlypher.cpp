@@ -83,10 +83,12 @@ void VXStringGlyphGlypher::positionGlyphs(VXGGGlyph* glyphs, uint64_t count, int
     }
 }
 
-void VXStringGlyphGlypher::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint, pf::GraphicsContext* context,
-                                      bool, double, double, double, uint8_t, int32_t renderOptions,
-                                      VXRenderingDelegate* delegate)
+void VXStringGlyphGlypher::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     if (!context || !strike_)
         return;
     const uint32_t options = uint32_t(renderOptions);

@@ -47,10 +47,12 @@ pf::Rect VXHyperlinkStrikeContainer::lineRectAt(pf::Point bottomLeft)
     return {bottomLeft, strike()->advance()};
 }
 
-void VXHyperlinkStrikeContainer::drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint,
-                                            pf::GraphicsContext* context, bool, double, double, double, uint8_t,
-                                            int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXHyperlinkStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    int32_t renderOptions = drawing.renderOptions;
+    VXRenderingDelegate* delegate = drawing.delegate;
     VXLineStrike* inner = strike();
     if (!context || !inner)
         return;

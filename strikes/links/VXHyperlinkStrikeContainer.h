@@ -26,9 +26,7 @@ public:
     uint64_t containerLogicalLength() override { return strike() ? strike()->logicalLength() : 0; }
     pf::Object* wrappableInlineForOffset(uint64_t) const { return nullptr; }
 
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     // The translation is the glyph's baseline point in the view.
     void addViewFeatureZones(pf::MutableArray* zones, pf::Point viewTranslation, double scale,
                              VXRenderingDelegate* delegate) override;

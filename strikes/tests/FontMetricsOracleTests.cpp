@@ -75,9 +75,13 @@ TEST(FontMetricsOracle, DecorationLinesComeFromTheFontsOwnMetrics)
         glyph.glyphID = 1;
         glyph.characterCount = 1;
         glyph.x = 100;
-        auto strike = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{glyph}, font.font,
-                                           ScaleMetrics(em, size), size, 0.0, 0.0, int16_t(0), uint8_t(0),
-                                           pf::makeRange(0, 1), VXCGStrikeClusterSplit{}, parameters);
+        auto strike = pf::make<VXCGStrike>(
+            VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{glyph},
+                          .glypher = font.font,
+                          .fontMetrics = ScaleMetrics(em, size),
+                          .fontSize = size,
+                          .logicalRange = pf::makeRange(0, 1),
+                          .strikeParameters = parameters});
         VXCGSP_Release(parameters);
         auto image = pf::GraphicsContext::createImage(120, 400);
         strike->translateTo(10, baseline);

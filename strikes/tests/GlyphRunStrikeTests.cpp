@@ -175,9 +175,9 @@ TEST(GlyphRunStrike, DrawnDescentMakesRoomForUnderlines)
 // A glypher that reads the line width the strike set for a stroked glyph run.
 struct StrokeProbe : RecordingGlypher {
     double lineWidth = 0;
-    void drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point, pf::GraphicsContext* context, bool, double, double,
-                    double, uint8_t, int32_t, VXRenderingDelegate*) override
+    void drawGlyphs(const VXGlyphDrawing& drawing) override
     {
+        pf::GraphicsContext* context = drawing.context;
         lineWidth = cairo_get_line_width(context->cairoContext());
     }
 };
@@ -189,9 +189,12 @@ TEST(GlyphRunStrike, RelativeStrokeWeightScalesWithTheFontSize)
     run.strokeWeight = -100;
     VXCGStrikeParameters* record = VXCGSP_AllocWithGlyphRunAttributes(run);
     auto probe = pf::make<StrokeProbe>();
-    auto strike = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(10)}, probe, VXFontMetrics{}, 72.0, 0.0,
-                                       0.0, int16_t(0), uint8_t(0), pf::makeRange(0, 1), VXCGStrikeClusterSplit{},
-                                       record);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
+                      .glypher = probe,
+                      .fontSize = 72.0,
+                      .logicalRange = pf::makeRange(0, 1),
+                      .strikeParameters = record});
     VXCGSP_Release(record);
     auto image = pf::GraphicsContext::createImage(10, 10);
     strike->drawStrike(image.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
@@ -240,9 +243,11 @@ TEST(GlyphRunStrike, BadInputIsLoggedAndDrawsNothing)
     strike->drawStrikeBackground(failed.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
     EXPECT_EQ(glypher->drawCalls, 0);
 
-    auto zeroSize = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(0)}, glypher, VXFontMetrics{}, -3.0, 0.0,
-                                         0.0, int16_t(0), uint8_t(0), pf::makeRange(0, 1), VXCGStrikeClusterSplit{},
-                                         nullptr);
+    auto zeroSize = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(0)},
+                      .glypher = glypher,
+                      .fontSize = -3.0,
+                      .logicalRange = pf::makeRange(0, 1)});
     EXPECT_EQ(zeroSize->fontSize(), 0);
     auto empty = makeStrike({}, glypher, pf::makeRange(3, 0));
     EXPECT_EQ(empty->advance().width, 0);

@@ -123,7 +123,11 @@ TEST(TextSegmentGlypher, MeasuresItsGlyphsAndDrawsThemAsALineOfItsOwn)
 
     // Drawing puts the segment's baseline on the glyph's.
     auto image = pf::GraphicsContext::createImage(100, 40);
-    segment->drawGlyphs(nullptr, 1, {20, 15}, image.get(), false, 1, 0, 0, 0, VXRenderOptionStrikeMarkup, nullptr);
+    segment->drawGlyphs(
+        VXGlyphDrawing{.count = 1,
+                       .atPoint = {20, 15},
+                       .context = image.get(),
+                       .renderOptions = VXRenderOptionStrikeMarkup});
     EXPECT_EQ(font->drawCalls, 2);
     EXPECT_DOUBLE_EQ(line->origin().y + font->lastPoint.y, 15) << "runs draw in the line's space";
 }
@@ -173,12 +177,17 @@ TEST(BookmarkRendering, ClickOnItsHeadHitsAndDrawingShowsTheLollipop)
     EXPECT_FALSE(bookmark->hitTestPoint({62, 35}, origin, 40, false));
 
     auto image = pf::GraphicsContext::createImage(100, 60);
-    bookmark->drawGlyphs(nullptr, 1, origin, image.get(), false, 40, 0, 0, 0, 0, nullptr);
+    bookmark->drawGlyphs(VXGlyphDrawing{.count = 1, .atPoint = origin, .context = image.get(), .scale = 40});
     cairo_surface_t* surface = cairo_get_target(image->cairoContext());
     cairo_surface_flush(surface);
     const int headY = 60 - 35;   // image rows run down
     EXPECT_EQ(inkOfOurs(surface, 50, headY), 0) << "nothing without the markup option";
-    bookmark->drawGlyphs(nullptr, 1, origin, image.get(), false, 40, 0, 0, 0, VXRenderOptionStrikeMarkup, nullptr);
+    bookmark->drawGlyphs(
+        VXGlyphDrawing{.count = 1,
+                       .atPoint = origin,
+                       .context = image.get(),
+                       .scale = 40,
+                       .renderOptions = VXRenderOptionStrikeMarkup});
     cairo_surface_flush(surface);
     EXPECT_EQ(inkOfOurs(surface, 50, headY), 255);
     EXPECT_EQ(inkOfOurs(surface, 58, headY), 0) << "the head is 10 wide";
@@ -203,8 +212,13 @@ TEST(HiddenTextGlypher, ShowsATriangleOnlyForAColouredAuthor)
     for (uint64_t author : {3u, 4u}) {
         auto hidden = VXHiddenTextGlypher::initWithMetrics(kTextMetrics, author);
         auto image = pf::GraphicsContext::createImage(40, 40);
-        hidden->drawGlyphs(nullptr, 1, {20, 20}, image.get(), false, 40, 0, 0, 0, VXRenderOptionStrikeMarkup,
-                           &delegate);
+        hidden->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {20, 20},
+                           .context = image.get(),
+                           .scale = 40,
+                           .renderOptions = VXRenderOptionStrikeMarkup,
+                           .delegate = &delegate});
         cairo_surface_t* surface = cairo_get_target(image->cairoContext());
         cairo_surface_flush(surface);
         EXPECT_EQ(inkOfOurs(surface, 20, 22) > 0, author == 3) << author;
@@ -246,8 +260,11 @@ TEST(StringGlypher, ShapesItsTextIntoOneUnitAsWideAsHarfBuzzSays)
     const int frameTopRow = 40 - int(std::floor(12 - b + glypher->strike()->lineHeight())) + 1;
     for (uint32_t medium : {uint32_t(VXRenderOptionOnScreen), 0u}) {
         auto image = pf::GraphicsContext::createImage(200, 40);
-        glypher->drawGlyphs(nullptr, 1, {10, 12}, image.get(), false, 1, 0, 0, 0,
-                            int32_t(VXRenderOptionStrikeMarkup | medium), nullptr);
+        glypher->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {10, 12},
+                           .context = image.get(),
+                           .renderOptions = int32_t(VXRenderOptionStrikeMarkup | medium)});
         cairo_surface_t* surface = cairo_get_target(image->cairoContext());
         cairo_surface_flush(surface);
         EXPECT_EQ(inkOfOurs(surface, 12, frameTopRow) > 0, medium != 0) << medium;

@@ -221,9 +221,19 @@ TEST(GraphicObjectRendering, AsAGlyphItDrawsOnlyWithMarkupAtItsVerticalPosition)
     rendering->drawContent = false;
     VXStrikeGlyph glyph;
     auto image = pf::GraphicsContext::createImage(40, 40);
-    rendering->drawGlyphs(&glyph, 1, {10, 20}, image.get(), false, 1, 0, 0, 0, 0x1, nullptr);
+    rendering->drawGlyphs(
+        VXGlyphDrawing{.glyphs = &glyph,
+                       .count = 1,
+                       .atPoint = {10, 20},
+                       .context = image.get(),
+                       .renderOptions = 0x1});
     EXPECT_EQ(surfaceAlpha(*image, 12, 19), 0);
-    rendering->drawGlyphs(&glyph, 1, {10, 20}, image.get(), false, 1, 0, 0, 0, 0x5, nullptr);
+    rendering->drawGlyphs(
+        VXGlyphDrawing{.glyphs = &glyph,
+                       .count = 1,
+                       .atPoint = {10, 20},
+                       .context = image.get(),
+                       .renderOptions = 0x5});
     EXPECT_EQ(surfaceAlpha(*image, 10, 17), 255);   // the bottom is 3 below the baseline
     EXPECT_EQ(surfaceAlpha(*image, 10, 16), 0);
     EXPECT_EQ(surfaceAlpha(*image, 10, 26), 255);

@@ -2,6 +2,8 @@
 
 #include "foundation/testing/LogCapture.h"
 
+#include <QTemporaryDir>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -139,10 +141,15 @@ TEST(ImageRenderer, BadInputIsDrawnAsWellAsItCanBeAndLogged)
     huge->pixels = {200000, 100000};
     huge->points = {2000, 1000};
     VXImageRendererImp hugeRenderer(huge.get());
-    auto context = pf::GraphicsContext::createImage(40, 40);
-    draw(hugeRenderer, context.get(), {{0, 0}, {40, 20}}, 0);
+    // A PDF keeps the image's pixels, as many as a raster may hold.
+    QTemporaryDir folder;
+    auto pdf = pf::GraphicsContext::createPDF(folder.filePath("huge.pdf"), 40, 40);
+    draw(hugeRenderer, pdf.get(), {{0, 0}, {40, 20}}, 0);
     EXPECT_LE(huge->asked.width * huge->asked.height, double(VXImageMaximumPixelCount));
     EXPECT_NEAR(huge->asked.width / huge->asked.height, 2.0, 0.01);
+    EXPECT_TRUE(pdf->finish());
+    auto context = pf::GraphicsContext::createImage(40, 40);
+    draw(hugeRenderer, context.get(), {{0, 0}, {40, 20}}, 0);
     EXPECT_EQ(pixelAt(*context, 5, 15), 0xFFFF0000u);
 
     auto broken = pf::make<QuadrantImage>();
@@ -162,6 +169,46 @@ TEST(ImageRenderer, BadInputIsDrawnAsWellAsItCanBeAndLogged)
     EXPECT_EQ(lines[0], "(E) VXImageRendererImp: an image of 200000 x 100000 pixels is drawn from 11585 x 5792");
     EXPECT_EQ(lines[1], "(E) VXImageRendererImp: the image could not be drawn; the missing-image picture stands for it");
     EXPECT_EQ(lines[2], "(E) VXImageRendererImp: no context to draw into, or it has failed");
+}
+
+// Into pixels an image is rasterised at the device pixels its whole area
+// covers (a thumbnail does not decode a large picture at its full size),
+// never above its own pixels; into a PDF at its own pixels.
+TEST(ImageRenderer, RastersAreMadeAtTheDevicePixelsTheImageCovers)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* what;
+        bool pdf;
+        double scale;
+        pf::Rect rect;
+        int32_t fitting;
+        pf::Rect source;
+        bool onScreen;
+        pf::Size asked;
+    };
+    const Case cases[] = {
+        {"scaled into a thumbnail", false, 1, {{0, 0}, {40, 20}}, 0, {}, false, {40, 20}},
+        {"at twice the device scale", false, 2, {{0, 0}, {40, 20}}, 0, {}, false, {80, 40}},
+        {"on screen, through the kept picture", false, 2, {{0, 0}, {40, 20}}, 0, {}, true, {80, 40}},
+        {"a quarter cropped: the whole image covers four times the box", false, 1, {{0, 0}, {30, 10}}, 1,
+         {{0, 0}, {1000, 500}}, false, {60, 20}},
+        {"fractions of pixels round up", false, 0.5, {{0, 0}, {25, 11}}, 0, {}, false, {13, 6}},
+        {"never above the image's pixels", false, 4, {{0, 0}, {4000, 2000}}, 0, {}, false, {2000, 1000}},
+        {"a PDF keeps every pixel", true, 1, {{0, 0}, {40, 20}}, 0, {}, false, {2000, 1000}},
+    };
+    for (const Case& c : cases) {
+        auto image = pf::make<QuadrantImage>();
+        image->pixels = {2000, 1000};
+        image->points = {2000, 1000};
+        VXImageRendererImp renderer(image.get());
+        auto context = c.pdf ? pf::GraphicsContext::createPDF(folder.filePath("image.pdf"), 100, 100)
+                             : pf::GraphicsContext::createImage(100, 100);
+        context->scale(c.scale, c.scale);
+        draw(renderer, context.get(), c.rect, c.fitting, c.source, c.onScreen);
+        EXPECT_EQ(image->asked, c.asked) << c.what;
+        EXPECT_TRUE(context->ok()) << c.what;
+    }
 }
 
 TEST(ImageRenderer, RegisteredAsTheConcreteRenderer)

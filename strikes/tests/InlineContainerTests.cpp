@@ -189,7 +189,11 @@ TEST(AutotitleContainer, MarkedAutotitleKeepsItsMarkerColourInDarkMode)
         auto image = pf::GraphicsContext::createImage(60, 30);
         const uint32_t options = VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen
                                  | (dark ? uint32_t(VXRenderOptionDarkAppearance) : 0u);
-        marked->drawGlyphs(nullptr, 1, {5, 10}, image.get(), false, 1, 0, 0, 0, int32_t(options), nullptr);
+        marked->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {5, 10},
+                           .context = image.get(),
+                           .renderOptions = int32_t(options)});
         seen[dark] = pixelAt(image.get(), 20, 30 - 12);
     }
     EXPECT_NE(seen[0], 0u) << "the marker fills the background";
@@ -262,8 +266,12 @@ TEST(CitationContainer, UnverifiedCitationIsDashedOnlyWhereBackgroundsShow)
     for (uint32_t shown : {0u, 0x4000000u}) {
         delegate.viewOptions = shown;
         auto image = pf::GraphicsContext::createImage(60, height);
-        container->drawGlyphs(nullptr, 1, {5, 10}, image.get(), false, 1, 0, 0, 0,
-                              int32_t(VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen), &delegate);
+        container->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {5, 10},
+                           .context = image.get(),
+                           .renderOptions = int32_t(VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen),
+                           .delegate = &delegate});
         const uint32_t onDash = pixelAt(image.get(), 6, edgeRow);
         const uint32_t inGap = pixelAt(image.get(), 10, edgeRow);
         if (shown) {

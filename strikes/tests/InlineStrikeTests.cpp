@@ -147,7 +147,12 @@ TEST(TableFormulaStrikeContainer, BackgroundOnlyOnScreenWithFormulaFramesShown)
             segmentGlyphs(glypher.get(), 3), 7, 0, formula.get());
         EXPECT_EQ(segment->tableFormula(), formula.get());
         auto image = pf::GraphicsContext::createImage(100, 50);
-        segment->drawGlyphs(nullptr, 1, {20, 20}, image.get(), false, 1, 0, 0, 0, int32_t(c.options), c.delegate);
+        segment->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {20, 20},
+                           .context = image.get(),
+                           .renderOptions = int32_t(c.options),
+                           .delegate = c.delegate});
         VXLineStrike* line = segment->strike();
         const int bottom = int(20 - line->baseline());
         // Inside the segment's line, just above its bottom; and just outside it.

@@ -100,9 +100,14 @@ inline pf::Ref<VXLineStrike> oracleLine(const std::vector<ShapedOracleRun>& runs
                                               run.shaped.glyphs.begin() + long(endGlyph));
             const pf::Range range = pf::makeRange(from, to - from);
             VXCGStrikeParameters* parameters = !inked || inked(range) ? blackTextParameters() : nullptr;
-            auto piece = pf::make<VXCGStrike>(std::move(glyphs), run.font.font,
-                                              ScaleMetrics(run.font.font->metrics(), size), size, 0.0, 0.0, run.level,
-                                              uint8_t(0), range, VXCGStrikeClusterSplit{}, parameters);
+            auto piece = pf::make<VXCGStrike>(
+                VXCGStrikeRun{.glyphs = std::move(glyphs),
+                              .glypher = run.font.font,
+                              .fontMetrics = ScaleMetrics(run.font.font->metrics(), size),
+                              .fontSize = size,
+                              .dirLevel = run.level,
+                              .logicalRange = range,
+                              .strikeParameters = parameters});
             VXCGSP_Release(parameters);
             piece->setCharacters(run.text.mid(qsizetype(from - run.start), qsizetype(to - from)));
             pieces.push_back(piece);

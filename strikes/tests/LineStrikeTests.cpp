@@ -408,9 +408,13 @@ TEST(LineState, NumbersSymbolsAndMarksReportTheirChanges)
 TEST(LineRefresh, RectangleReachesWhatRunsDrawBeyondTheLine)
 {
     // A run shifted down below the line's bottom widens the rectangle there.
-    auto shifted = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(10)}, pf::make<RecordingGlypher>(),
-                                        VXFontMetrics{10, 3, 0, 2, 1, 5}, 12.0, 0.0, -6.0, int16_t(0), uint8_t(0),
-                                        pf::makeRange(0, 1), VXCGStrikeClusterSplit{}, nullptr);
+    auto shifted = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
+                      .glypher = pf::make<RecordingGlypher>(),
+                      .fontMetrics = VXFontMetrics{10, 3, 0, 2, 1, 5},
+                      .fontSize = 12.0,
+                      .baselineShift = -6.0,
+                      .logicalRange = pf::makeRange(0, 1)});
     auto line = lineOf({shifted}, setupWith([](auto& s) { s.slop = 20; }));
     line->translateTo(100, 200);
     const pf::Rect r = line->refreshingBounds();
@@ -455,9 +459,12 @@ TEST(LineBadInput, EmptyRunsZeroSizesAndMissingContextsAreHarmless)
 {
     LogCapture log;
     // An empty run, a run whose font size is zero and an ordinary one.
-    auto zeroSize = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(10)}, pf::make<RecordingGlypher>(),
-                                         VXFontMetrics{10, 3, 0, 2, 1, 5}, 0.0, 0.0, 0.0, int16_t(0), uint8_t(0),
-                                         pf::makeRange(0, 1), VXCGStrikeClusterSplit{}, nullptr);
+    auto zeroSize = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(10)},
+                      .glypher = pf::make<RecordingGlypher>(),
+                      .fontMetrics = VXFontMetrics{10, 3, 0, 2, 1, 5},
+                      .fontSize = 0.0,
+                      .logicalRange = pf::makeRange(0, 1)});
     VXLineStrikeSetup setup;
     setup.logicalRange = pf::makeRange(0, 3);
     setup.slop = 10;

@@ -124,7 +124,12 @@ TEST(HyperlinkStrikeContainer, PaleBackgroundOnlyOnScreenWithLinkFramesShown)
         auto segment = linkSegment(glypher.get(), 3, "https://example.org/");
         auto image = pf::GraphicsContext::createImage(100, 50);
         const int drawsBefore = glypher->drawCalls;
-        segment->drawGlyphs(nullptr, 1, {20, 20}, image.get(), false, 1, 0, 0, 0, int32_t(c.options), c.delegate);
+        segment->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {20, 20},
+                           .context = image.get(),
+                           .renderOptions = int32_t(c.options),
+                           .delegate = c.delegate});
         EXPECT_GT(glypher->drawCalls, drawsBefore) << "the link's text is drawn whatever the options";
         VXLineStrike* line = segment->strike();
         ASSERT_EQ(line->advance().width, 30);
@@ -523,7 +528,11 @@ TEST(StoryPointStrikeContainer, CollapsedKeepsItsPlaceButDrawsNothing)
         EXPECT_DOUBLE_EQ(segment->getGlyphWidth(0), 30) << "its place in the line";
         auto image = pf::GraphicsContext::createImage(100, 50);
         const int before = glypher->drawCalls;
-        segment->drawGlyphs(nullptr, 1, {20, 20}, image.get(), false, 1, 0, 0, 0, 0x44, nullptr);
+        segment->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {20, 20},
+                           .context = image.get(),
+                           .renderOptions = 0x44});
         EXPECT_EQ(glypher->drawCalls > before, expanded);
     }
 }

@@ -24,9 +24,13 @@ pf::Ref<VXGraphicObjectRendering> redBox()
 {
     return VXGraphicObjectRendering::
         initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-            {20, 10}, VXStrokeType::strokeTypeWithValue(1), 2, 0,
-            VXColor::initWithSRGBRedGreenBlueAlpha(0, 0, 1, 1).get(), VXFillType::fillTypeWithValue(1),
-            VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1).get(), false, 0, 1, 7);
+            VXGraphicObjectRendering::Frame{.size = {20, 10},
+                                            .strokeType = VXStrokeType::strokeTypeWithValue(1),
+                                            .lineWidth = 2,
+                                            .lineColor = VXColor::initWithSRGBRedGreenBlueAlpha(0, 0, 1, 1),
+                                            .fillType = VXFillType::fillTypeWithValue(1),
+                                            .fillColor = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1),
+                                            .runtimeID = 7});
 }
 
 class HookDelegate : public VXRenderingDelegate {

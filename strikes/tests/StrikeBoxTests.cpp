@@ -165,7 +165,7 @@ TEST_F(StrikeBox, DeepHitTestLooksIntoTheInlineObjectUnderThePoint)
 {
     auto frame = VXGraphicObjectRendering::
         initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-            {10, 10}, nullptr, 0, 0, nullptr, nullptr, nullptr, false, 0, 1, 1);
+            VXGraphicObjectRendering::Frame{.size = {10, 10}, .runtimeID = 1});
     auto custom = pf::make<RecordingGlypher>();
     custom->flags = 0x10;
     auto formula = VXTableFormulaStrikeContainer::initWithGlyphArrayNoCopyOffsetInModelParagraphLevelTableFormula(
@@ -601,9 +601,12 @@ protected:
         }
         auto group = VXNewTableRowGroupRendering::initWithCellsNoCopyGridSizeGridOriginBleedsFeatureFlags(
             cells, grid, {220, 42}, {10, 1}, 0, 0, 0);
-        auto word = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{baseGlyph(220)}, group, group->metrics(), 1.0, 0.0,
-                                         0.0, int16_t(0), uint8_t(0), pf::makeRange(0, 1), VXCGStrikeClusterSplit{},
-                                         nullptr);
+        auto word = pf::make<VXCGStrike>(
+            VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{baseGlyph(220)},
+                          .glypher = group,
+                          .fontMetrics = group->metrics(),
+                          .fontSize = 1.0,
+                          .logicalRange = pf::makeRange(0, 1)});
         VXLineStrikeSetup setup;
         setup.logicalRange = pf::makeRange(0, 1);
         setup.lineFlags = 0x3;

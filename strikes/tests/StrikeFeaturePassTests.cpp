@@ -230,7 +230,12 @@ TEST(StrikeFeatureZones, InlineContainersAskTheOwnerForZonesAndDrawBetweenItsHoo
             delegate.drawing.clear();
             font->drawCalls = 0;
             auto image = pf::GraphicsContext::createImage(80, 40);
-            container->drawGlyphs(nullptr, 1, {5, 10}, image.get(), false, 1, 0, 0, 0, int32_t(options), &delegate);
+            container->drawGlyphs(
+                VXGlyphDrawing{.count = 1,
+                               .atPoint = {5, 10},
+                               .context = image.get(),
+                               .renderOptions = int32_t(options),
+                               .delegate = &delegate});
             EXPECT_GT(font->drawCalls, 0);
             if (options & 0x2) {
                 EXPECT_EQ(delegate.drawing, (QStringList{"behind", "over"}));
@@ -332,8 +337,12 @@ TEST(StrikeFeatureZones, InlineContainersAreStrikeContainersThatDrawTheOwnersAtt
         }
         asContainer.setDrawingAttchment(nullptr);
         delegate.drawing.clear();
-        container->drawGlyphs(nullptr, 1, {5, 10}, pf::GraphicsContext::createImage(80, 40).get(), false, 1, 0, 0, 0,
-                              int32_t(kOnScreenMarkup), &delegate);
+        container->drawGlyphs(
+            VXGlyphDrawing{.count = 1,
+                           .atPoint = {5, 10},
+                           .context = pf::GraphicsContext::createImage(80, 40).get(),
+                           .renderOptions = int32_t(kOnScreenMarkup),
+                           .delegate = &delegate});
         EXPECT_TRUE(delegate.drawing.isEmpty()) << "a cleared attachment is not called";
     }
 }

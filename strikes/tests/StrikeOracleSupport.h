@@ -210,9 +210,14 @@ inline pf::Ref<VXCGStrike> fontStrike(const OracleFont& font, const ShapedRun& r
                                       const QString& text, int32_t lineType = 0)
 {
     VXCGStrikeParameters* parameters = blackTextParameters(lineType);
-    auto strike = pf::make<VXCGStrike>(run.glyphs, font.font, ScaleMetrics(font.font->metrics(), size), size, 0.0, 0.0,
-                                       int16_t(rtl ? 1 : 0), uint8_t(0), pf::makeRange(0, uint64_t(text.size())),
-                                       VXCGStrikeClusterSplit{}, parameters);
+    auto strike = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = run.glyphs,
+                      .glypher = font.font,
+                      .fontMetrics = ScaleMetrics(font.font->metrics(), size),
+                      .fontSize = size,
+                      .dirLevel = int16_t(rtl ? 1 : 0),
+                      .logicalRange = pf::makeRange(0, uint64_t(text.size())),
+                      .strikeParameters = parameters});
     VXCGSP_Release(parameters);
     strike->setCharacters(text);
     return strike;

@@ -19,9 +19,10 @@ public:
     const VXFontMetrics& metrics() override { return fontMetrics; }
     uint16_t getGlyphID(uint32_t) override { return 1; }
     uint32_t glypherFlags(uint32_t*) override { return flags; }
-    void drawGlyphs(const VXStrikeGlyph*, uint64_t, pf::Point atPoint, pf::GraphicsContext*, bool rtl, double, double,
-                    double, uint8_t, int32_t, VXRenderingDelegate*) override
+    void drawGlyphs(const VXGlyphDrawing& drawing) override
     {
+        pf::Point atPoint = drawing.atPoint;
+        bool rtl = drawing.rtl;
         ++drawCalls;
         lastPoint = atPoint;
         lastRTL = rtl;
@@ -51,6 +52,13 @@ inline pf::Ref<VXCGStrike> makeStrike(std::vector<VXStrikeGlyph> glyphs, pf::Ref
                                       VXFontMetrics metrics = {10, 3, 0, 2, 1, 5},
                                       VXCGStrikeClusterSplit split = {})
 {
-    return pf::make<VXCGStrike>(std::move(glyphs), std::move(glypher), metrics, 12.0, 0.0, 0.0, level, 0, range, split,
-                                parameters);
+    return pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::move(glyphs),
+                      .glypher = std::move(glypher),
+                      .fontMetrics = metrics,
+                      .fontSize = 12.0,
+                      .dirLevel = level,
+                      .logicalRange = range,
+                      .clusterSplit = split,
+                      .strikeParameters = parameters});
 }

@@ -73,9 +73,9 @@ TEST_F(StringDrawing, PlainLabelStandsOnItsPointOrEndsThere)
         SCOPED_TRACE(testing::Message() << "left " << c.extendLeft << " baseline " << c.baseline << " rtl " << c.rtl);
         auto image = pf::GraphicsContext::createImage(200, 100);
         const QString text = c.rtl ? QString::fromUtf8("שלום") : QStringLiteral("HILT");
-        drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(text, {100, 50}, 20, image.get(),
-                                                                            c.extendLeft, c.rtl, false, nullptr,
-                                                                            c.baseline, false);
+        drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
+            text, {100, 50}, 20, image.get(),
+            VXPointLabelStyle{.extendLeft = c.extendLeft, .rtl = c.rtl, .pointIsBaseline = c.baseline});
         const pf::Rect ink = paintedBounds(*image);
         ASSERT_GT(ink.size.width, 0);
         if (c.extendLeft) {
@@ -96,10 +96,10 @@ TEST_F(StringDrawing, ColourAndDarkAppearance)
 {
     const pf::Ref<VXColor> red = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1);
     auto image = pf::GraphicsContext::createImage(200, 60);
-    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode("I", {10, 10}, 40, image.get(), false, false,
-                                                                        false, red.get(), true, false);
-    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode("I", {100, 10}, 40, image.get(), false,
-                                                                        false, false, nullptr, true, true);
+    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
+        "I", {10, 10}, 40, image.get(), VXPointLabelStyle{.color = red.get(), .pointIsBaseline = true});
+    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
+        "I", {100, 10}, 40, image.get(), VXPointLabelStyle{.pointIsBaseline = true, .darkMode = true});
     const pf::Rect redInk = paintedBounds(*image);
     const int middleY = int(redInk.origin.y + redInk.size.height / 2);
     auto strongest = [&](int from, int to) {

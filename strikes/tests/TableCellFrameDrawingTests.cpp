@@ -297,7 +297,10 @@ TEST(TableCellFrame, rowGroupDrawsEveryBorderOverEveryBackground)
         std::move(cells), grid, {210, 44}, {5, 2}, 0, 0, 0);
     for (uint32_t options : {kPrint, kDark}) {
         auto image = pf::GraphicsContext::createImage(240, 80);
-        group->drawGlyphs(nullptr, 0, {10, 20}, image.get(), false, 1, 0, 0, 0, int32_t(options), nullptr);
+        group->drawGlyphs(
+            VXGlyphDrawing{.atPoint = {10, 20},
+                           .context = image.get(),
+                           .renderOptions = int32_t(options)});
         // The grid starts at (15, 22) of the image.
         const bool dark = options & VXRenderOptionDarkAppearance;
         const RGBA border = drawnColour(blue->fColorForDarkModeForForeground(dark, true));

@@ -23,8 +23,11 @@ pf::Ref<VXGraphicObjectRendering> redPicture()
 {
     return VXGraphicObjectRendering::
         initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-            {20, 10}, VXStrokeType::strokeTypeWithValue(0), 0, 0, nullptr, VXFillType::fillTypeWithValue(1),
-            VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1).get(), false, 0, 1, 3);
+            VXGraphicObjectRendering::Frame{.size = {20, 10},
+                                            .strokeType = VXStrokeType::strokeTypeWithValue(0),
+                                            .fillType = VXFillType::fillTypeWithValue(1),
+                                            .fillColor = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1),
+                                            .runtimeID = 3});
 }
 
 // A chunk without lines that holds one picture 5 points in from the

@@ -28,9 +28,13 @@ pf::Ref<VXTableLineStrike> tableLine(const pf::Ref<VXNewTableRowGroupRendering>&
                                      bool lineIsRTL = false, uint32_t lineFlags = 0x3)
 {
     VXStrikeGlyph glyph = baseGlyph(group->size().width, uint16_t(characters));
-    auto word = pf::make<VXCGStrike>(std::vector<VXStrikeGlyph>{glyph}, group, group->metrics(), 1.0, 0.0, 0.0,
-                                     int16_t(lineIsRTL ? 1 : 0), uint8_t(0), pf::makeRange(0, characters),
-                                     VXCGStrikeClusterSplit{}, nullptr);
+    auto word = pf::make<VXCGStrike>(
+        VXCGStrikeRun{.glyphs = std::vector<VXStrikeGlyph>{glyph},
+                      .glypher = group,
+                      .fontMetrics = group->metrics(),
+                      .fontSize = 1.0,
+                      .dirLevel = int16_t(lineIsRTL ? 1 : 0),
+                      .logicalRange = pf::makeRange(0, characters)});
     VXLineStrikeSetup setup;
     setup.logicalRange = pf::makeRange(10, characters);
     setup.lineIsRTL = lineIsRTL;

@@ -444,23 +444,29 @@ std::vector<pf::Point> VXFont::placeGlyphs(const VXFontDrawnGlyph* glyphs, uint6
     return positions;
 }
 
-void VXFont::drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                        bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                        int32_t renderOptions, VXRenderingDelegate* delegate)
+void VXFont::drawGlyphs(const VXGlyphDrawing& drawing)
 {
+    const VXStrikeGlyph* glyphs = drawing.glyphs;
+    const uint64_t count = drawing.count;
     // Drawing runs on one thread at a time; the copy reuses one buffer.
     static std::vector<VXFontDrawnGlyph> drawn;
     drawn.resize(count);
     for (uint64_t i = 0; i < count; ++i)
         drawn[i] = {glyphs[i].glyphID, glyphs[i].x, glyphs[i].y, glyphs[i].trackingExtra, glyphs[i].insideCluster != 0};
-    drawGlyphs(drawn.data(), count, atPoint, context, rtl, scale, previousBaseWidth, kashidaExtension, glyphEffect,
-               renderOptions, delegate ? delegate->documentViewOptions() : 0);
+    drawGlyphs(drawn.data(), drawing, drawing.delegate ? drawing.delegate->documentViewOptions() : 0);
 }
 
-void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                        bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                        int32_t renderOptions, uint32_t viewOptions)
+void VXFont::drawGlyphs(const VXFontDrawnGlyph* glyphs, const VXGlyphDrawing& drawing, uint32_t viewOptions)
 {
+    const uint64_t count = drawing.count;
+    const pf::Point atPoint = drawing.atPoint;
+    pf::GraphicsContext* context = drawing.context;
+    const bool rtl = drawing.rtl;
+    const double scale = drawing.scale;
+    const double previousBaseWidth = drawing.previousBaseWidth;
+    double kashidaExtension = drawing.kashidaExtension;
+    const uint8_t glyphEffect = drawing.glyphEffect;
+    const int32_t renderOptions = drawing.renderOptions;
     if (!(renderOptions & VXRenderOptionDrawGlyphs) || !context || !glyphs || count == 0)
         return;
     pf::FontFace* face = getCGFont();

@@ -120,16 +120,13 @@ public:
     // Draws copies of a leader glyph that fill a tab of the given width.
     void drawTabLeader(uint16_t leaderCode, double xPos, double yPos, double tabWidth, double scale, bool isRTL,
                        pf::GraphicsContext* context);
-    // Draws a run of glyphs with its baseline origin at the point. On
-    // screen, the marks of invisible characters that the view options
-    // (VXShowInvisible…) ask for are drawn after the glyphs.
-    void drawGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, uint32_t viewOptions = 0);
+    // Draws a run of glyphs as the drawing says, with these glyphs in place
+    // of the drawing's (its count is theirs). On screen, the marks of
+    // invisible characters that the view options (VXShowInvisible…) ask for
+    // are drawn after the glyphs.
+    void drawGlyphs(const VXFontDrawnGlyph* glyphs, const VXGlyphDrawing& drawing, uint32_t viewOptions = 0);
     // The glypher drawing of a strike's glyphs: the run above.
-    void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint, pf::GraphicsContext* context,
-                    bool rtl, double scale, double previousBaseWidth, double kashidaExtension, uint8_t glyphEffect,
-                    int32_t renderOptions, VXRenderingDelegate* delegate) override;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override;
     // The baseline positions drawGlyphs gives the glyphs, in the order it
     // draws them (reversed for right to left).
     static std::vector<pf::Point> placeGlyphs(const VXFontDrawnGlyph* glyphs, uint64_t count, pf::Point atPoint,

@@ -15,26 +15,30 @@ union VXGGPosition {
     int64_t fInt;
 };
 
+// Every character of a paragraph being laid out has at least one of these
+// (a paragraph of a million characters holds them all at once), so counts
+// that stay within a paragraph take 32 bits and the fields are ordered to
+// leave no padding: 112 bytes.
 struct VXGGGlyph {
     uint32_t fGlyphUnicode;           // code point (a surrogate pair combined) or a placeholder
-    uint64_t fGlyphOffset;            // first character in the paragraph's text; all ones for a bidi marker
     uint32_t fGlyphScript;            // OpenType script tag; 'DFLT' until scripts are resolved
+    uint64_t fGlyphOffset;            // first character in the paragraph's text; all ones for a bidi marker
     VXGlypher* fGlyphGlypher;         // not retained by the record
     double fGlyphScale;               // point size (1.0 for placeholders that know their size)
     double fGlyphKashidaExtension;    // extra width of an Arabic elongation, in points
-    uint64_t fGlyphRunIndex;          // index into the run attributes array
-    uint64_t fClusterSize;            // characters of the cluster (1 for a base without marks)
-    uint64_t fOffsetInsideCluster;    // 0 for a base; for a mark, the cluster's characters before it
+    uint32_t fGlyphRunIndex;          // index into the run attributes array
+    uint32_t fClusterSize;            // characters of the cluster (1 for a base without marks)
+    uint32_t fOffsetInsideCluster;    // 0 for a base; for a mark, the cluster's characters before it
+    uint32_t fBaseIndex;              // running count of non-mark glyphs of the shaping run
     VXGGPosition fGlyphX;             // pen position (font units) / advance or mark offset (points)
     VXGGPosition fGlyphY;             // vertical position (font units) / vertical offset (points)
     VXGGPosition fGlyphTrackingExtra; // the part of the advance that tracking and kerning added
     double fGlyphYExtra;              // rise of superscript or subscript, in points
-    uint64_t fBaseIndex;              // running count of non-mark glyphs of the shaping run
+    uint32_t fGlyphIsPartial : 1;     // one of several glyphs that together stand for one character
+    uint32_t fGlyphCharacterCount : 31; // UTF-16 units stood for; for a partial glyph, its group's size
     uint16_t fGlyphDefinition;        // glyph class as lookup-flag bits (VXGlyphClass...)
     int16_t fGlyphDirection;          // bidirectional class (VXUnicodeDirection)
     int16_t fGlyphJoiningClass;       // joining class (VXUDBJoiningClass)
-    uint32_t fGlyphIsPartial : 1;     // one of several glyphs that together stand for one character
-    uint32_t fGlyphCharacterCount : 31; // UTF-16 units stood for; for a partial glyph, its group's size
     int16_t fGlyphDirLevel;           // resolved embedding level; odd is right to left
     uint16_t fGlyphContextualFormType; // VXContextualForm...
     uint16_t fGlyphGID;               // glyph in the glypher's font, or a reserved identifier
@@ -47,6 +51,7 @@ struct VXGGGlyph {
 };
 
 static_assert(std::is_trivially_copyable_v<VXGGGlyph>, "glyph records are moved with block copies");
+static_assert(sizeof(VXGGGlyph) == 112);
 
 // Glyph classes held in fGlyphDefinition, as the bits of an OpenType lookup
 // flag, with the mark attachment class in the high byte.

@@ -25,6 +25,24 @@ enum : uint32_t {
     VXGlypherFlagOpenType = 0x4,   // shaping goes through the font's OpenType tables
 };
 
+// The glyphs of a strike to draw and how: the baseline origin at the point,
+// the direction, the scale, the advance of the base glyph a cluster began
+// with in the strike before, the kashida stretch, the glyph effect, the
+// render options and the view owner's delegate (may be none).
+struct VXGlyphDrawing {
+    const VXStrikeGlyph* glyphs = nullptr;
+    uint64_t count = 0;
+    pf::Point atPoint{};
+    pf::GraphicsContext* context = nullptr;
+    bool rtl = false;
+    double scale = 1;
+    double previousBaseWidth = 0;
+    double kashidaExtension = 0;
+    uint8_t glyphEffect = 0;
+    int32_t renderOptions = 0;
+    VXRenderingDelegate* delegate = nullptr;
+};
+
 class VXGlypher : public pf::Object {
 public:
     // Metrics per unit of the glyph's scale (in points for a glypher that does not scale).
@@ -39,13 +57,7 @@ public:
     // The delegate is the view owner's (defined with the strikes, above this
     // layer); glyphers that do not ask it ignore it. Inline elements that
     // draw nothing keep the empty default.
-    virtual void drawGlyphs(const VXStrikeGlyph* glyphs, uint64_t count, pf::Point atPoint,
-                            pf::GraphicsContext* context, bool rtl, double scale, double previousBaseWidth,
-                            double kashidaExtension, uint8_t glyphEffect, int32_t renderOptions, VXRenderingDelegate* delegate)
-    {
-        (void)glyphs, (void)count, (void)atPoint, (void)context, (void)rtl, (void)scale, (void)previousBaseWidth,
-            (void)kashidaExtension, (void)glyphEffect, (void)renderOptions, (void)delegate;
-    }
+    virtual void drawGlyphs(const VXGlyphDrawing& drawing) { (void)drawing; }
     // Whether a point hits the glyph (glyphers that hit-test themselves).
     virtual bool hitTestPoint(pf::Point point, pf::Point origin, double scale, bool rtl)
     {

@@ -248,10 +248,18 @@ TEST(FontDrawing, LatinHebrewAndArabicLinesInAPDFReadBack)
                 ASSERT_LT(gid, font->numOfGlyphs()) << line.font.toStdString();
                 glyphs.push_back({gid, font->getGlyphWidth(gid) * 24, 0, 0, false});
             }
-            font->drawGlyphs(glyphs.data(), glyphs.size(), {40, y}, context.get(), line.rtl, 24, 0, 0, 0,
-                             VXRenderOptionDrawGlyphs);
+            font->drawGlyphs(glyphs.data(), VXGlyphDrawing{.count = glyphs.size(),
+                                                           .atPoint = {40, y},
+                                                           .context = context.get(),
+                                                           .rtl = line.rtl,
+                                                           .scale = 24,
+                                                           .renderOptions = VXRenderOptionDrawGlyphs});
             // Without the drawing option nothing is drawn.
-            font->drawGlyphs(glyphs.data(), glyphs.size(), {40, y - 30}, context.get(), line.rtl, 24, 0, 0, 0, 0);
+            font->drawGlyphs(glyphs.data(), VXGlyphDrawing{.count = glyphs.size(),
+                                                           .atPoint = {40, y - 30},
+                                                           .context = context.get(),
+                                                           .rtl = line.rtl,
+                                                           .scale = 24});
             y -= 80;
         }
         EXPECT_TRUE(context->finish());

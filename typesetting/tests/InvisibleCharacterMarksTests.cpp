@@ -97,7 +97,14 @@ TEST(InvisibleCharacterMarks, FontsDrawThemOnScreenOnly)
     ShowEverything delegate;
     for (int32_t options : {VXRenderOptionDrawGlyphs, VXRenderOptionDrawGlyphs | int32_t(VXRenderOptionOnScreen)}) {
         auto image = pf::GraphicsContext::createImage(40, 40);
-        font->drawGlyphs(&paragraphEnd, 1, {10, 10}, image.get(), false, 12, 0, 0, 0, options, &delegate);
+        font->drawGlyphs(
+            VXGlyphDrawing{.glyphs = &paragraphEnd,
+                           .count = 1,
+                           .atPoint = {10, 10},
+                           .context = image.get(),
+                           .scale = 12,
+                           .renderOptions = options,
+                           .delegate = &delegate});
         const Pixels pixels = inked(*image);
         if (options & VXRenderOptionOnScreen) {
             EXPECT_EQ(pixels.size(), 2u + 4 + 7 + 1 + 7);

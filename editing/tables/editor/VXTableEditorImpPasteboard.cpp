@@ -140,8 +140,13 @@ void VXTableEditorImp::copyToPasteboardPlainTextOnly(VXTableCellPasteboard* past
         // What is being tracked leaves with its changes accepted: others see
         // the text as it reads.
         text = attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-            text.get(), true, 1, nullptr, nullptr, document->styleSet(), document->autotitleConfiguration(), true, false,
-            false, true);
+            VXRevisionSettling{.text = text.get(),
+                               .accept = true,
+                               .possibleBreakCharacters = 1,
+                               .styleSet = document->styleSet(),
+                               .configuration = document->autotitleConfiguration(),
+                               .digInHooters = false,
+                               .digInFloatingTextBoxes = false});
         if (!text || text->length() == 0) {
             pasteboard->clear();
             return;

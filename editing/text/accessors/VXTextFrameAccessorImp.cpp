@@ -4,6 +4,7 @@
 #include "editing/text/accessors/VXTransformFunctions.h"
 
 #include "strikes/base/VXStrikeContainer.h"
+#include "strikes/lines/VXInlineStrikeContainer.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/box/VXNewTableCellRendering.h"
 #include "strikes/textboxes/VXTextBoxRendering.h"
@@ -187,6 +188,24 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::textFrameForTableCellAtL
         VXAffineTransformConcat(cell->contentTransform(), rowGroup->contentTransform()),
         VXAffineTransformMakeTranslation(container_->getGlyphOriginAtOffset(rowGroupOffset)));
     return nested(cell, cellToThis);
+}
+
+pf::Ref<VXTextFrameAccessorImp>
+VXTextFrameAccessorImp::textFrameForTextInlineTextAtOffsetOffsetInsideInlineInlineRangeEnclosingLength(
+    uint64_t offset, uint64_t offsetInsideInline, pf::Range inlineRange, uint64_t* enclosingLength) const
+{
+    VXStrike* piece = container_->strikeAtOffset(offset);
+    if (enclosingLength)
+        *enclosingLength = piece ? piece->logicalLength() : 0;
+    auto* run = dynamic_cast<VXCGStrike*>(piece);
+    auto* inner = run ? dynamic_cast<VXInlineStrikeContainer*>(run->glypher()) : nullptr;
+    if (!inner || !VXOffsetInRangeEndExcluded(offset, inlineRange) ||
+        !VXOffsetInRangeEndExcluded(offsetInsideInline, inner->logicalRange()))
+        return nullptr;
+    // The piece's text starts at the glyph origin of its run in this line.
+    const VXAffineTransform pieceToThis = VXAffineTransformConcat(
+        inner->contentTransform(), VXAffineTransformMakeTranslation(container_->getGlyphOriginAtOffset(offset)));
+    return nested(inner, pieceToThis);
 }
 
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorImp::textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(

@@ -52,6 +52,11 @@ public:
                                                                                     uint64_t offsetInsideCell) const;
     pf::Ref<VXTextFrameAccessorImp> textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(
         uint64_t offset, bool wrappable, uint64_t offsetInsideInline) const;
+    // The piece of a text inline (autotitle, citation, hyperlink) standing at
+    // the offset; its length in this text through the out-argument, even
+    // when the offset inside lies in another piece.
+    pf::Ref<VXTextFrameAccessorImp> textFrameForTextInlineTextAtOffsetOffsetInsideInlineInlineRangeEnclosingLength(
+        uint64_t offset, uint64_t offsetInsideInline, pf::Range inlineRange, uint64_t* enclosingLength) const;
 
     const char* className() const override { return "VXTextFrameAccessorImp"; }
 

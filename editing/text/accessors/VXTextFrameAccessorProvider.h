@@ -59,6 +59,10 @@ public:
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorPreceedingAccessor(const VXTextFrameAccessorImp* accessor);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForWrappableInlineAtLocation(const VXDocumentTextRange* location);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForTextInlineAtLocation(const VXDocumentTextRange* location);
+    // The comment's bubble in the annotations pane of the page.
+    pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForAnnotationAtTextLocation(const VXDocumentTextRange* location);
+    static pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForAnnotationInPageViewBubbleLocation(
+        const VXDocumentPage* pageView, const VXDocumentTextRange* location);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForTableLocation(const VXDocumentTextRange* location);
     pf::Ref<VXTextFrameAccessorImp> textFrameAccessorForCommonLocation(const VXDocumentTextRange* location);
     VXDocumentPage* pageViewForLocation(const VXDocumentTextRange* location) const;
@@ -76,6 +80,9 @@ private:
     static pf::Ref<VXTextFrameAccessorImp> accessorOnPage(const VXDocumentPage* pageView,
                                                           const VXDocumentTextRange* location);
     std::optional<VXGridRect> cellGridRect();
+    // The autotitle's, citation's or hyperlink's identification, from the
+    // frame at the part's start; read once.
+    std::optional<uint64_t> inlineIdentification();
     const VXStrikeContainer* containerAtPartStart();
 
     pf::Ref<VXDocumentTextRange> location_;
@@ -84,6 +91,8 @@ private:
     VXDocumentEditor* documentModel_;                // not owned
     bool validGridRect_ = false;
     std::optional<VXGridRect> cacheGridRect_;
+    bool validInlineIdentification_ = false;
+    std::optional<uint64_t> cacheInlineIdentification_;
     bool validPartStart_ = false;
     pf::Ref<VXTextFrameAccessorImp> cachePartStart_;
 };

@@ -6,14 +6,23 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/frames/VXLayoutPage.h"
+#include "rendering/pages/annotations/VXAnnotationBubble.h"
+#include "rendering/pages/annotations/VXAnnotationBubblePage.h"
+#include "rendering/pages/annotations/VXAnnotationsPane.h"
 #include "rendering/pages/flachtas/VXRenderedNoteFrame.h"
 #include "rendering/pages/page/VXRenderedHooterColumn.h"
 #include "strikes/box/VXStrikeBox.h"
+#include "strikes/lines/VXAutotitleStrikeContainer.h"
+#include "strikes/lines/VXCitationStrikeContainer.h"
+#include "strikes/links/VXHyperlinkStrikeContainer.h"
 #include "strikes/box/VXNewTableCellRendering.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/model/VXDocumentEditorClient.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGridRecords.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 
 pf::Ref<VXTextFrameAccessorProviderImp> VXTextFrameAccessorProviderImp::initWithLocationDocumentViewSingleViewDocumentModel(
@@ -71,10 +80,8 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
 {
     if (!location)
         return nullptr;
-    // Comment bubbles are shown by the annotations pane, which the page
-    // views do not offer yet: no frame.
     if (location->inlineType() == kILT_Annotation)
-        return nullptr;
+        return textFrameAccessorForAnnotationAtTextLocation(location);
     if (location->isTextInline())
         return textFrameAccessorForTextInlineAtLocation(location);
     if (location->inTableCell())
@@ -122,19 +129,64 @@ pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccesso
 }
 
 // Of the texts inside inlines, the in-line text box is shown by a frame of
-// its own; autotitles, citations and hyperlinks are edited through their
-// adaptors, which come later, and have no frame here yet.
+// its own; an autotitle, citation or hyperlink by its pieces in the lines it
+// stands in, the first piece that holds the offset inside answering.
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorForTextInlineAtLocation(
     const VXDocumentTextRange* location)
 {
-    if (location->inlineType() != kILT_TextBox)
-        return nullptr;
     pf::Ref<VXDocumentTextRange> outside = location->locationBySteppingOutOfInline();
-    pf::Ref<VXTextFrameAccessorImp> holder = textFrameAccessorForCommonLocation(outside.get());
-    if (!holder)
+    if (location->inlineType() == kILT_TextBox) {
+        pf::Ref<VXTextFrameAccessorImp> holder = textFrameAccessorForCommonLocation(outside.get());
+        if (!holder)
+            return nullptr;
+        return holder->textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(location->inlineOffset(), false,
+                                                                                   location->fineOffset());
+    }
+    pf::Ref<VXDocumentTextRange> inlineRange =
+        documentModel_ ? documentModel_->rangeOfTextInlineAtLocation(location) : nullptr;
+    if (!inlineRange)
         return nullptr;
-    return holder->textFrameForInlineTextBoxAtOffsetWrappableOffsetInsideInline(location->inlineOffset(), false,
-                                                                               location->fineOffset());
+    const pf::Range range = pf::makeRange(inlineRange->fineOffset(), inlineRange->length());
+    for (uint64_t offset = range.location; offset < pf::maxRange(range);) {
+        pf::Ref<VXDocumentTextRange> piece = outside->locationBySettingFineOffset(offset);
+        pf::Ref<VXTextFrameAccessorImp> holder = textFrameAccessorAtLocation(piece.get());
+        if (!holder)
+            return nullptr;
+        uint64_t length = 0;
+        pf::Ref<VXTextFrameAccessorImp> frame =
+            holder->textFrameForTextInlineTextAtOffsetOffsetInsideInlineInlineRangeEnclosingLength(
+                offset, location->fineOffset(), range, &length);
+        if (frame)
+            return frame;
+        if (length == 0)
+            return nullptr;
+        offset += length;
+    }
+    return nullptr;
+}
+
+pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorForAnnotationAtTextLocation(
+    const VXDocumentTextRange* location)
+{
+    pf::Ref<VXDocumentTextRange> outside = location->locationBySteppingOutOfInline();
+    return textFrameAccessorForAnnotationInPageViewBubbleLocation(pageViewForLocation(outside.get()), location);
+}
+
+pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorForAnnotationInPageViewBubbleLocation(
+    const VXDocumentPage* pageView, const VXDocumentTextRange* location)
+{
+    VXAnnotationsPane* pane = pageView ? pageView->documentPageAnnotationsPane() : nullptr;
+    VXAnnotationBubblePage* bubblePage = nullptr;
+    VXAnnotationBubble* bubble = pane ? pane->annotationBubbleWithLocationBubblePage(location, &bubblePage) : nullptr;
+    if (!bubble)
+        return nullptr;
+    VXAffineTransform transform = bubble->contentTransform();
+    if (bubblePage)
+        transform = VXAffineTransformConcat(transform, bubblePage->contentTransform());
+    transform = VXAffineTransformConcat(transform, pageView->documentPageAnnotationsPaneTransform());
+    return VXTextFrameAccessorImp::initWithStrikeContainerTransformViewEnclosingRenderedPagePageRenderingTransform(
+        bubble, transform, pageView->documentPageView(), pageView->documentPageRendering(),
+        pageView->documentPageRenderingTransform());
 }
 
 pf::Ref<VXTextFrameAccessorImp> VXTextFrameAccessorProviderImp::textFrameAccessorForWrappableInlineAtLocation(
@@ -271,6 +323,21 @@ const VXStrikeContainer* VXTextFrameAccessorProviderImp::containerAtPartStart()
     return cachePartStart_ ? cachePartStart_->strikeContainer() : nullptr;
 }
 
+std::optional<uint64_t> VXTextFrameAccessorProviderImp::inlineIdentification()
+{
+    if (!validInlineIdentification_) {
+        validInlineIdentification_ = true;
+        const VXStrikeContainer* container = containerAtPartStart();
+        if (auto* autotitle = dynamic_cast<const VXAutotitleStrikeContainer*>(container))
+            cacheInlineIdentification_ = autotitle->autotitleIdentification();
+        else if (auto* citation = dynamic_cast<const VXCitationStrikeContainer*>(container); citation && citation->citation())
+            cacheInlineIdentification_ = citation->citation()->identification();
+        else if (auto* link = dynamic_cast<const VXHyperlinkStrikeContainer*>(container); link && link->hyperlink())
+            cacheInlineIdentification_ = link->hyperlink()->identification();
+    }
+    return cacheInlineIdentification_;
+}
+
 std::optional<VXGridRect> VXTextFrameAccessorProviderImp::cellGridRect()
 {
     if (!validGridRect_) {
@@ -285,10 +352,30 @@ bool VXTextFrameAccessorProviderImp::isRelevantStrikeContainer(const VXStrikeCon
 {
     if (!container)
         return false;
-    if (location_->inlineType() == kILT_TextBox)
-        return container == containerAtPartStart();
-    if (location_->inlineType() != kILT_None)
-        return false;
+    switch (location_->inlineType()) {
+    case kILT_None: break;
+    case kILT_TextBox: return container == containerAtPartStart();
+    case kILT_Annotation: {
+        auto* bubble = dynamic_cast<const VXAnnotationBubble*>(container);
+        return bubble && bubble->location() && bubble->location()->annotationUniqueID() == location_->annotationID();
+    }
+    case kILT_Autotitle: {
+        auto* autotitle = dynamic_cast<const VXAutotitleStrikeContainer*>(container);
+        std::optional<uint64_t> id = inlineIdentification();
+        return autotitle && id && autotitle->autotitleIdentification() == *id;
+    }
+    case kILT_Citation: {
+        auto* citation = dynamic_cast<const VXCitationStrikeContainer*>(container);
+        std::optional<uint64_t> id = inlineIdentification();
+        return citation && citation->citation() && id && citation->citation()->identification() == *id;
+    }
+    case kILT_Hyperlink: {
+        auto* link = dynamic_cast<const VXHyperlinkStrikeContainer*>(container);
+        std::optional<uint64_t> id = inlineIdentification();
+        return link && link->hyperlink() && id && link->hyperlink()->identification() == *id;
+    }
+    default: return false;
+    }
     if (location_->inTableCell()) {
         auto* cell = dynamic_cast<const VXNewTableCellRendering*>(container);
         std::optional<VXGridRect> grid = cellGridRect();

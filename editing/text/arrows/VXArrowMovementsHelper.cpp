@@ -1,5 +1,7 @@
 #include "editing/text/arrows/VXArrowMovementsHelper.h"
 
+#include "editing/text/accessors/VXLineCoordinateOrigin.h"
+
 #include "strikes/box/VXStrikeBox.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "strikes/box/VXNewTableCellRendering.h"
@@ -55,15 +57,6 @@ VXTextLocationEdge noAnswer() { return plainEdge(pf::NotFound, true); }
 
 bool isAnswer(VXTextLocationEdge e) { return VXTextLocationGetFineOffset(e.location) != pf::NotFound; }
 
-// Where the box's line coordinates begin: the lines of a page column keep
-// their offsets in the whole text, whatever range the column says it shows.
-int64_t lineCoordinateOrigin(const VXStrikeContainer* container)
-{
-    if (auto* box = dynamic_cast<const VXStrikeBox*>(container))
-        return int64_t(box->VXStrikeBox::logicalOffset());
-    return int64_t(container->logicalOffset());
-}
-
 } // namespace
 
 VXLineStrike* VXArrowMovementsHelper::getLineAtOffsetContainerOffsetOffsetCorrectionLengthCorrection(
@@ -74,7 +67,7 @@ VXLineStrike* VXArrowMovementsHelper::getLineAtOffsetContainerOffsetOffsetCorrec
     if (!container)
         return nullptr;
     int64_t oc = 0, lc = 0;
-    const int64_t origin = lineCoordinateOrigin(container);
+    const int64_t origin = VXLineCoordinateOrigin(container);
     VXLineStrike* line = container->lineStrikeAtOffsetOffsetCorrectionLengthCorrection(
         uint64_t(int64_t(offset) - origin), &oc, &lc);
     if (containerOffset)

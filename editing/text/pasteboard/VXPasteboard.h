@@ -15,6 +15,7 @@ inline const QString VXTarsinPasteboardType = QStringLiteral("com.vindar.tarsin.
 inline const QString VXTarsinCharacterAttributesPasteboardType = QStringLiteral("VXTarsinCharacterAttributesXML");
 inline const QString VXTarsinParagraphAttributesPasteboardType = QStringLiteral("VXTarsinParagraphAttributesXML");
 inline const QString VXTarsinListAttributesPasteboardType = QStringLiteral("VXTarsinListAttributesXML");
+inline const QString VXTarsinTableObjectPasteboardType = QStringLiteral("VXTarsinTableObjectPasteboardType");
 inline const QString VXSmartPastePboardType = QStringLiteral("NeXT smart paste pasteboard type");
 inline const QString VXTarsinPrivatePasteboardName = QStringLiteral("Tarsin private pasteboard");
 

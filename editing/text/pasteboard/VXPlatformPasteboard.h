@@ -16,6 +16,9 @@
 // The platform's two string types.
 inline const QString VXStringPboardType = QStringLiteral("NSStringPboardType");
 inline const QString VXPasteboardTypeString = QStringLiteral("public.utf8-plain-text");
+// The platform's rich-text and HTML types (the desktop's text/rtf and text/html).
+inline const QString VXRTFPboardType = QStringLiteral("public.rtf");
+inline const QString VXHTMLPboardType = QStringLiteral("public.html");
 
 class VXPlatformPasteboard : public pf::Object {
 public:

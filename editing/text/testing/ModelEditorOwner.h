@@ -37,6 +37,14 @@ public:
         return commandsTaken.contains(selector);
     }
     void beepForTextEditor(VXTextEditor*) override { ++beeps; }
+    VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override { return uiProvider; }
+    void showLockedStyleSetAlertForTextEditor(VXTextEditor*) override { ++lockedAlerts; }
+    bool editStyleForTextEditor(VXStyle*, VXTextEditor*) override
+    {
+        ++styleEdits;
+        return confirmStyleEdits;
+    }
+    bool markerEditingEnabledForTextEditor(VXTextEditor*) override { return markerEditing; }
 
     VXTarsinDocumentModel* model;
     HeadlessDocumentView* documentView;
@@ -48,6 +56,13 @@ public:
     int edits = 0;
     int selectionChanges = 0;
     int beeps = 0;
+    // The palettes (none: no palettes run), and how the style editor and the
+    // locked-set alert answer.
+    VXEditUIProvider* uiProvider = nullptr;
+    bool confirmStyleEdits = true;
+    bool markerEditing = true;
+    int styleEdits = 0;
+    int lockedAlerts = 0;
 };
 
 // A facet that records what it is told, into the owner's events.

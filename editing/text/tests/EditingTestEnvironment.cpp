@@ -4,6 +4,8 @@
 #include "editing/text/testing/EditScript.h"
 #include "editing/text/tests/EditingTestSupport.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +14,14 @@ class EditingTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Pasted HTML is read as the interface reads it, which needs the
+        // interface's application (on Qt's offscreen platform here).
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "editing_tests";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication application(argc, argv);
+        }
         editingtest::prepareEditingProgram();
         editingtest::prepareEditScripts();
     }

@@ -166,7 +166,10 @@ TEST_F(SpellAsYouTypeTest, TheContextMenuOffersGuessesAndIgnoresAWordInThisDocum
     EXPECT_EQ(shown.mid(shown.size() - 3), (QStringList{QStringLiteral("-"), QStringLiteral("Ignore spelling"),
                                                         QStringLiteral("Learn spelling")}));
     auto* several = static_cast<VXContextualActionItem*>(items->objectAtIndex(uint64_t(shown.indexOf(QStringLiteral("several")))));
-    EXPECT_TRUE(editor_->performContextualActionWithItem(several->action(), several));
+    // Chosen from the menu: validated, then performed through the item.
+    several->validate();
+    ASSERT_TRUE(several->isEnabled());
+    several->performAction();
     EXPECT_EQ(text().mid(qsizetype(start), 13), QStringLiteral("several wrods"));
 
     // Ignoring "wrods" takes its mark away here; another document's
@@ -187,6 +190,8 @@ TEST_F(SpellAsYouTypeTest, TheContextMenuOffersGuessesAndIgnoresAWordInThisDocum
     EXPECT_EQ(found.size(), 1u);
     auto* learn = static_cast<VXContextualActionItem*>(items->objectAtIndex(items->count() - 1));
     EXPECT_FALSE(editor_->respondsToContextualAction(learn->action())) << "no user dictionary to learn into yet";
+    learn->validate();
+    EXPECT_FALSE(learn->isEnabled());
 }
 
 TEST_F(SpellAsYouTypeTest, WithTheModeOffNothingIsMarked)

@@ -12,6 +12,7 @@
 // of the provider at every use, so the editor follows its owner's switches.
 
 #include "editing/text/accessors/VXEdgedRange.h"
+#include "editing/text/attributes/VXAttributesEditorOwner.h"
 #include "editing/text/accessors/VXTextFrameAccessor.h"
 #include "editing/text/selection/VXMarkedText.h"
 #include "editing/text/selection/VXSelection.h"
@@ -19,6 +20,7 @@
 #include "editing/text/typing/VXTextEditorOwner.h"
 #include "editing/text/typing/VXTypographerQuotesOptions.h"
 
+#include "model/structures/shared/VXContextualActionItem.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -31,9 +33,10 @@
 #include <map>
 
 class VXChangeAuthor;
-class VXContextualActionItem;
 class VXEditorView;
 class VXParagraphStyle;
+class VXPasteboard;
+class VXSortingOptions;
 class VXTextFrameAccessor;
 class VXTextLanguage;
 
@@ -44,7 +47,9 @@ inline const QString VXTextEditorSettingsDidChangeNotification = QStringLiteral(
 class VXTextEditor : public pf::Object,
                      public VXSelectionOwner,
                      public VXMarkedTextOwner,
-                     public VXElementLengthChangeNotificationClient {
+                     public VXElementLengthChangeNotificationClient,
+                     public VXAttributesEditorOwner,
+                     public VXContextualActionTarget {
 public:
     static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
     explicit VXTextEditor(VXTextEditorOwner* owner);
@@ -182,6 +187,84 @@ public:
     void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override;
     void setLengthChangeReferencePointRange(const VXDocumentTextRange* range);
 
+    // ---- VXAttributesEditorOwner: the editor's own state, or the owner's ----
+    VXString* stringModelForAttributesEditor(pf::Object* facet, bool willEdit) override;
+    pf::Range selectionRangeForAttributesEditor(pf::Object*) override { return selectedRange(); }
+    const pf::Dictionary* nullStyleDictionaryForAttributesEditor(pf::Object*) override { return mutableNullStyle(); }
+    pf::MutableDictionary* nullStyleMutableDictionaryForAttributesEditor(pf::Object*) override { return mutableNullStyle(); }
+    void synchNullStyleForAttributesEditor(pf::Object*) override { pickNullStyleFromCaret(); }
+    void adjustStatusForAttributeEditor(pf::Object*) override { triggerStatusAdjust(); }
+    void clearTypingSequanceForAttributesEditor(pf::Object*) override { clearTypingSequance(); }
+    void scrollToSelectionForAttributesEditor(pf::Object*) override { triggerScrollToSelection(1); }
+    void blockTriggersForAttributesEditor(pf::Object*) override { disableEditorTriggers(); }
+    void unblockTriggersForAttributesEditor(pf::Object*) override { enableEditorTriggers(); }
+    void leaveUndoManagerOpenForAttributesEditor(pf::Object* facet) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForEditor(pf::Object* facet) override;
+    VXChangeAuthor* changeAuthorForEditor(pf::Object*) override { return changeAuthor(); }
+    VXDocumentStyleEnvironment* styleEnvironmentForAttributesEditor(pf::Object* facet) override;
+    VXEditUIProvider* editUIProviderForAttributesEditor(pf::Object* facet) override;
+    bool editingEnabledForAttributesEditor(pf::Object* facet) override;
+    bool markerEditingEnabledForAttributesEditor(pf::Object* facet) override;
+    void showLockedStyleSetAlertForAttributesEditor(pf::Object* facet) override;
+    bool editStyleForAttributesEditor(VXStyle* style, pf::Object* facet) override;
+    // None, logged, while the editor is not working.
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;
+    void beepForAttributesEditor(pf::Object* facet) override;
+
+    // ---- pasteboard: copy, cut and paste by type ----
+    // The selection as the system's rich text, RTF and plain text (plain
+    // text only when asked); a caret clears the pasteboard.
+    void copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteboard* pasteboard, bool plainTextOnly,
+                                                              bool appendSectionBreakAtEOT);
+    void copyToPasteboard(VXPasteboard* pasteboard)
+    {
+        copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(pasteboard, false, false);
+    }
+    void cutToPasteboard(VXPasteboard* pasteboard);
+    bool canCut();
+    // What was deleted that no longer shows (see the deletion's answer).
+    pf::Range clear();
+    // The first type the pasteboard offers in the order of preference;
+    // false, with the beep, when nothing could be pasted.
+    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteTarsinStringFromPasteboardKeySelect(VXPasteboard* pasteboard, const QString& key, bool select);
+    bool pasteRTFFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteRTFDataSelectSmart(const QByteArray& data, bool select, bool smart);
+    bool pasteHTMLFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pastePlainTextFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // Reduces pasted text to what this editor's text part allows.
+    void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
+    QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
+
+    // ---- sorting the selection ----
+    bool canSort() const { return selection_->isRange(); }
+    // Paragraphs where the text has them, else words.
+    int32_t preferredSortItemDelimiter() const { return allowParagraphs_ ? 1 : 0; }
+    // Sorts the selection's items as one replacement; fewer than two items
+    // change nothing.
+    void sortSelectionWithOptions(const VXSortingOptions* options);
+    // VXSortItem values of the selection; none for an empty one.
+    pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
+    void applySortItemsOnSelection(const pf::Array* items);
+
+    // ---- accessibility text services ----
+    uint64_t accessibilityNumberOfCharacters() const { return textLength(); }
+    QString accessibilitySelectedText() const;
+    void setAccessibilitySelectedText(const QString& text) { replaceSelectionWithString(text); }
+    pf::Range accessibilitySelectedTextRange() const { return selectedRange(); }
+    void setAccessibilitySelectedTextRange(pf::Range range);
+    QString accessibilityStringForRange(pf::Range range) const { return getStringOfRange(range); }
+    pf::Range accessibilityRangeForIndex(uint64_t index) const;
+    pf::Range accessibilityStyleRangeForIndex(uint64_t index) const;
+    // 0 without a laid-out frame at the offset.
+    uint64_t accessibilityLineForIndex(uint64_t index);
+    uint64_t accessibilityInsertionPointLineNumber() { return accessibilityLineForIndex(selection_->anchore()); }
+    pf::Range accessibilityRangeForLine(uint64_t line);
+    pf::Rect accessibilityFrameForRangeInView(pf::Range range, const VXEditorView* view);
+
+    // Offers the key to each facet in turn; true when one took it.
+    bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
+
     const char* className() const override { return "VXTextEditor"; }
 
     // ---- spelling marks and spell-as-you-type ----
@@ -206,8 +289,8 @@ public:
 
     // The actions of those items, sent by the menu with the item chosen;
     // false for an action the editor does not perform.
-    bool respondsToContextualAction(const QString& action) const;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item);
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
 protected:
     // The word holding the caret shows no mark; a word gets its mark once
@@ -231,6 +314,9 @@ private:
     void _setSelectedRange(pf::Range range);
     pf::Ref<VXParagraphStyle> nextStyleForBreakAtSelection(char16_t character) const;
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
+    // Inserts pasted rich text: filtered, with the smart-paste spaces asked.
+    bool insertPastedTextSelect(pf::MutableAttributedString* text, bool select);
+    void addSmartPasteSpaces(pf::MutableAttributedString* text, bool spaceBefore, bool spaceAfter);
 
     VXTextEditorOwner* owner_;
     std::map<QString, pf::Ref<VXAttributesEditor>> attributeEditors_;

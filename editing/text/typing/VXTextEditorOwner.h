@@ -9,6 +9,8 @@
 class VXAutotitleConfiguration;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
+class VXEditUIProvider;
+class VXStyle;
 class VXElementLengthChangeNotificationClient;
 class VXSnippetExpander;
 class VXSpellChecker;
@@ -44,6 +46,16 @@ public:
     virtual void selectionChangedForTextEditor(VXTextEditor*) {}
     virtual void selectionDidChangeForTextEditor(VXTextEditor*) {}
     virtual bool editingEnabledForTextEditor(VXTextEditor*) { return true; }
+    virtual bool markerEditingEnabledForTextEditor(VXTextEditor*) { return true; }
+    // The palettes and style managers; none where no palettes run.
+    virtual VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void showLockedStyleSetAlertForTextEditor(VXTextEditor*) {}
+    // Lets the user edit a new style; true when the user confirmed it.
+    virtual bool editStyleForTextEditor(VXStyle* style, VXTextEditor*)
+    {
+        (void)style;
+        return false;
+    }
     // True when the owner performed the command itself.
     virtual bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector)
     {

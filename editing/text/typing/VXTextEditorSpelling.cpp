@@ -5,6 +5,9 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/spelling/VXSpellingMarkRenderer.h"
+
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/structures/shared/VXContextualActionItem.h"
@@ -64,11 +67,18 @@ bool VXTextEditor::selectionIsSingleMissplelledWord()
 
 void VXTextEditor::rerenderMarksOfParagraphAt(uint64_t offset)
 {
-    // The marks are drawn from the text's attributes when its lines are set:
-    // the paragraph is set again at the next flow, and redrawn.
+    // The lines showing the paragraph take its marks afresh; a line that
+    // is set again later takes them from the text's attributes itself.
     VXString* string = stringModel();
     const pf::Range paragraph = string->getParagraphRangeAtOffset(offset);
-    string->demageRenderingAtRange(paragraph);
+    pf::Ref<VXTextFrameAccessorProvider> provider =
+        owner_ ? owner_->textFrameAccessorProviderForTextEditor(this) : nullptr;
+    if (provider) {
+        pf::Ref<VXSpellingMarkRenderer> renderer = VXSpellingMarkRenderer::initWithTextFrameAccessorProviderTextRange(
+            provider.get(), string->attributedString(), paragraph);
+        renderer->removeRenderingAndInvalidate();
+        renderer->renderMarks();
+    }
     refreshRenderingInRange(paragraph);
 }
 

@@ -116,10 +116,14 @@ void VXTextEditor::insertAttributedCharactersAtSelectionRespectRangingAttributes
         undo->willChange();
     const pf::Range replaced =
         replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-            string, selection_->asNSRange(), text, nullptr,
-            owner_ ? owner_->lengthChangeNotificationClientForTextEditor(this) : nullptr,
-            blockTrackChanges ? nullptr : changeAuthor(), hideDeletions(), respectRangingAttributes, true,
-            owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr);
+            VXTextReplacement{.string = string,
+                              .range = selection_->asNSRange(),
+                              .replacement = text,
+                              .client = owner_ ? owner_->lengthChangeNotificationClientForTextEditor(this) : nullptr,
+                              .author = blockTrackChanges ? nullptr : changeAuthor(),
+                              .shouldHideDeletion = hideDeletions(),
+                              .respectRangingAttributes = respectRangingAttributes,
+                              .configuration = owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr});
     const uint64_t end = pf::maxRange(replaced);
     const uint64_t n = text->length();
     if (checkSpellingIfOn && allowSpellingMarks_ && spellAsYouTypeMode() != 0)

@@ -722,8 +722,18 @@ void VXRTFIDocumentBuilder::closeFieldInstruction(const QString& instructionText
         const qsizetype quote = instruction.indexOf(QChar(u'"'), instruction.indexOf(QStringLiteral("HYPERLINK")));
         if (quote < 0)
             return;
-        const qsizetype close = instruction.indexOf(QChar(u'"'), quote + 1);
-        fieldHyperlinkURL_ = linkAddress(instruction.mid(quote + 1, close < 0 ? -1 : close - quote - 1));
+        // Inside the quoted argument \" is a quote and \\ a backslash, so
+        // an address may hold both; any other backslash stays as it is.
+        QString address;
+        for (qsizetype i = quote + 1; i < instruction.size(); ++i) {
+            const QChar c = instruction[i];
+            if (c == u'"')
+                break;
+            if (c == u'\\' && i + 1 < instruction.size() && (instruction[i + 1] == u'"' || instruction[i + 1] == u'\\'))
+                ++i;
+            address += instruction[i];
+        }
+        fieldHyperlinkURL_ = linkAddress(address);
         fieldInstruction_ = 4;
     }
 }

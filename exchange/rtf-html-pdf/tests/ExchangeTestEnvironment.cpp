@@ -1,7 +1,8 @@
 // This test program starts as the programs that read documents do, with the
-// RTF reader behind the text model's seam and a note class that keeps a
+// RTF reader and writer behind the text model's seams and a note class that keeps a
 // note's text as it is; each test starts from what this registered.
 
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 
 #include "extensions/preview/startup/VXPreviewStartUp.h"
@@ -19,6 +20,7 @@ public:
         VXPreviewStartUp();
         VXNote::setConcreteSubclass(&structurestest::TestNote::make);
         VXRTFImportRegister();
+        VXRTFExportRegister();
     }
 };
 

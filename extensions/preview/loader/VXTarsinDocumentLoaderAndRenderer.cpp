@@ -296,8 +296,11 @@ void VXTarsinDocumentLoaderAndRenderer::loadPackageWrapper(const pf::FileWrapper
     int64_t formatVersionDelta = 0;
     pf::Ref<pf::MutableDictionary> dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package, &environment, nullptr, &formatVersionDelta, nullptr, kStyleMatchingMethod, false, nullptr, 100,
-            nullptr, &error);
+            VXPackageReadingParameters{.package = package,
+                                       .styleEnvironment = &environment,
+                                       .formatVersionDelta = &formatVersionDelta,
+                                       .outError = &error,
+                                       .matchingMethod = kStyleMatchingMethod});
     if (!dictionary) {
         fail(path, QStringLiteral("it is not a readable Tarsin document (%1)").arg(readingFailureReason(package, error.get())));
         return;

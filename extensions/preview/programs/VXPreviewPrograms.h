@@ -37,6 +37,8 @@ struct VXThumbnailFit {
 };
 VXThumbnailFit VXThumbnailFitForPage(double pageWidth, double pageHeight, double maximumWidth, double maximumHeight);
 
-// The programs; the arguments without the program's name.
+// The programs; the arguments without the program's name. The preview
+// leaves the flowed document to the end of the process (to be called once,
+// by a program that ends after it).
 int VXRunPreviewProgram(const QStringList& arguments);
 int VXRunThumbnailProgram(const QStringList& arguments);

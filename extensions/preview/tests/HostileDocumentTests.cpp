@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -47,10 +48,12 @@ protected:
 
     // The program with the folder as the user's home; a run past 60 s
     // counts as a hang.
-    HostileRun run(const QString& program, const QStringList& arguments)
+    HostileRun run(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path(QStringLiteral("home/config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path(QStringLiteral("home/data")));
         environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
@@ -307,6 +310,40 @@ TEST_F(HostileDocumentTest, AParagraphBeyondTheBudgetIsTooLargeToShow)
     QDir(package).removeRecursively();
     expectRefusal(zipped, QStringLiteral("it is too large to show (a paragraph of 20000"));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// An allocation that fails on the way (here the address sanitizer's
+// allocator refuses anything over 32 MiB, which a long paragraph's glyphs
+// take) ends either program with the reason, not an uncaught exception, and
+// what was made on the way is freed.
+TEST_F(HostileDocumentTest, AnAllocationThatFailsEndsTheProgramWithTheReason)
+{
+    const QString package = hostile::packageFolder(
+        folder.path(QStringLiteral("Long.tarsin")),
+        hostile::mainXMLWithText(sampleDocumentPath(), hostile::paragraph(QByteArray("abcd efgh ").repeated(60000))));
+    QProcessEnvironment limited;
+    limited.insert(QStringLiteral("ASAN_OPTIONS"),
+                   qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":allocator_may_return_null=1:max_allocation_size_mb=32"));
+    const QString reason = QStringLiteral(": it is too large to show (memory ran out)");
+    const HostileRun thumbnail = run(QStringLiteral("tarsin-thumbnail"),
+                                     {QStringLiteral("-s"), QStringLiteral("128"), package, folder.path(QStringLiteral("out.png"))},
+                                     limited);
+    const HostileRun preview = run(QStringLiteral("tarsin-preview"), {package, folder.path(QStringLiteral("out.pdf"))}, limited);
+    for (auto [name, result] : {std::pair{"tarsin-thumbnail", thumbnail}, std::pair{"tarsin-preview", preview}}) {
+        SCOPED_TRACE(name);
+        // The sanitizer says so itself when it refuses ("==pid==WARNING: …").
+        result.errorLines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("==")); });
+        EXPECT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1);
+        ASSERT_EQ(result.errorLines.size(), 1) << text(result.errorLines.join(QLatin1Char('\n')));
+        EXPECT_EQ(result.errorLines[0], QString::fromLatin1(name) + QStringLiteral(": ") + package + reason);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out.png"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out.pdf"))));
+    // Without the limit the same document draws.
+    expectPicture(package);
+}
+#endif
 
 // The first page of a document, drawn into a picture of its own size, and
 // how many pages the flow planned.

@@ -105,7 +105,11 @@ protected:
         int64_t versionDelta = -1;
         pf::Ref<pf::MutableDictionary> dictionary =
             documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-                package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+                VXPackageReadingParameters{.package = package.get(),
+                                           .styleEnvironment = &environment,
+                                           .changeAuthorList = &authors,
+                                           .formatVersionDelta = &versionDelta,
+                                           .outError = &error});
         EXPECT_TRUE(dictionary) << (error ? text(error->localizedDescription()) : "no dictionary");
         EXPECT_EQ(versionDelta, 0) << "written by this version of the format";
         if (!dictionary)

@@ -124,8 +124,18 @@ bool applyCitationScanToTable(VXString* string, const CitationPass& pass, bool d
             auto cell = VXString::initByWrappingMutableAttributedStringInsideTable(contents, true);
             const bool changed =
                 applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-                    cell.get(), pass.items, pass.verify, pass.finals, pass.styleMappings, pass.bracket, pass.superscript,
-                    pass.client, digInNotes, false, part, VXTextLocationMakeTableCell(offset, cellIndex, 0), pass.index);
+                    VXCitationApplication{.string = cell.get(),
+                                          .scanItems = pass.items,
+                                          .applyVerification = pass.verify,
+                                          .applyFinalCitations = pass.finals,
+                                          .citationStyleMappings = pass.styleMappings,
+                                          .bracketCharacter = pass.bracket,
+                                          .superscript = pass.superscript,
+                                          .client = pass.client,
+                                          .digInNotes = digInNotes,
+                                          .part = part,
+                                          .location = VXTextLocationMakeTableCell(offset, cellIndex, 0),
+                                          .currentCitationIndex = pass.index});
             cell->detachMutableAttributedString();
             return changed;
         });
@@ -176,11 +186,21 @@ void removeBibliographySection(VXString* string, pf::Range range, pf::Range sect
 } // namespace
 
 bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-    VXString* string, const pf::Array* scanItems, bool applyVerification, bool applyFinalCitations,
-    const pf::Array* citationStyleMappings, char16_t bracketCharacter, bool superscript,
-    VXElementLengthChangeNotificationClient* client, bool digInNotes, bool digInTables, const VXDocumentPart* part,
-    VXTextLocation location, uint64_t* currentCitationIndex)
+    const VXCitationApplication& application)
 {
+    VXString* string = application.string;
+    const pf::Array* scanItems = application.scanItems;
+    bool applyVerification = application.applyVerification;
+    bool applyFinalCitations = application.applyFinalCitations;
+    const pf::Array* citationStyleMappings = application.citationStyleMappings;
+    char16_t bracketCharacter = application.bracketCharacter;
+    bool superscript = application.superscript;
+    VXElementLengthChangeNotificationClient* client = application.client;
+    bool digInNotes = application.digInNotes;
+    bool digInTables = application.digInTables;
+    const VXDocumentPart* part = application.part;
+    VXTextLocation location = application.location;
+    uint64_t* currentCitationIndex = application.currentCitationIndex;
     if (!string || string->length() == 0)
         return false;
     uint64_t ownIndex = 0;
@@ -206,8 +226,17 @@ bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCita
                     VXNotePointerMake(note->runtimeID(), VXTextLocationMakeByChangingFineOffset(offset, location)));
                 changed =
                     applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-                        wrapper, scanItems, applyVerification, applyFinalCitations, citationStyleMappings, bracketCharacter,
-                        superscript, client, false, true, notePart.get(), VXTextLocationMakePlain(0), pass.index) ||
+                        VXCitationApplication{.string = wrapper,
+                                              .scanItems = scanItems,
+                                              .applyVerification = applyVerification,
+                                              .applyFinalCitations = applyFinalCitations,
+                                              .citationStyleMappings = citationStyleMappings,
+                                              .bracketCharacter = bracketCharacter,
+                                              .superscript = superscript,
+                                              .client = client,
+                                              .digInTables = true,
+                                              .part = notePart.get(),
+                                              .currentCitationIndex = pass.index}) ||
                     changed;
             }
             ++offset;

@@ -22,6 +22,26 @@ class VXString;
 inline const QString VXBibliographySectionTag = QStringLiteral("bibliography");
 inline const QString VXSubBibliographySectionTag = QStringLiteral("sub-bibliography");
 
+// What applying citations takes: the string, the scan's items, what to apply,
+// how citations are bracketed, the client told of length changes, whether
+// notes and cells are entered, where the string stands and the running
+// citation index (none: one of its own).
+struct VXCitationApplication {
+    VXString* string = nullptr;
+    const pf::Array* scanItems = nullptr;
+    bool applyVerification = false;
+    bool applyFinalCitations = false;
+    const pf::Array* citationStyleMappings = nullptr;
+    char16_t bracketCharacter = 0;
+    bool superscript = false;
+    VXElementLengthChangeNotificationClient* client = nullptr;
+    bool digInNotes = false;
+    bool digInTables = false;
+    const VXDocumentPart* part = nullptr;
+    VXTextLocation location = VXTextLocationMakePlain(0);
+    uint64_t* currentCitationIndex = nullptr;
+};
+
 // In reading order (a note's or a cell's citations where its placeholder
 // stands), each citation takes the scan item at the running index, which
 // grows by one per citation met. Without items every citation reverts to
@@ -29,10 +49,7 @@ inline const QString VXSubBibliographySectionTag = QStringLiteral("sub-bibliogra
 // logged and left as it is. `part` and `location` place the receiver's text
 // in the document. True when anything changed.
 bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-    VXString* string, const pf::Array* scanItems, bool applyVerification, bool applyFinalCitations,
-    const pf::Array* citationStyleMappings, char16_t bracketCharacter, bool superscript,
-    VXElementLengthChangeNotificationClient* client, bool digInNotes, bool digInTables, const VXDocumentPart* part,
-    VXTextLocation location, uint64_t* currentCitationIndex);
+    const VXCitationApplication& application);
 
 // The bibliography (ending in U+0003) becomes the section tagged so in the
 // range: inserted at the range's end as a section of its own, or in place

@@ -502,10 +502,18 @@ pf::Range insertionOutsideAutotitles(const VXString* string, pf::Range range)
 } // namespace
 
 pf::Range replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-    VXString* string, pf::Range range, const pf::AttributedString* replacement, const VXDocumentTextRange* location,
-    VXElementLengthChangeNotificationClient* client, VXChangeAuthor* author, bool shouldHideDeletion,
-    bool respectRangingAttributes, bool preferRangingAttributesAtStart, const VXAutotitleConfiguration* configuration)
+    const VXTextReplacement& replacing)
 {
+    VXString* string = replacing.string;
+    pf::Range range = replacing.range;
+    const pf::AttributedString* replacement = replacing.replacement;
+    const VXDocumentTextRange* location = replacing.location;
+    VXElementLengthChangeNotificationClient* client = replacing.client;
+    VXChangeAuthor* author = replacing.author;
+    bool shouldHideDeletion = replacing.shouldHideDeletion;
+    bool respectRangingAttributes = replacing.respectRangingAttributes;
+    bool preferRangingAttributesAtStart = replacing.preferRangingAttributesAtStart;
+    const VXAutotitleConfiguration* configuration = replacing.configuration;
     range = insertionOutsideAutotitles(string, range);
     const uint64_t added = replacement ? replacement->length() : 0;
     auto where = [location](pf::Range fine) {
@@ -572,5 +580,12 @@ pf::Range replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShou
     }
     auto text = pf::AttributedString::create(replacement, attributes);
     return replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-        string, range, text.get(), location, client, author, shouldHideDeletion, true, true, configuration);
+        VXTextReplacement{.string = string,
+                          .range = range,
+                          .replacement = text.get(),
+                          .location = location,
+                          .client = client,
+                          .author = author,
+                          .shouldHideDeletion = shouldHideDeletion,
+                          .configuration = configuration});
 }

@@ -55,14 +55,30 @@ pf::Range _removeCharactersInRangeChangeAuthorHideDeletionsIsReplace(VXString* s
 // the range the marked text covers afterwards.
 pf::Range _patchCharacterInsertionDeletionAroundRangeChangeKey(VXString* string, pf::Range range, const QString& key);
 
+// A replacement: the string and its range, the new text, where the string
+// stands in the document (may be none), the client told of length changes,
+// the change author when changes are tracked (none: untracked), whether
+// deletions are hidden, and how ranging attributes at the range's ends are
+// kept.
+struct VXTextReplacement {
+    VXString* string = nullptr;
+    pf::Range range{};
+    const pf::AttributedString* replacement = nullptr;
+    const VXDocumentTextRange* location = nullptr;
+    VXElementLengthChangeNotificationClient* client = nullptr;
+    VXChangeAuthor* author = nullptr;
+    bool shouldHideDeletion = false;
+    bool respectRangingAttributes = true;
+    bool preferRangingAttributesAtStart = true;
+    const VXAutotitleConfiguration* configuration = nullptr;
+};
+
 // Replaces the range by the text; answers the range of the resulting text
 // (what stays marked of the old text and the new text). The client, when
 // given, is told where the length changed: once, or with the wrapper's
 // noAtomicReplace once per step.
 pf::Range replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-    VXString* string, pf::Range range, const pf::AttributedString* replacement, const VXDocumentTextRange* location,
-    VXElementLengthChangeNotificationClient* client, VXChangeAuthor* author, bool shouldHideDeletion,
-    bool respectRangingAttributes, bool preferRangingAttributesAtStart, const VXAutotitleConfiguration* configuration);
+    const VXTextReplacement& replacing);
 // The string takes the attributes at the range's start.
 pf::Range replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShouldHideDeletionAutotitleConfiguration(
     VXString* string, pf::Range range, const QString& replacement, const VXDocumentTextRange* location,

@@ -1,11 +1,11 @@
 #include "model/structures/objects/VXImageBounds.h"
 
-QString VXImageTooLargeError(int64_t wide, int64_t high)
+QString VXImageTooLargeError(int64_t wide, int64_t high, int64_t most)
 {
     return QStringLiteral("The image is too large to decode (%1 × %2 pixels; at most %3 pixels).")
         .arg(wide)
         .arg(high)
-        .arg(VXImageMaximumPixelCount);
+        .arg(most);
 }
 
 cairo_t* VXCairoContextOverBitmap(VXBitmapImageRep* bitmap, pf::Size userSize, cairo_surface_t** surface)

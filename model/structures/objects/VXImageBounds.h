@@ -17,7 +17,11 @@ inline bool VXImagePixelCountIsAllowed(int64_t wide, int64_t high)
            && wide * high <= VXImageMaximumPixelCount;
 }
 
-QString VXImageTooLargeError(int64_t wide, int64_t high);
+// A picture kept encoded and decoded at the size it is drawn (PNG, JPEG)
+// may state this many pixels: decoding one takes about a second.
+inline constexpr int64_t VXImageMaximumEncodedPixelCount = VXImageMaximumPixelCount * 4;
+
+QString VXImageTooLargeError(int64_t wide, int64_t high, int64_t most = VXImageMaximumPixelCount);
 
 // A Cairo context over the bitmap's pixels (the same layout), scaled so that
 // its user space is `userSize` (the bitmap's pixels when empty).

@@ -19,6 +19,29 @@ namespace {
 
 // ---- rasters (Qt's readers) ----
 
+// Draws premultiplied ARGB32 pixels over the bitmap's whole pixel rectangle.
+bool drawPixelsIntoBitmap(const QImage& image, VXBitmapImageRep* bitmap, pf::Size userSize)
+{
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        const_cast<uchar*>(image.constBits()), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+        int(image.bytesPerLine()));
+    // A source in error would leave Cairo's pattern for it behind.
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return false;
+    }
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = VXCairoContextOverBitmap(bitmap, userSize, &surface);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    const bool ok = VXFinishCairoOverBitmap(cr, surface);
+    cairo_surface_destroy(source);
+    return ok;
+}
+
+// A raster decoded when it was read (formats that cannot be decoded at a
+// smaller size).
 class VXRasterImage : public VXImage {
 public:
     VXRasterImage(QImage image, pf::Size size) : image_(std::move(image)), size_(size) {}
@@ -27,28 +50,67 @@ public:
     bool isBitmap() const override { return true; }
     bool drawIntoBitmap(VXBitmapImageRep* bitmap) const override
     {
-        cairo_surface_t* source = cairo_image_surface_create_for_data(
-            const_cast<uchar*>(image_.constBits()), CAIRO_FORMAT_ARGB32, image_.width(), image_.height(),
-            int(image_.bytesPerLine()));
-        // A source in error would leave Cairo's pattern for it behind.
-        if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(source);
-            return false;
-        }
-        cairo_surface_t* surface = nullptr;
-        cairo_t* cr = VXCairoContextOverBitmap(bitmap, pixelSize(), &surface);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        const bool ok = VXFinishCairoOverBitmap(cr, surface);
-        cairo_surface_destroy(source);
-        return ok;
+        return drawPixelsIntoBitmap(image_, bitmap, pixelSize());
     }
     const char* className() const override { return "VXRasterImage"; }
 
 private:
     QImage image_;   // premultiplied ARGB32, the layout Cairo draws from
     pf::Size size_;
+};
+
+// A large raster kept as its file's bytes and decoded when it is drawn, at
+// the size of the bitmap it is drawn into: a picture of 10,000 × 10,000 pixels
+// on a thumbnail is decoded at the thumbnail's few hundred, and a picture
+// on a page not drawn is never decoded. The readers of PNG and JPEG decode
+// straight to the smaller size, a row or a block at a time. The last
+// decoded pixels are kept for the next drawing at that size.
+class VXEncodedRasterImage : public VXImage {
+public:
+    VXEncodedRasterImage(QByteArray data, QByteArray format, QSize pixels, bool turned, pf::Size size)
+        : data_(std::move(data)), format_(std::move(format)), pixels_(pixels), turned_(turned), size_(size)
+    {
+    }
+    pf::Size size() const override { return size_; }
+    pf::Size pixelSize() const override { return {double(pixels_.width()), double(pixels_.height())}; }
+    bool isBitmap() const override { return true; }
+    bool drawIntoBitmap(VXBitmapImageRep* bitmap) const override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const QSize wanted(std::min(bitmap->pixelsWide(), pixels_.width()),
+                           std::min(bitmap->pixelsHigh(), pixels_.height()));
+        if (decoded_.size() != wanted && !decodeAt(wanted))
+            return false;
+        return drawPixelsIntoBitmap(decoded_, bitmap, {double(decoded_.width()), double(decoded_.height())});
+    }
+    const char* className() const override { return "VXEncodedRasterImage"; }
+
+private:
+    bool decodeAt(QSize wanted) const
+    {
+        decoded_ = QImage();
+        QBuffer buffer;
+        buffer.setData(data_);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format_);
+        reader.setAutoTransform(true);
+        // The reader scales before it turns the picture upright.
+        if (wanted != pixels_)
+            reader.setScaledSize(turned_ ? wanted.transposed() : wanted);
+        QImage image;
+        if (!reader.read(&image) || image.isNull())
+            return false;
+        decoded_ = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return !decoded_.isNull();
+    }
+
+    QByteArray data_;   // shared with the document's image data, not copied
+    QByteArray format_;
+    QSize pixels_;      // upright
+    bool turned_;       // turned a quarter by the file's orientation
+    pf::Size size_;
+    mutable std::mutex mutex_;
+    mutable QImage decoded_;
 };
 
 // Qt's readers refuse an image whose decoded form would take more than
@@ -65,6 +127,113 @@ void letReadersAllocateUpToThePixelBound()
     });
 }
 
+uint32_t bigEndian32(const QByteArray& data, qsizetype at)
+{
+    uint32_t value = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        value = (value << 8) | uint8_t(data[at + i]);
+    return value;
+}
+
+// The resolution a PNG states in its pHYs chunk, in dots per metre, as the
+// reader sets it on the pixels it decodes: only a stated metre counts.
+std::optional<QSize> pngDotsPerMeter(const QByteArray& data)
+{
+    qsizetype at = 8;
+    while (at + 8 <= data.size()) {
+        const uint32_t length = bigEndian32(data, at);
+        const QByteArray kind = data.mid(at + 4, 4);
+        if (kind == "IDAT" || kind == "IEND" || length > uint32_t(data.size()))
+            break;
+        if (kind == "pHYs" && length >= 9 && at + 8 + 9 <= data.size()) {
+            if (uint8_t(data[at + 16]) != 1)
+                return std::nullopt;
+            return QSize(int(std::min<uint32_t>(bigEndian32(data, at + 8), INT32_MAX)),
+                         int(std::min<uint32_t>(bigEndian32(data, at + 12), INT32_MAX)));
+        }
+        at += 12 + qsizetype(length);
+    }
+    return std::nullopt;
+}
+
+// The resolution a JPEG states in its JFIF segment, in dots per metre, as
+// the reader sets it: dots per inch or per centimetre; none without a unit.
+std::optional<QSize> jpegDotsPerMeter(const QByteArray& data)
+{
+    std::optional<QSize> found;
+    qsizetype at = 2;
+    while (at + 4 <= data.size() && uint8_t(data[at]) == 0xFF) {
+        const uint8_t marker = uint8_t(data[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        // The frame's start ends the segments the reader reads the density from.
+        if ((marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) || marker == 0xDA)
+            break;
+        const qsizetype length = (qsizetype(uint8_t(data[at + 2])) << 8) | uint8_t(data[at + 3]);
+        if (length < 2)
+            break;
+        const qsizetype body = at + 4;
+        if (marker == 0xE0 && length >= 16 && body + 12 <= data.size() && data.mid(body, 5) == QByteArray("JFIF\0", 5)) {
+            const uint8_t unit = uint8_t(data[body + 7]);
+            const int x = (uint8_t(data[body + 8]) << 8) | uint8_t(data[body + 9]);
+            const int y = (uint8_t(data[body + 10]) << 8) | uint8_t(data[body + 11]);
+            if (unit == 1)
+                found = QSize(int(100. * x / 2.54), int(100. * y / 2.54));
+            else if (unit == 2)
+                found = QSize(int(100. * x), int(100. * y));
+            else
+                found = std::nullopt;
+        }
+        at += 2 + length;
+    }
+    return found;
+}
+
+// The size in points of pixels at the resolution the file states; 72 dots
+// per inch when it states none (the readers then leave a new image's
+// default). Files store whole dots per metre, so a stated 72 or 300 dots
+// per inch comes back a little off and is taken as the whole number.
+pf::Size pointsOfPixels(QSize pixels, QSize dotsPerMeter)
+{
+    const int defaultDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
+    auto points = [defaultDotsPerMeter](int count, int perMeter) {
+        double dpi = perMeter == defaultDotsPerMeter ? 72.0 : perMeter * 0.0254;
+        if (std::fabs(dpi - std::round(dpi)) < 0.05)
+            dpi = std::round(dpi);
+        return dpi >= 1.0 ? count * 72.0 / dpi : double(count);
+    };
+    return {points(pixels.width(), dotsPerMeter.width()), points(pixels.height(), dotsPerMeter.height())};
+}
+
+// Smaller pictures are decoded when read (16 MiB at most), so that broken
+// bytes are found at once.
+constexpr int64_t kSmallestPictureKeptEncoded = int64_t(1) << 22;
+
+// Large PNG and JPEG pictures are kept encoded and decoded at the size they are
+// drawn at; their stated size is bounded by VXImageMaximumEncodedPixelCount
+// (decoding one takes time in proportion to its pixels), not by the bound
+// of a decoded raster.
+pf::Ref<VXImage> encodedRasterImage(const QByteArray& data, QImageReader& reader, const QByteArray& format,
+                                    QString* error)
+{
+    QSize pixels = reader.size();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (turned)
+        pixels.transpose();
+    if (int64_t(pixels.width()) * pixels.height() > VXImageMaximumEncodedPixelCount) {
+        *error = VXImageTooLargeError(pixels.width(), pixels.height(), VXImageMaximumEncodedPixelCount);
+        return nullptr;
+    }
+    const std::optional<QSize> stated = format == "png" ? pngDotsPerMeter(data) : jpegDotsPerMeter(data);
+    const int defaultDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
+    QSize dotsPerMeter = stated.value_or(QSize(defaultDotsPerMeter, defaultDotsPerMeter));
+    if (turned)
+        dotsPerMeter.transpose();
+    return pf::make<VXEncodedRasterImage>(data, format, pixels, turned, pointsOfPixels(pixels, dotsPerMeter));
+}
+
 pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& formatHint, QString* error)
 {
     letReadersAllocateUpToThePixelBound();
@@ -75,6 +244,10 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
+    const QByteArray format = reader.format();
+    if (declared.isValid() && int64_t(declared.width()) * declared.height() > kSmallestPictureKeptEncoded
+        && (format == "png" || format == "jpeg") && reader.supportsOption(QImageIOHandler::ScaledSize))
+        return encodedRasterImage(data, reader, format, error);
     if (declared.isValid() && !VXImagePixelCountIsAllowed(declared.width(), declared.height())) {
         *error = VXImageTooLargeError(declared.width(), declared.height());
         return nullptr;
@@ -89,18 +262,7 @@ pf::Ref<VXImage> rasterImageWithData(const QByteArray& data, const QByteArray& f
         *error = VXImageTooLargeError(image.width(), image.height());
         return nullptr;
     }
-    // The size in points follows the resolution the file states; 72 dots
-    // per inch when it states none (the readers then leave a new image's
-    // default). Files store whole dots per metre, so a stated 72 or 300 dots
-    // per inch comes back a little off and is taken as the whole number.
-    const int defaultDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
-    auto points = [defaultDotsPerMeter](int pixels, int dotsPerMeter) {
-        double dpi = dotsPerMeter == defaultDotsPerMeter ? 72.0 : dotsPerMeter * 0.0254;
-        if (std::fabs(dpi - std::round(dpi)) < 0.05)
-            dpi = std::round(dpi);
-        return dpi >= 1.0 ? pixels * 72.0 / dpi : double(pixels);
-    };
-    const pf::Size size{points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
+    const pf::Size size = pointsOfPixels(image.size(), {image.dotsPerMeterX(), image.dotsPerMeterY()});
     // Converted in place where the formats are of one depth: at the bound a
     // second raster would take another 256 MiB.
     return pf::make<VXRasterImage>(std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied), size);

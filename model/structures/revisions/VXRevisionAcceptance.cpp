@@ -185,11 +185,19 @@ pf::Ref<pf::AttributedString> acceptOrRejectText(const pf::AttributedString* s, 
 
 pf::Ref<pf::AttributedString>
 attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-    const pf::AttributedString* s, bool accept, uint16_t possibleBreakCharacters, const VXDocumentTextRange* baseRange,
-    VXElementLengthChangeNotificationClient* client, const VXStyleSet* styleSet,
-    const VXAutotitleConfiguration* configuration, bool digInAutotitles, bool digInHooters, bool digInFloatingTextBoxes,
-    bool digInInlines)
+    const VXRevisionSettling& settling)
 {
+    const pf::AttributedString* s = settling.text;
+    bool accept = settling.accept;
+    uint16_t possibleBreakCharacters = settling.possibleBreakCharacters;
+    const VXDocumentTextRange* baseRange = settling.baseRange;
+    VXElementLengthChangeNotificationClient* client = settling.client;
+    const VXStyleSet* styleSet = settling.styleSet;
+    const VXAutotitleConfiguration* configuration = settling.configuration;
+    bool digInAutotitles = settling.digInAutotitles;
+    bool digInHooters = settling.digInHooters;
+    bool digInFloatingTextBoxes = settling.digInFloatingTextBoxes;
+    bool digInInlines = settling.digInInlines;
     if (!s)
         return nullptr;
     const RevisionAcceptance how{accept,

@@ -18,9 +18,24 @@
 class VXAutotitleConfiguration;
 class VXStyleSet;
 
+// Settling every revision of a text: accept or reject, the break characters
+// that may end a deleted run, where the text stands in the document, the
+// client told of length changes, the style set and autotitle configuration,
+// and which nested texts are settled too (all by default).
+struct VXRevisionSettling {
+    const pf::AttributedString* text = nullptr;
+    bool accept = false;
+    uint16_t possibleBreakCharacters = 0;
+    const VXDocumentTextRange* baseRange = nullptr;
+    VXElementLengthChangeNotificationClient* client = nullptr;
+    const VXStyleSet* styleSet = nullptr;
+    const VXAutotitleConfiguration* configuration = nullptr;
+    bool digInAutotitles = true;
+    bool digInHooters = true;
+    bool digInFloatingTextBoxes = true;
+    bool digInInlines = true;
+};
+
 pf::Ref<pf::AttributedString>
 attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-    const pf::AttributedString* s, bool accept, uint16_t possibleBreakCharacters, const VXDocumentTextRange* baseRange,
-    VXElementLengthChangeNotificationClient* client, const VXStyleSet* styleSet,
-    const VXAutotitleConfiguration* configuration, bool digInAutotitles, bool digInHooters, bool digInFloatingTextBoxes,
-    bool digInInlines);
+    const VXRevisionSettling& settling);

@@ -133,10 +133,18 @@ pf::Ref<pf::AttributedString> adjustTextToDisplayMode(const pf::AttributedString
 
 pf::Ref<pf::AttributedString>
 attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
-    const pf::AttributedString* s, const VXTrackChangesDisplayMode* mode, VXElementLengthChangeNotificationClient* client,
-    VXTextLocation baseLocation, uint16_t possibleBreakCharacters, const VXDocumentPart* documentPart,
-    const VXAutotitleConfiguration* configuration, bool digInAutotitles, bool digInHooters, bool digInFloatingTextBoxes)
+    const VXTrackChangesDisplayAdjusting& adjusting)
 {
+    const pf::AttributedString* s = adjusting.text;
+    const VXTrackChangesDisplayMode* mode = adjusting.mode;
+    VXElementLengthChangeNotificationClient* client = adjusting.client;
+    VXTextLocation baseLocation = adjusting.baseLocation;
+    uint16_t possibleBreakCharacters = adjusting.possibleBreakCharacters;
+    const VXDocumentPart* documentPart = adjusting.documentPart;
+    const VXAutotitleConfiguration* configuration = adjusting.configuration;
+    bool digInAutotitles = adjusting.digInAutotitles;
+    bool digInHooters = adjusting.digInHooters;
+    bool digInFloatingTextBoxes = adjusting.digInFloatingTextBoxes;
     if (!s || !mode)
         return pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(s));
     const DisplayModeAdjustment how{mode,

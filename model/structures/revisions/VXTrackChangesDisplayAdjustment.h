@@ -20,8 +20,23 @@
 
 class VXAutotitleConfiguration;
 
+// Adjusting a text to a display mode of tracked changes: the text and the
+// mode, the client told of length changes, where the text stands, the break
+// characters that may end a hidden run, the document part, the autotitle
+// configuration, and which nested texts are adjusted too (all by default).
+struct VXTrackChangesDisplayAdjusting {
+    const pf::AttributedString* text = nullptr;
+    const VXTrackChangesDisplayMode* mode = nullptr;
+    VXElementLengthChangeNotificationClient* client = nullptr;
+    VXTextLocation baseLocation = VXTextLocationMakePlain(0);
+    uint16_t possibleBreakCharacters = 0;
+    const VXDocumentPart* documentPart = nullptr;
+    const VXAutotitleConfiguration* configuration = nullptr;
+    bool digInAutotitles = true;
+    bool digInHooters = true;
+    bool digInFloatingTextBoxes = true;
+};
+
 pf::Ref<pf::AttributedString>
 attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
-    const pf::AttributedString* s, const VXTrackChangesDisplayMode* mode, VXElementLengthChangeNotificationClient* client,
-    VXTextLocation baseLocation, uint16_t possibleBreakCharacters, const VXDocumentPart* documentPart,
-    const VXAutotitleConfiguration* configuration, bool digInAutotitles, bool digInHooters, bool digInFloatingTextBoxes);
+    const VXTrackChangesDisplayAdjusting& adjusting);

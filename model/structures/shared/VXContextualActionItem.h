@@ -7,11 +7,34 @@
 
 #include "foundation/ui/VXInterfaceAdditions.h"
 
+#include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <QString>
 
 #include <cstdint>
+
+// Posted after an item performed its action, with the item as sender.
+inline const QString VXContextualActionItemDidPerformAction = QStringLiteral("VXContextualActionItemDidPerformAction");
+
+class VXContextualActionItem;
+
+// What an item's target offers: the actions it performs and, optionally,
+// whether one item is enabled now.
+class VXContextualActionTarget {
+public:
+    virtual ~VXContextualActionTarget() = default;
+    virtual bool respondsToContextualAction(const QString& action) const = 0;
+    // True when the target performed it.
+    virtual bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) = 0;
+    // Targets without a rule of their own enable every item they perform.
+    virtual bool validatesContextualActionItems() const { return false; }
+    virtual bool validateContextualActionItem(VXContextualActionItem* item)
+    {
+        (void)item;
+        return true;
+    }
+};
 
 // The modifier bits of key equivalents.
 inline constexpr uint64_t VXEventModifierFlagOption = 0x80000;
@@ -28,6 +51,23 @@ public:
         const QString& title, const QString& imageName, pf::Object* target, const QString& action,
         pf::Ref<pf::Object> representedObject);
     static pf::Ref<VXContextualActionItem> seperatorItem();
+    // A submenu: no action, the items below it.
+    static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleSubitemsAutoenablesItems(
+        const QString& title, pf::Ref<pf::Array> subitems, bool autoenablesItems);
+
+    // Works out the enabled state from the target, unless it was set
+    // explicitly: an item whose target performs its action is enabled when
+    // the target's rule (if any) says so; any other item is disabled.
+    void validate();
+    void invalidate() { valid_ = false; }
+    bool isValid() const { return valid_; }
+    // Sends the action to the target with the item, then posts
+    // VXContextualActionItemDidPerformAction; a disabled item does nothing.
+    void performAction();
+    // Equal only to an item of the same class with the same fields (the
+    // explicit-enabling flag, auto-enabling and indentation left out).
+    bool isEqualToContextActionItem(const VXContextualActionItem* other) const;
+    bool isEqual(const pf::Object* other) const override;
 
     bool isSeparatorItem() const { return separator_; }
     const QString& title() const { return title_; }
@@ -42,7 +82,19 @@ public:
     uint64_t keyEquivalentModifierMask() const { return keyEquivalentModifierMask_; }
     void setKeyEquivalentModifierMask(uint64_t mask) { keyEquivalentModifierMask_ = mask; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // An explicit setting wins over validation.
+    void setEnabled(bool enabled)
+    {
+        enabled_ = enabled;
+        enabledSetExplicitly_ = true;
+    }
+    bool enabledSetExplicitly() const { return enabledSetExplicitly_; }
+    int64_t tag() const { return tag_; }
+    void setTag(int64_t tag) { tag_ = tag; }
+    pf::Array* subitems() const { return subitems_.get(); }
+    void setSubitems(pf::Ref<pf::Array> subitems) { subitems_ = std::move(subitems); }
+    bool autoenablesItems() const { return autoenablesItems_; }
+    void setAutoenablesItems(bool autoenables) { autoenablesItems_ = autoenables; }
     int64_t indentationLevel() const { return indentationLevel_; }
     void setIndentationLevel(int64_t level) { indentationLevel_ = level; }
     // 1 is on, 0 off.
@@ -63,6 +115,11 @@ private:
     uint64_t keyEquivalentModifierMask_ = 0;
     int64_t indentationLevel_ = 0;
     int32_t state_ = 0;
+    pf::Ref<pf::Array> subitems_;
+    int64_t tag_ = 0;
     bool enabled_ = true;
+    bool enabledSetExplicitly_ = false;
+    bool valid_ = false;
+    bool autoenablesItems_ = false;
     bool separator_ = false;
 };

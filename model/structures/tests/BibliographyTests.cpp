@@ -103,8 +103,15 @@ protected:
     bool scan(VXString* string, const pf::Array* items, bool verify, bool finals, uint64_t* index = nullptr)
     {
         return applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
-            string, items, verify, finals, nullptr, u'(', false, &lengths_, true, true, nullptr, VXTextLocationMakePlain(0),
-            index);
+            VXCitationApplication{.string = string,
+                                  .scanItems = items,
+                                  .applyVerification = verify,
+                                  .applyFinalCitations = finals,
+                                  .bracketCharacter = u'(',
+                                  .client = &lengths_,
+                                  .digInNotes = true,
+                                  .digInTables = true,
+                                  .currentCitationIndex = index});
     }
     void undoAll()
     {

@@ -235,8 +235,11 @@ pf::Ref<pf::AttributedString> adjustRevisionText(const pf::AttributedString* s, 
                                                  VXElementLengthChangeNotificationClient* client = nullptr)
 {
     return attributedStringByAdjustingToTrackChangesDisplayModeLengthNotificationClientBaseTextLocationPossibleBreakCharactersDocumentPartAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxes(
-        s, revisionMode(mode), client, VXTextLocationMakePlain(0), 1, VXDocumentPart::mainColumnPart().get(), nullptr,
-        true, true, true);
+        VXTrackChangesDisplayAdjusting{.text = s,
+                                       .mode = revisionMode(mode),
+                                       .client = client,
+                                       .possibleBreakCharacters = 1,
+                                       .documentPart = VXDocumentPart::mainColumnPart().get()});
 }
 
 pf::Ref<pf::AttributedString> settleAllRevisions(const pf::AttributedString* s, bool accept,
@@ -245,7 +248,11 @@ pf::Ref<pf::AttributedString> settleAllRevisions(const pf::AttributedString* s, 
     auto base = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
         VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(0), 0));
     return attributedStringByAcceptingOrRejectingAllRevisionsPossibleBreakCharactersBaseDocumentTextRangeLengthNotificationClientStyleSetAutotitleConfigurationDigInAutotitlesDigInHootersDigInFloatingTextBoxesDigInInlines(
-        s, accept, 1, base.get(), client, nullptr, nullptr, true, true, true, true);
+        VXRevisionSettling{.text = s,
+                           .accept = accept,
+                           .possibleBreakCharacters = 1,
+                           .baseRange = base.get(),
+                           .client = client});
 }
 
 } // namespace

@@ -266,8 +266,11 @@ private:
             const uint64_t removedUnits = expandedIndex(text, start + length) - at;
             const uint64_t keptUnits = removedUnits - (unitsBefore - units_.size());
             replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-                wrapper, range, pf::AttributedString::create(characters, attributes).get(), nullptr, nullptr, who, hide, true,
-                true, nullptr);
+                VXTextReplacement{.string = wrapper,
+                                  .range = range,
+                                  .replacement = pf::AttributedString::create(characters, attributes).get(),
+                                  .author = who,
+                                  .shouldHideDeletion = hide});
             predictInsertion(at + keptUnits, characters, name, length > 0, keptUnits == 0 ? before : std::set<uint64_t>(),
                              beforeIsReplace, after);
             break;

@@ -261,8 +261,11 @@ TEST_F(StringEditing, ReplacementMarksBothSidesAndTellsItsLengthChange)
         RecordingLengthClient client(VXDocumentTextRange::plainRange(pf::makeRange(3, 1)));
         const pf::Range result =
             replaceTextInRangeWithAttributedStringLocationLengthChangeClientChangeAuthorShouldHideDeletionRespectRangingAttributesPreferRangingAttributesAtStartAutotitleConfiguration(
-                s.get(), pf::makeRange(1, 2), pf::AttributedString::create("XYZ").get(), nullptr, &client,
-                c.tracked ? dana_.get() : nullptr, false, true, true, nullptr);
+                VXTextReplacement{.string = s.get(),
+                                  .range = pf::makeRange(1, 2),
+                                  .replacement = pf::AttributedString::create("XYZ").get(),
+                                  .client = &client,
+                                  .author = c.tracked ? dana_.get() : nullptr});
         EXPECT_EQ(s->getString(), c.result + editEOT());
         EXPECT_EQ(client.told, c.told);
         EXPECT_EQ(result, pf::makeRange(1, uint64_t(c.result.size()) - 2));

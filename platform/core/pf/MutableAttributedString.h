@@ -27,6 +27,11 @@ public:
     // and then mostly kept as it is (a table cell's, a note's) would
     // otherwise hold more room than characters.
     void squeeze() { text_.squeeze(); }
+    // Makes the characters a block of their own with room for insertions
+    // at the end: the first keystroke into a long text that was just read
+    // then moves characters in place rather than copying all of them into
+    // a new block.
+    void makeRoomForEditing() { text_.makeRoomForEditing(); }
     void deleteCharactersInRange(Range r);
 
     // Replaces the attributes over `r` (none: no attributes).

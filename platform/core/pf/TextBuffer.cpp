@@ -166,6 +166,14 @@ void TextBuffer::squeeze()
     rebuild(gapStart_, 0, {}, 0);
 }
 
+void TextBuffer::makeRoomForEditing()
+{
+    const uint64_t room = roomFor(length());
+    if (buffer_.isDetached() && gapLength_ >= room)
+        return;
+    rebuild(length(), 0, {}, std::max(gapLength_, room));
+}
+
 // Copies the characters into a new block, replacing [start, start + count)
 // by `text` on the way and leaving a gap of `gap` units after it.
 void TextBuffer::rebuild(uint64_t start, uint64_t count, QStringView text, uint64_t gap)

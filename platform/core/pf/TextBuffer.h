@@ -75,6 +75,9 @@ public:
 
     // Gives back the room kept for insertions.
     void squeeze();
+    // A block of its own with room for insertions (a copy when the block is
+    // shared or has too little room).
+    void makeRoomForEditing();
 
     bool equals(const TextBuffer& other) const;
     // Depends on the characters only, not on where the gap is.

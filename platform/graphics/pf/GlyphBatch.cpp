@@ -1,6 +1,7 @@
 #include "pf/GlyphBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf {
 
@@ -25,7 +26,8 @@ bool GlyphBatch::canTake(const Style& style) const
 
 void GlyphBatch::add(const Style& style, const uint16_t* glyphs, const Point* positions, size_t count,
                      uint32_t glyphLimit, const QByteArray& text,
-                     const std::vector<GraphicsContext::TextCluster>& clusters)
+                     const std::vector<GraphicsContext::TextCluster>& clusters, int64_t firstOpenAt,
+                     int64_t lastOpenAt)
 {
     if (count == 0)
         return;
@@ -40,16 +42,49 @@ void GlyphBatch::add(const Style& style, const uint16_t* glyphs, const Point* po
         dx = style.matrix.x0, dy = style.matrix.y0;
         cairo_matrix_transform_point(&toBatch, &dx, &dy);
     }
-    glyphs_.reserve(glyphs_.size() + count);
+    std::vector<cairo_glyph_t> added;
+    added.reserve(count);
     for (size_t i = 0; i < count; ++i)
         if (glyphs[i] < glyphLimit)
-            glyphs_.push_back({glyphs[i], positions[i].x + dx, positions[i].y + dy});
-    if (style_.hasText) {
-        text_.append(text);
-        clusters_.reserve(clusters_.size() + clusters.size());
-        for (const GraphicsContext::TextCluster& c : clusters)
-            clusters_.push_back({c.bytes, c.glyphs});
+            added.push_back({glyphs[i], positions[i].x + dx, positions[i].y + dy});
+    if (added.empty())
+        return;
+    const bool joins = style_.hasText && lastOpenAt >= 0 && lastOpenAt == openAt_ && !clusters.empty()
+                       && word_.cluster < clusters_.size() && sideBySide(added.back(), glyphs_[word_.glyph]);
+    if (!joins) {
+        word_ = {glyphs_.size(), size_t(text_.size()), clusters_.size()};
+        glyphs_.insert(glyphs_.end(), added.begin(), added.end());
+        if (style_.hasText) {
+            text_.append(text);
+            for (const GraphicsContext::TextCluster& c : clusters)
+                clusters_.push_back({c.bytes, c.glyphs});
+        }
+        openAt_ = style_.hasText ? firstOpenAt : -1;
+        return;
     }
+    // The run holds the part of the word before the one the batch's word
+    // begins with: it goes in front of it, its last cluster and the word's
+    // first one made one.
+    glyphs_.insert(glyphs_.begin() + qsizetype(word_.glyph), added.begin(), added.end());
+    text_.insert(qsizetype(word_.text), text);
+    cairo_text_cluster_t& joined = clusters_[word_.cluster];
+    joined.num_bytes += clusters.back().bytes;
+    joined.num_glyphs += clusters.back().glyphs;
+    std::vector<cairo_text_cluster_t> before;
+    before.reserve(clusters.size() - 1);
+    for (size_t i = 0; i + 1 < clusters.size(); ++i)
+        before.push_back({clusters[i].bytes, clusters[i].glyphs});
+    clusters_.insert(clusters_.begin() + qsizetype(word_.cluster), before.begin(), before.end());
+    openAt_ = firstOpenAt;
+}
+
+// Whether two glyphs stand as the glyphs of two pieces of a word do: within
+// a few ems across and up or down (a sloping baseline), not on another line
+// or far along it.
+bool GlyphBatch::sideBySide(const cairo_glyph_t& a, const cairo_glyph_t& b) const
+{
+    const double em = std::fabs(style_.size);
+    return std::fabs(a.x - b.x) <= 3 * em && std::fabs(a.y - b.y) <= 1.5 * em;
 }
 
 void GlyphBatch::drawInto(cairo_t* cr)
@@ -75,6 +110,8 @@ void GlyphBatch::drawInto(cairo_t* cr)
 
 void GlyphBatch::clear()
 {
+    openAt_ = -1;
+    word_ = {};
     if (style_.face)
         cairo_font_face_destroy(style_.face);
     style_ = Style();

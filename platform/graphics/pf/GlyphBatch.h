@@ -45,19 +45,38 @@ public:
     // glyphLimit and above (those the face lacks); its text and clusters
     // (of the glyphs added) only when the style says it has text. The batch
     // must be empty or able to take the style.
+    //
+    // Words cut into runs: a right-to-left run drawn after the run that
+    // holds its word's end (runs come in the text's order, each drawn from
+    // the left) and whose last cluster is open at `lastOpenAt`, where the
+    // batch's last word begins (its first cluster open at the same place,
+    // the glyphs side by side), goes in front of that word and its last
+    // cluster joins the word's first: one cluster, which a reader keeps
+    // whole. `firstOpenAt` is where the run's own first cluster stays open.
     void add(const Style& style, const uint16_t* glyphs, const Point* positions, size_t count, uint32_t glyphLimit,
-             const QByteArray& text, const std::vector<GraphicsContext::TextCluster>& clusters);
+             const QByteArray& text, const std::vector<GraphicsContext::TextCluster>& clusters,
+             int64_t firstOpenAt = -1, int64_t lastOpenAt = -1);
+    // No word stays open for the next run (a line ends).
+    void endWord() { openAt_ = -1; }
     // Draws the glyphs held into the context and empties the batch; the
     // context's state is left as it was.
     void drawInto(cairo_t* cr);
 
 private:
     void clear();
+    bool sideBySide(const cairo_glyph_t& a, const cairo_glyph_t& b) const;
 
     Style style_;
     std::vector<cairo_glyph_t> glyphs_;
     QByteArray text_;
     std::vector<cairo_text_cluster_t> clusters_;
+    // Where the last run added begins: its first glyph, text byte and
+    // cluster, and where its first cluster's word goes on (negative: none).
+    struct WordStart {
+        size_t glyph = 0, text = 0, cluster = 0;
+    };
+    WordStart word_;
+    int64_t openAt_ = -1;
 };
 
 } // namespace pf

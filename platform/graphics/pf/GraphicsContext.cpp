@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -204,11 +205,18 @@ void GraphicsContext::setTextMode(TextMode mode) { textMode_ = mode; }
 bool GraphicsContext::keepsText() const { return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_PDF; }
 
 void GraphicsContext::setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters,
-                                          bool backward)
+                                          bool backward, WordEnds ends)
 {
     pendingText_ = utf8;
     pendingClusters_.assign(clusters.begin(), clusters.end());   // in the room of the last ones
     pendingBackward_ = backward;
+    pendingEnds_ = ends;
+}
+
+void GraphicsContext::endTextLine()
+{
+    if (heldGlyphs_)
+        heldGlyphs_->endWord();
 }
 
 bool GraphicsContext::extendTextOfNextGlyphs(int glyphs)
@@ -274,6 +282,23 @@ void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size)
     cairo_set_font_matrix(cr, &matrix);
 }
 
+// Whether FreeType can scale the face to that size in the current space.
+// It refuses 65,536 pixels an em or more, and Cairo, asked for such a font,
+// fails the whole context and keeps part of the font it could not make.
+// The larger singular value of the glyphs' transform bounds every scale
+// Cairo asks of FreeType.
+bool glyphSizeCanBeScaled(cairo_t* cr, double size)
+{
+    constexpr double kLargestScaledSize = 65000;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double a = m.xx * size, b = m.yx * size, c = m.xy * size, d = m.yy * size;
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double largest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    return std::isfinite(largest) && largest <= kLargestScaledSize;
+}
+
 } // namespace
 
 void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16_t* glyphs, const Point* positions,
@@ -282,6 +307,7 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     // The text given is for this call only; the clusters' room is kept for the next.
     const QByteArray text = std::move(pendingText_);
     pendingText_.clear();
+    const WordEnds ends = std::exchange(pendingEnds_, WordEnds());
     struct Used {
         std::vector<TextCluster>& clusters;
         ~Used() { clusters.clear(); }
@@ -294,7 +320,9 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     size_t drawn = 0;
     for (size_t i = 0; i < count; ++i)
         drawn += glyphs[i] < glyphLimit ? 1 : 0;
-    if (drawn == 0)
+    // A glyph that large covers far more than any page: it is left out
+    // rather than failing the page's drawing.
+    if (drawn == 0 || !glyphSizeCanBeScaled(cr_, size))
         return;
     if (textMode_ != TextMode::Fill || (pendingBackward_ && !clusters.empty())) {
         showGlyphsAtOnce(cairoFace, size, glyphLimit, glyphs, positions, count, text, clusters);
@@ -317,7 +345,9 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     GlyphBatch& batch = heldGlyphs_ ? *heldGlyphs_ : single;
     if (!batch.canTake(style))
         batch.drawInto(cr_);
-    batch.add(style, glyphs, positions, count, glyphLimit, text, *shown);
+    // A word's piece at either end stays while its end glyph is drawn.
+    batch.add(style, glyphs, positions, count, glyphLimit, text, *shown,
+              glyphs[0] < glyphLimit ? ends.firstOpenAt : -1, glyphs[count - 1] < glyphLimit ? ends.lastOpenAt : -1);
     if (!heldGlyphs_)
         batch.drawInto(cr_);
 }

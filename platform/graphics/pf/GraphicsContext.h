@@ -84,7 +84,24 @@ public:
         int bytes = 0;
         int glyphs = 0;
     };
-    void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward);
+    // Where a word goes on past the next call's glyphs: its first cluster
+    // drawn is part of a word that goes on at `firstOpenAt`, its last one
+    // part of a word that goes on at `lastOpenAt` (text locations of the
+    // caller's choosing; negative for none). A PDF makes the pieces of a
+    // word whose runs meet there, drawn one after the other, one piece: a
+    // reader then keeps the word whole, however its glyphs stand (letters
+    // stretched apart, a sloping baseline). endTextLine ends every word.
+    struct WordEnds {
+        int64_t firstOpenAt = -1;
+        int64_t lastOpenAt = -1;
+    };
+    void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward,
+                             WordEnds ends);
+    void setTextOfNextGlyphs(const QByteArray& utf8, const std::vector<TextCluster>& clusters, bool backward)
+    {
+        setTextOfNextGlyphs(utf8, clusters, backward, WordEnds());
+    }
+    void endTextLine();
     // The next showGlyphs call draws that many glyphs more than the text was
     // given for, before them; they join the first cluster drawn (so that a
     // reader keeps them in its word). False when no text is waiting.
@@ -227,6 +244,7 @@ private:
     std::vector<SavedState> savedStates_;
     QByteArray pendingText_;
     std::vector<TextCluster> pendingClusters_;
+    WordEnds pendingEnds_;
     bool pendingBackward_ = false;
     // A PDF holds glyph runs back to draw them as one; each clip gets a
     // number of its own, so that the held glyphs are drawn before the clip

@@ -8,7 +8,7 @@
 #include "strikes/features/VXViewFeatureZone.h"
 #include "strikes/lines/VXLineStrike.h"
 
-#include "layout/lines/VXLineProviderImp.h"
+#include "document/flow/VXFlowLayout.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
@@ -138,10 +138,9 @@ pf::Ref<VXStrike> VXAnnotationBubble::layoutCommentText() const
     VXLineProviderParameters parameters;
     parameters.text = styled.get();
     parameters.layoutOwner = const_cast<VXAnnotationBubble*>(this);
-    pf::Ref<VXLineProviderImp> provider = VXLineProviderImp::initWithParameters(parameters);
     pf::Ref<VXSingleFrameLayoutEngine> engine =
-        VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(kTextFrameWidth, provider.get(),
-                                                                                  nullptr);
+        VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderParametersPageInfoProvider(kTextFrameWidth,
+                                                                                            parameters, nullptr);
     engine->runLayout(nullptr);
     pf::Ref<pf::MutableArray> lines = engine->detacheLines();
     std::vector<pf::Ref<VXStrike>> strikes;
@@ -272,13 +271,13 @@ void VXAnnotationBubble::drawTitleLines(pf::GraphicsContext* context, double hei
         VXChangeAuthor* author = location_ ? location_->changeAuthor() : nullptr;
         drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
             author ? author->name() : QString(), {kTextOriginX, height - kTitleLineHeight}, kTitleSize, context,
-            false, false, isComment(), nullptr, true, dark);
+            VXPointLabelStyle{.bold = isComment(), .pointIsBaseline = true, .darkMode = dark});
     }
     if (drawDate_) {
         const double baseline = height - kTitleLineHeight * (drawUserName_ ? 2 : 1);
         drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
             dateFormatter().stringFromTimeStamp(location_ ? location_->timeStamp() : 0), {kTextOriginX, baseline}, kTitleSize,
-            context, false, false, false, nullptr, true, dark);
+            context, VXPointLabelStyle{.pointIsBaseline = true, .darkMode = dark});
     }
 }
 

@@ -29,15 +29,14 @@ pf::Rect movedInto(pf::Rect rect, pf::Point origin)
 
 pf::Ref<VXRenderedColumn> VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
     pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
-    pf::Ref<VXMainColumnStrikeBox> mainFrame, pf::Ref<pf::Array> footnoteFrames, pf::Ref<pf::Array> bottomnoteFrames,
-    pf::Ref<pf::Array> sectionNoteFrames, pf::Ref<pf::Array> pageRangeNoteFrames,
-    pf::Ref<pf::Array> documentNoteFrames, uint64_t nominalLogicalOffset)
+    pf::Ref<VXMainColumnStrikeBox> mainFrame, const VXColumnNoteFrames& noteFrames, uint64_t nominalLogicalOffset)
 {
-    return pf::make<VXRenderedColumn>(bounds, flags, std::move(backgroundColor), std::move(mainFrame),
-                                      std::array<pf::Ref<pf::Array>, 5>{footnoteFrames, bottomnoteFrames,
-                                                                        sectionNoteFrames, pageRangeNoteFrames,
-                                                                        documentNoteFrames},
-                                      nominalLogicalOffset);
+    return pf::make<VXRenderedColumn>(
+        bounds, flags, std::move(backgroundColor), std::move(mainFrame),
+        std::array<pf::Ref<pf::Array>, 5>{noteFrames.footnoteFrames, noteFrames.bottomnoteFrames,
+                                          noteFrames.sectionNoteFrames, noteFrames.pageRangeNoteFrames,
+                                          noteFrames.documentNoteFrames},
+        nominalLogicalOffset);
 }
 
 VXRenderedColumn::VXRenderedColumn(pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,

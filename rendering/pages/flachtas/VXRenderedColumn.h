@@ -32,15 +32,21 @@ inline constexpr uint32_t VXRenderedColumnBibliography = 0x1;
 inline constexpr uint32_t VXRenderedColumnRightToLeft = 0x2;
 inline constexpr uint32_t VXRenderedColumnHasLinks = 0x4;
 
+// A column's note frames by where their notes stand; each array may be none
+// and holds VXRenderedNoteFrame.
+struct VXColumnNoteFrames {
+    pf::Ref<pf::Array> footnoteFrames{};
+    pf::Ref<pf::Array> bottomnoteFrames{};
+    pf::Ref<pf::Array> sectionNoteFrames{};
+    pf::Ref<pf::Array> pageRangeNoteFrames{};
+    pf::Ref<pf::Array> documentNoteFrames{};
+};
+
 class VXRenderedColumn : public pf::Object, public VXSuperContainer {
 public:
-    // The note frame arrays may be none; each holds VXRenderedNoteFrame.
     static pf::Ref<VXRenderedColumn> initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
         pf::Rect bounds, uint32_t flags, pf::Ref<VXBackgroundColor> backgroundColor,
-        pf::Ref<VXMainColumnStrikeBox> mainFrame, pf::Ref<pf::Array> footnoteFrames,
-        pf::Ref<pf::Array> bottomnoteFrames, pf::Ref<pf::Array> sectionNoteFrames,
-        pf::Ref<pf::Array> pageRangeNoteFrames, pf::Ref<pf::Array> documentNoteFrames,
-        uint64_t nominalLogicalOffset);
+        pf::Ref<VXMainColumnStrikeBox> mainFrame, const VXColumnNoteFrames& noteFrames, uint64_t nominalLogicalOffset);
 
     pf::Rect bounds() const { return bounds_; }
     void setBoundsOrigin(pf::Point origin) { bounds_.origin = origin; }

@@ -227,8 +227,8 @@ pf::Ref<VXRenderedColumn> VXRenderedPageMaker::renderedColumnOfPlannedColumn(con
                 spaceAfter[size_t(kind)] = last->spaceAfter();
     }
     auto rendered = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-        pf::makeRect(0, 0, width, height), flags, pf::Ref<VXBackgroundColor>(backgroundColor), mainFrame, notes[0], notes[1], notes[2], notes[3],
-        notes[4], column->logicalOffset());
+        pf::makeRect(0, 0, width, height), flags, pf::Ref<VXBackgroundColor>(backgroundColor), mainFrame,
+        VXColumnNoteFrames{notes[0], notes[1], notes[2], notes[3], notes[4]}, column->logicalOffset());
     rendered->setMainTextRange({column->logicalOffset(), column->logicalLength()});
     if (mainFrame)
         mainFrame->setShownTextRange({column->logicalOffset(), column->logicalLength()});

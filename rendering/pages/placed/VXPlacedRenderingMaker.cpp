@@ -1,7 +1,7 @@
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 
 #include "foundation/logging/VXLog.h"
-#include "layout/lines/VXLineProviderImp.h"
+#include "document/flow/VXFlowLayout.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
@@ -72,9 +72,8 @@ pf::Ref<VXStrike> VXPlacedRenderingMaker::layoutTextInFrameWidth(const pf::Attri
         return nullptr;
     VXLineProviderParameters parameters;
     parameters.text = text;
-    pf::Ref<VXLineProviderImp> provider = VXLineProviderImp::initWithParameters(parameters);
     pf::Ref<VXSingleFrameLayoutEngine> engine =
-        VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderPageInfoProvider(width, provider.get(), nullptr);
+        VXSingleFrameLayoutEngine::initWithFrameWidthLineProviderParametersPageInfoProvider(width, parameters, nullptr);
     engine->runLayout(nullptr);
     return engine->buildFrameStrike();
 }

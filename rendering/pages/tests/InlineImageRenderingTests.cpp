@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <zlib.h>
+
 namespace {
 
 using namespace page_pixels;
@@ -77,6 +79,45 @@ QByteArray pngHeaderOnly(uint32_t width, uint32_t height)
     qToBigEndian(uint32_t(13), length);
     qToBigEndian(pngCRC(chunk), crc);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(length, 4) + chunk + QByteArray(crc, 4);
+}
+
+// A PNG of the size whose left half is red and right half blue, compressed
+// row by row, so that no raster of that size is held to make it.
+QByteArray halvesPNGRowByRow(uint32_t width, uint32_t height)
+{
+    auto chunk = [](const char* kind, const QByteArray& data) {
+        char length[4], crc[4];
+        qToBigEndian(uint32_t(data.size()), length);
+        const QByteArray typed = QByteArray(kind) + data;
+        qToBigEndian(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), crc);
+        return QByteArray(length, 4) + typed + QByteArray(crc, 4);
+    };
+    char fields[13] = {};
+    qToBigEndian(width, fields);
+    qToBigEndian(height, fields + 4);
+    fields[8] = 8;   // bit depth
+    fields[9] = 2;   // RGB
+    QByteArray row(qsizetype(width) * 3 + 1, '\0');
+    for (uint32_t x = 0; x < width; ++x)
+        row[1 + x * 3 + (x < width / 2 ? 0 : 2)] = char(0xFF);
+    QByteArray compressed;
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_SPEED);
+    char out[65536];
+    for (uint32_t y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            compressed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", QByteArray(fields, sizeof fields))
+           + chunk("IDAT", compressed) + chunk("IEND", {});
 }
 
 class InlineImageRendering : public ::testing::Test {
@@ -244,6 +285,22 @@ TEST_F(InlineImageRendering, ALargePictureIsDrawnScaledIntoItsSmallFrame)
     const double x = run->origin().x, y = lines.front()->baseline();
     EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 30), int(y + 5)), kRed));
     EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 90), int(y + 5)), kBlue));
+}
+
+// More pixels than a decoded raster may hold: the picture is kept encoded
+// and decoded at the size its frame covers, so it draws where it was refused.
+TEST_F(InlineImageRendering, APictureOfTenThousandPixelsSquareIsDrawnIntoItsFrame)
+{
+    auto image = picture(halvesPNGRowByRow(10000, 10000), {120, 60});
+    EXPECT_EQ(image->imageData()->image()->pixelSize(), (pf::Size{10000, 10000}));
+    auto lines = layOut(image.get());
+    ASSERT_EQ(lines.size(), 1u);
+    VXCGStrike* run = imageRun(lines.front().get());
+    ASSERT_TRUE(run);
+    auto drawn = draw(lines.front().get());
+    const double x = run->origin().x, y = lines.front()->baseline();
+    EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 30), int(y + 30)), kRed));
+    EXPECT_TRUE(near(surfacePixel(*drawn, int(x + 90), int(y + 30)), kBlue));
 }
 
 TEST_F(InlineImageRendering, APictureThatReferencesPointAtIsANamedDestinationAtItsTopInThePDF)

@@ -24,6 +24,18 @@ namespace rendered_flachta_tests {
 
 using namespace page_pixels;
 
+// Notes may take the percentage; dividers: footnotes 6, bottom notes 4,
+// section 3, page range 5, document 7.
+VXNoteAreaLimits dividedNoteArea(double maxNoteHeightPercent)
+{
+    return {.maxNoteHeightPercent = maxNoteHeightPercent,
+            .footNoteDeviderHeight = 6,
+            .bottomNoteDeviderHeight = 4,
+            .sectionNoteDeviderHeight = 3,
+            .pageRangeNoteDeviderHeight = 5,
+            .documentNoteDeviderHeight = 7};
+}
+
 constexpr uint32_t kDrawAll = 0x5;   // background and content, as a PDF page draws
 
 class RenderedFlachta : public ::testing::Test {
@@ -62,8 +74,8 @@ protected:
                                             pf::Ref<pf::Array> sectionNotes = nullptr, uint32_t flags = 0)
     {
         return VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-            pf::makeRect(0, 0, width, height), flags, nullptr, std::move(main), std::move(footnotes), nullptr,
-            std::move(sectionNotes), nullptr, nullptr, 0);
+            pf::makeRect(0, 0, width, height), flags, nullptr, std::move(main),
+            VXColumnNoteFrames{.footnoteFrames = std::move(footnotes), .sectionNoteFrames = std::move(sectionNotes)}, 0);
     }
 
     static pf::Ref<VXRenderedFlachta> flachta(int columns, double columnWidth, double flachtaWidth, int32_t order,
@@ -297,7 +309,7 @@ TEST_F(RenderedFlachta, APlannedColumnsNotesBecomeNoteFramesWhereTheColumnPlanne
 {
     using namespace notelayouttest;
     pf::Ref<VXPlannedColumn> planned =
-        VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, 50, 6, 4, 3, 5, 7, false, nullptr, false);
+        VXPlannedColumn::initWithColumnFrameSize(pf::Size{200, 100}, dividedNoteArea(50), false, nullptr, false);
     planned->addLineLogicalOffsetLineFlags(exactLine({.length = 5, .pitch = 20, .flags = 0x1}), 0, 0);
     auto footStream = noteStream(QStringLiteral("F"), VXNotePositionBottomOfColumn);
     auto belowStream = noteStream(QStringLiteral("B"), VXNotePositionBelowText);
@@ -371,8 +383,7 @@ TEST_F(RenderedNoteFrames, EveryCharacterOfAFlowedNoteNamesItsOffsetOrTheSymbol)
         stream.get(), 21);
     const uint64_t prefix = note->prefixCharacterCount();
     ASSERT_EQ(prefix, 2u);   // the symbol and a space
-    pf::Array* chunks = note->generateChunksForIndexFrameWidth(0, 60, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                               nullptr, false, false);
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 60});
     ASSERT_TRUE(chunks && chunks->count() >= 2u);
     auto* firstChunk = dynamic_cast<VXLineChunk*>(chunks->objectAtIndex(0));
     ASSERT_TRUE(firstChunk);
@@ -382,7 +393,7 @@ TEST_F(RenderedNoteFrames, EveryCharacterOfAFlowedNoteNamesItsOffsetOrTheSymbol)
     std::vector<pf::Ref<VXRenderedColumn>> columns;
     for (int part = 0; part < 2; ++part) {
         pf::Ref<VXPlannedColumn> planned =
-            VXPlannedColumn::initWithColumnFrameSize(pf::Size{60, 200}, 50, 6, 4, 3, 5, 7, false, nullptr, false);
+            VXPlannedColumn::initWithColumnFrameSize(pf::Size{60, 200}, dividedNoteArea(50), false, nullptr, false);
         planned->addLineLogicalOffsetLineFlags(exactLine({.length = 5, .pitch = 20, .flags = 0x1}), 0, 0);
         const uint64_t from = part == 0 ? 0 : 1, to = part == 0 ? 1 : chunks->count();
         for (uint64_t i = from; i < to; ++i)

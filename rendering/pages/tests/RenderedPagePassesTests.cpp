@@ -118,10 +118,10 @@ protected:
         main1_ = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 95, heightOf(secondText.get())),
                                                                 secondText, 0);
         column0_ = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-            pf::makeRect(0, 0, 95, 240), 0, nullptr, main0_, arrayOf({note_}), nullptr, nullptr, nullptr, nullptr, 0);
+            pf::makeRect(0, 0, 95, 240), 0, nullptr, main0_, VXColumnNoteFrames{.footnoteFrames = arrayOf({note_})}, 0);
         column0_->setMainTextRange({0, main0_->logicalLength()});
         column1_ = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-            pf::makeRect(0, 0, 95, 240), 0, nullptr, main1_, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            pf::makeRect(0, 0, 95, 240), 0, nullptr, main1_, VXColumnNoteFrames{}, 0);
         column1_->setMainTextRange({100, main1_->logicalLength()});
         flachta_ = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
             arrayOf({column0_, column1_}), pf::makeRect(0, 0, 200, 240), 0, 10, {});
@@ -144,8 +144,11 @@ protected:
     {
         return VXGraphicObjectRendering::
             initWithFrameSizeFrameStrokeTypeFrameLineWidthFrameCornerRadiusFrameLineColorFillTypeFillColorAdjustLineToFitVerticalPositionAlphaRuntimeID(
-                {20, 10}, VXStrokeType::strokeTypeWithValue(0), 0, 0, nullptr, VXFillType::fillTypeWithValue(1),
-                VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1).get(), false, 0, 1, 9);
+                VXGraphicObjectRendering::Frame{.size = {20, 10},
+                                                .strokeType = VXStrokeType::strokeTypeWithValue(0),
+                                                .fillType = VXFillType::fillTypeWithValue(1),
+                                                .fillColor = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1),
+                                                .runtimeID = 9});
     }
 
     // The page drawn on white into an image as large as the page's space.

@@ -903,7 +903,7 @@ HandMadePage handMadePage(bool withFlachta = true)
     if (withFlachta) {
         auto main = VXMainColumnStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, 200, 50), nullptr, 0);
         auto column = VXRenderedColumn::initWithBoundsFlagsBackgroundColorMainFrameNoteFrames(
-            pf::makeRect(0, 0, 200, 100), 0, nullptr, main, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+            pf::makeRect(0, 0, 200, 100), 0, nullptr, main, VXColumnNoteFrames{}, 0);
         made.flachta = VXRenderedFlachta::initWithColumnsBoundsColumnOrderGutterWidthGutterLine(
             arrayOfOne(column), pf::makeRect(0, 0, 200, 100), 0, 0, {});
         flachtas->addObject(made.flachta);

@@ -3,8 +3,10 @@
 // kashidas, Urdu in Nastaliq (whose letters shape into groups of glyphs on
 // a sloping baseline) and Syriac, justified and drawn a page each. No
 // page's text holds a replacement character or an elongation the source
-// does not hold; Latin, Hebrew and Syriac read back as their words,
-// compatibility-normalized.
+// does not hold, and every script reads back as its words,
+// compatibility-normalized: a right-to-left word that its stretched
+// letters or its font's pieces cut into several runs is still one word
+// (lam-alef ligatures within words included).
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
@@ -28,11 +30,6 @@ struct ScriptParagraph {
     const char* face;
     bool rtl;
     const char* text;
-    // Whether pdftotext reads the words back. It still cuts some Naskh
-    // words after a letter that does not join the next where that next one
-    // is stretched, and takes letters of a Nastaliq word that slope far
-    // from the baseline for a line of their own.
-    bool wordsKeptWhole = true;
 };
 
 const ScriptParagraph kParagraphs[] = {
@@ -44,10 +41,10 @@ const ScriptParagraph kParagraphs[] = {
      "תְהוֹם וְרוּחַ אֱלֹהִים מְרַחֶפֶת עַל פְּנֵי הַמָּיִם"},
     {"Arabic with harakat and kashidas", "Noto Naskh Arabic", "Regular", true,
      "كَتَبَ الْكَاتِبُ رِسَالَةً طَوِيلَةً إِلَى صَدِيقِهِ فِي الْمَدِينَةِ الْبَعِيدَةِ وَقَالَ فِيهَا إِنَّ "
-     "الْعِلْمَ نُورٌ وَالْجَهْلَ ظَلَامٌ فَاقْرَأْ كُلَّ يَوْمٍ صَفْحَةً مِنْ كِتَابٍ جَدِيدٍ", false},
+     "الْعِلْمَ نُورٌ وَالْجَهْلَ ظَلَامٌ فَاقْرَأْ كُلَّ يَوْمٍ صَفْحَةً مِنْ كِتَابٍ جَدِيدٍ وَلَا تَنْسَ السلام لا"},
     {"Urdu in Nastaliq", "Noto Nastaliq Urdu", "Regular", true,
      "یہ کتاب میں اردو زبان کی تاریخ اور اس کے ادب کا ذکر ہے جو بہت پرانی شاعری نثر کاتبوں نے لکھی ہوئی "
-     "کہانیاں سناتے تھے اور ان کتابوں کو پڑھنے والے لوگ بہت خوش ہوتے تھے", false},
+     "کہانیاں سناتے تھے اور ان کتابوں کو پڑھنے والے لوگ بہت خوش ہوتے تھے"},
     {"Syriac", "Noto Sans Syriac", "Regular", true,
      "ܒܪܫܝܬ ܐܝܬܘܗܝ ܗܘܐ ܡܠܬܐ ܘܗܘ ܡܠܬܐ ܐܝܬܘܗܝ ܗܘܐ ܠܘܬ ܐܠܗܐ ܘܐܠܗܐ ܐܝܬܘܗܝ ܗܘܐ ܗܘ ܡܠܬܐ ܗܢܐ ܐܝܬܘܗܝ ܗܘܐ "
      "ܒܪܫܝܬ ܠܘܬ ܐܠܗܐ ܟܠ ܒܐܝܕܗ ܗܘܐ"},
@@ -114,6 +111,7 @@ TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedEl
         }
         ASSERT_TRUE(pdf->finish());
     }
+
     int page = 1;
     for (const ScriptParagraph& paragraph : kParagraphs) {
         SCOPED_TRACE(paragraph.what);
@@ -121,9 +119,7 @@ TEST(ScriptTextInPdf, pdftotextReadsEachScriptsWordsWithoutReplacementsOrAddedEl
         EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x0003))) << "the end of the text is no character of the page";
         EXPECT_EQ(text.count(QChar(0x0640)), 0) << text.toStdString();
-        if (paragraph.wordsKeptWhole) {
-            EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();
-        }
+        EXPECT_EQ(wordsOf(text), wordsOf(QString::fromUtf8(paragraph.text))) << text.toStdString();
     }
 }
 

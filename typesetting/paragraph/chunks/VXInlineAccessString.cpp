@@ -9,6 +9,24 @@ pf::Ref<VXInlineAccessString> VXInlineAccessString::initWithMainString(const QSt
     return pf::make<VXInlineAccessString>(mainString);
 }
 
+pf::Ref<VXInlineAccessString> VXInlineAccessString::initWithMainText(const pf::AttributedString* mainText)
+{
+    return pf::make<VXInlineAccessString>(mainText);
+}
+
+void VXInlineAccessString::copyMainUnits(char16_t* to, uint64_t index, uint64_t count) const
+{
+    static_assert(sizeof(QChar) == sizeof(char16_t));
+    if (count == 0)
+        return;
+    if (mainText_) {
+        mainText_->getCharactersRange(reinterpret_cast<QChar*>(to), pf::makeRange(index, count));
+        return;
+    }
+    const char16_t* units = reinterpret_cast<const char16_t*>(mainString_.utf16());
+    std::copy(units + index, units + index + count, to);
+}
+
 void VXInlineAccessString::clear()
 {
     ranges_.clear();
@@ -33,8 +51,7 @@ void VXInlineAccessString::addInlineWithRangeString(pf::Range range, const QStri
 
 void VXInlineAccessString::fillFromMainString(uint64_t index, uint64_t count)
 {
-    const char16_t* units = reinterpret_cast<const char16_t*>(mainString_.utf16());
-    std::copy(units + index, units + index + count, buffer_);
+    copyMainUnits(buffer_, index, count);
     bufferOffset_ = index;
     bufferSize_ = count;
 }
@@ -78,7 +95,7 @@ char16_t VXInlineAccessString::characterAtIndex(uint64_t index)
         return u'\0';
     }
     if (ranges_.empty())
-        return char16_t(mainString_.at(qsizetype(index)).unicode());
+        return mainText_ ? mainText_->characterAtIndex(index).unicode() : char16_t(mainString_.at(qsizetype(index)).unicode());
     if (!bufferHolds(index))
         ensureBufferAt(index);
     return buffer_[index - bufferOffset_];
@@ -94,8 +111,7 @@ void VXInlineAccessString::getCharactersRange(char16_t* buffer, pf::Range range)
         std::fill(buffer + count, buffer + range.length, u'\0');
     }
     if (ranges_.empty()) {
-        const char16_t* units = reinterpret_cast<const char16_t*>(mainString_.utf16());
-        std::copy(units + range.location, units + range.location + count, buffer);
+        copyMainUnits(buffer, range.location, count);
         return;
     }
     uint64_t done = 0;

@@ -135,10 +135,17 @@ bool hasAnnotations(const pf::Dictionary* attributes)
 }   // namespace
 
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-    const pf::AttributedString* string, uint64_t offset, int32_t direction, VXGlyphGenerator* glyphs,
-    VXInlineAccessString* inlineAccessString, VXTextVariableProvider* variableProvider,
-    VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver, double /*frameWidth*/, bool expandStoryPointsInline)
+    const VXParagraphGlyphsRequest& request)
 {
+    const pf::AttributedString* string = request.string;
+    uint64_t offset = request.offset;
+    const int32_t direction = request.direction;
+    VXGlyphGenerator* glyphs = request.glyphs;
+    VXInlineAccessString* inlineAccessString = request.inlineAccessString;
+    VXTextVariableProvider* variableProvider = request.variableProvider;
+    VXAutotitleResolver* autotitleResolver = request.autotitleResolver;
+    VXXRefMap* xrefResolver = request.xrefResolver;
+    const bool expandStoryPointsInline = request.expandStoryPointsInline;
     GG_ResetForCharacterPushing(glyphs, direction);
     if (inlineAccessString)
         inlineAccessString->clear();

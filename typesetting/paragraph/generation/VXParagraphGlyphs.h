@@ -22,15 +22,28 @@ class VXInlineAccessString;
 class VXTextVariableProvider;
 class VXXRefMap;
 
+// The paragraph of the string at the offset whose glyphs go into the glyph
+// array. direction is the paragraph's as a bidi class: 0 left to right, 3
+// right to left. frameWidth plays no part; expandStoryPointsInline shows
+// story points by name, each on a line of its own. The access string, the
+// providers and the resolvers may be none.
+struct VXParagraphGlyphsRequest {
+    const pf::AttributedString* string = nullptr;
+    uint64_t offset = 0;
+    int32_t direction = 0;
+    VXGlyphGenerator* glyphs = nullptr;
+    VXInlineAccessString* inlineAccessString = nullptr;
+    VXTextVariableProvider* variableProvider = nullptr;
+    VXAutotitleResolver* autotitleResolver = nullptr;
+    VXXRefMap* xrefResolver = nullptr;
+    double frameWidth = 0;
+    bool expandStoryPointsInline = false;
+};
+
 // Answers the model offset just after the paragraph (after its paragraph
-// break, or the end of the text). direction is the paragraph's as a bidi
-// class: 0 left to right, 3 right to left. frameWidth plays no part;
-// expandStoryPointsInline shows story points by name, each on a line of its
-// own. The access string, the providers and the resolvers may be none.
+// break, or the end of the text).
 uint64_t NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-    const pf::AttributedString* string, uint64_t offset, int32_t direction, VXGlyphGenerator* glyphs,
-    VXInlineAccessString* inlineAccessString, VXTextVariableProvider* variableProvider,
-    VXAutotitleResolver* autotitleResolver, VXXRefMap* xrefResolver, double frameWidth, bool expandStoryPointsInline);
+    const VXParagraphGlyphsRequest& request);
 
 // Pushing characters.
 void GG_ResetForCharacterPushing(VXGlyphGenerator* gg, int32_t direction);

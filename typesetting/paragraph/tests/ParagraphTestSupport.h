@@ -83,6 +83,15 @@ inline std::unique_ptr<GeneratedParagraph> generateParagraph(const pf::Attribute
     auto p = std::make_unique<GeneratedParagraph>();
     p->access = VXInlineAccessString::initWithMainString(text->string());
     p->end = NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        text, offset, direction, p->glyphs.get(), p->access.get(), variables, autotitles, xrefs, 500, expandStoryPoints);
+        VXParagraphGlyphsRequest{.string = text,
+                                 .offset = offset,
+                                 .direction = direction,
+                                 .glyphs = p->glyphs.get(),
+                                 .inlineAccessString = p->access.get(),
+                                 .variableProvider = variables,
+                                 .autotitleResolver = autotitles,
+                                 .xrefResolver = xrefs,
+                                 .frameWidth = 500,
+                                 .expandStoryPointsInline = expandStoryPoints});
     return p;
 }

@@ -5,6 +5,8 @@
 
 #include "foundation/testing/LogCapture.h"
 
+#include "pf/MutableAttributedString.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,16 +53,22 @@ TEST(InlineAccessString, InlineTextsStandInTheirRangesCutOrPaddedToThem)
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = VXInlineAccessString::initWithMainString(c.main);
-        for (const Inline& i : c.inlines)
-            s->addInlineWithRangeString(pf::makeRange(i.location, i.length), i.text);
-        EXPECT_EQ(s->length(), uint64_t(c.main.size()));
-        EXPECT_EQ(s->hasInlines(), !c.inlines.empty());
-        EXPECT_EQ(readAll(*s), c.expected);
-        EXPECT_EQ(readRange(*s, 0, s->length()), c.expected);
-        // Reading back to front refills the buffer at every edge.
-        for (uint64_t i = s->length(); i-- > 0;)
-            EXPECT_EQ(s->characterAtIndex(i), c.expected[qsizetype(i)].unicode()) << i;
+        // The same read from an edited attributed string, whose characters
+        // stand on both sides of its gap (the second one typed last).
+        auto edited = pf::MutableAttributedString::create(QString(c.main).remove(1, 1));
+        edited->replaceCharactersInRangeWithString(pf::makeRange(1, 0), c.main.mid(1, 1));
+        ASSERT_EQ(edited->string(), c.main);
+        for (auto s : {VXInlineAccessString::initWithMainString(c.main), VXInlineAccessString::initWithMainText(edited.get())}) {
+            for (const Inline& i : c.inlines)
+                s->addInlineWithRangeString(pf::makeRange(i.location, i.length), i.text);
+            EXPECT_EQ(s->length(), uint64_t(c.main.size()));
+            EXPECT_EQ(s->hasInlines(), !c.inlines.empty());
+            EXPECT_EQ(readAll(*s), c.expected);
+            EXPECT_EQ(readRange(*s, 0, s->length()), c.expected);
+            // Reading back to front refills the buffer at every edge.
+            for (uint64_t i = s->length(); i-- > 0;)
+                EXPECT_EQ(s->characterAtIndex(i), c.expected[qsizetype(i)].unicode()) << i;
+        }
     }
 }
 

@@ -252,8 +252,9 @@ void VXDrawTagBadge(pf::GraphicsContext* context, const QString& text, bool hasA
         contentStart += 1.07 * s;
     }
     pf::Ref<VXColor> colour = VXColor::colorWithFColor(textColor);
-    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(text, {x + contentStart, baselineY}, s, context,
-                                                                         false, rtl, false, colour.get(), true, dark);
+    drawAtPointSizeContextExtendLeftRtlBoldColorPointIsBaselineDarkMode(
+        text, {x + contentStart, baselineY}, s, context,
+        VXPointLabelStyle{.rtl = rtl, .color = colour.get(), .pointIsBaseline = true, .darkMode = dark});
     if (hasArrow) {
         const double left = x + w * s - 0.72 * s;
         const double mid = pf::midY(badge);

@@ -221,6 +221,29 @@ class GalleryWindowTest(unittest.TestCase):
             xdotool("key", "Return")
             gallery.wait_for("weight 2.5")
 
+            # The top row: image buttons, the stroke pop-up (its chosen type 1
+            # under the pointer, Down goes on to 2), a position typed by name.
+            for name in ["icon", "square"]:
+                xdotool("mousemove", *gallery.centre(name), "click", "1")
+                gallery.wait_for(name)
+            xdotool("mousemove", *gallery.centre("stroke"), "click", "1")
+            time.sleep(0.5)
+            xdotool("key", "Down", "Return")
+            gallery.wait_for("stroke 2")
+            time.sleep(0.3)
+            shot = screenshot()
+            sx, sy, sw, sh = gallery.frames["stroke"]
+            mid = int(gallery.screen_height - sy - sh / 2)
+            dark = [x for x in range(int(sx + 4), int(sx + sw * 0.7))
+                    for y in range(mid - 3, mid + 4) if max(shot.getpixel((x, y))) < 160]
+            self.assertGreater(len(dark), 20, "the chosen stroke's sample line is not shown")
+            xdotool("mousemove", *gallery.centre("position"), "click", "--repeat", "3", "1")
+            xdotool("type", "CENTER")
+            xdotool("key", "Return")
+            gallery.wait_for("position 50")
+            shot = screenshot()
+            self.assertTrue(near(gallery.pixel(shot, "importance", 0.5, 0.15), (200, 0, 0), 3), "the importance disc")
+
             # The borderless window: a red frame around its green content.
             xdotool("mousemove", *gallery.centre("borderless"), "click", "1")
             gallery.wait_for("borderless opened")
@@ -272,7 +295,7 @@ class GalleryWindowTest(unittest.TestCase):
             # The navigation's forward part is on its left.
             self.assertLess(rtl.frames["navigationForward"][0], rtl.frames["navigation"][0] + 20)
             for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments", "script", "checkbox",
-                         "navigation", "popoverButton", "link"]:
+                         "navigation", "popoverButton", "link", "icon", "stroke", "position"]:
                 x, y, w, h = ltr_frames[name]
                 rx, ry, rw, rh = rtl.frames[name]
                 self.assertEqual((rx, ry, rw, rh), (2 * wx + ww - x - w, y, w, h), name)

@@ -33,11 +33,13 @@ uint32_t rolloverPixel(pf::GraphicsContext& image, int x, int yUp)
 // releases at its last point; timers go with the widget.
 void pressMoveRelease(QWidget* w, QPoint press, std::vector<QPoint> path)
 {
-    int delay = 20;
+    // Steps far apart, so that a loaded machine still hands them out in order
+    // after the press has begun its tracking.
+    int delay = 60;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const QPoint p = path[i];
         QTimer::singleShot(delay, w, [w, p] { QTest::mouseMove(w, p); });
-        delay += 20;
+        delay += 60;
     }
     const QPoint last = path.back();
     QTimer::singleShot(delay, w, [w, last] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last); });

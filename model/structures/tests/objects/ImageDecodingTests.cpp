@@ -1,5 +1,6 @@
 // The codec's bounds and its interpreter child: images at the pixel bound
-// decode and one past it is refused; PDF pages are read in process with
+// decode and one past it is refused, but for large PNG and JPEG pictures,
+// decoded at the size they are drawn; PDF pages are read in process with
 // their size, page and errors; an EPS program runs in a child that keeps
 // the parent's buffered output out of the page, stops a program that
 // allocates without end with a memory error, and leaves no temporary files
@@ -8,7 +9,10 @@
 #include "model/structures/objects/VXImageCodecImp.h"
 #include "model/structures/objects/VXPostScriptChild.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -18,6 +22,7 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -77,6 +82,29 @@ QByteArray blackPNG(uint32_t wide, uint32_t high, uint32_t rows)
     deflateEnd(&stream);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
            + pngChunk("IEND", {});
+}
+
+// The header of a 24-bit BMP of that size with no pixels after it: a format
+// decoded whole when read.
+QByteArray bmpHeader(int32_t wide, int32_t high)
+{
+    QByteArray bmp;
+    auto little = [&bmp](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp.append(char(value >> (8 * i)));
+    };
+    bmp += "BM";
+    little(54 + uint32_t(wide) * 3 * uint32_t(high), 4);
+    little(0, 4);
+    little(54, 4);
+    little(40, 4);
+    little(uint32_t(wide), 4);
+    little(uint32_t(high), 4);
+    little(1, 2);
+    little(24, 2);
+    for (int i = 0; i < 6; ++i)
+        little(0, 4);
+    return bmp;
 }
 
 // A PDF whose pages are the given page dictionaries' entries (MediaBox,
@@ -161,8 +189,21 @@ TEST(ImageDecoding, ImagesAtThePixelBoundDecodeAndOnePastIsRefused)
     EXPECT_EQ(bitmap->pixelAt(1, 0), 0xFF000000u);
     EXPECT_EQ(bitmap->pixelAt(1, 32765), 0xFF000000u);
 
+    // A large PNG is kept encoded and decoded at the size it is drawn, so it
+    // may state more pixels than a raster holds, up to its own bound.
+    pf::Ref<VXImage> large = decodeImage(blackPNG(10000, 10000, 10000), "png", &error);
+    ASSERT_TRUE(large) << error.toStdString();
+    EXPECT_EQ(large->pixelSize(), (pf::Size{10000, 10000}));
+    auto small = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(100, 50, large->size());
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(large->drawIntoBitmap(small.get()));
+    EXPECT_EQ(small->pixelAt(0, 0), 0xFF000000u);
+    EXPECT_EQ(small->pixelAt(99, 49), 0xFF000000u);
+    large = nullptr;
+
     const std::pair<QByteArray, const char*> pastTheBound[] = {
-        {blackPNG(8193, 8192, 1), "png"},
+        {blackPNG(16385, 16384, 1), "png"},
+        {bmpHeader(8193, 8192), "bmp"},
         {blackPNG(3, 32767, 1), "png"},
         {epsProgramOfSize(8193, 8192, "showpage"), "eps"},
         {handMadePDF({"/MediaBox [0 0 8192 8192.5]"}), "pdf"},
@@ -171,6 +212,65 @@ TEST(ImageDecoding, ImagesAtThePixelBoundDecodeAndOnePastIsRefused)
         error.clear();
         EXPECT_FALSE(decodeImage(data, extension, &error)) << extension;
         EXPECT_TRUE(error.contains("too large to decode") || error.contains("unusable size")) << error.toStdString();
+    }
+}
+
+// A large picture kept encoded takes its size in points from the
+// resolution its file states, read from the bytes as Qt's readers read it
+// when they decode: pHYs in dots per metre, JFIF in dots per inch or per
+// centimetre, none for neither.
+TEST(ImageDecoding, LargePicturesKeptEncodedStateTheSizeTheirDecodedPixelsWould)
+{
+    auto encoded = [](const char* format, int dotsPerMeter) {
+        QImage image(2100, 2100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (dotsPerMeter > 0) {
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter / 2);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(image);
+        return bytes;
+    };
+    QByteArray perCentimetre = encoded("jpeg", 5906);
+    ASSERT_EQ(perCentimetre.mid(6, 5), QByteArray("JFIF\0", 5));
+    perCentimetre[13] = 2;   // the unit: dots per centimetre, 59 by 29
+    perCentimetre[14] = 0, perCentimetre[15] = 59, perCentimetre[16] = 0, perCentimetre[17] = 29;
+    QByteArray noUnit = perCentimetre;
+    noUnit[13] = 0;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"PNG at 300 by 150 dots per inch", encoded("png", 11811), "png"},
+        {"PNG at the default resolution", encoded("png", 0), "png"},
+        {"JPEG at 150 by 75 dots per inch", encoded("jpeg", 5906), "jpg"},
+        {"JPEG in dots per centimetre", perCentimetre, "jpeg"},
+        {"JPEG without a unit", noUnit, "jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        pf::Ref<VXImage> image = decodeImage(c.bytes, c.extension, &error);
+        ASSERT_TRUE(image) << error.toStdString();
+        EXPECT_STREQ(image->className(), "VXEncodedRasterImage");
+        // What decoding whole makes of the same bytes.
+        QImage decoded = QImage::fromData(c.bytes);
+        ASSERT_FALSE(decoded.isNull());
+        const int defaultDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
+        auto points = [defaultDotsPerMeter](int pixels, int dotsPerMeter) {
+            double dpi = dotsPerMeter == defaultDotsPerMeter ? 72.0 : dotsPerMeter * 0.0254;
+            if (std::fabs(dpi - std::round(dpi)) < 0.05)
+                dpi = std::round(dpi);
+            return pixels * 72.0 / dpi;
+        };
+        EXPECT_EQ(image->pixelSize(), (pf::Size{2100, 2100}));
+        EXPECT_DOUBLE_EQ(image->size().width, points(decoded.width(), decoded.dotsPerMeterX()));
+        EXPECT_DOUBLE_EQ(image->size().height, points(decoded.height(), decoded.dotsPerMeterY()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "pf/TextLabel.h"
 #include "pf/ui/Appearance.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
 namespace pf::ui {
@@ -76,6 +78,13 @@ void PopUpButton::drawRect(GraphicsContext& context, const Rect&)
     context.closePath();
     context.fillPath();
     const MenuItem* item = selectedItem();
+    if (item && item->image) {
+        // An item shown by its picture (sample lines, say), at the leading end.
+        cairo_surface_t* surface = cairo_get_target(item->image->cairoContext());
+        const double w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const double x = rtl ? maxX(b) - 20 - w : minX(b) + 6;
+        context.drawImageOf(*item->image, makeRect(x, midY(b) - h / 2, w, h));
+    }
     if (!item || item->title.isEmpty())
         return;
     TextLabel::Run run;

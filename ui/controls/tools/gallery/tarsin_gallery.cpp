@@ -15,6 +15,13 @@
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/buttons/VXDirectionButton.h"
+#include "ui/controls/buttons/VXIconButton.h"
+#include "ui/controls/buttons/VXSquareButton.h"
+#include "ui/controls/images/VXImageBuilders.h"
+#include "ui/controls/popups/VXStrokeTypePopup.h"
+#include "ui/controls/views/VXAppearanceImageView.h"
+#include "ui/controls/views/VXSimpleBlockBasedView.h"
+#include "pf/Number.h"
 #include "ui/controls/buttons/VXLinkButton.h"
 #include "ui/controls/buttons/VXNavigationButton.h"
 #include "ui/controls/buttons/VXPopoverButton.h"
@@ -192,9 +199,47 @@ private:
         auto* weight = add("weight", std::make_unique<VXLineThicknessCombo>(
                                          background_->placed(pf::makeRect(470, 298, 110, 26))));
         weight->setLineThickness(1);
+        addThirdRow();
         weight->action = [this](pf::ui::ComboBox& combo) {
             report_.line(QString("weight %1").arg(static_cast<VXLineThicknessCombo&>(combo).lineThickness()));
         };
+    }
+
+    // Image buttons, the stroke pop-up, the position combo, a spinner and an
+    // importance disc: the top row.
+    void addThirdRow()
+    {
+        auto* icon = add("icon", std::make_unique<VXIconButton>(background_->placed(pf::makeRect(20, 372, 24, 24))));
+        icon->setImageName("icon_16_cogwheel");
+        icon->setAction([this](VXBlockBasedButton&) { report_.line("icon"); });
+
+        auto* square = add("square", std::make_unique<VXSquareButton>(background_->placed(pf::makeRect(54, 372, 24, 24))));
+        square->setImageBaseName("icon_16_cogwheel");
+        square->setAction([this](VXBlockBasedButton&) { report_.line("square"); });
+
+        auto* stroke = add("stroke", std::make_unique<VXStrokeTypePopup>(background_->placed(pf::makeRect(90, 372, 120, 24))));
+        stroke->setStrokeType(VXStrokeType::withValue(1));
+        stroke->action = [this](pf::ui::PopUpButton& p) {
+            VXStrokeType* type = static_cast<VXStrokeTypePopup&>(p).strokeType();
+            report_.line(QString("stroke %1").arg(type ? type->value() : -1));
+        };
+
+        auto* position = add("position", std::make_unique<VXRelativeTablePositionCombo>(
+                                             background_->placed(pf::makeRect(220, 371, 110, 26))));
+        position->setRightToLeft(pf::ui::Appearance::interfaceIsRTL());
+        position->setObjectValue(pf::Number::withDouble(0));
+        position->action = [this](pf::ui::ComboBox& combo) {
+            const auto* number = dynamic_cast<const pf::Number*>(combo.objectValue().get());
+            report_.line(QString("position %1").arg(number ? number->doubleValue() : -1));
+        };
+
+        auto* spinner = add("spinner", std::make_unique<VXHiddenableProgressIndicator>(
+                                           background_->placed(pf::makeRect(340, 372, 24, 24))));
+        spinner->startAnimation();
+
+        auto* disc = add("importance", std::make_unique<VXAppearanceImageView>(
+                                           background_->placed(pf::makeRect(376, 376, 16, 16))));
+        disc->setImage(VXImportanceImageWithLevel(3, VXFColorMakeSRGB8Bit(200, 0, 0, 255)));
     }
 
     void openBorderless()

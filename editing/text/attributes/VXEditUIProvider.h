@@ -1,0 +1,183 @@
+#pragma once
+// The palette side of the character facet: what the character palette, the
+// character style manager, the language manager and the markers palette ask
+// of their front client, and the registries through which a facet becomes
+// that client. The palettes themselves come with the interface; until then
+// the application gives none and facets answer as if no palette listened.
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class VXAppliedCharacterAttributes;
+class VXCharacterStyle;
+class VXDocumentStyleEnvironment;
+class VXTextLanguage;
+
+class VXCharacterAttributesUIClient {
+public:
+    virtual ~VXCharacterAttributesUIClient() = default;
+    virtual pf::Ref<VXAppliedCharacterAttributes> getCurrentCharacterAttributes() = 0;
+    // The null object removes the attribute (partial mode).
+    virtual void setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+    virtual bool supportsNilCharacterAttributes() = 0;
+    // The null object (none) stands for the empty family "".
+    virtual void setMainFontFamily(const pf::Object* family) = 0;
+    virtual void setSecondaryFontFamily(const pf::Object* family) = 0;
+    virtual void convertCurrentFontFaceToBold(bool bold) = 0;
+    virtual void convertCurrentFontFaceToItalic(bool italic) = 0;
+    virtual void setOpentypeFeatureBitsMask(uint32_t bits, uint32_t mask) = 0;
+    virtual double getCurrentViewScale() = 0;
+    virtual bool editingEnabled() = 0;
+    virtual bool isBlocker() = 0;
+};
+
+class VXCharacterStyleUIClient {
+public:
+    virtual ~VXCharacterStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual pf::Ref<pf::Array> getPrivateCharacterStyles() = 0;
+    // The styles at the selection; the overridden ones and the variations
+    // through the out-arguments that are given.
+    virtual pf::Ref<pf::Array> getSelectedCharacterStylesVariations(pf::Ref<pf::Array>* overridden,
+                                                                    pf::Ref<pf::Array>* variations) = 0;
+    virtual bool hasCharacterStyles() = 0;
+    virtual bool canEditCharacterStyles() = 0;
+    virtual bool canHaveNullCharacterStyle() = 0;
+    virtual bool nullStyleMeansNoVariation() = 0;
+    virtual QString nullCharacterStyleName() = 0;
+    // The null object stands for the ignored style.
+    virtual void setCurrentCharacterStyleSmart(pf::Object* style, bool smart) = 0;
+    virtual void setCurrentCharacterStyleVariation(pf::Object* variation) = 0;
+    // Empty when there is nothing to save into.
+    virtual QString getSaveCharacterStyleChangesStyleName() = 0;
+    virtual void saveCharacterStyleChanges(const QString& newName) = 0;
+    // None when nothing was made; an empty name lets the user edit it.
+    virtual pf::Ref<VXCharacterStyle> createNewCharacterStyle(const QString& name) = 0;
+    virtual bool editingEnabled() = 0;
+    virtual void showLockedStyleSetAlert() = 0;
+    virtual bool isBlocker() = 0;
+};
+
+class VXTextLanguageUIClient {
+public:
+    virtual ~VXTextLanguageUIClient() = default;
+    virtual bool canEditTextLanguage() = 0;
+    // The null object when the text names none (partial mode).
+    virtual pf::Ref<pf::Object> currentTextLanguage() = 0;
+    virtual void setCurrentTextLanguage(pf::Object* language) = 0;
+};
+
+class VXMarkerAttributesUIClient {
+public:
+    virtual ~VXMarkerAttributesUIClient() = default;
+    virtual bool supportsAnyTextMarker() = 0;
+    virtual pf::Ref<pf::Array> selectedMarkings() = 0;
+    virtual void applyMarker(pf::Object* marker) = 0;
+};
+
+class VXParagraphStyle;
+class VXTextFrameAccessorImp;
+class VXAutotitleConfiguration;
+
+class VXParagraphAttributesUIClient {
+public:
+    virtual ~VXParagraphAttributesUIClient() = default;
+    // A continuous change (a ruler drag) undoes as one step.
+    virtual void startContinuesChanges() = 0;
+    virtual void finishContinuesChanges() = 0;
+    virtual pf::Ref<pf::Dictionary> paragraphAttributes() = 0;
+    virtual void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+    virtual pf::Ref<VXTextFrameAccessorImp> getParagraphTextFrameAccessor() = 0;
+    virtual double getCurrentViewScale() = 0;
+    virtual double getAverageTextHeight() = 0;
+    virtual uint64_t getSelectedTab() = 0;
+    virtual void setSelectedTab(uint64_t tab) = 0;
+    virtual const VXAutotitleConfiguration* autotitleConfiguration() = 0;
+    virtual bool editingEnabled() = 0;
+};
+
+class VXParagraphStyleUIClient {
+public:
+    virtual ~VXParagraphStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual bool canHaveNullParagraphStyle() = 0;
+    virtual QString nullParagraphStyleName() = 0;
+    virtual pf::Ref<pf::Array> getSelectedParagraphStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivateParagraphStyles() = 0;
+    virtual QString getSaveParagraphStyleChangesStyleName() = 0;
+    virtual void saveParagraphStyleChanges(const QString& newName) = 0;
+    virtual pf::Ref<VXParagraphStyle> createNewParagraphStyle(const QString& name) = 0;
+    virtual bool canEditParagraphStyles() = 0;
+    // The null object stands for the ignored style.
+    virtual void setCurrentParagraphStyleSmartCharacterStyleApplication(pf::Object* style, bool smart) = 0;
+    virtual void showLockedStyleSetAlert() = 0;
+};
+
+// The application-wide palettes and managers a character facet talks to.
+// Each keeps one front client (none clears it).
+class VXCharacterAttributesUI {
+public:
+    virtual ~VXCharacterAttributesUI() = default;
+    virtual void registerFrontCharacterAttributesUIClient(VXCharacterAttributesUIClient* client) = 0;
+    virtual void resignFrontCharacterAttributesUIClient(VXCharacterAttributesUIClient* client) = 0;
+    virtual void adjustForCharacterAttributesUIClient(VXCharacterAttributesUIClient* client) = 0;
+};
+
+class VXCharacterStyleUI {
+public:
+    virtual ~VXCharacterStyleUI() = default;
+    virtual void registerFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) = 0;
+    virtual void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) = 0;
+    virtual void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
+    virtual void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
+};
+
+class VXTextLanguageUI {
+public:
+    virtual ~VXTextLanguageUI() = default;
+    virtual void registerFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
+    virtual void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
+    virtual void adjustForLanguageUIClient(VXTextLanguageUIClient* client) = 0;
+};
+
+class VXMarkerAttributesUI {
+public:
+    virtual ~VXMarkerAttributesUI() = default;
+    virtual void registerFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
+    virtual void resignFrontMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
+    virtual void adjustForMarkerAttributesUIClient(VXMarkerAttributesUIClient* client) = 0;
+};
+
+class VXParagraphAttributesUI {
+public:
+    virtual ~VXParagraphAttributesUI() = default;
+    virtual void registerFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+    virtual void resignFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+    virtual void adjustForParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) = 0;
+};
+
+class VXParagraphStyleUI {
+public:
+    virtual ~VXParagraphStyleUI() = default;
+    virtual void registerFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) = 0;
+    virtual void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) = 0;
+    virtual void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
+    virtual void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
+};
+
+// Given by the application delegate; any of them may be none.
+class VXEditUIProvider {
+public:
+    virtual ~VXEditUIProvider() = default;
+    virtual VXCharacterAttributesUI* characterAttributesUI() = 0;
+    virtual VXCharacterStyleUI* characterStyleUI() = 0;
+    virtual VXTextLanguageUI* textLanguageUI() = 0;
+    virtual VXMarkerAttributesUI* markerAttributesUI() = 0;
+    virtual VXParagraphAttributesUI* paragraphAttributesUI() { return nullptr; }
+    virtual VXParagraphStyleUI* paragraphStylesUI() { return nullptr; }
+};

@@ -1,0 +1,131 @@
+#include "editing/text/pasteboard/VXHTMLPasteReader.h"
+
+#include "foundation/logging/VXLog.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace {
+
+// Addresses longer than this are not links anyone follows.
+constexpr qsizetype kMaximumLinkLength = 2048;
+
+class ResourceRefusingDocument : public QTextDocument {
+public:
+    explicit ResourceRefusingDocument(QStringList* refused) : refused_(refused) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource && VXHTMLPasteReader::mayLoadResource(name)) {
+            // Decoded from the address itself; nothing outside is read.
+            const QByteArray uri = name.toEncoded();
+            const qsizetype comma = uri.indexOf(',');
+            const QByteArray meta = uri.left(comma);
+            QByteArray payload = QByteArray::fromPercentEncoding(uri.mid(comma + 1));
+            if (meta.endsWith(";base64"))
+                payload = QByteArray::fromBase64(payload);
+            QImage image;
+            if (comma > 0 && image.loadFromData(payload))
+                return image;
+            return QVariant();
+        }
+        if (refused_ && !refused_->contains(name.toString()))
+            *refused_ << name.toString();
+        return QVariant();
+    }
+
+private:
+    QStringList* refused_;
+};
+
+QString cleanLink(const QString& href)
+{
+    QString clean;
+    for (QChar c : href)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            clean += c;
+    return clean.left(kMaximumLinkLength);
+}
+
+pf::Ref<pf::Dictionary> runAttributes(const pf::Dictionary* base, const QTextCharFormat& format)
+{
+    auto attributes = base ? base->mutableCopy() : pf::MutableDictionary::create();
+    if (format.fontWeight() >= QFont::Bold)
+        convertFontFaceToBoldApplyByResolving(attributes.get(), true, true);
+    if (format.fontItalic())
+        convertFontFaceToItalicApplyByResolving(attributes.get(), true, true);
+    if (format.fontUnderline() && !format.isAnchor())
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)), kCharacterLineTypeKey);
+    return attributes;
+}
+
+} // namespace
+
+bool VXHTMLPasteReader::mayLoadResource(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0 &&
+           url.path().startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+}
+
+pf::Ref<pf::MutableAttributedString> VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
+    const QString& html, const pf::Dictionary* typing, QStringList* refused)
+{
+    // The platform's reader lays text out with the interface's fonts: there
+    // is no reading HTML before the interface has started.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        VXLog_imp(1, "%s", "HTML cannot be read before the interface has started");
+        return nullptr;
+    }
+    ResourceRefusingDocument document(refused);
+    document.setHtml(html);
+    // Laying the document out is what asks for its images.
+    document.documentLayout()->documentSize();
+
+    pf::Ref<pf::Dictionary> base = typing ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(typing))
+                                          : pf::Dictionary::create();
+    auto text = pf::MutableAttributedString::create();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const uint64_t start = text->length();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.text().isEmpty())
+                continue;
+            QString characters = fragment.text();
+            characters.replace(QChar(0xFFFC), QString());   // pictures are not pasted
+            characters.replace(QChar::LineSeparator, QLatin1Char(' '));
+            if (characters.isEmpty())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            pf::Ref<pf::Dictionary> attributes = runAttributes(base.get(), format);
+            const QString href = format.isAnchor() ? cleanLink(format.anchorHref()) : QString();
+            if (!href.isEmpty()) {
+                pf::Ref<VXHyperlink> link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+                    pf::AttributedString::create(characters, attributes).get(), href, true, 0);
+                text->appendAttributedString(link->modelString(attributes.get()).get());
+            } else {
+                text->appendAttributedString(pf::AttributedString::create(characters, attributes).get());
+            }
+        }
+        text->appendAttributedString(pf::AttributedString::create(QStringLiteral("\r"), base).get());
+        const bool rtl = block.blockFormat().layoutDirection() == Qt::RightToLeft ||
+                         (block.blockFormat().layoutDirection() == Qt::LayoutDirectionAuto &&
+                          block.textDirection() == Qt::RightToLeft);
+        text->addAttributeValueRange(xml_direction,
+                                     pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(rtl)),
+                                     pf::makeRange(start, text->length() - start));
+    }
+    // The last paragraph's break is the one the text already has.
+    if (text->length() > 0)
+        text->deleteCharactersInRange(pf::makeRange(text->length() - 1, 1));
+    return text->length() > 0 ? text : nullptr;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One item of a sort: the key it sorts by (all preprocessing changes only
+// the key), the text that moves with it, the delimiter that followed it
+// (which stays where it was), and the secondary items sorted under it.
+// Immutable: every change makes a changed copy.
+
+#include "pf/Array.h"
+#include "pf/AttributedString.h"
+
+#include <QString>
+
+class VXSortItem : public pf::Object {
+public:
+    static pf::Ref<VXSortItem> textSortItemWithPlainTextContentTextTrailingText(
+        const QString& plainText, pf::Ref<pf::AttributedString> contentText, pf::Ref<pf::AttributedString> trailingText);
+    // A placeholder parent of secondary items that have no primary item
+    // before them; its key is empty and it is never part of a result.
+    static pf::Ref<VXSortItem> dummySortItemWithChildren(pf::Ref<pf::Array> children);
+
+    const QString& plainText() const { return plainText_; }
+    pf::AttributedString* contentText() const { return contentText_.get(); }
+    pf::AttributedString* trailingText() const { return trailingText_.get(); }
+    // VXSortItem values, or none.
+    pf::Array* children() const { return children_.get(); }
+    bool isDummy() const { return isDummy_; }
+
+    pf::Ref<VXSortItem> sortItemBySettingPlainText(const QString& text) const;
+    pf::Ref<VXSortItem> sortItemBySettingContentText(pf::Ref<pf::AttributedString> text) const;
+    pf::Ref<VXSortItem> sortItemBySettingTrailingText(pf::Ref<pf::AttributedString> text) const;
+    pf::Ref<VXSortItem> sortItemBySettingChildren(pf::Ref<pf::Array> children) const;
+
+    QString description() const override;
+    const char* className() const override { return "VXSortItem"; }
+
+private:
+    pf::Ref<VXSortItem> copyItem() const;
+
+    QString plainText_;
+    pf::Ref<pf::AttributedString> contentText_;
+    pf::Ref<pf::AttributedString> trailingText_;
+    pf::Ref<pf::Array> children_;
+    bool isDummy_ = false;
+};

@@ -1,0 +1,98 @@
+#include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
+
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/autotitles/VXAutotitle.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+
+pf::Ref<VXOPMLExporter> VXOPMLExporter::initWithDocumentTitle(const QString& title, const pf::AttributedString* documentText,
+                                                              VXAutotitleConfiguration* autotitleConfiguration,
+                                                              VXTrackChangesDisplayMode* trackChangesDisplayMode,
+                                                              VXNoteStreamContainer* noteStreamContainer,
+                                                              VXTextVariableProvider* variableProvider, bool exportContent,
+                                                              bool includeURLWithHyperlinks, bool expandStoryPointsInline)
+{
+    auto exporter = pf::make<VXOPMLExporter>();
+    exporter->documentTitle_ = title;
+    exporter->documentText_ = pf::Ref<pf::AttributedString>(const_cast<pf::AttributedString*>(documentText));
+    exporter->autotitleConfiguration_ = pf::Ref<VXAutotitleConfiguration>(autotitleConfiguration);
+    exporter->trackChangesDisplayMode_ = pf::Ref<VXTrackChangesDisplayMode>(trackChangesDisplayMode);
+    exporter->noteStreamContainer_ = pf::Ref<VXNoteStreamContainer>(noteStreamContainer);
+    exporter->variableProvider_ = variableProvider;
+    exporter->exportContent_ = exportContent;
+    exporter->includeURLWithHyperlinks_ = exportContent && includeURLWithHyperlinks;
+    exporter->expandStoryPointsInline_ = expandStoryPointsInline;
+    return exporter;
+}
+
+QString VXOPMLExporter::extractPlainTextContentFromLength(uint64_t start, uint64_t length) const
+{
+    pf::Ref<pf::AttributedString> part = documentText_->attributedSubstringFromRange(pf::makeRange(start, length));
+    pf::Ref<VXPlainTextExporter> plain = VXPlainTextExporter::initWithDocumentString(
+        part.get(), autotitleConfiguration_.get(), trackChangesDisplayMode_.get(), noteStreamContainer_.get(), true,
+        includeURLWithHyperlinks_, expandStoryPointsInline_);
+    const QByteArray data = plain->producePlainText(variableProvider_, nullptr, 0, 1, false);
+    QString text = QString(reinterpret_cast<const QChar*>(data.constData() + 2), (data.size() - 2) / 2);
+    for (char16_t c : {u'\r', u'\uF501', u'\u000C', u'\uF502', u'\u2028'})
+        text.replace(QChar(c), QChar(u'\n'));
+    text.replace(QChar(u'\t'), QChar(u' '));
+    return text;
+}
+
+QByteArray VXOPMLExporter::produceOpmlWithProgressIndicator(VXOperationProgressNotifier* progress)
+{
+    if (progress)
+        progress->phaseDidStart(QStringLiteral("Writing OPML..."));
+    output_->startWithDocumentTitle(documentTitle_);
+    const pf::AttributedString* text = documentText_.get();
+    if (text && text->length() > 1) {
+        const uint64_t end = text->length() - 1;
+        const QString characters = text->string();
+        uint64_t position = 0;
+        bool haveContent = false;
+        uint64_t contentStart = 0;
+        while (position < end) {
+            const qsizetype found = characters.indexOf(QChar(0xF6FD), qsizetype(position));
+            if (found < 0 || uint64_t(found) >= end)
+                break;
+            const uint64_t at = uint64_t(found);
+            const pf::Range range = getAutotitleRangeAtOffset(text, at);
+            const uint64_t after = locationInRange(at, range) ? maxRange(range) : at + 1;
+            auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, at, nullptr));
+            VXAutotitleStream* stream = autotitle && autotitleConfiguration_
+                                            ? autotitleConfiguration_->streamWithIdentification(autotitle->streamIdentification())
+                                            : nullptr;
+            if (stream && stream->isStructure()) {
+                if (haveContent && exportContent_ && at > contentStart) {
+                    const QString note = extractPlainTextContentFromLength(contentStart, at - contentStart);
+                    if (!note.isEmpty())
+                        output_->addOutlineNote(note);
+                }
+                QString title = autotitle->attributedTitle() ? autotitle->attributedTitle()->string() : QString();
+                if (title.endsWith(QChar(0x0003)))
+                    title.chop(1);
+                output_->addOutlineWithTitleLevel(title, stream->level());
+                haveContent = true;
+                contentStart = after;
+            }
+            position = std::max(after, at + 1);
+            if (progress && end > 0)
+                progress->updatePhaseProgress(double(position) / double(end) * 100.0);
+        }
+        if (haveContent && exportContent_ && end > contentStart) {
+            const QString note = extractPlainTextContentFromLength(contentStart, end - contentStart);
+            if (!note.isEmpty())
+                output_->addOutlineNote(note);
+        }
+    }
+    output_->finish();
+    if (progress)
+        progress->phaseDidFinish();
+    return output_->produceData();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A document's outline as an OPML file: one "outline" per numbered heading
+// of a structure stream, nested by the stream's level, with the heading's
+// text; optionally the plain text under each heading as its "_note".
+
+#include "exchange/rtf-html-pdf/opml/VXOPMLBuffer.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Object.h"
+
+#include <QByteArray>
+#include <QString>
+
+class VXAutotitleConfiguration;
+class VXNoteStreamContainer;
+class VXOperationProgressNotifier;
+class VXTextVariableProvider;
+class VXTrackChangesDisplayMode;
+
+class VXOPMLExporter : public pf::Object {
+public:
+    static pf::Ref<VXOPMLExporter> initWithDocumentTitle(const QString& title, const pf::AttributedString* documentText,
+                                                         VXAutotitleConfiguration* autotitleConfiguration,
+                                                         VXTrackChangesDisplayMode* trackChangesDisplayMode,
+                                                         VXNoteStreamContainer* noteStreamContainer,
+                                                         VXTextVariableProvider* variableProvider, bool exportContent,
+                                                         bool includeURLWithHyperlinks, bool expandStoryPointsInline);
+
+    QByteArray produceOpmlWithProgressIndicator(VXOperationProgressNotifier* progress);
+    QString extractPlainTextContentFromLength(uint64_t start, uint64_t length) const;
+
+    const char* className() const override { return "VXOPMLExporter"; }
+
+    VXOPMLExporter() = default;
+
+private:
+    QString documentTitle_;
+    pf::Ref<pf::AttributedString> documentText_;
+    pf::Ref<VXAutotitleConfiguration> autotitleConfiguration_;
+    pf::Ref<VXTrackChangesDisplayMode> trackChangesDisplayMode_;
+    pf::Ref<VXNoteStreamContainer> noteStreamContainer_;
+    VXTextVariableProvider* variableProvider_ = nullptr;   // not owned
+    bool exportContent_ = false;
+    bool includeURLWithHyperlinks_ = false;
+    bool expandStoryPointsInline_ = false;
+    pf::Ref<VXOPMLBuffer> output_ = VXOPMLBuffer::create();
+};

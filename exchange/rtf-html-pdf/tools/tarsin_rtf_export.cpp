@@ -1,0 +1,114 @@
+// tarsin-rtf-export INPUT.tarsin OUTPUT.rtf [--text OUTPUT.txt] [--encoding N]
+//                   [--pages]: writes a document as an RTF file, as the
+// document's RTF export does (file flavour, list symbols, Mac Roman 8-bit
+// text); with --text also its plain text (UTF-8, or the encoding number N,
+// with notes); with --pages it prints the number of pages the document lays
+// out into, for comparing with other programs' reading of the RTF.
+
+#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
+#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
+#include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
+
+#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+
+#include "pf/Array.h"
+
+#include <QString>
+
+#include <cstdio>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QCollator::defaultCompare\n";
+}
+
+namespace {
+
+int usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s INPUT.tarsin OUTPUT.rtf [--text OUTPUT.txt] [--encoding N] [--pages]\n", program);
+    return 2;
+}
+
+// The authors of the text's tracked changes, in order of first change: a
+// document shown by the loader keeps no author table of its own.
+pf::Ref<pf::Array> changeAuthorsOf(const pf::AttributedString* text)
+{
+    auto authors = pf::MutableArray::create();
+    for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+        text->enumerateAttributeInRangeOptionsUsingBlock(key, pf::makeRange(0, text->length()), 0,
+                                                         [&](pf::Object* value, pf::Range, bool*) {
+                                                             auto* change = pf::as<VXCharacterInsertionDeletion>(value);
+                                                             VXChangeAuthor* author = change ? change->author() : nullptr;
+                                                             if (author && !authors->containsObject(author))
+                                                                 authors->addObject(pf::Ref<pf::Object>(author));
+                                                         });
+    return authors;
+}
+
+bool write(const QByteArray& data, const QString& path)
+{
+    pf::Ref<pf::Error> error;
+    if (VXWriteExportedData(data, path, &error))
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage(argv[0]);
+    const QString input = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    QString textOutput;
+    int32_t encoding = 20;
+    bool pages = false;
+    for (int i = 3; i < argc; ++i) {
+        const QString option = QString::fromLocal8Bit(argv[i]);
+        if (option == QStringLiteral("--text") && i + 1 < argc) {
+            textOutput = QString::fromLocal8Bit(argv[++i]);
+        } else if (option == QStringLiteral("--encoding") && i + 1 < argc) {
+            bool ok = false;
+            encoding = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            if (!ok)
+                return usage(argv[0]);
+        } else if (option == QStringLiteral("--pages")) {
+            pages = true;
+        } else {
+            return usage(argv[0]);
+        }
+    }
+
+    VXPreviewStartUp();
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(input, VXDocumentTypeIdentifierForPath(input));
+    if (pf::Error* error = loader->loadingError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
+        return 1;
+    }
+    const pf::AttributedString* text = loader->documentAttributedString();
+    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
+        text, loader->autotitleConfiguration(), loader->noteStreamContainer(), loader->documentSetup(), false, true, false,
+        false, 1);
+    exporter->setAuthorTable(changeAuthorsOf(text).get());
+    if (!write(exporter->produceRTF(loader.get(), nullptr), output))
+        return 1;
+    if (!textOutput.isEmpty()) {
+        pf::Ref<VXPlainTextExporter> plain = VXPlainTextExporter::initWithDocumentString(
+            text, loader->autotitleConfiguration(), nullptr, loader->noteStreamContainer(), true, false, false);
+        if (!write(plain->producePlainText(loader.get(), nullptr, encoding, 2, true), textOutput))
+            return 1;
+    }
+    if (pages)
+        std::printf("pages: %llu\n", static_cast<unsigned long long>(loader->plannedPages()->count()));
+    return 0;
+}

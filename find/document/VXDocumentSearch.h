@@ -1,0 +1,128 @@
+#pragma once
+// Find next over a whole document: the main text, every note stream by
+// stream, the headers and footers of every page range and page type, and
+// the floating text boxes, forwards in that order or backwards in the
+// reverse, with one wrap-around for a new search.
+//
+// A search's position between texts and inside one is a VXDocumentSearchState;
+// the phase machine moves it from text to text. Each found range names the
+// text it lies in by its document part. The search keeps what the last one
+// was (expression, attributes, options, location, the range found and its
+// captures), so that repeating a search that failed starts again from the
+// top, and one that found something goes on after it.
+//
+// A search the matcher's budget stopped ends the whole find with no range;
+// `lastStatus` says Stopped and `lastReason` why, so the caller can tell it
+// from "not found".
+
+#include "find/expressions/VXRegex.h"
+#include "find/matching/VXRegexSearch.h"
+
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/text/locations/VXTextLocation.h"
+
+#include "pf/Dictionary.h"
+
+#include <QString>
+
+class VXTarsinDocumentModel;
+
+struct VXDocumentSearchState {
+    // 0 main text, 1 notes, 2 headers, 3 footers, 4 floating text boxes,
+    // 5 a start in a floating element that is not a text box (becomes 0).
+    int32_t phase = 0;
+    // Backwards one past the stream being searched.
+    uint64_t noteStreamIndex = 0;
+    VXTextLocation noteSearchLocation = VXTextLocationMakePlain(0);
+    // Backwards the end of the page range.
+    uint64_t pageRangeStart = 0;
+    int32_t pageType = 1;
+    // Backwards one past the box; all bits set: not counted yet.
+    uint64_t textBoxIndex = 0;
+    // Where the next search in the current text starts; the plain location
+    // with all bits set is the end of whichever text is searched.
+    VXTextLocation location = VXTextLocationMakePlain(0);
+    bool phaseContinues = false;
+};
+
+class VXDocumentSearch : public pf::Object {
+public:
+    static pf::Ref<VXDocumentSearch> initWithDocumentModel(VXTarsinDocumentModel* model)
+    {
+        return pf::make<VXDocumentSearch>(model);
+    }
+    explicit VXDocumentSearch(VXTarsinDocumentModel* model) : model_(model) {}
+
+    // The next match after (before) the selection, document-wide, wrapping
+    // once; none when there is none or the search was stopped.
+    pf::Ref<VXDocumentTextRange> findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        const VXDocumentTextRange* selection, bool backwards);
+    // One pass from the start location, no wrap, nothing recorded.
+    pf::Ref<VXDocumentTextRange> findRegexAttributesMatchOptionsMatchLocationStartFromBackwards(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        const VXDocumentTextRange* start, bool backwards);
+
+    VXDocumentSearchState searchStateForLocationBackwards(const VXDocumentTextRange* range, bool backwards) const;
+    // After the selection (before it backwards), or the start (end) of the
+    // document without one.
+    VXDocumentSearchState documentSearchStateWithDocumentRangeBackwards(const VXDocumentTextRange* range,
+                                                                         bool backwards) const;
+    // Runs the phase machine from the state; the match's ranges go to
+    // `matches` when given.
+    pf::Ref<VXDocumentTextRange> matchRegexAttributesMatchOptionsMatchLocationBackwardsSearchStateMatches(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        bool backwards, VXDocumentSearchState* state, VXRegexMatchResult* matches);
+
+    // The restart rule: whether to search from the top, and whether this is
+    // the same search as the last one.
+    bool shouldRestartSearchFromTop(const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options,
+                                    VXMatchLocation matchLocation, const VXDocumentTextRange* selection,
+                                    bool* sameSearchAsLast) const;
+    void didReplace(const VXDocumentTextRange* range) { lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range); }
+
+    bool lastSearchFailed() const { return lastSearchFailed_; }
+    const VXDocumentTextRange* lastDocumentTextRange() const { return lastDocumentTextRange_.get(); }
+    const VXRegexMatchResult& lastMatch() const { return lastMatch_; }
+    // Found, NotFound, or Stopped/Failed with the reason, for the last run.
+    VXRegexSearchResult::Status lastStatus() const { return lastStatus_; }
+    const QString& lastReason() const { return lastReason_; }
+
+    const char* className() const override { return "VXDocumentSearch"; }
+
+private:
+    struct Query {
+        const VXRegex& regex;
+        const pf::Dictionary* attributes;
+        VXMatchOptions options;
+        bool backwards;
+        VXRegexMatchResult* matches;
+    };
+    pf::Ref<VXDocumentTextRange> searchText(const Query& query, const pf::AttributedString* text,
+                                            VXMatchLocation matchLocation, const VXAutotitleConfiguration* configuration,
+                                            VXTextLocation* location, const pf::Ref<VXDocumentPart>& part,
+                                            bool inFloatingBox);
+    pf::Ref<VXDocumentTextRange> mainTextPhase(const Query& query, VXMatchLocation matchLocation,
+                                               VXDocumentSearchState* state);
+    pf::Ref<VXDocumentTextRange> notePhase(const Query& query, VXMatchLocation matchLocation,
+                                           VXDocumentSearchState* state);
+    pf::Ref<VXDocumentTextRange> hooterPhase(const Query& query, VXDocumentSearchState* state, bool header);
+    pf::Ref<VXDocumentTextRange> floatingTextBoxPhase(const Query& query, VXDocumentSearchState* state);
+    void didSearch(const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options,
+                   VXMatchLocation matchLocation, const VXRegexMatchResult& match, const VXDocumentTextRange* found);
+    bool stopped() const
+    {
+        return lastStatus_ == VXRegexSearchResult::Stopped || lastStatus_ == VXRegexSearchResult::Failed;
+    }
+
+    VXTarsinDocumentModel* model_;   // not owned: the search lives beside its document
+    bool lastSearchFailed_ = false;
+    pf::Ref<VXRegex> lastExpression_;
+    pf::Ref<pf::Dictionary> lastAttributes_;
+    VXMatchOptions lastOptions_ = 0;
+    VXMatchLocation lastLocation_ = 0;
+    pf::Ref<VXDocumentTextRange> lastDocumentTextRange_;
+    VXRegexMatchResult lastMatch_{};
+    VXRegexSearchResult::Status lastStatus_ = VXRegexSearchResult::NotFound;
+    QString lastReason_;
+};

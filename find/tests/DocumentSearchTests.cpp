@@ -1,0 +1,115 @@
+// Find next over a whole document: every kind of text in order forwards and
+// in the reverse order backwards, the wrap of a new search, the restart of a
+// repeated one that failed, and a stopped search told from "not found".
+
+#include "find/document/VXDocumentSearch.h"
+#include "find/tests/DocumentModelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace findtest;
+
+namespace {
+
+using DocumentSearchTest = DocumentModelTest;
+
+// Where a found range lies, by the kind of its part, and its words.
+std::string describe(VXTarsinDocumentModel* model, const VXDocumentTextRange* range)
+{
+    if (!range)
+        return "none";
+    static const char* const kinds[] = {"?", "main", "header", "footer", "note", "symbol", "floating"};
+    const VXDocumentPart* part = range->documentPart();
+    std::string kind = part && part->type() >= 1 && part->type() <= 6 ? kinds[part->type()] : "?";
+    if (VXTextLocationInlineType(range->location()) != kILT_None)
+        kind += "+inline" + std::to_string(VXTextLocationInlineType(range->location()));
+    (void)model;
+    return kind + "@" + std::to_string(VXTextLocationGetFineOffset(range->location())) + ":" + std::to_string(range->length());
+}
+
+} // namespace
+
+TEST_F(DocumentSearchTest, FindNextVisitsEveryTextInOrderAndBackwardsInTheReverseOrder)
+{
+    auto model = modelWithNestedTexts();
+    addNote(model.get(), 0, "note zebra");
+    const auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    const auto zebra = root({lit("zebra")});
+    // The main text holds the note's placeholder, so its own "zebra" is at 1.
+    const std::vector<std::string> forwards = {
+        "main@1:5",          "main+inline1@6:5",      "main+inline2@0:5", "main+inline6@2:5",
+        "main+inline14@6:5", "note@5:5",              "header@5:5",       "footer@5:5",
+        "floating+inline14@9:5"};
+    std::vector<std::string> seen;
+    pf::Ref<VXDocumentTextRange> at;
+    for (size_t i = 0; i < forwards.size() + 2; ++i) {
+        at = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+            *zebra, nullptr, 0, VXMatchLocationAll, at.get(), false);
+        seen.push_back(describe(model.get(), at.get()));
+    }
+    // After the last one the repeated search finds nothing (and records no
+    // range); the search after it is a new one and wraps to the first.
+    std::vector<std::string> expected = forwards;
+    expected.push_back("none");
+    expected.push_back(forwards.front());
+    EXPECT_EQ(seen, expected);
+
+    seen.clear();
+    at = nullptr;
+    for (size_t i = 0; i < forwards.size(); ++i) {
+        at = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+            *zebra, nullptr, 0, VXMatchLocationAll, at.get(), true);
+        seen.push_back(describe(model.get(), at.get()));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>(forwards.rbegin(), forwards.rend()));
+    EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::Found);
+}
+
+TEST_F(DocumentSearchTest, ANewSearchWrapsOnceAndFromTopStartsAtTheTop)
+{
+    auto model = modelWithNestedTexts();
+    const auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    const auto zebra = root({lit("zebra")});
+    // A selection at the end of the main text: a new search of the main
+    // text alone wraps to its first "zebra".
+    const auto end = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(model->mainTextString()->length() - 1), 0));
+    auto found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *zebra, nullptr, 0, VXMatchLocationMainText, end.get(), false);
+    EXPECT_EQ(describe(model.get(), found.get()), "main@0:5");
+    // From the first match, the headers and footers only: the header, then
+    // the footer; "from-top" makes a new search start at the top again.
+    found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *zebra, nullptr, 0, VXMatchLocationHeadersAndFooters, found.get(), false);
+    EXPECT_EQ(describe(model.get(), found.get()), "header@5:5");
+    found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *zebra, nullptr, 0, VXMatchLocationHeadersAndFooters, found.get(), false);
+    EXPECT_EQ(describe(model.get(), found.get()), "footer@5:5");
+    found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *zebra, nullptr, VXMatchSearchFromTop, VXMatchLocationHeadersAndFooters, found.get(), false);
+    EXPECT_EQ(describe(model.get(), found.get()), "header@5:5");
+    // Nothing anywhere: none, and the failure is recorded.
+    found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *root({lit("gnu")}), nullptr, 0, VXMatchLocationAll, found.get(), false);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(search->lastSearchFailed());
+    EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::NotFound);
+}
+
+TEST_F(DocumentSearchTest, AStoppedSearchEndsTheFindAndTheNextSearchWorks)
+{
+    auto model = modelWithNestedTexts();
+    addNote(model.get(), 0, QString(30000, QChar('a')));
+    const auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    // (a*)*q explodes on the note's a's: the find stops there, with the
+    // reason, instead of going on to the headers.
+    const auto found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *root({group({set("a", 0, 0)}, 0, 0), lit("q")}), nullptr, 0, VXMatchLocationAll, nullptr, false);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::Stopped);
+    EXPECT_EQ(search->lastReason(), kVXRegexStoppedMessage);
+    const auto next = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+        *root({lit("head")}), nullptr, 0, VXMatchLocationAll, nullptr, false);
+    EXPECT_EQ(describe(model.get(), next.get()), "header@0:4");
+    EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::Found);
+}
