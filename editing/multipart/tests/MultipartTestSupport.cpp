@@ -57,7 +57,11 @@ OpenedDocument openAndFlow(const QString& path)
     int64_t versionDelta = -1;
     pf::Ref<pf::MutableDictionary> dictionary =
         documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
-            package.get(), &environment, &authors, &versionDelta, nullptr, 1, false, nullptr, 100, nullptr, &error);
+            VXPackageReadingParameters{.package = package.get(),
+                                       .styleEnvironment = &environment,
+                                       .changeAuthorList = &authors,
+                                       .formatVersionDelta = &versionDelta,
+                                       .outError = &error});
     if (!dictionary) {
         ADD_FAILURE() << "the package does not read";
         return opened;
