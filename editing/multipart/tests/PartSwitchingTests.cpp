@@ -316,4 +316,22 @@ TEST_F(PartSwitching, ACellWhoseTableWentAwayGivesNoTextAndTakesNoTyping)
     EXPECT_TRUE(editor->isEditingMainFlow());
 }
 
+TEST_F(PartSwitching, FlushingWritesTheHeaderCopyBackAndKeepsEditingIt)
+{
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(firstHeader(), 0).get(), 0));
+    type(QStringLiteral("Kept"));
+    VXHooterAdaptor* copy = doc.model->hooterAdaptor();
+    ASSERT_TRUE(copy && copy->isDirty());
+    editor->flushPendingChanges();
+    EXPECT_FALSE(copy->isDirty());
+    EXPECT_EQ(doc.model->hooterAdaptor(), copy);
+    EXPECT_EQ(editor->currentEditor(), editor->hooterEditor());
+    // In the main text there is nothing to flush.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inPart(VXDocumentPart::mainColumnPart(), 0).get(), 0));
+    editor->flushPendingChanges();
+    OpenedDocument reopened = saveAndReopen(doc.model.get());
+    ASSERT_TRUE(reopened.model);
+    EXPECT_TRUE(headerText(reopened.model.get()).startsWith(QStringLiteral("Kept")));
+}
+
 } // namespace
