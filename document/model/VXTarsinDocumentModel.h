@@ -370,6 +370,16 @@ public:
     bool applyAnnotationOverrideChanges();
     void updateAnnotationOverride(pf::Ref<VXDocumentTextRange> range);
     void updateHooterOverride(pf::Ref<VXDocumentPart> part);
+    // Drops the header or footer edited in place (its unwritten changes with
+    // it); with a header or footer part, edits that one through
+    // `cachedAdaptor` or a new adaptor.
+    void setHooterOverrideCachedAdaptor(const VXDocumentPart* part, pf::Ref<VXHooterAdaptor> cachedAdaptor);
+    VXDocumentPart* hooterOverride() const;
+    // Writes the edited header or footer back; whether anything was written.
+    bool applyHooterChanges();
+    // The copy an editing state keeps to reuse: the comment's adapter when a
+    // comment is edited, else the header's or footer's adaptor, else none.
+    pf::Ref<pf::Object> adaptorForCaching() const;
     void annotationAdapterDidChange(VXAnnotationAdapter* adapter);
     void hooterAdapterDidChange(VXHooterAdaptor* adaptor);
     // Signs the edits the adaptors write back.

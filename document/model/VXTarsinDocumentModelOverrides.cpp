@@ -81,6 +81,39 @@ void VXTarsinDocumentModel::updateHooterOverride(pf::Ref<VXDocumentPart> part)
         adaptor->changeDocumentPart(std::move(part));
 }
 
+void VXTarsinDocumentModel::setHooterOverrideCachedAdaptor(const VXDocumentPart* part,
+                                                           pf::Ref<VXHooterAdaptor> cachedAdaptor)
+{
+    hooterAdaptor_ = nullptr;
+    if (!part || !part->isHooterType())
+        return;
+    if (cachedAdaptor) {
+        hooterAdaptor_ = std::move(cachedAdaptor);
+        return;
+    }
+    hooterAdaptor_ = VXHooterAdaptor::initWithDocumentStringDocumentPartUndoManagerOwner(
+        mainTextWrapper(), pf::Ref<VXDocumentPart>(const_cast<VXDocumentPart*>(part)), undoManager_.get(), &adaptorOwnerRelay_);
+}
+
+VXDocumentPart* VXTarsinDocumentModel::hooterOverride() const
+{
+    VXHooterAdaptor* adaptor = hooterAdaptor();
+    return adaptor ? adaptor->documentPart() : nullptr;
+}
+
+bool VXTarsinDocumentModel::applyHooterChanges()
+{
+    VXHooterAdaptor* adaptor = hooterAdaptor();
+    return adaptor && adaptor->applyChanges();
+}
+
+pf::Ref<pf::Object> VXTarsinDocumentModel::adaptorForCaching() const
+{
+    if (annotationAdapter_)
+        return annotationAdapter_;
+    return hooterAdaptor_;
+}
+
 void VXTarsinDocumentModel::annotationAdapterDidChange(VXAnnotationAdapter*) { tellOwner(kDMS_AnnotationsChanged); }
 
 // The header's text lives outside the main text; an empty bracket on the

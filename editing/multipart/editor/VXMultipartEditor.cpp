@@ -1,0 +1,119 @@
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
+#include "model/structures/notes/VXNote.h"
+
+namespace {
+
+pf::Ref<VXTextEditor> makeTextEditor(VXTextEditorOwner* owner)
+{
+    return VXTextEditor::initWithOwner(owner);
+}
+
+} // namespace
+
+VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
+                                     uint64_t configurationMask)
+    : owner_(owner), configurationMask_(configurationMask), documentEditor_(documentEditor),
+      currentNotePointer_(VXNotePointerMakeEmpty())
+{
+    mainFlowEditor_ = makeTextEditor(this);
+    if (documentEditor_)
+        mainFlowEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            documentEditor_->mainTextWrapper(), true, false, true, true);
+    hooterEditor_ = makeTextEditor(this);
+    hooterEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        nullptr, true, false, true, false);
+    noteEditor_ = makeTextEditor(this);
+    tableCellEditor_ = makeTextEditor(this);
+    textBoxEditor_ = makeTextEditor(this);
+    currentEditor_ = mainFlowEditor_.get();
+}
+
+VXMultipartEditor::~VXMultipartEditor()
+{
+    // The editors hold this object as their owner; they must not call it
+    // back while they go.
+    for (VXTextEditor* editor : allEditors())
+        editor->resignClients();
+    if (registeredUndoManager_)
+        registeredUndoManager_->removeAllActionsWithTarget(this);
+}
+
+pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(
+    VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor, uint64_t configurationMask)
+{
+    return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
+}
+
+std::array<VXTextEditor*, 5> VXMultipartEditor::allEditors() const
+{
+    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get(), textBoxEditor_.get()};
+}
+
+// ---- lifecycle ----
+
+void VXMultipartEditor::reset()
+{
+    if (currentEditor_ != mainFlowEditor_.get())
+        stopCurrentEditor(false);
+    mainFlowEditor_->setSelectedRange(pf::makeRange(0, 0));
+    mainFlowEditor_->adaptToNewString(true);
+    currentEditor_ = mainFlowEditor_.get();
+}
+
+void VXMultipartEditor::disableTriggers()
+{
+    for (VXTextEditor* editor : allEditors())
+        editor->disableEditorTriggers();
+}
+
+void VXMultipartEditor::enableTriggers()
+{
+    // The model is whole again: the state an undo or redo recorded applies.
+    if (pf::Ref<VXEditingState> state = std::move(lastState_))
+        setEditingState(state.get());
+    for (VXTextEditor* editor : allEditors())
+        editor->enableEditorTriggers();
+}
+
+void VXMultipartEditor::flushPendingChanges()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (current && current->documentPart() && current->documentPart()->isHooterType())
+        documentEditor_->applyHooterChanges();
+}
+
+void VXMultipartEditor::setCurrentNoteObject(VXNote* note) { currentNoteObject_ = note; }
+
+// ---- owner services of the text editors ----
+
+VXUndoManager* VXMultipartEditor::undoManagerForTextEditor(VXTextEditor*)
+{
+    return owner_ ? owner_->undoManagerForMultipartEditor(this) : nullptr;
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::documentTextRangeForTextEditor(VXTextEditor*)
+{
+    return currentDocumentTextRange();
+}
+
+VXDocumentStyleEnvironment* VXMultipartEditor::styleEnvironmentForTextEditor(VXTextEditor*)
+{
+    return owner_ ? owner_->styleEnvironmentForMultipartEditor(this) : nullptr;
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProviderForTextEditor(VXTextEditor*)
+{
+    pf::Ref<VXDocumentTextRange> at = currentDocumentTextRange();
+    return owner_ && at ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(at.get(), this) : nullptr;
+}
+
+VXChangeAuthor* VXMultipartEditor::changeAuthor()
+{
+    return owner_ ? owner_->changeAuthorForMultipartEditor(this) : nullptr;
+}

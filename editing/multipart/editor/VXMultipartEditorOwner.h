@@ -1,0 +1,51 @@
+#pragma once
+// What the multipart editor asks of its owner (a document pane's editor
+// controller, a rich-text field).
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+
+#include "pf/Object.h"
+
+#include <functional>
+
+class VXChangeAuthor;
+class VXDocumentStyleEnvironment;
+class VXDocumentTextRange;
+class VXMultipartEditor;
+class VXUndoManager;
+
+class VXMultipartEditorOwner {
+public:
+    virtual ~VXMultipartEditorOwner() = default;
+    // True when the owner took the range itself.
+    virtual bool multipartEditorWillSwitchToDocumentTextRange(VXMultipartEditor*, const VXDocumentTextRange*)
+    {
+        return false;
+    }
+    // Whether the range still exists after a header or footer was written
+    // back (which may flow the document).
+    virtual bool validateDocumentTextRangeForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*)
+    {
+        return true;
+    }
+    virtual void editorChangedForMultipartEditor(VXMultipartEditor*) {}
+    virtual void willStopCurrentEditorForMultipartEditor(VXMultipartEditor*) {}
+    virtual bool shouldFocusEditorAfterSwitchForMultipartEditor(VXMultipartEditor*) { return false; }
+    // Brackets the copies' changes in one model modification; `block` may
+    // be empty.
+    virtual void wrapAtomicModificationForMultipartEditor(VXMultipartEditor*, const std::function<void()>& block)
+    {
+        if (block)
+            block();
+    }
+    virtual VXUndoManager* undoManagerForMultipartEditor(VXMultipartEditor*) = 0;
+    virtual VXDocumentStyleEnvironment* styleEnvironmentForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    // Its author is none while changes are not tracked.
+    virtual VXChangeAuthor* changeAuthorForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    // The frames that show the text at the location; none while not shown.
+    virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
+        const VXDocumentTextRange*, VXMultipartEditor*)
+    {
+        return nullptr;
+    }
+};

@@ -1,0 +1,306 @@
+// Which text is edited: the switch that stops the current editor, manages
+// the model's header/footer copy, binds the editor of the new part to its
+// text and places the selection; and the current selection as a range of
+// the document.
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
+#include "model/structures/notes/VXNote.h"
+
+#include <algorithm>
+
+namespace {
+
+// The part of a range, or the main column for a range without one.
+pf::Ref<VXDocumentPart> partOf(const VXDocumentTextRange* range)
+{
+    return range && range->documentPart() ? pf::Ref<VXDocumentPart>(range->documentPart())
+                                          : VXDocumentPart::mainColumnPart();
+}
+
+struct SwitchGuard {
+    explicit SwitchGuard(bool* flag) : flag_(flag) { *flag_ = true; }
+    ~SwitchGuard() { *flag_ = false; }
+    bool* flag_;
+};
+
+// A range checked only against its page (a header's or footer's) may reach
+// past the text it lands in; the selection stays inside that text.
+pf::Range clampedToText(pf::Range range, uint64_t length)
+{
+    const uint64_t start = std::min(range.location, length);
+    return pf::makeRange(start, std::min(range.length, length - start));
+}
+
+bool samePart(const VXDocumentTextRange* a, const VXDocumentTextRange* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return partOf(a)->isEqualToDocumentPart(partOf(b).get());
+}
+
+} // namespace
+
+bool VXMultipartEditor::selectDocumentTextRangeScroll(const VXDocumentTextRange* range, uint32_t scroll)
+{
+    if (owner_ && owner_->multipartEditorWillSwitchToDocumentTextRange(this, range))
+        return true;
+    return selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(range, scroll, nullptr, true, true);
+}
+
+bool VXMultipartEditor::needToSwitchForDocumentTextRange(const VXDocumentTextRange* range)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!current || !range)
+        return true;
+    pf::Ref<VXDocumentTextRange> a = current->documentTextRangeBySettingFineRange(pf::makeRange(0, 0));
+    pf::Ref<VXDocumentTextRange> b = range->documentTextRangeBySettingFineRange(pf::makeRange(0, 0));
+    return !a->isEqualToDocumentTextRange(b.get());
+}
+
+bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChangesGraceful(
+    const VXDocumentTextRange* range, uint32_t scroll, pf::Ref<pf::Object> cachedAdaptor, bool canApplyChanges,
+    bool graceful)
+{
+    if (!documentEditor_)
+        return false;
+    // An owner answering a question of the switch (the validation after a
+    // header's write-back, the editor-changed notice) may not start another.
+    if (switching_) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: nested switch refused");
+        return false;
+    }
+    SwitchGuard guard(&switching_);
+    pf::Ref<VXDocumentTextRange> old = currentDocumentTextRange();
+    if (!range) {
+        stopCurrentEditor(graceful);
+        documentEditor_->setHooterOverrideCachedAdaptor(nullptr, nullptr);
+        documentEditor_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(nullptr, nullptr);
+        if (owner_)
+            owner_->editorChangedForMultipartEditor(this);
+        return true;
+    }
+    pf::Ref<VXDocumentTextRange> target(const_cast<VXDocumentTextRange*>(range));
+    // A note symbol stands for the caret just after the note's placeholder.
+    if (target->documentPart() && target->documentPart()->type() == kDP_NoteSymbol) {
+        const VXTextLocation at =
+            findNoteTextLocationWithDocumentPart(documentEditor_->mainTextString(), target->documentPart());
+        if (VXTextLocationNotFound(at)) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: trouble finding note location for note symbol");
+            return false;
+        }
+        target = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationStepOneCharacter(at), 0));
+    }
+    // A range the model no longer holds (its part was deleted meanwhile). A
+    // header or footer is edited in a copy made or reused below, so only its
+    // page range must still exist.
+    const bool exists = partOf(target.get())->isHooterType()
+        ? partOf(target.get())->pageRangeStart() < documentEditor_->mainTextString()->length()
+        : documentEditor_->validateLocation(target.get());
+    if (!exists) {
+        VXLog_imp(1, "%s", "selectDocumentTextRange: range no longer in the document");
+        return false;
+    }
+    const bool need = needToSwitchForDocumentTextRange(target.get());
+    if (need) {
+        const bool leavingHooter = old && !samePart(old.get(), target.get()) && partOf(old.get())->isHooterType();
+        if (canApplyChanges && leavingHooter && documentEditor_->applyHooterChanges() && owner_ &&
+            !owner_->validateDocumentTextRangeForMultipartEditor(target.get(), this))
+            return false;
+        stopCurrentEditor(graceful);
+        bool atomic = false;
+        if (!samePart(old.get(), target.get())) {
+            if (documentEditor_->hooterOverride()) {
+                documentEditor_->setHooterOverrideCachedAdaptor(nullptr, nullptr);
+                atomic = true;
+            }
+            if (partOf(target.get())->isHooterType()) {
+                documentEditor_->setHooterOverrideCachedAdaptor(target->documentPart(),
+                                                                pf::Ref<VXHooterAdaptor>(pf::as<VXHooterAdaptor>(cachedAdaptor)));
+                atomic = true;
+            }
+        }
+        currentNotePointer_ = partOf(target.get())->isNoteType() ? partOf(target.get())->notePointer()
+                                                                 : VXNotePointerMakeEmpty();
+        if (!chooseEditorForRange(target.get()))
+            return true;
+        if (atomic && owner_)
+            owner_->wrapAtomicModificationForMultipartEditor(this, nullptr);
+    } else if (partOf(target.get())->isNoteType()) {
+        currentNotePointer_ = partOf(target.get())->notePointer();
+    }
+    if (!currentEditor_)
+        return true;
+    currentEditor_->startWorking();
+    currentEditor_->setSelectedRange(clampedToText(target->fineRange(), currentEditor_->textLength()));
+    if (need && owner_)
+        owner_->editorChangedForMultipartEditor(this);
+    if (owner_ && owner_->shouldFocusEditorAfterSwitchForMultipartEditor(this))
+        currentEditor_->setIsFocused(true);
+    scrollToShowSelection(scroll);
+    return true;
+}
+
+void VXMultipartEditor::bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text)
+{
+    partWrapper_ = std::move(text);
+    editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        partWrapper_.get(), true, false, true, false);
+    editor->adaptToNewString(true);
+    currentEditor_ = editor;
+}
+
+// Makes the editor of the range's text current; false (none current) when
+// the range has no text that one of the editors edits.
+bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range)
+{
+    const VXDocumentPart* part = partOf(range).get();
+    if (VXTextLocationIsInlineLocation(range->location()))
+        return chooseEditorForInline(range);
+    if (VXTextLocationInTableCell(range->location())) {
+        if (!part->isMainColumn() && !part->isNoteType() && !part->isHooterType())
+            VXLog_imp(1, "%s", "selectDocumentTextRange: unexpected document part");
+        tableCellEditorAdapter_ = VXNewTableCellEditorAdapter::initWithTableCellLocationDocumentEditor(
+            pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(range)), documentEditor_);
+        tableCellEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            tableCellEditorAdapter_.get(), true, false, true, false);
+        tableCellEditor_->adaptToNewString(true);
+        currentEditor_ = tableCellEditor_.get();
+        return true;
+    }
+    if (part->isHooterType()) {
+        bindTextEditor(hooterEditor_.get(), currentDocumentPartWrapperWithOverrideDocumentPart(part));
+        return true;
+    }
+    if (part->isNoteType()) {
+        VXNote* note = documentEditor_->noteObjectWithDocumentPart(const_cast<VXDocumentPart*>(part));
+        bindTextEditor(noteEditor_.get(), currentDocumentPartWrapperWithOverrideDocumentPart(part));
+        setCurrentNoteObject(note);
+        return true;
+    }
+    currentEditor_ = mainFlowEditor_.get();
+    return true;
+}
+
+bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range)
+{
+    switch (range->inlineType()) {
+    case kILT_TextBox:
+        textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
+                                                                                       documentEditor_);
+        textBoxEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            textBoxAdapter_.get(), false, false, true, false);
+        textBoxEditor_->adaptToNewString(true);
+        currentEditor_ = textBoxEditor_.get();
+        return true;
+    default:
+        // Until the next switch no editor is current; commands do nothing.
+        VXLog_imp(1, "selectDocumentTextRange: no editor for inline type %d", int(range->inlineType()));
+        return false;
+    }
+}
+
+void VXMultipartEditor::stopCurrentEditor(bool graceful)
+{
+    VXTextEditor* stopped = currentEditor_;
+    if (stopped)
+        stopped->stopWorking(graceful);
+    currentEditor_ = nullptr;
+    if (owner_)
+        owner_->willStopCurrentEditorForMultipartEditor(this);
+    currentNotePointer_ = VXNotePointerMakeEmpty();
+    if (stopped == hooterEditor_.get() || stopped == noteEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, true, false, true, false);
+        partWrapper_ = nullptr;
+        if (stopped == noteEditor_.get())
+            setCurrentNoteObject(nullptr);
+    } else if (stopped == tableCellEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, true, false, true, false);
+        tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == textBoxEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        textBoxAdapter_ = nullptr;
+    }
+}
+
+pf::Ref<VXString> VXMultipartEditor::currentDocumentPartWrapperWithOverrideDocumentPart(const VXDocumentPart* part)
+{
+    pf::Ref<VXDocumentPart> which = part ? pf::Ref<VXDocumentPart>(const_cast<VXDocumentPart*>(part)) : currentPart();
+    return which ? documentEditor_->textWrapperForDocumentPartUnsafeTemp(which.get(), false) : nullptr;
+}
+
+pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
+{
+    if (!currentEditor_)
+        return nullptr;
+    if (currentEditor_ == hooterEditor_.get())
+        return documentEditor_->hooterOverride();
+    if (currentEditor_ == noteEditor_.get())
+        return VXDocumentPart::documentPartWithNotePointer(currentNotePointer_);
+    if (currentEditor_ == tableCellEditor_.get())
+        return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
+    if (currentEditor_ == textBoxEditor_.get())
+        return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
+    return VXDocumentPart::mainColumnPart();
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
+{
+    if (!currentEditor_)
+        return nullptr;
+    pf::Ref<VXDocumentPart> part = currentPart();
+    if (!part) {
+        VXLog_imp(1, "%s can't find document part: %s", "-[VXMultipartEditor currentDocumentTextRange]",
+                  currentEditor_->className());
+        part = VXDocumentPart::mainColumnPart();
+    }
+    const pf::Range selected = currentEditor_->selectedRange();
+    const bool leading = selected.length != 0 || currentEditor_->selection()->leadingEdge();
+    if (currentEditor_ == tableCellEditor_.get() && tableCellEditorAdapter_) {
+        pf::Ref<VXDocumentTextRange> at =
+            tableCellEditorAdapter_->tableCellLocation()->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
+        pf::Ref<VXDocumentTextRange> at =
+            textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
+        part, VXTextLocationRangeMake(VXTextLocationMakePlain(selected.location), selected.length), leading);
+}
+
+pf::Range VXMultipartEditor::currentMainDocumentRange()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!current)
+        return pf::makeRange(0, 0);
+    const VXDocumentPart* part = partOf(current.get()).get();
+    if (part->isHooterType())
+        return pf::makeRange(part->pageRangeStart(), 0);
+    if (part->isNoteType()) {
+        const VXTextLocation at = findNoteTextLocationWithDocumentPart(documentEditor_->mainTextString(),
+                                                                       const_cast<VXDocumentPart*>(part));
+        return pf::makeRange(VXTextLocationNotFound(at) ? 0 : VXTextLocationRootOffset(at), 0);
+    }
+    if (!part->isMainColumn())
+        return pf::makeRange(0, 0);
+    if (currentEditor_ == tableCellEditor_.get())
+        return pf::makeRange(current->tableOffset(), 0);
+    if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
+        return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    return currentEditor_->selectedRange();
+}
+
+void VXMultipartEditor::scrollToShowSelection(uint32_t scroll)
+{
+    if (currentEditor_ && scroll != 0)
+        currentEditor_->triggerScrollToSelection(int32_t(scroll));
+}

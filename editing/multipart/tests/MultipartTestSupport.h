@@ -1,0 +1,74 @@
+#pragma once
+// The committed sample opened and flowed as a document window opens it, a
+// multipart editor's owner over it that records what it is told, and the
+// package written out and read back.
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "editing/text/testing/HeadlessViews.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "extensions/sample/SampleDocumentOwner.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace multiparttest {
+
+struct OpenedDocument {
+    pf::Ref<VXTarsinDocumentModel> model;
+    std::unique_ptr<SampleDocumentOwner> owner;
+    std::unique_ptr<editingtest::HeadlessDocumentView> documentView;
+};
+// Registers what a program that edits and draws documents registers.
+void prepareProgram();
+OpenedDocument openAndFlow(const QString& path);
+QString committedSamplePath();
+// Written as a package into a temporary folder and opened again.
+OpenedDocument saveAndReopen(VXTarsinDocumentModel* model);
+
+class RecordingOwner : public VXMultipartEditorOwner {
+public:
+    explicit RecordingOwner(OpenedDocument* document) : document_(document) {}
+    bool validateDocumentTextRangeForMultipartEditor(const VXDocumentTextRange* range, VXMultipartEditor*) override;
+    void editorChangedForMultipartEditor(VXMultipartEditor*) override
+    {
+        events << QStringLiteral("changed");
+        if (onChange)
+            onChange();
+    }
+    void willStopCurrentEditorForMultipartEditor(VXMultipartEditor*) override { events << QStringLiteral("stop"); }
+    void wrapAtomicModificationForMultipartEditor(VXMultipartEditor*, const std::function<void()>&) override
+    {
+        events << QStringLiteral("atomic");
+    }
+    VXUndoManager* undoManagerForMultipartEditor(VXMultipartEditor*) override;
+    VXDocumentStyleEnvironment* styleEnvironmentForMultipartEditor(VXMultipartEditor*) override;
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
+        const VXDocumentTextRange* range, VXMultipartEditor*) override;
+
+    QStringList events;
+    bool refuseValidation = false;
+    // Run inside the validation and the editor-changed notice.
+    std::function<void()> onValidate;
+    std::function<void()> onChange;
+
+private:
+    OpenedDocument* document_;
+};
+
+// Counts the edits the model tells its editor clients of.
+class EditCounter : public VXDocumentEditorClient {
+public:
+    explicit EditCounter(VXTarsinDocumentModel* model) : model_(model) { model_->registerDocumentEditorClient(this); }
+    ~EditCounter() override { model_->resignDocumentEditorClient(this); }
+    void documentEditorChangedInRangeDelta(VXDocumentEditor*, VXDocumentTextRange*, int64_t) override { ++edits; }
+    void documentEditorUnderlyingDocumentStringChanged(VXDocumentEditor*, bool) override { ++wholeChanges; }
+    int edits = 0;
+    int wholeChanges = 0;
+
+private:
+    VXTarsinDocumentModel* model_;
+};
+
+} // namespace multiparttest
