@@ -9,6 +9,7 @@
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/structures/autotitles/VXAutotitle.h"
