@@ -93,6 +93,16 @@ TEST(RTFImportFlow, ImportedFixturesDrawAsManyPagesAsTheOfficeSuiteAndAllTheirWo
             // word must be there.
             static const QRegularExpression lamAlef(QStringLiteral("\\x{0644}[\\x{0622}\\x{0623}\\x{0625}\\x{0627}]"));
             missing.removeIf([](const QString& word) { return word.contains(lamAlef); });
+            // A word broken after its hyphen at a line end is read back by
+            // pdftotext as one word without the hyphen ("resource-" and
+            // "persons" as "resourcepersons"): such a pair counts as drawn.
+            const QSet<QString> paragraphWords = words(paragraph);
+            missing.removeIf([&](const QString& word) {
+                for (const QString& other : paragraphWords)
+                    if (drawnWords.contains(word + other) || drawnWords.contains(other + word))
+                        return true;
+                return false;
+            });
             EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << paragraph.toStdString() << " lacks "
                                            << QStringList(missing.values()).join(QLatin1Char(' ')).toStdString();
         }
