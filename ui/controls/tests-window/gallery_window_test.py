@@ -237,6 +237,13 @@ class GalleryWindowTest(unittest.TestCase):
             dark = [x for x in range(int(sx + 4), int(sx + sw * 0.7))
                     for y in range(mid - 3, mid + 4) if max(shot.getpixel((x, y))) < 160]
             self.assertGreater(len(dark), 20, "the chosen stroke's sample line is not shown")
+            # The size pop-up opens at 12; Down goes on to 13.
+            xdotool("mousemove", *gallery.centre("size"), "click", "1")
+            time.sleep(0.5)
+            xdotool("key", "Down", "Return")
+            gallery.wait_for("size 13")
+            xdotool("mousemove", *gallery.centre("rolloverImage"), "click", "1")
+            gallery.wait_for("rollover image")
             xdotool("mousemove", *gallery.centre("position"), "click", "--repeat", "3", "1")
             xdotool("type", "CENTER")
             xdotool("key", "Return")
@@ -295,7 +302,7 @@ class GalleryWindowTest(unittest.TestCase):
             # The navigation's forward part is on its left.
             self.assertLess(rtl.frames["navigationForward"][0], rtl.frames["navigation"][0] + 20)
             for name in ["button", "popup", "slider", "swatch1", "swatch54", "segments", "script", "checkbox",
-                         "navigation", "popoverButton", "link", "icon", "stroke", "position"]:
+                         "navigation", "popoverButton", "link", "icon", "stroke", "position", "size"]:
                 x, y, w, h = ltr_frames[name]
                 rx, ry, rw, rh = rtl.frames[name]
                 self.assertEqual((rx, ry, rw, rh), (2 * wx + ww - x - w, y, w, h), name)

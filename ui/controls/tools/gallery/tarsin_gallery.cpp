@@ -18,7 +18,9 @@
 #include "ui/controls/buttons/VXIconButton.h"
 #include "ui/controls/buttons/VXSquareButton.h"
 #include "ui/controls/images/VXImageBuilders.h"
+#include "ui/controls/popups/VXSizePopup.h"
 #include "ui/controls/popups/VXStrokeTypePopup.h"
+#include "ui/controls/buttons/VXRolloverImageButton.h"
 #include "ui/controls/views/VXAppearanceImageView.h"
 #include "ui/controls/views/VXSimpleBlockBasedView.h"
 #include "pf/Number.h"
@@ -236,6 +238,17 @@ private:
         auto* spinner = add("spinner", std::make_unique<VXHiddenableProgressIndicator>(
                                            background_->placed(pf::makeRect(340, 372, 24, 24))));
         spinner->startAnimation();
+
+        auto* size = add("size", std::make_unique<VXSizePopup>(background_->placed(pf::makeRect(400, 372, 70, 24))));
+        size->adjustToSize(12);
+        size->action = [this](pf::ui::PopUpButton& p) {
+            report_.line(QString("size %1").arg(static_cast<VXSizePopup&>(p).getSizeWithCurrentSize(12)));
+        };
+
+        auto* rolloverImage = add("rolloverImage", std::make_unique<VXRolloverImageButton>(
+                                                       background_->placed(pf::makeRect(480, 372, 24, 24))));
+        rolloverImage->setNormalImage(VXControlImage::named("icon_16_cogwheel"));
+        rolloverImage->setAction([this](VXRolloverButton&) { report_.line("rollover image"); });
 
         auto* disc = add("importance", std::make_unique<VXAppearanceImageView>(
                                            background_->placed(pf::makeRect(376, 376, 16, 16))));
