@@ -4,6 +4,7 @@
 #include "editing/text/attributes/VXListEditorImp.h"
 
 #include "editing/text/attributes/VXAttributesEditorOwner.h"
+#include "editing/text/attributes/VXSelectedStyles.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
@@ -194,31 +195,10 @@ void VXListEditorImp::setCurrentListStyle(VXListStyle* style)
 
 pf::Ref<pf::Array> VXListEditorImp::getSelectedListStyles(pf::Ref<pf::Array>* overridden)
 {
-    if (overridden)
-        *overridden = nullptr;
     VXString* string = isBlocker_ || blockStyles_ || !owner_ ? nullptr : owner_->stringModelForAttributesEditor(this, false);
-    if (!string || string->length() == 0)
-        return nullptr;
-    const pf::Range selection = owner_->selectionRangeForAttributesEditor(this);
-    if (selection.length > 0 && pf::maxRange(selection) <= string->length()) {
-        pf::Ref<pf::MutableArray> over;
-        pf::Ref<pf::MutableArray> styles = collectListStylesInRangeOverridenStyles(string, selection, &over);
-        if (overridden)
-            *overridden = over;
-        return styles;
-    }
-    auto styles = pf::MutableArray::create();
-    auto over = pf::MutableArray::create();
-    bool hasOverrides = false;
-    if (pf::Object* style = getListStyle(string->attributesAtIndex(std::min<uint64_t>(selection.location, string->length() - 1)),
-                                         &hasOverrides)) {
-        styles->addObject(pf::Ref<pf::Object>(style));
-        if (hasOverrides)
-            over->addObject(pf::Ref<pf::Object>(style));
-    }
-    if (overridden)
-        *overridden = over;
-    return styles;
+    const pf::Range selection = string ? owner_->selectionRangeForAttributesEditor(this) : pf::Range{0, 0};
+    return VXSelectedStylesOfString(string, selection, overridden, collectListStylesInRangeOverridenStyles,
+                                    getListStyle);
 }
 
 pf::Ref<pf::Array> VXListEditorImp::getPrivateListStyles()

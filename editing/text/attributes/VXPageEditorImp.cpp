@@ -1,6 +1,7 @@
 #include "editing/text/attributes/VXPageEditorImp.h"
 
 #include "editing/text/attributes/VXAttributesEditorOwner.h"
+#include "editing/text/attributes/VXSelectedStyles.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/page/VXPageStyle.h"
@@ -92,31 +93,10 @@ VXDocumentStyleEnvironment* VXPageEditorImp::styleEnvironment()
 
 pf::Ref<pf::Array> VXPageEditorImp::getSelectedPageStyles(pf::Ref<pf::Array>* overridden)
 {
-    if (overridden)
-        *overridden = nullptr;
     VXString* string = isBlocker_ || !owner_ ? nullptr : owner_->stringModelForAttributesEditor(this, false);
-    if (!string || string->length() == 0)
-        return nullptr;
-    const pf::Range selection = owner_->selectionRangeForAttributesEditor(this);
-    if (selection.length > 0 && pf::maxRange(selection) <= string->length()) {
-        pf::Ref<pf::MutableArray> over;
-        pf::Ref<pf::MutableArray> styles = collectPageStylesInRangeOverridenStyles(string, selection, &over);
-        if (overridden)
-            *overridden = over;
-        return styles;
-    }
-    auto styles = pf::MutableArray::create();
-    auto over = pf::MutableArray::create();
-    bool hasOverrides = false;
-    if (pf::Object* style = getPageStyle(string->attributesAtIndex(std::min<uint64_t>(selection.location, string->length() - 1)),
-                                         &hasOverrides)) {
-        styles->addObject(pf::Ref<pf::Object>(style));
-        if (hasOverrides)
-            over->addObject(pf::Ref<pf::Object>(style));
-    }
-    if (overridden)
-        *overridden = over;
-    return styles;
+    const pf::Range selection = string ? owner_->selectionRangeForAttributesEditor(this) : pf::Range{0, 0};
+    return VXSelectedStylesOfString(string, selection, overridden, collectPageStylesInRangeOverridenStyles,
+                                    getPageStyle);
 }
 
 pf::Ref<pf::Array> VXPageEditorImp::getPrivatePageStyles()
