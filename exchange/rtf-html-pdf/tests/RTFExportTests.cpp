@@ -32,6 +32,7 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXReference.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/attributes/colors/VXColorSpace.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -459,6 +460,23 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* bookmark = dynamic_cast<VXBookmark*>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(plain.indexOf(QChar(0xF6FB))), nullptr));
     ASSERT_TRUE(bookmark);
     EXPECT_EQ(bookmark->xRefTargetID(), QStringLiteral("mark1"));
+}
+
+TEST(RTFExportRoundTrip, APageReferenceIsWrittenAsAFieldToItsBookmarkAndReadsBack)
+{
+    auto first = imported(rtfDocument("{\\*\\bkmkstart mark1}{\\*\\bkmkend mark1}Target\\page\\par "
+                                      "See page {\\field{\\*\\fldinst PAGEREF mark1}{\\fldrslt 2}} for it.\\par"));
+    ASSERT_TRUE(first);
+    const QByteArray rtf = exported(*first);
+    EXPECT_TRUE(rtf.contains("{\\*\\fldinst{ PAGEREF mark1}}")) << rtf.constData();
+    auto second = imported(rtf);
+    ASSERT_TRUE(second);
+    const QString plain = second->document.text->string();
+    auto* reference = dynamic_cast<VXReference*>(
+        second->document.text->attributeAtIndex(kInlineReferenceKey, uint64_t(std::max<qsizetype>(plain.indexOf(QChar(0xF6FA)), 0)), nullptr));
+    ASSERT_TRUE(reference) << plain.toStdString();
+    EXPECT_EQ(reference->xRefTargetID(), QStringLiteral("mark1"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("See page ")) && plain.contains(QStringLiteral(" for it."))) << plain.toStdString();
 }
 
 TEST(RTFExportRoundTrip, PicturesKeepTheirBytesAndFrame)
