@@ -18,6 +18,7 @@
 #include "pf/Object.h"
 #include "pf/Set.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 
 #include <QByteArray>
 
@@ -39,7 +40,6 @@ class VXOperationProgressNotifier;
 class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
 class VXReference;
-class VXXRefMap;
 
 // One call of the body writer: where it writes and what it leaves out.
 // Lengths in English Metric Units, and colours as shape colour values (red
