@@ -16,6 +16,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
@@ -200,6 +202,26 @@ TEST(RTFExportHeader, CodePageCharsetPaperAndMarkerWord)
     EXPECT_TRUE(rtf.contains("\\paperw"));
     EXPECT_FALSE(rtf.contains("\\fet")) << "no notes, no note settings";
     EXPECT_FALSE(rtf.contains("\\revtbl"));
+}
+
+// Numbers every five lines at 18 points from the text, restarting on each
+// page, from the third line on; a section without numbering writes none.
+TEST(RTFExportSections, LineNumberingIsWrittenInTheSectionGroup)
+{
+    auto from = imported(rtfDocument("Numbered lines.\\par"));
+    ASSERT_TRUE(from);
+    EXPECT_FALSE(hasWord(exported(*from), QStringLiteral("\\linemod")));
+    VXLineNumberingAttributes::Values values = VXLineNumberingAttributes::defaultValues();
+    values.increment = pf::num(5);
+    values.numberingDistanceFromLine = VXFloat::initWithNumber(18);
+    values.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(0);
+    pf::MutableAttributedString* text = from->document.text.get();
+    const pf::Range all = pf::makeRange(0, text->length());
+    text->addAttributeValueRange(kLineNumbering, VXLineNumbering::initWithLineNumberingAttributes(VXLineNumberingAttributes::initWithValues(values)), all);
+    text->addAttributeValueRange(kLineNumberingStartAt, pf::num(3), all);
+    const QByteArray rtf = exported(*from);
+    for (const char* word : {"\\linemod5", "\\linex360", "\\lineppage", "\\linestarts3"})
+        EXPECT_TRUE(hasWord(rtf, QString::fromLatin1(word))) << word << "\n" << rtf.left(800).constData();
 }
 
 TEST(RTFExportFormatting, BoldAndItalicAreWordsInFilesAndFacesOnThePasteboard)
