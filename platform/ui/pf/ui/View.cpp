@@ -280,6 +280,13 @@ bool View::isFirstResponder() const { return widget_->hasFocus(); }
 
 void View::setCursor(Cursor cursor) { widget_->setCursor(QCursor(shapeFor(cursor))); }
 
+void View::setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot)
+{
+    QPixmap pixmap = QPixmap::fromImage(imageOf(bitmap));
+    pixmap.setDevicePixelRatio(scale > 0 ? scale : 1);
+    widget_->setCursor(QCursor(pixmap, rounded(hotSpot.x), rounded(hotSpot.y)));
+}
+
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
 
 void View::registerForDraggedTypes(const QStringList& types)

@@ -123,6 +123,9 @@ public:
 
     // The pointer's look over the view, and a tooltip.
     void setCursor(Cursor cursor);
+    // A pointer drawn by the program: the bitmap at its pixels (`scale`
+    // device pixels a point), the hot spot in points from its top left.
+    void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
 
     // Drag and drop. A view that registers types gets the drags that carry
