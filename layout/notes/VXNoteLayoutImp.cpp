@@ -1,9 +1,9 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "layout/notes/VXNoteLineCache.h"
-#include "layout/pages/VXNoteSingleFrameLayouter.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/services/VXProcessSlot.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
@@ -13,10 +13,29 @@
 
 namespace {
 
-VXNoteChunkLayouter& registeredLayouter()
+// The layouter a program registers with its layout, and the one a test puts
+// over it for a while.
+VXProcessSlot<VXNoteChunkLayouter>& registeredLayouter()
 {
-    static VXNoteChunkLayouter layouter = &VXLayOutNoteChunksInSingleFrame;
+    static constinit VXProcessSlot<VXNoteChunkLayouter> slot{"VXNoteChunkLayouter"};
+    return slot;
+}
+
+VXNoteChunkLayouter& layouterSetForNow()
+{
+    static VXNoteChunkLayouter layouter = nullptr;
     return layouter;
+}
+
+// Without a layouter a note has no lines, and says so once.
+VXNoteChunkLayout noChunks(const VXNoteChunkLayoutRequest&)
+{
+    static bool told = false;
+    if (!told) {
+        told = true;
+        VXLog_imp(1, "No note chunk layouter is registered: notes are laid out empty");
+    }
+    return {};
 }
 
 constexpr QChar kNoteSymbolCharacter = QChar(0xF700);
@@ -38,11 +57,24 @@ void VXNoteLayoutImp::registerAsConcreteNoteClass()
     });
 }
 
+void VXNoteLayoutImp::registerChunkLayouter(VXNoteChunkLayouter layouter)
+{
+    registeredLayouter().store(layouter);
+}
+
 void VXNoteLayoutImp::setChunkLayouter(VXNoteChunkLayouter layouter)
 {
-    registeredLayouter() = layouter ? layouter : &VXLayOutNoteChunksInSingleFrame;
+    layouterSetForNow() = layouter;
 }
-VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter() { return registeredLayouter(); }
+
+VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter()
+{
+    if (VXNoteChunkLayouter layouter = layouterSetForNow())
+        return layouter;
+    if (VXNoteChunkLayouter layouter = registeredLayouter().load())
+        return layouter;
+    return &noChunks;
+}
 
 VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
     : VXNote(text, stream, runtimeID), renderedLocalTextLocation_(VXTextLocationMakePlain(0))
