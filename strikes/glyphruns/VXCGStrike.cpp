@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,7 +68,6 @@ constexpr uint64_t kDeletion = 2;
 
 VXCGStrike::VXCGStrike(VXCGStrikeRun run)
     : VXStrike(run.logicalRange),
-      glyphs_(std::move(run.glyphs)),
       glypher_(std::move(run.glypher)),
       fontSize_(run.fontSize),
       fontMetrics_(sharedFontMetrics(run.fontMetrics)),
@@ -76,10 +76,31 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run)
       glyphEffect_(run.glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
+    glyphs_.reserve(run.glyphs.size());
+    bool offsets = false;
+    for (const VXStrikeGlyph& glyph : run.glyphs) {
+        glyphs_.push_back({.glyphID = glyph.glyphID,
+                           .isPartial = glyph.isPartial,
+                           .characterCount = glyph.characterCount,
+                           .insideCluster = glyph.insideCluster,
+                           .x = glyph.x});
+        // Compared by their bits: a -0 or a NaN is kept as it came.
+        offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
+    }
+    std::vector<double> glyphOffsets;
+    if (offsets) {
+        glyphOffsets.reserve(2 * run.glyphs.size());
+        for (const VXStrikeGlyph& glyph : run.glyphs) {
+            glyphOffsets.push_back(glyph.y);
+            glyphOffsets.push_back(glyph.trackingExtra);
+        }
+    }
     const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
     if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
-        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
-        rare_ = std::make_unique<const Rare>(Rare{run.kashidaExtension, run.baselineShift, clusterSplit});
+        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0 ||
+        offsets)
+        rare_ = std::make_unique<const Rare>(
+            Rare{run.kashidaExtension, run.baselineShift, clusterSplit, std::move(glyphOffsets)});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
@@ -95,10 +116,30 @@ VXCGStrike::~VXCGStrike()
     VXCGSP_Release(darkParameters_);
 }
 
+// A fresh array on every call: a glypher may draw runs of its own (a table,
+// a text box) while it still reads the glyphs it was given.
+std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
+{
+    std::vector<VXStrikeGlyph> drawn(glyphs_.size());
+    const std::vector<double>& offsets = rare().glyphOffsets;
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        const StoredGlyph& stored = glyphs_[i];
+        VXStrikeGlyph& glyph = drawn[i];
+        glyph.glyphID = stored.glyphID;
+        glyph.isPartial = stored.isPartial;
+        glyph.characterCount = stored.characterCount;
+        glyph.insideCluster = stored.insideCluster;
+        glyph.x = stored.x;
+        glyph.y = offsets.empty() ? 0.0 : offsets[2 * i];
+        glyph.trackingExtra = offsets.empty() ? 0.0 : offsets[2 * i + 1];
+    }
+    return drawn;
+}
+
 void VXCGStrike::calculateMeasures()
 {
     double width = 0;
-    for (const VXStrikeGlyph& glyph : glyphs_) {
+    for (const StoredGlyph& glyph : glyphs_) {
         if (!glyph.insideCluster)
             width += glyph.x;
     }
@@ -111,7 +152,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 {
     Cluster cluster;
     cluster.firstGlyph = index;
-    const VXStrikeGlyph& base = glyphs_[index];
+    const StoredGlyph& base = glyphs_[index];
     size_t next = index + 1;
     if (base.isPartial) {
         const size_t groupEnd = std::min(glyphs_.size(), index + std::max<size_t>(1, base.characterCount));
@@ -125,7 +166,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
     }
     // Attached marks add their characters, not their offsets.
     while (next < glyphs_.size() && glyphs_[next].insideCluster) {
-        const VXStrikeGlyph& mark = glyphs_[next];
+        const StoredGlyph& mark = glyphs_[next];
         if (mark.isPartial) {
             cluster.characters += 1;
             next += std::max<size_t>(1, mark.characterCount);
@@ -387,9 +428,10 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
+        const std::vector<VXStrikeGlyph> drawn = glyphs();
         glypher_->drawGlyphs(
-            VXGlyphDrawing{.glyphs = glyphs_.data(),
-                           .count = glyphs_.size(),
+            VXGlyphDrawing{.glyphs = drawn.data(),
+                           .count = drawn.size(),
                            .atPoint = at,
                            .context = context,
                            .rtl = isRTL(),

@@ -103,7 +103,8 @@ public:
     VXGlypher* glypher() const { return glypher_.get(); }
     int32_t glypherFlags() const { return glypherFlags_; }
     uint64_t numberOfGlyphs() const { return glyphs_.size(); }
-    const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
+    // The glyphs as they were given, in the form the glyphers draw.
+    std::vector<VXStrikeGlyph> glyphs() const;
     double fontSize() const { return fontSize_; }
     double baselineShift() const { return rare().baselineShift; }
     const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
@@ -148,7 +149,17 @@ private:
                      pf::GraphicsContext::WordEnds* ends = nullptr) const;
     double edgeDistance(uint64_t characters) const;
 
-    std::vector<VXStrikeGlyph> glyphs_;
+    // A glyph as the run keeps it: what its own measuring reads. The
+    // vertical offset and the tracking, 0 in most runs, are kept apart, so a
+    // glyph takes 16 bytes here against 32 in the form the glyphers draw.
+    struct StoredGlyph {
+        uint16_t glyphID = 0;
+        uint16_t isPartial : 1 = 0;
+        uint16_t characterCount : 15 = 0;
+        uint8_t insideCluster = 0;
+        double x = 0;
+    };
+    std::vector<StoredGlyph> glyphs_;
     pf::Ref<VXGlypher> glypher_;
     double fontSize_;
     // What most runs lack, kept apart: every word of every laid-out line is
@@ -157,6 +168,8 @@ private:
         double kashidaExtension = 0;
         double baselineShift = 0;
         VXCGStrikeClusterSplit split;
+        // Each glyph's y and tracking, two a glyph; empty when all are 0.
+        std::vector<double> glyphOffsets;
     };
     const Rare& rare() const
     {
