@@ -102,7 +102,7 @@ public:
     bool isRTL() const { return (dirLevel_ & 1) != 0; }
     VXGlypher* glypher() const { return glypher_.get(); }
     int32_t glypherFlags() const { return glypherFlags_; }
-    uint64_t numberOfGlyphs() const { return glyphs_.size(); }
+    uint64_t numberOfGlyphs() const { return glyphCount_; }
     // The glyphs as they were given, in the form the glyphers draw.
     std::vector<VXStrikeGlyph> glyphs() const;
     double fontSize() const { return fontSize_; }
@@ -159,7 +159,11 @@ private:
         uint8_t insideCluster = 0;
         double x = 0;
     };
-    std::vector<StoredGlyph> glyphs_;
+    size_t glyphCount() const { return glyphCount_; }
+
+    // One block and a count (placed with the small fields below): a vector
+    // would take 24 bytes of every run.
+    std::unique_ptr<StoredGlyph[]> glyphs_;
     pf::Ref<VXGlypher> glypher_;
     double fontSize_;
     // What most runs lack, kept apart: every word of every laid-out line is
@@ -188,5 +192,6 @@ private:
     QString characterText_;   // holds the characters at charactersFrom_
     uint32_t charactersFrom_ = 0;
     uint32_t charactersCount_ = 0;
+    uint32_t glyphCount_ = 0;
     // The characters as the output takes them, worked out on first use.
 };
