@@ -4,7 +4,7 @@
 
 namespace {
 
-VXProcessSlot<const VXTableRowGroupLayouter*>& registeredSlot()
+VXProcessSlot<const VXTableRowGroupLayouter*>& registeredTableLayouterSlot()
 {
     static constinit VXProcessSlot<const VXTableRowGroupLayouter*> slot{"VXTableRowGroupLayouter"};
     return slot;
@@ -12,9 +12,9 @@ VXProcessSlot<const VXTableRowGroupLayouter*>& registeredSlot()
 
 } // namespace
 
-const VXTableRowGroupLayouter* VXTableRowGroupLayouter::shared() { return registeredSlot().load(); }
+const VXTableRowGroupLayouter* VXTableRowGroupLayouter::shared() { return registeredTableLayouterSlot().load(); }
 
 void VXTableRowGroupLayouter::registerShared(const VXTableRowGroupLayouter* layouter)
 {
-    registeredSlot().store(layouter);
+    registeredTableLayouterSlot().store(layouter);
 }

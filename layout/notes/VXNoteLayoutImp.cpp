@@ -15,26 +15,23 @@ namespace {
 
 // The layouter a program registers with its layout, and the one a test puts
 // over it for a while.
-VXProcessSlot<VXNoteChunkLayouter>& registeredLayouter()
+VXProcessSlot<VXNoteChunkLayouter>& registeredNoteChunkLayouter()
 {
     static constinit VXProcessSlot<VXNoteChunkLayouter> slot{"VXNoteChunkLayouter"};
     return slot;
 }
 
-VXNoteChunkLayouter& layouterSetForNow()
+VXNoteChunkLayouter& noteChunkLayouterSetForNow()
 {
     static VXNoteChunkLayouter layouter = nullptr;
     return layouter;
 }
 
-// Without a layouter a note has no lines, and says so once.
-VXNoteChunkLayout noChunks(const VXNoteChunkLayoutRequest&)
+// Without a layouter (a program whose start-up left it out) a note has no
+// lines, and the log says why.
+VXNoteChunkLayout noNoteChunks(const VXNoteChunkLayoutRequest&)
 {
-    static bool told = false;
-    if (!told) {
-        told = true;
-        VXLog_imp(1, "No note chunk layouter is registered: notes are laid out empty");
-    }
+    VXLog_imp(1, "No note chunk layouter is registered: the note is laid out empty");
     return {};
 }
 
@@ -59,21 +56,21 @@ void VXNoteLayoutImp::registerAsConcreteNoteClass()
 
 void VXNoteLayoutImp::registerChunkLayouter(VXNoteChunkLayouter layouter)
 {
-    registeredLayouter().store(layouter);
+    registeredNoteChunkLayouter().store(layouter);
 }
 
 void VXNoteLayoutImp::setChunkLayouter(VXNoteChunkLayouter layouter)
 {
-    layouterSetForNow() = layouter;
+    noteChunkLayouterSetForNow() = layouter;
 }
 
 VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter()
 {
-    if (VXNoteChunkLayouter layouter = layouterSetForNow())
+    if (VXNoteChunkLayouter layouter = noteChunkLayouterSetForNow())
         return layouter;
-    if (VXNoteChunkLayouter layouter = registeredLayouter().load())
+    if (VXNoteChunkLayouter layouter = registeredNoteChunkLayouter().load())
         return layouter;
-    return &noChunks;
+    return &noNoteChunks;
 }
 
 VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
