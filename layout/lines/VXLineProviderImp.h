@@ -16,6 +16,7 @@
 #include "layout/wrap/VXLineWrappingZones.h"
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/lines/VXLineSetter.h"
+#include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/notes/VXNoteState.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
@@ -25,6 +26,7 @@
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -116,6 +118,10 @@ private:
 
     pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                              VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
+    // Inside the damage: the old line of a table row that sets alike,
+    // found where the row stood (the same offset, or moved by the edit's
+    // change of length); none.
+    VXLineStrike* alikeTableLineInDamage(VXLineOffset offset);
     // The cached line's references with the numbers the note state gives
     // them, or none when a symbol would change its width.
     pf::Ref<pf::Array> renumberedNotesOfSameWidth(const VXLineStrike* cached, VXNoteState* noteState) const;
@@ -173,6 +179,12 @@ private:
     // The tables whose header rows this flow has forgotten (it forgets
     // each when it first meets it).
     std::unordered_set<const VXNewTableDefinition*> tablesMetInFlow_;
+    // The old table lines this flow took inside the damage, each with the
+    // offset it was taken for: a line stands in one place only.
+    std::unordered_map<const VXLineStrike*, uint64_t> tableLinesTakenInDamage_;
+    VXTableRowsAlikeMemo tableRowsAlikeMemo_;
+    // Whether the last line taken inside the damage had moved.
+    bool lastAlikeTableLineMoved_ = false;
     // The characters of the paragraph being set, for the hyphenator.
     QString paragraphString_;
     uint64_t paragraphStringStart_ = UINT64_MAX;

@@ -6,11 +6,34 @@
 #include "layout/frames/VXTableRenderingContext.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
+class VXNewTableDefinition;
 class VXNewTableRowGroup;
+
+// What comparing the rows of one table against those of its earlier self
+// works out once: the outer bleeds of the two sizes and the alternate-row
+// count. Valid while both definitions live (one flow).
+struct VXTableRowsAlikeMemo {
+    const VXNewTableDefinition* before = nullptr;
+    const VXNewTableDefinition* now = nullptr;
+    uint64_t rowsBefore = 0, rowsNow = 0, columns = 0;
+    bool definitionsAlike = false;
+    bool bleedsAlike = false;
+    double alternateEvery = -1;
+};
 
 class VXTableRowGroupRenderingBuilder {
 public:
     static pf::Ref<VXNewTableRowGroupRendering> renderingForFrameWidth(const VXNewTableRowGroup* group,
                                                                        double frameWidth,
                                                                        const VXTableRenderingContext& context);
+    // Whether a rendering set from `before` is what setting `now` for the
+    // same frame width would give: the same cells, heights, columns and
+    // definition, the same kinds of cells around each (a row further down
+    // counts alike unless it changes the row's alternate colour), the same
+    // outer bleeds, starting and ending the table alike. Groups whose cells
+    // show notes, variables, titles or other objects that depend on where
+    // the line falls are never alike.
+    // The memo, when given, is filled and read for the pair of tables.
+    static bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                             VXTableRowsAlikeMemo* memo = nullptr);
 };
