@@ -5,6 +5,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -12,7 +13,9 @@
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 #include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/vocabulary/VXTextView.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 
@@ -463,4 +466,21 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::findRegexAttributesMatchOptionsMa
                                         : documentSearchStateWithDocumentRangeBackwards(nullptr, backwards);
     return matchRegexAttributesMatchOptionsMatchLocationBackwardsSearchStateMatches(
         regex, attributes, options, matchLocation, backwards, &state, nullptr);
+}
+
+VXChangeAuthor* VXDocumentSearch::enclosingChangeAuthorForDocumentTextRange(const VXDocumentTextRange* range) const
+{
+    if (!range || !model_)
+        return nullptr;
+    const VXTextLocation location = range->location();
+    const VXInlineLocationType type = VXTextLocationInlineType(location);
+    if (type != kILT_Autotitle && type != kILT_Citation && type != kILT_Hyperlink)
+        return nullptr;
+    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(range->documentPart());
+    const VXTextLocation placeholder = VXTextLocationInlineLoation(location);
+    if (!text || VXTextLocationRootOffset(placeholder) >= text->length())
+        return nullptr;
+    const pf::Dictionary* attributes = attributesAtTextLocation(text.get(), placeholder);
+    auto* insertion = attributes ? pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterInsertionKey)) : nullptr;
+    return insertion ? insertion->author() : nullptr;
 }

@@ -25,6 +25,7 @@
 
 #include <QString>
 
+class VXChangeAuthor;
 class VXTarsinDocumentModel;
 
 struct VXDocumentSearchState {
@@ -80,6 +81,12 @@ public:
                                     VXMatchLocation matchLocation, const VXDocumentTextRange* selection,
                                     bool* sameSearchAsLast) const;
     void didReplace(const VXDocumentTextRange* range) { lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range); }
+
+    // For a range inside an autotitle, citation or hyperlink, the author
+    // whose tracked insertion holds the object's placeholder; none for any
+    // other range. A replacement inside an object its author inserted is
+    // not tracked again.
+    VXChangeAuthor* enclosingChangeAuthorForDocumentTextRange(const VXDocumentTextRange* range) const;
 
     bool lastSearchFailed() const { return lastSearchFailed_; }
     const VXDocumentTextRange* lastDocumentTextRange() const { return lastDocumentTextRange_.get(); }

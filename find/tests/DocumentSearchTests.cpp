@@ -113,3 +113,37 @@ TEST_F(DocumentSearchTest, AStoppedSearchEndsTheFindAndTheNextSearchWorks)
     EXPECT_EQ(describe(model.get(), next.get()), "header@0:4");
     EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::Found);
 }
+
+// The author of the tracked insertion holding an autotitle, citation or
+// hyperlink answers for ranges inside it; plain text and objects inserted
+// without tracking have none.
+TEST_F(DocumentSearchTest, TheEnclosingChangeAuthorIsTheOneWhoInsertedTheObject)
+{
+    auto model = modelWithNestedTexts();
+    const pf::MutableAttributedString* live = model->mainTextString();
+    const uint64_t title = 7, link = 12;
+    ASSERT_TRUE(live->attributeAtIndex(kInlineAutotitleKey, title, nullptr));
+    ASSERT_TRUE(live->attributeAtIndex(kHyperlinkKey, link, nullptr));
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Lee"), VXAuthorColor::authorColorWithValue(3), 9, true);
+    pf::Ref<pf::MutableAttributedString> text = live->mutableCopy();
+    text->addAttributeValueRange(
+        kCharacterInsertionKey,
+        VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(VXCharacterInsertionDeletionTypeInsertion, false, author.get(), 2.5),
+        pf::makeRange(link, 1));
+    model->mainTextWrapper()->setString(text.get());
+    auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    const auto in = [](VXInlineLocationType type, uint64_t at) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(type, 2, VXTextLocationMakePlain(at)), 3));
+    };
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(in(kILT_Hyperlink, link).get()), author.get());
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(in(kILT_Autotitle, title).get()), nullptr) << "not tracked";
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(
+                  VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                      VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(link), 1))
+                      .get()),
+              nullptr)
+        << "the placeholder itself is no range inside the object";
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(nullptr), nullptr);
+}
