@@ -143,15 +143,13 @@ void VXTarsinDocumentModel::setTrackChangesDisplayModeMakeUndoable(const VXTrack
                 mainTextWrapper()->setStringWithoutUndo(adjusted.get());
         }
         // The refresh takes redundant overrides out of the live text in
-        // place; an undoable change keeps the text as it was under the
-        // undo step, so that undoing gives back the very runs it had.
+        // place; an undoable change puts the text as it was under the undo
+        // step, so that undoing gives back the very runs it had.
         const pf::Ref<pf::AttributedString> unrefreshed = makeUndoable ? mainTextString()->mutableCopy() : nullptr;
         textModel_->refreshDocumentRendering();
-        if (unrefreshed && !unrefreshed->isEqualToAttributedString(mainTextString())) {
-            const pf::Ref<pf::AttributedString> refreshed = mainTextString()->mutableCopy();
-            mainTextWrapper()->setStringWithoutUndo(unrefreshed.get());
-            mainTextWrapper()->setStringWithUndo(refreshed.get());
-        }
+        if (unrefreshed && !unrefreshed->isEqualToAttributedString(mainTextString()))
+            undoManager_->willChange()->registerUndoWithTarget(
+                this, [this, unrefreshed] { mainTextWrapper()->setStringWithUndo(unrefreshed.get()); });
     });
 }
 

@@ -16,6 +16,7 @@
 // from "not found".
 
 #include "find/expressions/VXRegex.h"
+#include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -81,6 +82,14 @@ public:
                                     VXMatchLocation matchLocation, const VXDocumentTextRange* selection,
                                     bool* sameSearchAsLast) const;
     void didReplace(const VXDocumentTextRange* range) { lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range); }
+
+    // Replaces the match found last, when `range` is still that match: one
+    // undoable change, tracked for the current author (not again inside an
+    // object that author inserted). The range of the replacement; none when
+    // the range is not the last match or the expression does not replace it.
+    pf::Ref<VXDocumentTextRange> replaceRangeWithRegexAttributes(const VXDocumentTextRange* range,
+                                                                 const VXRegexGroup& replaceExpression,
+                                                                 const pf::Dictionary* replaceAttributes);
 
     // For a range inside an autotitle, citation or hyperlink, the author
     // whose tracked insertion holds the object's placeholder; none for any
