@@ -231,7 +231,7 @@ VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
         const VXNewTableRowGroupRendering* rendering = line->renderedTable();
         if (!rendering || rendering->size().width != columnWidth_ ||
             (rendering->tableLineFeatureFlags() & (VXTableRowGroupStartsTable | VXTableRowGroupEndsTable)) ||
-            !VXTableRowGroupRenderingBuilder::rendersAlike(rendering->sourceRowGroup(), group, &tableRowsAlikeMemo_))
+            !VXTableRowGroupRenderingBuilder::rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get()))
             continue;
         const auto [taken, isNew] = tableLinesTakenInDamage_.emplace(line, at);
         if (!isNew && taken->second != at)
@@ -641,7 +641,7 @@ void VXLineProviderImp::flowStart()
     tablesMetInFlow_.clear();
     tableLinesTakenInDamage_.clear();
     lastAlikeTableLineMoved_ = false;
-    tableRowsAlikeMemo_ = VXTableRowsAlikeMemo{};
+    tableRowsAlikeMemo_ = std::make_unique<VXTableRowsAlikeMemo>();
 }
 
 bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const

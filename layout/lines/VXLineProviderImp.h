@@ -16,7 +16,6 @@
 #include "layout/wrap/VXLineWrappingZones.h"
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/lines/VXLineSetter.h"
-#include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/notes/VXNoteState.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
@@ -26,6 +25,7 @@
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,6 +33,8 @@
 class VXHyphenationResult;
 class VXLineStrike;
 class VXNewTableDefinition;
+
+struct VXTableRowsAlikeMemo;
 
 class VXLineProviderImp : public VXLineProvider {
 public:
@@ -182,7 +184,7 @@ private:
     // The old table lines this flow took inside the damage, each with the
     // offset it was taken for: a line stands in one place only.
     std::unordered_map<const VXLineStrike*, uint64_t> tableLinesTakenInDamage_;
-    VXTableRowsAlikeMemo tableRowsAlikeMemo_;
+    std::unique_ptr<VXTableRowsAlikeMemo> tableRowsAlikeMemo_;
     // Whether the last line taken inside the damage had moved.
     bool lastAlikeTableLineMoved_ = false;
     // The characters of the paragraph being set, for the hyphenator.
