@@ -442,6 +442,7 @@ void VXDocumentSearch::didSearch(const VXRegex& regex, const pf::Dictionary* att
     lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(found);
     lastSearchFailed_ = !found;
     lastMatch_ = match;
+    lastMatchReplaced_ = false;
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentSearch::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
@@ -521,8 +522,8 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::replaceRangeWithRegexAttributes(c
                                                                                const VXRegexGroup& replaceExpression,
                                                                                const pf::Dictionary* replaceAttributes)
 {
-    if (!model_ || !range || !range->documentPart() || lastSearchFailed_ || !lastDocumentTextRange_ ||
-        !range->isEqualToDocumentTextRange(lastDocumentTextRange_.get()))
+    if (!model_ || !range || !range->documentPart() || lastSearchFailed_ || lastMatchReplaced_ ||
+        !lastDocumentTextRange_ || !range->isEqualToDocumentTextRange(lastDocumentTextRange_.get()))
         return nullptr;
     const VXDocumentPart* part = range->documentPart();
     // A note's text goes back as a new note at its placeholder, which must

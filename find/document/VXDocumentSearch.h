@@ -81,7 +81,13 @@ public:
     bool shouldRestartSearchFromTop(const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options,
                                     VXMatchLocation matchLocation, const VXDocumentTextRange* selection,
                                     bool* sameSearchAsLast) const;
-    void didReplace(const VXDocumentTextRange* range) { lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range); }
+    // The recorded match stays, but it no longer describes the text there:
+    // only a new find may replace again.
+    void didReplace(const VXDocumentTextRange* range)
+    {
+        lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range);
+        lastMatchReplaced_ = true;
+    }
 
     // Replaces the match found last, when `range` is still that match: one
     // undoable change, tracked for the current author (not again inside an
@@ -139,6 +145,7 @@ private:
     VXMatchLocation lastLocation_ = 0;
     pf::Ref<VXDocumentTextRange> lastDocumentTextRange_;
     VXRegexMatchResult lastMatch_{};
+    bool lastMatchReplaced_ = false;
     VXRegexSearchResult::Status lastStatus_ = VXRegexSearchResult::NotFound;
     QString lastReason_;
 };

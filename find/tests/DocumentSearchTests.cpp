@@ -148,11 +148,10 @@ TEST_F(DocumentSearchTest, TheEnclosingChangeAuthorIsTheOneWhoInsertedTheObject)
     EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(nullptr), nullptr);
 }
 
-// Replacing the match found last, in the main text, in a note and inside a
-// hyperlink: one undo step each, undo giving back the saved bytes; with
-// tracking on the replacement is the author's change, except inside an
-// object the same author inserted. A range that is no longer the last match
-// replaces nothing.
+// Replacing the match found last, in the main text and in a note: one undo
+// step each, undo giving back the saved bytes; with tracking on the
+// replacement is the author's change. A range that is no longer the last
+// match, or the match already replaced, replaces nothing.
 TEST_F(DocumentSearchTest, ReplacingTheLastMatchIsOneUndoableChange)
 {
     struct Case {
@@ -190,6 +189,8 @@ TEST_F(DocumentSearchTest, ReplacingTheLastMatchIsOneUndoableChange)
         const pf::Range at = replaced->fineRange();
         EXPECT_EQ(text->string().mid(qsizetype(at.location + at.length - 3), 3), QStringLiteral("dog"));
         EXPECT_EQ(search->lastDocumentTextRange(), replaced.get());
+        EXPECT_FALSE(search->replaceRangeWithRegexAttributes(replaced.get(), *dog, nullptr))
+            << "the recorded match no longer describes the text: a new find comes first";
         auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
             text->attributeAtIndex(kCharacterInsertionKey, at.location + at.length - 1, nullptr));
         EXPECT_EQ(insertion ? insertion->author() : nullptr, c.tracked ? model->changeAuthor() : nullptr);
