@@ -377,7 +377,14 @@ bool VXNewTableRowGroup::hasCellsAlike(const VXNewTableRowGroup* other) const
         if (a == b)
             continue;
         if (!a || !b || a->inverseOuterPadding() != b->inverseOuterPadding() ||
-            a->containsFormulas() != b->containsFormulas() || !a->isDeeplyEqualIgnoreStyleIDs(b, false))
+            a->containsFormulas() != b->containsFormulas())
+            return false;
+        // Copies share their runs' attribute sets: equal values are the
+        // quick answer, the deep comparison the thorough one.
+        const bool equalValues = VXGridRectsEqual(a->gridRect(), b->gridRect()) &&
+                                 pf::isEqual(a->overrides(), b->overrides()) &&
+                                 a->contents()->isEqualToAttributedString(b->contents());
+        if (!equalValues && !a->isDeeplyEqualIgnoreStyleIDs(b, false))
             return false;
     }
     return true;
