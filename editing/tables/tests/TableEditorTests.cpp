@@ -11,6 +11,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "model/text/ranges/VXQuantizing.h"
@@ -709,6 +710,29 @@ TEST_F(TableEditorTest, SavingTheCellsFormattingIntoTheTableStyleIsUndoneWithIt)
     EXPECT_EQ(saved(), before);
     model_->undoManager()->redo();
     EXPECT_EQ(saved(), after);
+}
+
+// Statistics count the stored texts of the selected cells, every cell of
+// the table in object mode, and add to what the record already holds.
+TEST_F(TableEditorTest, StatisticsCountTheSelectedCellsTexts)
+{
+    useTable({{QStringLiteral("one"), QStringLiteral("two words")}, {QStringLiteral("three"), QStringLiteral("four")}});
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    VXDocumentStatistics selected;
+    cells_->collectGeneralStatisticsInSelection(&selected, nullptr, 0);
+    EXPECT_EQ(selected.words, 3u);
+    EXPECT_EQ(selected.characters, 11u) << "no blanks, no end-of-text marks";
+
+    VXDocumentStatistics whole;
+    whole.words = 5;
+    object_->collectGeneralStatisticsInSelection(&whole, nullptr, 0);
+    EXPECT_EQ(whole.words, 5u + 5u);
+    EXPECT_EQ(whole.characters, 20u);
+
+    VXDocumentStatistics none;
+    cells_->setSelectionAnchorSelectionEnd(VXTableEditorNotFound, VXTableEditorNotFound);
+    cells_->collectGeneralStatisticsInSelection(&none, nullptr, 0);
+    EXPECT_EQ(none, VXDocumentStatistics{});
 }
 
 TEST_F(TableEditorTest, TheCommandsSubmenuInItsOrderEnabledAsTheEditorAnswers)
