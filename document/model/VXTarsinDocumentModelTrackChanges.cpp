@@ -142,7 +142,14 @@ void VXTarsinDocumentModel::setTrackChangesDisplayModeMakeUndoable(const VXTrack
             else
                 mainTextWrapper()->setStringWithoutUndo(adjusted.get());
         }
+        // The refresh takes redundant overrides out of the live text in
+        // place; an undoable change puts the text as it was under the undo
+        // step, so that undoing gives back the very runs it had.
+        const pf::Ref<pf::AttributedString> unrefreshed = makeUndoable ? mainTextString()->mutableCopy() : nullptr;
         textModel_->refreshDocumentRendering();
+        if (unrefreshed && !unrefreshed->isEqualToAttributedString(mainTextString()))
+            undoManager_->willChange()->registerUndoWithTarget(
+                this, [this, unrefreshed] { mainTextWrapper()->setStringWithUndo(unrefreshed.get()); });
     });
 }
 

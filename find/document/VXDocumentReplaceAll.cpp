@@ -11,12 +11,6 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
     const pf::Dictionary* replaceAttributes)
 {
     VXDocumentReplaceAllResult result;
-    // Making tracked changes editable may switch the display mode, whose
-    // refresh takes redundant overrides out of the live text without an undo
-    // record; the replace-all's undo gives back the text as it was before.
-    // Only tracking switches the display mode, so only then is the text kept.
-    const pf::Ref<pf::AttributedString> original =
-        model->trackChangesMode() != VXTarsinDocumentModel::kTrackChangesOff ? model->mainTextString()->mutableCopy() : nullptr;
     model->willPerformEdit();
     const pf::Ref<VXFindActionRunner> runner = VXFindActionRunner::create();
     runner->setAutotitleConfiguration(model->autotitleConfiguration());
@@ -26,11 +20,8 @@ VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOption
         runner->setDocumentString(model->mainTextString());
         result.replacements = runner->applyRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes);
-        if (result.replacements > 0) {
-            if (original)
-                model->mainTextWrapper()->setStringWithoutUndo(original.get());
+        if (result.replacements > 0)
             model->mainTextWrapper()->setStringWithUndo(runner->mutableDocumentString());
-        }
     });
     result.status = runner->lastStatus();
     result.phase = runner->lastPhase();

@@ -1,10 +1,17 @@
 #include "find/document/VXDocumentSearch.h"
 
 #include "find/document/VXAttributedStringSearch.h"
+#include "find/replace/VXMatchReplacement.h"
+
+#include "editing/tables/access/VXCachingTableCellAccessor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -12,7 +19,9 @@
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
+#include "model/text/locations/VXTextLocationAccess.h"
 #include "model/text/ranges/VXParagraphRanges.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/vocabulary/VXTextView.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 
@@ -433,6 +442,7 @@ void VXDocumentSearch::didSearch(const VXRegex& regex, const pf::Dictionary* att
     lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(found);
     lastSearchFailed_ = !found;
     lastMatch_ = match;
+    lastMatchReplaced_ = false;
 }
 
 pf::Ref<VXDocumentTextRange> VXDocumentSearch::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
@@ -463,4 +473,122 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::findRegexAttributesMatchOptionsMa
                                         : documentSearchStateWithDocumentRangeBackwards(nullptr, backwards);
     return matchRegexAttributesMatchOptionsMatchLocationBackwardsSearchStateMatches(
         regex, attributes, options, matchLocation, backwards, &state, nullptr);
+}
+
+VXChangeAuthor* VXDocumentSearch::enclosingChangeAuthorForDocumentTextRange(const VXDocumentTextRange* range) const
+{
+    if (!range || !model_)
+        return nullptr;
+    const VXTextLocation location = range->location();
+    const VXInlineLocationType type = VXTextLocationInlineType(location);
+    if (type != kILT_Autotitle && type != kILT_Citation && type != kILT_Hyperlink)
+        return nullptr;
+    pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(range->documentPart());
+    const VXTextLocation placeholder = VXTextLocationInlineLoation(location);
+    if (!text || VXTextLocationRootOffset(placeholder) >= text->length())
+        return nullptr;
+    const pf::Dictionary* attributes = attributesAtTextLocation(text.get(), placeholder);
+    auto* insertion = attributes ? pf::as<VXCharacterInsertionDeletion>(attributes->objectForKey(kCharacterInsertionKey)) : nullptr;
+    return insertion ? insertion->author() : nullptr;
+}
+
+namespace {
+
+// The stretch of the part's own text that a replacement changed: the match
+// itself in plain text (its new length `change` longer), else the one
+// placeholder of the table or object that holds it. None when the texts
+// differ anywhere else.
+std::optional<std::pair<pf::Range, pf::Range>> changedStretch(const pf::AttributedString* before,
+                                                              const pf::AttributedString* after, VXTextLocation at,
+                                                              pf::Range fine, int64_t change)
+{
+    pf::Range old = VXTextLocationIsPlainLocation(at) ? fine : pf::makeRange(VXTextLocationRootOffset(at), 1);
+    const int64_t grown = VXTextLocationIsPlainLocation(at) ? change : 0;
+    if (int64_t(old.length) + grown < 0 || pf::maxRange(old) > before->length() ||
+        int64_t(after->length()) != int64_t(before->length()) + grown)
+        return std::nullopt;
+    const pf::Range now = pf::makeRange(old.location, uint64_t(int64_t(old.length) + grown));
+    const QString& a = before->string();
+    const QString& b = after->string();
+    if (QStringView(a).left(qsizetype(old.location)) != QStringView(b).left(qsizetype(old.location)) ||
+        QStringView(a).mid(qsizetype(pf::maxRange(old))) != QStringView(b).mid(qsizetype(pf::maxRange(now))))
+        return std::nullopt;
+    return std::make_pair(old, now);
+}
+
+} // namespace
+
+pf::Ref<VXDocumentTextRange> VXDocumentSearch::replaceRangeWithRegexAttributes(const VXDocumentTextRange* range,
+                                                                               const VXRegexGroup& replaceExpression,
+                                                                               const pf::Dictionary* replaceAttributes)
+{
+    if (!model_ || !range || !range->documentPart() || lastSearchFailed_ || lastMatchReplaced_ ||
+        !lastDocumentTextRange_ || !range->isEqualToDocumentTextRange(lastDocumentTextRange_.get()))
+        return nullptr;
+    const VXDocumentPart* part = range->documentPart();
+    // A note's text goes back as a new note at its placeholder, which must
+    // stand in the main text itself.
+    VXTextLocation noteAt = VXTextLocationMakePlain(0);
+    if (part->type() == kDP_Note) {
+        noteAt = findNoteTextLocationWithDocumentPart(model_->mainTextString(), const_cast<VXDocumentPart*>(part));
+        if (VXTextLocationNotFound(noteAt) || !VXTextLocationIsPlainLocation(noteAt))
+            return nullptr;
+    } else if (!part->isMainColumn() && !model_->textWrapperForDocumentPartUnsafeTemp(part, true)) {
+        return nullptr;
+    }
+    model_->willPerformEdit();
+    pf::Ref<pf::AttributedString> before = model_->stringForDocumentPart(part);
+    if (!before)
+        return nullptr;
+    VXReplaceEnvironment environment;
+    environment.autotitleConfiguration = model_->autotitleConfiguration();
+    environment.noteStreamContainer = model_->noteStreamContainer();
+    VXChangeAuthor* author = model_->changeAuthor();
+    environment.changeAuthor = author && author == enclosingChangeAuthorForDocumentTextRange(range) ? nullptr : author;
+    environment.timeStamp = VXTrackedEditTimeStampNow();
+    const VXTrackChangesDisplayMode* display = model_->trackChangesDisplayMode();
+    const bool hideDeletions = display && display->shouldHideDeletions();
+
+    pf::Ref<pf::MutableAttributedString> after = before->mutableCopy();
+    const pf::Ref<VXCachingTableCellAccessor> cells = VXCachingTableCellAccessor::initWithContainerString(after.get());
+    const std::optional<int64_t> change =
+        replaceCharactersInLocation(after.get(), range->location(), lastMatch_, replaceExpression, replaceAttributes,
+                                    part->isMainColumn(), environment, hideDeletions, cells.get());
+    if (!change)
+        return nullptr;
+    cells->flush();
+    const pf::Range fine = range->fineRange();
+    // The main text takes the changed stretch alone, so that only it is
+    // laid out again; other parts are small and set whole.
+    const auto stretch = part->isMainColumn() ? changedStretch(before.get(), after.get(), range->location(), fine, *change)
+                                              : std::nullopt;
+    model_->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
+        if (stretch) {
+            const auto place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                pf::Ref<VXDocumentPart>(const_cast<VXDocumentPart*>(part)),
+                VXTextLocationRangeMake(VXTextLocationMakePlain(stretch->first.location), stretch->first.length));
+            model_->replaceTextInRangeWithAttributedString(place.get(), after->attributedSubstringFromRange(stretch->second).get());
+        } else if (part->type() == kDP_Note) {
+            const uint64_t at = VXTextLocationRootOffset(noteAt);
+            const pf::MutableAttributedString* main = model_->mainTextString();
+            auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, at, nullptr));
+            if (!note)
+                return;
+            pf::Ref<pf::MutableAttributedString> placeholder = main->attributedSubstringFromRange(pf::makeRange(at, 1))->mutableCopy();
+            placeholder->addAttributeValueRange(
+                kInlineNoteKey, VXNote::initWithTextStreamRuntimeID(after.get(), note->stream().get(), note->runtimeID()),
+                pf::makeRange(0, 1));
+            model_->replaceTextInRangeWithAttributedString(
+                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                            VXTextLocationRangeMake(VXTextLocationMakePlain(at), 1))
+                    .get(),
+                placeholder.get());
+        } else if (pf::Ref<VXString> wrapper = model_->textWrapperForDocumentPartUnsafeTemp(part, true)) {
+            wrapper->setStringWithUndo(after.get());
+        }
+    });
+    pf::Ref<VXDocumentTextRange> replaced =
+        range->documentTextRangeBySettingFineRange(pf::makeRange(fine.location, uint64_t(std::max<int64_t>(0, int64_t(fine.length) + *change))));
+    didReplace(replaced.get());
+    return replaced;
 }

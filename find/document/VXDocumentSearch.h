@@ -16,6 +16,7 @@
 // from "not found".
 
 #include "find/expressions/VXRegex.h"
+#include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
 
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -25,6 +26,7 @@
 
 #include <QString>
 
+class VXChangeAuthor;
 class VXTarsinDocumentModel;
 
 struct VXDocumentSearchState {
@@ -79,7 +81,27 @@ public:
     bool shouldRestartSearchFromTop(const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options,
                                     VXMatchLocation matchLocation, const VXDocumentTextRange* selection,
                                     bool* sameSearchAsLast) const;
-    void didReplace(const VXDocumentTextRange* range) { lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range); }
+    // The recorded match stays, but it no longer describes the text there:
+    // only a new find may replace again.
+    void didReplace(const VXDocumentTextRange* range)
+    {
+        lastDocumentTextRange_ = const_cast<VXDocumentTextRange*>(range);
+        lastMatchReplaced_ = true;
+    }
+
+    // Replaces the match found last, when `range` is still that match: one
+    // undoable change, tracked for the current author (not again inside an
+    // object that author inserted). The range of the replacement; none when
+    // the range is not the last match or the expression does not replace it.
+    pf::Ref<VXDocumentTextRange> replaceRangeWithRegexAttributes(const VXDocumentTextRange* range,
+                                                                 const VXRegexGroup& replaceExpression,
+                                                                 const pf::Dictionary* replaceAttributes);
+
+    // For a range inside an autotitle, citation or hyperlink, the author
+    // whose tracked insertion holds the object's placeholder; none for any
+    // other range. A replacement inside an object its author inserted is
+    // not tracked again.
+    VXChangeAuthor* enclosingChangeAuthorForDocumentTextRange(const VXDocumentTextRange* range) const;
 
     bool lastSearchFailed() const { return lastSearchFailed_; }
     const VXDocumentTextRange* lastDocumentTextRange() const { return lastDocumentTextRange_.get(); }
@@ -123,6 +145,7 @@ private:
     VXMatchLocation lastLocation_ = 0;
     pf::Ref<VXDocumentTextRange> lastDocumentTextRange_;
     VXRegexMatchResult lastMatch_{};
+    bool lastMatchReplaced_ = false;
     VXRegexSearchResult::Status lastStatus_ = VXRegexSearchResult::NotFound;
     QString lastReason_;
 };

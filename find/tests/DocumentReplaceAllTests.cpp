@@ -201,6 +201,31 @@ TEST_F(DocumentReplaceAllTest, WithTrackChangesOnEachReplacementIsAChangeOfTheCu
     EXPECT_FALSE(model->mainTextString()->attributeAtIndex(kCharacterInsertionKey, uint64_t(dog), nullptr));
 }
 
+// Making tracked changes editable before the first tracked edit of any kind
+// (here typing, as the text editor does it) cleans the text's runs; the
+// edit's undo gives back the package as it was, those runs included.
+TEST_F(DocumentReplaceAllTest, TheFirstTrackedEditOfAnyKindIsUndoneToTheSavedBytes)
+{
+    auto model = modelWithNote();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    ASSERT_TRUE(model->changeAuthor());
+    model->undoManager()->closeAllOpenGroups();
+    const QByteArray before = savedPackage(model.get());
+    model->willPerformEdit();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(VXTextLocationMakePlain(4), 0))
+            .get(),
+        pf::AttributedString::create(QStringLiteral("black "), model->mainTextString()->attributesAtIndex(4, nullptr)).get());
+    model->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(model->mainTextString()->string().startsWith("the black cat"));
+    const QByteArray typed = savedPackage(model.get());
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == before);
+    model->undoManager()->redo();
+    EXPECT_TRUE(savedPackage(model.get()) == typed);
+}
+
 TEST_F(DocumentReplaceAllTest, TableCellsOfTheMainTextAreReplacedAndTheUndoGivesThemBack)
 {
     auto model = modelWithNote();

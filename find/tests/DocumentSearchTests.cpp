@@ -113,3 +113,124 @@ TEST_F(DocumentSearchTest, AStoppedSearchEndsTheFindAndTheNextSearchWorks)
     EXPECT_EQ(describe(model.get(), next.get()), "header@0:4");
     EXPECT_EQ(search->lastStatus(), VXRegexSearchResult::Found);
 }
+
+// The author of the tracked insertion holding an autotitle, citation or
+// hyperlink answers for ranges inside it; plain text and objects inserted
+// without tracking have none.
+TEST_F(DocumentSearchTest, TheEnclosingChangeAuthorIsTheOneWhoInsertedTheObject)
+{
+    auto model = modelWithNestedTexts();
+    const pf::MutableAttributedString* live = model->mainTextString();
+    const uint64_t title = 7, link = 12;
+    ASSERT_TRUE(live->attributeAtIndex(kInlineAutotitleKey, title, nullptr));
+    ASSERT_TRUE(live->attributeAtIndex(kHyperlinkKey, link, nullptr));
+    auto author = VXChangeAuthor::initWithNameColorAuthorIDMarkupVisible(QStringLiteral("Lee"), VXAuthorColor::authorColorWithValue(3), 9, true);
+    pf::Ref<pf::MutableAttributedString> text = live->mutableCopy();
+    text->addAttributeValueRange(
+        kCharacterInsertionKey,
+        VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(VXCharacterInsertionDeletionTypeInsertion, false, author.get(), 2.5),
+        pf::makeRange(link, 1));
+    model->mainTextWrapper()->setString(text.get());
+    auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    const auto in = [](VXInlineLocationType type, uint64_t at) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeByMakingInline(type, 2, VXTextLocationMakePlain(at)), 3));
+    };
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(in(kILT_Hyperlink, link).get()), author.get());
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(in(kILT_Autotitle, title).get()), nullptr) << "not tracked";
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(
+                  VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                      VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(link), 1))
+                      .get()),
+              nullptr)
+        << "the placeholder itself is no range inside the object";
+    EXPECT_EQ(search->enclosingChangeAuthorForDocumentTextRange(nullptr), nullptr);
+}
+
+// Replacing the match found last, in the main text and in a note: one undo
+// step each, undo giving back the saved bytes; with tracking on the
+// replacement is the author's change. A range that is no longer the last
+// match, or the match already replaced, replaces nothing.
+TEST_F(DocumentSearchTest, ReplacingTheLastMatchIsOneUndoableChange)
+{
+    struct Case {
+        const char* name;
+        bool tracked;
+        int finds;   // find next so often from the start
+        std::string foundAt;
+    };
+    const auto cat = root({lit("cat")});
+    const auto dog = root({lit("dog")});
+    for (const Case& c : {Case{"main text", false, 1, "main@4:3"}, Case{"a note", false, 3, "note@2:3"},
+                          Case{"tracked main text", true, 1, "main@4:3"}}) {
+        SCOPED_TRACE(c.name);
+        auto model = modelWithNote();
+        if (c.tracked) {
+            model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+            ASSERT_TRUE(model->changeAuthor());
+        }
+        model->undoManager()->closeAllOpenGroups();
+        const QByteArray before = savedPackage(model.get());
+        auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+        pf::Ref<VXDocumentTextRange> found;
+        for (int i = 0; i < c.finds; ++i)
+            found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+                *cat, nullptr, 0, VXMatchLocationAll, found.get(), false);
+        ASSERT_EQ(describe(model.get(), found.get()), c.foundAt);
+        const auto moved = found->documentTextRangeBySettingFineRange(pf::makeRange(0, 3));
+        EXPECT_FALSE(search->replaceRangeWithRegexAttributes(moved.get(), *dog, nullptr)) << "not the last match";
+        EXPECT_TRUE(savedPackage(model.get()) == before);
+
+        const pf::Ref<VXDocumentTextRange> replaced = search->replaceRangeWithRegexAttributes(found.get(), *dog, nullptr);
+        ASSERT_TRUE(replaced);
+        model->undoManager()->closeAllOpenGroups();
+        const pf::Ref<pf::AttributedString> text = model->stringForDocumentPart(replaced->documentPart());
+        const pf::Range at = replaced->fineRange();
+        EXPECT_EQ(text->string().mid(qsizetype(at.location + at.length - 3), 3), QStringLiteral("dog"));
+        EXPECT_EQ(search->lastDocumentTextRange(), replaced.get());
+        EXPECT_FALSE(search->replaceRangeWithRegexAttributes(replaced.get(), *dog, nullptr))
+            << "the recorded match no longer describes the text: a new find comes first";
+        auto* insertion = dynamic_cast<VXCharacterInsertionDeletion*>(
+            text->attributeAtIndex(kCharacterInsertionKey, at.location + at.length - 1, nullptr));
+        EXPECT_EQ(insertion ? insertion->author() : nullptr, c.tracked ? model->changeAuthor() : nullptr);
+        const QByteArray after = savedPackage(model.get());
+        model->undoManager()->undo();
+        EXPECT_TRUE(savedPackage(model.get()) == before);
+        model->undoManager()->redo();
+        EXPECT_TRUE(savedPackage(model.get()) == after);
+    }
+}
+
+TEST_F(DocumentSearchTest, AReplacementInsideAnObjectTheAuthorInsertedIsNotTrackedAgain)
+{
+    auto model = modelWithNestedTexts();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    VXChangeAuthor* author = model->changeAuthor();
+    ASSERT_TRUE(author);
+    const uint64_t link = 12;
+    pf::Ref<pf::MutableAttributedString> text = model->mainTextString()->mutableCopy();
+    text->addAttributeValueRange(
+        kCharacterInsertionKey,
+        VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStamp(VXCharacterInsertionDeletionTypeInsertion, false, author, 2.5),
+        pf::makeRange(link, 1));
+    model->mainTextWrapper()->setString(text.get());
+    model->undoManager()->closeAllOpenGroups();
+    auto search = VXDocumentSearch::initWithDocumentModel(model.get());
+    pf::Ref<VXDocumentTextRange> found;
+    for (int i = 0; i < 4 && describe(model.get(), found.get()) != "main+inline6@2:5"; ++i)
+        found = search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+            *root({lit("zebra")}), nullptr, 0, VXMatchLocationAll, found.get(), false);
+    ASSERT_EQ(describe(model.get(), found.get()), "main+inline6@2:5");
+    const QByteArray before = savedPackage(model.get());
+    ASSERT_TRUE(search->replaceRangeWithRegexAttributes(found.get(), *root({lit("okapi")}), nullptr));
+    model->undoManager()->closeAllOpenGroups();
+    auto* hyperlink = dynamic_cast<VXHyperlink*>(model->mainTextString()->attributeAtIndex(kHyperlinkKey, link, nullptr));
+    ASSERT_TRUE(hyperlink);
+    const pf::AttributedString* shown = hyperlink->displayText();
+    EXPECT_EQ(shown->string(), QStringLiteral("a okapi link")) << "replaced, not kept as a deletion";
+    for (uint64_t i = 0; i < shown->length(); ++i)
+        EXPECT_FALSE(shown->attributeAtIndex(kCharacterInsertionKey, i, nullptr)) << i;
+    model->undoManager()->undo();
+    EXPECT_TRUE(savedPackage(model.get()) == before);
+}

@@ -8,8 +8,23 @@
 
 #include "pf/Object.h"
 
+#include <cstdint>
+
+class VXNewTableDefinition;
 class VXNewTableRowGroup;
 class VXNewTableRowGroupRendering;
+
+// What comparing the rows of one table against those of its earlier self
+// works out once: the outer bleeds of the two sizes and the alternate-row
+// count. Valid while both definitions live (one flow).
+struct VXTableRowsAlikeMemo {
+    const VXNewTableDefinition* before = nullptr;
+    const VXNewTableDefinition* now = nullptr;
+    uint64_t rowsBefore = 0, rowsNow = 0, columns = 0;
+    bool definitionsAlike = false;
+    bool bleedsAlike = false;
+    double alternateEvery = -1;
+};
 
 class VXTableRowGroupLayouter {
 public:
@@ -17,6 +32,11 @@ public:
     virtual pf::Ref<VXNewTableRowGroupRendering> renderingForFrameWidth(const VXNewTableRowGroup* group,
                                                                         double frameWidth,
                                                                         const VXTableRenderingContext& context) const = 0;
+    // Whether a rendering set from `before` is what setting `now` would give
+    // (a line of the last flow taken again inside the damage); the memo,
+    // when given, keeps what the pair of tables works out once.
+    virtual bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                              VXTableRowsAlikeMemo* memo) const = 0;
 
     // The registered layouter, or none (then a table is left out of its line).
     static const VXTableRowGroupLayouter* shared();

@@ -62,7 +62,11 @@ VXLayoutLine* VXLineCacheImp::getLineAtOffset(VXLineOffset offset)
     }
     if (offset.logicalOffset >= demageEnd_)
         offset.logicalOffset = uint64_t(int64_t(offset.logicalOffset) + reveresedDelta_);
+    return getLineAtOldOffset(offset);
+}
 
+VXLayoutLine* VXLineCacheImp::getLineAtOldOffset(VXLineOffset offset)
+{
     // The usual request: the line answered last, or the one after it.
     if (currLine_) {
         if (currLineOffset_ == offset)

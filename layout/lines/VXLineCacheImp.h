@@ -37,6 +37,17 @@ public:
     // no old line started there). Not retained for the caller.
     VXLayoutLine* getLineAtOffset(VXLineOffset offset);
 
+    // The old line that started at an offset of the old text, damaged or
+    // not; none when no line started there.
+    VXLayoutLine* getLineAtOldOffset(VXLineOffset oldOffset);
+    // Where the damage lay in the old text: [start, end); empty with
+    // refresh ranges or without damage.
+    uint64_t oldDamageStart() const { return refreshRanges_ ? 0 : demageStart_; }
+    uint64_t oldDamageEnd() const
+    {
+        return refreshRanges_ ? 0 : uint64_t(int64_t(demageEnd_) + reveresedDelta_);
+    }
+
     // Cursor movements (offsets of the old text).
     void start();
     VXLayoutPage* plannedPageAtIndex(uint64_t index) const;

@@ -168,6 +168,8 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
 {
     auto* cached = dynamic_cast<VXLineStrike*>(lineCache_->getLineAtOffset(offset));
     if (!cached)
+        cached = alikeTableLineInDamage(offset);
+    if (!cached)
         return nullptr;
     if (autotitleResolver_ && autotitleResolver_->shouldRecalculateLine({offset.logicalOffset, cached->logicalLength()})) {
         *recalculationAsked = true;
@@ -198,6 +200,47 @@ pf::Ref<VXLineStrike> VXLineProviderImp::cachedLineAtOffset(VXLineOffset offset,
         refreshTableHeaderOfCachedLineAtOffset(cached, offset.logicalOffset);
     lineCache_->didReuseLine();
     return pf::Ref<VXLineStrike>(cached);
+}
+
+// An edit of a table gives every row group of it anew (each holds its place
+// in the table), so the damage spans the whole table even when a single row
+// was added. A row of the new text takes the old line of a row that sets
+// alike: where the row stood before the edit, or that place moved by the
+// edit's change of length (the rows after the edit). Rows that start or end
+// the table are set again: their lines depend on the text around.
+VXLineStrike* VXLineProviderImp::alikeTableLineInDamage(VXLineOffset offset)
+{
+    const uint64_t at = offset.logicalOffset;
+    if (offset.secondaryOffset != 0 || at < lineCache_->unchangedTextEnd() || at >= lineCache_->changedTextEnd() ||
+        at >= text_->length() || text_->characterAtIndex(at).unicode() != VXTableRowGroupCharacter)
+        return nullptr;
+    auto* group = dynamic_cast<VXNewTableRowGroup*>(text_->attributeAtIndex(kInlineTableRowGroupKey, at, nullptr));
+    const VXTableRowGroupLayouter* layouter = VXTableRowGroupLayouter::shared();
+    if (!group || !layouter)
+        return nullptr;
+    const int64_t moved = int64_t(at) - lineCache_->textDelta();
+    const int64_t places[2] = {lastAlikeTableLineMoved_ ? moved : int64_t(at), lastAlikeTableLineMoved_ ? int64_t(at) : moved};
+    const uint64_t oldStart = lineCache_->oldDamageStart(), oldEnd = lineCache_->oldDamageEnd();
+    for (int i = 0; i < 2; ++i) {
+        const int64_t place = places[i];
+        if (place < int64_t(oldStart) || place >= int64_t(oldEnd) || (i == 1 && place == places[0]))
+            continue;
+        auto* line = dynamic_cast<VXTableLineStrike*>(lineCache_->getLineAtOldOffset({uint64_t(place), 0}));
+        if (!line || line->logicalLength() != 1 ||
+            (line->layoutLineFlags() & (VXLineFlagTableStart | VXLineFlagTableEnd | VXLineFlagNotes)))
+            continue;
+        const VXNewTableRowGroupRendering* rendering = line->renderedTable();
+        if (!rendering || rendering->size().width != columnWidth_ ||
+            (rendering->tableLineFeatureFlags() & (VXTableRowGroupStartsTable | VXTableRowGroupEndsTable)) ||
+            !layouter->rendersAlike(rendering->sourceRowGroup(), group, tableRowsAlikeMemo_.get()))
+            continue;
+        const auto [taken, isNew] = tableLinesTakenInDamage_.emplace(line, at);
+        if (!isNew && taken->second != at)
+            continue;
+        lastAlikeTableLineMoved_ = place != int64_t(at);
+        return line;
+    }
+    return nullptr;
 }
 
 void VXLineProviderImp::adoptLineFlags(VXLineStrike* line, uint64_t offset, VXLineStrike* lastLine)
@@ -564,6 +607,9 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     context.expandStoryPointsInline = expandStoryPointsInline_;
     context.layoutOwner = layoutOwner_;
     pf::Ref<VXNewTableRowGroupRendering> rendering = layouter->renderingForFrameWidth(group, columnWidth_, context);
+    // Only a line's rendering keeps its group: the header rendering a table
+    // definition caches must not hold the definition in turn.
+    rendering->setSourceRowGroup(group, pf::Ref<pf::Object>(group));
     VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));
@@ -596,6 +642,9 @@ void VXLineProviderImp::refreshTableHeaderOfCachedLineAtOffset(VXLineStrike* lin
 void VXLineProviderImp::flowStart()
 {
     tablesMetInFlow_.clear();
+    tableLinesTakenInDamage_.clear();
+    lastAlikeTableLineMoved_ = false;
+    tableRowsAlikeMemo_ = std::make_unique<VXTableRowsAlikeMemo>();
 }
 
 bool VXLineProviderImp::wouldHaveBeenTableAtOffset(uint64_t offset) const

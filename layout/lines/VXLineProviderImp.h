@@ -25,12 +25,16 @@
 #include "pf/Array.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class VXHyphenationResult;
 class VXLineStrike;
 class VXNewTableDefinition;
+
+struct VXTableRowsAlikeMemo;
 
 class VXLineProviderImp : public VXLineProvider {
 public:
@@ -116,6 +120,10 @@ private:
 
     pf::Ref<VXLineStrike> cachedLineAtOffset(VXLineOffset offset, VXNoteState* noteState,
                                              VXLineWrappingZones* wrappingZones, bool* recalculationAsked);
+    // Inside the damage: the old line of a table row that sets alike,
+    // found where the row stood (the same offset, or moved by the edit's
+    // change of length); none.
+    VXLineStrike* alikeTableLineInDamage(VXLineOffset offset);
     // The cached line's references with the numbers the note state gives
     // them, or none when a symbol would change its width.
     pf::Ref<pf::Array> renumberedNotesOfSameWidth(const VXLineStrike* cached, VXNoteState* noteState) const;
@@ -173,6 +181,12 @@ private:
     // The tables whose header rows this flow has forgotten (it forgets
     // each when it first meets it).
     std::unordered_set<const VXNewTableDefinition*> tablesMetInFlow_;
+    // The old table lines this flow took inside the damage, each with the
+    // offset it was taken for: a line stands in one place only.
+    std::unordered_map<const VXLineStrike*, uint64_t> tableLinesTakenInDamage_;
+    std::unique_ptr<VXTableRowsAlikeMemo> tableRowsAlikeMemo_;
+    // Whether the last line taken inside the damage had moved.
+    bool lastAlikeTableLineMoved_ = false;
     // The characters of the paragraph being set, for the hyphenator.
     QString paragraphString_;
     uint64_t paragraphStringStart_ = UINT64_MAX;

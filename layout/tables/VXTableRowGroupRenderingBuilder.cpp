@@ -3,7 +3,9 @@
 #include "layout/tables/VXTableCellRenderingBuilder.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXResolvedTableCellAttributes.h"
 #include "model/structures/tables/VXTableValues.h"
 
 #include <algorithm>
@@ -24,7 +26,110 @@ void growRowsToFit(VXTableGrid* grid, const std::vector<pf::Ref<VXNewTableCellRe
         grid->adjustGridRectForHeight(cell->gridRect(), cell->minimalHeight());
 }
 
+// Placeholders and inline objects (notes, page numbers, titles, links and
+// the like) stand in U+F300-U+F8FF and at U+FFFC; their renderings may
+// depend on the page or the numbering the line meets.
+bool cellsHoldOnlyPlainText(const VXNewTableRowGroup* group)
+{
+    for (uint64_t i = 0; i < group->cellCount(); ++i) {
+        const QString& text = group->cellAtIndex(i)->contents()->string();
+        for (QChar c : text)
+            if ((c.unicode() >= 0xF300 && c.unicode() <= 0xF8FF) || c.unicode() == 0xFFFC)
+                return false;
+    }
+    return true;
+}
+
+bool sameKindsAround(const VXTableCellTypeRecord& a, const VXTableCellTypeRecord& b)
+{
+    return a.type == b.type && a.leadingType == b.leadingType && a.trailingType == b.trailingType &&
+           a.topType == b.topType && a.bottomType == b.bottomType;
+}
+
+bool sameTableRowBoundaries(const VXNewTableRowGroup* a, const VXNewTableRowGroup* b)
+{
+    return (a->rowOffset() == 0) == (b->rowOffset() == 0) &&
+           (pf::maxRange(a->rowRange()) == a->tableRowCount()) == (pf::maxRange(b->rowRange()) == b->tableRowCount());
+}
+
+bool sameBleeds(const VXNewTableRowGroup* a, const VXNewTableRowGroup* b)
+{
+    if (a->tableRowCount() == b->tableRowCount())
+        return true;
+    const int64_t columns = int64_t(a->horizontalMetrics()->columnWidths()->count());
+    const VXGridSize sizeA = VXGridSizeMake(columns, int64_t(a->tableRowCount()));
+    const VXGridSize sizeB = VXGridSizeMake(columns, int64_t(b->tableRowCount()));
+    const VXNewTableDefinition* definition = a->tableDefinition();
+    return definition->leadingStyleBleed(sizeA) == definition->leadingStyleBleed(sizeB) &&
+           definition->trailingStyleBleed(sizeA) == definition->trailingStyleBleed(sizeB);
+}
+
+bool sameDefinitions(const VXNewTableRowGroup* a, const VXNewTableRowGroup* b)
+{
+    return VXObjectsOrNilsDeeplyEqual(a->tableDefinition(), b->tableDefinition(), false) &&
+           a->tableDefinition()->containsFormulas() == b->tableDefinition()->containsFormulas();
+}
+
+// The memo answers for the pair of tables it was filled for; else it is
+// filled for this pair.
+VXTableRowsAlikeMemo& memoFor(VXTableRowsAlikeMemo* memo, VXTableRowsAlikeMemo& local, const VXNewTableRowGroup* before,
+                              const VXNewTableRowGroup* now)
+{
+    VXTableRowsAlikeMemo& m = memo ? *memo : local;
+    const uint64_t columns = now->horizontalMetrics()->columnWidths()->count();
+    if (m.before == before->tableDefinition() && m.now == now->tableDefinition() &&
+        m.rowsBefore == before->tableRowCount() && m.rowsNow == now->tableRowCount() && m.columns == columns)
+        return m;
+    m = VXTableRowsAlikeMemo{};
+    m.before = before->tableDefinition();
+    m.now = now->tableDefinition();
+    m.rowsBefore = before->tableRowCount();
+    m.rowsNow = now->tableRowCount();
+    m.columns = columns;
+    m.definitionsAlike = sameDefinitions(before, now);
+    m.bleedsAlike = m.definitionsAlike && sameBleeds(before, now);
+    return m;
+}
+
 } // namespace
+
+bool VXTableRowGroupRenderingBuilder::rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                                                   VXTableRowsAlikeMemo* memo)
+{
+    if (!before || !now || before->cellCount() != now->cellCount() || !cellsHoldOnlyPlainText(now))
+        return false;
+    if (before == now)
+        return true;
+    if (!before->tableDefinition() || !now->tableDefinition() || !before->horizontalMetrics() ||
+        !now->horizontalMetrics())
+        return false;
+    VXTableRowsAlikeMemo local;
+    VXTableRowsAlikeMemo& m = memoFor(memo, local, before, now);
+    if (!m.definitionsAlike || !m.bleedsAlike ||
+        !VXObjectsOrNilsDeeplyEqual(before->horizontalMetrics(), now->horizontalMetrics(), false) ||
+        !VXObjectsOrNilsDeeplyEqual(before->rowHeights(), now->rowHeights(), false) ||
+        !sameTableRowBoundaries(before, now))
+        return false;
+    if (!before->hasCellsAlike(now))
+        return false;
+    const VXNewTableDefinition* definition = now->tableDefinition();
+    for (uint64_t i = 0; i < now->cellCount(); ++i) {
+        const VXGridRect rect = now->cellAtIndex(i)->gridRect();
+        const VXTableCellTypeRecord a = before->cellTypeRecordForCellGridRect(rect);
+        const VXTableCellTypeRecord b = now->cellTypeRecordForCellGridRect(rect);
+        if (!sameKindsAround(a, b))
+            return false;
+        if (a.row == b.row)
+            continue;
+        if (m.alternateEvery < 0)
+            m.alternateEvery = VXTableNumberValue(definition->stylingAttributes()->objectForKey("alternate-row-count"));
+        const uint64_t headers = definition->headerRowCount();
+        if (VXResolvedTableCellAttributes::takesAlternateRowColor(a, headers, m.alternateEvery) !=
+            VXResolvedTableCellAttributes::takesAlternateRowColor(b, headers, m.alternateEvery))
+            return false;
+    }
+    return true;
+}
 
 pf::Ref<VXNewTableRowGroupRendering> VXTableRowGroupRenderingBuilder::renderingForFrameWidth(
     const VXNewTableRowGroup* group, double frameWidth, const VXTableRenderingContext& context)

@@ -4,8 +4,10 @@
 // for its columns, and the rows grown until each cell fits.
 
 #include "layout/frames/VXTableRenderingContext.h"
+#include "layout/frames/VXTableRowGroupLayouter.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
+class VXNewTableDefinition;
 class VXNewTableRowGroup;
 
 class VXTableRowGroupRenderingBuilder {
@@ -13,4 +15,14 @@ public:
     static pf::Ref<VXNewTableRowGroupRendering> renderingForFrameWidth(const VXNewTableRowGroup* group,
                                                                        double frameWidth,
                                                                        const VXTableRenderingContext& context);
+    // Whether a rendering set from `before` is what setting `now` for the
+    // same frame width would give: the same cells, heights, columns and
+    // definition, the same kinds of cells around each (a row further down
+    // counts alike unless it changes the row's alternate colour), the same
+    // outer bleeds, starting and ending the table alike. Groups whose cells
+    // show notes, variables, titles or other objects that depend on where
+    // the line falls are never alike.
+    // The memo, when given, is filled and read for the pair of tables.
+    static bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                             VXTableRowsAlikeMemo* memo = nullptr);
 };

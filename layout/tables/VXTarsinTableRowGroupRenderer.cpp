@@ -16,6 +16,12 @@ pf::Ref<VXNewTableRowGroupRendering> VXTarsinTableRowGroupRenderer::renderingFor
     return VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, frameWidth, context);
 }
 
+bool VXTarsinTableRowGroupRenderer::rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                                                 VXTableRowsAlikeMemo* memo) const
+{
+    return VXTableRowGroupRenderingBuilder::rendersAlike(before, now, memo);
+}
+
 void VXTarsinTableRowGroupRenderer::registerShared()
 {
     static const VXTarsinTableRowGroupRenderer renderer;

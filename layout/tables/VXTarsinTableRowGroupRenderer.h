@@ -13,6 +13,8 @@ public:
                                                       double frameWidth) const override;
     pf::Ref<VXNewTableRowGroupRendering> renderingForFrameWidth(const VXNewTableRowGroup* group, double frameWidth,
                                                                 const VXTableRenderingContext& context) const override;
+    bool rendersAlike(const VXNewTableRowGroup* before, const VXNewTableRowGroup* now,
+                      VXTableRowsAlikeMemo* memo) const override;
     // The one renderer, installed in both places once; safe to call again.
     static void registerShared();
 };

@@ -20,6 +20,7 @@
 #include <vector>
 
 class VXCitationMap;
+class VXNewTableRowGroup;
 class VXStoryPointMap;
 class VXXRefMap;
 
@@ -70,6 +71,15 @@ public:
     }
     bool drawsRepeatingHeader() const { return drawsRepeatingHeader_; }
     void setDrawsRepeatingHeader(bool draws) { drawsRepeatingHeader_ = draws; }
+    // The row group a table line's rendering was set from: the next flow
+    // compares it with the group that stands at the line's place then.
+    const VXNewTableRowGroup* sourceRowGroup() const { return sourceRowGroup_; }
+    // `holder` is the same group, kept alive by this rendering.
+    void setSourceRowGroup(const VXNewTableRowGroup* group, pf::Ref<pf::Object> holder)
+    {
+        sourceRowGroup_ = group;
+        sourceRowGroupHolder_ = std::move(holder);
+    }
 
     // The translation by the grid origin.
     VXAffineTransform contentTransform() const;
@@ -125,4 +135,6 @@ private:
     mutable pf::Ref<pf::MutableArray> notes_;
     pf::Ref<VXNewTableRowGroupRendering> repeatingHeaderRendering_;
     bool drawsRepeatingHeader_ = false;
+    const VXNewTableRowGroup* sourceRowGroup_ = nullptr;
+    pf::Ref<pf::Object> sourceRowGroupHolder_;
 };

@@ -57,16 +57,37 @@ VXEditableTable* VXNewTableEditorAdapter::editableTable()
     return table_.get();
 }
 
+// Only the groups between those kept at the start and at the end are
+// replaced, so that the text of the rest, and what was laid out for it,
+// stays. At least one group is replaced, so the edit is always one change.
 bool VXNewTableEditorAdapter::flushChangesInEditableTable()
 {
     if (!table_ || !isIntact())
         return false;
-    const VXTableRowGroupArray groups = table_->rowGroups();
+    const VXTableRowGroupArray groups = table_->rowGroupsKeeping(known_);
+    if (groups.empty())
+        return false;
+    size_t head = 0;
+    while (head < groups.size() && head < known_.size() && groups[head] == known_[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < groups.size() - head && tail < known_.size() - head &&
+           groups[groups.size() - 1 - tail] == known_[known_.size() - 1 - tail])
+        ++tail;
+    while (groups.size() - head - tail == 0 || known_.size() - head - tail == 0) {
+        if (tail > 0)
+            --tail;
+        else
+            --head;
+    }
+    const uint64_t start = tableRange_->fineRange().location;
+    const VXTableRowGroupArray replacing(groups.begin() + std::ptrdiff_t(head), groups.end() - std::ptrdiff_t(tail));
     model_->disableTriggers();
-    model_->replaceTableRowsInRangeWithTableRows(tableRange_.get(), groups);
+    model_->replaceTableRowsInRangeWithTableRows(
+        tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start + head, known_.size() - head - tail)).get(),
+        replacing);
     model_->enableTriggers();
-    tableRange_ = tableRange_->documentTextRangeBySettingFineRange(
-        pf::makeRange(tableRange_->fineRange().location, groups.size()));
+    tableRange_ = tableRange_->documentTextRangeBySettingFineRange(pf::makeRange(start, groups.size()));
     known_ = rowGroupsInText(tableRange_->fineRange());
     return true;
 }

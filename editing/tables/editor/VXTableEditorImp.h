@@ -68,6 +68,9 @@ private:
     uint64_t selectionEnd_;
 };
 
+class VXAutotitleConfiguration;
+struct VXDocumentStatistics;
+
 class VXTableEditorImp : public pf::Object {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
@@ -219,6 +222,10 @@ public:
     // Folds the cells' formatting into the table style; false (nothing
     // changed) without any.
     bool saveTableStyleChanges();
+    // Adds the stored texts of the selected cells (every cell in object
+    // mode), each over its whole length, to the record.
+    void collectGeneralStatisticsInSelection(VXDocumentStatistics* statistics,
+                                             const VXAutotitleConfiguration* configuration, uint32_t options);
 
     // ---- copy and paste of cells (VXTableEditorImpPasteboard.cpp) ----
     // Rows that hold the top of a selected cell, each with the cells that

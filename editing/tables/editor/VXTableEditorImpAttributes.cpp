@@ -12,6 +12,7 @@
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/structures/deepattributes/VXDeepAttributeCollection.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/text/editing/VXString.h"
 
@@ -323,4 +324,16 @@ bool VXTableEditorImp::saveTableStyleChanges()
     model_->flushChangesInEditableTable();
     triggerStatusAdjust();
     return true;
+}
+
+void VXTableEditorImp::collectGeneralStatisticsInSelection(VXDocumentStatistics* statistics,
+                                                           const VXAutotitleConfiguration* configuration, uint32_t options)
+{
+    if (!statistics)
+        return;
+    scanSelectedCells([&](VXNewTableCell* cell) {
+        const pf::AttributedString* text = cell->contents();
+        collectGeneralStatisticsInRangeAutotitleConfigurationOptionsScanPageRanges(
+            text, statistics, pf::makeRange(0, text->length()), configuration, options, false);
+    });
 }

@@ -1,5 +1,7 @@
 #include "editing/tables/grid/VXEditableTable.h"
 
+#include "model/attributes/values/VXDeepEquality.h"
+
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXTableValues.h"
 
@@ -56,15 +58,63 @@ void VXEditableTable::adoptCell(const pf::Ref<VXNewTableCell>& cell)
     cellGrid_->setValueForGridRect(cell.get(), cell->gridRect());
 }
 
-VXTableRowGroupArray VXEditableTable::rowGroups() const
+pf::Ref<VXNewTableHorizontalMetrics> VXEditableTable::horizontalMetrics() const
 {
-    VXTableRowGroupArray groups;
-    if (!tableDefinition_)
-        return groups;
-    auto definition = tableDefinition_->copyDefinition();
-    auto metrics = VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
+    return VXNewTableHorizontalMetrics::initWithColumnWidthsLeadingSpaceLeadingOverrideBleedTrailingOverrideBleed(
         VXTableFloatArray(grid_->columns()).get(), grid_->leadingSpace(), calculateLeadingOverrideBleed(),
         calculateTrailingOverrideBleed());
+}
+
+VXTableRowGroupArray VXEditableTable::rowGroups() const
+{
+    if (!tableDefinition_)
+        return {};
+    auto definition = tableDefinition_->copyDefinition();
+    VXTableRowGroupArray groups = packRowGroups(definition, horizontalMetrics());
+    definition->setContainsFormulas(VXNewTableRowGroup::scanForFormulas(groups));
+    return groups;
+}
+
+VXTableRowGroupArray VXEditableTable::rowGroupsKeeping(const VXTableRowGroupArray& previous) const
+{
+    if (!tableDefinition_ || previous.empty() || !previous.front())
+        return rowGroups();
+    const pf::Ref<VXNewTableDefinition> shared(previous.front()->tableDefinition());
+    const pf::Ref<VXNewTableHorizontalMetrics> sharedMetrics(previous.front()->horizontalMetrics());
+    pf::Ref<VXNewTableHorizontalMetrics> metrics = horizontalMetrics();
+    // Formulas are solved over the groups written, in place: such tables
+    // are always written whole.
+    if (!shared || shared->containsFormulas() || !tableDefinition_->isDeeplyEqualIgnoreStyleIDs(shared.get(), false))
+        return rowGroups();
+    if (sharedMetrics && metrics->isDeeplyEqualIgnoreStyleIDs(sharedMetrics.get(), false))
+        metrics = sharedMetrics;
+    VXTableRowGroupArray groups = packRowGroups(shared, metrics);
+    if (VXNewTableRowGroup::scanForFormulas(groups))
+        return rowGroups();
+    const auto same = [](const VXNewTableRowGroup* now, const VXNewTableRowGroup* before) {
+        return before && now->horizontalMetrics() == before->horizontalMetrics() &&
+               now->tableDefinition() == before->tableDefinition() && now->rowOffset() == before->rowOffset() &&
+               now->tableRowCount() == before->tableRowCount() &&
+               VXObjectsOrNilsDeeplyEqual(now->rowHeights(), before->rowHeights(), false) && now->hasCellsAlike(before);
+    };
+    size_t kept = 0;
+    while (kept < groups.size() && kept < previous.size() && same(groups[kept].get(), previous[kept].get())) {
+        groups[kept] = previous[kept];
+        ++kept;
+    }
+    for (size_t back = 1; back <= groups.size() - kept && back <= previous.size() - kept; ++back) {
+        const size_t now = groups.size() - back, before = previous.size() - back;
+        if (!same(groups[now].get(), previous[before].get()))
+            break;
+        groups[now] = previous[before];
+    }
+    return groups;
+}
+
+VXTableRowGroupArray VXEditableTable::packRowGroups(const pf::Ref<VXNewTableDefinition>& definition,
+                                                    const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const
+{
+    VXTableRowGroupArray groups;
     const VXGridSize size = gridSize();
     for (int64_t start = 0; start < size.height;) {
         int64_t end = start + 1;
@@ -87,7 +137,6 @@ VXTableRowGroupArray VXEditableTable::rowGroups() const
         start = end;
     }
     VXNewTableRowGroup::processInversePaddingHintsWithRowGroupArray(groups);
-    definition->setContainsFormulas(VXNewTableRowGroup::scanForFormulas(groups));
     return groups;
 }
 

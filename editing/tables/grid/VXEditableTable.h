@@ -101,6 +101,13 @@ public:
     void addRowGroup(const VXNewTableRowGroup* rowGroup);
     // New row groups equivalent to the grid, one per band.
     VXTableRowGroupArray rowGroups() const;
+    // The same groups, but where the table's definition and columns are
+    // those of `previous` (the groups the table was read from) its
+    // definition and metrics are shared, and a group that equals the one
+    // standing at its place, counted from the start or from the end, is that
+    // very group. Writing back only the groups between keeps the text (and
+    // the saved bytes) of the rest as it was.
+    VXTableRowGroupArray rowGroupsKeeping(const VXTableRowGroupArray& previous) const;
     void rebuildCellList();
     void rebuildLineHeights();
 
@@ -265,6 +272,9 @@ public:
     const char* className() const override { return "VXEditableTable"; }
 
 private:
+    VXTableRowGroupArray packRowGroups(const pf::Ref<VXNewTableDefinition>& definition,
+                                       const pf::Ref<VXNewTableHorizontalMetrics>& metrics) const;
+    pf::Ref<VXNewTableHorizontalMetrics> horizontalMetrics() const;
     // (band index, first row of the band); (band count, row count) beyond.
     std::pair<uint64_t, int64_t> bandOfRow(int64_t row) const;
     int64_t rowsBeforeBand(uint64_t band) const;

@@ -11,6 +11,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/statistics/VXTextStatistics.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "model/text/ranges/VXQuantizing.h"
@@ -271,6 +272,58 @@ TEST_F(TableEditorTest, TheSelectionFollowsTheGridThroughAMerge)
     cells_->selectGridRect(rect(2, 2, 1, 1));
     cells_->performTableCommand(VXTableCommandSelectColumn);
     EXPECT_TRUE(VXGridRectsEqual(cells_->selectionGridRect(), rect(2, 0, 1, 3)));
+}
+
+// The row groups standing in the text at the table, in order.
+VXTableRowGroupArray groupsInText(VXTarsinDocumentModel* model)
+{
+    const pf::Range run = getTableRangeAtOffset(model->mainTextString(), uint64_t(kBefore.size()));
+    VXTableRowGroupArray groups;
+    for (uint64_t offset = run.location; offset < run.location + run.length; ++offset)
+        groups.emplace_back(pf::as<VXNewTableRowGroup>(model->mainTextString()->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr)));
+    return groups;
+}
+
+// Writing back keeps every row group the edit did not change, so that the
+// text, the saved bytes and what layout set for them stay: an unchanged
+// table written back saves the same bytes, and a merge in the middle keeps
+// the rows above and below it as the very groups they were.
+TEST_F(TableEditorTest, WritingBackKeepsTheRowGroupsThatDidNotChange)
+{
+    useTable(grid(3, 5), 1);
+    const QByteArray before = saved();
+    const VXTableRowGroupArray original = groupsInText(model_.get());
+    ASSERT_TRUE(cells_->adapter()->editableTable());
+    ASSERT_TRUE(cells_->adapter()->flushChangesInEditableTable());
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(groupsInText(model_.get()), original);
+    EXPECT_EQ(undoAll(), 1) << "still one change";
+    EXPECT_EQ(saved(), before);
+
+    reselect(rect(0, 2, 2, 1));
+    cells_->performTableCommand(VXTableCommandMergeCells);
+    const VXTableRowGroupArray merged = groupsInText(model_.get());
+    ASSERT_EQ(merged.size(), original.size());
+    for (size_t row : {0, 1, 3, 4})
+        EXPECT_EQ(merged[row], original[row]) << "row " << row;
+    EXPECT_NE(merged[2], original[2]);
+    EXPECT_EQ(textAt(0, 2), QStringLiteral("a2\rb2"));
+    const QByteArray after = saved();
+    EXPECT_EQ(undoAll(), 1);
+    EXPECT_EQ(saved(), before);
+    redoAll();
+    EXPECT_EQ(saved(), after);
+
+    // A row added changes every group's row count: all are written anew,
+    // and share one definition.
+    reselect(rect(0, 1, 1, 1));
+    cells_->performTableCommand(VXTableCommandAddRowBelow);
+    const VXTableRowGroupArray added = groupsInText(model_.get());
+    ASSERT_EQ(added.size(), original.size() + 1);
+    for (const auto& group : added) {
+        EXPECT_EQ(group->tableRowCount(), added.size());
+        EXPECT_EQ(group->tableDefinition(), added.front()->tableDefinition());
+    }
 }
 
 TEST_F(TableEditorTest, EveryCommandIsOneChangeThatUndoTakesBackToTheSavedBytes)
@@ -657,6 +710,29 @@ TEST_F(TableEditorTest, SavingTheCellsFormattingIntoTheTableStyleIsUndoneWithIt)
     EXPECT_EQ(saved(), before);
     model_->undoManager()->redo();
     EXPECT_EQ(saved(), after);
+}
+
+// Statistics count the stored texts of the selected cells, every cell of
+// the table in object mode, and add to what the record already holds.
+TEST_F(TableEditorTest, StatisticsCountTheSelectedCellsTexts)
+{
+    useTable({{QStringLiteral("one"), QStringLiteral("two words")}, {QStringLiteral("three"), QStringLiteral("four")}});
+    cells_->selectGridRect(rect(0, 0, 2, 1));
+    VXDocumentStatistics selected;
+    cells_->collectGeneralStatisticsInSelection(&selected, nullptr, 0);
+    EXPECT_EQ(selected.words, 3u);
+    EXPECT_EQ(selected.characters, 11u) << "no blanks, no end-of-text marks";
+
+    VXDocumentStatistics whole;
+    whole.words = 5;
+    object_->collectGeneralStatisticsInSelection(&whole, nullptr, 0);
+    EXPECT_EQ(whole.words, 5u + 5u);
+    EXPECT_EQ(whole.characters, 20u);
+
+    VXDocumentStatistics none;
+    cells_->setSelectionAnchorSelectionEnd(VXTableEditorNotFound, VXTableEditorNotFound);
+    cells_->collectGeneralStatisticsInSelection(&none, nullptr, 0);
+    EXPECT_EQ(none, VXDocumentStatistics{});
 }
 
 TEST_F(TableEditorTest, TheCommandsSubmenuInItsOrderEnabledAsTheEditorAnswers)

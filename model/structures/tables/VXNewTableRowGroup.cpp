@@ -367,6 +367,29 @@ bool VXNewTableRowGroup::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bo
            && tableRowCount_ == o->tableRowCount_;
 }
 
+bool VXNewTableRowGroup::hasCellsAlike(const VXNewTableRowGroup* other) const
+{
+    if (!other || other->cells_->count() != cells_->count())
+        return false;
+    for (uint64_t i = 0; i < cells_->count(); ++i) {
+        const VXNewTableCell* a = cellAt(i);
+        const VXNewTableCell* b = other->cellAt(i);
+        if (a == b)
+            continue;
+        if (!a || !b || a->inverseOuterPadding() != b->inverseOuterPadding() ||
+            a->containsFormulas() != b->containsFormulas())
+            return false;
+        // Copies share their runs' attribute sets: equal values are the
+        // quick answer, the deep comparison the thorough one.
+        const bool equalValues = VXGridRectsEqual(a->gridRect(), b->gridRect()) &&
+                                 pf::isEqual(a->overrides(), b->overrides()) &&
+                                 a->contents()->isEqualToAttributedString(b->contents());
+        if (!equalValues && !a->isDeeplyEqualIgnoreStyleIDs(b, false))
+            return false;
+    }
+    return true;
+}
+
 QString VXNewTableRowGroup::description() const
 {
     QString text = QStringLiteral("table row group {\n");

@@ -107,6 +107,9 @@ public:
 
     void addRelatedStylesToStyleSet(VXStyleSet* styleSet) const override;
     bool isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool ignoreStyleIDs) const override;
+    // The same cells, deeply, with the same padding hints and formula flags
+    // (which deep equality leaves out): cells that draw and save alike.
+    bool hasCellsAlike(const VXNewTableRowGroup* other) const;
     const char* className() const override { return "VXNewTableRowGroup"; }
     QString description() const override;
 
