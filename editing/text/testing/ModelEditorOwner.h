@@ -13,6 +13,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace editingtest {
@@ -26,6 +27,14 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
     VXChangeAuthor* changeAuthor() override;
+    VXChangeAuthor* annotationsAuthorForTextEditor(VXTextEditor*) override { return model->annotationsAuthor(); }
+    void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*) override { editedNotes << note; }
+    void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range, VXTextEditor*) override
+    {
+        editedAnnotations << annotation;
+    }
+    VXNote* enclosingNoteForTextEditor(VXTextEditor*) override { return enclosingNote; }
+    VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
@@ -62,6 +71,11 @@ public:
     bool confirmStyleEdits = true;
     bool markerEditing = true;
     int styleEdits = 0;
+    // The notes and comments the editor asked to edit next; the note whose
+    // text is edited (none: the main text).
+    QList<VXNote*> editedNotes;
+    QList<VXAnnotation*> editedAnnotations;
+    VXNote* enclosingNote = nullptr;
     int lockedAlerts = 0;
 };
 

@@ -32,7 +32,21 @@
 #include <cstdint>
 #include <map>
 
+class VXAutotitle;
 class VXChangeAuthor;
+class VXExternalCitation;
+class VXGraphicObject;
+class VXHyperlink;
+class VXImageData;
+class VXIndexMark;
+class VXInlineDate;
+class VXNote;
+class VXNoteStream;
+class VXParagraphDirection;
+class VXStoryPoint;
+class VXTableFormula;
+class VXTableStyle;
+class VXTableTemplate;
 class VXEditorView;
 class VXParagraphStyle;
 class VXPasteboard;
@@ -42,6 +56,9 @@ class VXTextLanguage;
 
 // Posted by the settings below, and by whatever else changes them, so that
 // open editors read them again at their next keystroke.
+// The context menu's action that moves the selected note to the item's stream.
+inline const QString VXTarsinChangeNoteStreamAction = QStringLiteral("tarsinChangeNoteStream:");
+
 inline const QString VXTextEditorSettingsDidChangeNotification = QStringLiteral("VXTextEditorSettingsDidChange");
 
 class VXTextEditor : public pf::Object,
@@ -85,6 +102,8 @@ public:
     void setSelection(const VXSelection* selection);
     bool allowNormalInlines() const { return allowNormalInlines_; }
     bool allowParagraphs() const { return allowParagraphs_; }
+    bool allowTableFormulas() const { return allowTableFormulas_; }
+    void setAllowTableFormulas(bool allow) { allowTableFormulas_ = allow; }
     bool allowSpellingMarks() const { return allowSpellingMarks_; }
     uint64_t checkpoint_autoText() const { return checkpointAutoText_; }
     void setCheckpoint_autoText(uint64_t offset) { checkpointAutoText_ = offset; }
@@ -262,6 +281,45 @@ public:
     pf::Range accessibilityRangeForLine(uint64_t line);
     pf::Rect accessibilityFrameForRangeInView(pf::Range range, const VXEditorView* view);
 
+    // ---- inserting objects, notes, tables and sections ----
+    // Each inserts over the selection as one step, with the typing
+    // attributes, and does nothing where this text allows no such object.
+    void insertExternalCitationAtSelectionAllowMergeWithGroup(const VXExternalCitation* citation, bool allowMerge);
+    void inserDateAtSelection(const VXInlineDate* date);
+    void insertStoryPointAtSelection(const VXStoryPoint* storyPoint);
+    void insertTableFormulaAtSelection(const VXTableFormula* formula);
+    // The mark's offset and length 1; (NotFound, 0) when not allowed.
+    pf::Range insertIndexMarkAtSelection(const VXIndexMark* indexMark);
+    void insertHyperlinkAtSelection(const VXHyperlink* hyperlink);
+    void insertCustomInlineAtSelectionSelect(const pf::Ref<pf::Object>& inlineObject, bool select);
+    void insertInlineGraphicObjectAtSelectionSelect(VXGraphicObject* object, bool select);
+    void insertInlineImageAtSelectionWithImageDataSelect(const pf::Ref<VXImageData>& imageData, bool select);
+    // Moves a selected note to the stream instead of inserting one.
+    void insertNoteFromStreamInitialTextDirection(VXNoteStream* stream, const QString& initialText,
+                                                  VXParagraphDirection* direction);
+    // Where the table starts; NotFound when not allowed.
+    uint64_t insertTableWithStyleTableTemplateDirectionContentRows(VXTableStyle* style,
+                                                                   const VXTableTemplate* tableTemplate,
+                                                                   VXParagraphDirection* direction,
+                                                                   const pf::Array* contentRows);
+    void makeTableFromSelectionWithStyleTemplate(VXTableStyle* style, const VXTableTemplate* tableTemplate);
+    void makeSectionFromSelection();
+    bool canAddAnnotation() const { return textLength() > 1; }
+    void addAnnotation();
+    // The autotitle selected exactly, or none.
+    VXAutotitle* selectedAutotitle() const;
+    // The one selected note character's note, else the note being edited.
+    VXNote* selectedNote();
+    void editSelectedNote();
+    void gotoNoteReference();
+    void editSelectedStoryPoint();
+    void tarsinChangeNoteStream(VXContextualActionItem* sender);
+    void changeSelectedNoteStreamToStream(VXNoteStream* stream);
+    // One item per stream of the document for a selected note.
+    void addNoteChangeItemsToArray(pf::MutableArray* items);
+    bool validatesContextualActionItems() const override { return true; }
+    bool validateContextualActionItem(VXContextualActionItem* item) override;
+
     // Offers the key to each facet in turn; true when one took it.
     bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
 
@@ -316,6 +374,10 @@ private:
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
     // Inserts pasted rich text: filtered, with the smart-paste spaces asked.
     bool insertPastedTextSelect(pf::MutableAttributedString* text, bool select);
+    // The text with the typing attributes under it and the object's run.
+    pf::Ref<pf::MutableAttributedString> nullStyledText(const pf::AttributedString* run);
+    void insertObjectText(const pf::AttributedString* text, bool select);
+    pf::Dictionary* attributesAtOffset(uint64_t offset) const;
     void addSmartPasteSpaces(pf::MutableAttributedString* text, bool spaceBefore, bool spaceAfter);
 
     VXTextEditorOwner* owner_;
@@ -325,6 +387,7 @@ private:
     bool allowCustomInlines_ = false;
     bool allowParagraphs_ = false;
     bool pageAndSectionAttributes_ = false;
+    bool allowTableFormulas_ = false;
     bool disableTablePalette_ = true;
     bool allowSpellingMarks_ = false;
     pf::Ref<pf::MutableDictionary> nullStyle_;

@@ -2,14 +2,21 @@
 // What a text editor asks of its owner (the multipart editor, a field, a
 // format editor): everything about the document around the text it edits.
 
+#include "pf/AttributedString.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
 
+class VXAnnotation;
 class VXAutotitleConfiguration;
+class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXEditUIProvider;
+class VXNote;
+class VXNoteStream;
+class VXNoteStreamContainer;
 class VXStyle;
 class VXElementLengthChangeNotificationClient;
 class VXSnippetExpander;
@@ -61,6 +68,31 @@ public:
     {
         (void)selector;
         return false;
+    }
+    // ---- notes, story points and comments ----
+    // The note whose text is edited, or none.
+    virtual VXNote* enclosingNoteForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*) { (void)note; }
+    virtual void gotoNoteReferenceForTextEditor(VXTextEditor*) {}
+    virtual void changeStreamForEditedNoteForTextEditor(VXNoteStream* stream, VXTextEditor*) { (void)stream; }
+    virtual VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void editSelectedStoryPointForTextEditor(VXTextEditor*) {}
+    // The author of new comments, whether or not changes are tracked (none:
+    // the author of tracked changes).
+    virtual VXChangeAuthor* annotationsAuthorForTextEditor(VXTextEditor*) { return nullptr; }
+    // The user writes the new comment next.
+    virtual void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range range, VXTextEditor*)
+    {
+        (void)annotation;
+        (void)range;
+    }
+    // ---- inserted objects ----
+    // The largest an inline object may be here.
+    virtual pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) { return {1e9, 1e9}; }
+    // May change an object's text before it goes in.
+    virtual void filterMutableAttributedStringForInsertionInTextEditor(pf::MutableAttributedString* text, VXTextEditor*)
+    {
+        (void)text;
     }
     // The sound of a refused key.
     virtual void beepForTextEditor(VXTextEditor*) {}

@@ -263,7 +263,7 @@ bool VXTextEditor::addSpellingContextualActions(pf::MutableArray* items)
 // not keep yet: the item is offered and the editor does not perform it.
 bool VXTextEditor::respondsToContextualAction(const QString& action) const
 {
-    return action == kCorrectSpelling || action == kIgnoreSpelling;
+    return action == kCorrectSpelling || action == kIgnoreSpelling || action == VXTarsinChangeNoteStreamAction;
 }
 
 bool VXTextEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
@@ -272,6 +272,10 @@ bool VXTextEditor::performContextualActionWithItem(const QString& action, VXCont
         auto* guess = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
         if (guess)
             replaceSelectionWithString(guess->value());
+        return true;
+    }
+    if (action == VXTarsinChangeNoteStreamAction) {
+        tarsinChangeNoteStream(item);
         return true;
     }
     if (action == kIgnoreSpelling) {
