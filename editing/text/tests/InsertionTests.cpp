@@ -14,6 +14,7 @@
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/styles/table/VXTableTemplate.h"
 #include "model/attributes/values/VXImageData.h"
+#include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/indexes/VXIndexMark.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/structures/notes/VXNoteStream.h"
@@ -24,6 +25,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Set.h"
@@ -421,6 +423,54 @@ TEST_F(InsertionTest, ASelectedNoteMovesToAnotherStream)
     EXPECT_EQ(noteAt()->stream().get(), endnotes.get());
     select(anchor + 1, 0);
     EXPECT_FALSE(editor_->validateContextualActionItem(toEndnotes));
+}
+
+} // namespace
+
+namespace {
+
+pf::Ref<VXExternalCitation> citation(const char* temp)
+{
+    return VXExternalCitation::initWithTempCitation(pf::AttributedString::create(QString::fromUtf8(temp)).get());
+}
+
+VXExternalCitation* citationAt(const pf::AttributedString* text, uint64_t offset)
+{
+    return pf::as<VXExternalCitation>(text->attributeAtIndex(kInlineExternalCitationKey, offset, nullptr));
+}
+
+TEST_F(InsertionTest, CitationsMergeIntoTheGroupAtTheCaret)
+{
+    const uint64_t place = at(QStringLiteral(" written"));
+    select(place, 0);
+    editor_->insertExternalCitationAtSelectionAllowMergeWithGroup(citation("{Atlas, 2001 #1}").get(), true);
+    VXExternalCitation* first = citationAt(mainText(), place);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->groupCount(), 1u);
+    const pf::Range group = getCitationRangeAtOffset(mainText(), place);
+    EXPECT_TRUE(editor_->selection()->isCaretAt(pf::maxRange(group)));
+
+    // Just after the group: appended at its end, still one citation.
+    undo()->idleBeat();
+    editor_->insertExternalCitationAtSelectionAllowMergeWithGroup(citation("{Baker, 1999 #2}").get(), true);
+    VXExternalCitation* merged = citationAt(mainText(), place);
+    ASSERT_EQ(merged->groupCount(), 2u);
+    const pf::Range mergedRange = getCitationRangeAtOffset(mainText(), place);
+    EXPECT_EQ(mainText()->attributeAtIndex(kInlineExternalCitationKey, pf::maxRange(mergedRange), nullptr), nullptr);
+    EXPECT_TRUE(merged->allGroupMembers().last().contains(QStringLiteral("Baker")));
+
+    // On the group's first character: the new one comes first.
+    undo()->idleBeat();
+    select(place, 0);
+    editor_->insertExternalCitationAtSelectionAllowMergeWithGroup(citation("{Cole, 2010 #3}").get(), true);
+    VXExternalCitation* front = citationAt(mainText(), place);
+    ASSERT_EQ(front->groupCount(), 3u);
+    EXPECT_TRUE(front->allGroupMembers().first().contains(QStringLiteral("Cole")));
+
+    // Without merging a second citation stands beside the group.
+    undo()->idleBeat();
+    editor_->insertExternalCitationAtSelectionAllowMergeWithGroup(citation("{Dale, 2020 #4}").get(), false);
+    EXPECT_EQ(citationAt(mainText(), place)->groupCount(), 3u);
 }
 
 } // namespace
