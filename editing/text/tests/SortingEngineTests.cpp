@@ -5,11 +5,16 @@
 // same locale on the same lines.
 
 #include "editing/text/sorting/VXSortingEngine.h"
+#include "editing/text/sorting/VXSortingOptions.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "platform/testing/TestSupport.h"
 
+#include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -169,3 +174,64 @@ TEST(SortingEngine, AlphabeticOrderAgreesWithSortUnderTheSameLocale)
 }
 
 } // namespace
+
+TEST(SortingOptions, TheLastOptionsAreStoredWholeOrNotAtAll)
+{
+    VXSortingOptions::setLastSortingOptions(nullptr);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions()) << "none stored";
+
+    // Every option away from its default, with an enclosure.
+    auto options = VXSortingOptions::defaultAscendingSortOptions()->sortingOptionsBySetting([](auto& v) {
+        v.sortAscending = false;
+        v.sortItemDelimterType = VXSortItemCustomDelimited;
+        v.customSortItemDelimiter = QStringLiteral(";");
+        v.sortingMethod = 1;
+        v.secondarySortActive = true;
+        v.secondarySortPrefix = QStringLiteral("--");
+        v.ignoreActive = true;
+        v.ignoreList = {QStringLiteral("der "), QStringLiteral("die ")};
+        v.ignoreEnclosure = VXIgnoreEnclosureType::ignoreEnclosureTypeWithValue(2);
+        v.removeIgnoreEnclosure = false;
+        v.languageIdentifier = QStringLiteral("de");
+    });
+    VXSortingOptions::setLastSortingOptions(options.get());
+    pf::Ref<VXSortingOptions> read = VXSortingOptions::lastSortingOptions();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isEqual(options.get()));
+    EXPECT_FALSE(read->isEqual(VXSortingOptions::defaultAscendingSortOptions().get()));
+    // Without an enclosure the key is left out and read back as none.
+    auto plain = VXSortingOptions::defaultDescendingSortOptions();
+    EXPECT_FALSE(plain->dictionaryRepresentation()->objectForKey(QStringLiteral("ignoreEnclosure")));
+    VXSortingOptions::setLastSortingOptions(plain.get());
+    ASSERT_TRUE(VXSortingOptions::lastSortingOptions());
+    EXPECT_TRUE(VXSortingOptions::lastSortingOptions()->isEqual(plain.get()));
+
+    // A stored entry that is not what it says is refused whole.
+    struct Damage {
+        const char* name;
+        QString key;
+        pf::Ref<pf::Object> value;   // none: the key is removed
+    };
+    const Damage damages[] = {
+        {"a missing key", QStringLiteral("sortingMethod"), nullptr},
+        {"a string for a flag", QStringLiteral("sortAscending"), pf::String::make(QStringLiteral("yes"))},
+        {"a flag for a number", QStringLiteral("sortItemDelimterType"), pf::numBool(true)},
+        {"a number in the ignore list", QStringLiteral("ignoreList"), pf::Array::withObjects({pf::num(3)})},
+        {"an unknown enclosure", QStringLiteral("ignoreEnclosure"), pf::num(9)},
+        {"a real for the enclosure", QStringLiteral("ignoreEnclosure"), pf::numDouble(1.5)},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        auto stored = options->dictionaryRepresentation()->mutableCopy();
+        if (damage.value)
+            stored->setObjectForKey(damage.value, damage.key);
+        else
+            stored->removeObjectForKey(damage.key);
+        pf::UserDefaults::standard()->setObjectForKey(stored, VXSortingOptionsLastSortingOptionsKey);
+        EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+    }
+    pf::UserDefaults::standard()->setObjectForKey(pf::String::make(QStringLiteral("junk")),
+                                                  VXSortingOptionsLastSortingOptionsKey);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+    VXSortingOptions::setLastSortingOptions(nullptr);
+}
