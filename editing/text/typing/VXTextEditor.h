@@ -344,6 +344,8 @@ public:
     // elsewhere "No Spelling Suggestions".
     pf::Ref<pf::MutableArray> spellingContextualItems();
     bool addSpellingContextualActions(pf::MutableArray* items);
+    // Teaches the user's words the selected word.
+    void learnSelectedWord();
 
     // The actions of those items, sent by the menu with the item chosen;
     // false for an action the editor does not perform.
