@@ -45,14 +45,14 @@
 
 namespace {
 
-constexpr char16_t kParagraphBreak = 0x000D;
-constexpr char16_t kSectionBreak = 0xF502;
+constexpr char16_t kInsertionParagraphBreak = 0x000D;
+constexpr char16_t kInsertionSectionBreak = 0xF502;
 // Seconds from the Unix epoch to 1 January 2001, where time stamps count from.
-constexpr double kReferenceDateOffset = 978307200.0;
+constexpr double kAnnotationReferenceDateOffset = 978307200.0;
 // Where no text frame is known, a table is laid out this wide.
 constexpr double kDefaultTableFrameWidth = 600;
 
-bool isParagraphBreakOrEnd(char16_t c) { return c == 0x0003 || VXUDBCharacterIsParagraphBreak(c); }
+bool isParagraphBreakOrTextEnd(char16_t c) { return c == 0x0003 || VXUDBCharacterIsParagraphBreak(c); }
 
 } // namespace
 
@@ -150,7 +150,7 @@ void VXTextEditor::insertStoryPointAtSelection(const VXStoryPoint* storyPoint)
     // A story point always starts a paragraph.
     if (lower > 0 && !VXUDBCharacterIsParagraphBreak(string->getCharacterAtIndex(lower - 1)))
         text->appendAttributedString(
-            pf::AttributedString::create(QString(QChar(kParagraphBreak)), pf::Ref<pf::Dictionary>(mutableNullStyle()->mutableCopy())).get());
+            pf::AttributedString::create(QString(QChar(kInsertionParagraphBreak)), pf::Ref<pf::Dictionary>(mutableNullStyle()->mutableCopy())).get());
     text->appendAttributedString(storyPoint->modelString(mutableNullStyle()).get());
     insertObjectText(text.get(), false);
 }
@@ -370,8 +370,8 @@ uint64_t VXTextEditor::insertTableWithStyleTableTemplateDirectionContentRows(VXT
         return pf::NotFound;
     const uint64_t lower = selection_->lowerOffset();
     const uint64_t higher = selection_->higherOffset();
-    const bool breakBefore = lower > 0 && !isParagraphBreakOrEnd(string->getCharacterAtIndex(lower - 1));
-    const bool breakAfter = higher < string->length() && !isParagraphBreakOrEnd(string->getCharacterAtIndex(higher));
+    const bool breakBefore = lower > 0 && !isParagraphBreakOrTextEnd(string->getCharacterAtIndex(lower - 1));
+    const bool breakAfter = higher < string->length() && !isParagraphBreakOrTextEnd(string->getCharacterAtIndex(higher));
 
     double frameWidth = kDefaultTableFrameWidth;
     if (working_)
@@ -385,7 +385,7 @@ uint64_t VXTextEditor::insertTableWithStyleTableTemplateDirectionContentRows(VXT
         return pf::NotFound;
 
     auto text = pf::MutableAttributedString::create();
-    const QString paragraphBreak = QString(QChar(kParagraphBreak));
+    const QString paragraphBreak = QString(QChar(kInsertionParagraphBreak));
     if (breakBefore)
         text->appendAttributedString(pf::AttributedString::create(paragraphBreak).get());
     text->appendAttributedString(
@@ -441,7 +441,7 @@ void VXTextEditor::makeSectionFromSelection()
             return;
     }
 
-    const QString sectionBreak = QString(QChar(kSectionBreak));
+    const QString sectionBreak = QString(QChar(kInsertionSectionBreak));
     disableEditorTriggers();
     string->startModification();
     if (VXUndoManager* undo = undoManager())
@@ -507,7 +507,7 @@ void VXTextEditor::addAnnotation()
     VXChangeAuthor* author = owner_ ? owner_->annotationsAuthorForTextEditor(this) : nullptr;
     if (!author)
         author = changeAuthor();
-    const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceDateOffset;
+    const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kAnnotationReferenceDateOffset;
     pf::Ref<VXAnnotation> annotation =
         VXAnnotation::initWithAuthorTimeStampContent(pf::Ref<VXChangeAuthor>(author), now, content.get());
     if (owner_)

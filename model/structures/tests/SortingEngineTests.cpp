@@ -4,8 +4,8 @@
 // place, Hebrew marks; and the alphabetic order against `sort` under the
 // same locale on the same lines.
 
-#include "editing/text/sorting/VXSortingEngine.h"
-#include "editing/text/sorting/VXSortingOptions.h"
+#include "model/structures/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "platform/testing/TestSupport.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-pf::Ref<pf::AttributedString> text(const QString& s) { return pf::AttributedString::create(s, pf::Dictionary::create()); }
+pf::Ref<pf::AttributedString> sortText(const QString& s) { return pf::AttributedString::create(s, pf::Dictionary::create()); }
 
 // Items of the given texts, each key its text; the delimiter after each.
 pf::Ref<pf::MutableArray> items(const QStringList& texts, const QString& delimiter = QString())
@@ -33,7 +33,7 @@ pf::Ref<pf::MutableArray> items(const QStringList& texts, const QString& delimit
     auto list = pf::MutableArray::create();
     for (qsizetype i = 0; i < texts.size(); ++i)
         list->addObject(VXSortItem::textSortItemWithPlainTextContentTextTrailingText(
-            texts[i], text(texts[i]), i + 1 < texts.size() && !delimiter.isEmpty() ? text(delimiter) : nullptr));
+            texts[i], sortText(texts[i]), i + 1 < texts.size() && !delimiter.isEmpty() ? sortText(delimiter) : nullptr));
     return list;
 }
 

@@ -1,4 +1,4 @@
-#include "editing/text/sorting/VXSortingOptions.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

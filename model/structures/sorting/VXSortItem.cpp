@@ -1,4 +1,4 @@
-#include "editing/text/sorting/VXSortItem.h"
+#include "model/structures/sorting/VXSortItem.h"
 
 pf::Ref<VXSortItem> VXSortItem::textSortItemWithPlainTextContentTextTrailingText(
     const QString& plainText, pf::Ref<pf::AttributedString> contentText, pf::Ref<pf::AttributedString> trailingText)
