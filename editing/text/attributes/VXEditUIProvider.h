@@ -118,6 +118,33 @@ public:
     virtual void showLockedStyleSetAlert() = 0;
 };
 
+class VXListStyle;
+
+class VXListAttributesUIClient {
+public:
+    virtual ~VXListAttributesUIClient() = default;
+    virtual void incrementListLevel() = 0;
+    virtual void decrementListLevel() = 0;
+    virtual void resetListLevelToLevelZero() = 0;
+    virtual int64_t getStartAtIndex() const = 0;
+    virtual bool getIsRTL() const = 0;
+    virtual void setCurrentListStartAtIndex(int64_t startAt) = 0;
+};
+
+class VXListStyleUIClient {
+public:
+    virtual ~VXListStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual pf::Ref<pf::Array> getSelectedListStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivateListStyles() = 0;
+    virtual void setCurrentListStyle(VXListStyle* style) = 0;
+    // Empty when there is nothing to save into.
+    virtual QString getSaveListStyleChangesStyleName() = 0;
+    virtual void saveListStyleChanges(const QString& newName) = 0;
+    // None when nothing was made; an empty name lets the user edit it.
+    virtual pf::Ref<VXListStyle> createNewListStyleNewStyleName(VXListStyle* base, const QString& name) = 0;
+};
+
 // The application-wide palettes and managers a character facet talks to.
 // Each keeps one front client (none clears it).
 class VXCharacterAttributesUI {
@@ -170,6 +197,23 @@ public:
     virtual void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
 };
 
+class VXListAttributesUI {
+public:
+    virtual ~VXListAttributesUI() = default;
+    virtual void registerFrontListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+    virtual void resignFrontListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+    virtual void adjustForListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+};
+
+class VXListStyleUI {
+public:
+    virtual ~VXListStyleUI() = default;
+    virtual void registerFrontListStyleUIClient(VXListStyleUIClient* client) = 0;
+    virtual void resignFrontListStyleUIClient(VXListStyleUIClient* client) = 0;
+    virtual void privateListStylesChanged(VXListStyleUIClient* client) = 0;
+    virtual void selectedListStylesChanged(VXListStyleUIClient* client) = 0;
+};
+
 // Given by the application delegate; any of them may be none.
 class VXEditUIProvider {
 public:
@@ -180,4 +224,6 @@ public:
     virtual VXMarkerAttributesUI* markerAttributesUI() = 0;
     virtual VXParagraphAttributesUI* paragraphAttributesUI() { return nullptr; }
     virtual VXParagraphStyleUI* paragraphStylesUI() { return nullptr; }
+    virtual VXListAttributesUI* listAttributesUI() { return nullptr; }
+    virtual VXListStyleUI* listStylesUI() { return nullptr; }
 };
