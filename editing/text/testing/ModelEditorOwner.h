@@ -35,6 +35,18 @@ public:
     }
     VXNote* enclosingNoteForTextEditor(VXTextEditor*) override { return enclosingNote; }
     VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) override;
+    // A header or footer edited as the multipart editor would edit it: its
+    // height key and height override, and what the page facet asks.
+    QString hooterHeightKeyForTextEditor(VXTextEditor*) override { return hooterHeightKey; }
+    double hooterHeightOverrideValueForTextEditor(VXTextEditor*) override { return hooterHeight; }
+    void setHooterHeightOverrideValueAutoHeightForTextEditor(double value, bool autoHeight, VXTextEditor*) override
+    {
+        hooterHeight = value;
+        hooterAutoHeight = autoHeight;
+    }
+    void checkAndAbortDangelingHooterEditorForTextEditor(VXTextEditor*) override { ++hooterChecks; }
+    void flushHooterChangesForTextEditor(VXTextEditor*) override { ++hooterFlushes; }
+    VXRenderedPageContainer* renderedPageContainerForTextEditor(VXTextEditor*) override { return pageContainer; }
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
@@ -76,6 +88,12 @@ public:
     QList<VXNote*> editedNotes;
     QList<VXAnnotation*> editedAnnotations;
     VXNote* enclosingNote = nullptr;
+    QString hooterHeightKey;
+    double hooterHeight = 0;
+    bool hooterAutoHeight = true;
+    int hooterChecks = 0;
+    int hooterFlushes = 0;
+    VXRenderedPageContainer* pageContainer = nullptr;
     int lockedAlerts = 0;
 };
 

@@ -229,6 +229,33 @@ public:
     // None, logged, while the editor is not working.
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;
     void beepForAttributesEditor(pf::Object* facet) override;
+    QString hooterHeightKeyForEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->hooterHeightKeyForTextEditor(this) : QString();
+    }
+    double hooterHeightOverrideValueForEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->hooterHeightOverrideValueForTextEditor(this) : 0;
+    }
+    void setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object*) override
+    {
+        if (owner_)
+            owner_->setHooterHeightOverrideValueAutoHeightForTextEditor(value, autoHeight, this);
+    }
+    void checkAndAbortDangelingHooterEditor(pf::Object*) override
+    {
+        if (owner_)
+            owner_->checkAndAbortDangelingHooterEditorForTextEditor(this);
+    }
+    void flushHooterChangesForAttributesEditor(pf::Object*) override
+    {
+        if (owner_)
+            owner_->flushHooterChangesForTextEditor(this);
+    }
+    VXRenderedPageContainer* renderedPageContainerForAttributesEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->renderedPageContainerForTextEditor(this) : nullptr;
+    }
 
     // ---- pasteboard: copy, cut and paste by type ----
     // The selection as the system's rich text, RTF and plain text (plain

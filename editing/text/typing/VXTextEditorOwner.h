@@ -17,6 +17,7 @@ class VXEditUIProvider;
 class VXNote;
 class VXNoteStream;
 class VXNoteStreamContainer;
+class VXRenderedPageContainer;
 class VXStyle;
 class VXElementLengthChangeNotificationClient;
 class VXSnippetExpander;
@@ -94,6 +95,19 @@ public:
     {
         (void)text;
     }
+    // ---- the page facet's services, answered by the editor of a header or
+    // footer (elsewhere: none, 0, nothing) ----
+    virtual QString hooterHeightKeyForTextEditor(VXTextEditor*) { return QString(); }
+    virtual double hooterHeightOverrideValueForTextEditor(VXTextEditor*) { return 0; }
+    virtual void setHooterHeightOverrideValueAutoHeightForTextEditor(double value, bool autoHeight, VXTextEditor*)
+    {
+        (void)value;
+        (void)autoHeight;
+    }
+    virtual void checkAndAbortDangelingHooterEditorForTextEditor(VXTextEditor*) {}
+    virtual void flushHooterChangesForTextEditor(VXTextEditor*) {}
+    // The view that shows the pages; none without one.
+    virtual VXRenderedPageContainer* renderedPageContainerForTextEditor(VXTextEditor*) { return nullptr; }
     // The sound of a refused key.
     virtual void beepForTextEditor(VXTextEditor*) {}
 };
