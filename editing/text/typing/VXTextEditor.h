@@ -262,10 +262,10 @@ public:
     // text only when asked); a caret clears the pasteboard.
     void copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteboard* pasteboard, bool plainTextOnly,
                                                               bool appendSectionBreakAtEOT);
-    void copyToPasteboard(VXPasteboard* pasteboard)
-    {
-        copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(pasteboard, false, false);
-    }
+    // A selected citation goes as a citation; anything else as text.
+    void copyToPasteboard(VXPasteboard* pasteboard);
+    // The selection is exactly one citation.
+    bool selectionIsCitation() const;
     void cutToPasteboard(VXPasteboard* pasteboard);
     bool canCut();
     // What was deleted that no longer shows (see the deletion's answer).
@@ -278,6 +278,13 @@ public:
     bool pasteRTFDataSelectSmart(const QByteArray& data, bool select, bool smart);
     bool pasteHTMLFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
     bool pastePlainTextFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // Normal inlines are allowed and the section is no bibliography.
+    bool canInsertCitations();
+    // The selected citation as ours and as its temporary text in braces.
+    void copyCitationToPasteboard(VXPasteboard* pasteboard);
+    // The citation a pasteboard holds, or none, with the texts around it.
+    pf::Ref<VXExternalCitation> extractCitationFromPasteboardPrefixTextSuffixText(VXPasteboard* pasteboard,
+                                                                                  QString* prefix, QString* suffix);
     // Reduces pasted text to what this editor's text part allows.
     void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
     QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
@@ -403,6 +410,10 @@ private:
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
     // Inserts pasted rich text: filtered, with the smart-paste spaces asked.
     bool insertPastedTextSelect(pf::MutableAttributedString* text, bool select);
+    bool pasteCitationFromPasteboard(VXPasteboard* pasteboard);
+    bool pasteLinkFromPasteboard(VXPasteboard* pasteboard);
+    bool pasteObjectFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteImageFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
     // The text with the typing attributes under it and the object's run.
     pf::Ref<pf::MutableAttributedString> nullStyledText(const pf::AttributedString* run);
     void insertObjectText(const pf::AttributedString* text, bool select);

@@ -88,6 +88,8 @@ public:
         (void)range;
     }
     // ---- inserted objects ----
+    // Editing goes on in the inline object just selected.
+    virtual void switchToSelectedInlineForTextEditor(VXTextEditor*) {}
     // The largest an inline object may be here.
     virtual pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) { return {1e9, 1e9}; }
     // May change an object's text before it goes in.
