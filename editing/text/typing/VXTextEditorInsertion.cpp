@@ -16,6 +16,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/attributes/values/VXImageDecoding.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 #include "model/structures/citations/VXExternalCitation.h"
 #include "model/structures/conversions/VXTableRowText.h"
 #include "model/structures/editing/VXNotesAndBookmarksFromText.h"
