@@ -60,13 +60,20 @@ void VXSpellCheckerImp::loadLearnedWords()
         VXLog_imp(1, "VXSpellChecker: cannot read the learned words at %@", path);
         return;
     }
-    const QByteArray bytes = file.read(kLearnedWordListLimit);
+    for (const QString& word : learnedWordsInList(file.read(kLearnedWordListLimit)))
+        pf::SpellChecker::shared().addLearnedWord(word);
+}
+
+QStringList VXSpellCheckerImp::learnedWordsInList(const QByteArray& bytes)
+{
+    QStringList words;
     for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // A personal dictionary may give a word its affix flags after a slash.
         const QString word = line.trimmed().section(QLatin1Char('/'), 0, 0);
         if (!word.isEmpty())
-            pf::SpellChecker::shared().addLearnedWord(word);
+            words << word;
     }
+    return words;
 }
 
 bool VXSpellCheckerImp::learnWordLanguage(const QString& word, const QString& language)

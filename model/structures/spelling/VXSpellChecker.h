@@ -76,4 +76,7 @@ public:
     // Reads the learned-word list file the edit delegate names, once for
     // each file named (checking does this first).
     static void loadLearnedWords();
+    // The words of a learned-word list's bytes, in order; a line's affix
+    // flags (after a slash) are left out.
+    static QStringList learnedWordsInList(const QByteArray& bytes);
 };
