@@ -11,15 +11,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 4096)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    // A checker of its own, so that words from earlier inputs do not pile up.
-    pf::SpellChecker checker(pf::SpellChecker::systemDictionaryFolders());
-    const bool english = checker.hasDictionary(QStringLiteral("en_US"));
+    // A checker of the target's own, made again now and then so that the
+    // words of earlier inputs do not pile up (opening a dictionary costs
+    // more than a hundred inputs).
+    static std::unique_ptr<pf::SpellChecker> shared;
+    static unsigned inputs = 0;
+    if (!shared || ++inputs % 256 == 0)
+        shared = std::make_unique<pf::SpellChecker>(pf::SpellChecker::systemDictionaryFolders());
+    pf::SpellChecker& checker = *shared;
     for (const QString& word : VXSpellCheckerImp::learnedWordsInList(bytes)) {
         if (word.contains(QLatin1Char('\n')) || word.isEmpty())
             std::abort();
@@ -27,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         if (!checker.learnedWords().contains(word))
             std::abort();
-        (void)english;
         (void)checker.isCorrectWord(word, QStringLiteral("en_US"));
         (void)checker.misspelledWordsInRange(word, pf::makeRange(0, uint64_t(word.size())), QStringLiteral("en_US"));
     }
