@@ -25,6 +25,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/story/VXStoryPoint.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/structures/tables/VXTableFormula.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
@@ -471,6 +472,56 @@ TEST_F(InsertionTest, CitationsMergeIntoTheGroupAtTheCaret)
     undo()->idleBeat();
     editor_->insertExternalCitationAtSelectionAllowMergeWithGroup(citation("{Dale, 2020 #4}").get(), false);
     EXPECT_EQ(citationAt(mainText(), place)->groupCount(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InsertionTest, EachInsertionKeepsToWhatTheTextAllows)
+{
+    const uint64_t place = at(QStringLiteral(" written"));
+    const QString before = text();
+
+    // Formulas need their own permission, which only a table cell's editor
+    // gives.
+    auto formula = VXTableFormula::tableFormulatWithCode(QStringLiteral("SUM(A1:A2)"));
+    select(place, 0);
+    editor_->insertTableFormulaAtSelection(formula.get());
+    EXPECT_EQ(text(), before);
+    editor_->setAllowTableFormulas(true);
+    editor_->insertTableFormulaAtSelection(formula.get());
+    EXPECT_TRUE(mainText()->attributeAtIndex(xml_table_formula, place, nullptr));
+    undo()->idleBeat();
+    undo()->undo();
+    ASSERT_EQ(text(), before);
+
+    // A custom inline is selected when asked.
+    select(place, 0);
+    editor_->insertCustomInlineAtSelectionSelect(pf::String::make(QStringLiteral("custom")), true);
+    EXPECT_EQ(text().at(qsizetype(place)), QChar(VXCustomInlineCharacter));
+    EXPECT_TRUE(mainText()->attributeAtIndex(kCustomInlineKey, place, nullptr));
+    EXPECT_EQ(editor_->selectedRange().location, place);
+    EXPECT_EQ(editor_->selectedRange().length, 1u);
+    undo()->idleBeat();
+    undo()->undo();
+
+    // A text without normal inlines, custom inlines, pages or sections: only
+    // a comment still goes in.
+    editor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+        doc_.model->textWrapper(), false, false, true, false);
+    select(place, 0);
+    editor_->inserDateAtSelection(VXInlineDate::initWithDateTypeFormatString(2, QStringLiteral("%A")).get());
+    editor_->insertCustomInlineAtSelectionSelect(pf::String::make(QStringLiteral("custom")), false);
+    editor_->insertNoteFromStreamInitialTextDirection(
+        pf::as<VXNoteStream>(doc_.model->noteStreamContainer()->streams()->objectAtIndex(0)), QStringLiteral("x"),
+        VXParagraphDirection::leftToRight());
+    select(place + 1, 7);
+    editor_->makeSectionFromSelection();
+    EXPECT_EQ(text(), before);
+    EXPECT_FALSE(editor_->selectedAutotitle());
+    editor_->addAnnotation();
+    EXPECT_EQ(owner_->editedAnnotations.size(), 1);
 }
 
 } // namespace
