@@ -21,6 +21,7 @@
 #include "editing/text/typing/VXTypographerQuotesOptions.h"
 
 #include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/sorting/VXSortCommands.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -50,7 +51,6 @@ class VXTableTemplate;
 class VXEditorView;
 class VXParagraphStyle;
 class VXPasteboard;
-class VXSortingOptions;
 class VXTextFrameAccessor;
 class VXTextLanguage;
 
@@ -66,7 +66,8 @@ class VXTextEditor : public pf::Object,
                      public VXMarkedTextOwner,
                      public VXElementLengthChangeNotificationClient,
                      public VXAttributesEditorOwner,
-                     public VXContextualActionTarget {
+                     public VXContextualActionTarget,
+                     public VXSortingEditor {
 public:
     static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
     explicit VXTextEditor(VXTextEditorOwner* owner);
@@ -290,12 +291,12 @@ public:
     QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
 
     // ---- sorting the selection ----
-    bool canSort() const { return selection_->isRange(); }
+    bool canSort() const override { return selection_->isRange(); }
     // Paragraphs where the text has them, else words.
-    int32_t preferredSortItemDelimiter() const { return allowParagraphs_ ? 1 : 0; }
+    int32_t preferredSortItemDelimiter() const override { return allowParagraphs_ ? 1 : 0; }
     // Sorts the selection's items as one replacement; fewer than two items
     // change nothing.
-    void sortSelectionWithOptions(const VXSortingOptions* options);
+    void sortSelectionWithOptions(const VXSortingOptions* options) override;
     // VXSortItem values of the selection; none for an empty one.
     pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
     void applySortItemsOnSelection(const pf::Array* items);

@@ -4,6 +4,7 @@
 // place, Hebrew marks; and the alphabetic order against `sort` under the
 // same locale on the same lines.
 
+#include "model/structures/sorting/VXSortCommands.h"
 #include "model/structures/sorting/VXSortingEngine.h"
 #include "model/structures/sorting/VXSortingOptions.h"
 
@@ -233,5 +234,85 @@ TEST(SortingOptions, TheLastOptionsAreStoredWholeOrNotAtAll)
     pf::UserDefaults::standard()->setObjectForKey(pf::String::make(QStringLiteral("junk")),
                                                   VXSortingOptionsLastSortingOptionsKey);
     EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+    VXSortingOptions::setLastSortingOptions(nullptr);
+}
+
+namespace {
+
+// An editor that records the options it is told to sort with.
+class RecordingSortingEditor : public VXSortingEditor {
+public:
+    bool canSort() const override { return sortable; }
+    int32_t preferredSortItemDelimiter() const override { return preferred; }
+    void sortSelectionWithOptions(const VXSortingOptions* options) override
+    {
+        sorted.push_back(pf::Ref<VXSortingOptions>(const_cast<VXSortingOptions*>(options)));
+    }
+    bool sortable = true;
+    int32_t preferred = VXSortItemParagraph;
+    std::vector<pf::Ref<VXSortingOptions>> sorted;
+};
+
+class ScriptedSortDialog : public VXSortingDialogRunner {
+public:
+    pf::Ref<VXSortingOptions> runDialogWithSortingOptionsForTable(const VXSortingOptions* options, bool table) override
+    {
+        shown.push_back(pf::Ref<VXSortingOptions>(const_cast<VXSortingOptions*>(options)));
+        tables.push_back(table);
+        return answer;
+    }
+    pf::Ref<VXSortingOptions> answer;   // none: cancelled
+    std::vector<pf::Ref<VXSortingOptions>> shown;
+    std::vector<bool> tables;
+};
+
+} // namespace
+
+TEST(SortCommands, DefaultsTakeTheEditorsItemKindAndTheAdvancedSortIsRemembered)
+{
+    VXSortingOptions::setLastSortingOptions(nullptr);
+    RecordingSortingEditor editor;
+    editor.preferred = VXSortItemTableRow;
+    VXSortCommands::sortAscending(&editor);
+    VXSortCommands::sortDescending(&editor);
+    ASSERT_EQ(editor.sorted.size(), 2u);
+    EXPECT_TRUE(editor.sorted[0]->sortAscending());
+    EXPECT_FALSE(editor.sorted[1]->sortAscending());
+    EXPECT_EQ(editor.sorted[0]->sortItemDelimterType(), VXSortItemTableRow);
+    VXSortCommands::repeatLastSort(&editor);
+    EXPECT_EQ(editor.sorted.size(), 2u) << "nothing stored to repeat";
+
+    // The dialog starts from the defaults in its table form; cancelled, it
+    // sorts and stores nothing.
+    ScriptedSortDialog dialog;
+    VXSortCommands::advancedSort(&editor, &dialog);
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_TRUE(dialog.shown[0]->isEqual(VXSortingOptions::defaultAscendingSortOptions().get()));
+    EXPECT_TRUE(dialog.tables[0]);
+    EXPECT_EQ(editor.sorted.size(), 2u);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+
+    // Sorted: the options are stored, shown next time and repeated.
+    dialog.answer = VXSortingOptions::defaultDescendingSortOptions()->sortingOptionsBySetting(
+        [](VXSortingOptions::Values& v) { v.sortingMethod = 1; });
+    editor.preferred = VXSortItemParagraph;
+    VXSortCommands::advancedSort(&editor, &dialog);
+    ASSERT_EQ(editor.sorted.size(), 3u);
+    EXPECT_TRUE(editor.sorted[2]->numeric());
+    EXPECT_FALSE(dialog.tables[1]);
+    ASSERT_TRUE(VXSortingOptions::lastSortingOptions());
+    EXPECT_TRUE(VXSortingOptions::lastSortingOptions()->isEqual(dialog.answer.get()));
+    VXSortCommands::advancedSort(&editor, &dialog);
+    EXPECT_TRUE(dialog.shown[2]->isEqual(dialog.answer.get()));
+    VXSortCommands::repeatLastSort(&editor);
+    EXPECT_TRUE(editor.sorted.back()->isEqual(dialog.answer.get()));
+
+    // A selection that cannot be sorted is left alone.
+    editor.sortable = false;
+    const size_t before = editor.sorted.size();
+    VXSortCommands::sortAscending(&editor);
+    VXSortCommands::repeatLastSort(&editor);
+    VXSortCommands::advancedSort(&editor, &dialog);
+    EXPECT_EQ(editor.sorted.size(), before);
     VXSortingOptions::setLastSortingOptions(nullptr);
 }
