@@ -14,7 +14,6 @@
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
-#include "editing/tables/sorting/VXTableSortingEngine.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 
 #include "pf/Dictionary.h"
@@ -70,6 +69,7 @@ private:
 
 class VXAutotitleConfiguration;
 struct VXDocumentStatistics;
+class VXSortingOptions;
 
 class VXTableEditorImp : public pf::Object {
 public:
@@ -261,9 +261,13 @@ public:
     // One item per run of rows (columns) that no merged cell crosses, keyed
     // by its cell in the selection's first column (top row). Header and
     // footer rows are not sorted with the body: they stay where they are.
-    std::vector<pf::Ref<VXTableSortItem>> fetchSelectedSortItemsWithOptions(const VXTableSortingOptions& options);
-    void sortSelectionWithOptions(const VXTableSortingOptions& options);
-    void applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXTableSortItem>>& items, const VXTableSortingOptions& options);
+    // Table sort items (VXSortItem); the options' type 6 cuts columns, any
+    // other rows.
+    pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
+    // Through the sorting engine the text editor uses too. A key cell that
+    // names its text language collates in it.
+    void sortSelectionWithOptions(const VXSortingOptions* options);
+    void applySortItemsOnSelectionOptions(const pf::Array* items, const VXSortingOptions* options);
     // The text as it reads: tracked deletions, placeholders and the
     // end-of-text character left out.
     static QString convertCellContentsToPlainText(const pf::AttributedString* contents);

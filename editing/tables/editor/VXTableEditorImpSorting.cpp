@@ -1,9 +1,13 @@
 // Sorting the rows or columns of a table selection: groups joined by merged
-// cells move as one item, keyed by one cell's plain text.
+// cells move as one item, keyed by one cell's plain text, ordered by the
+// sorting engine the text editor uses too.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/sorting/VXSortItem.h"
+#include "model/structures/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 
 namespace {
@@ -44,23 +48,24 @@ bool VXTableEditorImp::canSort()
 int32_t VXTableEditorImp::preferredSortItemDelimiter()
 {
     if (!canSort())
-        return VXSortItemDelimiterTableColumns;
-    return selectionGridRect().size.width == 1 ? VXSortItemDelimiterTableRows : VXSortItemDelimiterTableColumns;
+        return VXSortItemTableColumn;
+    return selectionGridRect().size.width == 1 ? VXSortItemTableRow : VXSortItemTableColumn;
 }
 
-std::vector<pf::Ref<VXTableSortItem>> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXTableSortingOptions& options)
+pf::Ref<pf::MutableArray> VXTableEditorImp::fetchSelectedSortItemsWithOptions(const VXSortingOptions* options)
 {
-    std::vector<pf::Ref<VXTableSortItem>> items;
+    auto items = pf::MutableArray::create();
     VXEditableTable* table = tableRepresentation(false);
     VXGridRect s = selectionGridRect();
     if (!table || s.size.width <= 0 || s.size.height <= 0)
         return items;
     auto itemFor = [&](VXNewTableCell* key, VXGridRect division) {
-        items.push_back(VXTableSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRectLanguage(
-            convertCellContentsToPlainText(key->contents()), pf::Ref<pf::MutableAttributedString>(key->contents()),
-            key->gridRect(), division, collationLanguageOf(key->contents())));
+        items->addObject(VXSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRect(
+            convertCellContentsToPlainText(key->contents()), pf::Ref<pf::AttributedString>(key->contents()),
+            key->gridRect(), division));
     };
-    if (options.sortItemDelimiterType == VXSortItemDelimiterTableColumns) {
+    const bool columns = options && options->sortItemDelimterType() == VXSortItemTableColumn;
+    if (columns) {
         if (s.size.width < 2)
             return items;
         for (int64_t x = s.origin.x; x < VXGridRectMaxX(s);) {
@@ -85,35 +90,48 @@ std::vector<pf::Ref<VXTableSortItem>> VXTableEditorImp::fetchSelectedSortItemsWi
         const VXGridRect division = table->getMinDivisibleRowRectForLocation(uint64_t(y));
         // A run that reaches out of the body cannot move within it.
         if (division.origin.y < s.origin.y || VXGridRectMaxY(division) > VXGridRectMaxY(s))
-            return {};
+            return pf::MutableArray::create();
         itemFor(table->cellAtGridPoint({s.origin.x, y}), division);
         y = VXGridRectMaxY(division);
     }
     return items;
 }
 
-void VXTableEditorImp::sortSelectionWithOptions(const VXTableSortingOptions& options)
+void VXTableEditorImp::sortSelectionWithOptions(const VXSortingOptions* options)
 {
-    const std::vector<pf::Ref<VXTableSortItem>> items = fetchSelectedSortItemsWithOptions(options);
-    if (items.size() > 1)
-        applySortItemsOnSelectionOptions(VXTableSortingEngine::sharedEngine().sortItemsWithOptions(items, options), options);
+    if (!options)
+        return;
+    pf::Ref<pf::MutableArray> items = fetchSelectedSortItemsWithOptions(options);
+    if (items->count() < 2)
+        return;
+    // The first key cell that names its language collates the whole
+    // selection, as the words of the table are written in it.
+    pf::Ref<VXSortingOptions> used(const_cast<VXSortingOptions*>(options));
+    auto* first = pf::as<VXSortItem>(items->objectAtIndex(0));
+    const QString language = first && first->contentText() ? collationLanguageOf(first->contentText()) : QString();
+    if (!language.isEmpty())
+        used = options->sortingOptionsBySetting([&](VXSortingOptions::Values& v) { v.languageIdentifier = language; });
+    applySortItemsOnSelectionOptions(VXSortingEngine::sharedEngine().sortItemsWithOptions(items.get(), used.get()).get(),
+                                     options);
 }
 
-void VXTableEditorImp::applySortItemsOnSelectionOptions(const std::vector<pf::Ref<VXTableSortItem>>& items,
-                                                        const VXTableSortingOptions& options)
+void VXTableEditorImp::applySortItemsOnSelectionOptions(const pf::Array* items, const VXSortingOptions* options)
 {
-    VXEditableTable* table = items.empty() ? nullptr : tableRepresentation(true);
+    VXEditableTable* table = items && items->count() > 0 ? tableRepresentation(true) : nullptr;
     if (!table)
         return;
     std::vector<VXGridRect> divisions;
-    for (const auto& item : items) {
+    for (uint64_t i = 0; i < items->count(); ++i) {
+        auto* item = pf::as<VXSortItem>(items->objectAtIndex(i));
+        if (!item)
+            return;
         VXNewTableCell* cell = table->cellAtGridPoint(item->cellGridRect().origin);
-        if (cell->contents() != item->contentText())
+        if (item->contentText() && cell->contents() != item->contentText())
             cell->contents()->setAttributedString(item->contentText());
         divisions.push_back(item->divisionRect());
     }
-    const VXGridRect covered =
-        table->rearrangeTableWithGridRectsUseRows(divisions, options.sortItemDelimiterType != VXSortItemDelimiterTableColumns);
+    const bool rows = !options || options->sortItemDelimterType() != VXSortItemTableColumn;
+    const VXGridRect covered = table->rearrangeTableWithGridRectsUseRows(divisions, rows);
     if (covered.size.width <= 0 || covered.size.height <= 0)
         return;
     disableEditorTriggers();

@@ -1,5 +1,6 @@
-// Sorting the rows and columns of a table selection: by text in the key's
-// language, by number, both ways, groups joined by merged cells kept
+// Sorting the rows and columns of a table selection through the sorting
+// engine the text editor uses: by text in the key's language, by number,
+// both ways, groups joined by merged cells kept
 // together and header rows left where they are; one change for undo.
 #include "editing/tables/editor/VXTableEditorImp.h"
 
@@ -8,6 +9,7 @@
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "model/attributes/language/VXTextLanguage.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 
@@ -30,6 +32,15 @@ public:
 };
 
 const QString kFirst = QStringLiteral("Intro\r");
+
+// Ascending text in a language without its own collation rules, by rows.
+pf::Ref<VXSortingOptions> rowOptions()
+{
+    return VXSortingOptions::defaultAscendingSortOptions()->sortingOptionsBySetting([](VXSortingOptions::Values& v) {
+        v.sortItemDelimterType = VXSortItemTableRow;
+        v.languageIdentifier = QStringLiteral("en");
+    });
+}
 
 class TableSortTest : public TableDocumentTest {
 protected:
@@ -97,7 +108,9 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
     };
     for (const Case& c : {Case{"text up", false, false, 0, {"Name", "Apple", "banana", "cherry", "pear"}},
                           Case{"text down", false, true, 0, {"Name", "pear", "cherry", "banana", "Apple"}},
-                          Case{"numbers up", true, false, 1, {"Name", "banana", "Apple", "pear", "cherry"}},
+                          // A key without a number comes before the numbers,
+                          // and after them when the order is reversed.
+                          Case{"numbers up", true, false, 1, {"Name", "cherry", "banana", "Apple", "pear"}},
                           Case{"numbers down", true, true, 1, {"Name", "pear", "Apple", "banana", "cherry"}}}) {
         SCOPED_TRACE(c.name);
         open(rows, 1);
@@ -105,11 +118,10 @@ TEST_F(TableSortTest, RowsByTextAndByNumberBothWaysUnderTheirHeader)
         // The whole table is selected; the key is the selection's first
         // column, so the numbers sort from a selection that starts there.
         editor_->selectGridRect(rect(c.keyColumn, 0, 2 - c.keyColumn, 5));
-        VXTableSortingOptions options;
-        options.sortItemDelimiterType = VXSortItemDelimiterTableRows;
-        options.numeric = c.numeric;
-        options.descending = c.descending;
-        editor_->sortSelectionWithOptions(options);
+        editor_->sortSelectionWithOptions(rowOptions()->sortingOptionsBySetting([&](VXSortingOptions::Values& v) {
+            v.sortingMethod = c.numeric ? 1 : 0;
+            v.sortAscending = !c.descending;
+        }).get());
         EXPECT_EQ(column(0), c.names);
         // The rows moved whole, and the selection covers them.
         EXPECT_EQ(table()->cellAtGridPoint({1, 0})->contents()->string().left(5), QStringLiteral("Count"));
@@ -136,8 +148,8 @@ TEST_F(TableSortTest, TheKeysLanguageCollates)
             groups.push_back({{20}, {{rect(0, 0, 1, 1), "", tabletest::cellText(word, attributes)}}});
         open(tabletest::makeTable(tabletest::makeDefinition(VXTableStyle::defaultTableStyle()), {60}, groups));
         editor_->selectGridRect(rect(0, 0, 1, 3));
-        EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemDelimiterTableRows);
-        editor_->sortSelectionWithOptions({});
+        EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemTableRow);
+        editor_->sortSelectionWithOptions(rowOptions().get());
         EXPECT_EQ(column(0), expected);
     }
 }
@@ -150,29 +162,28 @@ TEST_F(TableSortTest, MergedRowsMoveTogetherAndColumnsSortByTheTopRow)
                                {{20, 20}, {{rect(0, 0, 1, 2), "b"}, {rect(1, 0, 1, 1), "b1"}, {rect(1, 1, 1, 1), "b2"}}},
                                {{20}, {{rect(0, 0, 1, 1), "a"}, {rect(1, 0, 1, 1), "a1"}}}}));
     editor_->selectGridRect(rect(0, 0, 1, 4));
-    ASSERT_EQ(editor_->fetchSelectedSortItemsWithOptions({}).size(), 3u);
-    editor_->sortSelectionWithOptions({});
+    ASSERT_EQ(editor_->fetchSelectedSortItemsWithOptions(rowOptions().get())->count(), 3u);
+    editor_->sortSelectionWithOptions(rowOptions().get());
     EXPECT_EQ(column(1), (QStringList{"a1", "b1", "b2", "c1"}));
 
     // Two rows joined by one merged cell are one item: nothing moves.
     const QByteArray before = tableDocumentPackageBytes(model_.get());
     editor_->selectGridRect(rect(0, 1, 1, 2));
-    EXPECT_EQ(editor_->fetchSelectedSortItemsWithOptions({}).size(), 1u);
-    editor_->sortSelectionWithOptions({});
+    EXPECT_EQ(editor_->fetchSelectedSortItemsWithOptions(rowOptions().get())->count(), 1u);
+    editor_->sortSelectionWithOptions(rowOptions().get());
     EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
 
     // Columns, keyed by the selection's top row.
     open({{"x", "b", "a"}, {"1", "2", "3"}});
     editor_->selectGridRect(rect(1, 0, 2, 2));
-    EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemDelimiterTableColumns);
-    VXTableSortingOptions byColumns;
-    byColumns.sortItemDelimiterType = VXSortItemDelimiterTableColumns;
-    editor_->sortSelectionWithOptions(byColumns);
+    EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemTableColumn);
+    editor_->sortSelectionWithOptions(
+        rowOptions()->sortingOptionsBySetting([](VXSortingOptions::Values& v) { v.sortItemDelimterType = VXSortItemTableColumn; }).get());
     EXPECT_EQ(table()->cellAtGridPoint({1, 1})->contents()->string().left(1), QStringLiteral("3"));
     EXPECT_EQ(table()->cellAtGridPoint({0, 0})->contents()->string().left(1), QStringLiteral("x"));
 
     // One cell cannot be sorted.
     editor_->selectGridRect(rect(0, 0, 1, 1));
     EXPECT_FALSE(editor_->canSort());
-    EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemDelimiterTableColumns);
+    EXPECT_EQ(editor_->preferredSortItemDelimiter(), VXSortItemTableColumn);
 }

@@ -9,6 +9,10 @@
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 
+#include <QString>
+
+#include <cstdint>
+
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
@@ -16,6 +20,17 @@ class VXEditUIProvider;
 class VXString;
 class VXStyle;
 class VXTextFrameAccessorProvider;
+
+// The view that shows a document's pages, as the page facet asks it which
+// page type (0 first, 1 odd, 2 even) it shows.
+class VXRenderedPageContainer {
+public:
+    virtual ~VXRenderedPageContainer() = default;
+    // The type of the range's page nearest to the visible one.
+    virtual int32_t displayedPageTypeForPageRangeStartingAt(uint64_t rangeStart) = 0;
+    // Scrolls to the first page of that type among the range's first three.
+    virtual void displayPageOfTypeForPageRangeStartingAt(int32_t pageType, uint64_t rangeStart) = 0;
+};
 
 class VXAttributesEditorOwner {
 public:
@@ -46,4 +61,33 @@ public:
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) = 0;
     // The refusal sound (a style save with nothing to save).
     virtual void beepForAttributesEditor(pf::Object* facet) = 0;
+
+    // ---- what only the page facet asks, answered where a header or footer
+    // is being edited (elsewhere: none, 0, nothing) ----
+    // The height override key of the edited header or footer.
+    virtual QString hooterHeightKeyForEditor(pf::Object* facet)
+    {
+        (void)facet;
+        return QString();
+    }
+    virtual double hooterHeightOverrideValueForEditor(pf::Object* facet)
+    {
+        (void)facet;
+        return 0;
+    }
+    virtual void setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object* facet)
+    {
+        (void)value;
+        (void)autoHeight;
+        (void)facet;
+    }
+    // Leaves a header or footer editor whose header or footer is gone.
+    virtual void checkAndAbortDangelingHooterEditor(pf::Object* facet) { (void)facet; }
+    // Writes pending header and footer edits into the model.
+    virtual void flushHooterChangesForAttributesEditor(pf::Object* facet) { (void)facet; }
+    virtual VXRenderedPageContainer* renderedPageContainerForAttributesEditor(pf::Object* facet)
+    {
+        (void)facet;
+        return nullptr;
+    }
 };

@@ -118,6 +118,78 @@ public:
     virtual void showLockedStyleSetAlert() = 0;
 };
 
+class VXListStyle;
+
+class VXListAttributesUIClient {
+public:
+    virtual ~VXListAttributesUIClient() = default;
+    virtual void incrementListLevel() = 0;
+    virtual void decrementListLevel() = 0;
+    virtual void resetListLevelToLevelZero() = 0;
+    virtual int64_t getStartAtIndex() const = 0;
+    virtual bool getIsRTL() const = 0;
+    virtual void setCurrentListStartAtIndex(int64_t startAt) = 0;
+};
+
+class VXListStyleUIClient {
+public:
+    virtual ~VXListStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual pf::Ref<pf::Array> getSelectedListStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivateListStyles() = 0;
+    virtual void setCurrentListStyle(VXListStyle* style) = 0;
+    // Empty when there is nothing to save into.
+    virtual QString getSaveListStyleChangesStyleName() = 0;
+    virtual void saveListStyleChanges(const QString& newName) = 0;
+    // None when nothing was made; an empty name lets the user edit it.
+    virtual pf::Ref<VXListStyle> createNewListStyleNewStyleName(VXListStyle* base, const QString& name) = 0;
+};
+
+class VXEffectivePageAttributes;
+class VXEffectiveSectionAttributes;
+class VXPageStyle;
+class VXSectionStyle;
+
+class VXSectionAttributesUIClient {
+public:
+    virtual ~VXSectionAttributesUIClient() = default;
+    virtual pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes() = 0;
+    virtual void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+};
+
+class VXSectionStyleUIClient {
+public:
+    virtual ~VXSectionStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual pf::Ref<pf::Array> getSelectedSectionStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivateSectionStyles() = 0;
+    virtual void setCurrentSectionStyle(VXSectionStyle* style) = 0;
+    virtual QString getSaveSectionStyleChangesStyleName() = 0;
+    virtual void saveSectionStyleChanges(const QString& newName) = 0;
+    virtual pf::Ref<VXSectionStyle> createNewSectionStyle(const QString& name) = 0;
+};
+
+class VXPageAttributesUIClient {
+public:
+    virtual ~VXPageAttributesUIClient() = default;
+    virtual pf::Ref<VXEffectivePageAttributes> getCurrentPageAttributes() = 0;
+    virtual void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
+    virtual int32_t displayedPageType() = 0;
+    virtual void setDisplayedPageType(int32_t pageType) = 0;
+};
+
+class VXPageStyleUIClient {
+public:
+    virtual ~VXPageStyleUIClient() = default;
+    virtual VXDocumentStyleEnvironment* styleEnvironment() = 0;
+    virtual pf::Ref<pf::Array> getSelectedPageStyles(pf::Ref<pf::Array>* overridden) = 0;
+    virtual pf::Ref<pf::Array> getPrivatePageStyles() = 0;
+    virtual void setCurrentPageStyle(VXPageStyle* style) = 0;
+    virtual QString getSavePageStyleChangesStyleName() = 0;
+    virtual void savePageStyleChanges(const QString& newName) = 0;
+    virtual pf::Ref<VXPageStyle> createNewPageStyle(const QString& name) = 0;
+};
+
 // The application-wide palettes and managers a character facet talks to.
 // Each keeps one front client (none clears it).
 class VXCharacterAttributesUI {
@@ -170,6 +242,57 @@ public:
     virtual void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) = 0;
 };
 
+class VXListAttributesUI {
+public:
+    virtual ~VXListAttributesUI() = default;
+    virtual void registerFrontListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+    virtual void resignFrontListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+    virtual void adjustForListAttributesUIClient(VXListAttributesUIClient* client) = 0;
+};
+
+class VXListStyleUI {
+public:
+    virtual ~VXListStyleUI() = default;
+    virtual void registerFrontListStyleUIClient(VXListStyleUIClient* client) = 0;
+    virtual void resignFrontListStyleUIClient(VXListStyleUIClient* client) = 0;
+    virtual void privateListStylesChanged(VXListStyleUIClient* client) = 0;
+    virtual void selectedListStylesChanged(VXListStyleUIClient* client) = 0;
+};
+
+class VXSectionAttributesUI {
+public:
+    virtual ~VXSectionAttributesUI() = default;
+    virtual void registerFrontSectionAttributesUIClient(VXSectionAttributesUIClient* client) = 0;
+    virtual void resignFrontSectionAttributesUIClient(VXSectionAttributesUIClient* client) = 0;
+    virtual void adjustForSectionAttributesUIClient(VXSectionAttributesUIClient* client) = 0;
+};
+
+class VXSectionStyleUI {
+public:
+    virtual ~VXSectionStyleUI() = default;
+    virtual void registerFrontSectionStyleUIClient(VXSectionStyleUIClient* client) = 0;
+    virtual void resignFrontSectionStyleUIClient(VXSectionStyleUIClient* client) = 0;
+    virtual void privateSectionStylesChanged(VXSectionStyleUIClient* client) = 0;
+    virtual void selectedSectionStylesChanged(VXSectionStyleUIClient* client) = 0;
+};
+
+class VXPageAttributesUI {
+public:
+    virtual ~VXPageAttributesUI() = default;
+    virtual void registerFrontPageAttributesUIClient(VXPageAttributesUIClient* client) = 0;
+    virtual void resignFrontPageAttributesUIClient(VXPageAttributesUIClient* client) = 0;
+    virtual void adjustForPageAttributesUIClient(VXPageAttributesUIClient* client) = 0;
+};
+
+class VXPageStyleUI {
+public:
+    virtual ~VXPageStyleUI() = default;
+    virtual void registerFrontPageStyleUIClient(VXPageStyleUIClient* client) = 0;
+    virtual void resignFrontPageStyleUIClient(VXPageStyleUIClient* client) = 0;
+    virtual void privatePageStylesChanged(VXPageStyleUIClient* client) = 0;
+    virtual void selectedPageStylesChanged(VXPageStyleUIClient* client) = 0;
+};
+
 // Given by the application delegate; any of them may be none.
 class VXEditUIProvider {
 public:
@@ -180,4 +303,10 @@ public:
     virtual VXMarkerAttributesUI* markerAttributesUI() = 0;
     virtual VXParagraphAttributesUI* paragraphAttributesUI() { return nullptr; }
     virtual VXParagraphStyleUI* paragraphStylesUI() { return nullptr; }
+    virtual VXListAttributesUI* listAttributesUI() { return nullptr; }
+    virtual VXListStyleUI* listStylesUI() { return nullptr; }
+    virtual VXSectionAttributesUI* sectionAttributesUI() { return nullptr; }
+    virtual VXSectionStyleUI* sectionStylesUI() { return nullptr; }
+    virtual VXPageAttributesUI* pageAttributesUI() { return nullptr; }
+    virtual VXPageStyleUI* pageStylesUI() { return nullptr; }
 };

@@ -8,6 +8,7 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
@@ -23,6 +24,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/editing/VXString.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 
 VXListEditorImp::VXListEditorImp(VXAttributesEditorOwner* owner, bool isBlocker) : owner_(owner), isBlocker_(isBlocker) {}
@@ -255,4 +257,147 @@ bool VXListEditorImp::tryToPasteRelevantAttributesFromPasteboard(VXPasteboard* p
     owner_->scrollToSelectionForAttributesEditor(this);
     owner_->clearTypingSequanceForAttributesEditor(this);
     return true;
+}
+
+// ---- palettes ----
+
+VXEditUIProvider* VXListEditorImp::uiProvider() const
+{
+    return owner_ ? owner_->editUIProviderForAttributesEditor(const_cast<VXListEditorImp*>(this)) : nullptr;
+}
+
+void VXListEditorImp::registerWithManagers(const QString&)
+{
+    VXEditUIProvider* provider = uiProvider();
+    if (!provider)
+        return;
+    if (VXListAttributesUI* palette = provider->listAttributesUI())
+        palette->registerFrontListAttributesUIClient(isBlocker_ ? nullptr : this);
+    if (VXListStyleUI* styles = provider->listStylesUI())
+        styles->registerFrontListStyleUIClient(isBlocker_ ? nullptr : this);
+}
+
+void VXListEditorImp::resignWithManagers(const QString&)
+{
+    VXEditUIProvider* provider = isBlocker_ ? nullptr : uiProvider();
+    if (!provider)
+        return;
+    if (VXListAttributesUI* palette = provider->listAttributesUI())
+        palette->resignFrontListAttributesUIClient(this);
+    if (VXListStyleUI* styles = provider->listStylesUI())
+        styles->resignFrontListStyleUIClient(this);
+}
+
+void VXListEditorImp::statusAdjust(const QString&)
+{
+    VXEditUIProvider* provider = isBlocker_ ? nullptr : uiProvider();
+    if (!provider)
+        return;
+    if (!blockStyles_)
+        if (VXListStyleUI* styles = provider->listStylesUI()) {
+            VXDocumentStyleEnvironment* environment = styleEnvironment();
+            if (environment && environment->privateListStylesChanged())
+                styles->privateListStylesChanged(this);
+            styles->selectedListStylesChanged(this);
+        }
+    if (VXListAttributesUI* palette = provider->listAttributesUI())
+        palette->adjustForListAttributesUIClient(this);
+}
+
+// ---- saving and creating list styles ----
+
+pf::Ref<pf::Dictionary> VXListEditorImp::attributesAtSelection(bool willEdit) const
+{
+    auto* self = const_cast<VXListEditorImp*>(this);
+    VXString* string = owner_ ? owner_->stringModelForAttributesEditor(self, willEdit) : nullptr;
+    if (!string || string->length() == 0)
+        return nullptr;
+    const uint64_t at = std::min<uint64_t>(owner_->selectionRangeForAttributesEditor(self).location, string->length() - 1);
+    return pf::Ref<pf::Dictionary>(string->attributesAtIndex(at));
+}
+
+QString VXListEditorImp::getSaveListStyleChangesStyleName()
+{
+    if (isBlocker_ || blockStyles_)
+        return QString();
+    pf::Ref<pf::Dictionary> attributes = attributesAtSelection(false);
+    if (!attributes || !hasListStyleOverrides(attributes.get()))
+        return QString();
+    auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
+    return style ? style->name() : QString();
+}
+
+void VXListEditorImp::saveListStyleChanges(const QString& newName)
+{
+    if (isBlocker_ || blockStyles_ || !owner_)
+        return;
+    pf::Ref<pf::Dictionary> attributes = attributesAtSelection(true);
+    if (!attributes || !hasListStyleOverrides(attributes.get()))
+        return;
+    auto* style = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
+    if (!style)
+        return;
+    VXDocumentStyleEnvironment* environment = styleEnvironment();
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (set && set->isLocked() && set->listStylesArray() && set->listStylesArray()->containsStyle(style)) {
+        owner_->showLockedStyleSetAlertForAttributesEditor(this);
+        return;
+    }
+    owner_->blockTriggersForAttributesEditor(this);
+    auto levels = pf::MutableArray::create();
+    for (const pf::Ref<VXListLevelAttributes>& level : resolveListLevelAttributes(attributes.get()))
+        levels->addObject(level);
+    style->setLevelAttributes(levels.get());
+    if (!newName.isEmpty())
+        style->setName(newName);
+    pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, this);
+    owner_->scrollToSelectionForAttributesEditor(this);
+    owner_->unblockTriggersForAttributesEditor(this);
+    owner_->clearTypingSequanceForAttributesEditor(this);
+}
+
+pf::Ref<VXListStyle> VXListEditorImp::createNewListStyleNewStyleName(VXListStyle* candidate, const QString& name)
+{
+    if (isBlocker_ || blockStyles_ || !owner_)
+        return nullptr;
+    VXDocumentStyleEnvironment* environment = styleEnvironment();
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (!set || !set->listStylesArray())
+        return nullptr;
+    if (set->isLocked()) {
+        owner_->showLockedStyleSetAlertForAttributesEditor(this);
+        return nullptr;
+    }
+    pf::Ref<pf::Dictionary> attributes = attributesAtSelection(true);
+    VXListStyle* base = candidate;
+    std::vector<pf::Ref<VXListLevelAttributes>> levels;
+    auto* level = attributes ? pf::as<VXListLevel>(attributes->objectForKey(kListLevel)) : nullptr;
+    if (level && level->value() > 0) {
+        base = pf::as<VXListStyle>(attributes->objectForKey(kListStyleKey));
+        levels = resolveListLevelAttributes(attributes.get());
+    }
+    if (!base)
+        return nullptr;
+    pf::Ref<VXListStyle> copy = VXListStyle::initWithListStyleUniqueID(base, true);
+    if (!levels.empty()) {
+        auto array = pf::MutableArray::create();
+        for (const pf::Ref<VXListLevelAttributes>& level : levels)
+            array->addObject(level);
+        copy->setLevelAttributes(array.get());
+    }
+    pf::Ref<VXListStyle> result = copy;
+    if (set->listStylesArray()->containsStyle(base)) {
+        copy->setName(name.isEmpty() ? QStringLiteral("%1 copy").arg(base->name()) : name);
+        if (name.isEmpty() && !owner_->editStyleForAttributesEditor(copy.get(), this))
+            return nullptr;
+    } else {
+        // A private style takes the settings and moves into the set itself.
+        base->applyStyle(copy.get());
+        result = pf::Ref<VXListStyle>(base);
+    }
+    set->startModification();
+    set->listStylesArray()->addStyle(result.get());
+    set->endModification();
+    setCurrentListStyle(result.get());
+    return result;
 }

@@ -5,6 +5,7 @@
 // with them), and copies and pastes list attributes. A blocker answers none
 // or the neutral value and changes nothing.
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXAttributesEditor.h"
 
 #include "pf/Array.h"
@@ -17,7 +18,7 @@ class VXListLevelAttributesOverride;
 class VXListStyle;
 class VXString;
 
-class VXListEditorImp : public VXAttributesEditor {
+class VXListEditorImp : public VXAttributesEditor, public VXListAttributesUIClient, public VXListStyleUIClient {
 public:
     VXListEditorImp(VXAttributesEditorOwner* owner, bool isBlocker);
     static pf::Ref<VXListEditorImp> editorWithOwner(VXAttributesEditorOwner* owner);
@@ -32,28 +33,39 @@ public:
     bool canCopyRelevantAttributes(const QString& key) const override;
     bool tryToPasteRelevantAttributesFromPasteboard(VXPasteboard* pasteboard, const QString& editorKey) override;
     bool isBlocker() const override { return isBlocker_; }
+    void registerWithManagers(const QString& key) override;
+    void resignWithManagers(const QString& key) override;
+    void statusAdjust(const QString& key) override;
 
     // ---- list palette ----
-    VXDocumentStyleEnvironment* styleEnvironment();
+    VXDocumentStyleEnvironment* styleEnvironment() override;
     void startContinuesChanges();
     void finishContinuesChanges() { isInContinuesSequance_ = false; }
-    void incrementListLevel() { changeCurrentListLevel(1); }
-    void decrementListLevel() { changeCurrentListLevel(-1); }
-    void resetListLevelToLevelZero() { changeCurrentListLevel(0); }
+    void incrementListLevel() override { changeCurrentListLevel(1); }
+    void decrementListLevel() override { changeCurrentListLevel(-1); }
+    void resetListLevelToLevelZero() override { changeCurrentListLevel(0); }
     // None outside a list; the start number and direction through the
     // out-arguments that are given.
     pf::Ref<VXListLevelAttributes> getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt, bool* isRTL) const;
-    bool getIsRTL() const;
+    bool getIsRTL() const override;
     // -1 outside a list.
-    int64_t getStartAtIndex() const;
+    int64_t getStartAtIndex() const override;
     void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride);
-    void setCurrentListStartAtIndex(int64_t startAt);
+    void setCurrentListStartAtIndex(int64_t startAt) override;
     bool isStyleEditorWindow() const { return false; }
 
     // ---- list style manager ----
-    pf::Ref<pf::Array> getSelectedListStyles(pf::Ref<pf::Array>* overridden);
-    pf::Ref<pf::Array> getPrivateListStyles();
-    void setCurrentListStyle(VXListStyle* style);
+    pf::Ref<pf::Array> getSelectedListStyles(pf::Ref<pf::Array>* overridden) override;
+    pf::Ref<pf::Array> getPrivateListStyles() override;
+    void setCurrentListStyle(VXListStyle* style) override;
+    // The list style of the paragraph at the selection when it carries
+    // overrides to save.
+    QString getSaveListStyleChangesStyleName() override;
+    // The list style takes the paragraph's resolved level attributes.
+    void saveListStyleChanges(const QString& newName) override;
+    // From the paragraph's list style when it is in a list, else from the
+    // base; "%@ copy" or the name, or the user's edit without one.
+    pf::Ref<VXListStyle> createNewListStyleNewStyleName(VXListStyle* base, const QString& name) override;
 
     const char* className() const override { return "VXListEditorImp"; }
 
@@ -65,6 +77,8 @@ private:
     template <class Change>
     void changeWholeList(Change change);
     void followUp();
+    pf::Ref<pf::Dictionary> attributesAtSelection(bool willEdit) const;
+    VXEditUIProvider* uiProvider() const;
 
     VXAttributesEditorOwner* owner_;
     bool isBlocker_;

@@ -6,9 +6,11 @@
 // is told to read again which page type (first, odd, even) the view shows.
 // It takes no part in copying and pasting attributes.
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXAttributesEditor.h"
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 
 class VXAttributesEditorOwner;
@@ -16,7 +18,7 @@ class VXDocumentStyleEnvironment;
 class VXEffectivePageAttributes;
 class VXPageStyle;
 
-class VXPageEditorImp : public VXAttributesEditor {
+class VXPageEditorImp : public VXAttributesEditor, public VXPageAttributesUIClient, public VXPageStyleUIClient {
 public:
     VXPageEditorImp(VXAttributesEditorOwner* owner, bool isBlocker);
     static pf::Ref<VXPageEditorImp> editorWithOwner(VXAttributesEditorOwner* owner);
@@ -24,22 +26,41 @@ public:
 
     bool isBlocker() const override { return isBlocker_; }
     void selectionChanged(const QString& key) override;
+    void stringModelChanged(const QString& key) override;
+    void registerWithManagers(const QString& key) override;
+    void resignWithManagers(const QString& key) override;
+    void statusAdjust(const QString& key) override;
 
-    pf::Ref<VXEffectivePageAttributes> getCurrentPageAttributes();
-    void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value);
-    void setCurrentPageStyle(VXPageStyle* style);
+    // While a header or footer is edited, its height as the override in force.
+    pf::Ref<VXEffectivePageAttributes> getCurrentPageAttributes() override;
+    // The edited header's or footer's height key sets its height override
+    // and nothing else.
+    void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
+    void setCurrentPageStyle(VXPageStyle* style) override;
     // The selection widened to whole page-style ranges.
     pf::Range effectiveSelectionRange();
     // 0 first page, 1 odd, 2 even; reading it clears the request to read it.
-    int32_t displayedPageType();
+    int32_t displayedPageType() override;
+    // Shows the first page of that type among the range's first three.
+    void setDisplayedPageType(int32_t pageType) override;
     bool shouldReadDisplayedPageType() const { return needToReadPageType_; }
-    VXDocumentStyleEnvironment* styleEnvironment();
-    pf::Ref<pf::Array> getSelectedPageStyles(pf::Ref<pf::Array>* overridden);
-    pf::Ref<pf::Array> getPrivatePageStyles();
+    VXDocumentStyleEnvironment* styleEnvironment() override;
+    pf::Ref<pf::Array> getSelectedPageStyles(pf::Ref<pf::Array>* overridden) override;
+    pf::Ref<pf::Array> getPrivatePageStyles() override;
+    QString getSavePageStyleChangesStyleName() override;
+    void savePageStyleChanges(const QString& newName) override;
+    pf::Ref<VXPageStyle> createNewPageStyle(const QString& name) override;
+    // The attributes with every header and footer text's tracked changes
+    // accepted; the same dictionary when no text changed.
+    pf::Ref<pf::Dictionary> processAttributesForStyleInclusion(const pf::Dictionary* attributes, bool* changed);
 
     const char* className() const override { return "VXPageEditorImp"; }
 
 private:
+    void applyPageAttributeAtSelection(const QString& key, const pf::Ref<pf::Object>& value);
+    pf::Ref<pf::Dictionary> attributesAtSelection(bool willEdit);
+    VXEditUIProvider* uiProvider();
+
     VXAttributesEditorOwner* owner_;
     bool isBlocker_;
     bool needToReadPageType_ = false;

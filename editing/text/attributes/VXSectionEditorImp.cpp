@@ -2,15 +2,21 @@
 
 #include "editing/text/attributes/VXAttributesEditorOwner.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 #include "model/structures/textpart/VXStringAttributeOperations.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/editing/VXString.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
+
+#include "pf/NotificationCenter.h"
 
 VXSectionEditorImp::VXSectionEditorImp(VXAttributesEditorOwner* owner, bool isBlocker) : owner_(owner), isBlocker_(isBlocker)
 {
@@ -113,4 +119,133 @@ pf::Ref<pf::Array> VXSectionEditorImp::getPrivateSectionStyles()
 {
     VXDocumentStyleEnvironment* environment = styleEnvironment();
     return environment ? environment->privateSectionStyles() : nullptr;
+}
+
+// ---- palettes ----
+
+VXEditUIProvider* VXSectionEditorImp::uiProvider()
+{
+    return owner_ ? owner_->editUIProviderForAttributesEditor(this) : nullptr;
+}
+
+void VXSectionEditorImp::registerWithManagers(const QString&)
+{
+    VXEditUIProvider* provider = uiProvider();
+    if (!provider)
+        return;
+    if (VXSectionAttributesUI* palette = provider->sectionAttributesUI())
+        palette->registerFrontSectionAttributesUIClient(isBlocker_ ? nullptr : this);
+    if (VXSectionStyleUI* styles = provider->sectionStylesUI())
+        styles->registerFrontSectionStyleUIClient(isBlocker_ ? nullptr : this);
+}
+
+void VXSectionEditorImp::resignWithManagers(const QString&)
+{
+    VXEditUIProvider* provider = isBlocker_ ? nullptr : uiProvider();
+    if (!provider)
+        return;
+    if (VXSectionAttributesUI* palette = provider->sectionAttributesUI())
+        palette->resignFrontSectionAttributesUIClient(this);
+    if (VXSectionStyleUI* styles = provider->sectionStylesUI())
+        styles->resignFrontSectionStyleUIClient(this);
+}
+
+void VXSectionEditorImp::statusAdjust(const QString&)
+{
+    VXEditUIProvider* provider = isBlocker_ ? nullptr : uiProvider();
+    if (!provider)
+        return;
+    if (VXSectionStyleUI* styles = provider->sectionStylesUI()) {
+        VXDocumentStyleEnvironment* environment = styleEnvironment();
+        if (environment && environment->privateSectionStylesChanged())
+            styles->privateSectionStylesChanged(this);
+        styles->selectedSectionStylesChanged(this);
+    }
+    if (VXSectionAttributesUI* palette = provider->sectionAttributesUI())
+        palette->adjustForSectionAttributesUIClient(this);
+}
+
+void VXSectionEditorImp::stringModelChanged(const QString&)
+{
+    VXEditUIProvider* provider = isBlocker_ ? nullptr : uiProvider();
+    if (VXSectionStyleUI* styles = provider ? provider->sectionStylesUI() : nullptr)
+        styles->privateSectionStylesChanged(this);
+}
+
+// ---- saving and creating section styles ----
+
+QString VXSectionEditorImp::getSaveSectionStyleChangesStyleName()
+{
+    const pf::Dictionary* attributes = attributesAtSelection();
+    if (!attributes || !hasSectionStyleOverrides(attributes))
+        return QString();
+    auto* style = pf::as<VXSectionStyle>(attributes->objectForKey(kSectionStyleKey));
+    return style ? style->styleName() : QString();
+}
+
+void VXSectionEditorImp::saveSectionStyleChanges(const QString& newName)
+{
+    if (isBlocker_ || !owner_)
+        return;
+    VXString* string = owner_->stringModelForAttributesEditor(this, true);
+    const pf::Dictionary* attributes = string ? attributesAtSelection() : nullptr;
+    if (!attributes || !hasSectionStyleOverrides(attributes)) {
+        owner_->beepForAttributesEditor(this);
+        return;
+    }
+    auto* style = pf::as<VXSectionStyle>(attributes->objectForKey(kSectionStyleKey));
+    if (!style) {
+        VXLog_imp(1, "%s", "saveSectionStyleChanges: no section style in text!");
+        return;
+    }
+    VXDocumentStyleEnvironment* environment = styleEnvironment();
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (set && set->isLocked() && set->sectionStylesArray() && set->sectionStylesArray()->containsStyle(style)) {
+        owner_->showLockedStyleSetAlertForAttributesEditor(this);
+        return;
+    }
+    owner_->blockTriggersForAttributesEditor(this);
+    style->applySectionOverridesFromDictionaryForceNotification(attributes, true);
+    if (!newName.isEmpty())
+        style->setStyleName(newName);
+    pf::NotificationCenter::defaultCenter().postNotification(VXStylesHasBeenModifiedNotification, this);
+    owner_->scrollToSelectionForAttributesEditor(this);
+    owner_->unblockTriggersForAttributesEditor(this);
+    owner_->clearTypingSequanceForAttributesEditor(this);
+}
+
+pf::Ref<VXSectionStyle> VXSectionEditorImp::createNewSectionStyle(const QString& name)
+{
+    if (isBlocker_ || !owner_)
+        return nullptr;
+    VXDocumentStyleEnvironment* environment = styleEnvironment();
+    VXStyleSet* set = environment ? environment->styleSet() : nullptr;
+    if (!set || !set->sectionStylesArray())
+        return nullptr;
+    if (set->isLocked()) {
+        owner_->showLockedStyleSetAlertForAttributesEditor(this);
+        return nullptr;
+    }
+    owner_->stringModelForAttributesEditor(this, true);
+    pf::Ref<pf::Dictionary> attributes(const_cast<pf::Dictionary*>(attributesAtSelection()));
+    auto* base = attributes ? pf::as<VXSectionStyle>(attributes->objectForKey(kSectionStyleKey)) : nullptr;
+    if (!base)
+        return nullptr;
+    const bool basePrivate = !set->sectionStylesArray()->containsStyle(base);
+    pf::Ref<VXSectionStyle> copy = VXSectionStyle::initWithSectionStyleUniqueID(base, true);
+    copy->applySectionOverridesFromDictionaryForceNotification(attributes.get(), false);
+    if (!basePrivate)
+        copy->setStyleName(name.isEmpty() ? QStringLiteral("%1 copy").arg(base->styleName()) : name);
+    if (name.isEmpty() && !owner_->editStyleForAttributesEditor(copy.get(), this))
+        return nullptr;
+    pf::Ref<VXSectionStyle> result = copy;
+    if (basePrivate) {
+        base->applyStyle(copy.get());
+        result = pf::Ref<VXSectionStyle>(base);
+    }
+    set->startModification();
+    set->sectionStylesArray()->addStyle(result.get());
+    set->endModification();
+    setCurrentSectionAttribute(kSectionStyleKey, result);
+    return result;
 }

@@ -5,6 +5,7 @@
 // no part in copying and pasting attributes. A blocker answers none or the
 // neutral value and changes nothing.
 
+#include "editing/text/attributes/VXEditUIProvider.h"
 #include "editing/text/typing/VXAttributesEditor.h"
 
 #include "pf/Array.h"
@@ -16,32 +17,40 @@ class VXDocumentStyleEnvironment;
 class VXEffectiveSectionAttributes;
 class VXSectionStyle;
 
-class VXSectionEditorImp : public VXAttributesEditor {
+class VXSectionEditorImp : public VXAttributesEditor, public VXSectionAttributesUIClient, public VXSectionStyleUIClient {
 public:
     VXSectionEditorImp(VXAttributesEditorOwner* owner, bool isBlocker);
     static pf::Ref<VXSectionEditorImp> editorWithOwner(VXAttributesEditorOwner* owner);
     static pf::Ref<VXSectionEditorImp> blockerEditorWithOwner(VXAttributesEditorOwner* owner);
 
     bool isBlocker() const override { return isBlocker_; }
+    void stringModelChanged(const QString& key) override;
+    void registerWithManagers(const QString& key) override;
+    void resignWithManagers(const QString& key) override;
+    void statusAdjust(const QString& key) override;
 
-    pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes();
-    void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value);
+    pf::Ref<VXEffectiveSectionAttributes> getCurrentSectionAttributes() override;
+    void setCurrentSectionAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     void setSectionTag(const pf::Ref<pf::Object>& tag);
     pf::Object* getSectionTag();
     bool canModifyStartAt() const { return true; }
     bool canEditLineNumberingAttributes() const { return true; }
     // Right to left when the paragraph at the selection runs right to left.
     VXColumnOrder* defaultColumnOrder();
-    void setCurrentSectionStyle(VXSectionStyle* style);
-    VXDocumentStyleEnvironment* styleEnvironment();
+    void setCurrentSectionStyle(VXSectionStyle* style) override;
+    VXDocumentStyleEnvironment* styleEnvironment() override;
     // Never none: empty arrays where there is nothing.
-    pf::Ref<pf::Array> getSelectedSectionStyles(pf::Ref<pf::Array>* overridden);
-    pf::Ref<pf::Array> getPrivateSectionStyles();
+    pf::Ref<pf::Array> getSelectedSectionStyles(pf::Ref<pf::Array>* overridden) override;
+    pf::Ref<pf::Array> getPrivateSectionStyles() override;
+    QString getSaveSectionStyleChangesStyleName() override;
+    void saveSectionStyleChanges(const QString& newName) override;
+    pf::Ref<VXSectionStyle> createNewSectionStyle(const QString& name) override;
 
     const char* className() const override { return "VXSectionEditorImp"; }
 
 private:
     const pf::Dictionary* attributesAtSelection();
+    VXEditUIProvider* uiProvider();
 
     VXAttributesEditorOwner* owner_;
     bool isBlocker_;

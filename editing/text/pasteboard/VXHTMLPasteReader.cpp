@@ -48,7 +48,9 @@ private:
     QStringList* refused_;
 };
 
-QString cleanLink(const QString& href)
+} // namespace
+
+QString VXCleanedPastedLinkAddress(const QString& href)
 {
     QString clean;
     for (QChar c : href)
@@ -56,6 +58,8 @@ QString cleanLink(const QString& href)
             clean += c;
     return clean.left(kMaximumLinkLength);
 }
+
+namespace {
 
 pf::Ref<pf::Dictionary> runAttributes(const pf::Dictionary* base, const QTextCharFormat& format)
 {
@@ -107,7 +111,7 @@ pf::Ref<pf::MutableAttributedString> VXHTMLPasteReader::attributedStringWithHTML
                 continue;
             const QTextCharFormat format = fragment.charFormat();
             pf::Ref<pf::Dictionary> attributes = runAttributes(base.get(), format);
-            const QString href = format.isAnchor() ? cleanLink(format.anchorHref()) : QString();
+            const QString href = format.isAnchor() ? VXCleanedPastedLinkAddress(format.anchorHref()) : QString();
             if (!href.isEmpty()) {
                 pf::Ref<VXHyperlink> link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
                     pf::AttributedString::create(characters, attributes).get(), href, true, 0);

@@ -23,3 +23,7 @@ public:
     // Whether the reader may load what the address names: inline data only.
     static bool mayLoadResource(const QUrl& url);
 };
+
+// A link address another program pasted, as the text keeps it: without
+// control characters, cut at 2,048 characters.
+QString VXCleanedPastedLinkAddress(const QString& href);

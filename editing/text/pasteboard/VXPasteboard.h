@@ -17,6 +17,15 @@ inline const QString VXTarsinParagraphAttributesPasteboardType = QStringLiteral(
 inline const QString VXTarsinListAttributesPasteboardType = QStringLiteral("VXTarsinListAttributesXML");
 inline const QString VXTarsinTableObjectPasteboardType = QStringLiteral("VXTarsinTableObjectPasteboardType");
 inline const QString VXSmartPastePboardType = QStringLiteral("NeXT smart paste pasteboard type");
+inline const QString VXTarsinCitationPasteboardType = QStringLiteral("VXTarsinCitationPasteboardType");
+inline const QString VXTarsinExternalCitationPasteboardType = QStringLiteral("TarsinExternalCitationPasteboardType");
+inline const QString VXReferenceManagerCitationPasteboardType = QStringLiteral("CorePasteboardFlavorType 0x53524345");
+inline const QString VXReferenceManagerRecordPasteboardType = QStringLiteral("CorePasteboardFlavorType 0x52454658");
+inline const QString VXTarsinImageDataPasteboardType = QStringLiteral("VXTarsinImageDataPasteboardType");
+// A link and its title, and the files copied (file URLs, one a line).
+inline const QString VXURLPboardType = QStringLiteral("public.url");
+inline const QString VXURLNamePboardType = QStringLiteral("public.url-name");
+inline const QString VXFileURLPboardType = QStringLiteral("public.file-url");
 inline const QString VXTarsinPrivatePasteboardName = QStringLiteral("Tarsin private pasteboard");
 
 // Kinds of conversion.

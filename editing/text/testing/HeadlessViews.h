@@ -8,6 +8,7 @@
 #include "editing/text/accessors/VXEditorView.h"
 #include "editing/text/selection/VXCaretClock.h"
 
+#include "rendering/pages/annotations/VXAnnotationsPane.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
 
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
@@ -53,11 +54,22 @@ public:
     VXTextShowingPage* documentPageRendering() const override { return page_.get(); }
     VXRenderedPageImp* renderedPage() const { return page_.get(); }
     VXAffineTransform documentPageRenderingTransform() const override { return transform_; }
+    // The comments' pane beside the page, from the pane's space into the
+    // view's; none until a test gives one.
+    void setAnnotationsPaneTransform(pf::Ref<VXAnnotationsPane> pane, VXAffineTransform transform)
+    {
+        pane_ = std::move(pane);
+        paneTransform_ = transform;
+    }
+    VXAnnotationsPane* documentPageAnnotationsPane() const override { return pane_.get(); }
+    VXAffineTransform documentPageAnnotationsPaneTransform() const override { return paneTransform_; }
 
 private:
     VXEditorView* view_;
     pf::Ref<VXRenderedPageImp> page_;
     VXAffineTransform transform_;
+    pf::Ref<VXAnnotationsPane> pane_;
+    VXAffineTransform paneTransform_{};
 };
 
 class HeadlessDocumentView : public VXDocumentPageContainer {

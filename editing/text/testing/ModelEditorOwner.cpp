@@ -44,3 +44,12 @@ pf::Ref<VXTextFrameAccessorProvider> ModelEditorOwner::textFrameAccessorProvider
 }
 
 } // namespace editingtest
+
+namespace editingtest {
+
+VXNoteStreamContainer* ModelEditorOwner::noteStreamContainerForTextEditor(VXTextEditor*)
+{
+    return model->noteStreamContainer();
+}
+
+} // namespace editingtest

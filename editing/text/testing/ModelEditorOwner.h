@@ -13,6 +13,7 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace editingtest {
@@ -26,6 +27,26 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
     VXChangeAuthor* changeAuthor() override;
+    VXChangeAuthor* annotationsAuthorForTextEditor(VXTextEditor*) override { return model->annotationsAuthor(); }
+    void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*) override { editedNotes << note; }
+    void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range, VXTextEditor*) override
+    {
+        editedAnnotations << annotation;
+    }
+    VXNote* enclosingNoteForTextEditor(VXTextEditor*) override { return enclosingNote; }
+    VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) override;
+    // A header or footer edited as the multipart editor would edit it: its
+    // height key and height override, and what the page facet asks.
+    QString hooterHeightKeyForTextEditor(VXTextEditor*) override { return hooterHeightKey; }
+    double hooterHeightOverrideValueForTextEditor(VXTextEditor*) override { return hooterHeight; }
+    void setHooterHeightOverrideValueAutoHeightForTextEditor(double value, bool autoHeight, VXTextEditor*) override
+    {
+        hooterHeight = value;
+        hooterAutoHeight = autoHeight;
+    }
+    void checkAndAbortDangelingHooterEditorForTextEditor(VXTextEditor*) override { ++hooterChecks; }
+    void flushHooterChangesForTextEditor(VXTextEditor*) override { ++hooterFlushes; }
+    VXRenderedPageContainer* renderedPageContainerForTextEditor(VXTextEditor*) override { return pageContainer; }
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
@@ -62,6 +83,17 @@ public:
     bool confirmStyleEdits = true;
     bool markerEditing = true;
     int styleEdits = 0;
+    // The notes and comments the editor asked to edit next; the note whose
+    // text is edited (none: the main text).
+    QList<VXNote*> editedNotes;
+    QList<VXAnnotation*> editedAnnotations;
+    VXNote* enclosingNote = nullptr;
+    QString hooterHeightKey;
+    double hooterHeight = 0;
+    bool hooterAutoHeight = true;
+    int hooterChecks = 0;
+    int hooterFlushes = 0;
+    VXRenderedPageContainer* pageContainer = nullptr;
     int lockedAlerts = 0;
 };
 

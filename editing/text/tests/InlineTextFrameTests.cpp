@@ -6,9 +6,13 @@
 #include "editing/text/tests/EditingTestSupport.h"
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "editing/text/accessors/VXTransformFunctions.h"
 #include "editing/text/testing/ModelEditorOwner.h"
 
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "rendering/pages/annotations/VXAnnotationBubble.h"
+#include "rendering/pages/annotations/VXAnnotationsPane.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/links/VXHyperlinkStrikeContainer.h"
@@ -93,6 +97,105 @@ TEST(InlineTextFrames, AHyperlinkOverTwoLinesGivesEachOffsetThePieceThatHoldsIt)
     ASSERT_TRUE(column);
     EXPECT_FALSE(provider->isRelevantStrikeContainer(column->strikeContainer()));
     EXPECT_FALSE(provider->textFrameAccessorAtOffset(uint64_t(display.size()) + 50)) << "past the display text";
+}
+
+} // namespace
+
+namespace {
+
+// The sample's comment and tracked change in a pane beside their page: the
+// frame of the comment's text is found through its bubble, where the pane
+// shows it, and nowhere else.
+TEST(InlineTextFrames, ACommentsTextIsFramedInItsBubbleBesideThePage)
+{
+    OpenedDocument doc = openAndFlow(committedSamplePath());
+    ASSERT_TRUE(doc.model);
+    const pf::AttributedString* main = doc.model->mainTextString();
+    auto whole = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                               pf::makeRange(0, main->length()));
+    std::vector<pf::Ref<VXAnnotationLocation>> found = doc.model->collectAnnotationLocationsForDocumentTextRange(whole.get());
+    pf::Ref<VXAnnotationLocation> comment;
+    auto locations = pf::MutableArray::create();
+    double y = 700;
+    for (const pf::Ref<VXAnnotationLocation>& location : found) {
+        if (location->locationType() == VXAnnotationLocationTypeComment && !comment)
+            comment = location;
+        location->setLocationInPageDescentHeight({100, y}, 0);
+        y -= 120;
+        locations->addObject(location);
+    }
+    ASSERT_TRUE(comment);
+    ASSERT_GE(locations->count(), 2u) << "the comment and a tracked change";
+    const QString commentText = comment->annotationText()->string();
+    ASSERT_TRUE(commentText.startsWith(sample::kCommentText));
+
+    // The pane of the comment's page, 10 points right of the page.
+    const uint64_t commented = uint64_t(main->string().indexOf(sample::kCommentedWords));
+    uint64_t pageIndex = 0;
+    auto* pages = doc.model->plannedPages();
+    HeadlessPageView* page = nullptr;
+    for (uint64_t p = 0; p < pages->count() && !page; ++p) {
+        auto* candidate = static_cast<HeadlessPageView*>(doc.documentView->documentPageForIndex(p));
+        pf::Ref<VXTextFrameAccessorProviderImp> mainProvider = VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(
+            doc.documentView.get(), doc.model.get(),
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                            pf::makeRange(commented, 0)).get());
+        pf::Ref<VXTextFrameAccessorImp> frame = mainProvider->textFrameAccessorAtOffset(commented);
+        if (frame && frame->enclosingRenderedPage() == candidate->documentPageRendering()) {
+            page = candidate;
+            pageIndex = p;
+        }
+    }
+    ASSERT_TRUE(page);
+    const pf::Size pageSize = page->renderedPage()->bounds().size;
+    auto pane = VXAnnotationsPane::initWithSizeOwnerDrawUserNameDrawDate({VXAnnotationsPane::kPaneWidth, pageSize.height},
+                                                                         nullptr, true, true);
+    pane->setAnnotationLocationsPageOffset(locations.get(), 0);
+    const VXAffineTransform paneToView = VXAffineTransformConcat(
+        VXAffineTransformMakeTranslation(pf::Point{pageSize.width + 10, 0}), page->documentPageRenderingTransform());
+    page->setAnnotationsPaneTransform(pane, paneToView);
+    ASSERT_FALSE(pane->bubblePages().empty());
+    VXAnnotationBubble* commentBubble = nullptr;
+    VXAnnotationBubble* changeBubble = nullptr;
+    for (const auto& bubble : pane->bubblePages()[0]->bubbles())
+        (bubble->isComment() ? commentBubble : changeBubble) = bubble.get();
+    ASSERT_TRUE(commentBubble && changeBubble);
+
+    const pf::Ref<VXDocumentTextRange> inComment =
+        comment->documentTextRange()->startLocation()->locationByMakingAnnotationWithID(comment->annotationUniqueID());
+    pf::Ref<VXTextFrameAccessorProviderImp> provider = VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(
+        doc.documentView.get(), doc.model.get(), inComment.get());
+    ASSERT_TRUE(provider);
+    EXPECT_TRUE(provider->isRelevantStrikeContainer(commentBubble));
+    EXPECT_FALSE(provider->isRelevantStrikeContainer(changeBubble));
+
+    // Every offset of the comment's text is framed by its bubble, inside
+    // the bubble as the pane places it, right of the page.
+    const VXEditorView* view = doc.documentView->view();
+    const pf::Rect bubbleInView = VXAffineTransformApplyToRect(
+        VXAffineTransformConcat(pane->bubblePages()[0]->contentTransform(), paneToView), commentBubble->frame());
+    EXPECT_GT(bubbleInView.origin.x, VXAffineTransformApplyToPoint(page->documentPageRenderingTransform(),
+                                                                   pf::Point{pageSize.width, 0}).x);
+    double lastX = -1e9;
+    for (uint64_t offset = 0; offset + 1 < uint64_t(commentText.size()); ++offset) {
+        SCOPED_TRACE(offset);
+        pf::Ref<VXTextFrameAccessorImp> frame =
+            provider->textFrameAccessorAtLocation(inComment->locationBySettingFineOffset(offset).get());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->strikeContainer(), commentBubble);
+        EXPECT_EQ(frame->enclosingRenderedPage(), page->documentPageRendering());
+        const pf::Rect caret = caretInView(frame.get(), offset, view);
+        ASSERT_GT(caret.size.height, 0);
+        EXPECT_TRUE(pf::rectContainsPoint(bubbleInView, {pf::midX(caret), pf::midY(caret)}));
+        EXPECT_GE(pf::midX(caret), lastX - 0.01) << "one line, left to right";
+        lastX = pf::midX(caret);
+    }
+    // Past the comment's text, or with no pane, there is no frame.
+    EXPECT_FALSE(provider->textFrameAccessorAtLocation(
+        inComment->locationBySettingFineOffset(uint64_t(commentText.size()) + 5).get()));
+    page->setAnnotationsPaneTransform(nullptr, paneToView);
+    EXPECT_FALSE(provider->textFrameAccessorAtLocation(inComment.get()));
+    (void)pageIndex;
 }
 
 } // namespace

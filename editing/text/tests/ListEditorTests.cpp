@@ -9,7 +9,9 @@
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/list/VXListLevelAttributesOverride.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
@@ -155,6 +157,119 @@ TEST_F(ListEditorTest, AStartNumberGoesToTheWholeListAndAStyleBetweenTwoListsRes
     blocker->incrementListLevel();
     EXPECT_EQ(packageBytes(), before);
     EXPECT_EQ(blocker->getStartAtIndex(), -1);
+}
+
+// The list palette and list style manager, writing down what they are told.
+class RecordingListPalettes : public VXEditUIProvider, public VXListAttributesUI, public VXListStyleUI {
+public:
+    VXCharacterAttributesUI* characterAttributesUI() override { return nullptr; }
+    VXCharacterStyleUI* characterStyleUI() override { return nullptr; }
+    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    VXMarkerAttributesUI* markerAttributesUI() override { return nullptr; }
+    VXListAttributesUI* listAttributesUI() override { return this; }
+    VXListStyleUI* listStylesUI() override { return this; }
+    void registerFrontListAttributesUIClient(VXListAttributesUIClient* c) override { note("palette", c); }
+    void resignFrontListAttributesUIClient(VXListAttributesUIClient* c) override { note("palette resign", c); }
+    void adjustForListAttributesUIClient(VXListAttributesUIClient* c) override { note("palette adjust", c); }
+    void registerFrontListStyleUIClient(VXListStyleUIClient* c) override { note("styles", c); }
+    void resignFrontListStyleUIClient(VXListStyleUIClient* c) override { note("styles resign", c); }
+    void privateListStylesChanged(VXListStyleUIClient* c) override { note("styles private", c); }
+    void selectedListStylesChanged(VXListStyleUIClient* c) override { note("styles selected", c); }
+    QStringList events;
+
+private:
+    void note(const char* what, const void* client)
+    {
+        events << QString::fromUtf8(what) + (client ? QString() : QStringLiteral(" none"));
+    }
+};
+
+TEST_F(ListEditorTest, TheListPalettesFollowTheFacetAndABlockerRegistersAsNone)
+{
+    RecordingListPalettes palettes;
+    owner_->uiProvider = &palettes;
+    // The first refresh also tells the manager the private styles as they are.
+    facet_->registerWithManagers(VXListAttributesEditorKey);
+    facet_->statusAdjust(VXListAttributesEditorKey);
+    facet_->resignWithManagers(VXListAttributesEditorKey);
+    EXPECT_EQ(palettes.events.join(QStringLiteral(", ")).toStdString(),
+              "palette, styles, styles private, styles selected, palette adjust, palette resign, styles resign");
+    // Through the editor's triggers: a selection move tells the palette.
+    palettes.events.clear();
+    at(1);
+    EXPECT_TRUE(palettes.events.contains(QStringLiteral("palette adjust")));
+
+    palettes.events.clear();
+    pf::Ref<VXListEditorImp> blocker = VXListEditorImp::blockerEditorWithOwner(editor_.get());
+    blocker->registerWithManagers(VXListAttributesEditorKey);
+    blocker->statusAdjust(VXListAttributesEditorKey);
+    blocker->resignWithManagers(VXListAttributesEditorKey);
+    EXPECT_EQ(palettes.events.join(QStringLiteral(", ")).toStdString(), "palette none, styles none");
+    owner_->uiProvider = nullptr;
+}
+
+TEST_F(ListEditorTest, ListStylesAreSavedFromAParagraphsOverridesAndCreatedFromIt)
+{
+    select(paragraphs_[0], paragraphs_[1] - paragraphs_[0] + 1);
+    facet_->incrementListLevel();
+    auto* style = static_cast<VXListStyle*>(styleOf(0));
+    ASSERT_TRUE(style);
+    VXStyleSet* set = doc_.model->styleEnvironment()->styleSet();
+    ASSERT_TRUE(set->listStylesArray()->containsStyle(style));
+    // Nothing overridden: nothing to save, and no beep.
+    at(0);
+    EXPECT_TRUE(facet_->getSaveListStyleChangesStyleName().isEmpty());
+    const int beeps = owner_->beeps;
+    const QByteArray plainList = packageBytes();
+    facet_->saveListStyleChanges(QString());
+    EXPECT_EQ(owner_->beeps, beeps);
+    EXPECT_EQ(packageBytes(), plainList);
+
+    // A level override: saved into the style under a new name.
+    const double margin = style->levelAttributes()->count() > 0
+                              ? pf::as<VXListLevelAttributes>(style->levelAttributes()->objectAtIndex(0))->marginPosition()
+                              : 0;
+    facet_->setCurrentListLevelOverride(
+        VXListLevelAttributesOverride::emptyOverride()->listLevelAttributesOverrideByAddingMarginPosition(margin + 17).get());
+    endOfEvent();
+    EXPECT_EQ(facet_->getSaveListStyleChangesStyleName(), style->name());
+    facet_->saveListStyleChanges(QStringLiteral("Wide list"));
+    EXPECT_EQ(style->name(), QStringLiteral("Wide list"));
+    EXPECT_EQ(pf::as<VXListLevelAttributes>(style->levelAttributes()->objectAtIndex(0))->marginPosition(), margin + 17);
+
+    // A new style from the list: a copy named after it, in the set, on
+    // the whole list; the user's edit decides without a name.
+    const uint64_t setCount = set->listStylesArray()->count();
+    pf::Ref<VXListStyle> made = facet_->createNewListStyleNewStyleName(nullptr, QString());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(owner_->styleEdits, 1);
+    EXPECT_EQ(made->name(), QStringLiteral("Wide list copy"));
+    EXPECT_NE(made.get(), style);
+    EXPECT_EQ(set->listStylesArray()->count(), setCount + 1);
+    EXPECT_EQ(styleOf(0), made.get());
+    EXPECT_EQ(styleOf(1), made.get());
+    owner_->confirmStyleEdits = false;
+    EXPECT_FALSE(facet_->createNewListStyleNewStyleName(nullptr, QString())) << "cancelled";
+    EXPECT_EQ(set->listStylesArray()->count(), setCount + 1);
+    // Outside a list the style passed in is the base.
+    at(3);
+    pf::Ref<VXListStyle> named = facet_->createNewListStyleNewStyleName(style, QStringLiteral("Numbered"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->name(), QStringLiteral("Numbered"));
+    EXPECT_EQ(styleOf(3), named.get());
+
+    // A locked set refuses both, with the alert.
+    pf::Ref<VXStyleSetLockingState> unlocked(set->lockingState());
+    set->setLockingState(VXStyleSetLockingState::lockingStateWithValue(1));
+    at(0);
+    const int alerts = owner_->lockedAlerts;
+    EXPECT_FALSE(facet_->createNewListStyleNewStyleName(nullptr, QStringLiteral("Refused")));
+    EXPECT_EQ(owner_->lockedAlerts, alerts + 1);
+    set->setLockingState(unlocked.get());
+    // With styles blocked nothing is saved or made.
+    facet_->setBlockStyles(true);
+    EXPECT_FALSE(facet_->createNewListStyleNewStyleName(style, QStringLiteral("Blocked")));
+    EXPECT_TRUE(facet_->getSaveListStyleChangesStyleName().isEmpty());
 }
 
 } // namespace

@@ -13,6 +13,15 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/enums/VXSectionEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/page/VXPageStyle.h"
+#include "model/attributes/styles/page/VXSpreadPartAttributes.h"
+#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "model/attributes/values/VXFloat.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
@@ -114,7 +123,148 @@ TEST_F(SectionAndPageEditorTest, PageAttributesCoverTheRangeAndTheShownPageTypeI
     const QByteArray package = packageBytes();
     blocker->setCurrentPageAttribute(kDifferentFirstPageOverride, pf::Number::withBool(false));
     EXPECT_EQ(packageBytes(), package);
-    EXPECT_FALSE(blocker->getCurrentPageAttributes());
+    // A blocker shows the default page style.
+    pf::Ref<VXEffectivePageAttributes> neutral = blocker->getCurrentPageAttributes();
+    ASSERT_TRUE(neutral);
+    ASSERT_TRUE(neutral->marginsAndOrientation());
+    EXPECT_TRUE(neutral->marginsAndOrientation()->isEqual(VXPageStyle::defaultPageStyle()->marginsAndOrientation()));
+    EXPECT_EQ(blocker->displayedPageType(), 1);
+}
+
+// The page view as the page facet asks it.
+class RecordingPageContainer : public VXRenderedPageContainer {
+public:
+    int32_t displayedPageTypeForPageRangeStartingAt(uint64_t rangeStart) override
+    {
+        asked.push_back(rangeStart);
+        return shown;
+    }
+    void displayPageOfTypeForPageRangeStartingAt(int32_t pageType, uint64_t rangeStart) override
+    {
+        shownRequests.push_back({pageType, rangeStart});
+    }
+    int32_t shown = 2;
+    std::vector<uint64_t> asked;
+    std::vector<std::pair<int32_t, uint64_t>> shownRequests;
+};
+
+TEST_F(SectionAndPageEditorTest, TheShownPageTypeAndTheEditedHeadersHeightComeFromTheOwner)
+{
+    const auto [before, after] = splitWith(VXPageStyleBreakCharacter);
+    RecordingPageContainer container;
+    owner_->pageContainer = &container;
+    select(after, 0);
+    EXPECT_EQ(pages_->displayedPageType(), 2);
+    ASSERT_EQ(container.asked.size(), 1u);
+    EXPECT_EQ(container.asked[0], after - 1) << "asked for the range that holds the caret";
+    pages_->setDisplayedPageType(0);
+    ASSERT_EQ(container.shownRequests.size(), 1u);
+    EXPECT_EQ(container.shownRequests[0], (std::pair<int32_t, uint64_t>{0, after - 1}));
+
+    // While the even-page header is edited, its height key sets the
+    // header's height override and leaves the text alone.
+    pages_->setCurrentPageAttribute(kDifferentOddAndEvenPagesOverride, pf::Number::withBool(true));
+    const QString evenHeader = hooterHeightOverrideKeyForPageTypeHeader(2, true);
+    owner_->hooterHeightKey = evenHeader;
+    owner_->hooterHeight = 20;
+    const QByteArray package = packageBytes();
+    pages_->setCurrentPageAttribute(evenHeader, VXFloat::floatWithNumber(44));
+    EXPECT_EQ(owner_->hooterHeight, 44);
+    EXPECT_FALSE(owner_->hooterAutoHeight);
+    EXPECT_EQ(packageBytes(), package);
+    pf::Ref<VXEffectivePageAttributes> current = pages_->getCurrentPageAttributes();
+    VXSpreadPartAttributes* even = current->evenAttributes();
+    VXFloat* shown = even ? even->headerHeight() : nullptr;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->vxfloatValue(), 44) << "the palette shows the height in force";
+    // Any other key is a page attribute; the owner then checks its header.
+    const int checks = owner_->hooterChecks;
+    pages_->setCurrentPageAttribute(kDifferentFirstPageOverride, pf::Number::withBool(true));
+    EXPECT_EQ(owner_->hooterChecks, checks + 1);
+    EXPECT_TRUE(attributesAt(after)->objectForKey(kDifferentFirstPageOverride));
+    owner_->hooterHeightKey.clear();
+    owner_->pageContainer = nullptr;
+}
+
+TEST_F(SectionAndPageEditorTest, SectionStylesAreSavedAndCreatedFromTheSectionsOverrides)
+{
+    const auto [before, after] = splitWith(VXSectionBreakCharacter);
+    select(before, 0);
+    auto* style = pf::as<VXSectionStyle>(attributesAt(before)->objectForKey(kSectionStyleKey));
+    ASSERT_TRUE(style);
+    // Without overrides a save beeps.
+    const int beeps = owner_->beeps;
+    EXPECT_TRUE(sections_->getSaveSectionStyleChangesStyleName().isEmpty());
+    sections_->saveSectionStyleChanges(QString());
+    EXPECT_EQ(owner_->beeps, beeps + 1);
+
+    sections_->setCurrentSectionAttribute(kColumnCountOverride, pf::Number::withInteger(3));
+    EXPECT_EQ(sections_->getSaveSectionStyleChangesStyleName(), style->styleName());
+    // A new style: a copy named after the base, on this section only.
+    VXStyleSet* set = doc_.model->styleEnvironment()->styleSet();
+    const size_t count = set->sectionStylesArray()->count();
+    pf::Ref<VXSectionStyle> made = sections_->createNewSectionStyle(QStringLiteral("Three columns"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->styleName(), QStringLiteral("Three columns"));
+    EXPECT_EQ(made->columnCount()->longLongValue(), 3);
+    EXPECT_EQ(set->sectionStylesArray()->count(), count + 1);
+    EXPECT_EQ(attributesAt(before)->objectForKey(kSectionStyleKey), made.get());
+    EXPECT_EQ(attributesAt(after)->objectForKey(kSectionStyleKey), style) << "the next section keeps its style";
+    // Saved into the style: the second section's override goes into it.
+    select(after, 0);
+    sections_->setCurrentSectionAttribute(kColumnCountOverride, pf::Number::withInteger(2));
+    sections_->saveSectionStyleChanges(QStringLiteral("Two columns"));
+    EXPECT_EQ(style->styleName(), QStringLiteral("Two columns"));
+    EXPECT_EQ(style->columnCount()->longLongValue(), 2);
+}
+
+TEST_F(SectionAndPageEditorTest, APageStyleKeepsItsHeaderWithTrackedInsertionsAccepted)
+{
+    const auto [before, after] = splitWith(VXPageStyleBreakCharacter);
+    select(after, 0);
+    auto* style = pf::as<VXPageStyle>(attributesAt(after)->objectForKey(kPageStyleKey));
+    ASSERT_TRUE(style);
+    // A header text of which one word was typed with changes tracked.
+    pf::MutableAttributedString* main = doc_.model->textWrapper()->attributedString();
+    pf::Ref<pf::Dictionary> around(main->attributesAtIndex(at(sample::kEnglishSentence), nullptr));
+    auto plainAttributes = pf::MutableDictionary::create();
+    for (const QString& key : {kCharacterStyleKey, xml_paragraph_style, xml_direction})
+        if (pf::Object* value = around->objectForKey(key))
+            plainAttributes->setObjectForKey(pf::Ref<pf::Object>(value), key);
+    auto inserted = plainAttributes->mutableCopy();
+    inserted->setObjectForKey(VXCharacterInsertionDeletion::initWithTypeIsReplaceAuthorTimeStampHiddenContentsNextRangingAttributes(
+                                  VXCharacterInsertionDeletionTypeInsertion, false, doc_.model->changeAuthor(), 10, false,
+                                  nullptr, nullptr),
+                              kCharacterInsertionKey);
+    auto header = pf::MutableAttributedString::create(QStringLiteral("Chapter "), pf::Ref<pf::Dictionary>(plainAttributes));
+    header->appendAttributedString(pf::AttributedString::create(QStringLiteral("two"), pf::Ref<pf::Dictionary>(inserted)).get());
+    header->appendAttributedString(
+        pf::AttributedString::create(QString(QChar(0x0003)), pf::Ref<pf::Dictionary>(plainAttributes)).get());
+    const QString oddHeader = hooterTextOverrideKeyForPageTypeHeader(1, true);
+    pages_->setCurrentPageAttribute(oddHeader, header);
+    ASSERT_TRUE(attributesAt(after)->objectForKey(oddHeader));
+    EXPECT_EQ(pages_->getSavePageStyleChangesStyleName(), style->styleName());
+
+    const int flushes = owner_->hooterFlushes;
+    pf::Ref<VXPageStyle> made = pages_->createNewPageStyle(QStringLiteral("Chapters"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(owner_->hooterFlushes, flushes + 1) << "pending header edits go in first";
+    ASSERT_TRUE(made->oddAttributes() && made->oddAttributes()->headerText());
+    const pf::AttributedString* kept = made->oddAttributes()->headerText();
+    EXPECT_EQ(kept->string(), QStringLiteral("Chapter two\u0003"));
+    for (uint64_t i = 0; i < kept->length(); ++i)
+        EXPECT_FALSE(kept->attributeAtIndex(kCharacterInsertionKey, i, nullptr)) << i;
+    EXPECT_EQ(attributesAt(after)->objectForKey(kPageStyleKey), made.get());
+    EXPECT_NE(attributesAt(before)->objectForKey(kPageStyleKey), made.get()) << "the first range keeps its own";
+
+    // Saving into the style also stores the accepted text.
+    select(before, 0);
+    pages_->setCurrentPageAttribute(oddHeader, header);
+    pages_->savePageStyleChanges(QString());
+    auto* first = pf::as<VXPageStyle>(attributesAt(before)->objectForKey(kPageStyleKey));
+    ASSERT_TRUE(first && first->oddAttributes() && first->oddAttributes()->headerText());
+    EXPECT_EQ(first->oddAttributes()->headerText()->string(), QStringLiteral("Chapter two\u0003"));
+    EXPECT_FALSE(first->oddAttributes()->headerText()->attributeAtIndex(kCharacterInsertionKey, 8, nullptr));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "editing/text/tests/FacetTestSupport.h"
 
-#include "editing/text/sorting/VXSortingOptions.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 
 #include "strikes/base/VXStrikeContainer.h"
 

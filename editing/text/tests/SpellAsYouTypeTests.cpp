@@ -14,10 +14,14 @@
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/structures/spelling/VXSpellingMarks.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
 
 #include "pf/String.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -188,10 +192,75 @@ TEST_F(SpellAsYouTypeTest, TheContextMenuOffersGuessesAndIgnoresAWordInThisDocum
     const auto found = otherDocument.checkSpellingOfStringRangeLanguage(doc_.model->mainTextString(),
                                                                          pf::makeRange(wrods, 5), QStringLiteral("en_US"));
     EXPECT_EQ(found.size(), 1u);
+}
+
+// The edit delegate of the program, with a learned-word list of its own.
+class LearnedListDelegate : public VXEditGlobalDelegate {
+public:
+    LearnedListDelegate(VXEditGlobalDelegate* program, QString path) : program_(program), path_(std::move(path)) {}
+    QString learnedWordListFilePath() override { return path_; }
+    pf::Ref<VXTextLanguage> defaultLanguage() override { return program_->defaultLanguage(); }
+    pf::Ref<VXStyleSet> getDefaultStyleSet() override { return program_->getDefaultStyleSet(); }
+
+private:
+    VXEditGlobalDelegate* program_;
+    QString path_;
+};
+
+TEST_F(SpellAsYouTypeTest, ALearnedWordIsNoLongerMarkedAnywhereAndIsKeptInTheLearnedList)
+{
+    VXEditGlobalDelegate* program = VXEditGlobalDelegateManager::delegate();
+    QTemporaryDir home;
+    const QString list = home.filePath(QStringLiteral("spelling/learned-words"));
+    // A word learned before the program started is read from the list.
+    QDir().mkpath(home.filePath(QStringLiteral("spelling")));
+    QFile earlier(list);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("quorpelish\n");
+    earlier.close();
+    LearnedListDelegate delegate(program, list);
+    VXEditGlobalDelegateManager::setDelegate(&delegate);
+
+    VXTextEditor::setDefaultSpellAsYouTypeMode(1);
+    const uint64_t start = at(sample::kEnglishSentence);
+    const QString typed = QStringLiteral("The zimbrath and quorpelish met a zimbrath there. ");
+    typeAt(start, typed, QStringLiteral("en_US"));
+    const pf::Range paragraph = pf::makeRange(start, uint64_t(typed.size() + sample::kEnglishSentence.size()));
+    EXPECT_EQ(markedIn(paragraph), QSet<QString>{QStringLiteral("zimbrath")});
+
+    // Learned from the menu: both places lose their marks at once.
+    const uint64_t word = at(QStringLiteral("zimbrath"));
+    editor_->setSelectedRange(pf::makeRange(word, 8));
+    pf::Ref<pf::MutableArray> items = editor_->spellingContextualItems();
     auto* learn = static_cast<VXContextualActionItem*>(items->objectAtIndex(items->count() - 1));
-    EXPECT_FALSE(editor_->respondsToContextualAction(learn->action())) << "no user dictionary to learn into yet";
+    ASSERT_EQ(learn->title(), QStringLiteral("Learn spelling"));
     learn->validate();
-    EXPECT_FALSE(learn->isEnabled());
+    ASSERT_TRUE(learn->isEnabled());
+    learn->performAction();
+    editor_->setSelectedRange(pf::makeRange(start, 0));
+    EXPECT_TRUE(markedIn(paragraph).isEmpty());
+
+    // Kept in the list in the form Hunspell reads as a personal dictionary:
+    // with it, Hunspell passes the same words as the editor.
+    QFile kept(list);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("quorpelish\nzimbrath\n"));
+    QProcess hunspell;
+    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-l"), QStringLiteral("-i"), QStringLiteral("utf-8"),
+                                                QStringLiteral("-d"), QStringLiteral("/usr/share/hunspell/en_US"),
+                                                QStringLiteral("-p"), list});
+    hunspell.write(text().mid(qsizetype(paragraph.location), qsizetype(paragraph.length)).toUtf8() + "\n");
+    hunspell.closeWriteChannel();
+    ASSERT_TRUE(hunspell.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(hunspell.readAllStandardOutput()).trimmed(), QString());
+    // Another document's checker passes it too: learned words are the user's.
+    VXSpellCheckerImp otherDocument;
+    EXPECT_TRUE(otherDocument.checkSpellingOfStringRangeLanguage(doc_.model->mainTextString(), paragraph,
+                                                                 QStringLiteral("en_US")).empty());
+    // What no personal dictionary can hold is refused.
+    EXPECT_FALSE(otherDocument.learnWordLanguage(QStringLiteral("*forbidden"), QStringLiteral("en_US")));
+    EXPECT_FALSE(otherDocument.learnWordLanguage(QStringLiteral("two\nlines"), QStringLiteral("en_US")));
+    VXEditGlobalDelegateManager::setDelegate(program);
 }
 
 TEST_F(SpellAsYouTypeTest, WithTheModeOffNothingIsMarked)

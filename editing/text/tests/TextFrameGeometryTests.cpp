@@ -9,7 +9,11 @@
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 #include "editing/text/accessors/VXTextFrameHitTesting.h"
 
+#include "document/package/VXDocumentPackage.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/structures/notes/VXNote.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
@@ -91,8 +95,14 @@ double caretX(VXTextFrameAccessorProviderImp* provider, uint64_t offset, bool le
 }
 
 struct CheckedPart {
-    pf::Ref<VXDocumentPart> part;
+    pf::Ref<VXDocumentTextRange> location;   // the part, or one cell of a table in it
     QString text;
+    CheckedPart(const pf::Ref<VXDocumentPart>& part, QString t)
+        : location(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, pf::makeRange(0, 0))),
+          text(std::move(t))
+    {
+    }
+    CheckedPart(pf::Ref<VXDocumentTextRange> l, QString t) : location(std::move(l)), text(std::move(t)) {}
 };
 
 // Every word pdftotext finds inside the part's frames on each page: its
@@ -100,11 +110,10 @@ struct CheckedPart {
 // the set.
 void checkWordsOfPart(OpenedDocument& doc, const CheckedPart& part, const QString& pdf, std::set<QString>* checked)
 {
-    pf::Ref<VXDocumentTextRange> location = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
-        part.part, pf::makeRange(0, 0));
+    SCOPED_TRACE(part.location->description().toStdString());
     pf::Ref<VXTextFrameAccessorProviderImp> provider =
         VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(doc.documentView.get(),
-                                                                                  doc.model.get(), location.get());
+                                                                                  doc.model.get(), part.location.get());
     ASSERT_TRUE(provider);
     VXEditorView* view = doc.documentView->view();
     pf::Ref<pf::Array> all = provider->allTextFrameAccessors();
@@ -201,6 +210,85 @@ TEST(TextFrameGeometry, CaretsAndHitsOfTheSampleLieWherePdftotextFindsItsWords)
     EXPECT_EQ(notes, 3);
     for (const char* sentence : {"A footnote in English.", "הערת שוליים בעברית.", "حاشية باللغة العربية."})
         expectWordsChecked(noteWords, QString::fromUtf8(sentence));
+}
+
+// The running head and foot every page of the sample gets for the test,
+// in the attributes of the sample's English text.
+void addRunningHeadAndFoot(VXTarsinDocumentModel* model, const QString& head, const QString& foot)
+{
+    pf::MutableAttributedString* main = model->textWrapper()->attributedString();
+    pf::Dictionary* around = main->attributesAtIndex(uint64_t(main->string().indexOf(sample::kEnglishSentence)), nullptr);
+    auto attributes = pf::MutableDictionary::create();
+    for (const QString& key : {kCharacterStyleKey, xml_paragraph_style, xml_direction, kTextLanguageKey,
+                               kCharacterStyleVariationKey})
+        if (pf::Object* value = around->objectForKey(key))
+            attributes->setObjectForKey(pf::Ref<pf::Object>(value), key);
+    const pf::Range all = pf::makeRange(0, main->length());
+    for (bool header : {true, false}) {
+        const QString words = (header ? head : foot) + QChar(0x0003);
+        main->addAttributeValueRange(hooterTextOverrideKeyForPageTypeHeader(1, header),
+                                     pf::AttributedString::create(words, pf::Ref<pf::Dictionary>(attributes)), all);
+        main->addAttributeValueRange(hooterVisibilityOverrideKeyForPageTypeHeader(1, header),
+                                     pf::Ref<pf::Object>(VXBool::yes()), all);
+    }
+}
+
+TEST(TextFrameGeometry, HitsInHeadersFootersAndTableCellsLandWherePdftotextFindsTheirWords)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("hooters.tarsin"));
+    {
+        OpenedDocument sample = openAndFlow(committedSamplePath());
+        ASSERT_TRUE(sample.model);
+        addRunningHeadAndFoot(sample.model.get(), QStringLiteral("Running headline Tarsin"),
+                              QStringLiteral("Footline of pages"));
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(VXWriteDocumentPackageToPath(
+            sample.model->documentDictionaryClearTemplateInfo(nullptr, false).get(), package, false, &error));
+    }
+    OpenedDocument doc = openAndFlow(package);
+    ASSERT_TRUE(doc.model);
+    const QString pdf = dir.filePath(QStringLiteral("hooters.pdf"));
+    ASSERT_TRUE(drawWithPreviewProgram(package, pdf));
+
+    // The head and foot of every page, each page's own part.
+    const uint64_t pages = doc.model->plannedPages()->count();
+    ASSERT_GE(pages, 3u);
+    for (uint64_t p = 0; p < pages; ++p) {
+        std::set<QString> headWords, footWords;
+        checkWordsOfPart(doc, {VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(p, 1, 0),
+                               QStringLiteral("Running headline Tarsin\u0003")},
+                         pdf, &headWords);
+        checkWordsOfPart(doc, {VXDocumentPart::documentPartWithFooterAtPageIndexPageTypeRangeStart(p, 1, 0),
+                               QStringLiteral("Footline of pages\u0003")},
+                         pdf, &footWords);
+        SCOPED_TRACE(p);
+        expectWordsChecked(headWords, QStringLiteral("Running headline Tarsin"));
+        expectWordsChecked(footWords, QStringLiteral("Footline of pages"));
+    }
+
+    // Every cell of the sample's table, in the cell's own offsets.
+    const pf::AttributedString* main = doc.model->mainTextString();
+    std::set<QString> cellWords;
+    QStringList cellTexts;
+    for (qsizetype at = main->string().indexOf(QChar(0xF401)); at >= 0;
+         at = main->string().indexOf(QChar(0xF401), at + 1)) {
+        auto* group = pf::as<VXNewTableRowGroup>(main->attributeAtIndex(kInlineTableRowGroupKey, uint64_t(at), nullptr));
+        ASSERT_TRUE(group);
+        for (uint64_t c = 0; c < group->cells()->count(); ++c) {
+            auto* cell = pf::as<VXNewTableCell>(group->cells()->objectAtIndex(c));
+            const QString text = cell->contents()->string();
+            cellTexts << text.chopped(1);
+            checkWordsOfPart(doc,
+                             {VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
+                                  VXDocumentPart::mainColumnPart(), VXTextLocationMakeTableCell(uint64_t(at), c, 0)),
+                              text},
+                             pdf, &cellWords);
+        }
+    }
+    ASSERT_GE(cellTexts.size(), 2);
+    for (const QString& text : cellTexts)
+        expectWordsChecked(cellWords, text);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "editing/text/typing/VXTypographerQuotesOptions.h"
 
 #include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/sorting/VXSortCommands.h"
 #include "model/text/editing/VXString.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
@@ -32,16 +33,32 @@
 #include <cstdint>
 #include <map>
 
+class VXAutotitle;
 class VXChangeAuthor;
+class VXExternalCitation;
+class VXGraphicObject;
+class VXHyperlink;
+class VXImageData;
+class VXIndexMark;
+class VXInlineDate;
+class VXNote;
+class VXNoteStream;
+class VXParagraphDirection;
+class VXStoryPoint;
+class VXTableFormula;
+class VXTableStyle;
+class VXTableTemplate;
 class VXEditorView;
 class VXParagraphStyle;
 class VXPasteboard;
-class VXSortingOptions;
 class VXTextFrameAccessor;
 class VXTextLanguage;
 
 // Posted by the settings below, and by whatever else changes them, so that
 // open editors read them again at their next keystroke.
+// The context menu's action that moves the selected note to the item's stream.
+inline const QString VXTarsinChangeNoteStreamAction = QStringLiteral("tarsinChangeNoteStream:");
+
 inline const QString VXTextEditorSettingsDidChangeNotification = QStringLiteral("VXTextEditorSettingsDidChange");
 
 class VXTextEditor : public pf::Object,
@@ -49,7 +66,8 @@ class VXTextEditor : public pf::Object,
                      public VXMarkedTextOwner,
                      public VXElementLengthChangeNotificationClient,
                      public VXAttributesEditorOwner,
-                     public VXContextualActionTarget {
+                     public VXContextualActionTarget,
+                     public VXSortingEditor {
 public:
     static pf::Ref<VXTextEditor> initWithOwner(VXTextEditorOwner* owner);
     explicit VXTextEditor(VXTextEditorOwner* owner);
@@ -85,6 +103,8 @@ public:
     void setSelection(const VXSelection* selection);
     bool allowNormalInlines() const { return allowNormalInlines_; }
     bool allowParagraphs() const { return allowParagraphs_; }
+    bool allowTableFormulas() const { return allowTableFormulas_; }
+    void setAllowTableFormulas(bool allow) { allowTableFormulas_ = allow; }
     bool allowSpellingMarks() const { return allowSpellingMarks_; }
     uint64_t checkpoint_autoText() const { return checkpointAutoText_; }
     void setCheckpoint_autoText(uint64_t offset) { checkpointAutoText_ = offset; }
@@ -210,16 +230,43 @@ public:
     // None, logged, while the editor is not working.
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;
     void beepForAttributesEditor(pf::Object* facet) override;
+    QString hooterHeightKeyForEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->hooterHeightKeyForTextEditor(this) : QString();
+    }
+    double hooterHeightOverrideValueForEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->hooterHeightOverrideValueForTextEditor(this) : 0;
+    }
+    void setHooterHeightOverrideValueAutoHeightForEditor(double value, bool autoHeight, pf::Object*) override
+    {
+        if (owner_)
+            owner_->setHooterHeightOverrideValueAutoHeightForTextEditor(value, autoHeight, this);
+    }
+    void checkAndAbortDangelingHooterEditor(pf::Object*) override
+    {
+        if (owner_)
+            owner_->checkAndAbortDangelingHooterEditorForTextEditor(this);
+    }
+    void flushHooterChangesForAttributesEditor(pf::Object*) override
+    {
+        if (owner_)
+            owner_->flushHooterChangesForTextEditor(this);
+    }
+    VXRenderedPageContainer* renderedPageContainerForAttributesEditor(pf::Object*) override
+    {
+        return owner_ ? owner_->renderedPageContainerForTextEditor(this) : nullptr;
+    }
 
     // ---- pasteboard: copy, cut and paste by type ----
     // The selection as the system's rich text, RTF and plain text (plain
     // text only when asked); a caret clears the pasteboard.
     void copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteboard* pasteboard, bool plainTextOnly,
                                                               bool appendSectionBreakAtEOT);
-    void copyToPasteboard(VXPasteboard* pasteboard)
-    {
-        copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(pasteboard, false, false);
-    }
+    // A selected citation goes as a citation; anything else as text.
+    void copyToPasteboard(VXPasteboard* pasteboard);
+    // The selection is exactly one citation.
+    bool selectionIsCitation() const;
     void cutToPasteboard(VXPasteboard* pasteboard);
     bool canCut();
     // What was deleted that no longer shows (see the deletion's answer).
@@ -232,17 +279,24 @@ public:
     bool pasteRTFDataSelectSmart(const QByteArray& data, bool select, bool smart);
     bool pasteHTMLFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
     bool pastePlainTextFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // Normal inlines are allowed and the section is no bibliography.
+    bool canInsertCitations();
+    // The selected citation as ours and as its temporary text in braces.
+    void copyCitationToPasteboard(VXPasteboard* pasteboard);
+    // The citation a pasteboard holds, or none, with the texts around it.
+    pf::Ref<VXExternalCitation> extractCitationFromPasteboardPrefixTextSuffixText(VXPasteboard* pasteboard,
+                                                                                  QString* prefix, QString* suffix);
     // Reduces pasted text to what this editor's text part allows.
     void filterMutableAttributedStringForPaste(pf::MutableAttributedString* text);
     QString convertTarsinStringToPlainTextContainesParagraphBreaks(const pf::AttributedString* text, bool breaks);
 
     // ---- sorting the selection ----
-    bool canSort() const { return selection_->isRange(); }
+    bool canSort() const override { return selection_->isRange(); }
     // Paragraphs where the text has them, else words.
-    int32_t preferredSortItemDelimiter() const { return allowParagraphs_ ? 1 : 0; }
+    int32_t preferredSortItemDelimiter() const override { return allowParagraphs_ ? 1 : 0; }
     // Sorts the selection's items as one replacement; fewer than two items
     // change nothing.
-    void sortSelectionWithOptions(const VXSortingOptions* options);
+    void sortSelectionWithOptions(const VXSortingOptions* options) override;
     // VXSortItem values of the selection; none for an empty one.
     pf::Ref<pf::MutableArray> fetchSelectedSortItemsWithOptions(const VXSortingOptions* options);
     void applySortItemsOnSelection(const pf::Array* items);
@@ -261,6 +315,45 @@ public:
     uint64_t accessibilityInsertionPointLineNumber() { return accessibilityLineForIndex(selection_->anchore()); }
     pf::Range accessibilityRangeForLine(uint64_t line);
     pf::Rect accessibilityFrameForRangeInView(pf::Range range, const VXEditorView* view);
+
+    // ---- inserting objects, notes, tables and sections ----
+    // Each inserts over the selection as one step, with the typing
+    // attributes, and does nothing where this text allows no such object.
+    void insertExternalCitationAtSelectionAllowMergeWithGroup(const VXExternalCitation* citation, bool allowMerge);
+    void inserDateAtSelection(const VXInlineDate* date);
+    void insertStoryPointAtSelection(const VXStoryPoint* storyPoint);
+    void insertTableFormulaAtSelection(const VXTableFormula* formula);
+    // The mark's offset and length 1; (NotFound, 0) when not allowed.
+    pf::Range insertIndexMarkAtSelection(const VXIndexMark* indexMark);
+    void insertHyperlinkAtSelection(const VXHyperlink* hyperlink);
+    void insertCustomInlineAtSelectionSelect(const pf::Ref<pf::Object>& inlineObject, bool select);
+    void insertInlineGraphicObjectAtSelectionSelect(VXGraphicObject* object, bool select);
+    void insertInlineImageAtSelectionWithImageDataSelect(const pf::Ref<VXImageData>& imageData, bool select);
+    // Moves a selected note to the stream instead of inserting one.
+    void insertNoteFromStreamInitialTextDirection(VXNoteStream* stream, const QString& initialText,
+                                                  VXParagraphDirection* direction);
+    // Where the table starts; NotFound when not allowed.
+    uint64_t insertTableWithStyleTableTemplateDirectionContentRows(VXTableStyle* style,
+                                                                   const VXTableTemplate* tableTemplate,
+                                                                   VXParagraphDirection* direction,
+                                                                   const pf::Array* contentRows);
+    void makeTableFromSelectionWithStyleTemplate(VXTableStyle* style, const VXTableTemplate* tableTemplate);
+    void makeSectionFromSelection();
+    bool canAddAnnotation() const { return textLength() > 1; }
+    void addAnnotation();
+    // The autotitle selected exactly, or none.
+    VXAutotitle* selectedAutotitle() const;
+    // The one selected note character's note, else the note being edited.
+    VXNote* selectedNote();
+    void editSelectedNote();
+    void gotoNoteReference();
+    void editSelectedStoryPoint();
+    void tarsinChangeNoteStream(VXContextualActionItem* sender);
+    void changeSelectedNoteStreamToStream(VXNoteStream* stream);
+    // One item per stream of the document for a selected note.
+    void addNoteChangeItemsToArray(pf::MutableArray* items);
+    bool validatesContextualActionItems() const override { return true; }
+    bool validateContextualActionItem(VXContextualActionItem* item) override;
 
     // Offers the key to each facet in turn; true when one took it.
     bool performKeyEquivalent(const VXKeyEquivalentEvent& event);
@@ -286,6 +379,8 @@ public:
     // elsewhere "No Spelling Suggestions".
     pf::Ref<pf::MutableArray> spellingContextualItems();
     bool addSpellingContextualActions(pf::MutableArray* items);
+    // Teaches the user's words the selected word.
+    void learnSelectedWord();
 
     // The actions of those items, sent by the menu with the item chosen;
     // false for an action the editor does not perform.
@@ -316,6 +411,14 @@ private:
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
     // Inserts pasted rich text: filtered, with the smart-paste spaces asked.
     bool insertPastedTextSelect(pf::MutableAttributedString* text, bool select);
+    bool pasteCitationFromPasteboard(VXPasteboard* pasteboard);
+    bool pasteLinkFromPasteboard(VXPasteboard* pasteboard);
+    bool pasteObjectFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    bool pasteImageFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    // The text with the typing attributes under it and the object's run.
+    pf::Ref<pf::MutableAttributedString> nullStyledText(const pf::AttributedString* run);
+    void insertObjectText(const pf::AttributedString* text, bool select);
+    pf::Dictionary* attributesAtOffset(uint64_t offset) const;
     void addSmartPasteSpaces(pf::MutableAttributedString* text, bool spaceBefore, bool spaceAfter);
 
     VXTextEditorOwner* owner_;
@@ -325,6 +428,7 @@ private:
     bool allowCustomInlines_ = false;
     bool allowParagraphs_ = false;
     bool pageAndSectionAttributes_ = false;
+    bool allowTableFormulas_ = false;
     bool disableTablePalette_ = true;
     bool allowSpellingMarks_ = false;
     pf::Ref<pf::MutableDictionary> nullStyle_;

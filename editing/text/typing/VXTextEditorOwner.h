@@ -2,14 +2,22 @@
 // What a text editor asks of its owner (the multipart editor, a field, a
 // format editor): everything about the document around the text it edits.
 
+#include "pf/AttributedString.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
 
+class VXAnnotation;
 class VXAutotitleConfiguration;
+class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXEditUIProvider;
+class VXNote;
+class VXNoteStream;
+class VXNoteStreamContainer;
+class VXRenderedPageContainer;
 class VXStyle;
 class VXElementLengthChangeNotificationClient;
 class VXSnippetExpander;
@@ -62,6 +70,46 @@ public:
         (void)selector;
         return false;
     }
+    // ---- notes, story points and comments ----
+    // The note whose text is edited, or none.
+    virtual VXNote* enclosingNoteForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*) { (void)note; }
+    virtual void gotoNoteReferenceForTextEditor(VXTextEditor*) {}
+    virtual void changeStreamForEditedNoteForTextEditor(VXNoteStream* stream, VXTextEditor*) { (void)stream; }
+    virtual VXNoteStreamContainer* noteStreamContainerForTextEditor(VXTextEditor*) { return nullptr; }
+    virtual void editSelectedStoryPointForTextEditor(VXTextEditor*) {}
+    // The author of new comments, whether or not changes are tracked (none:
+    // the author of tracked changes).
+    virtual VXChangeAuthor* annotationsAuthorForTextEditor(VXTextEditor*) { return nullptr; }
+    // The user writes the new comment next.
+    virtual void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range range, VXTextEditor*)
+    {
+        (void)annotation;
+        (void)range;
+    }
+    // ---- inserted objects ----
+    // Editing goes on in the inline object just selected.
+    virtual void switchToSelectedInlineForTextEditor(VXTextEditor*) {}
+    // The largest an inline object may be here.
+    virtual pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) { return {1e9, 1e9}; }
+    // May change an object's text before it goes in.
+    virtual void filterMutableAttributedStringForInsertionInTextEditor(pf::MutableAttributedString* text, VXTextEditor*)
+    {
+        (void)text;
+    }
+    // ---- the page facet's services, answered by the editor of a header or
+    // footer (elsewhere: none, 0, nothing) ----
+    virtual QString hooterHeightKeyForTextEditor(VXTextEditor*) { return QString(); }
+    virtual double hooterHeightOverrideValueForTextEditor(VXTextEditor*) { return 0; }
+    virtual void setHooterHeightOverrideValueAutoHeightForTextEditor(double value, bool autoHeight, VXTextEditor*)
+    {
+        (void)value;
+        (void)autoHeight;
+    }
+    virtual void checkAndAbortDangelingHooterEditorForTextEditor(VXTextEditor*) {}
+    virtual void flushHooterChangesForTextEditor(VXTextEditor*) {}
+    // The view that shows the pages; none without one.
+    virtual VXRenderedPageContainer* renderedPageContainerForTextEditor(VXTextEditor*) { return nullptr; }
     // The sound of a refused key.
     virtual void beepForTextEditor(VXTextEditor*) {}
 };

@@ -5,28 +5,73 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 
+#include "editing/text/attributes/VXSectionEditorImp.h"
 #include "editing/text/pasteboard/VXHTMLPasteReader.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
+#include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/citations/VXExternalCitation.h"
+#include "model/structures/citations/VXTemporaryCitationSyntax.h"
 #include "model/structures/conversions/VXRTFTextImport.h"
 #include "model/structures/conversions/VXPlainTextExport.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/maintenance/VXFlattening.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXInlineImage.h"
+#include "model/structures/objects/VXObjectPasteboard.h"
+#include "model/structures/objects/VXTextBox.h"
 #include "model/structures/revisions/VXRevisionAcceptance.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/ranges/VXQuantizing.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/Set.h"
 
+#include <QUrl>
+
 namespace {
+
+// The keys under which the archived dictionaries of a copied citation and
+// of image data hold their object.
+const QString kCitationPasteboardKey = QStringLiteral("citation");
+const QString kImageDataPasteboardKey = QStringLiteral("image-data");
+
+// A pasteboard as the image and object readers of the model read one.
+class PasteboardImageReading : public VXImagePasteboardReading {
+public:
+    explicit PasteboardImageReading(const VXPasteboard* pasteboard) : pasteboard_(pasteboard) {}
+    bool offersType(const QString& type) const override { return !pasteboard_->availableTypeFromArray({type}).isEmpty(); }
+    QByteArray dataForType(const QString& type) const override { return pasteboard_->dataForType(type).value_or(QByteArray()); }
+    // Local files only: a file URL of another host names nothing here.
+    QStringList fileNames() const override
+    {
+        QStringList files;
+        const std::optional<QString> urls = pasteboard_->stringForType(VXFileURLPboardType);
+        for (const QString& line : urls ? urls->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList()) {
+            const QUrl url(line.trimmed());
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        }
+        return files;
+    }
+
+private:
+    const VXPasteboard* pasteboard_;
+};
+
 
 // What a paste takes at most: beyond it the text would not be edited at
 // a useful pace, and the refusal leaves the document as it was.
@@ -144,11 +189,38 @@ bool VXTextEditor::canCut()
     return selection_->isRange() && owner_ && owner_->editingEnabledForTextEditor(this);
 }
 
+bool VXTextEditor::selectionIsCitation() const
+{
+    VXString* string = stringModel();
+    if (!string || !selection_->isRange())
+        return false;
+    const pf::Range selected = selection_->asNSRange();
+    if (selected.location >= string->length() ||
+        !string->attributedString()->attributeAtIndex(kInlineExternalCitationKey, selected.location, nullptr))
+        return false;
+    const pf::Range citation = getCitationRangeAtOffset(string->attributedString(), selected.location);
+    return citation.location == selected.location && citation.length == selected.length;
+}
+
+void VXTextEditor::copyToPasteboard(VXPasteboard* pasteboard)
+{
+    if (selectionIsCitation())
+        copyCitationToPasteboard(pasteboard);
+    else
+        copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(pasteboard, false, false);
+}
+
 void VXTextEditor::cutToPasteboard(VXPasteboard* pasteboard)
 {
     VXString* string = stringModel();
     if (!pasteboard || !string || !selection_->isRange())
         return;
+    if (selectionIsCitation()) {
+        copyCitationToPasteboard(pasteboard);
+        deleteTextAtSelectionForwardSmartAtomic(false, true, true);
+        clearTypingSequance();
+        return;
+    }
     // A whole final section cut comes back as a section when pasted.
     const pf::Range selection = selectedRange();
     const uint64_t end = string->length() - 1;
@@ -211,6 +283,8 @@ bool VXTextEditor::pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool sele
 {
     if (!pasteboard)
         return false;
+    if (pasteCitationFromPasteboard(pasteboard) || pasteLinkFromPasteboard(pasteboard))
+        return true;
     const QString rich = pasteboard->availableTypeFromArray({VXTarsinPasteboardType, VXTarsinTableObjectPasteboardType});
     if (!rich.isEmpty())
         return pasteTarsinStringFromPasteboardKeySelect(pasteboard, rich, select);
@@ -218,8 +292,12 @@ bool VXTextEditor::pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool sele
     for (const auto& [key, facet] : facets)
         if (facet->tryToPasteRelevantAttributesFromPasteboard(pasteboard, key))
             return true;
+    if (pasteObjectFromPasteboardSelect(pasteboard, select))
+        return true;
     if (!pasteboard->availableTypeFromArray({VXRTFPboardType}).isEmpty())
         return pasteRTFFromPasteboardSelect(pasteboard, select);
+    if (pasteImageFromPasteboardSelect(pasteboard, select))
+        return true;
     if (!pasteboard->availableTypeFromArray({VXHTMLPboardType}).isEmpty())
         return pasteHTMLFromPasteboardSelect(pasteboard, select);
     if (pasteboard->plainString())
@@ -351,5 +429,161 @@ bool VXTextEditor::pastePlainTextFromPasteboardSelect(VXPasteboard* pasteboard, 
     if (!text.isEmpty())
         insertCharactersAtSelectionSelectClearTypingSequanceCheckSpellingIfOnTextLanguage(text, select, true, true, nullptr);
     triggerSpellingMarksUpdate();
+    return true;
+}
+
+// ---- citations, links, objects and images ----
+
+bool VXTextEditor::canInsertCitations()
+{
+    if (!allowNormalInlines_)
+        return false;
+    auto* sections = dynamic_cast<VXSectionEditorImp*>(attributesEditorForKey(VXSectionAttributesEditorKey));
+    pf::Ref<VXEffectiveSectionAttributes> attributes = sections ? sections->getCurrentSectionAttributes() : nullptr;
+    return !(attributes && attributes->isBibliographySection());
+}
+
+void VXTextEditor::copyCitationToPasteboard(VXPasteboard* pasteboard)
+{
+    VXString* string = stringModel();
+    if (!allowNormalInlines_ || !pasteboard || !string || selection_->lowerOffset() >= string->length())
+        return;
+    auto* citation = pf::as<VXExternalCitation>(
+        string->attributedString()->attributeAtIndex(kInlineExternalCitationKey, selection_->lowerOffset(), nullptr));
+    if (!citation)
+        return;
+    auto root = pf::MutableDictionary::create();
+    root->setObjectForKey(pf::Ref<pf::Object>(citation), kCitationPasteboardKey);
+    pasteboard->startAdd();
+    pasteboard->addDataForType(VXXMLArchiver::archivedFileWrapperDataWithRootObject<VXTarsinXMLArchiver>(root.get()),
+                               VXTarsinCitationPasteboardType);
+    pasteboard->addStringForType(QStringLiteral("{%1}").arg(citation->tempCitation() ? citation->tempCitation()->string()
+                                                                                      : QString()),
+                                 VXStringPboardType);
+    pasteboard->endAdd();
+}
+
+pf::Ref<VXExternalCitation> VXTextEditor::extractCitationFromPasteboardPrefixTextSuffixText(VXPasteboard* pasteboard,
+                                                                                           QString* prefix,
+                                                                                           QString* suffix)
+{
+    if (prefix)
+        *prefix = QString();
+    if (suffix)
+        *suffix = QString();
+    if (!pasteboard)
+        return nullptr;
+    const QString first =
+        pasteboard->availableTypeFromArray({VXTarsinCitationPasteboardType, VXTarsinExternalCitationPasteboardType});
+    if (first == VXTarsinCitationPasteboardType) {
+        std::optional<QByteArray> data = pasteboard->dataForType(VXTarsinCitationPasteboardType);
+        VXXMLBuilderMap builders;
+        builders.insert(kCitationPasteboardKey, VXExternalCitation::xmlBuilder());
+        auto root = data ? pf::dynamicCast<pf::Dictionary>(
+                               VXXMLUnarchiver::unarchivedRootObjectWithFileWrapperDataRootBuilderEnvironment<VXTarsinXMLUnarchiver>(
+                                   *data, VXXMLDictionaryBuilder::builderWithElementBuildersTagMappings(builders, nullptr),
+                                   owner_ ? owner_->styleEnvironmentForTextEditor(this) : nullptr))
+                         : nullptr;
+        auto* citation = root ? pf::as<VXExternalCitation>(root->objectForKey(kCitationPasteboardKey)) : nullptr;
+        return pf::Ref<VXExternalCitation>(citation);
+    }
+    std::optional<QString> text = first == VXTarsinExternalCitationPasteboardType
+                                      ? pasteboard->stringForType(VXTarsinExternalCitationPasteboardType)
+                                      : pasteboard->plainString();
+    if (!text || text->isEmpty())
+        return nullptr;
+    pf::Ref<VXExternalCitation> citation =
+        stringToCitationPrefixTextSuffixText(*text, dictionaryByExtractingCharacterAttributes(mutableNullStyle()).get(), prefix, suffix);
+    if (citation && !pasteboard->availableTypeFromArray({VXReferenceManagerRecordPasteboardType}).isEmpty())
+        if (std::optional<QString> record = pasteboard->stringForType(VXReferenceManagerRecordPasteboardType))
+            citation = citation->citationBySettingNewXMLRecord(*record);
+    return citation;
+}
+
+bool VXTextEditor::pasteCitationFromPasteboard(VXPasteboard* pasteboard)
+{
+    if (!canInsertCitations() ||
+        pasteboard->availableTypeFromArray({VXTarsinCitationPasteboardType, VXReferenceManagerCitationPasteboardType,
+                                            VXTarsinExternalCitationPasteboardType})
+            .isEmpty())
+        return false;
+    QString prefix, suffix;
+    pf::Ref<VXExternalCitation> citation = extractCitationFromPasteboardPrefixTextSuffixText(pasteboard, &prefix, &suffix);
+    if (!citation)
+        return false;
+    if (!prefix.isEmpty())
+        insertStringAtSelection(prefix);
+    insertExternalCitationAtSelectionAllowMergeWithGroup(citation.get(), true);
+    if (!suffix.isEmpty())
+        insertStringAtSelection(suffix);
+    return true;
+}
+
+bool VXTextEditor::pasteLinkFromPasteboard(VXPasteboard* pasteboard)
+{
+    if (!allowNormalInlines_ || pasteboard->availableTypeFromArray({VXURLPboardType}).isEmpty())
+        return false;
+    std::optional<QString> url = pasteboard->stringForType(VXURLPboardType);
+    if (!url || url->trimmed().isEmpty())
+        return false;
+    // The title shows when there is one, else the address; neither may
+    // bring control or placeholder characters into the text.
+    const QString address = VXCleanedPastedLinkAddress(url->trimmed());
+    std::optional<QString> title = pasteboard->stringForType(VXURLNamePboardType);
+    QString shown;
+    for (QChar c : title ? title->trimmed() : QString())
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c.unicode() >= 0xF400 && c.unicode() <= 0xF8FF))
+            shown += c;
+    if (shown.isEmpty())
+        shown = address;
+    if (shown.isEmpty())
+        return false;
+    pf::Ref<VXHyperlink> link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create(shown, dictionaryByExtractingCharacterAttributes(mutableNullStyle())).get(), address, true, 0);
+    insertHyperlinkAtSelection(link.get());
+    return true;
+}
+
+bool VXTextEditor::pasteObjectFromPasteboardSelect(VXPasteboard* pasteboard, bool select)
+{
+    if (!allowNormalInlines_)
+        return false;
+    PasteboardImageReading reading(pasteboard);
+    if (reading.offersType(VXTarsinImagePasteboardType))
+        if (pf::Ref<VXInlineImage> image = VXInlineImage::initWithPasteboard(&reading)) {
+            insertInlineGraphicObjectAtSelectionSelect(image.get(), select);
+            if (select && owner_)
+                owner_->switchToSelectedInlineForTextEditor(this);
+            return true;
+        }
+    if (reading.offersType(VXTarsinImageDataPasteboardType))
+        if (auto imageData = pf::dynamicCast<VXImageData>(VXUnarchivedPasteboardObject(
+                &reading, VXTarsinImageDataPasteboardType, kImageDataPasteboardKey, VXImageData::xmlBuilder()))) {
+            insertInlineImageAtSelectionWithImageDataSelect(imageData, select);
+            if (select && owner_)
+                owner_->switchToSelectedInlineForTextEditor(this);
+            return true;
+        }
+    if (reading.offersType(VXTarsinTextBoxPasteboardType))
+        if (pf::Ref<VXTextBox> box = VXTextBox::initWithPasteboard(&reading)) {
+            insertInlineGraphicObjectAtSelectionSelect(box.get(), select);
+            if (select && owner_)
+                owner_->switchToSelectedInlineForTextEditor(this);
+            return true;
+        }
+    return false;
+}
+
+bool VXTextEditor::pasteImageFromPasteboardSelect(VXPasteboard* pasteboard, bool select)
+{
+    if (!allowNormalInlines_)
+        return false;
+    PasteboardImageReading reading(pasteboard);
+    pf::Ref<VXImageData> imageData = VXImageData::initWithPasteboard(&reading);
+    if (!imageData)
+        return false;
+    insertInlineImageAtSelectionWithImageDataSelect(imageData, select);
+    if (select && owner_)
+        owner_->switchToSelectedInlineForTextEditor(this);
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "editing/text/typing/VXTextEditor.h"
 
-#include "editing/text/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortingEngine.h"
 
 #include "model/structures/maintenance/VXRangingAttributeRepair.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"

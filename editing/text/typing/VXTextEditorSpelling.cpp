@@ -259,11 +259,10 @@ bool VXTextEditor::addSpellingContextualActions(pf::MutableArray* items)
     return true;
 }
 
-// Learning a word needs a user dictionary, which the spelling layer does
-// not keep yet: the item is offered and the editor does not perform it.
 bool VXTextEditor::respondsToContextualAction(const QString& action) const
 {
-    return action == kCorrectSpelling || action == kIgnoreSpelling;
+    return action == kCorrectSpelling || action == kIgnoreSpelling || action == kLearnSpelling ||
+           action == VXTarsinChangeNoteStreamAction;
 }
 
 bool VXTextEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
@@ -272,6 +271,14 @@ bool VXTextEditor::performContextualActionWithItem(const QString& action, VXCont
         auto* guess = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
         if (guess)
             replaceSelectionWithString(guess->value());
+        return true;
+    }
+    if (action == VXTarsinChangeNoteStreamAction) {
+        tarsinChangeNoteStream(item);
+        return true;
+    }
+    if (action == kLearnSpelling) {
+        learnSelectedWord();
         return true;
     }
     if (action == kIgnoreSpelling) {
@@ -284,4 +291,22 @@ bool VXTextEditor::performContextualActionWithItem(const QString& action, VXCont
         return true;
     }
     return false;
+}
+
+void VXTextEditor::learnSelectedWord()
+{
+    VXString* string = stringModel();
+    VXSpellChecker* checker = owner_ ? owner_->spellCheckerForTextEditor(this) : nullptr;
+    if (!string || !checker || !selection_->isRange())
+        return;
+    const pf::Range word = selection_->asNSRange();
+    VXTextLanguage* language = nullptr;
+    getLanguageRangeInRange(string->attributedString(), pf::makeRange(word.location, 1), &language);
+    if (!checker->learnWordLanguage(getStringOfRange(word), language ? language->spellingLanguage() : QString()))
+        return;
+    // The word is now known everywhere: its other places lose their marks
+    // as this text is checked again.
+    removeSpellingMarksForMisspelledWordRange(word);
+    if (allowSpellingMarks_ && spellAsYouTypeMode() != 0)
+        checkSpellingInRange(pf::makeRange(0, string->length()));
 }

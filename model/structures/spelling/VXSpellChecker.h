@@ -14,6 +14,9 @@
 #include <vector>
 
 inline const QString VXSpellCheckerIgnoredWordListChanged = QStringLiteral("VXSpellChecker-ignored-word-list-changed");
+// Posted after a word was learned: every document that checks spelling as
+// the user types checks its text again.
+inline const QString VXSpellCheckerLearnedWordListChanged = QStringLiteral("VXSpellChecker-learned-word-list-changed");
 
 class VXSpellChecker {
 public:
@@ -43,6 +46,14 @@ public:
     // VXSpellCheckerIgnoredWordListChanged with the checker.
     void ignoreWord(const QString& word);
     bool isIgnoredWord(QStringView word) const { return ignoredWords_.contains(word); }
+    // Adds the word to the user's own words, which belong to the user and
+    // not to one document; false when it cannot be learned.
+    virtual bool learnWordLanguage(const QString& word, const QString& language)
+    {
+        (void)word;
+        (void)language;
+        return false;
+    }
 
 private:
     QStringList ignoredWords_;
@@ -58,4 +69,14 @@ public:
                                                           const QString& language) override;
     std::optional<QStringList> guessesForWordRangeInStringLanguage(pf::Range range, const QString& text,
                                                                    const QString& language) override;
+    // Known to every dictionary from now on, and appended to the learned-word
+    // list file the edit delegate names (one word a line, as Hunspell reads
+    // a personal dictionary), so that the next start knows it too.
+    bool learnWordLanguage(const QString& word, const QString& language) override;
+    // Reads the learned-word list file the edit delegate names, once for
+    // each file named (checking does this first).
+    static void loadLearnedWords();
+    // The words of a learned-word list's bytes, in order; a line's affix
+    // flags (after a slash) are left out.
+    static QStringList learnedWordsInList(const QByteArray& bytes);
 };

@@ -5,6 +5,12 @@
 
 #include "model/attributes/styles/table/VXTableTemplate.h"
 #include "model/structures/tables/VXTableTemplateRendering.h"
+#include "model/structures/tables/VXTableTemplateRowGroups.h"
+
+#include "model/attributes/values/VXAbsorelativeFloat.h"
+#include "model/attributes/values/VXFloat.h"
+
+#include "pf/Null.h"
 
 using namespace tabletest;
 
@@ -102,4 +108,113 @@ TEST_F(TableStyleTest, TemplateTextsAreStoredRenderedAndReadBackLean)
     ASSERT_NE(readTemplate, nullptr);
     EXPECT_TRUE(readTemplate->isDeeplyEqualIgnoreStyleIDs(t.get(), true));
     EXPECT_EQ(readTemplate->cellContentForCellAtGridPoint({1, 0})->attributeAtIndex(kCharacterStyleKey, 0, nullptr), nullptr);
+}
+
+namespace {
+
+struct LaidOutTemplate {
+    double tableWidth = 0;
+    double leadingSpace = 0;
+    double rowHeight = 0;
+    uint64_t columns = 0;
+};
+
+LaidOutTemplate layOut(const VXTableRowGroupArray& groups)
+{
+    LaidOutTemplate out;
+    if (groups.empty())
+        return out;
+    VXNewTableHorizontalMetrics* metrics = groups[0]->horizontalMetrics();
+    const pf::Array* widths = metrics->columnWidths();
+    out.columns = widths->count();
+    for (uint64_t i = 0; i < widths->count(); ++i)
+        out.tableWidth += pf::as<VXFloat>(widths->objectAtIndex(i))->floatValue();
+    out.leadingSpace = metrics->leadingSpace();
+    out.rowHeight = pf::as<VXFloat>(groups[0]->rowHeights()->objectAtIndex(0))->floatValue();
+    return out;
+}
+
+} // namespace
+
+TEST_F(TableStyleTest, TemplateRowGroupsTakeTheirWidthPositionAndHeightFromTheFrame)
+{
+    auto style = VXTableStyle::defaultTableStyle();
+    auto ltr = VXParagraphDirection::leftToRight();
+    // The style's own bleeds at the edges of a 4 × 4 grid: the available
+    // width is the frame less both.
+    auto probe = VXTableTemplateRowGroupsWithStyle(VXTableTemplate::defaultTemplate().get(), style.get(), 500, ltr,
+                                                   nullptr, {0, 0}, false);
+    ASSERT_EQ(probe.size(), 4u);
+    VXNewTableDefinition* definition = probe[0]->tableDefinition();
+    const double bleeds = definition->leadingStyleBleed({4, 4}) + definition->trailingStyleBleed({4, 4});
+    EXPECT_EQ(definition->tableStyle(), style.get());
+
+    struct Case {
+        const char* name;
+        double width;
+        bool absolute;
+        double position;
+        double frame;
+        bool inflate;
+        int64_t rows;
+        double expectedWidth;   // before the bleeds are taken off (<0: the available width)
+        double expectedLeading; // share of the free width
+        double expectedRowHeight;
+    };
+    const Case cases[] = {
+        {"full width", 100, false, 50, 500, false, 4, -1, 0, 2},
+        {"half width, centred", 50, false, 50, 500, false, 4, 250, 0.5, 2},
+        {"half width at the trailing edge", 50, false, 100, 500, false, 4, 250, 1, 2},
+        {"absolute wider than the frame", 900, true, 50, 500, false, 4, -1, 0, 2},
+        {"absolute narrower", 120, true, 0, 500, false, 4, 120, 0, 2},
+        {"inflated preview", 200, true, 0, 500, true, 4, 200, 0, 25},
+        {"inflated preview too narrow", 6, true, 0, 500, true, 4, 6, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = VXMutableTableTemplate::defaultTemplate();
+        t->setGridSize({4, c.rows});
+        t->setTablePointWidth(VXAbsorelativeFloat::initWithValueIsAbsolute(c.width, c.absolute));
+        t->setRelativeTablePosition(c.position);
+        auto groups = VXTableTemplateRowGroupsWithStyle(t.get(), style.get(), c.frame, ltr, nullptr, {0, 0}, c.inflate);
+        ASSERT_EQ(groups.size(), size_t(c.rows));
+        const LaidOutTemplate laid = layOut(groups);
+        const double available = c.frame - bleeds;
+        const double width = c.expectedWidth < 0 ? available : c.expectedWidth;
+        EXPECT_EQ(laid.columns, 4u);
+        EXPECT_NEAR(laid.tableWidth, width, 1e-9);
+        EXPECT_NEAR(laid.leadingSpace, (available - width) * c.expectedLeading, 1e-9);
+        EXPECT_EQ(laid.rowHeight, c.expectedRowHeight);
+        for (size_t i = 0; i < groups.size(); ++i) {
+            EXPECT_EQ(groups[i]->rowOffset(), i);
+            EXPECT_EQ(groups[i]->tableRowCount(), uint64_t(c.rows));
+        }
+    }
+}
+
+TEST_F(TableStyleTest, TemplateRowGroupsFillCellsFromRowsThenTemplateThenEmpty)
+{
+    auto t = VXMutableTableTemplate::defaultTemplate();
+    t->setGridSize({3, 2});
+    t->setHeaderRowCount(1);
+    t->setCellContentsAtGridPoint(cellText("stored").get(), {2, 0});
+    t->setCellContentsAtGridPoint(cellText("under").get(), {0, 1});
+    // The first row is short and its middle cell none; the second row is
+    // missing altogether.
+    auto rows = pf::Array::withObjects({pf::Array::withObjects({cellText("given"), pf::Ref<pf::Object>(pf::Null::null())})});
+    // An override of the grid wins over the template's size.
+    auto groups = VXTableTemplateRowGroupsWithStyle(t.get(), VXTableStyle::defaultTableStyle().get(), 600,
+                                                    VXParagraphDirection::rightToLeft(), rows.get(), {3, 3}, false);
+    ASSERT_EQ(groups.size(), 3u);
+    const QString expected[3][3] = {{"given", "", "stored"}, {"under", "", ""}, {"", "", ""}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            auto* cell = pf::as<VXNewTableCell>(groups[size_t(row)]->cells()->objectAtIndex(uint64_t(column)));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->contents()->string(), expected[row][column] + eotString()) << row << "," << column;
+            EXPECT_EQ(cell->gridRect().origin.x, column);
+        }
+    EXPECT_EQ(groups[0]->tableDefinition()->direction(), VXParagraphDirection::rightToLeft());
+    EXPECT_EQ(groups[0]->tableDefinition()->headerRowCount(), 1u);
+    EXPECT_FALSE(groups[0]->tableDefinition()->containsFormulas());
 }

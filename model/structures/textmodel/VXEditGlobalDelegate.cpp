@@ -22,6 +22,8 @@ VXEditGlobalDelegate* VXEditGlobalDelegateManager::delegate()
     return installed;
 }
 
+VXEditGlobalDelegate* VXEditGlobalDelegateManager::delegateIfSet() { return editGlobalDelegate.load(); }
+
 void VXEditGlobalDelegateManager::setDelegate(VXEditGlobalDelegate* delegate)
 {
     editGlobalDelegate.store(delegate);

@@ -52,6 +52,8 @@ public:
     // Raises the internal-inconsistency exception "VXEditGlobalDelegate not
     // set" when none is installed: nothing can make a new text without it.
     static VXEditGlobalDelegate* delegate();
+    // None when none is installed (programs that only read documents).
+    static VXEditGlobalDelegate* delegateIfSet();
     // Not owned; it lives as long as the program (none uninstalls it).
     static void setDelegate(VXEditGlobalDelegate* delegate);
 };

@@ -78,11 +78,45 @@ SpellChecker::Dictionary* SpellChecker::dictionaryNamed(const QString& name)
             for (unsigned char c : hunspell->get_wordchars_cpp())
                 dictionary->wordCharacters.insert(char32_t(c));
         dictionary->hunspell = std::move(hunspell);
+        for (const QString& word : learnedWords_)
+            teach(dictionary.get(), word);
         break;
     }
     Dictionary* result = dictionary->hunspell ? dictionary.get() : nullptr;
     dictionaries_.emplace(key, std::move(dictionary));
     return result;
+}
+
+void SpellChecker::teach(Dictionary* dictionary, const QString& word)
+{
+    // A Latin-1 dictionary cannot hold a word outside Latin-1.
+    if (!dictionary->utf8 && QString::fromLatin1(word.toLatin1()) != word)
+        return;
+    const QByteArray bytes = dictionary->utf8 ? word.toUtf8() : word.toLatin1();
+    dictionary->hunspell->add(std::string(bytes.constData(), size_t(bytes.size())));
+}
+
+bool SpellChecker::addLearnedWord(const QString& word)
+{
+    if (word.isEmpty())
+        return false;
+    for (QChar c : word)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (learnedWords_.contains(word))
+        return true;
+    learnedWords_ << word;
+    for (auto& [name, dictionary] : dictionaries_)
+        if (dictionary->hunspell)
+            teach(dictionary.get(), word);
+    return true;
+}
+
+QStringList SpellChecker::learnedWords()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return learnedWords_;
 }
 
 bool SpellChecker::hasDictionary(const QString& name)

@@ -45,13 +45,21 @@ public:
     // when the dictionary cannot be used.
     std::optional<QStringList> suggestionsForWord(QStringView word, const QString& dictionary);
 
+    // Teaches every dictionary the word, those opened later too, as a
+    // personal word list does; false for a word no dictionary can hold (one
+    // with a line break or another control character).
+    bool addLearnedWord(const QString& word);
+    QStringList learnedWords();
+
 private:
     struct Dictionary;
+    void teach(Dictionary* dictionary, const QString& word);   // under the lock
     Dictionary* dictionaryNamed(const QString& name);   // under the lock
 
     QStringList folders_;
     std::mutex lock_;
     std::unordered_map<std::string, std::unique_ptr<Dictionary>> dictionaries_;
+    QStringList learnedWords_;
 };
 
 } // namespace pf

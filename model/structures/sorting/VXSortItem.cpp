@@ -1,4 +1,4 @@
-#include "editing/text/sorting/VXSortItem.h"
+#include "model/structures/sorting/VXSortItem.h"
 
 pf::Ref<VXSortItem> VXSortItem::textSortItemWithPlainTextContentTextTrailingText(
     const QString& plainText, pf::Ref<pf::AttributedString> contentText, pf::Ref<pf::AttributedString> trailingText)
@@ -7,6 +7,17 @@ pf::Ref<VXSortItem> VXSortItem::textSortItemWithPlainTextContentTextTrailingText
     item->plainText_ = plainText;
     item->contentText_ = std::move(contentText);
     item->trailingText_ = std::move(trailingText);
+    return item;
+}
+
+pf::Ref<VXSortItem> VXSortItem::tableSortItemWithPlainTextContentTextCellGridRectDivisionRect(
+    const QString& plainText, pf::Ref<pf::AttributedString> contentText, VXGridRect cellGridRect, VXGridRect divisionRect)
+{
+    auto item = pf::make<VXSortItem>();
+    item->plainText_ = plainText;
+    item->contentText_ = std::move(contentText);
+    item->cellGridRect_ = cellGridRect;
+    item->divisionRect_ = divisionRect;
     return item;
 }
 
@@ -25,6 +36,8 @@ pf::Ref<VXSortItem> VXSortItem::copyItem() const
     item->contentText_ = contentText_;
     item->trailingText_ = trailingText_;
     item->children_ = children_;
+    item->cellGridRect_ = cellGridRect_;
+    item->divisionRect_ = divisionRect_;
     item->isDummy_ = isDummy_;
     return item;
 }

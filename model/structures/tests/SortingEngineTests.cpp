@@ -4,12 +4,18 @@
 // place, Hebrew marks; and the alphabetic order against `sort` under the
 // same locale on the same lines.
 
-#include "editing/text/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortCommands.h"
+#include "model/structures/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "platform/testing/TestSupport.h"
 
+#include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Number.h"
+#include "pf/String.h"
+#include "pf/UserDefaults.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,7 +26,7 @@
 
 namespace {
 
-pf::Ref<pf::AttributedString> text(const QString& s) { return pf::AttributedString::create(s, pf::Dictionary::create()); }
+pf::Ref<pf::AttributedString> sortText(const QString& s) { return pf::AttributedString::create(s, pf::Dictionary::create()); }
 
 // Items of the given texts, each key its text; the delimiter after each.
 pf::Ref<pf::MutableArray> items(const QStringList& texts, const QString& delimiter = QString())
@@ -28,7 +34,7 @@ pf::Ref<pf::MutableArray> items(const QStringList& texts, const QString& delimit
     auto list = pf::MutableArray::create();
     for (qsizetype i = 0; i < texts.size(); ++i)
         list->addObject(VXSortItem::textSortItemWithPlainTextContentTextTrailingText(
-            texts[i], text(texts[i]), i + 1 < texts.size() && !delimiter.isEmpty() ? text(delimiter) : nullptr));
+            texts[i], sortText(texts[i]), i + 1 < texts.size() && !delimiter.isEmpty() ? sortText(delimiter) : nullptr));
     return list;
 }
 
@@ -169,3 +175,144 @@ TEST(SortingEngine, AlphabeticOrderAgreesWithSortUnderTheSameLocale)
 }
 
 } // namespace
+
+TEST(SortingOptions, TheLastOptionsAreStoredWholeOrNotAtAll)
+{
+    VXSortingOptions::setLastSortingOptions(nullptr);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions()) << "none stored";
+
+    // Every option away from its default, with an enclosure.
+    auto options = VXSortingOptions::defaultAscendingSortOptions()->sortingOptionsBySetting([](auto& v) {
+        v.sortAscending = false;
+        v.sortItemDelimterType = VXSortItemCustomDelimited;
+        v.customSortItemDelimiter = QStringLiteral(";");
+        v.sortingMethod = 1;
+        v.secondarySortActive = true;
+        v.secondarySortPrefix = QStringLiteral("--");
+        v.ignoreActive = true;
+        v.ignoreList = {QStringLiteral("der "), QStringLiteral("die ")};
+        v.ignoreEnclosure = VXIgnoreEnclosureType::ignoreEnclosureTypeWithValue(2);
+        v.removeIgnoreEnclosure = false;
+        v.languageIdentifier = QStringLiteral("de");
+    });
+    VXSortingOptions::setLastSortingOptions(options.get());
+    pf::Ref<VXSortingOptions> read = VXSortingOptions::lastSortingOptions();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isEqual(options.get()));
+    EXPECT_FALSE(read->isEqual(VXSortingOptions::defaultAscendingSortOptions().get()));
+    // Without an enclosure the key is left out and read back as none.
+    auto plain = VXSortingOptions::defaultDescendingSortOptions();
+    EXPECT_FALSE(plain->dictionaryRepresentation()->objectForKey(QStringLiteral("ignoreEnclosure")));
+    VXSortingOptions::setLastSortingOptions(plain.get());
+    ASSERT_TRUE(VXSortingOptions::lastSortingOptions());
+    EXPECT_TRUE(VXSortingOptions::lastSortingOptions()->isEqual(plain.get()));
+
+    // A stored entry that is not what it says is refused whole.
+    struct Damage {
+        const char* name;
+        QString key;
+        pf::Ref<pf::Object> value;   // none: the key is removed
+    };
+    const Damage damages[] = {
+        {"a missing key", QStringLiteral("sortingMethod"), nullptr},
+        {"a string for a flag", QStringLiteral("sortAscending"), pf::String::make(QStringLiteral("yes"))},
+        {"a flag for a number", QStringLiteral("sortItemDelimterType"), pf::numBool(true)},
+        {"a number in the ignore list", QStringLiteral("ignoreList"), pf::Array::withObjects({pf::num(3)})},
+        {"an unknown enclosure", QStringLiteral("ignoreEnclosure"), pf::num(9)},
+        {"a real for the enclosure", QStringLiteral("ignoreEnclosure"), pf::numDouble(1.5)},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        auto stored = options->dictionaryRepresentation()->mutableCopy();
+        if (damage.value)
+            stored->setObjectForKey(damage.value, damage.key);
+        else
+            stored->removeObjectForKey(damage.key);
+        pf::UserDefaults::standard()->setObjectForKey(stored, VXSortingOptionsLastSortingOptionsKey);
+        EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+    }
+    pf::UserDefaults::standard()->setObjectForKey(pf::String::make(QStringLiteral("junk")),
+                                                  VXSortingOptionsLastSortingOptionsKey);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+    VXSortingOptions::setLastSortingOptions(nullptr);
+}
+
+namespace {
+
+// An editor that records the options it is told to sort with.
+class RecordingSortingEditor : public VXSortingEditor {
+public:
+    bool canSort() const override { return sortable; }
+    int32_t preferredSortItemDelimiter() const override { return preferred; }
+    void sortSelectionWithOptions(const VXSortingOptions* options) override
+    {
+        sorted.push_back(pf::Ref<VXSortingOptions>(const_cast<VXSortingOptions*>(options)));
+    }
+    bool sortable = true;
+    int32_t preferred = VXSortItemParagraph;
+    std::vector<pf::Ref<VXSortingOptions>> sorted;
+};
+
+class ScriptedSortDialog : public VXSortingDialogRunner {
+public:
+    pf::Ref<VXSortingOptions> runDialogWithSortingOptionsForTable(const VXSortingOptions* options, bool table) override
+    {
+        shown.push_back(pf::Ref<VXSortingOptions>(const_cast<VXSortingOptions*>(options)));
+        tables.push_back(table);
+        return answer;
+    }
+    pf::Ref<VXSortingOptions> answer;   // none: cancelled
+    std::vector<pf::Ref<VXSortingOptions>> shown;
+    std::vector<bool> tables;
+};
+
+} // namespace
+
+TEST(SortCommands, DefaultsTakeTheEditorsItemKindAndTheAdvancedSortIsRemembered)
+{
+    VXSortingOptions::setLastSortingOptions(nullptr);
+    RecordingSortingEditor editor;
+    editor.preferred = VXSortItemTableRow;
+    VXSortCommands::sortAscending(&editor);
+    VXSortCommands::sortDescending(&editor);
+    ASSERT_EQ(editor.sorted.size(), 2u);
+    EXPECT_TRUE(editor.sorted[0]->sortAscending());
+    EXPECT_FALSE(editor.sorted[1]->sortAscending());
+    EXPECT_EQ(editor.sorted[0]->sortItemDelimterType(), VXSortItemTableRow);
+    VXSortCommands::repeatLastSort(&editor);
+    EXPECT_EQ(editor.sorted.size(), 2u) << "nothing stored to repeat";
+
+    // The dialog starts from the defaults in its table form; cancelled, it
+    // sorts and stores nothing.
+    ScriptedSortDialog dialog;
+    VXSortCommands::advancedSort(&editor, &dialog);
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_TRUE(dialog.shown[0]->isEqual(VXSortingOptions::defaultAscendingSortOptions().get()));
+    EXPECT_TRUE(dialog.tables[0]);
+    EXPECT_EQ(editor.sorted.size(), 2u);
+    EXPECT_FALSE(VXSortingOptions::lastSortingOptions());
+
+    // Sorted: the options are stored, shown next time and repeated.
+    dialog.answer = VXSortingOptions::defaultDescendingSortOptions()->sortingOptionsBySetting(
+        [](VXSortingOptions::Values& v) { v.sortingMethod = 1; });
+    editor.preferred = VXSortItemParagraph;
+    VXSortCommands::advancedSort(&editor, &dialog);
+    ASSERT_EQ(editor.sorted.size(), 3u);
+    EXPECT_TRUE(editor.sorted[2]->numeric());
+    EXPECT_FALSE(dialog.tables[1]);
+    ASSERT_TRUE(VXSortingOptions::lastSortingOptions());
+    EXPECT_TRUE(VXSortingOptions::lastSortingOptions()->isEqual(dialog.answer.get()));
+    VXSortCommands::advancedSort(&editor, &dialog);
+    EXPECT_TRUE(dialog.shown[2]->isEqual(dialog.answer.get()));
+    VXSortCommands::repeatLastSort(&editor);
+    EXPECT_TRUE(editor.sorted.back()->isEqual(dialog.answer.get()));
+
+    // A selection that cannot be sorted is left alone.
+    editor.sortable = false;
+    const size_t before = editor.sorted.size();
+    VXSortCommands::sortAscending(&editor);
+    VXSortCommands::repeatLastSort(&editor);
+    VXSortCommands::advancedSort(&editor, &dialog);
+    EXPECT_EQ(editor.sorted.size(), before);
+    VXSortingOptions::setLastSortingOptions(nullptr);
+}

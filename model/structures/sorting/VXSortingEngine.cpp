@@ -1,4 +1,4 @@
-#include "editing/text/sorting/VXSortingEngine.h"
+#include "model/structures/sorting/VXSortingEngine.h"
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "model/attributes/enums/VXIndexEnums.h"

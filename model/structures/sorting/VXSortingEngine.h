@@ -6,8 +6,8 @@
 // secondary items unpacked behind their parents and every delimiter put
 // back in its place. Equal keys keep their input order.
 
-#include "editing/text/sorting/VXSortItem.h"
-#include "editing/text/sorting/VXSortingOptions.h"
+#include "model/structures/sorting/VXSortItem.h"
+#include "model/structures/sorting/VXSortingOptions.h"
 
 class VXSortingEngine {
 public:

@@ -6,6 +6,7 @@
 
 #include "model/attributes/enums/VXIndexEnums.h"
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QLocale>
@@ -13,6 +14,9 @@
 #include <QStringList>
 
 #include <cstdint>
+
+// The user default that holds the options of the last advanced sort.
+inline const QString VXSortingOptionsLastSortingOptionsKey = QStringLiteral("VXSortingOptionsLastSortingOptions");
 
 // What an item is.
 enum : int32_t {
@@ -64,6 +68,17 @@ public:
         return pf::make<VXSortingOptions>(std::move(changed));
     }
 
+    // The keyed form stored in the user defaults: every option under its
+    // name, the enclosure only when there is one.
+    pf::Ref<pf::Dictionary> dictionaryRepresentation() const;
+    // None when a key is missing or holds another type, or the enclosure is
+    // unknown: stored options are read whole or not at all.
+    static pf::Ref<VXSortingOptions> initWithDictionary(const pf::Dictionary* dictionary);
+    // The options of the last advanced sort, or none.
+    static pf::Ref<VXSortingOptions> lastSortingOptions();
+    static void setLastSortingOptions(const VXSortingOptions* options);
+
+    bool isEqual(const pf::Object* other) const override;
     const char* className() const override { return "VXSortingOptions"; }
 
 private:
