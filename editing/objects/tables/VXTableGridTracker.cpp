@@ -1,5 +1,6 @@
 #include "editing/objects/tables/VXTableGridTracker.h"
 
+#include "editing/objects/tables/VXTableRowGroupLookup.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
 #include "strikes/base/VXStrikeContainer.h"
@@ -15,14 +16,6 @@
 #include <functional>
 
 namespace {
-
-VXNewTableRowGroupRendering* rowGroupAt(const VXStrikeContainer* container, uint64_t offset)
-{
-    if (!container)
-        return nullptr;
-    auto* run = dynamic_cast<VXCGStrike*>(container->strikeAtOffset(offset));
-    return run ? dynamic_cast<VXNewTableRowGroupRendering*>(run->glypher()) : nullptr;
-}
 
 pf::Rect containerRectToView(const VXTextFrameAccessor* accessor, pf::Rect rect)
 {
@@ -273,7 +266,7 @@ pf::Ref<VXTableGrid> VXTableEdgeTracker::combinedTableGridFromContainerTableRang
     uint64_t lastOffset = 0;
     bool first = true;
     for (uint64_t o = shown.location; o < pf::maxRange(shown); ++o) {
-        VXNewTableRowGroupRendering* group = rowGroupAt(container, o);
+        VXNewTableRowGroupRendering* group = VXTableRowGroupRenderingAtOffset(container, o);
         if (!group || !group->grid())
             continue;
         if (first)
@@ -338,17 +331,18 @@ void VXTableEdgeTracker::startTrackingWithViewPoint(pf::Point point)
         gridSizeBeforeTableInContainer_ = 0;
         for (uint64_t o = table.location; o < first; ++o) {
             pf::Ref<VXTextFrameAccessorImp> holder = masterTextFrameAccessorProvider_->textFrameAccessorAtOffset(o);
-            if (VXNewTableRowGroupRendering* group = holder ? rowGroupAt(holder->strikeContainer(), o) : nullptr)
+            if (VXNewTableRowGroupRendering* group = holder ? VXTableRowGroupRenderingAtOffset(holder->strikeContainer(), o) : nullptr)
                 gridSizeBeforeTableInContainer_ += group->grid()->gridSize().height;
         }
         int64_t rowsBefore = 0;
         for (uint64_t o = first; o < tableOffset_; ++o) {
-            if (VXNewTableRowGroupRendering* group = rowGroupAt(accessor->strikeContainer(), o))
+            if (VXNewTableRowGroupRendering* group = VXTableRowGroupRenderingAtOffset(accessor->strikeContainer(), o))
                 rowsBefore += static_cast<int64_t>(group->grid()->gridSize().height);
         }
         trackedRowOrColumnIndex_ = hit_.gridRect.origin.y + rowsBefore + (trailing ? hit_.gridRect.size.height : 0);
     }
-    const double maxTableWidth = accessor->textFrameSize().width - bleed;
+    maxTableWidth_ = accessor->textFrameSize().width - bleed;
+    const double maxTableWidth = maxTableWidth_;
     if (trackedRowOrColumnIndex_ == 0)
         trackerIMP_ = VXTableLeadingSpaceTracker::initWithTextFrameAccessorOwnerGridGridOriginInContainerMaxTableWidth(
             accessor, owner_, grid, origin, maxTableWidth);

@@ -144,6 +144,8 @@ public:
     // The tracked line counted from the table's first row (or column).
     int64_t index() const;
     VXTracker* innerTracker() const { return trackerIMP_.get(); }
+    // The width the table may take in its frame, known once started.
+    double maxTableWidth() const { return maxTableWidth_; }
 
     void startTrackingWithViewPoint(pf::Point point) override;
     void trackToViewPoint(pf::Point point) override;
@@ -166,5 +168,6 @@ private:
     Completion completionBlock_;
     int32_t resizeMode_;
     bool horizontal_ = false;
+    double maxTableWidth_ = 0;
     pf::Ref<VXTextFrameAccessorProvider> masterTextFrameAccessorProvider_;
 };
