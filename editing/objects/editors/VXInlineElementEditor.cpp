@@ -145,6 +145,11 @@ void VXInlineElementEditor::beginDirectManipulationSession()
 {
     inSession_ = true;
     changedInSession_ = false;
+    // A document's undo manager ignores the first request to keep a group
+    // open after it was reset (a document just opened): the first drag
+    // would then split after its first step. The drag's own requests count.
+    if (owner_ && owner_->undoManager())
+        owner_->undoManager()->setIgnoreNextLeaveOpen(false);
 }
 
 void VXInlineElementEditor::endDirectManipulationSession()
