@@ -1,11 +1,5 @@
 #include "editing/objects/editors/VXElementEditorFocus.h"
 
-#include "editing/text/attributes/VXCharacterEditorImp.h"
-#include "editing/text/attributes/VXListEditorImp.h"
-#include "editing/text/attributes/VXPageEditorImp.h"
-#include "editing/text/attributes/VXParagraphEditorImp.h"
-#include "editing/text/attributes/VXSectionEditorImp.h"
-
 #include "foundation/logging/VXLog.h"
 
 VXElementEditorFocus::~VXElementEditorFocus()
@@ -13,13 +7,11 @@ VXElementEditorFocus::~VXElementEditorFocus()
     resignClients();
 }
 
-void VXElementEditorFocus::installBlockerFacets(VXAttributesEditorOwner* owner)
+void VXElementEditorFocus::installBlockerFacets(VXAttributesEditorOwner*)
 {
-    setAttributeEditorForKey(VXCharacterEditorImp::blockerEditorWithOwner(owner), VXCharacterAttributesEditorKey);
-    setAttributeEditorForKey(VXParagraphEditorImp::blockerEditorWithOwner(owner), VXParagraphAttributesEditorKey);
-    setAttributeEditorForKey(VXSectionEditorImp::blockerEditorWithOwner(owner), VXSectionAttributesEditorKey);
-    setAttributeEditorForKey(VXPageEditorImp::blockerEditorWithOwner(owner), VXPageAttributesEditorKey);
-    setAttributeEditorForKey(VXListEditorImp::blockerEditorWithOwner(owner), VXListAttributesEditorKey);
+    for (const QString& key : {VXCharacterAttributesEditorKey, VXParagraphAttributesEditorKey,
+                               VXSectionAttributesEditorKey, VXPageAttributesEditorKey, VXListAttributesEditorKey})
+        setAttributeEditorForKey(pf::make<VXBlockerAttributesEditor>(), key);
 }
 
 void VXElementEditorFocus::setAttributeEditorForKey(pf::Ref<VXAttributesEditor> facet, const QString& key)

@@ -3,12 +3,13 @@
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
-#include "rendering/pages/page/VXRenderedPageImp.h"
+#include "editing/objects/guides/VXTrackingGuideLocation.h"
+
+#include "rendering/pages/page/VXTextShowingPage.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "document/model/VXFloatingElementDocumentModel.h"
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
@@ -41,7 +42,7 @@ VXRenderedPageContainer* VXFloatingElementEditor::container()
     return owner_ ? owner_->renderedPageContainerForFloatingElementEditor(this) : nullptr;
 }
 
-VXRenderedPageImp* VXFloatingElementEditor::renderedPage()
+VXTextShowingPage* VXFloatingElementEditor::renderedPage()
 {
     VXRenderedPageContainer* pages = container();
     VXFloatingElementDocumentModel* model = documentModel();
@@ -73,13 +74,13 @@ pf::Ref<VXFloatingElement> VXFloatingElementEditor::element()
 
 VXEditorView* VXFloatingElementEditor::getObjectFrameAndView(pf::Rect* frame)
 {
-    VXRenderedPageImp* page = renderedPage();
-    VXFloatingElementRendering* rendering = page ? page->floatingElementWithID(floatingElementID_) : nullptr;
+    VXTextShowingPage* page = renderedPage();
+    VXFloatingElementRendering* rendering = page ? VXFloatingElementRenderingOnPage(page, floatingElementID_) : nullptr;
     if (!rendering)
         return nullptr;
-    const VXTransformAndView tv = container()->transformAndViewForPageAtIndex(page->place().pageIndex);
+    const VXTransformAndView tv = container()->transformAndViewForPageAtIndex(page->textPageIndex());
     if (frame) {
-        const pf::Rect onPage = pf::offsetRect(rendering->frame(), page->bounds().origin.x, page->bounds().origin.y);
+        const pf::Rect onPage = pf::offsetRect(rendering->frame(), page->textPageBounds().origin.x, page->textPageBounds().origin.y);
         *frame = VXAffineTransformApplyToRect(tv.transform, onPage);
     }
     return tv.view;
@@ -87,21 +88,21 @@ VXEditorView* VXFloatingElementEditor::getObjectFrameAndView(pf::Rect* frame)
 
 VXTransformAndView VXFloatingElementEditor::elementRootContainerTransformAndView()
 {
-    VXRenderedPageImp* page = renderedPage();
-    return page ? container()->transformAndViewForPageAtIndex(page->place().pageIndex) : VXTransformAndView{};
+    VXTextShowingPage* page = renderedPage();
+    return page ? container()->transformAndViewForPageAtIndex(page->textPageIndex()) : VXTransformAndView{};
 }
 
 pf::Rect VXFloatingElementEditor::elementFrameInRootContainer()
 {
-    VXRenderedPageImp* page = renderedPage();
-    VXFloatingElementRendering* rendering = page ? page->floatingElementWithID(floatingElementID_) : nullptr;
+    VXTextShowingPage* page = renderedPage();
+    VXFloatingElementRendering* rendering = page ? VXFloatingElementRenderingOnPage(page, floatingElementID_) : nullptr;
     return rendering ? rendering->frame() : pf::ZeroRect;
 }
 
 uint64_t VXFloatingElementEditor::elementPageIndex()
 {
-    VXRenderedPageImp* page = renderedPage();
-    return page ? page->place().pageIndex : 0;
+    VXTextShowingPage* page = renderedPage();
+    return page ? page->textPageIndex() : 0;
 }
 
 bool VXFloatingElementEditor::shouldConstrainProportions()
@@ -118,11 +119,11 @@ pf::Size VXFloatingElementEditor::snapToSizeForRectPart(VXGraphicObjectRectPart 
 {
     pf::Ref<VXFloatingElement> stored = element();
     auto* box = stored ? dynamic_cast<VXTextBox*>(stored->graphicObject()) : nullptr;
-    VXRenderedPageImp* page = renderedPage();
+    VXTextShowingPage* page = renderedPage();
     if (!box || !page || (part != VXGraphicObjectRectPartTop && part != VXGraphicObjectRectPartBottom))
         return pf::ZeroSize;
     const double bleed = box->bleed();
-    const pf::Size content = page->contentBounds().size;
+    const pf::Size content = page->textPageContentBounds().size;
     const pf::Size fitting =
         box->fittingSizeForWidthLimit(box->frameSize().width, pf::makeSize(content.width - bleed, content.height - bleed));
     return pf::makeSize(0, fitting.height + bleed);
@@ -136,7 +137,7 @@ void VXFloatingElementEditor::beginDirectManipulationSession()
         VXLog_imp(1, "beginDirectManipulationSession: called while in session");
         return;
     }
-    VXRenderedPageImp* page = renderedPage();
+    VXTextShowingPage* page = renderedPage();
     pf::Ref<VXFloatingElement> stored = storedElement();
     VXFloatingElementDocumentModel* model = documentModel();
     if (!page || !stored || !model) {
@@ -145,7 +146,7 @@ void VXFloatingElementEditor::beginDirectManipulationSession()
     }
     inSession_ = true;
     changedInSession_ = false;
-    model->setFloatingElementOverridePageRangeStart(stored->floatingElementBySettingPageIndex(page->place().pageIndex),
+    model->setFloatingElementOverridePageRangeStart(stored->floatingElementBySettingPageIndex(page->textPageIndex()),
                                                     pageRangeStart_);
 }
 
@@ -180,12 +181,12 @@ void VXFloatingElementEditor::setElementFrameInRootContainer(pf::Rect frame)
         !std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y))
         return;
     // Never smaller than a point, never larger than the page.
-    VXRenderedPageImp* page = renderedPage();
+    VXTextShowingPage* page = renderedPage();
     frame.size.width = std::max(1.0, frame.size.width);
     frame.size.height = std::max(1.0, frame.size.height);
     if (page) {
-        frame.size.width = std::min(frame.size.width, page->bounds().size.width);
-        frame.size.height = std::min(frame.size.height, page->bounds().size.height);
+        frame.size.width = std::min(frame.size.width, page->textPageBounds().size.width);
+        frame.size.height = std::min(frame.size.height, page->textPageBounds().size.height);
     }
     const pf::Rect old = current->frame();
     if (old.origin.x == frame.origin.x && old.origin.y == frame.origin.y && old.size.width == frame.size.width &&
@@ -211,10 +212,10 @@ void VXFloatingElementEditor::endDirectManipulationSession()
     pf::Ref<VXFloatingElement> dragged = model ? model->getFloatingElementOverride() : nullptr;
     pf::Ref<VXFloatingElement> stored = storedElement();
     if (changedInSession_ && dragged && stored) {
-        VXRenderedPageImp* page = container() ? container()->renderedPageWithIndex(dragged->indexInPageRange()) : nullptr;
+        VXTextShowingPage* page = container() ? container()->renderedPageWithIndex(dragged->indexInPageRange()) : nullptr;
         if (page) {
-            const uint64_t start = page->place().pageRangeStart;
-            pf::Ref<VXFloatingElement> placed = dragged->floatingElementBySettingPageIndex(page->place().indexInPageRange);
+            const uint64_t start = page->textPageRangeStart();
+            pf::Ref<VXFloatingElement> placed = dragged->floatingElementBySettingPageIndex(page->textPageIndexInPageRange());
             if (start == pageRangeStart_) {
                 model->replaceFloatingElementPageRangeStartWithElement(stored.get(), pageRangeStart_, placed);
             } else {
@@ -232,11 +233,11 @@ void VXFloatingElementEditor::fitSizeToAccomodateWidth(double width)
 {
     pf::Ref<VXFloatingElement> stored = storedElement();
     auto* box = stored ? dynamic_cast<VXTextBox*>(stored->graphicObject()) : nullptr;
-    VXRenderedPageImp* page = renderedPage();
+    VXTextShowingPage* page = renderedPage();
     if (!box || !page || inSession_)
         return;
     const double bleed = box->bleed();
-    const pf::Size content = page->contentBounds().size;
+    const pf::Size content = page->textPageContentBounds().size;
     const pf::Size size =
         box->fittingSizeForWidthLimit(width, pf::makeSize(content.width - bleed, content.height - bleed));
     const pf::Rect old = stored->frame();
@@ -336,11 +337,11 @@ void VXFloatingElementEditor::drawForegroundForObjectContextRenderOptionsDocumen
     if (!(renderOptions & VXRenderOptionOnScreen) || !isWorking() || !rendering ||
         rendering->identification() != floatingElementID_)
         return;
-    VXRenderedPageImp* page = renderedPage();
+    VXTextShowingPage* page = renderedPage();
     if (!page)
         return;
     VXGraphicObjectResizeTracker::drawHandlesForRectContextCtmRenderOptions(
-        rendering->frame(), context, container()->transformAndViewForPageAtIndex(page->place().pageIndex).transform,
+        rendering->frame(), context, container()->transformAndViewForPageAtIndex(page->textPageIndex()).transform,
         renderOptions);
 }
 

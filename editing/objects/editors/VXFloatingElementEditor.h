@@ -15,15 +15,15 @@
 
 class VXFloatingElementDocumentModel;
 class VXFloatingElementEditor;
-class VXRenderedPageImp;
+class VXTextShowingPage;
 
 // The document view as the editor sees its pages.
 class VXRenderedPageContainer {
 public:
     virtual ~VXRenderedPageContainer() = default;
-    virtual VXRenderedPageImp* renderedPageWithIndex(uint64_t pageIndex) = 0;
+    virtual VXTextShowingPage* renderedPageWithIndex(uint64_t pageIndex) = 0;
     virtual uint64_t pageCount() = 0;
-    virtual VXRenderedPageImp* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) = 0;
+    virtual VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) = 0;
     // From the page's coordinates to the view.
     virtual VXTransformAndView transformAndViewForPageAtIndex(uint64_t pageIndex) = 0;
 };
@@ -59,7 +59,7 @@ public:
     uint64_t pageRangeStart() const { return pageRangeStart_; }
     const QString& floatingElementID() const { return floatingElementID_; }
     VXFloatingElementDocumentModel* documentModel();
-    VXRenderedPageImp* renderedPage();
+    VXTextShowingPage* renderedPage();
     // The stored element (outside a drag) or the override (inside one).
     pf::Ref<VXFloatingElement> element();
 

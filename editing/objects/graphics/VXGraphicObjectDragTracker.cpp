@@ -3,9 +3,7 @@
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
-#include "rendering/pages/page/VXRenderedPageImp.h"
-
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include <cmath>
 
@@ -26,7 +24,7 @@ void VXGraphicObjectDragTracker::trackToViewPoint(pf::Point point)
     if (!owner_)
         return;
     uint64_t pageIndex = 0;
-    VXRenderedPageImp* page = owner_->pageRenderingAtPointForGraphicObjectTracker(point, &pageIndex);
+    VXTextShowingPage* page = owner_->pageRenderingAtPointForGraphicObjectTracker(point, &pageIndex);
     pf::Rect current{};
     if (!page || !editor_->getObjectFrameAndView(&current))
         return;
@@ -36,10 +34,10 @@ void VXGraphicObjectDragTracker::trackToViewPoint(pf::Point point)
         origin = tv.view->convertPointFromView(point, view());
     origin = pf::makePoint(origin.x + delta_.x, origin.y + delta_.y);
     pf::Rect frame{origin, current.size};
-    const pf::Rect pageInView = VXAffineTransformApplyToRect(tv.transform, page->bounds());
+    const pf::Rect pageInView = VXAffineTransformApplyToRect(tv.transform, page->textPageBounds());
     frame = VXRectConstrainedToTouchRect(frame, pageInView, PageTouchInset);
     frame = VXAffineTransformApplyToRect(VXAffineTransformInvert(tv.transform), frame);
-    pf::Point onPage = pf::makePoint(frame.origin.x - page->bounds().origin.x, frame.origin.y - page->bounds().origin.y);
+    pf::Point onPage = pf::makePoint(frame.origin.x - page->textPageBounds().origin.x, frame.origin.y - page->textPageBounds().origin.y);
     const pf::Rect pageFrame{onPage, frame.size};
 
     pf::Ref<pf::Array> guides =

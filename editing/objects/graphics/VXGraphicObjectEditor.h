@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-class VXRenderedPageImp;
+class VXTextShowingPage;
 
 // From the element's root container (the text frame or the page) to a view.
 struct VXTransformAndView {
@@ -59,7 +59,7 @@ public:
     // The view the drag positions are given in.
     virtual VXEditorView* graphicObjectTrackerView() = 0;
     // The page under the point (the nearest page), with its index.
-    virtual VXRenderedPageImp* pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex) = 0;
+    virtual VXTextShowingPage* pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex) = 0;
     virtual pf::Ref<pf::Array> possibleTrackingGuideLocationsForPageIndexExcludingFloaterWithID(
         uint64_t pageIndex, const std::optional<QString>& excludedID) = 0;
     // Shows the guides on page (index plus one) - 1; none and 0 clear them.

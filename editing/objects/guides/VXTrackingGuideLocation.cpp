@@ -1,10 +1,6 @@
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 
-#include "rendering/pages/flachtas/VXRenderedColumn.h"
-#include "rendering/pages/flachtas/VXRenderedFlachta.h"
-#include "rendering/pages/page/VXRenderedPageImp.h"
-
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "rendering/pages/page/VXTextShowingPage.h"
 
 #include "strikes/placed/VXFloatingElementRendering.h"
 
@@ -185,30 +181,17 @@ void addSixGuides(pf::Rect r, pf::MutableArray* guides)
 
 } // namespace
 
-pf::Ref<pf::Array> VXPossibleTrackingGuideLocations(const VXRenderedPageImp* page, const QString* excludedID)
+pf::Ref<pf::Array> VXPossibleTrackingGuideLocations(const VXTextShowingPage* page, const QString* excludedID)
 {
     auto guides = pf::MutableArray::create();
     if (!page)
         return guides;
-    const pf::Rect pageBounds = page->bounds();
-    const pf::Rect content = page->contentBounds();
+    const pf::Rect pageBounds = page->textPageBounds();
     addSixGuides(pf::makeRect(0, 0, pageBounds.size.width, pageBounds.size.height), guides.get());
-    addSixGuides(content, guides.get());
-    if (const pf::Array* flachtas = page->flachtas()) {
-        for (uint64_t i = 0; i < flachtas->count(); ++i) {
-            auto* flachta = dynamic_cast<VXRenderedFlachta*>(flachtas->objectAtIndex(i));
-            if (!flachta || !flachta->columns())
-                continue;
-            const pf::Point shift = pf::makePoint(flachta->bounds().origin.x + content.origin.x,
-                                                  flachta->bounds().origin.y + content.origin.y);
-            for (uint64_t c = 0; c < flachta->columns()->count(); ++c) {
-                auto* column = dynamic_cast<VXRenderedColumn*>(flachta->columns()->objectAtIndex(c));
-                if (column)
-                    addSixGuides(pf::offsetRect(column->bounds(), shift.x, shift.y), guides.get());
-            }
-        }
-    }
-    if (const pf::Array* elements = page->floatingElements()) {
+    addSixGuides(page->textPageContentBounds(), guides.get());
+    for (const pf::Rect& column : page->textPageColumnRects())
+        addSixGuides(column, guides.get());
+    if (const pf::Array* elements = page->textPageFloatingElements()) {
         const VXFloatRange across = VXFloatRangeMake(pageBounds.origin.x, pageBounds.size.width);
         const VXFloatRange down = VXFloatRangeMake(pageBounds.origin.y, pageBounds.size.height);
         for (uint64_t i = 0; i < elements->count(); ++i) {
@@ -223,4 +206,15 @@ pf::Ref<pf::Array> VXPossibleTrackingGuideLocations(const VXRenderedPageImp* pag
         }
     }
     return guides;
+}
+
+VXFloatingElementRendering* VXFloatingElementRenderingOnPage(const VXTextShowingPage* page, const QString& identification)
+{
+    const pf::Array* elements = page ? page->textPageFloatingElements() : nullptr;
+    for (uint64_t i = 0; elements && i < elements->count(); ++i) {
+        auto* element = dynamic_cast<VXFloatingElementRendering*>(elements->objectAtIndex(i));
+        if (element && element->identification() == identification)
+            return element;
+    }
+    return nullptr;
 }

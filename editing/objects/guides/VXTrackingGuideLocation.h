@@ -14,7 +14,8 @@
 
 #include <QString>
 
-class VXRenderedPageImp;
+class VXFloatingElementRendering;
+class VXTextShowingPage;
 
 // One edge of a rectangle: its coordinate across, where it starts along it
 // and its length.
@@ -95,4 +96,7 @@ void VXAddTrackingGuide(pf::Ref<VXTrackingGuideLocation> guide, pf::MutableArray
 // The guides of a rendered page: the page's, the content area's, each
 // column's, then those of every floating element but the one named (none:
 // every element).
-pf::Ref<pf::Array> VXPossibleTrackingGuideLocations(const VXRenderedPageImp* page, const QString* excludedID);
+pf::Ref<pf::Array> VXPossibleTrackingGuideLocations(const VXTextShowingPage* page, const QString* excludedID);
+// The drawn floating element of that identification on the page; none.
+VXFloatingElementRendering* VXFloatingElementRenderingOnPage(const VXTextShowingPage* page,
+                                                             const QString& identification);

@@ -5,7 +5,7 @@
 #include "editing/objects/tables/VXTableObjectTracker.h"
 #include "editing/objects/tables/VXTableRowGroupLookup.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
-#include "editing/tables/editor/VXTableEditorImp.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/grid/VXEditableTable.h"
 
 #include "strikes/base/VXStrikeContainer.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 class VXTableEdgeTracker;
-class VXTableEditorImp;
+class VXTableEditor;
 class VXStrikeContainer;
 
 class VXTableEditorPresentation : public pf::Object, public VXTableObjectEditor {
@@ -33,7 +33,7 @@ public:
     // while the table is not laid out.
     using ProviderSource = std::function<pf::Ref<VXTextFrameAccessorProvider>()>;
 
-    VXTableEditorPresentation(VXTableEditorImp* editor, ProviderSource provider)
+    VXTableEditorPresentation(VXTableEditor* editor, ProviderSource provider)
         : editor_(editor), provider_(std::move(provider))
     {
     }
@@ -86,6 +86,6 @@ private:
     pf::Range tableFineRange() const;
     bool isLastSection(pf::Range logicalRange) const;
 
-    VXTableEditorImp* editor_;
+    VXTableEditor* editor_;
     ProviderSource provider_;
 };

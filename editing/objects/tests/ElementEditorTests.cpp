@@ -49,7 +49,7 @@ TEST_F(InlineElementEditing, AHandleDragResizesTheBoxInOneUndoStepAndTheLineMake
     auto editor = inlineEditor();
     editor->startWorking();
     ASSERT_TRUE(inlineBox());
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     const std::vector<PdfWord> wordsBefore = drawnWordsOfFirstPage();
     const double bleed = inlineBox()->bleed();
     // The bottom-right handle, in three steps, to 60 wider and 20 taller.
@@ -77,7 +77,7 @@ TEST_F(InlineElementEditing, AHandleDragResizesTheBoxInOneUndoStepAndTheLineMake
     EXPECT_NEAR(find(wordsAfter, QStringLiteral("p1w03"))->xMin, find(wordsBefore, QStringLiteral("p1w03"))->xMin, 0.01);
 
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 }
 
 TEST_F(InlineElementEditing, SizesAreHeldAtOnePointAndAtTheLimitingSize)
@@ -139,10 +139,10 @@ TEST_F(InlineElementEditing, ADragOnAnObjectDeletedMeanwhileChangesNothing)
         this, editor.get(), VXGraphicObjectRectPartBottomRight, {0, 0}, false, false);
     model_->deleteInlineAtLocation(inlineLocation().get());
     reflow();
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     const pf::Point corner = VXRectPartPoint(VXGraphicObjectRectPartBottomRight, frame);
     runDrag(tracker.get(), corner, {{corner.x + 30, corner.y - 30}});
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 }
 
 TEST_F(InlineElementEditing, UnbalancedTriggersRecoverAndTheDeferredWorkRunsOnce)
@@ -222,7 +222,7 @@ TEST_F(FloatingElementEditing, AMovedFloaterIsDrawnWhereTheDragLeftItAndTheTextS
     ASSERT_GT(pageHeight, 0);
     const double oldBottom = kFloaterOrigin.y, oldTop = kFloaterOrigin.y + kFloaterSize.height;
     EXPECT_TRUE(wordsInBand(before, pageHeight, oldBottom, oldTop).empty());
-    const QByteArray bytesBefore = tableDocumentPackageBytes(model_.get());
+    const QByteArray bytesBefore = documentPackageBytes(model_.get());
 
     // 37 right and 203 down: clear of every guide of the page.
     drag(editor.get(), {37, -203});
@@ -256,14 +256,14 @@ TEST_F(FloatingElementEditing, AMovedFloaterIsDrawnWhereTheDragLeftItAndTheTextS
     EXPECT_GT(pageHeight - box->yMax, newBottom);
 
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), bytesBefore);
+    EXPECT_EQ(documentPackageBytes(model_.get()), bytesBefore);
 }
 
 TEST_F(FloatingElementEditing, AFloaterDraggedOffThePageStaysTouchingItAndADragBackChangesNothing)
 {
     makeDocument();
     auto editor = floatingEditor();
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     drag(editor.get(), {-5000, 0});
     pf::Ref<VXFloatingElement> moved = floater();
     // Held so that it still touches the page inset by 1 (its right edge at
@@ -282,7 +282,7 @@ TEST_F(FloatingElementEditing, AFloaterDraggedOffThePageStaysTouchingItAndADragB
     undoSteps();
     // A drag that ends where it started leaves the element untouched.
     drag(editor.get(), {0, 0});
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
     EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
 }
 
@@ -290,11 +290,11 @@ TEST_F(FloatingElementEditing, ResizingSnapsToGuidesAndIsOneStep)
 {
     makeDocument();
     auto editor = floatingEditor();
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     pf::Rect frame = floaterFrameInView(editor.get());
     // The right edge 3 short of the page's middle (a guide): it snaps there.
-    VXRenderedPageImp* page = renderedPageWithIndex(0);
-    const double middle = page->bounds().size.width / 2;
+    VXTextShowingPage* page = renderedPageWithIndex(0);
+    const double middle = page->textPageBounds().size.width / 2;
     const double rightOnPage = kFloaterOrigin.x + kFloaterSize.width + floater()->graphicObject()->bleed();
     const pf::Point handle = VXRectPartPoint(VXGraphicObjectRectPartRight, frame);
     auto tracker = VXGraphicObjectResizeTracker::initWithTrackerOwnerEditorPartHitDeltaConstrainSnapToGuides(
@@ -303,7 +303,7 @@ TEST_F(FloatingElementEditing, ResizingSnapsToGuidesAndIsOneStep)
     EXPECT_NEAR(floater()->frame().origin.x + floater()->frame().size.width, middle, 1e-6);
     EXPECT_DOUBLE_EQ(floater()->origin().x, kFloaterOrigin.x);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 }
 
 TEST_F(FloatingElementEditing, AFailedSessionStopsTheDragCleanly)
@@ -312,7 +312,7 @@ TEST_F(FloatingElementEditing, AFailedSessionStopsTheDragCleanly)
     auto editor = floatingEditor();
     editor->setPageRangeStartFloatingElementID(0, QStringLiteral("FE-gone"));
     LogCapture logged;
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     // The trackers' steps and their end reach an editor whose session could
     // not begin: no override, nothing moves, nothing is stored.
     editor->beginDirectManipulationSession();
@@ -323,7 +323,7 @@ TEST_F(FloatingElementEditing, AFailedSessionStopsTheDragCleanly)
     editor->setElementFrameInRootContainer(pf::makeRect(0, 0, 50, 50));
     editor->endDirectManipulationSession();
     EXPECT_FALSE(model_->getFloatingElementOverride());
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 
     // A second begin inside a session is refused and logged.
     auto real = floatingEditor();

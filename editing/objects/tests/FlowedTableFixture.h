@@ -6,7 +6,7 @@
 #include "editing/objects/tables/VXTableEditorPresentation.h"
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
 #include "editing/tables/editor/VXTableEditorImp.h"
-#include "editing/tables/tests/TableEditingTestSupport.h"
+#include "editing/objects/tests/ObjectDocumentTestBase.h"
 #include "editing/text/testing/HeadlessViews.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
@@ -29,7 +29,7 @@ public:
     void setRelativeTablePositionForTableEditor(double, VXTableEditorImp*) override {}
 };
 
-class FlowedTableTest : public TableDocumentTest {
+class FlowedTableTest : public DocumentTest {
 protected:
     // Row groups of one row each, the rows of the given heights, three
     // columns of 60 with a word in each cell ("r0c0" …).

@@ -25,7 +25,7 @@ namespace objectstest {
 
 void ObjectDocumentTest::SetUp()
 {
-    TableDocumentTest::SetUp();
+    DocumentTest::SetUp();
 }
 
 void ObjectDocumentTest::makeDocument(int32_t floaterWrap)
@@ -126,12 +126,12 @@ VXFloatingElementDocumentModel* ObjectDocumentTest::documentModelForFloatingElem
     return model_.get();
 }
 
-VXRenderedPageImp* ObjectDocumentTest::renderedPageWithIndex(uint64_t pageIndex)
+VXTextShowingPage* ObjectDocumentTest::renderedPageWithIndex(uint64_t pageIndex)
 {
     if (pageIndex >= pageCount())
         return nullptr;
-    auto* page = dynamic_cast<editingtest::HeadlessPageView*>(documentView_->documentPageForIndex(pageIndex));
-    return page ? page->renderedPage() : nullptr;
+    VXDocumentPage* page = documentView_->documentPageForIndex(pageIndex);
+    return page ? page->documentPageRendering() : nullptr;
 }
 
 uint64_t ObjectDocumentTest::pageCount()
@@ -140,12 +140,12 @@ uint64_t ObjectDocumentTest::pageCount()
     return pages ? pages->count() : 0;
 }
 
-VXRenderedPageImp* ObjectDocumentTest::renderedPageAtDocumentLocation(const VXDocumentTextRange* location)
+VXTextShowingPage* ObjectDocumentTest::renderedPageAtDocumentLocation(const VXDocumentTextRange* location)
 {
     // The page that shows the element the location names.
     const QString id = location && location->documentPart() ? location->documentPart()->uniqueID() : QString();
     for (uint64_t i = 0; i < pageCount(); ++i)
-        if (VXRenderedPageImp* page = renderedPageWithIndex(i); page && page->floatingElementWithID(id))
+        if (VXTextShowingPage* page = renderedPageWithIndex(i); page && VXFloatingElementRenderingOnPage(page, id))
             return page;
     return nullptr;
 }
@@ -161,14 +161,14 @@ VXEditorView* ObjectDocumentTest::graphicObjectTrackerView()
     return view();
 }
 
-VXRenderedPageImp* ObjectDocumentTest::pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex)
+VXTextShowingPage* ObjectDocumentTest::pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex)
 {
     // The page under the point, or the nearest one.
     double best = 0;
-    VXRenderedPageImp* found = nullptr;
+    VXTextShowingPage* found = nullptr;
     for (uint64_t i = 0; i < pageCount(); ++i) {
-        VXRenderedPageImp* page = renderedPageWithIndex(i);
-        const pf::Rect r = VXAffineTransformApplyToRect(transformAndViewForPageAtIndex(i).transform, page->bounds());
+        VXTextShowingPage* page = renderedPageWithIndex(i);
+        const pf::Rect r = VXAffineTransformApplyToRect(transformAndViewForPageAtIndex(i).transform, page->textPageBounds());
         const double d = CGDeltaPointToRect(point, r);
         if (!found || d < best) {
             best = d;

@@ -9,7 +9,7 @@
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 #include "editing/objects/editors/VXInlineElementEditor.h"
 #include "editing/objects/tests/ObjectEditingTestSupport.h"
-#include "editing/tables/tests/TableEditingTestSupport.h"
+#include "editing/objects/tests/ObjectDocumentTestBase.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ struct PdfWord {
     double xMin, yMin, xMax, yMax; // from the page's top-left, y down
 };
 
-class ObjectDocumentTest : public TableDocumentTest,
+class ObjectDocumentTest : public DocumentTest,
                            public VXInlineElementEditorOwner,
                            public VXFloatingElementEditorOwner,
                            public VXRenderedPageContainer,
@@ -50,14 +50,14 @@ public:
     void adjustToEditorStatus(VXFloatingElementEditor*) override { ++statusAdjustments; }
 
     // ---- the document view's pages ----
-    VXRenderedPageImp* renderedPageWithIndex(uint64_t pageIndex) override;
+    VXTextShowingPage* renderedPageWithIndex(uint64_t pageIndex) override;
     uint64_t pageCount() override;
-    VXRenderedPageImp* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) override;
+    VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) override;
     VXTransformAndView transformAndViewForPageAtIndex(uint64_t pageIndex) override;
 
     // ---- the document view running object trackers ----
     VXEditorView* graphicObjectTrackerView() override;
-    VXRenderedPageImp* pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex) override;
+    VXTextShowingPage* pageRenderingAtPointForGraphicObjectTracker(pf::Point point, uint64_t* pageIndex) override;
     pf::Ref<pf::Array> possibleTrackingGuideLocationsForPageIndexExcludingFloaterWithID(
         uint64_t pageIndex, const std::optional<QString>& excludedID) override;
     void setTrackingGuideLocationsForPageIndexPlusOne(pf::Ref<pf::Array> guides, uint64_t pageIndexPlusOne) override;

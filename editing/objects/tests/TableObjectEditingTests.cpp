@@ -218,14 +218,14 @@ TEST_F(TableObjectResize, TheBottomHandleGrowsEveryRowInProportionInOneUndoStep)
 {
     makeTable({20, 40, 60}, true);
     ASSERT_EQ(rows(), (std::vector<double>{20, 40, 60}));
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     // 60 points taller: 30, 60 and 90.
     dragHandle(VXTableObjectHandleBottom, {0, -60});
     EXPECT_EQ(rows(), (std::vector<double>{30, 60, 90}));
     EXPECT_EQ(columns(), (std::vector<double>{60, 60, 60}));
     model_->undoManager()->closeAllOpenGroups();
     model_->undoManager()->undo();
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
     EXPECT_FALSE(model_->undoManager()->undoManager()->canUndo());
 }
 
@@ -259,10 +259,10 @@ TEST_F(TableObjectResize, ASizeOfZeroWidthChangesOnlyTheRowsAndAStaleTableNothin
     reflow();
     EXPECT_EQ(columns(), (std::vector<double>{60, 60, 60}));
     EXPECT_EQ(rows(), (std::vector<double>{30, 60, 90}));
-    const QByteArray before = tableDocumentPackageBytes(model_.get());
+    const QByteArray before = documentPackageBytes(model_.get());
     presentation_->setTableSizeInViewForSectionInfo({-5, -5}, info.get());
     presentation_->setTableSizeInViewForSectionInfo({std::nan(""), std::numeric_limits<double>::infinity()}, info.get());
-    EXPECT_EQ(tableDocumentPackageBytes(model_.get()), before);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
 }
 
 // ---- grid lines dragged by their edges ----

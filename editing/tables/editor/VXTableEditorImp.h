@@ -13,6 +13,7 @@
 // disabled, the table written back, the selection adjusted, the status
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/sorting/VXTableSortingEngine.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
@@ -68,7 +69,7 @@ private:
     uint64_t selectionEnd_;
 };
 
-class VXTableEditorImp : public pf::Object {
+class VXTableEditorImp : public pf::Object, public VXTableEditor {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)
