@@ -9,12 +9,15 @@
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/objects/tests/ObjectDocumentFixture.h"
 
-#include "rendering/pages/page/VXRenderedPageImp.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "model/attributes/values/VXImageData.h"
+#include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+
+#include "extensions/sample/SamplePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,53 @@ TEST_F(FloatingElementEditing, UnbalancedTriggersRecover)
     const int adjusted = statusAdjustments;
     editor->triggerStatusAdjust();
     EXPECT_EQ(statusAdjustments, adjusted + 1);
+}
+
+} // namespace
+
+namespace {
+
+pf::Ref<VXInlineImage> samplePictureImage()
+{
+    const SamplePicture picture = samplePicture();
+    auto data = VXImageData::initWithDataExtensionOriginalFileName(picture.png, QStringLiteral("png"),
+                                                                   QStringLiteral("sample-picture"));
+    auto image = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        data.get(), {double(picture.width), double(picture.height)}, 0);
+    image->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    return image;
+}
+
+TEST_F(InlineElementEditing, AnImageKeepsItsProportionsAndIsDrawnAtItsNewSize)
+{
+    makeDocument();
+    ASSERT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(),
+                                                                              samplePictureImage()));
+    model_->undoManager()->closeAllOpenGroups();
+    model_->undoManager()->reset();
+    reflow();
+    auto editor = inlineEditor();
+    ASSERT_TRUE(editor->shouldConstrainProportions());
+    auto image = [&] { return dynamic_cast<VXInlineImage*>(editor->model()->modelObject().get()); };
+    ASSERT_TRUE(image());
+    const double bleed = image()->bleed();
+    // 120 × 60: the bottom-right handle 60 right and 10 down keeps the
+    // smaller factor, 70 / 60, in both directions: 140 × 70.
+    dragHandle(editor.get(), VXGraphicObjectRectPartBottomRight, {{30, -5}, {60, -10}}, true);
+    EXPECT_NEAR(image()->frameSize().width, 140 - bleed, 1e-9);
+    EXPECT_NEAR(image()->frameSize().height, 70 - bleed, 1e-9);
+    pf::Rect laidOut{};
+    editor->getObjectFrameAndView(&laidOut);
+    EXPECT_NEAR(laidOut.size.width, 140, 1e-6);
+
+    // On the drawn page the words on either side stand the picture's new
+    // width apart.
+    const std::vector<PdfWord> words = drawnWordsOfFirstPage();
+    const auto before = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "p1w03"; });
+    const auto after = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "p1w04"; });
+    ASSERT_TRUE(before != words.end() && after != words.end());
+    EXPECT_GT(after->xMin - before->xMax, 140);
+    EXPECT_EQ(undoSteps(), 1);
 }
 
 } // namespace
