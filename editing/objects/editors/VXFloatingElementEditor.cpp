@@ -1,5 +1,6 @@
 #include "editing/objects/editors/VXFloatingElementEditor.h"
 
+#include "editing/objects/editors/VXElementPasteboard.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
@@ -305,6 +306,35 @@ void VXFloatingElementEditor::editElement()
 {
     if (owner_)
         owner_->editFloatingElementForEditor(this);
+}
+
+bool VXFloatingElementEditor::pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool)
+{
+    pf::Ref<VXFloatingElement> stored = storedElement();
+    VXTextShowingPage* page = renderedPage();
+    const VXPasteboardImageReading reading(pasteboard);
+    VXPastedGraphicObject pasted =
+        stored && !inSession_
+            ? VXPastedGraphicObjectForObject(&reading, stored->graphicObject(),
+                                             page ? page->textPageContentBounds().size : pf::ZeroSize)
+            : VXPastedGraphicObject{};
+    if (!pasted.object) {
+        ++beeps_;
+        return false;
+    }
+    if (pasted.wholeObject)
+        pasted.object->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(stored->wrapAroundType()));
+    const pf::Rect old = stored->frame();
+    const pf::Point centre = pf::makePoint(pf::midX(old), pf::midY(old));
+    documentModel()->replaceFloatingElementPageRangeStartWithElement(
+        stored.get(), pageRangeStart_, stored->floatingElementByReplacingGraphicObjectReferenceCenter(pasted.object, &centre));
+    return true;
+}
+
+void VXFloatingElementEditor::copyToPasteboard(VXPasteboard* pasteboard)
+{
+    pf::Ref<VXFloatingElement> stored = storedElement();
+    VXCopyGraphicObjectToPasteboard(stored ? stored->graphicObject() : nullptr, pasteboard);
 }
 
 pf::Ref<pf::Array> VXFloatingElementEditor::overlayContextActions()

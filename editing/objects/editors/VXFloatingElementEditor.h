@@ -14,6 +14,7 @@
 #include "model/text/locations/VXDocumentTextRange.h"
 
 class VXFloatingElementDocumentModel;
+class VXPasteboard;
 class VXFloatingElementEditor;
 class VXTextShowingPage;
 
@@ -97,6 +98,10 @@ public:
     pf::Range clear();
     void editElement();
     void insertEnter() { editElement(); }
+    // The new object keeps the centre of the old frame.
+    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    void copyToPasteboard(VXPasteboard* pasteboard);
+    int beeps() const { return beeps_; }
     pf::Ref<pf::Array> overlayContextActions() override;
 
     // ---- drawing ----
@@ -131,4 +136,5 @@ private:
     QString floatingElementID_;
     bool inSession_ = false;
     bool changedInSession_ = false;
+    int beeps_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "editing/objects/editors/VXInlineElementEditor.h"
 
+#include "editing/objects/editors/VXElementPasteboard.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/text/accessors/VXTransformFunctions.h"
 
@@ -330,6 +331,37 @@ bool VXInlineElementEditor::isEquationImage()
     pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
     auto* image = dynamic_cast<VXInlineImage*>(object.get());
     return image && image->isEquation();
+}
+
+bool VXInlineElementEditor::pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool)
+{
+    pf::Ref<VXGraphicObject> current = model_ ? model_->modelObject() : nullptr;
+    const VXPasteboardImageReading reading(pasteboard);
+    VXPastedGraphicObject pasted = VXPastedGraphicObjectForObject(&reading, current.get(), limitingSize());
+    if (!pasted.object) {
+        ++beeps_;
+        return false;
+    }
+    if (pasted.wholeObject) {
+        pasted.object->setWrapAroundType(current->wrapAroundType());
+        const pf::Size limit = limitingSize();
+        if (limit.width > 0 && limit.height > 0)
+            pasted.object->limitSizeToContainerSize(limit);
+    }
+    model_->applyModelObject(pasted.object);
+    return true;
+}
+
+void VXInlineElementEditor::copyToPasteboard(VXPasteboard* pasteboard)
+{
+    pf::Ref<VXGraphicObject> current = model_ ? model_->modelObject() : nullptr;
+    VXCopyGraphicObjectToPasteboard(current.get(), pasteboard);
+}
+
+void VXInlineElementEditor::cutToPasteboard(VXPasteboard* pasteboard)
+{
+    copyToPasteboard(pasteboard);
+    clear();
 }
 
 pf::Ref<pf::Array> VXInlineElementEditor::overlayContextActions()

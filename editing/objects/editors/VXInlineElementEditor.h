@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class VXPasteboard;
 class VXUndoManager;
 class VXInlineElementEditor;
 
@@ -106,6 +107,10 @@ public:
     void insertNewline();
     void insertEnter();
     bool canCut() const { return true; }
+    // The select flag is not used: the object stays selected.
+    bool pasteFromPasteboardSelect(VXPasteboard* pasteboard, bool select);
+    void copyToPasteboard(VXPasteboard* pasteboard);
+    void cutToPasteboard(VXPasteboard* pasteboard);
     pf::Ref<pf::Array> overlayContextActions() override;
     void addItemsForContextualActions(pf::MutableArray* items);
     pf::Range selectedRange() const { return {0, 0}; }

@@ -4,12 +4,15 @@
 // the page drawn afterwards by the preview program shows the object where
 // the drag left it and the text around it.
 
+#include "editing/objects/editors/VXElementPasteboard.h"
 #include "editing/objects/graphics/VXGraphicObjectDragTracker.h"
 #include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
 #include "editing/objects/guides/VXTrackingGuideLocation.h"
 #include "editing/objects/tests/ObjectDocumentFixture.h"
 
 #include "strikes/placed/VXFloatingElementRendering.h"
+
+#include "editing/text/pasteboard/VXPlatformPasteboard.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
@@ -425,6 +428,88 @@ TEST_F(InlineElementEditing, AnImageKeepsItsProportionsAndIsDrawnAtItsNewSize)
     const auto after = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "p1w04"; });
     ASSERT_TRUE(before != words.end() && after != words.end());
     EXPECT_GT(after->xMin - before->xMax, 140);
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+} // namespace
+
+namespace {
+
+pf::Ref<VXPasteboard> memoryPasteboard()
+{
+    return VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+}
+
+TEST_F(InlineElementEditing, CopiedObjectsPasteOntoTheirKindAndKeepTheWrapOfWhatTheyReplace)
+{
+    makeDocument();
+    auto editor = inlineEditor();
+    auto pasteboard = memoryPasteboard();
+    editor->copyToPasteboard(pasteboard.get());
+    ASSERT_TRUE(pasteboard->dataForType(VXTarsinTextBoxPasteboardType));
+    editor->setElementFrameSize({60, 30});
+    ASSERT_TRUE(editor->pasteFromPasteboardSelect(pasteboard.get(), true));
+    EXPECT_DOUBLE_EQ(inlineBox()->frameSize().width, kInlineSize.width);
+    EXPECT_EQ(inlineBox()->wrapAroundType()->value(), 0);
+
+    // A text box onto a picture is refused, and so is a picture's data onto
+    // a text box; nothing changes.
+    ASSERT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(),
+                                                                              samplePictureImage()));
+    auto onImage = inlineEditor();
+    const QByteArray before = documentPackageBytes(model_.get());
+    EXPECT_FALSE(onImage->pasteFromPasteboardSelect(pasteboard.get(), true));
+    EXPECT_EQ(onImage->beeps(), 1);
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
+
+    // Picture bytes onto the picture: its data changes, its settings stay.
+    auto png = memoryPasteboard();
+    png->setDataForType(samplePicture().png, VXPasteboardTypePNG);
+    auto* image = dynamic_cast<VXInlineImage*>(onImage->model()->modelObject().get());
+    const int32_t fitting = image->fittingValue();
+    const pf::Ref<VXImageData> oldData(image->imageData());
+    ASSERT_TRUE(onImage->pasteFromPasteboardSelect(png.get(), true));
+    image = dynamic_cast<VXInlineImage*>(onImage->model()->modelObject().get());
+    EXPECT_NE(image->imageData(), oldData.get());
+    EXPECT_EQ(image->fittingValue(), fitting);
+
+    // The picture copied carries its bytes beside the archive.
+    auto copied = memoryPasteboard();
+    onImage->copyToPasteboard(copied.get());
+    EXPECT_TRUE(copied->dataForType(VXTarsinImagePasteboardType));
+    EXPECT_GE(copied->platformPasteboard()->types().size(), 2);
+}
+
+TEST_F(InlineElementEditing, HostileBytesUnderThePrivateTypesAreRefused)
+{
+    makeDocument();
+    auto editor = inlineEditor();
+    const QByteArray before = documentPackageBytes(model_.get());
+    const QByteArray hostile[] = {QByteArray(), QByteArray("PK\x03\x04", 4), QByteArray(4096, '\xff'),
+                                  QByteArray("<archive><dict><key>text-box</key>")};
+    for (const QByteArray& bytes : hostile) {
+        auto pasteboard = memoryPasteboard();
+        pasteboard->setDataForType(bytes, VXTarsinTextBoxPasteboardType);
+        EXPECT_FALSE(editor->pasteFromPasteboardSelect(pasteboard.get(), true));
+    }
+    EXPECT_EQ(documentPackageBytes(model_.get()), before);
+}
+
+TEST_F(FloatingElementEditing, APastedObjectKeepsTheCentreOfTheFrameItReplaces)
+{
+    makeDocument();
+    auto editor = floatingEditor();
+    auto inlineOne = inlineEditor();
+    auto pasteboard = memoryPasteboard();
+    inlineOne->copyToPasteboard(pasteboard.get()); // a text box of 100 × 40
+    const pf::Rect old = floater()->frame();
+    ASSERT_TRUE(editor->pasteFromPasteboardSelect(pasteboard.get(), true));
+    const pf::Rect now = floater()->frame();
+    EXPECT_NEAR(pf::midX(now), pf::midX(old), 1);
+    EXPECT_NEAR(pf::midY(now), pf::midY(old), 1);
+    EXPECT_DOUBLE_EQ(floater()->graphicObject()->frameSize().width, kInlineSize.width);
+    // The floater's own wrap, not the pasted box's.
+    EXPECT_EQ(floater()->wrapAroundType(), 5);
     EXPECT_EQ(undoSteps(), 1);
 }
 
