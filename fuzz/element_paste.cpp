@@ -9,12 +9,13 @@
 
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "extensions/sample/SamplePicture.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/testing/StructuresTestSupport.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdlib>
 
@@ -48,10 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const VXPasteboardImageReading reading(pasteboard.get());
 
     static const pf::Ref<VXInlineImage> image = [] {
-        const SamplePicture picture = samplePicture();
+        // A small picture of its own: 8 × 4 pixels of one colour.
+        QImage picture(8, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
         return VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
-            VXImageData::initWithDataExtensionOriginalFileName(picture.png, QStringLiteral("png"), QString()).get(),
-            {double(picture.width), double(picture.height)}, 0);
+            VXImageData::initWithDataExtensionOriginalFileName(png, QStringLiteral("png"), QString()).get(), {8, 4}, 0);
     }();
     static const pf::Ref<VXTextBox> box =
         VXTextBox::initWithTextFrameSize(structurestest::paragraphText(QStringLiteral("box")).get(), {40, 20});

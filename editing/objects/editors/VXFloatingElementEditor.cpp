@@ -402,5 +402,5 @@ void VXFloatingElementEditor::doScrollToSelection()
 {
     pf::Rect frame{};
     if (VXEditorView* view = getObjectFrameAndView(&frame))
-        view->scrollToShowRectForceCenter(frame, true, false);
+        view->scrollToShowRectForceCenter(frame, scrollToShowBehavior_ == 2, false);
 }

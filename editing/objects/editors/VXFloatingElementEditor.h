@@ -111,6 +111,13 @@ public:
     void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
                                                      pf::Point translation);
     void invalidateSelection() override;
+    // Behaviour 2 brings the element into view even when it is partly
+    // shown; any other only when it is not shown.
+    void scrollToShowSelection(int32_t behavior)
+    {
+        scrollToShowBehavior_ = behavior;
+        triggerScrollToSelection();
+    }
 
     const char* className() const override { return "VXFloatingElementEditor"; }
 
@@ -137,4 +144,5 @@ private:
     bool inSession_ = false;
     bool changedInSession_ = false;
     int beeps_ = 0;
+    int32_t scrollToShowBehavior_ = 0;
 };

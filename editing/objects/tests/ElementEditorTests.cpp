@@ -382,6 +382,15 @@ TEST_F(FloatingElementEditing, UnbalancedTriggersRecover)
     const int adjusted = statusAdjustments;
     editor->triggerStatusAdjust();
     EXPECT_EQ(statusAdjustments, adjusted + 1);
+    // A scroll asked while triggers are disabled waits for the enable, and
+    // keeps the behaviour asked for.
+    editor->disableEditorTriggers();
+    editor->scrollToShowSelection(2);
+    EXPECT_TRUE(view()->scrolls.empty());
+    editor->enableEditorTriggers();
+    ASSERT_EQ(view()->scrolls.size(), 1u);
+    EXPECT_TRUE(view()->scrolls[0].force);
+    EXPECT_FALSE(view()->scrolls[0].center);
 }
 
 } // namespace
