@@ -65,9 +65,23 @@ pf::Ref<VXTextFrameAccessor> VXInlineElementEditor::objectTextFrameAccessor()
     pf::Ref<VXDocumentTextRange> anchor = location_->locationBySteppingOutOfInline();
     pf::Ref<VXTextFrameAccessorProvider> provider =
         owner_->textFrameAccessorProviderForLocationForInlineElementEditor(anchor.get(), this);
-    return provider ? pf::Ref<VXTextFrameAccessor>(
-                          provider->textFrameAccessorForInlineAtOffsetWrappable(anchor->fineOffset(), isWrappable()))
-                    : nullptr;
+    if (!provider)
+        return nullptr;
+    if (pf::Ref<VXTextFrameAccessor> accessor =
+            provider->textFrameAccessorForInlineAtOffsetWrappable(anchor->fineOffset(), isWrappable()))
+        return accessor;
+    if (!isWrappable())
+        return nullptr;
+    // The frame that holds a wrapped object: the one whose box lays out the
+    // object's rendering (it may stand in a frame before its anchor's).
+    pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
+    pf::Ref<pf::Array> frames = object ? provider->allTextFrameAccessors() : nullptr;
+    for (uint64_t i = 0; frames && i < frames->count(); ++i) {
+        auto* accessor = dynamic_cast<VXTextFrameAccessor*>(frames->objectAtIndex(i));
+        if (accessor && wrappedRenderingOf(accessor->strikeContainer(), object->runtimeID()))
+            return pf::Ref<VXTextFrameAccessor>(accessor);
+    }
+    return nullptr;
 }
 
 pf::Ref<VXTextFrameAccessor> VXInlineElementEditor::inlineTextFrameAccessor()

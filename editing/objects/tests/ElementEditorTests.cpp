@@ -86,6 +86,24 @@ TEST_F(InlineElementEditing, AHandleDragResizesTheBoxInOneUndoStepAndTheLineMake
     EXPECT_EQ(documentPackageBytes(model_.get()), before);
 }
 
+TEST_F(InlineElementEditing, AWrappedBoxIsFoundWhereLayoutPlacedItAndResizedThere)
+{
+    makeDocument(5, 3);
+    auto editor = inlineEditor();
+    ASSERT_TRUE(editor->isWrappable());
+    pf::Rect frame{};
+    ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+    const double bleed = inlineBox()->bleed();
+    EXPECT_NEAR(frame.size.width, kInlineSize.width + bleed, 1e-6);
+    EXPECT_NEAR(frame.size.height, kInlineSize.height + bleed, 1e-6);
+    dragHandle(editor.get(), VXGraphicObjectRectPartRight, {{25, 0}});
+    EXPECT_DOUBLE_EQ(inlineBox()->frameSize().width, kInlineSize.width + 25);
+    reflow();
+    editor->getObjectFrameAndView(&frame);
+    EXPECT_NEAR(frame.size.width, kInlineSize.width + 25 + bleed, 1e-6);
+    EXPECT_EQ(undoSteps(), 1);
+}
+
 TEST_F(InlineElementEditing, SizesAreHeldAtOnePointAndAtTheLimitingSize)
 {
     makeDocument();

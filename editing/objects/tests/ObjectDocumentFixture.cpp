@@ -28,8 +28,9 @@ void ObjectDocumentTest::SetUp()
     DocumentTest::SetUp();
 }
 
-void ObjectDocumentTest::makeDocument(int32_t floaterWrap)
+void ObjectDocumentTest::makeDocument(int32_t floaterWrap, int32_t inlineWrap)
 {
+    inlineWrap_ = inlineWrap;
     QString plain;
     for (int p = 0; p < 30; ++p) {
         for (int w = 0; w < 14; ++w) {
@@ -47,8 +48,8 @@ void ObjectDocumentTest::makeDocument(int32_t floaterWrap)
     pf::Ref<pf::MutableAttributedString> text =
         structurestest::textModelMainText(plain, delegate_.getDefaultStyleSet().get())->mutableCopy();
     auto box = VXTextBox::initWithTextFrameSize(structurestest::paragraphText(QStringLiteral("inbox")).get(), kInlineSize);
-    // In its line: no text wraps around it.
-    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(0));
+    // In its line (0), or anchored there with the text wrapping around it.
+    box->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(inlineWrap));
     text->addAttributeValueRange(kInlineElementObjectKey, box, pf::makeRange(inlineOffset_, 1));
     model_ = VXTarsinDocumentModel::initWithText(text.get());
     model_->setOwner(&owner_);
@@ -74,7 +75,7 @@ pf::Ref<VXDocumentTextRange> ObjectDocumentTest::inlineLocation() const
 {
     return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(inlineOffset_), 0))
-        ->locationByMakingInline(kILT_InlineElement);
+        ->locationByMakingInline(inlineWrap_ ? kILT_WrappableInline : kILT_InlineElement);
 }
 
 pf::Ref<VXInlineElementEditor> ObjectDocumentTest::inlineEditor()

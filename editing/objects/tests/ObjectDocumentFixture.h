@@ -65,7 +65,7 @@ public:
 protected:
     void SetUp() override;
     // Builds and lays out the document; the floater's wrap as given.
-    void makeDocument(int32_t floaterWrap = 5);
+    void makeDocument(int32_t floaterWrap = 5, int32_t inlineWrap = 0);
     void reflow();
     pf::Ref<VXDocumentTextRange> inlineLocation() const;
     pf::Ref<VXInlineElementEditor> inlineEditor();
@@ -84,6 +84,7 @@ protected:
     pf::Ref<VXTarsinDocumentModel> model_;
     std::unique_ptr<editingtest::HeadlessDocumentView> documentView_;
     uint64_t inlineOffset_ = 0;
+    int32_t inlineWrap_ = 0;
     int statusAdjustments = 0;
     int deletions = 0;
     std::vector<std::pair<pf::Ref<pf::Array>, uint64_t>> shownGuides;
