@@ -11,6 +11,9 @@
 #include "editing/objects/tests/ObjectDocumentFixture.h"
 
 #include "strikes/placed/VXFloatingElementRendering.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
+
+#include "document/flow/VXRenderedPage.h"
 
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 
@@ -538,6 +541,63 @@ TEST_F(FloatingElementEditing, APastedObjectKeepsTheCentreOfTheFrameItReplaces)
     // The floater's own wrap, not the pasted box's.
     EXPECT_EQ(floater()->wrapAroundType(), 5);
     EXPECT_EQ(undoSteps(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Routes a page's drawing of its floating elements to the editor, as the
+// multipart editor does.
+class FloatingDelegate : public VXRenderingDelegate {
+public:
+    explicit FloatingDelegate(VXFloatingElementEditor* editor) : editor_(editor) {}
+    void drawForegroundForObjectContextRenderOptions(pf::Object* object, pf::GraphicsContext* context,
+                                                     uint32_t options) override
+    {
+        editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context, options, nullptr);
+    }
+
+private:
+    VXFloatingElementEditor* editor_;
+};
+
+TEST_F(FloatingElementEditing, HandlesAreDrawnOnTheElementsCornersOnlyOnScreenAndWhileWorking)
+{
+    makeDocument();
+    auto editor = floatingEditor();
+    auto draw = [&](uint32_t options) {
+        VXTextShowingPage* page = renderedPageWithIndex(0);
+        auto* drawable = dynamic_cast<VXRenderedPage*>(page);
+        const pf::Rect bounds = page->textPageBounds();
+        auto image = pf::GraphicsContext::createImage(int(bounds.size.width), int(bounds.size.height));
+        image->setFillColor(1, 1, 1, 1);
+        image->fillRect(bounds);
+        FloatingDelegate delegate(editor.get());
+        drawable->renderInRectContextRenderOptionsRenderingDelegate(bounds, image.get(), options | 0x2 | 0x4, &delegate);
+        return image;
+    };
+    const pf::Rect frame = floater()->frame();
+    auto differs = [](pf::GraphicsContext& a, pf::GraphicsContext& b, pf::Point at) {
+        int count = 0;
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dy = -5; dy <= 5; ++dy)
+                count += pixelAt(a, int(at.x) + dx, int(at.y) + dy) != pixelAt(b, int(at.x) + dx, int(at.y) + dy);
+        return count;
+    };
+    auto idle = draw(VXRenderOptionOnScreen);
+    editor->startWorking();
+    auto printed = draw(0);
+    auto onScreen = draw(VXRenderOptionOnScreen);
+    for (int part = 1; part <= 9; ++part) {
+        const pf::Point p = VXRectPartPoint(part, frame);
+        EXPECT_GT(differs(*onScreen, *printed, p), 20) << part;
+        EXPECT_EQ(differs(*idle, *printed, p), 0) << part;
+    }
+    auto zones = pf::MutableArray::create();
+    VXFloatingElementRendering* rendering = VXFloatingElementRenderingOnPage(renderedPageWithIndex(0), kFloaterID);
+    editor->addViewFeatureZonesForObjectViewTranslation(zones.get(), rendering, {0, 0});
+    EXPECT_EQ(zones->count(), 8u);
 }
 
 } // namespace
