@@ -22,6 +22,9 @@ pf::Rect containerRectToView(const VXTextFrameAccessor* accessor, pf::Rect rect)
     return accessor->transRectToView(rect, nullptr);
 }
 
+// All of a view, for the redraw once a preview is gone.
+constexpr pf::Rect kWholeView{{-1e9, -1e9}, {2e9, 2e9}};
+
 pf::Point add(pf::Point a, pf::Point b) { return pf::makePoint(a.x + b.x, a.y + b.y); }
 pf::Point sub(pf::Point a, pf::Point b) { return pf::makePoint(a.x - b.x, a.y - b.y); }
 
@@ -152,7 +155,7 @@ void VXTableGridTracker::stopTracking()
     if (extraDrawingHandler_)
         extraDrawingHandler_->removeExtraDrwingHandler(this);
     if (VXEditorView* v = view())
-        v->setNeedsDisplayInRect(pf::nullRect());
+        v->setNeedsDisplayInRect(kWholeView);
 }
 
 double VXTableGridTracker::value() const
@@ -232,7 +235,7 @@ void VXTableLeadingSpaceTracker::stopTracking()
     if (extraDrawingHandler_)
         extraDrawingHandler_->removeExtraDrwingHandler(this);
     if (VXEditorView* v = view())
-        v->setNeedsDisplayInRect(pf::nullRect());
+        v->setNeedsDisplayInRect(kWholeView);
 }
 
 void VXTableLeadingSpaceTracker::extraDrawingHandlerDrawInContextDarkMode(pf::GraphicsContext* context, bool)
@@ -253,7 +256,7 @@ VXTableEdgeTracker::VXTableEdgeTracker(pf::Ref<VXDocumentTextRange> tableRange,
     if (masterTextFrameAccessorProvider_) {
         if (pf::Ref<VXTextFrameAccessorImp> accessor =
                 masterTextFrameAccessorProvider_->textFrameAccessorAtOffset(tableOffset_))
-            view_ = pf::Ref<VXEditorView>(accessor->view());
+            view_ = accessor->view();
     }
 }
 

@@ -150,7 +150,7 @@ public:
     void startTrackingWithViewPoint(pf::Point point) override;
     void trackToViewPoint(pf::Point point) override;
     void stopTracking() override;
-    VXEditorView* view() const override { return view_.get(); }
+    VXEditorView* view() const override { return view_; }
     double value() const override { return trackerIMP_ ? trackerIMP_->value() : 0; }
     bool hasVerticalTrackingComponent() const override { return true; }
 
@@ -164,7 +164,7 @@ private:
     pf::Ref<VXTracker> trackerIMP_;
     int64_t trackedRowOrColumnIndex_ = 0;
     uint64_t gridSizeBeforeTableInContainer_ = 0;
-    pf::Ref<VXEditorView> view_;
+    VXEditorView* view_ = nullptr; // not retained
     Completion completionBlock_;
     int32_t resizeMode_;
     bool horizontal_ = false;
