@@ -601,3 +601,61 @@ TEST_F(FloatingElementEditing, HandlesAreDrawnOnTheElementsCornersOnlyOnScreenAn
 }
 
 } // namespace
+
+namespace {
+
+class InlineDelegate : public VXRenderingDelegate {
+public:
+    explicit InlineDelegate(VXInlineElementEditor* editor) : editor_(editor) {}
+    void drawForegroundForObjectContextRenderOptions(pf::Object* object, pf::GraphicsContext* context,
+                                                     uint32_t options) override
+    {
+        editor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context, options, nullptr);
+    }
+
+private:
+    VXInlineElementEditor* editor_;
+};
+
+TEST_F(InlineElementEditing, HandlesAreDrawnAroundTheObjectInItsLineAndWhenWrapped)
+{
+    for (int32_t wrap : {0, 3}) {
+        SCOPED_TRACE(wrap);
+        makeDocument(5, wrap);
+        auto editor = inlineEditor();
+        auto draw = [&](uint32_t options) {
+            VXTextShowingPage* page = renderedPageWithIndex(0);
+            const pf::Rect bounds = page->textPageBounds();
+            auto image = pf::GraphicsContext::createImage(int(bounds.size.width), int(bounds.size.height));
+            image->setFillColor(1, 1, 1, 1);
+            image->fillRect(bounds);
+            InlineDelegate delegate(editor.get());
+            dynamic_cast<VXRenderedPage*>(page)->renderInRectContextRenderOptionsRenderingDelegate(
+                bounds, image.get(), options | 0x2 | 0x4, &delegate);
+            return image;
+        };
+        auto idle = draw(VXRenderOptionOnScreen);
+        editor->startWorking();
+        auto printed = draw(0);
+        auto onScreen = draw(VXRenderOptionOnScreen);
+        // The object's frame on the page: from the view through the page's
+        // transform back.
+        pf::Rect frame{};
+        ASSERT_TRUE(editor->getObjectFrameAndView(&frame));
+        frame = VXAffineTransformApplyToRect(VXAffineTransformInvert(transformAndViewForPageAtIndex(0).transform), frame);
+        auto differs = [](pf::GraphicsContext& a, pf::GraphicsContext& b, pf::Point at) {
+            int count = 0;
+            for (int dx = -5; dx <= 5; ++dx)
+                for (int dy = -5; dy <= 5; ++dy)
+                    count += pixelAt(a, int(at.x) + dx, int(at.y) + dy) != pixelAt(b, int(at.x) + dx, int(at.y) + dy);
+            return count;
+        };
+        for (int part = 1; part <= 9; ++part) {
+            const pf::Point p = VXRectPartPoint(part, frame);
+            EXPECT_GT(differs(*onScreen, *printed, p), 20) << part;
+            EXPECT_EQ(differs(*idle, *printed, p), 0) << part;
+        }
+    }
+}
+
+} // namespace
