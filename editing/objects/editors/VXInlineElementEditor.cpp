@@ -317,6 +317,12 @@ void VXInlineElementEditor::insertImage()
         owner_->insertImageForEditor(this);
 }
 
+void VXInlineElementEditor::jumpToXRefReference(const QString& targetID)
+{
+    if (owner_)
+        owner_->navigateToReferenceToTargetForInlineElementEditor(targetID, this);
+}
+
 pf::Range VXInlineElementEditor::clear()
 {
     if (model_)
@@ -412,6 +418,14 @@ void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items
         items->addObject(VXContextualActionItem::seperatorItem());
     } else if (dynamic_cast<VXTextBox*>(object.get())) {
         add(QStringLiteral("Edit Text Box"), QStringLiteral("editElement:"));
+        items->addObject(VXContextualActionItem::seperatorItem());
+    }
+    // An object that references can point at offers to go to them.
+    auto* target = object ? dynamic_cast<VXInlineImage*>(object->xrefTarget()) : nullptr;
+    if (target && !target->xRefTargetID().isEmpty()) {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+            QStringLiteral("Jump to Reference"), QString(), this, QStringLiteral("jumpToXRefReference:"),
+            pf::str(target->xRefTargetID())));
         items->addObject(VXContextualActionItem::seperatorItem());
     }
 }

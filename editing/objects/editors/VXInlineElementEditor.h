@@ -103,6 +103,8 @@ public:
     void editElement();
     void editElementEquation();
     void insertImage();
+    // The sender's represented object names the reference target.
+    void jumpToXRefReference(const QString& targetID);
     pf::Range clear();
     void insertNewline();
     void insertEnter();

@@ -22,6 +22,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "model/structures/shared/VXContextualActionItem.h"
 
 #include "extensions/sample/SamplePicture.h"
 
@@ -502,6 +503,21 @@ TEST_F(InlineElementEditing, CopiedObjectsPasteOntoTheirKindAndKeepTheWrapOfWhat
     image = dynamic_cast<VXInlineImage*>(onImage->model()->modelObject().get());
     EXPECT_NE(image->imageData(), oldData.get());
     EXPECT_EQ(image->fittingValue(), fitting);
+
+    // A picture that references point at offers to jump to them.
+    auto menu = pf::MutableArray::create();
+    onImage->addItemsForContextualActions(menu.get());
+    EXPECT_EQ(menu->count(), 3u); // Edit Image, Insert Image..., a separator; no target yet
+    auto targeted = samplePictureImage();
+    targeted->setXRefTargetID(QStringLiteral("fig-1"));
+    ASSERT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(), targeted));
+    auto withTarget = inlineEditor();
+    auto targetMenu = pf::MutableArray::create();
+    withTarget->addItemsForContextualActions(targetMenu.get());
+    ASSERT_EQ(targetMenu->count(), menu->count() + 2);
+    auto* jump = dynamic_cast<VXContextualActionItem*>(targetMenu->objectAtIndex(menu->count()));
+    EXPECT_EQ(jump->title(), QStringLiteral("Jump to Reference"));
+    EXPECT_TRUE(jump->representedObject()->isEqual(pf::str(QStringLiteral("fig-1")).get()));
 
     // The picture copied carries its bytes beside the archive.
     auto copied = memoryPasteboard();
