@@ -3,6 +3,8 @@
 // typed data written as one item, and read back by the first type it
 // holds of a list. The pasteboard of the text editors answers it through
 // a small adapter; tests use one in memory.
+#include "model/structures/tables/VXTablePasteboardTypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,6 @@
 #include <optional>
 
 inline const QString VXTarsinTableCellArrayPasteboardType = QStringLiteral("VXTarsinTableCellArrayXML");
-inline const QString VXTarsinTableObjectPasteboardType = QStringLiteral("VXTarsinTableObjectPasteboardType");
 inline const QString VXTarsinRichTextPasteboardType = QStringLiteral("com.vindar.tarsin.pasteboard.tarsin");
 inline const QString VXRTFPasteboardType = QStringLiteral("public.rtf");
 inline const QString VXPlainStringPasteboardType = QStringLiteral("public.utf8-plain-text");

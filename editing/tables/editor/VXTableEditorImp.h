@@ -13,6 +13,7 @@
 // disabled, the table written back, the selection adjusted, the status
 // adjusted, triggers enabled again.
 #include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "editing/tables/editor/VXTableEditor.h"
 #include "editing/tables/editor/VXTableCellPasteboard.h"
 #include "editing/tables/editor/VXTableEditorImpOwner.h"
 
@@ -71,7 +72,7 @@ class VXAutotitleConfiguration;
 struct VXDocumentStatistics;
 class VXSortingOptions;
 
-class VXTableEditorImp : public pf::Object {
+class VXTableEditorImp : public pf::Object, public VXTableEditor {
 public:
     VXTableEditorImp(VXTableEditorImpOwner* owner, bool objectMode);
     static pf::Ref<VXTableEditorImp> initWithOwnerObjectMode(VXTableEditorImpOwner* owner, bool objectMode)

@@ -7,6 +7,8 @@
 
 #include "editing/text/pasteboard/VXPlatformPasteboard.h"
 
+#include "model/structures/tables/VXTablePasteboardTypes.h"
+
 #include "pf/Dictionary.h"
 
 class VXDocumentStyleEnvironment;
@@ -15,7 +17,6 @@ inline const QString VXTarsinPasteboardType = QStringLiteral("com.vindar.tarsin.
 inline const QString VXTarsinCharacterAttributesPasteboardType = QStringLiteral("VXTarsinCharacterAttributesXML");
 inline const QString VXTarsinParagraphAttributesPasteboardType = QStringLiteral("VXTarsinParagraphAttributesXML");
 inline const QString VXTarsinListAttributesPasteboardType = QStringLiteral("VXTarsinListAttributesXML");
-inline const QString VXTarsinTableObjectPasteboardType = QStringLiteral("VXTarsinTableObjectPasteboardType");
 inline const QString VXSmartPastePboardType = QStringLiteral("NeXT smart paste pasteboard type");
 inline const QString VXTarsinCitationPasteboardType = QStringLiteral("VXTarsinCitationPasteboardType");
 inline const QString VXTarsinExternalCitationPasteboardType = QStringLiteral("TarsinExternalCitationPasteboardType");

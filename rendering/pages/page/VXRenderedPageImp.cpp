@@ -5,6 +5,7 @@
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/text/parts/VXDocumentPart.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/pages/flachtas/VXRenderedColumn.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "strikes/features/VXGhostInlineIndicator.h"
 #include "strikes/textboxes/VXTextBoxRendering.h"
@@ -560,4 +561,21 @@ VXStrikeContainer* VXRenderedPageImp::strikeContainerPreceedingStrikeContainerTr
         return found;
     }
     return nullptr;
+}
+
+std::vector<pf::Rect> VXRenderedPageImp::textPageColumnRects() const
+{
+    // A column's bounds lie in its flachta, the flachta's in the content area.
+    std::vector<pf::Rect> rects;
+    for (uint64_t i = 0; flachtas_ && i < flachtas_->count(); ++i) {
+        auto* flachta = dynamic_cast<VXRenderedFlachta*>(flachtas_->objectAtIndex(i));
+        if (!flachta || !flachta->columns())
+            continue;
+        const double dx = flachta->bounds().origin.x + contentBounds_.origin.x;
+        const double dy = flachta->bounds().origin.y + contentBounds_.origin.y;
+        for (uint64_t c = 0; c < flachta->columns()->count(); ++c)
+            if (auto* column = dynamic_cast<VXRenderedColumn*>(flachta->columns()->objectAtIndex(c)))
+                rects.push_back(pf::offsetRect(column->bounds(), dx, dy));
+    }
+    return rects;
 }

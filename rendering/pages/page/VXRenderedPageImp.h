@@ -134,6 +134,11 @@ public:
     pf::Rect textPageBounds() const override { return pageBounds_; }
     uint64_t textPageIndex() const override { return place_.pageIndex; }
     uint64_t textPageLogicalOffset() const override { return logicalOffset(); }
+    pf::Rect textPageContentBounds() const override { return contentBounds_; }
+    uint64_t textPageRangeStart() const override { return place_.pageRangeStart; }
+    uint64_t textPageIndexInPageRange() const override { return place_.indexInPageRange; }
+    const pf::Array* textPageFloatingElements() const override { return floatingElements_.get(); }
+    std::vector<pf::Rect> textPageColumnRects() const override;
 
     // The image behind the page; none, or the shared null image, draws none.
     VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }

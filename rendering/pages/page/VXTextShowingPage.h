@@ -2,13 +2,18 @@
 // What the editing engine asks of a drawn page to find the boxes that show
 // a text: the page's bounds and index, the box of text showing a location
 // with its transform, the box of the same kind before a given one, and the
-// transform of the floating content. VXRenderedPageImp answers it.
+// transform of the floating content; and what the object editors and their
+// trackers ask of the page a floating element stands on. VXRenderedPageImp
+// answers it.
 
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Geometry.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace pf { class Array; }
 
 class VXDocumentTextRange;
 class VXStrikeContainer;
@@ -26,4 +31,14 @@ public:
                                                                                VXAffineTransform* transform) const = 0;
     virtual VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
         const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const = 0;
+
+    // ---- the page as the object editors see it (page coordinates) ----
+    virtual pf::Rect textPageContentBounds() const = 0;
+    // The page range the page belongs to, and its place in that range.
+    virtual uint64_t textPageRangeStart() const = 0;
+    virtual uint64_t textPageIndexInPageRange() const = 0;
+    // VXFloatingElementRendering, back to front; none without any.
+    virtual const pf::Array* textPageFloatingElements() const = 0;
+    // The rectangles of the page's text columns, band by band.
+    virtual std::vector<pf::Rect> textPageColumnRects() const = 0;
 };

@@ -1,0 +1,66 @@
+#pragma once
+// The base of the tests over a document model: the registrations every
+// test starts from, the test style set's fonts, an edit delegate and an
+// owner with a fixed date, and the bytes a document saves (every file of
+// its package in order, the panes' selections left out) so that two states
+// compare byte for byte.
+
+#include "foundation/testing/ScopedRegistrations.h"
+#include "model/attributes/testing/TestCharacterFont.h"
+#include "model/structures/testing/TextModelTestSupport.h"
+
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXHeadlessDocumentModelOwner.h"
+#include "document/model/VXTarsinDocumentModel.h"
+
+#include "pf/FileWrapper.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace objectstest {
+
+inline QByteArray documentPackageBytes(VXTarsinDocumentModel* model)
+{
+    pf::Ref<pf::MutableDictionary> document = model->documentDictionaryClearTemplateInfo(nullptr, true);
+    document->removeObjectForKey(kDocumentAspectSelectionsKey);
+    pf::Ref<pf::FileWrapper> package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(document.get());
+    QByteArray bytes;
+    std::function<void(const pf::FileWrapper*, const QString&)> collect = [&](const pf::FileWrapper* wrapper,
+                                                                             const QString& path) {
+        if (wrapper->isRegularFile()) {
+            bytes += path.toUtf8() + '\n' + wrapper->regularFileContents() + '\n';
+            return;
+        }
+        for (const auto& [name, child] : wrapper->fileWrappers())
+            collect(child.get(), path + QLatin1Char('/') + name);
+    };
+    if (package)
+        collect(package.get(), QString());
+    return bytes;
+}
+
+class FixedDateDocumentOwner : public VXHeadlessDocumentModelOwner {
+public:
+    FixedDateDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("Tester")) {}
+
+protected:
+    QDateTime documentDate() const override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC); }
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { VXEditGlobalDelegateManager::setDelegate(&delegate_); }
+    testsupport::ScopedRegistrations registrations_;
+    TestFontRegistration fonts_;
+    structurestest::TextModelEditDelegate delegate_;
+    FixedDateDocumentOwner owner_;
+};
+
+} // namespace objectstest

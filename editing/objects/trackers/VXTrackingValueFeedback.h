@@ -1,0 +1,45 @@
+#pragma once
+// How a document view or a header and footer view answers a tracker that
+// talks back (VXTrackerOwner): a value box beside the tracking point shows
+// the tracker's value, with typing off, 14 points above the point; the
+// margin ruler shows a line at the point's x for trackers with a vertical
+// component. The box and the ruler are the window's; a view without a
+// margin ruler (a rich-text field) passes none.
+
+#include "editing/objects/trackers/VXTracker.h"
+
+class VXValuePopupBox {
+public:
+    virtual ~VXValuePopupBox() = default;
+    virtual void openInViewTypingEnabled(VXEditorView* view, bool typingEnabled) = 0;
+    virtual void setValue(double value) = 0;
+    // The box's place, in the coordinates of the view it was opened in.
+    virtual void setPosition(pf::Point point) = 0;
+    virtual void close() = 0;
+};
+
+class VXTrackingRuler {
+public:
+    virtual ~VXTrackingRuler() = default;
+    // x in the coordinates of the view.
+    virtual void showTrackingLineAtXInView(double x, VXEditorView* view) = 0;
+    virtual void hideTrackingLine() = 0;
+};
+
+class VXTrackingValueFeedback : public VXTrackerOwner {
+public:
+    static constexpr double BoxOffsetAbovePoint = 14;
+
+    VXTrackingValueFeedback(VXValuePopupBox* box, VXTrackingRuler* ruler) : box_(box), ruler_(ruler) {}
+
+    void startedTrackingAtPointInViewForTracker(pf::Point point, VXEditorView* view, VXTracker* tracker) override;
+    void movedTrackingToPointInViewTracker(pf::Point point, VXEditorView* view, VXTracker* tracker) override;
+    void finishedTrackingForTracker(VXTracker* tracker) override;
+
+private:
+    void show(pf::Point point, VXEditorView* view, VXTracker* tracker);
+
+    VXValuePopupBox* box_;
+    VXTrackingRuler* ruler_;
+    bool rulerLineShown_ = false;
+};
