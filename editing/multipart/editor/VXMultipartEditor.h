@@ -17,6 +17,10 @@
 
 #include <array>
 
+// Beyond the granularities of a movement inside one text: to the whole
+// text of the neighbouring table cell.
+enum : int32_t { VXMoveByTableCell = 5 };
+
 class VXNote;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
@@ -79,6 +83,30 @@ public:
     pf::Range currentMainDocumentRange();
     void scrollToShowSelection(uint32_t scroll);
 
+    // ---- arrow keys across the document's texts ----
+    // The innermost text the location points into (a cell's text for a cell
+    // location, the text around the table for a table location).
+    pf::Ref<pf::AttributedString> currentAttributedStringAtLocation(const VXDocumentTextRange* location);
+    // The current selection end as a location; none outside text.
+    pf::Ref<VXDocumentTextRange> selectionEndLocationForMovementInDirectionPreferStoredLocation(int32_t direction,
+                                                                                              bool preferStoredLocation);
+    // Makes the other edge of the current selection its anchor; a location
+    // that is neither edge changes nothing (logged).
+    void markLocationAsSelectionEnd(const VXDocumentTextRange* location);
+    // Inside the current text the selection end moves; elsewhere the
+    // location is selected, switching the edited part.
+    void setSelectionEndLocationExtend(const VXDocumentTextRange* location, bool extend);
+    // From a cell into its neighbour in the direction, or out of the table
+    // before or after it.
+    VXTextLocationEdge textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(const VXDocumentTextRange* location,
+                                                                                        int32_t direction);
+    // None where the move cannot go (the caller beeps): out of a table by
+    // cells, out of a table while extending from inside it.
+    pf::Ref<VXDocumentTextRange> moveLocationInDirectionGranularityMaintainLocationFit(const VXDocumentTextRange* location,
+                                                                                       int32_t direction,
+                                                                                       int32_t granularity,
+                                                                                       bool maintainLocationFit);
+
     // ---- the editing state of undo and redo ----
     pf::Ref<VXEditingState> getEditingState();
     // Back to the recorded part, copy and selection; a range that is gone
@@ -110,6 +138,9 @@ private:
     // The sub-editors in the order triggers are suspended and resumed.
     std::array<VXTextEditor*, 5> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
+    VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
+    pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
+                                                  int32_t granularity, bool maintainLocationFit);
 
     VXMultipartEditorOwner* owner_;
     uint64_t configurationMask_;
