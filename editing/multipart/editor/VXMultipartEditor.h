@@ -57,6 +57,8 @@ public:
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
+    // Edits a comment's text in the model's copy of it.
+    VXTextEditor* annotationEditor() const { return annotationEditor_.get(); }
     bool isEditingMainFlow() const { return currentEditor_ && currentEditor_ == mainFlowEditor_.get(); }
     bool isEditingTableCell() const { return currentEditor_ && currentEditor_ == tableCellEditor_.get(); }
     VXNote* currentNoteObject() const { return currentNoteObject_.get(); }
@@ -133,10 +135,12 @@ public:
 
 private:
     void bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text);
-    bool chooseEditorForRange(const VXDocumentTextRange* range);
-    bool chooseEditorForInline(const VXDocumentTextRange* range);
+    // `atomic` is set when the choice made or dropped one of the model's
+    // copies (a comment's).
+    bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
+    bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
-    std::array<VXTextEditor*, 5> allEditors() const;
+    std::array<VXTextEditor*, 6> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
     VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
@@ -154,6 +158,7 @@ private:
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
+    pf::Ref<VXTextEditor> annotationEditor_;
     // The text the hooter or note editor edits, kept while it is current.
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;
