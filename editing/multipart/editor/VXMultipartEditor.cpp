@@ -32,6 +32,8 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     tableCellEditor_ = makeTextEditor(this);
     textBoxEditor_ = makeTextEditor(this);
     annotationEditor_ = makeTextEditor(this);
+    citationEditor_ = makeTextEditor(this);
+    hyperlinkEditor_ = makeTextEditor(this);
     currentEditor_ = mainFlowEditor_.get();
 }
 
@@ -51,10 +53,10 @@ pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigu
     return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
 }
 
-std::array<VXTextEditor*, 6> VXMultipartEditor::allEditors() const
+std::array<VXTextEditor*, 8> VXMultipartEditor::allEditors() const
 {
-    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get(), textBoxEditor_.get(),
-            annotationEditor_.get()};
+    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(),  tableCellEditor_.get(),
+            citationEditor_.get(), hyperlinkEditor_.get(), textBoxEditor_.get(), annotationEditor_.get()};
 }
 
 // ---- lifecycle ----

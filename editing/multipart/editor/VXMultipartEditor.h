@@ -5,6 +5,8 @@
 // model's header/footer copy, the note's text or a cell adapter) and answers
 // as their owner what they ask about the document around them.
 
+#include "editing/multipart/adapters/VXCitationEditorAdapter.h"
+#include "editing/multipart/adapters/VXHyperlinkEditorAdapter.h"
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXEditingState.h"
@@ -59,6 +61,11 @@ public:
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
     // Edits a comment's text in the model's copy of it.
     VXTextEditor* annotationEditor() const { return annotationEditor_.get(); }
+    // The shown texts of citations and hyperlinks.
+    VXTextEditor* citationEditor() const { return citationEditor_.get(); }
+    VXCitationEditorAdapter* citationAdapter() const { return citationAdapter_.get(); }
+    VXTextEditor* hyperlinkEditor() const { return hyperlinkEditor_.get(); }
+    VXHyperlinkEditorAdapter* hyperlinkAdapter() const { return hyperlinkAdapter_.get(); }
     bool isEditingMainFlow() const { return currentEditor_ && currentEditor_ == mainFlowEditor_.get(); }
     bool isEditingTableCell() const { return currentEditor_ && currentEditor_ == tableCellEditor_.get(); }
     VXNote* currentNoteObject() const { return currentNoteObject_.get(); }
@@ -140,8 +147,10 @@ private:
     bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
-    std::array<VXTextEditor*, 6> allEditors() const;
+    std::array<VXTextEditor*, 8> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
+    // The adapter of the citation or hyperlink editor when one is current.
+    VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
     VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
                                                   int32_t granularity, bool maintainLocationFit);
@@ -159,6 +168,10 @@ private:
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
     pf::Ref<VXTextEditor> annotationEditor_;
+    pf::Ref<VXTextEditor> citationEditor_;
+    pf::Ref<VXCitationEditorAdapter> citationAdapter_;
+    pf::Ref<VXTextEditor> hyperlinkEditor_;
+    pf::Ref<VXHyperlinkEditorAdapter> hyperlinkAdapter_;
     // The text the hooter or note editor edits, kept while it is current.
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;

@@ -217,6 +217,27 @@ bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, 
         currentEditor_ = annotationEditor_.get();
         return true;
     }
+    case kILT_Citation:
+    case kILT_Hyperlink: {
+        pf::Ref<VXDocumentTextRange> placeholder = range->locationBySteppingOutOfInline();
+        pf::Ref<VXString> parent = documentEditor_->textWrapperForDocumentPartUnsafeTemp(partOf(range).get(), false);
+        VXTextEditor* editor = nullptr;
+        VXRenderedInlineEditorAdapter* adapter = nullptr;
+        if (range->inlineType() == kILT_Citation) {
+            citationAdapter_ = VXCitationEditorAdapter::initWithParentStringCitationLocation(parent, placeholder);
+            editor = citationEditor_.get();
+            adapter = citationAdapter_.get();
+        } else {
+            hyperlinkAdapter_ = VXHyperlinkEditorAdapter::initWithParentStringHyperlinkLocation(parent, placeholder);
+            editor = hyperlinkEditor_.get();
+            adapter = hyperlinkAdapter_.get();
+        }
+        editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            adapter, false, false, false, false);
+        editor->adaptToNewString(true);
+        currentEditor_ = editor;
+        return true;
+    }
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
@@ -251,6 +272,11 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, true, false, true, false);
         tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == citationEditor_.get() || stopped == hyperlinkEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        citationAdapter_ = nullptr;
+        hyperlinkAdapter_ = nullptr;
     } else if (stopped == annotationEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, false, false, false, false);
@@ -279,9 +305,20 @@ pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
         return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
     if (currentEditor_ == textBoxEditor_.get())
         return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
+        return partOf(adapter->location());
     if (currentEditor_ == annotationEditor_.get())
         return documentEditor_->annotationOverride() ? partOf(documentEditor_->annotationOverride()) : nullptr;
     return VXDocumentPart::mainColumnPart();
+}
+
+VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter() const
+{
+    if (currentEditor_ && currentEditor_ == citationEditor_.get())
+        return citationAdapter_.get();
+    if (currentEditor_ && currentEditor_ == hyperlinkEditor_.get())
+        return hyperlinkAdapter_.get();
+    return nullptr;
 }
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
@@ -304,6 +341,11 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
         pf::Ref<VXDocumentTextRange> at =
             textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter()) {
+        const VXInlineLocationType type = currentEditor_ == citationEditor_.get() ? kILT_Citation : kILT_Hyperlink;
+        pf::Ref<VXDocumentTextRange> at = adapter->location()->locationByMakingInline(type)->documentTextRangeBySettingFineRange(selected);
         return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
     }
     if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride()) {
@@ -337,6 +379,8 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
     if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride())
         return pf::makeRange(documentEditor_->annotationOverride()->rootOffset(), 0);
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
+        return pf::makeRange(adapter->location()->rootOffset(), 0);
     return currentEditor_->selectedRange();
 }
 
