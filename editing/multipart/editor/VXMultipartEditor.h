@@ -23,7 +23,11 @@
 // text of the neighbouring table cell.
 enum : int32_t { VXMoveByTableCell = 5 };
 
+class VXCellSpec;
 class VXNote;
+class VXReference;
+class VXXRefMap;
+struct VXDocumentStatistics;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
@@ -116,6 +120,27 @@ public:
                                                                                        int32_t granularity,
                                                                                        bool maintainLocationFit);
 
+    // ---- the element selected, cells, Return and Tab, jumps, counts ----
+    // The inline element, table or run a plain selection covers exactly, as
+    // an inline location of its kind; none otherwise.
+    pf::Ref<VXDocumentTextRange> selectedInlineLocation();
+    // The run of row groups of the table at the offset of the part's text.
+    pf::Range tableRangeForOffsetDocumentPart(uint64_t offset, const VXDocumentPart* part);
+    pf::Ref<VXCellSpec> cellSpecFromDocumentTextRange(const VXDocumentTextRange* range);
+    // A caret at the start of the cell.
+    pf::Ref<VXDocumentTextRange> documentTextRangeFromCellSpecDocumentPart(const VXCellSpec* spec,
+                                                                           const VXDocumentPart* part);
+    // Selects the whole text of the next (a new row after the last) or the
+    // previous cell (rolling over to the last).
+    void switchToAdjacentCellForward(const VXDocumentTextRange* cell, bool forward);
+    void navigateToXRefItem(pf::Object* item);
+    void navigateToTarget(const QString& key);
+    void navigateToReferenceToTarget(const QString& targetID);
+    // Wraps from the last reference to the first.
+    void navigateToNextReferenceForTargetWithReference(const VXReference* reference);
+    // Fills the selection's characters, words and paragraphs.
+    void collectStatisticsInSelectionOptions(VXDocumentStatistics* statistics, uint32_t options);
+
     // ---- the editing state of undo and redo ----
     pf::Ref<VXEditingState> getEditingState();
     // Back to the recorded part, copy and selection; a range that is gone
@@ -137,6 +162,7 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
     // ---- VXTrackChangesInfoProvider ----
     VXChangeAuthor* changeAuthor() override;
+    bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
 
     const char* className() const override { return "VXMultipartEditor"; }
 
@@ -152,6 +178,8 @@ private:
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
     VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
+    bool returnOnSelectedElement();
+    VXXRefMap* xrefMap();
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
                                                   int32_t granularity, bool maintainLocationFit);
 
