@@ -60,4 +60,13 @@ TEST(MultipartEditScripts, AScriptThroughCellsAndANoteIsUndoneStepByStepInItsPar
     EXPECT_EQ(editor->currentDocumentTextRange()->cellIndex(), 1u);
 }
 
+TEST(MultipartEditScripts, ScriptsThatOnceBrokeTheEditorRunThrough)
+{
+    // An arrow key whose location has no text to move in (found by the
+    // fuzz target).
+    const uint8_t noTextAtTheLocation[] = {0xb8, 0x8a, 0x9e, 0xa2, 0x69, 0x61, 0x6e, 0x53, 0x6f, 0x6e, 0x67, 0x54, 0x69, 0x3f, 0x69, 0x61, 0x6e, 0x53, 0x6f, 0x6e, 0x67, 0x54, 0x72, 0x3f, 0x09, 0x05, 0x27, 0x00, 0x0d, 0x00, 0x07, 0x14};
+    multipartscript::MultipartEditScriptDocument document;
+    EXPECT_EQ(document.run(noTextAtTheLocation, sizeof noTextAtTheLocation).toStdString(), "");
+}
+
 } // namespace
