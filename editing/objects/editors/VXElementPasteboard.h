@@ -13,8 +13,6 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXGraphicObject.h"
 
-inline const QString VXTarsinImageDataPasteboardType = QStringLiteral("VXTarsinImageDataPasteboardType");
-
 // The program's pasteboard as the image readers read it.
 class VXPasteboardImageReading : public VXImagePasteboardReading {
 public:

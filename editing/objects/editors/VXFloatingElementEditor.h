@@ -9,6 +9,7 @@
 
 #include "editing/objects/editors/VXElementEditorFocus.h"
 #include "editing/objects/graphics/VXGraphicObjectEditor.h"
+#include "editing/text/attributes/VXRenderedPageContainer.h"
 
 #include "model/structures/objects/VXFloatingElement.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -17,17 +18,6 @@ class VXFloatingElementDocumentModel;
 class VXPasteboard;
 class VXFloatingElementEditor;
 class VXTextShowingPage;
-
-// The document view as the editor sees its pages.
-class VXRenderedPageContainer {
-public:
-    virtual ~VXRenderedPageContainer() = default;
-    virtual VXTextShowingPage* renderedPageWithIndex(uint64_t pageIndex) = 0;
-    virtual uint64_t pageCount() = 0;
-    virtual VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange* location) = 0;
-    // From the page's coordinates to the view.
-    virtual VXTransformAndView transformAndViewForPageAtIndex(uint64_t pageIndex) = 0;
-};
 
 class VXFloatingElementEditorOwner {
 public:

@@ -5,6 +5,7 @@
 
 #include "editing/objects/graphics/VXGraphicObjectRectPart.h"
 #include "editing/text/accessors/VXEditorView.h"
+#include "editing/text/accessors/VXTransformAndView.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -15,12 +16,6 @@
 #include <optional>
 
 class VXTextShowingPage;
-
-// From the element's root container (the text frame or the page) to a view.
-struct VXTransformAndView {
-    VXAffineTransform transform;
-    VXEditorView* view = nullptr;
-};
 
 class VXObjectEditor {
 public:

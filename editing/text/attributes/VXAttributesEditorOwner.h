@@ -6,6 +6,8 @@
 // the change author, styles and palettes). Facets keep no undo of their own:
 // the text model records undo, damage and tracked changes.
 
+#include "editing/text/attributes/VXRenderedPageContainer.h"
+
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 
@@ -20,17 +22,6 @@ class VXEditUIProvider;
 class VXString;
 class VXStyle;
 class VXTextFrameAccessorProvider;
-
-// The view that shows a document's pages, as the page facet asks it which
-// page type (0 first, 1 odd, 2 even) it shows.
-class VXRenderedPageContainer {
-public:
-    virtual ~VXRenderedPageContainer() = default;
-    // The type of the range's page nearest to the visible one.
-    virtual int32_t displayedPageTypeForPageRangeStartingAt(uint64_t rangeStart) = 0;
-    // Scrolls to the first page of that type among the range's first three.
-    virtual void displayPageOfTypeForPageRangeStartingAt(int32_t pageType, uint64_t rangeStart) = 0;
-};
 
 class VXAttributesEditorOwner {
 public:
