@@ -6,7 +6,7 @@
 // is told to read again which page type (first, odd, even) the view shows.
 // It takes no part in copying and pasting attributes.
 
-#include "editing/text/typing/VXAttributesEditor.h"
+#include "editing/text/typing/VXPageAttributesEditor.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"
@@ -16,7 +16,7 @@ class VXDocumentStyleEnvironment;
 class VXEffectivePageAttributes;
 class VXPageStyle;
 
-class VXPageEditorImp : public VXAttributesEditor {
+class VXPageEditorImp : public VXPageAttributesEditor {
 public:
     VXPageEditorImp(VXAttributesEditorOwner* owner, bool isBlocker);
     static pf::Ref<VXPageEditorImp> editorWithOwner(VXAttributesEditorOwner* owner);
@@ -26,7 +26,7 @@ public:
     void selectionChanged(const QString& key) override;
 
     pf::Ref<VXEffectivePageAttributes> getCurrentPageAttributes();
-    void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value);
+    void setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     void setCurrentPageStyle(VXPageStyle* style);
     // The selection widened to whole page-style ranges.
     pf::Range effectiveSelectionRange();
