@@ -91,6 +91,17 @@ public:
     void takeSnapshot(VXPlatformUndoManager* undoManager);
     VXEditingState* pendingEditingState() const { return lastState_.get(); }
 
+    // ---- drawing into the pages: the current editor's selection, caret
+    // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
+    void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                     pf::Point translation);
+
     // ---- VXTextEditorOwner ----
     void willPerformEditForTextEditor(VXTextEditor*) override {}
     VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;

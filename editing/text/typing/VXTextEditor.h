@@ -110,6 +110,19 @@ public:
     pf::Ref<VXTextFrameAccessor> textFrameAccessorAtOffset(uint64_t offset);
     void renderingWillBegin();
     void renderingFinished();
+    // Drawing into a page on screen: the marked text and the selection
+    // behind a box of this editor's text, the caret over it, and the
+    // selection's cursor zones. Nothing for other boxes, while not working,
+    // or off screen (printing, export). The range is the document's name
+    // of the box being drawn, when the drawing knows it.
+    void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                     pf::Point translation);
 
     // ---- focus and working ----
     void startWorking();
