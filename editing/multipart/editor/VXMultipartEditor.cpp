@@ -31,6 +31,9 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     noteEditor_ = makeTextEditor(this);
     tableCellEditor_ = makeTextEditor(this);
     textBoxEditor_ = makeTextEditor(this);
+    annotationEditor_ = makeTextEditor(this);
+    citationEditor_ = makeTextEditor(this);
+    hyperlinkEditor_ = makeTextEditor(this);
     currentEditor_ = mainFlowEditor_.get();
 }
 
@@ -50,9 +53,10 @@ pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigu
     return pf::make<VXMultipartEditor>(owner, documentEditor, configurationMask);
 }
 
-std::array<VXTextEditor*, 5> VXMultipartEditor::allEditors() const
+std::array<VXTextEditor*, 8> VXMultipartEditor::allEditors() const
 {
-    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(), tableCellEditor_.get(), textBoxEditor_.get()};
+    return {mainFlowEditor_.get(), hooterEditor_.get(), noteEditor_.get(),  tableCellEditor_.get(),
+            citationEditor_.get(), hyperlinkEditor_.get(), textBoxEditor_.get(), annotationEditor_.get()};
 }
 
 // ---- lifecycle ----
@@ -86,6 +90,8 @@ void VXMultipartEditor::flushPendingChanges()
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     if (current && current->documentPart() && current->documentPart()->isHooterType())
         documentEditor_->applyHooterChanges();
+    else if (currentEditor_ && currentEditor_ == annotationEditor_.get())
+        documentEditor_->applyAnnotationOverrideChanges();
 }
 
 void VXMultipartEditor::setCurrentNoteObject(VXNote* note) { currentNoteObject_ = note; }

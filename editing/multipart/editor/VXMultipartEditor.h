@@ -5,6 +5,8 @@
 // model's header/footer copy, the note's text or a cell adapter) and answers
 // as their owner what they ask about the document around them.
 
+#include "editing/multipart/adapters/VXCitationEditorAdapter.h"
+#include "editing/multipart/adapters/VXHyperlinkEditorAdapter.h"
 #include "editing/multipart/adapters/VXNewTableCellEditorAdapter.h"
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXEditingState.h"
@@ -17,7 +19,15 @@
 
 #include <array>
 
+// Beyond the granularities of a movement inside one text: to the whole
+// text of the neighbouring table cell.
+enum : int32_t { VXMoveByTableCell = 5 };
+
+class VXCellSpec;
 class VXNote;
+class VXReference;
+class VXXRefMap;
+struct VXDocumentStatistics;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
@@ -53,6 +63,13 @@ public:
     VXNewTableCellEditorAdapter* tableCellEditorAdapter() const { return tableCellEditorAdapter_.get(); }
     VXTextEditor* textBoxEditor() const { return textBoxEditor_.get(); }
     VXTextBoxEditorAdapter* textBoxAdapter() const { return textBoxAdapter_.get(); }
+    // Edits a comment's text in the model's copy of it.
+    VXTextEditor* annotationEditor() const { return annotationEditor_.get(); }
+    // The shown texts of citations and hyperlinks.
+    VXTextEditor* citationEditor() const { return citationEditor_.get(); }
+    VXCitationEditorAdapter* citationAdapter() const { return citationAdapter_.get(); }
+    VXTextEditor* hyperlinkEditor() const { return hyperlinkEditor_.get(); }
+    VXHyperlinkEditorAdapter* hyperlinkAdapter() const { return hyperlinkAdapter_.get(); }
     bool isEditingMainFlow() const { return currentEditor_ && currentEditor_ == mainFlowEditor_.get(); }
     bool isEditingTableCell() const { return currentEditor_ && currentEditor_ == tableCellEditor_.get(); }
     VXNote* currentNoteObject() const { return currentNoteObject_.get(); }
@@ -78,6 +95,51 @@ public:
     // The range of the main text that stands for the current selection.
     pf::Range currentMainDocumentRange();
     void scrollToShowSelection(uint32_t scroll);
+
+    // ---- arrow keys across the document's texts ----
+    // The innermost text the location points into (a cell's text for a cell
+    // location, the text around the table for a table location).
+    pf::Ref<pf::AttributedString> currentAttributedStringAtLocation(const VXDocumentTextRange* location);
+    // The current selection end as a location; none outside text.
+    pf::Ref<VXDocumentTextRange> selectionEndLocationForMovementInDirectionPreferStoredLocation(int32_t direction,
+                                                                                              bool preferStoredLocation);
+    // Makes the other edge of the current selection its anchor; a location
+    // that is neither edge changes nothing (logged).
+    void markLocationAsSelectionEnd(const VXDocumentTextRange* location);
+    // Inside the current text the selection end moves; elsewhere the
+    // location is selected, switching the edited part.
+    void setSelectionEndLocationExtend(const VXDocumentTextRange* location, bool extend);
+    // From a cell into its neighbour in the direction, or out of the table
+    // before or after it.
+    VXTextLocationEdge textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(const VXDocumentTextRange* location,
+                                                                                        int32_t direction);
+    // None where the move cannot go (the caller beeps): out of a table by
+    // cells, out of a table while extending from inside it.
+    pf::Ref<VXDocumentTextRange> moveLocationInDirectionGranularityMaintainLocationFit(const VXDocumentTextRange* location,
+                                                                                       int32_t direction,
+                                                                                       int32_t granularity,
+                                                                                       bool maintainLocationFit);
+
+    // ---- the element selected, cells, Return and Tab, jumps, counts ----
+    // The inline element, table or run a plain selection covers exactly, as
+    // an inline location of its kind; none otherwise.
+    pf::Ref<VXDocumentTextRange> selectedInlineLocation();
+    // The run of row groups of the table at the offset of the part's text.
+    pf::Range tableRangeForOffsetDocumentPart(uint64_t offset, const VXDocumentPart* part);
+    pf::Ref<VXCellSpec> cellSpecFromDocumentTextRange(const VXDocumentTextRange* range);
+    // A caret at the start of the cell.
+    pf::Ref<VXDocumentTextRange> documentTextRangeFromCellSpecDocumentPart(const VXCellSpec* spec,
+                                                                           const VXDocumentPart* part);
+    // Selects the whole text of the next (a new row after the last) or the
+    // previous cell (rolling over to the last).
+    void switchToAdjacentCellForward(const VXDocumentTextRange* cell, bool forward);
+    void navigateToXRefItem(pf::Object* item);
+    void navigateToTarget(const QString& key);
+    void navigateToReferenceToTarget(const QString& targetID);
+    // Wraps from the last reference to the first.
+    void navigateToNextReferenceForTargetWithReference(const VXReference* reference);
+    // Fills the selection's characters, words and paragraphs.
+    void collectStatisticsInSelectionOptions(VXDocumentStatistics* statistics, uint32_t options);
 
     // ---- the editing state of undo and redo ----
     pf::Ref<VXEditingState> getEditingState();
@@ -111,16 +173,26 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;
     // ---- VXTrackChangesInfoProvider ----
     VXChangeAuthor* changeAuthor() override;
+    bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
 
     const char* className() const override { return "VXMultipartEditor"; }
 
 private:
     void bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> text);
-    bool chooseEditorForRange(const VXDocumentTextRange* range);
-    bool chooseEditorForInline(const VXDocumentTextRange* range);
+    // `atomic` is set when the choice made or dropped one of the model's
+    // copies (a comment's).
+    bool chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
+    bool chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor, bool* atomic);
     // The sub-editors in the order triggers are suspended and resumed.
-    std::array<VXTextEditor*, 5> allEditors() const;
+    std::array<VXTextEditor*, 8> allEditors() const;
     pf::Ref<VXDocumentPart> currentPart();
+    // The adapter of the citation or hyperlink editor when one is current.
+    VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
+    VXCharacterEdge movementStartEdge(int32_t direction, bool useHint) const;
+    bool returnOnSelectedElement();
+    VXXRefMap* xrefMap();
+    pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
+                                                  int32_t granularity, bool maintainLocationFit);
 
     VXMultipartEditorOwner* owner_;
     uint64_t configurationMask_;
@@ -134,6 +206,11 @@ private:
     pf::Ref<VXNewTableCellEditorAdapter> tableCellEditorAdapter_;
     pf::Ref<VXTextEditor> textBoxEditor_;
     pf::Ref<VXTextBoxEditorAdapter> textBoxAdapter_;
+    pf::Ref<VXTextEditor> annotationEditor_;
+    pf::Ref<VXTextEditor> citationEditor_;
+    pf::Ref<VXCitationEditorAdapter> citationAdapter_;
+    pf::Ref<VXTextEditor> hyperlinkEditor_;
+    pf::Ref<VXHyperlinkEditorAdapter> hyperlinkAdapter_;
     // The text the hooter or note editor edits, kept while it is current.
     pf::Ref<VXString> partWrapper_;
     VXNotePointer currentNotePointer_;

@@ -6,6 +6,8 @@
 
 #include "pf/Object.h"
 
+#include <QString>
+
 #include <functional>
 
 class VXChangeAuthor;
@@ -13,6 +15,7 @@ class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXMultipartEditor;
 class VXUndoManager;
+class VXXRefMap;
 
 class VXMultipartEditorOwner {
 public:
@@ -48,4 +51,11 @@ public:
     {
         return nullptr;
     }
+    // True when the owner performed a command a sub-editor passed up.
+    virtual bool doCommandBySelectorForMultipartEditor(const QString&, VXMultipartEditor*) { return false; }
+    // The document's cross-references as the last flow found them.
+    virtual VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    virtual void beepForMultipartEditor(VXMultipartEditor*) {}
+    // A warning with one "OK" button, run modally.
+    virtual void runWarningAlertForMultipartEditor(const QString&, const QString&, VXMultipartEditor*) {}
 };

@@ -6,6 +6,7 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/adaptors/VXAnnotationAdapter.h"
 #include "foundation/logging/VXLog.h"
 #include "model/structures/navigation/VXNoteTextLocation.h"
 #include "model/structures/notes/VXNote.h"
@@ -113,6 +114,15 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
             return false;
         stopCurrentEditor(graceful);
         bool atomic = false;
+        // Leaving a comment writes its copy back, except while a recorded
+        // state is being restored.
+        if (old && old->inlineType() == kILT_Annotation) {
+            atomic = true;
+            if (canApplyChanges) {
+                documentEditor_->applyAnnotationOverrideChanges();
+                documentEditor_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(nullptr, nullptr);
+            }
+        }
         if (!samePart(old.get(), target.get())) {
             if (documentEditor_->hooterOverride()) {
                 documentEditor_->setHooterOverrideCachedAdaptor(nullptr, nullptr);
@@ -126,10 +136,11 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         }
         currentNotePointer_ = partOf(target.get())->isNoteType() ? partOf(target.get())->notePointer()
                                                                  : VXNotePointerMakeEmpty();
-        if (!chooseEditorForRange(target.get()))
-            return true;
+        const bool chosen = chooseEditorForRange(target.get(), cachedAdaptor, &atomic);
         if (atomic && owner_)
             owner_->wrapAtomicModificationForMultipartEditor(this, nullptr);
+        if (!chosen)
+            return true;
     } else if (partOf(target.get())->isNoteType()) {
         currentNotePointer_ = partOf(target.get())->notePointer();
     }
@@ -156,11 +167,12 @@ void VXMultipartEditor::bindTextEditor(VXTextEditor* editor, pf::Ref<VXString> t
 
 // Makes the editor of the range's text current; false (none current) when
 // the range has no text that one of the editors edits.
-bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range)
+bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor,
+                                             bool* atomic)
 {
     const VXDocumentPart* part = partOf(range).get();
     if (VXTextLocationIsInlineLocation(range->location()))
-        return chooseEditorForInline(range);
+        return chooseEditorForInline(range, cachedAdaptor, atomic);
     if (VXTextLocationInTableCell(range->location())) {
         if (!part->isMainColumn() && !part->isNoteType() && !part->isHooterType())
             VXLog_imp(1, "%s", "selectDocumentTextRange: unexpected document part");
@@ -186,9 +198,46 @@ bool VXMultipartEditor::chooseEditorForRange(const VXDocumentTextRange* range)
     return true;
 }
 
-bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range)
+bool VXMultipartEditor::chooseEditorForInline(const VXDocumentTextRange* range, const pf::Ref<pf::Object>& cachedAdaptor,
+                                              bool* atomic)
 {
     switch (range->inlineType()) {
+    case kILT_Annotation: {
+        documentEditor_->setAnnotationOverrideWithDocumentTextRangeCachedAdaptor(
+            range, pf::Ref<VXAnnotationAdapter>(pf::as<VXAnnotationAdapter>(cachedAdaptor)));
+        *atomic = true;
+        VXString* copy = documentEditor_->annotationOverrideTextWrapper();
+        if (!copy) {
+            VXLog_imp(1, "%s", "selectDocumentTextRange: no comment at the location");
+            return false;
+        }
+        annotationEditor_->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            copy, false, false, true, false);
+        annotationEditor_->adaptToNewString(true);
+        currentEditor_ = annotationEditor_.get();
+        return true;
+    }
+    case kILT_Citation:
+    case kILT_Hyperlink: {
+        pf::Ref<VXDocumentTextRange> placeholder = range->locationBySteppingOutOfInline();
+        pf::Ref<VXString> parent = documentEditor_->textWrapperForDocumentPartUnsafeTemp(partOf(range).get(), false);
+        VXTextEditor* editor = nullptr;
+        VXRenderedInlineEditorAdapter* adapter = nullptr;
+        if (range->inlineType() == kILT_Citation) {
+            citationAdapter_ = VXCitationEditorAdapter::initWithParentStringCitationLocation(parent, placeholder);
+            editor = citationEditor_.get();
+            adapter = citationAdapter_.get();
+        } else {
+            hyperlinkAdapter_ = VXHyperlinkEditorAdapter::initWithParentStringHyperlinkLocation(parent, placeholder);
+            editor = hyperlinkEditor_.get();
+            adapter = hyperlinkAdapter_.get();
+        }
+        editor->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            adapter, false, false, false, false);
+        editor->adaptToNewString(true);
+        currentEditor_ = editor;
+        return true;
+    }
     case kILT_TextBox:
         textBoxAdapter_ = VXTextBoxEditorAdapter::initWithTextBoxLocationDocumentEditor(range->locationBySteppingOutOfInline(),
                                                                                        documentEditor_);
@@ -223,6 +272,14 @@ void VXMultipartEditor::stopCurrentEditor(bool graceful)
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, true, false, true, false);
         tableCellEditorAdapter_ = nullptr;
+    } else if (stopped == citationEditor_.get() || stopped == hyperlinkEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
+        citationAdapter_ = nullptr;
+        hyperlinkAdapter_ = nullptr;
+    } else if (stopped == annotationEditor_.get()) {
+        stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
+            nullptr, false, false, false, false);
     } else if (stopped == textBoxEditor_.get()) {
         stopped->setStringModelProviderAllowNormalInlinesAllowCustomInlinesAllowParagraphsPageAndSectionAttributes(
             nullptr, false, false, false, false);
@@ -248,7 +305,20 @@ pf::Ref<VXDocumentPart> VXMultipartEditor::currentPart()
         return tableCellEditorAdapter_ ? partOf(tableCellEditorAdapter_->tableCellLocation()) : nullptr;
     if (currentEditor_ == textBoxEditor_.get())
         return textBoxAdapter_ ? partOf(textBoxAdapter_->textBoxLocation()) : nullptr;
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
+        return partOf(adapter->location());
+    if (currentEditor_ == annotationEditor_.get())
+        return documentEditor_->annotationOverride() ? partOf(documentEditor_->annotationOverride()) : nullptr;
     return VXDocumentPart::mainColumnPart();
+}
+
+VXRenderedInlineEditorAdapter* VXMultipartEditor::currentRenderedInlineAdapter() const
+{
+    if (currentEditor_ && currentEditor_ == citationEditor_.get())
+        return citationAdapter_.get();
+    if (currentEditor_ && currentEditor_ == hyperlinkEditor_.get())
+        return hyperlinkAdapter_.get();
+    return nullptr;
 }
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
@@ -271,6 +341,17 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::currentDocumentTextRange()
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_) {
         pf::Ref<VXDocumentTextRange> at =
             textBoxAdapter_->textBoxLocation()->locationByMakingInline(kILT_TextBox)->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter()) {
+        const VXInlineLocationType type = currentEditor_ == citationEditor_.get() ? kILT_Citation : kILT_Hyperlink;
+        pf::Ref<VXDocumentTextRange> at = adapter->location()->locationByMakingInline(type)->documentTextRangeBySettingFineRange(selected);
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
+    }
+    if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride()) {
+        pf::Ref<VXDocumentTextRange> at = documentEditor_->annotationOverride()
+                                              ->locationByMakingAnnotationWithID(documentEditor_->annotationOverrideID())
+                                              ->documentTextRangeBySettingFineRange(selected);
         return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(part, at->range(), leading);
     }
     return VXDocumentTextRange::documentTextRangeWithDocumentPartRangeLeadingEdge(
@@ -296,6 +377,10 @@ pf::Range VXMultipartEditor::currentMainDocumentRange()
         return pf::makeRange(current->tableOffset(), 0);
     if (currentEditor_ == textBoxEditor_.get() && textBoxAdapter_)
         return pf::makeRange(textBoxAdapter_->textBoxLocation()->rootOffset(), 0);
+    if (currentEditor_ == annotationEditor_.get() && documentEditor_->annotationOverride())
+        return pf::makeRange(documentEditor_->annotationOverride()->rootOffset(), 0);
+    if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter())
+        return pf::makeRange(adapter->location()->rootOffset(), 0);
     return currentEditor_->selectedRange();
 }
 

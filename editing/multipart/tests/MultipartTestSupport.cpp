@@ -116,4 +116,6 @@ pf::Ref<VXTextFrameAccessorProvider> RecordingOwner::textFrameAccessorProviderFo
                                                                                     document_->model.get(), range);
 }
 
+VXXRefMap* RecordingOwner::xrefMapForMultipartEditor(VXMultipartEditor*) { return document_->model->xrefMap(); }
+
 } // namespace multiparttest

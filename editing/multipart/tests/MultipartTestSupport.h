@@ -47,7 +47,15 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
         const VXDocumentTextRange* range, VXMultipartEditor*) override;
 
+    VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;
+    void beepForMultipartEditor(VXMultipartEditor*) override { ++beeps; }
+    void runWarningAlertForMultipartEditor(const QString& message, const QString&, VXMultipartEditor*) override
+    {
+        events << QStringLiteral("alert: ") + message;
+    }
+
     QStringList events;
+    int beeps = 0;
     bool refuseValidation = false;
     // Run inside the validation and the editor-changed notice.
     std::function<void()> onValidate;

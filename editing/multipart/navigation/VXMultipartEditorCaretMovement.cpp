@@ -1,0 +1,225 @@
+// Arrow keys across the texts of a document: the selection end as a
+// document location, the move of such a location (into the neighbouring
+// cell of a table, out of a table before or after it, never into the
+// middle of a unit that cannot hold a caret), and the new selection end
+// applied, switching the edited part when the location left the current
+// text.
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "editing/tables/grid/VXEditableTable.h"
+#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "foundation/logging/VXLog.h"
+#include "model/structures/tables/VXCellSpec.h"
+#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "model/text/ranges/VXQuantizing.h"
+#include "unicode/database/VXUDB.h"
+
+namespace {
+
+VXTableRowGroupArray rowGroupsOf(const std::vector<pf::Ref<pf::Object>>& rows)
+{
+    VXTableRowGroupArray groups;
+    for (const pf::Ref<pf::Object>& row : rows)
+        if (VXNewTableRowGroup* group = pf::as<VXNewTableRowGroup>(row.get()))
+            groups.push_back(pf::Ref<VXNewTableRowGroup>(group));
+    return groups;
+}
+
+uint64_t lengthOf(const pf::AttributedString* text) { return text ? text->length() : 0; }
+
+} // namespace
+
+pf::Ref<pf::AttributedString> VXMultipartEditor::currentAttributedStringAtLocation(const VXDocumentTextRange* location)
+{
+    return documentEditor_ && location ? documentEditor_->attributedStringAtRange(location) : nullptr;
+}
+
+// Where a movement starts: a caret's own edge; the remembered end edge when
+// asked for and kept; else a range's end in the direction of the move.
+VXCharacterEdge VXMultipartEditor::movementStartEdge(int32_t direction, bool useHint) const
+{
+    const VXSelection* selection = currentEditor_->selection();
+    if (selection->isCaret())
+        return selection->caretCharacterEdge();
+    if (useHint && selection->endLeadingEdgeHintON())
+        return selection->selectionEndCharacterEdge();
+    const bool forward = direction == VXMoveRight || direction == VXMoveDown;
+    return forward ? VXCharacterEdgeMake(selection->higherOffset(), false)
+                   : VXCharacterEdgeMake(selection->lowerOffset(), true);
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::selectionEndLocationForMovementInDirectionPreferStoredLocation(
+    int32_t direction, bool preferStoredLocation)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!current)
+        return nullptr;
+    if (current->isTextLocation() && currentEditor_) {
+        const VXCharacterEdge edge = movementStartEdge(direction, preferStoredLocation);
+        currentEditor_->selection()->setEndCharacterOffset(edge.offset);
+        return current->locationBySettingCharacterEdge(edge);
+    }
+    return nullptr;
+}
+
+void VXMultipartEditor::markLocationAsSelectionEnd(const VXDocumentTextRange* location)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    const bool isEdge = current && location &&
+        (current->startLocation()->isEqual(location) || current->endLocation()->isEqual(location));
+    if (!isEdge) {
+        VXLog_imp(1, "%s location is not one of the current selection edges (%s)",
+                  "-[VXMultipartEditor markLocationAsSelectionEnd:]",
+                  location ? qPrintable(location->description()) : "(null)");
+        return;
+    }
+    if (!currentEditor_)
+        return;
+    // The other edge becomes the anchor.
+    VXSelection* selection = currentEditor_->selection();
+    const uint64_t end = location->fineOffset();
+    const uint64_t anchor = end == selection->lowerOffset() ? selection->higherOffset() : selection->lowerOffset();
+    selection->adaptToSinglePositionLeadingEdge(anchor, true);
+    selection->adaptToSingleExtensionLeadingEdge(end, location->leadingEdge());
+    selection->setEndCharacterOffset(end);
+}
+
+void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange* location, bool extend)
+{
+    if (!location)
+        return;
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (current && current->fitsWithDocumentTextRange(location)) {
+        if (location->isTextLocation() && currentEditor_) {
+            const VXCharacterEdge edge = location->characterEdge();
+            const uint64_t offset = std::min(edge.offset, currentEditor_->textLength() > 0 ? currentEditor_->textLength() - 1 : 0);
+            if (extend)
+                currentEditor_->selection()->adaptToSingleExtensionLeadingEdge(offset, edge.leadingEdge);
+            else
+                currentEditor_->selection()->adaptToSinglePositionLeadingEdge(offset, edge.leadingEdge);
+            scrollToShowSelection(1);
+        }
+        return;
+    }
+    if (extend && current && current->inTableCell() && location->inTableCell()) {
+        pf::Ref<VXDocumentTextRange> table = documentEditor_->rangeOfTableAtLocation(location);
+        pf::Ref<VXDocumentTextRange> ownTable = documentEditor_->rangeOfTableAtLocation(current.get());
+        if (table && ownTable && table->isEqual(ownTable.get())) {
+            // A cell selection needs the table editor, which a pane's editor
+            // does not hold yet: the new cell's caret is selected instead.
+            VXLog_imp(1, "%s current editor not table for some reason", "-[VXMultipartEditor setSelectionEndLocation:extend:]");
+        }
+    }
+    selectDocumentTextRangeScroll(location, 1);
+}
+
+VXTextLocationEdge VXMultipartEditor::textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(
+    const VXDocumentTextRange* location, int32_t direction)
+{
+    pf::Ref<VXDocumentTextRange> outside = location->locationBySteppingOutOfTable();
+    pf::Ref<pf::AttributedString> text = currentAttributedStringAtLocation(outside.get());
+    if (!text)
+        return VXTextLocationEdgeMake(VXTextLocationMakePlain(location->rootOffset()), true);
+    const pf::Range table = getTableRangeAtOffset(text.get(), location->tableOffset());
+    pf::Ref<VXEditableTable> grid = VXEditableTable::initWithRowGroups(rowGroupsOf(tableRowsAtOffset(text.get(), table.location)));
+    const uint64_t cell = cellIndexOfCellAtLocation(text.get(), location->location());
+    pf::Ref<VXCellSpec> spec = grid->cellSpecForCellIndex(cell);
+    pf::Ref<VXCellSpec> next = spec ? grid->getNextCellWithDirection(spec.get(), direction) : nullptr;
+    const bool rtl = grid->grid() && grid->grid()->isRTL();
+    const bool backward = direction == VXMoveUp || (direction == VXMoveRight && rtl) || (direction == VXMoveLeft && !rtl);
+    if (next) {
+        pf::Ref<VXCellSpec> absolute = next->cellSpecWithOffset(next->tableOffset() + table.location);
+        const VXTableCellLocation at = tableCellLocationForCellSpec(text.get(), absolute.get());
+        uint64_t offset = 0;
+        if (backward) {
+            VXNewTableCell* target = grid->tableCellWithSpec(next.get());
+            const uint64_t length = target && target->contents() ? target->contents()->length() : 0;
+            offset = length > 0 ? length - 1 : 0;
+        }
+        return VXTextLocationEdgeMake(VXTextLocationMakeTableCell(at.tableOffset, at.cellIndex, offset), true);
+    }
+    const uint64_t length = text->length();
+    const QString& characters = text->string();
+    uint64_t offset = 0;
+    if (!backward) {
+        const uint64_t after = pf::maxRange(table);
+        offset = after + 1 < length && VXUDBCharacterIsParagraphBreak(characters.at(qsizetype(after)).unicode()) ? after + 1 : after;
+    } else if (table.location > 0) {
+        const uint64_t before = table.location;
+        offset = VXUDBCharacterIsParagraphBreak(characters.at(qsizetype(before - 1)).unicode()) ? before - 1 : before;
+    }
+    return VXTextLocationEdgeMake(VXTextLocationMakePlain(offset), true);
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveLocationInDirectionGranularityMaintainLocationFit(
+    const VXDocumentTextRange* location, int32_t direction, int32_t granularity, bool maintainLocationFit)
+{
+    if (!location || !documentEditor_)
+        return nullptr;
+    if (granularity == VXMoveByTableCell) {
+        if (!location->inTableCell())
+            return nullptr;
+        const VXTextLocationEdge edge = textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(location, direction);
+        if (!VXTextLocationInTableCell(edge.location))
+            return nullptr;
+        pf::Ref<VXDocumentTextRange> moved = location->locationBySettingTextLocationEdge(edge);
+        const uint64_t length = lengthOf(currentAttributedStringAtLocation(moved.get()).get());
+        return moved->locationBySettingFineRange(pf::makeRange(0, length > 0 ? length - 1 : 0));
+    }
+    if (!location->isTextLocation()) {
+        // A cell selection moves cell by cell and never leaves its table.
+        if (!location->inTableCell() && location->inlineType() != kILT_Table)
+            return nullptr;
+        const VXTextLocationEdge edge = textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(location, direction);
+        if (!VXTextLocationInTableCell(edge.location))
+            return nullptr;
+        pf::Ref<pf::AttributedString> outside = currentAttributedStringAtLocation(location->locationBySteppingOutOfTable().get());
+        return location->locationBySettingFineOffset(cellIndexOfCellAtLocation(outside.get(), edge.location));
+    }
+    return moveTextLocation(location, direction, granularity, maintainLocationFit);
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
+                                                                 int32_t granularity, bool maintainLocationFit)
+{
+    const VXInlineLocationType type = location->inlineType();
+    const VXCharacterEdge start = location->characterEdge();
+    const bool inCell = location->inTableCell();
+    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
+    helper->setString(currentAttributedStringAtLocation(location));
+    if (owner_)
+        helper->setTextFrameAccessorProvider(owner_->textFrameAccessorProviderForLocationForMultipartEditor(location, this));
+    bool steppedOut = false;
+    VXTextLocationEdge moved = helper->moveCharacterEdgeInDirectionGranularityDidStepOut(start, direction, granularity, &steppedOut);
+    if (steppedOut && inCell && type == kILT_None)
+        moved = textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(location, direction);
+    else if (inCell && type == kILT_None)
+        moved.location = VXTextLocationMakeByPackingInTableCell(location->tableOffset(), location->cellIndex(), moved.location);
+    else if (type != kILT_None)
+        moved.location = VXTextLocationMakeByChangingFineOffset(VXTextLocationGetFineOffset(moved.location), location->location());
+
+    if (maintainLocationFit && type == kILT_None && inCell != VXTextLocationInTableCell(moved.location)) {
+        if (inCell)
+            return nullptr;
+        // An extension steps over a table as over one character.
+        uint64_t over = VXTextLocationRootOffset(moved.location);
+        if (over == VXCharacterEdgeGetRealOffset(start))
+            ++over;
+        moved = VXTextLocationEdgeMake(VXTextLocationMakePlain(over), true);
+    }
+
+    pf::Ref<VXDocumentTextRange> target = location->locationBySettingTextLocationEdge(moved);
+    pf::Ref<pf::AttributedString> text = currentAttributedStringAtLocation(target.get());
+    VXCharacterEdge edge = VXTextLocationEdgeGetCharacterEdge(moved);
+    const pf::Range unit = quantizeCharacterOffsetToRange(text.get(), edge.offset);
+    if (unit.length != 0)
+        edge = edge.offset > start.offset ? VXCharacterEdgeMake(pf::maxRange(unit), false)
+                                          : VXCharacterEdgeMake(unit.location, true);
+    const uint64_t length = lengthOf(text.get());
+    if (edge.offset >= length)
+        edge = VXCharacterEdgeMake(length > 0 ? length - 1 : 0, true);
+    return target->locationBySettingTextLocationEdge(
+        VXTextLocationEdgeMake(VXTextLocationMakeByChangingFineOffset(edge.offset, moved.location), edge.leadingEdge));
+}
