@@ -157,6 +157,11 @@ VXUndoManager* VXEditorController::undoManagerForMultipartEditor(VXMultipartEdit
     return documentModel_->undoManager();
 }
 
+VXXRefMap* VXEditorController::xrefMapForMultipartEditor(VXMultipartEditor*)
+{
+    return documentModel_->xrefMap();
+}
+
 VXDocumentStyleEnvironment* VXEditorController::styleEnvironmentForMultipartEditor(VXMultipartEditor*)
 {
     return documentModel_->styleEnvironment();

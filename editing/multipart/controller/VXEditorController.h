@@ -91,6 +91,8 @@ public:
     VXChangeAuthor* changeAuthorForMultipartEditor(VXMultipartEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
         const VXDocumentTextRange* range, VXMultipartEditor*) override;
+    VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;
+    void beepForMultipartEditor(VXMultipartEditor*) override { beep(); }
     // Asked by the sub-editors' owner services.
     void adjustToStatusForMultipartEditor(VXMultipartEditor*);
     void selectionChangedForMultipartEditor(VXMultipartEditor*);

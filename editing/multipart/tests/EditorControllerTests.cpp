@@ -12,6 +12,7 @@
 #include "find/document/VXDocumentSearch.h"
 #include "find/expressions/VXRegexGroup.h"
 
+#include "extensions/sample/SampleDocument.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -162,13 +163,11 @@ TEST_F(EditorController, AHeaderOfAPageThatIsGoneIsRefused)
 
 // Find next through the controller walks the same ranges, in the same order
 // and with the same wrap, as the document search alone on a second copy of
-// the document; the controller's selection is each found range. (The texts
-// that open in their own editors only — comments, titles, citations,
-// links — are searched where the editors for them exist.)
+// the document; the controller's selection is each found range. (Outline
+// titles are left out until their editor exists.)
 TEST_F(EditorController, FindNextGivesTheEngineAlonesRangesInOrder)
 {
-    constexpr VXMatchLocation kEditableTexts = VXMatchLocationMainText | VXMatchLocationNotes
-                                               | VXMatchLocationHeadersAndFooters | VXMatchLocationTextBoxes;
+    constexpr VXMatchLocation kEditableTexts = VXMatchLocationAll & ~VXMatchLocationAutotitles;
     OpenedDocument alone = openAndFlow(committedSamplePath());
     pf::Ref<VXDocumentSearch> engine = VXDocumentSearch::initWithDocumentModel(alone.model.get());
     const std::vector<std::pair<QString, bool>> searches = {
@@ -191,15 +190,24 @@ TEST_F(EditorController, FindNextGivesTheEngineAlonesRangesInOrder)
             pf::Ref<VXDocumentTextRange> selected = controller->currentDocumentTextRange();
             ASSERT_TRUE(selected) << i << ": " << describe(at.get());
             EXPECT_EQ(selected->documentPart()->type(), at->documentPart()->type()) << i;
-            EXPECT_TRUE(selected->locationBySettingDocumentPart(at->documentPartRef())->isEqualToDocumentTextRange(at.get()))
+            // Runtime identifiers (of notes and comments) are each copy's own.
+            pf::Ref<VXDocumentTextRange> same = selected->locationBySettingDocumentPart(at->documentPartRef());
+            if (at->inlineType() == kILT_Annotation)
+                same = same->locationBySteppingOutOfInline()
+                           ->locationByMakingAnnotationWithID(at->annotationID())
+                           ->locationBySettingFineRange(selected->fineRange());
+            EXPECT_TRUE(same->isEqualToDocumentTextRange(at.get()))
                 << i << ": " << describe(selected.get()) << " against " << describe(at.get());
             kinds.insert(at->documentPart()->type());
             if (at->inTableCell())
                 kinds.insert(0);
+            else if (at->inlineType() != kILT_None)
+                kinds.insert(100 + at->inlineType());
         }
     }
-    // The walk went through the main text, a table cell and the notes.
-    EXPECT_EQ(kinds, (std::set<VXDocumentPartType>{0, kDP_MainColumn, kDP_Note}));
+    // The walk went through the main text, a table cell, the notes and the
+    // comment.
+    EXPECT_EQ(kinds, (std::set<VXDocumentPartType>{0, kDP_MainColumn, kDP_Note, 100 + kILT_Annotation}));
 }
 
 TEST_F(EditorController, FindInTheSelectionStaysInsideIt)
@@ -281,6 +289,26 @@ TEST_F(EditorController, TheNextCommentIsSelectedOrTheBeepSounds)
     EXPECT_EQ(beeps.beeps(), 1);
     // Not inside a comment, there is none to accept.
     EXPECT_FALSE(controller->acceptAnnotation());
+
+    // Into the comment's own editor; from inside it the search starts past
+    // its text, so forwards there is no other.
+    pane->takeEverySwitch = false;
+    controller->gotoNextAnnotation(false);
+    pf::Ref<VXDocumentTextRange> inComment = controller->currentDocumentTextRange();
+    ASSERT_TRUE(inComment);
+    EXPECT_EQ(inComment->inlineType(), kILT_Annotation);
+    EXPECT_EQ(controller->editor()->currentEditor(), controller->editor()->annotationEditor());
+    controller->gotoNextAnnotation(false);
+    EXPECT_EQ(beeps.beeps(), 2);
+    EXPECT_TRUE(controller->currentDocumentTextRange()->isEqualToDocumentTextRange(inComment.get()));
+
+    // Accepting it puts the caret in the main text, at the commented words.
+    EXPECT_TRUE(controller->acceptAnnotation());
+    pf::Ref<VXDocumentTextRange> after = controller->currentDocumentTextRange();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->isPlain());
+    EXPECT_EQ(after->fineOffset(), uint64_t(doc.model->mainTextString()->string().indexOf(sample::kCommentedWords)));
+    EXPECT_TRUE(controller->editor()->isEditingMainFlow());
 }
 
 TEST_F(EditorController, LeavingAndHidingAHeaderOfTheSecondPage)
