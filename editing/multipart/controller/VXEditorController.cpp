@@ -130,6 +130,21 @@ bool VXEditorController::editingEnabledForMultipartEditor(VXMultipartEditor*)
     return !owner_ || owner_->editingEnabledForEditorController(this);
 }
 
+const VXAutotitleConfiguration* VXEditorController::autotitleConfigurationForMultipartEditor(VXMultipartEditor*)
+{
+    return documentModel_->autotitleConfiguration();
+}
+
+const VXTrackChangesDisplayMode* VXEditorController::trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*)
+{
+    return documentModel_->trackChangesDisplayMode();
+}
+
+VXSpellChecker* VXEditorController::spellCheckerForMultipartEditor(VXMultipartEditor*)
+{
+    return owner_ ? owner_->spellCheckerForEditorController(this) : nullptr;
+}
+
 void VXEditorController::willPerformEditForMultipartEditor(VXMultipartEditor*)
 {
     documentModel_->willPerformEdit();

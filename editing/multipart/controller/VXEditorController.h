@@ -93,13 +93,16 @@ public:
         const VXDocumentTextRange* range, VXMultipartEditor*) override;
     VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;
     void beepForMultipartEditor(VXMultipartEditor*) override { beep(); }
+    void adjustToStatusForMultipartEditor(VXMultipartEditor*) override;
+    void selectionChangedForMultipartEditor(VXMultipartEditor*) override;
+    void selectionDidChangeForMultipartEditor(VXMultipartEditor*) override;
+    void willPerformEditForMultipartEditor(VXMultipartEditor*) override;
+    bool editingEnabledForMultipartEditor(VXMultipartEditor*) override;
+    bool markerEditingEnabledForMultipartEditor(VXMultipartEditor*) override { return true; }
+    const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*) override;
+    const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*) override;
+    VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
-    void adjustToStatusForMultipartEditor(VXMultipartEditor*);
-    void selectionChangedForMultipartEditor(VXMultipartEditor*);
-    void selectionDidChangeForMultipartEditor(VXMultipartEditor*);
-    void willPerformEditForMultipartEditor(VXMultipartEditor*);
-    bool editingEnabledForMultipartEditor(VXMultipartEditor*);
-    bool markerEditingEnabledForMultipartEditor(VXMultipartEditor*) { return true; }
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
     // The largest size an inline object may take where the caret is.
     pf::Size limitingSizeForInlineObjectForMultipartEditor(VXMultipartEditor*);

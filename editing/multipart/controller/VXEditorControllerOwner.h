@@ -11,6 +11,7 @@
 
 class VXDocumentTextRange;
 class VXEditorController;
+class VXSpellChecker;
 
 // What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
 enum VXEditorControllerChangeType : int32_t {
@@ -37,6 +38,8 @@ public:
     }
     virtual bool shouldFocusEditorAfterSwitchForEditorController(VXEditorController*) { return false; }
     virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
+    // The document's spell checker; none where spelling is not checked.
+    virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
         const VXDocumentTextRange*, VXEditorController*)
     {

@@ -165,9 +165,20 @@ public:
                                                      pf::Point translation);
 
     // ---- VXTextEditorOwner ----
-    void willPerformEditForTextEditor(VXTextEditor*) override {}
+    // The services passed on to the owner and the few decided here
+    // (owner/VXMultipartEditorTextEditorServices.cpp).
+    void willPerformEditForTextEditor(VXTextEditor*) override;
     VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;
-    VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
+    // Text typed into a comment is never a tracked change.
+    VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) override;
+    const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
+    void adjustStatusForTextEditor(VXTextEditor*) override;
+    void selectionChangedForTextEditor(VXTextEditor* editor) override;
+    void selectionDidChangeForTextEditor(VXTextEditor* editor) override;
+    bool editingEnabledForTextEditor(VXTextEditor*) override;
+    bool markerEditingEnabledForTextEditor(VXTextEditor*) override;
+    VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;

@@ -10,10 +10,13 @@
 
 #include <functional>
 
+class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXMultipartEditor;
+class VXSpellChecker;
+class VXTrackChangesDisplayMode;
 class VXUndoManager;
 class VXXRefMap;
 
@@ -58,4 +61,22 @@ public:
     virtual void beepForMultipartEditor(VXMultipartEditor*) {}
     // A warning with one "OK" button, run modally.
     virtual void runWarningAlertForMultipartEditor(const QString&, const QString&, VXMultipartEditor*) {}
+
+    // ---- what the sub-editors ask, passed on (owner/) ----
+    virtual void willPerformEditForMultipartEditor(VXMultipartEditor*) {}
+    virtual void adjustToStatusForMultipartEditor(VXMultipartEditor*) {}
+    // Only the current sub-editor's selection changes are passed on.
+    virtual void selectionChangedForMultipartEditor(VXMultipartEditor*) {}
+    virtual void selectionDidChangeForMultipartEditor(VXMultipartEditor*) {}
+    virtual bool editingEnabledForMultipartEditor(VXMultipartEditor*) { return true; }
+    virtual bool markerEditingEnabledForMultipartEditor(VXMultipartEditor*) { return true; }
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*)
+    {
+        return nullptr;
+    }
+    virtual const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*)
+    {
+        return nullptr;
+    }
+    virtual VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
 };
