@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -130,8 +131,12 @@ TEST_F(EditorController, TheEditorItMakesAnswersToItAndTellsThePaneOfEachChange)
         true));
     EXPECT_EQ(pane->focusRequests, 1);
     EXPECT_EQ(editor->currentEditor(), editor->noteEditor());
-    EXPECT_EQ(pane->changes, (std::vector<int32_t>{VXEditorControllerChangeWillStopEditor,
-                                                    VXEditorControllerChangeEditor}));
+    // The note editor's selection settles in between.
+    ASSERT_GE(pane->changes.size(), 2u);
+    EXPECT_EQ(pane->changes.front(), VXEditorControllerChangeWillStopEditor);
+    EXPECT_EQ(pane->changes.back(), VXEditorControllerChangeEditor);
+    EXPECT_NE(std::find(pane->changes.begin(), pane->changes.end(), VXEditorControllerChangeSelectionChanged),
+              pane->changes.end());
     EXPECT_EQ(controller->currentDocumentTextRange()->documentPart()->type(), kDP_Note);
 
     // A pane that shows the range elsewhere takes the switch; nothing moves.
