@@ -145,6 +145,13 @@ VXSpellChecker* VXEditorController::spellCheckerForMultipartEditor(VXMultipartEd
     return owner_ ? owner_->spellCheckerForEditorController(this) : nullptr;
 }
 
+void VXEditorController::editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location,
+                                                                 VXMultipartEditor*)
+{
+    if (owner_)
+        owner_->editObjectAtLocationForEditorController(location, this);
+}
+
 void VXEditorController::willPerformEditForMultipartEditor(VXMultipartEditor*)
 {
     documentModel_->willPerformEdit();

@@ -102,6 +102,7 @@ public:
     const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*) override;
     VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) override;
+    void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
     // Asked by the sub-editors' owner services.
     void lookupSelectedWordInDictionaryForMultipartEditor(VXMultipartEditor*);
     // The largest size an inline object may take where the caret is.

@@ -38,6 +38,8 @@ public:
     }
     virtual bool shouldFocusEditorAfterSwitchForEditorController(VXEditorController*) { return false; }
     virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
+    // Opens the editor of the object at the location (a link, a bookmark).
+    virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
     // The document's spell checker; none where spelling is not checked.
     virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(

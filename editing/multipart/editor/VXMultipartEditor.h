@@ -31,7 +31,10 @@ struct VXDocumentStatistics;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 
-class VXMultipartEditor : public pf::Object, public VXTextEditorOwner, public VXTrackChangesInfoProvider {
+class VXMultipartEditor : public pf::Object,
+                          public VXTextEditorOwner,
+                          public VXTrackChangesInfoProvider,
+                          public VXContextualActionTarget {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -152,6 +155,21 @@ public:
     void ensureStateUndoManagerDoIt(pf::Ref<VXEditingState> state, VXPlatformUndoManager* undoManager, bool doIt);
     void takeSnapshot(VXPlatformUndoManager* undoManager);
     VXEditingState* pendingEditingState() const { return lastState_.get(); }
+
+    // ---- the context menu of a pane (commands/VXMultipartEditorContextualActions.cpp) ----
+    // Appends the items of a click: the selected element's, the current
+    // editor's, the comment's, the clipboard's and what may be inserted.
+    void addItemsForContextualActions(pf::MutableArray* items);
+    // The owner edits the selected element when it is of that kind.
+    void editSelectedInlineObjectOfType(VXInlineLocationType type);
+    void removeSelectedHyperlink();
+    static pf::Ref<VXContextualActionItem> cpySpecialContextualAction();
+    static pf::Ref<VXContextualActionItem> pasteSpecialContextualAction();
+    static pf::Ref<VXContextualActionItem> tableFormulasContextualAction();
+    static pf::Ref<VXContextualActionItem> commentContextualAction();
+    static pf::Ref<pf::Array> tableFormulaContextualActionItems();
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 
     // ---- drawing into the pages: the current editor's selection, caret
     // and marks (rendering/VXMultipartEditorDrawing.cpp) ----

@@ -79,4 +79,7 @@ public:
         return nullptr;
     }
     virtual VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    // Opens the editor of the object at the location (a hyperlink, a
+    // reference, a bookmark, ...).
+    virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
 };
