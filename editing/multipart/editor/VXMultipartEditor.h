@@ -156,6 +156,33 @@ public:
     void takeSnapshot(VXPlatformUndoManager* undoManager);
     VXEditingState* pendingEditingState() const { return lastState_.get(); }
 
+    // ---- what may be inserted here, and the insertions made through the
+    // document (commands/VXMultipartEditorInsertion.cpp) ----
+    bool canInsertInlines();
+    bool canInsertNote();
+    bool canInsertTable();
+    bool canInsertImage();
+    bool canInsertTextBox() { return canInsertInlines(); }
+    bool canInsertDate() { return canInsertInlines(); }
+    bool canInsertBookmark();
+    bool canInsertReference() { return canInsertBookmark(); }
+    bool canInsertHyperlink();
+    bool canInsertIndexMark();
+    bool canInsertStoryPoint() { return canInsertIndexMark(); }
+    bool canInsertVariable();
+    bool canInsertExternalCitation();
+    bool canInsertAutotitleWithIsStructure(bool structure);
+    bool canInsertAutotitleWithStreamIdentification(const QString& stream);
+    bool canInsertStructureAutotitles() { return canInsertAutotitleWithIsStructure(true); }
+    bool canInsertCaptionAutotitles() { return canInsertAutotitleWithIsStructure(false); }
+    bool canMakeSectionFromSelection();
+    // `breakString` is the break's text (U+2028 for a line break).
+    bool canInsertBreak(const QString& breakString);
+    // Named after the selection; the owner opens its panel.
+    void insertBookmark();
+    // The owner's dialog edits the link first; a cancel inserts nothing.
+    void insertHyperlink();
+
     // ---- the context menu of a pane (commands/VXMultipartEditorContextualActions.cpp) ----
     // Appends the items of a click: the selected element's, the current
     // editor's, the comment's, the clipboard's and what may be inserted.

@@ -4,6 +4,7 @@
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -82,4 +83,13 @@ public:
     // Opens the editor of the object at the location (a hyperlink, a
     // reference, a bookmark, ...).
     virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    // The dialog of a new inline object (a link, a reference): the edited
+    // object, or none when the user cancelled.
+    virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,
+                                                                                       const pf::Dictionary*,
+                                                                                       VXMultipartEditor*)
+    {
+        (void)object;
+        return nullptr;
+    }
 };
