@@ -110,6 +110,19 @@ public:
     pf::Ref<VXTextFrameAccessor> textFrameAccessorAtOffset(uint64_t offset);
     void renderingWillBegin();
     void renderingFinished();
+    // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
+    bool hasMarkedText() const { return markedText_->hasRange(); }
+    // (NotFound, 0) without marked text.
+    pf::Range markedRange() const { return markedText_->range(); }
+    // The composed text stays as typed.
+    void unmarkText();
+    // The composed characters go, leaving no tracked deletion; the caret
+    // stands where they began.
+    void abortMarkedText();
+    // The input method's text replaces what it composed so far (or the
+    // replacement range, or the selection); `selected` counts in the text.
+    void setMarkedTextSelectedRangeReplacementRangeTextLanguage(const QString& text, pf::Range selected,
+                                                               pf::Range replacement, VXTextLanguage* language);
     // Drawing into a page on screen: the marked text and the selection
     // behind a box of this editor's text, the caret over it, and the
     // selection's cursor zones. Nothing for other boxes, while not working,
@@ -323,7 +336,6 @@ private:
     VXChangeAuthor* changeAuthor() const;
     bool hideDeletions() const;
     void tellLengthChange(pf::Range replaced, int64_t delta);
-    void abortMarkedText();
     void _setSelectedRange(pf::Range range);
     pf::Ref<VXParagraphStyle> nextStyleForBreakAtSelection(char16_t character) const;
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;
