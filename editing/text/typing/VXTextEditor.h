@@ -110,6 +110,29 @@ public:
     pf::Ref<VXTextFrameAccessor> textFrameAccessorAtOffset(uint64_t offset);
     void renderingWillBegin();
     void renderingFinished();
+    // ---- placing the selection at character edges: keys, the document
+    // view's movements, the mouse (VXTextEditorCaretEdges.cpp) ----
+    // The edge a movement starts from: a caret's own; with `useHint` the
+    // selection's remembered end; else the logical end the movement goes
+    // towards (right in left-to-right text, left in right-to-left text,
+    // down: the higher offset).
+    VXCharacterEdge getEndCharacterEdgeForHorizontalRightOrDownUseHint(bool horizontal, bool rightOrDown, bool useHint);
+    // Directions 1 right, 2 left, 3 up, 4 down (0 counts as down).
+    VXCharacterEdge getEndCharacterEdgeForDirectionUseHint(int32_t direction, bool useHint);
+    VXCharacterEdge selectionEndEdgeForMovementInDirectionUseHint(int32_t direction, bool useHint);
+    void markOffsetAsSelectionEnd(uint64_t offset);
+    void setSelectionCharacterEdge(VXCharacterEdge edge);
+    void extendSelectionToCharacterEdge(VXCharacterEdge edge);
+    void setSelectionEndEdgeExtend(VXCharacterEdge edge, bool extend);
+    bool characterEdgeInsideSelection(VXCharacterEdge edge) const;
+    // The click count picks caret, word or paragraph; the typing
+    // attributes come from the clicked character (at a paragraph's end,
+    // from its last character).
+    void userClickedEdgeClickCountClickForMenuModifierFlags(VXCharacterEdge edge, int64_t clickCount, bool clickForMenu,
+                                                            uint64_t modifierFlags);
+    void userDraggedToEdge(VXCharacterEdge edge);
+    void userReleasedMouseButton();
+
     // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
     bool hasMarkedText() const { return markedText_->hasRange(); }
     // (NotFound, 0) without marked text.
