@@ -24,6 +24,7 @@
 enum : int32_t { VXMoveByTableCell = 5 };
 
 class VXCellSpec;
+class VXAnnotation;
 class VXNote;
 class VXReference;
 class VXXRefMap;
@@ -182,6 +183,22 @@ public:
     void insertBookmark();
     // The owner's dialog edits the link first; a cancel inserts nothing.
     void insertHyperlink();
+
+    // ---- entering and leaving notes, comments and inline objects from a
+    // text editor (owner/VXMultipartEditorNoteServices.cpp) ----
+    // The note whose text is edited, or none.
+    VXNote* enclosingNoteForTextEditor(VXTextEditor*);
+    // To the start of the note's text.
+    void switchToEditNote(VXNote* note);
+    // To the end of the note's text (after inserting a note, or to edit the
+    // selected one).
+    void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*);
+    // Back to the main text, just after the edited note's reference.
+    void gotoNoteReferenceForTextEditor(VXTextEditor*);
+    // Into the comment's own text over the range.
+    void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range range, VXTextEditor*);
+    // Into the inline object just selected, as a placed or a wrapped one.
+    void switchToSelectedInlineForTextEditor(VXTextEditor*);
 
     // ---- the context menu of a pane (commands/VXMultipartEditorContextualActions.cpp) ----
     // Appends the items of a click: the selected element's, the current
