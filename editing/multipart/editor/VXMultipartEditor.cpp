@@ -35,6 +35,7 @@ VXMultipartEditor::VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocu
     citationEditor_ = makeTextEditor(this);
     hyperlinkEditor_ = makeTextEditor(this);
     currentEditor_ = mainFlowEditor_.get();
+    setNavigationHistory(VXNavigationHistory::initWithOwner(this));
 }
 
 VXMultipartEditor::~VXMultipartEditor()

@@ -11,6 +11,7 @@
 #include "editing/multipart/adapters/VXTextBoxEditorAdapter.h"
 #include "editing/multipart/editor/VXEditingState.h"
 #include "editing/multipart/editor/VXMultipartEditorOwner.h"
+#include "editing/text/navigation/VXNavigationHistory.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTextEditorOwner.h"
 
@@ -22,6 +23,8 @@
 // Beyond the granularities of a movement inside one text: to the whole
 // text of the neighbouring table cell.
 enum : int32_t { VXMoveByTableCell = 5 };
+// The outline level command of a paragraph break typed at a heading.
+enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
 class VXAnnotation;
@@ -35,6 +38,8 @@ class VXTarsinDocumentModel;
 class VXMultipartEditor : public pf::Object,
                           public VXTextEditorOwner,
                           public VXTrackChangesInfoProvider,
+                          public VXNavigationHistoryOwner,
+                          public VXElementLengthChangeNotificationClient,
                           public VXContextualActionTarget {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
@@ -145,6 +150,42 @@ public:
     // Fills the selection's characters, words and paragraphs.
     void collectStatisticsInSelectionOptions(VXDocumentStatistics* statistics, uint32_t options);
 
+    // ---- the selection as a whole ----
+    // None for an empty selection. A maximum (0: none) cuts before the
+    // word it falls in, unless that is the first word.
+    pf::Ref<pf::MutableAttributedString> selectionAsFlattenedAttributedStringTrimWhitespaceFlattenParagraphs(
+        uint64_t maximumLength, bool trim, bool flattenParagraphs);
+    QString selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(uint64_t maximumLength, bool trim,
+                                                                     bool flattenParagraphs);
+    // True when handled; a paragraph break (9) outside a heading is not.
+    bool applyAutotitleLevelManipulationTypeStreamIdentification(int32_t type, const QString& stream);
+    void acceptOrRejectSelectedRevisions(bool accept);
+    bool hasSelectedRevisions();
+    pf::Ref<pf::Array> selectedAutotitleStreams();
+    // The selection's comments (those in notes only from inside a note), or
+    // without a selection every comment of the document.
+    void deleteAllOrSelectedAnnotations();
+    // The owner replaced the text as a whole.
+    void documentTextChanged();
+    void invalidateAdapterCaches();
+    VXNavigationHistory* navigationHistory() const { return navigationHistory_.get(); }
+    void setNavigationHistory(pf::Ref<VXNavigationHistory> history) { navigationHistory_ = std::move(history); }
+
+    // ---- places kept across changes of length elsewhere ----
+    // The range edited (a comment's whole range while one is edited), the
+    // current note's placeholder and the navigation history.
+    pf::Ref<pf::Array> atomicSnapshot();
+    void setAtomicSnapshot(const pf::Array* snapshot);
+    void elementLengthChangedAtTextLocationRangeDelta(const VXDocumentTextRange* range, int64_t delta) override;
+    pf::Ref<VXDocumentTextRange> getLengthChangeReferencePointRange();
+    void setLengthChangeReferencePointRangeForce(const VXDocumentTextRange* range, bool force);
+    // The editor follows its element from `old` to `range`.
+    void setReferenceLocationRangeOldRange(const VXDocumentTextRange* range, const VXDocumentTextRange* old);
+    // Finds the current note again and rebinds its editor; a note gone is
+    // logged.
+    void updateCurrentNoteObject();
+    void adjustToNewNoteObject(VXNote* note);
+
     // ---- the editing state of undo and redo ----
     pf::Ref<VXEditingState> getEditingState();
     // Back to the recorded part, copy and selection; a range that is gone
@@ -247,6 +288,12 @@ public:
     // ---- VXTrackChangesInfoProvider ----
     VXChangeAuthor* changeAuthor() override;
     bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
+    // ---- VXNavigationHistoryOwner ----
+    VXUndoManager* undoManagerForNavigationHistory(VXNavigationHistory*) override;
+    pf::Ref<VXNavigationHistoryLocationInfo> currentInfoForNavigationHistory(VXNavigationHistory* history) override;
+    pf::Ref<VXDocumentTextRange> currentLocationForNavigationHistory(VXNavigationHistory*) override;
+    uint64_t pageIndexWithLocationForNavigationHistory(const VXDocumentTextRange* location, VXNavigationHistory*) override;
+    void navigateToLocationForNavigationHistory(const VXDocumentTextRange* location, VXNavigationHistory*) override;
 
     const char* className() const override { return "VXMultipartEditor"; }
 
@@ -289,6 +336,7 @@ private:
     VXNotePointer currentNotePointer_;
     bool switching_ = false;
     pf::Ref<VXEditingState> lastState_;
+    pf::Ref<VXNavigationHistory> navigationHistory_;
     // Where this editor's states are recorded; they go with the editor.
     pf::Ref<VXPlatformUndoManager> registeredUndoManager_;
 };

@@ -142,7 +142,10 @@ bool VXMultipartEditor::selectDocumentTextRangeScrollCachedAdaptorCanApplyChange
         if (!chosen)
             return true;
     } else if (partOf(target.get())->isNoteType()) {
+        // The same note, perhaps as a new object after an undo or with its
+        // placeholder moved: found again.
         currentNotePointer_ = partOf(target.get())->notePointer();
+        updateCurrentNoteObject();
     }
     if (!currentEditor_)
         return true;

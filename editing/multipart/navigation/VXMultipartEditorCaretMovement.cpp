@@ -187,8 +187,15 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveTextLocation(const VXDocumen
     const VXInlineLocationType type = location->inlineType();
     const VXCharacterEdge start = location->characterEdge();
     const bool inCell = location->inTableCell();
+    pf::Ref<pf::AttributedString> own = currentAttributedStringAtLocation(location);
+    if (!own) {
+        // The location names a text the document no longer holds.
+        VXLog_imp(1, "%s no text at %s", "-[VXMultipartEditor moveLocation:inDirection:granularity:maintainLocationFit:]",
+                  qPrintable(location->description()));
+        return nullptr;
+    }
     pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
-    helper->setString(currentAttributedStringAtLocation(location));
+    helper->setString(own);
     if (owner_)
         helper->setTextFrameAccessorProvider(owner_->textFrameAccessorProviderForLocationForMultipartEditor(location, this));
     bool steppedOut = false;
@@ -212,6 +219,8 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveTextLocation(const VXDocumen
 
     pf::Ref<VXDocumentTextRange> target = location->locationBySettingTextLocationEdge(moved);
     pf::Ref<pf::AttributedString> text = currentAttributedStringAtLocation(target.get());
+    if (!text)
+        return nullptr;
     VXCharacterEdge edge = VXTextLocationEdgeGetCharacterEdge(moved);
     const pf::Range unit = quantizeCharacterOffsetToRange(text.get(), edge.offset);
     if (unit.length != 0)

@@ -207,7 +207,9 @@ bool VXMultipartEditor::returnOnSelectedElement()
     case kILT_InlineElement:
     case kILT_WrappableInline:
     case kILT_TableObject:
-        selectDocumentTextRangeScroll(selected.get(), 1);
+        // The object's own editor takes it over; until this pane has one,
+        // the key changes nothing (rather than typing over the object).
+        VXLog_imp(1, "textEditor:doCommandBySelector: no editor for inline type %d", int(selected->inlineType()));
         return true;
     default:
         return false;

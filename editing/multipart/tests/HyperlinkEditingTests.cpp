@@ -142,3 +142,67 @@ TEST_F(HyperlinkEditing, ALinkRemovedUnderItsEditorTakesNoEdit)
 }
 
 } // namespace
+
+namespace celllinktest {
+
+using namespace multiparttest;
+
+// A hyperlink in the first cell of the sample's table, edited through the
+// pane's editor: the link is rebuilt in the cell's text and the row group
+// put back into the table, once per keystroke.
+TEST(HyperlinkInACell, EditingItsTextRewritesTheCellAndIsSaved)
+{
+    OpenedDocument doc = openAndFlow(committedSamplePath());
+    ASSERT_TRUE(doc.model);
+    const pf::AttributedString* main = doc.model->mainTextString();
+    uint64_t table = 0;
+    while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+        ++table;
+    ASSERT_LT(table, main->length());
+    auto cellAt = [&](uint64_t offset, uint64_t length) {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(),
+            VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, offset), length));
+    };
+    pf::Ref<pf::AttributedString> cell = doc.model->attributedStringAtRange(cellAt(0, 0).get());
+    ASSERT_TRUE(cell);
+    pf::Ref<pf::Dictionary> around(cell->attributesAtIndex(0, nullptr));
+    auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create(QStringLiteral("Cite"), dictionaryByExtractingCharacterAttributes(around.get())).get(),
+        QStringLiteral("https://example.org/"), true, 0);
+    doc.model->replaceTextInRangeWithAttributedString(cellAt(0, 0).get(), link->modelString(around.get()).get());
+    doc.model->flowTextAndUpdateXrefs();
+    doc.model->undoManager()->closeAllOpenGroups();
+
+    RecordingOwner owner(&doc);
+    pf::Ref<VXMultipartEditor> editor = VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(&owner, doc.model.get(), 15);
+    editor->mainFlowEditor()->startWorking();
+    const VXTextLocation inLink = VXTextLocationMakeByMakingInline(kILT_Hyperlink, 4, VXTextLocationMakeTableCell(table, 0, 0));
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(VXDocumentPart::mainColumnPart(),
+                                                                    VXTextLocationRangeMake(inLink, 0))
+            .get(),
+        0));
+    ASSERT_EQ(editor->currentEditor(), editor->hyperlinkEditor());
+    VXString* string = editor->hyperlinkAdapter()->provideStringModelForObject(nullptr);
+    ASSERT_TRUE(string);
+    EXPECT_TRUE(string->getString().startsWith(QStringLiteral("Cite")));
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("s"), nullptr);
+    EXPECT_EQ(editor->hyperlinkAdapter()->provideStringModelForObject(nullptr), string);   // kept across its own edit
+
+    auto shownInCell = [&](VXTarsinDocumentModel* model, uint64_t at) {
+        pf::Ref<pf::AttributedString> text = model->attributedStringAtRange(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(at, 0, 0), 0))
+                .get());
+        auto* found = text ? pf::as<VXHyperlink>(text->attributeAtIndex(kHyperlinkKey, 0, nullptr)) : nullptr;
+        return found && found->displayText() ? found->displayText()->string() : QString();
+    };
+    EXPECT_EQ(shownInCell(doc.model.get(), table), QStringLiteral("Cites"));
+    editor->stop();
+    OpenedDocument reopened = saveAndReopen(doc.model.get());
+    ASSERT_TRUE(reopened.model);
+    EXPECT_EQ(shownInCell(reopened.model.get(), table), QStringLiteral("Cites"));
+}
+
+} // namespace celllinktest

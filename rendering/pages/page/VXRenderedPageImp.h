@@ -87,7 +87,7 @@ public:
     // The point relative to the page's origin.
     pf::Ref<VXDocumentTextRange> documentLocationIgnoringFloatersAtPoint(pf::Point point) const override;
     // Header, main text and notes, footer, then text boxes of floating elements.
-    pf::Ref<pf::Array> collectTextRanges() const;
+    pf::Ref<pf::Array> collectTextRanges() const override;
     // Where the caret of a location stands on this page, with its descent
     // and ascent (each pointer may be none); false when the location is not
     // shown here. Main text, notes, header and footer answer relative to the
@@ -99,7 +99,7 @@ public:
     // location is kept as it is. The caller's array is never changed: the
     // answer is that array when nothing was left out, else a new one.
     pf::Ref<pf::Array> positionAndFilterAnnotationLocationsExtraLocation(const pf::Array* locations,
-                                                                         const pf::Object* extraLocation) const;
+                                                                         const pf::Object* extraLocation) const override;
     void clearSpellingMarksRendering() override;
     // Zones of the footer, the header, the flachtas, then the floating
     // elements; the translation moves the caller's space into the view's.

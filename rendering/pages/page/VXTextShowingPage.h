@@ -2,10 +2,12 @@
 // What the editing engine asks of a drawn page to find the boxes that show
 // a text: the page's bounds and index, the box of text showing a location
 // with its transform, the box of the same kind before a given one, and the
-// transform of the floating content. VXRenderedPageImp answers it.
+// transform of the floating content; the texts it shows and where its
+// annotation bubbles stand. VXRenderedPageImp answers it.
 
 #include "foundation/records/VXGeometryFunctions.h"
 
+#include "pf/Array.h"
 #include "pf/Geometry.h"
 
 #include <cstdint>
@@ -26,4 +28,10 @@ public:
                                                                                VXAffineTransform* transform) const = 0;
     virtual VXStrikeContainer* strikeContainerPreceedingStrikeContainerTransformShouldContainStrikeContainer(
         const VXStrikeContainer* container, VXAffineTransform* transform, bool shouldContainContainer) const = 0;
+    // The ranges of the texts shown, in order (VXDocumentTextRange).
+    virtual pf::Ref<pf::Array> collectTextRanges() const = 0;
+    // The annotation locations placed as the page's bubbles stand, those
+    // the page does not show left out.
+    virtual pf::Ref<pf::Array> positionAndFilterAnnotationLocationsExtraLocation(const pf::Array* locations,
+                                                                                 const pf::Object* extraLocation) const = 0;
 };

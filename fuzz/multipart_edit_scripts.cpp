@@ -1,0 +1,25 @@
+// Random edit scripts across the texts of a small flowed document (the main
+// text, a footnote, the cells of a table): typing, deleting, Return and Tab,
+// arrow keys, clicks into each text and past them, undo and redo. After
+// every step the pane's editor and the model agree; a broken step aborts
+// with its reason. Each input starts from a document made anew, since
+// editing a note or a cell changes objects the text shares. The seed
+// corpus/multipart_edit_scripts/parts is one step of each kind, two bytes a
+// step, written by hand with printf.
+
+#include "fuzz/OutsideLeaks.h"
+#include "editing/multipart/testing/MultipartEditScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    multipartscript::MultipartEditScriptDocument document;
+    const QString problem = document.run(data, size);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
+        std::abort();
+    }
+    return 0;
+}
