@@ -6,6 +6,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "rendering/pages/page/VXTextShowingPage.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/text/editing/VXString.h"
 
@@ -182,6 +183,17 @@ VXUndoManager* VXEditorController::undoManagerForMultipartEditor(VXMultipartEdit
 VXXRefMap* VXEditorController::xrefMapForMultipartEditor(VXMultipartEditor*)
 {
     return documentModel_->xrefMap();
+}
+
+bool VXEditorController::doCommandBySelectorForMultipartEditor(const QString& selector, VXMultipartEditor*)
+{
+    if (selector != QLatin1String("insertNewline:"))
+        return false;
+    VXAutotitleConfiguration* configuration = documentModel_->autotitleConfiguration();
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!configuration || !configuration->autoIndent() || !current || !current->isPlain())
+        return false;
+    return editor_->applyAutotitleLevelManipulationTypeStreamIdentification(kAutotitleLevelForParagraphBreak, QString());
 }
 
 VXDocumentStyleEnvironment* VXEditorController::styleEnvironmentForMultipartEditor(VXMultipartEditor*)

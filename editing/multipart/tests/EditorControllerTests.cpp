@@ -18,6 +18,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/autotitles/VXAutotitleConfiguration.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 
@@ -145,6 +146,43 @@ TEST_F(EditorController, TheEditorItMakesAnswersToItAndTellsThePaneOfEachChange)
     EXPECT_TRUE(select(VXDocumentTextRange::plainLocation(3)));
     EXPECT_EQ(editor->currentEditor(), editor->noteEditor());
     EXPECT_TRUE(pane->changes.empty());
+}
+
+TEST_F(EditorController, ReturnIsTheControllersOnlyWithAutomaticOutlineLevelsInPlainText)
+{
+    // At the end of the first heading's paragraph.
+    const pf::AttributedString* main = doc.model->mainTextString();
+    uint64_t heading = 0;
+    while (heading < main->length() && !main->attributeAtIndex(kInlineAutotitleKey, heading, nullptr))
+        ++heading;
+    ASSERT_LT(heading, main->length());
+    const uint64_t end = uint64_t(main->string().indexOf(QChar(u'\r'), qsizetype(heading)));
+    VXAutotitleConfiguration* configuration = doc.model->autotitleConfiguration();
+    auto pressReturn = [&] {
+        return controller->doCommandBySelectorForMultipartEditor(QStringLiteral("insertNewline:"),
+                                                                 controller->editor());
+    };
+    const QString before = main->string();
+
+    // Without automatic levels the text editor breaks the paragraph itself.
+    configuration->setAttributeForKey(pf::Ref<pf::Object>(VXBool::no()), QStringLiteral("auto-indent"));
+    ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(end)));
+    EXPECT_FALSE(pressReturn());
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+    EXPECT_FALSE(controller->doCommandBySelectorForMultipartEditor(QStringLiteral("insertTab:"), controller->editor()));
+
+    // With them, the controller has the editor break it with the level the
+    // outline asks for.
+    configuration->setAttributeForKey(pf::Ref<pf::Object>(VXBool::yes()), QStringLiteral("auto-indent"));
+    ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(end)));
+    EXPECT_TRUE(pressReturn());
+    // A break, and the new paragraph's outline title.
+    const QString after = doc.model->mainTextString()->string();
+    EXPECT_GT(after.size(), before.size() + 1);
+    EXPECT_EQ(after.left(qsizetype(end) + 1), before.left(qsizetype(end)) + QChar(u'\r'));
+    // In a note never: only the main text's paragraphs carry outline levels.
+    ASSERT_TRUE(select(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(notePart(), pf::makeRange(1, 0))));
+    EXPECT_FALSE(pressReturn());
 }
 
 TEST_F(EditorController, AHeaderOfAPageThatIsGoneIsRefused)
