@@ -8,6 +8,7 @@
 
 #include "editing/text/attributes/VXPageEditorImp.h"
 
+#include "document/flow/VXPlannedPage.h"
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/document/VXDocumentSearch.h"
 #include "find/expressions/VXRegexGroup.h"
@@ -83,6 +84,21 @@ pf::Ref<VXRegexGroup> literal(const QString& text)
 {
     return VXRegexGroup::groupWithLiteralString(text);
 }
+
+// The document view as the pane's rendering accessor.
+class DocumentViewAccessor : public VXRenderingAccessor {
+public:
+    explicit DocumentViewAccessor(OpenedDocument* document) : document_(document) {}
+    VXTextShowingPage* renderedPageAtDocumentLocation(const VXDocumentTextRange*) override { return nullptr; }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocation(const VXDocumentTextRange* location) override
+    {
+        return VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(
+            document_->documentView.get(), document_->model.get(), location);
+    }
+
+private:
+    OpenedDocument* document_;
+};
 
 class EditorController : public ::testing::Test {
 protected:
@@ -183,6 +199,36 @@ TEST_F(EditorController, ReturnIsTheControllersOnlyWithAutomaticOutlineLevelsInP
     // In a note never: only the main text's paragraphs carry outline levels.
     ASSERT_TRUE(select(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(notePart(), pf::makeRange(1, 0))));
     EXPECT_FALSE(pressReturn());
+}
+
+TEST_F(EditorController, AnInlineObjectMayTakeTheFrameWidthAndAShareOfThePageHeight)
+{
+    // Without a view nothing may be placed.
+    EXPECT_EQ(controller->limitingSizeForInlineObjectForMultipartEditor(controller->editor()), (pf::Size{0, 0}));
+    DocumentViewAccessor accessor(&doc);
+    controller->setRenderingAccessor(&accessor);
+    auto* firstPage = pf::as<VXPlannedPage>(doc.model->plannedPages()->objectAtIndex(0));
+    ASSERT_TRUE(firstPage);
+    const double content = firstPage->contentBounds().size.height;
+    ASSERT_GT(content, 0);
+    struct Case {
+        const char* place;
+        pf::Ref<VXDocumentTextRange> range;
+        double share;
+    };
+    const Case cases[] = {
+        {"main text", VXDocumentTextRange::plainLocation(3), 1.0},
+        {"footnote", VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(notePart(), pf::makeRange(1, 0)), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_TRUE(select(c.range));
+        const pf::Size limit = controller->limitingSizeForInlineObjectForMultipartEditor(controller->editor());
+        EXPECT_GT(limit.width, 100);
+        // The sample's pages all have the first page's content area.
+        EXPECT_DOUBLE_EQ(limit.height, content * c.share);
+    }
+    controller->setRenderingAccessor(nullptr);
 }
 
 TEST_F(EditorController, AHeaderOfAPageThatIsGoneIsRefused)
