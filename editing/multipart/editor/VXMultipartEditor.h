@@ -27,6 +27,7 @@ enum : int32_t { VXMoveByTableCell = 5 };
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
 class VXCellSpec;
+class VXAnnotation;
 class VXNote;
 class VXReference;
 class VXXRefMap;
@@ -38,7 +39,8 @@ class VXMultipartEditor : public pf::Object,
                           public VXTextEditorOwner,
                           public VXTrackChangesInfoProvider,
                           public VXNavigationHistoryOwner,
-                          public VXElementLengthChangeNotificationClient {
+                          public VXElementLengthChangeNotificationClient,
+                          public VXContextualActionTarget {
 public:
     VXMultipartEditor(VXMultipartEditorOwner* owner, VXTarsinDocumentModel* documentEditor,
                       uint64_t configurationMask);
@@ -196,10 +198,90 @@ public:
     void takeSnapshot(VXPlatformUndoManager* undoManager);
     VXEditingState* pendingEditingState() const { return lastState_.get(); }
 
+    // ---- what may be inserted here, and the insertions made through the
+    // document (commands/VXMultipartEditorInsertion.cpp) ----
+    bool canInsertInlines();
+    bool canInsertNote();
+    bool canInsertTable();
+    bool canInsertImage();
+    bool canInsertTextBox() { return canInsertInlines(); }
+    bool canInsertDate() { return canInsertInlines(); }
+    bool canInsertBookmark();
+    bool canInsertReference() { return canInsertBookmark(); }
+    bool canInsertHyperlink();
+    bool canInsertIndexMark();
+    bool canInsertStoryPoint() { return canInsertIndexMark(); }
+    bool canInsertVariable();
+    bool canInsertExternalCitation();
+    bool canInsertAutotitleWithIsStructure(bool structure);
+    bool canInsertAutotitleWithStreamIdentification(const QString& stream);
+    bool canInsertStructureAutotitles() { return canInsertAutotitleWithIsStructure(true); }
+    bool canInsertCaptionAutotitles() { return canInsertAutotitleWithIsStructure(false); }
+    bool canMakeSectionFromSelection();
+    // `breakString` is the break's text (U+2028 for a line break).
+    bool canInsertBreak(const QString& breakString);
+    // Named after the selection; the owner opens its panel.
+    void insertBookmark();
+    // The owner's dialog edits the link first; a cancel inserts nothing.
+    void insertHyperlink();
+
+    // ---- entering and leaving notes, comments and inline objects from a
+    // text editor (owner/VXMultipartEditorNoteServices.cpp) ----
+    // The note whose text is edited, or none.
+    VXNote* enclosingNoteForTextEditor(VXTextEditor*);
+    // To the start of the note's text.
+    void switchToEditNote(VXNote* note);
+    // To the end of the note's text (after inserting a note, or to edit the
+    // selected one).
+    void switchToEditNoteForTextEditor(VXNote* note, VXTextEditor*);
+    // Back to the main text, just after the edited note's reference.
+    void gotoNoteReferenceForTextEditor(VXTextEditor*);
+    // Into the comment's own text over the range.
+    void switchToEditAnnotationRangeForEditor(VXAnnotation* annotation, pf::Range range, VXTextEditor*);
+    // Into the inline object just selected, as a placed or a wrapped one.
+    void switchToSelectedInlineForTextEditor(VXTextEditor*);
+
+    // ---- the context menu of a pane (commands/VXMultipartEditorContextualActions.cpp) ----
+    // Appends the items of a click: the selected element's, the current
+    // editor's, the comment's, the clipboard's and what may be inserted.
+    void addItemsForContextualActions(pf::MutableArray* items);
+    // The owner edits the selected element when it is of that kind.
+    void editSelectedInlineObjectOfType(VXInlineLocationType type);
+    void removeSelectedHyperlink();
+    static pf::Ref<VXContextualActionItem> cpySpecialContextualAction();
+    static pf::Ref<VXContextualActionItem> pasteSpecialContextualAction();
+    static pf::Ref<VXContextualActionItem> tableFormulasContextualAction();
+    static pf::Ref<VXContextualActionItem> commentContextualAction();
+    static pf::Ref<pf::Array> tableFormulaContextualActionItems();
+    bool respondsToContextualAction(const QString& action) const override;
+    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+
+    // ---- drawing into the pages: the current editor's selection, caret
+    // and marks (rendering/VXMultipartEditorDrawing.cpp) ----
+    void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                     pf::Point translation);
+
     // ---- VXTextEditorOwner ----
-    void willPerformEditForTextEditor(VXTextEditor*) override {}
+    // The services passed on to the owner and the few decided here
+    // (owner/VXMultipartEditorTextEditorServices.cpp).
+    void willPerformEditForTextEditor(VXTextEditor*) override;
     VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;
-    VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor*) override { return this; }
+    // Text typed into a comment is never a tracked change.
+    VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) override;
+    const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
+    const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
+    void adjustStatusForTextEditor(VXTextEditor*) override;
+    void selectionChangedForTextEditor(VXTextEditor* editor) override;
+    void selectionDidChangeForTextEditor(VXTextEditor* editor) override;
+    bool editingEnabledForTextEditor(VXTextEditor*) override;
+    bool markerEditingEnabledForTextEditor(VXTextEditor*) override;
+    VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override;
     pf::Ref<VXDocumentTextRange> documentTextRangeForTextEditor(VXTextEditor*) override;
     VXDocumentStyleEnvironment* styleEnvironmentForTextEditor(VXTextEditor*) override;
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForTextEditor(VXTextEditor*) override;

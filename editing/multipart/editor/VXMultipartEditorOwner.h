@@ -4,16 +4,20 @@
 
 #include "editing/text/accessors/VXTextFrameAccessorProvider.h"
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
 
 #include <functional>
 
+class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXDocumentStyleEnvironment;
 class VXDocumentTextRange;
 class VXMultipartEditor;
+class VXSpellChecker;
+class VXTrackChangesDisplayMode;
 class VXUndoManager;
 class VXXRefMap;
 
@@ -58,4 +62,34 @@ public:
     virtual void beepForMultipartEditor(VXMultipartEditor*) {}
     // A warning with one "OK" button, run modally.
     virtual void runWarningAlertForMultipartEditor(const QString&, const QString&, VXMultipartEditor*) {}
+
+    // ---- what the sub-editors ask, passed on (owner/) ----
+    virtual void willPerformEditForMultipartEditor(VXMultipartEditor*) {}
+    virtual void adjustToStatusForMultipartEditor(VXMultipartEditor*) {}
+    // Only the current sub-editor's selection changes are passed on.
+    virtual void selectionChangedForMultipartEditor(VXMultipartEditor*) {}
+    virtual void selectionDidChangeForMultipartEditor(VXMultipartEditor*) {}
+    virtual bool editingEnabledForMultipartEditor(VXMultipartEditor*) { return true; }
+    virtual bool markerEditingEnabledForMultipartEditor(VXMultipartEditor*) { return true; }
+    virtual const VXAutotitleConfiguration* autotitleConfigurationForMultipartEditor(VXMultipartEditor*)
+    {
+        return nullptr;
+    }
+    virtual const VXTrackChangesDisplayMode* trackChangesDisplayModeForMultipartEditor(VXMultipartEditor*)
+    {
+        return nullptr;
+    }
+    virtual VXSpellChecker* spellCheckerForMultipartEditor(VXMultipartEditor*) { return nullptr; }
+    // Opens the editor of the object at the location (a hyperlink, a
+    // reference, a bookmark, ...).
+    virtual void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange*, VXMultipartEditor*) {}
+    // The dialog of a new inline object (a link, a reference): the edited
+    // object, or none when the user cancelled.
+    virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,
+                                                                                       const pf::Dictionary*,
+                                                                                       VXMultipartEditor*)
+    {
+        (void)object;
+        return nullptr;
+    }
 };

@@ -7,7 +7,7 @@
 // It takes no part in copying and pasting attributes.
 
 #include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/typing/VXAttributesEditor.h"
+#include "editing/text/typing/VXPageAttributesEditor.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
@@ -18,7 +18,7 @@ class VXDocumentStyleEnvironment;
 class VXEffectivePageAttributes;
 class VXPageStyle;
 
-class VXPageEditorImp : public VXAttributesEditor, public VXPageAttributesUIClient, public VXPageStyleUIClient {
+class VXPageEditorImp : public VXPageAttributesEditor, public VXPageAttributesUIClient, public VXPageStyleUIClient {
 public:
     VXPageEditorImp(VXAttributesEditorOwner* owner, bool isBlocker);
     static pf::Ref<VXPageEditorImp> editorWithOwner(VXAttributesEditorOwner* owner);

@@ -130,6 +130,55 @@ public:
     pf::Ref<VXTextFrameAccessor> textFrameAccessorAtOffset(uint64_t offset);
     void renderingWillBegin();
     void renderingFinished();
+    // ---- placing the selection at character edges: keys, the document
+    // view's movements, the mouse (VXTextEditorCaretEdges.cpp) ----
+    // The edge a movement starts from: a caret's own; with `useHint` the
+    // selection's remembered end; else the logical end the movement goes
+    // towards (right in left-to-right text, left in right-to-left text,
+    // down: the higher offset).
+    VXCharacterEdge getEndCharacterEdgeForHorizontalRightOrDownUseHint(bool horizontal, bool rightOrDown, bool useHint);
+    // Directions 1 right, 2 left, 3 up, 4 down (0 counts as down).
+    VXCharacterEdge getEndCharacterEdgeForDirectionUseHint(int32_t direction, bool useHint);
+    VXCharacterEdge selectionEndEdgeForMovementInDirectionUseHint(int32_t direction, bool useHint);
+    void markOffsetAsSelectionEnd(uint64_t offset);
+    void setSelectionCharacterEdge(VXCharacterEdge edge);
+    void extendSelectionToCharacterEdge(VXCharacterEdge edge);
+    void setSelectionEndEdgeExtend(VXCharacterEdge edge, bool extend);
+    bool characterEdgeInsideSelection(VXCharacterEdge edge) const;
+    // The click count picks caret, word or paragraph; the typing
+    // attributes come from the clicked character (at a paragraph's end,
+    // from its last character).
+    void userClickedEdgeClickCountClickForMenuModifierFlags(VXCharacterEdge edge, int64_t clickCount, bool clickForMenu,
+                                                            uint64_t modifierFlags);
+    void userDraggedToEdge(VXCharacterEdge edge);
+    void userReleasedMouseButton();
+
+    // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
+    bool hasMarkedText() const { return markedText_->hasRange(); }
+    // (NotFound, 0) without marked text.
+    pf::Range markedRange() const { return markedText_->range(); }
+    // The composed text stays as typed.
+    void unmarkText();
+    // The composed characters go, leaving no tracked deletion; the caret
+    // stands where they began.
+    void abortMarkedText();
+    // The input method's text replaces what it composed so far (or the
+    // replacement range, or the selection); `selected` counts in the text.
+    void setMarkedTextSelectedRangeReplacementRangeTextLanguage(const QString& text, pf::Range selected,
+                                                               pf::Range replacement, VXTextLanguage* language);
+    // Drawing into a page on screen: the marked text and the selection
+    // behind a box of this editor's text, the caret over it, and the
+    // selection's cursor zones. Nothing for other boxes, while not working,
+    // or off screen (printing, export). The range is the document's name
+    // of the box being drawn, when the drawing knows it.
+    void drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,
+                                                                      uint32_t renderOptions,
+                                                                      const VXDocumentTextRange* range);
+    void addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                     pf::Point translation);
 
     // ---- focus and working ----
     void startWorking();
@@ -405,7 +454,6 @@ private:
     VXChangeAuthor* changeAuthor() const;
     bool hideDeletions() const;
     void tellLengthChange(pf::Range replaced, int64_t delta);
-    void abortMarkedText();
     void _setSelectedRange(pf::Range range);
     pf::Ref<VXParagraphStyle> nextStyleForBreakAtSelection(char16_t character) const;
     pf::Ref<pf::Dictionary> characterAttributesAtIndex(uint64_t index) const;

@@ -74,8 +74,6 @@ void VXTextEditor::tellLengthChange(pf::Range replaced, int64_t delta)
         client->elementLengthChangedAtTextLocationRangeDelta(VXDocumentTextRange::plainRange(replaced).get(), delta);
 }
 
-void VXTextEditor::abortMarkedText() { markedText_->reset(); }
-
 // ---- the typing sequence ----
 
 void VXTextEditor::willContinueTyping(bool force)

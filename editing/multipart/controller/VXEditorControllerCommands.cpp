@@ -1,0 +1,277 @@
+// The pane's document-level commands: find and replace, the next comment,
+// leaving a header or footer, the outline and bookmark maps, the index, and
+// the selection kept with the window's state.
+
+#include "editing/multipart/controller/VXEditorController.h"
+
+#include "editing/text/typing/VXPageAttributesEditor.h"
+
+#include "find/document/VXAttributedStringSearch.h"
+#include "find/document/VXDocumentReplaceAll.h"
+#include "find/document/VXDocumentSearch.h"
+#include "find/expressions/VXRegexGroup.h"
+#include "find/expressions/VXRegexPositions.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXAnnotation.h"
+#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "model/text/locations/VXTextLocationAccess.h"
+#include "model/text/vocabulary/VXTextKeyLists.h"
+
+namespace {
+
+constexpr uint32_t kScrollToRange = 1;
+constexpr uint32_t kScrollToCenter = 2;
+constexpr uint32_t kScrollToTop = 4;
+
+pf::Ref<VXDocumentTextRange> plainCaret(uint64_t offset)
+{
+    return VXDocumentTextRange::plainLocation(offset);
+}
+
+} // namespace
+
+// ---- find and replace ----
+
+bool VXEditorController::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+    const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+    bool backwards)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> found;
+    if (matchLocation & VXMatchLocationSelection) {
+        // Inside the selection only: its own text, no wrap.
+        if (!current || current->length() == 0)
+            return false;
+        pf::Ref<pf::AttributedString> text = documentModel_->attributedStringAtRange(current.get());
+        if (!text)
+            return false;
+        const VXRegexSearchResult result = searchForRegexOptionsAttributesRangeBackwards(
+            text.get(), regex, options, attributes, current->fineRange(), backwards);
+        if (result.found())
+            found = current->documentTextRangeBySettingFineRange(result.wholeMatch());
+    } else {
+        found = documentSearch()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+            regex, attributes, options, matchLocation, current.get(), backwards);
+    }
+    if (!found)
+        return false;
+    editor_->selectDocumentTextRangeScroll(found.get(), kScrollToRange);
+    return true;
+}
+
+uint64_t VXEditorController::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+    const VXRegex& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
+    VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes)
+{
+    // A header or footer being edited is a copy: written back first, or
+    // writing it back later would undo the replacements made in it.
+    editor_->flushPendingChanges();
+    const VXDocumentReplaceAllResult result =
+        replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+            documentModel_, findRegex, searchAttributes, options, VXMatchLocation(matchLocation & ~VXMatchLocationSelection),
+            replaceRegex, replaceAttributes);
+    if (result.status == VXRegexSearchResult::Stopped || result.status == VXRegexSearchResult::Failed)
+        VXLog_imp(1, "replace all stopped in %s: %s", result.phase, result.reason);
+    return result.replacements;
+}
+
+void VXEditorController::applySelectionTransformBlock(const SelectionTransform& block)
+{
+    if (!block)
+        return;
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    const QString identifier = owner_ ? owner_->identifierForEditorController(this) : QString();
+    pf::Ref<VXDocumentTextRange> moved = block(identifier, current.get());
+    if (!moved)
+        return;
+    documentModel_->undoManager()->willChange();
+    editor_->selectDocumentTextRangeScroll(moved.get(), 0);
+}
+
+// ---- comments ----
+
+void VXEditorController::gotoNextAnnotation(bool backwards)
+{
+    pf::Ref<VXDocumentTextRange> start = currentDocumentTextRange();
+    if (start && start->inlineType() == kILT_Annotation) {
+        // From inside a comment the search starts past its whole text.
+        uint64_t offset = 0;
+        if (!backwards)
+            if (auto* annotation = pf::as<VXAnnotation>(documentModel_->inlineAtLocation(start.get()).get()))
+                offset = annotation->content() ? annotation->content()->length() : 0;
+        start = start->locationBySettingFineOffset(offset);
+    }
+    VXRegexGroup::Elements anything{VXRegexAnything::anything()};
+    pf::Ref<VXRegexGroup> regex = VXRegexGroup::groupWithElements(std::move(anything));
+    pf::Ref<VXDocumentTextRange> found = documentSearch()->findRegexAttributesMatchOptionsMatchLocationStartFromBackwards(
+        *regex, nullptr, 4, VXMatchLocationComments, start.get(), backwards);
+    if (found)
+        editor_->selectDocumentTextRangeScroll(found.get(), kScrollToRange);
+    else
+        beep();
+}
+
+bool VXEditorController::acceptAnnotation()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!current || current->inlineType() != kILT_Annotation)
+        return false;
+    editor_->selectDocumentTextRangeScroll(current->locationBySteppingOutOfInline()->endLocation().get(),
+                                           kScrollToRange);
+    return true;
+}
+
+// ---- headers and footers ----
+
+bool VXEditorController::hooterExistsForDocumentPart(const VXDocumentPart* part) const
+{
+    const pf::AttributedString* main = documentModel_->mainTextString();
+    if (!main || part->pageRangeStart() > main->length())
+        return false;
+    // With pages planned, the page must still be there and still belong to
+    // its part's page range (a flow may have moved it into another one).
+    const pf::Array* pages = documentModel_->plannedPages();
+    if (!pages || pages->count() == 0)
+        return true;
+    if (part->pageIndex() >= pages->count())
+        return false;
+    auto* page = pf::as<VXPlannedPage>(pages->objectAtIndex(part->pageIndex()));
+    return page && page->pageRangeStart() == part->pageRangeStart();
+}
+
+bool VXEditorController::acceptHooter()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    const VXDocumentPart* part = current ? current->documentPart() : nullptr;
+    if (!part || !part->isHooterType())
+        return false;
+    // The page's text starts where the page before it ends.
+    uint64_t offset = 0;
+    if (part->pageIndex() > 0) {
+        const pf::Array* pages = documentModel_->plannedPages();
+        auto* previous = pages && part->pageIndex() <= pages->count()
+                             ? pf::as<VXPlannedPage>(pages->objectAtIndex(part->pageIndex() - 1))
+                             : nullptr;
+        offset = previous ? previous->logicalOffset() + previous->logicalLength() : part->pageRangeStart();
+    }
+    editor_->selectDocumentTextRangeScroll(plainCaret(offset).get(), kScrollToRange);
+    return true;
+}
+
+void VXEditorController::rejectHooter()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    const VXDocumentPart* part = current ? current->documentPart() : nullptr;
+    if (!part || !part->isHooterType())
+        return;
+    const QString key = hooterVisibilityOverrideKeyForPageTypeHeader(part->pageType(), part->type() == kDP_Header);
+    acceptHooter();
+    VXTextEditor* editor = editor_->currentEditor();
+    auto* pageFacet =
+        editor ? dynamic_cast<VXPageAttributesEditor*>(editor->attributesEditorForKey(VXPageAttributesEditorKey))
+               : nullptr;
+    if (!pageFacet || pageFacet->isBlocker()) {
+        VXLog_imp(1, "%s", "rejectHooter: the main text editor offers no page attributes");
+        return;
+    }
+    pageFacet->setCurrentPageAttribute(key, pf::Ref<pf::Object>(VXBool::no()));
+}
+
+void VXEditorController::insertIndexForDocumentIndex(const VXIndex* index)
+{
+    if (pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange())
+        documentModel_->insertIndexAtLocationForDocumentIndex(current.get(), index);
+}
+
+// ---- the outline and bookmark maps ----
+
+void VXEditorController::navigateToAutotitleWithMapIndexPositionAtTopFocus(uint64_t mapIndex, bool positionAtTop,
+                                                                           bool focus)
+{
+    pf::Ref<VXDocumentTextRange> range = documentModel_->autotitleRangeForAutotitleMapIndex(mapIndex);
+    if (!range)
+        return;
+    if (positionAtTop) {
+        selectDocumentTextRangeScrollMakeFirstResponder(range.get(), kScrollToTop, false);
+        selectDocumentTextRangeScrollMakeFirstResponder(range->endLocation().get(), 0, focus);
+    } else {
+        selectDocumentTextRangeScrollMakeFirstResponder(range->endLocation().get(), kScrollToCenter, focus);
+    }
+}
+
+void VXEditorController::navigateToBookmarkWithMapIndexFocus(uint64_t mapIndex, bool focus)
+{
+    if (pf::Ref<VXDocumentTextRange> range = documentModel_->documentTextRangeForBookmarkMapIndex(mapIndex))
+        selectDocumentTextRangeScrollMakeFirstResponder(range.get(), kScrollToCenter, focus);
+}
+
+bool VXEditorController::moveAutotitleMapRangeToMapLocation(pf::Range mapRange, uint64_t mapLocation)
+{
+    if (!documentModel_->ensureEditableTrackChangesMode()) {
+        beep();
+        return false;
+    }
+    editor_->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(documentModel_->documentTextRangeForAutotitleMapRange(mapRange)).get(),
+        kScrollToRange);
+    if (pf::Ref<VXDocumentTextRange> moved = documentModel_->moveAutotitleMapRangeToMapLocation(mapRange, mapLocation))
+        editor_->selectDocumentTextRangeScroll(moved.get(), kScrollToRange);
+    return true;
+}
+
+bool VXEditorController::deleteAutotitleMapRange(pf::Range mapRange)
+{
+    if (!documentModel_->ensureEditableTrackChangesMode()) {
+        beep();
+        return false;
+    }
+    editor_->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainRange(documentModel_->documentTextRangeForAutotitleMapRange(mapRange)).get(),
+        kScrollToRange);
+    documentModel_->deleteAutotitleMapRange(mapRange);
+    return true;
+}
+
+// ---- the selection kept with the window's state ----
+
+pf::Ref<pf::Dictionary> VXEditorController::currentSelectionAsEncodableDictionary()
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    return current ? current->encodableDictionaryRepresentation() : nullptr;
+}
+
+void VXEditorController::setCurrentSelectionAsEncodableDictionary(const pf::Dictionary* dictionary)
+{
+    static const char* const kMethod = "-[VXEditorController setCurrentSelectionAsEncodableDictionary:]";
+    pf::Ref<VXDocumentTextRange> range =
+        dictionary ? VXDocumentTextRange::documentTextRangeWithEncodedDictionaryRepresentation(dictionary) : nullptr;
+    if (!range)
+        return;
+    if (range->documentPart() && range->documentPart()->type() == kDP_Note) {
+        // A note is found again by its placeholder at the kept location; the
+        // runtime identifier of the note read back is a new one.
+        const VXTextLocation anchor = range->documentPart()->notePointer().cache_noteTextLocation;
+        pf::Ref<VXDocumentTextRange> anchorRange = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
+            VXDocumentPart::mainColumnPart(), anchor);
+        if (!documentModel_->validateLocation(anchorRange.get())) {
+            if (VXDiagnosticLoggingOn)
+                VXLog_imp(3, "%s can't restore note location for document text range: %@", kMethod, range.get());
+            return;
+        }
+        auto* note = pf::as<VXNote>(noteAtTextLocation(documentModel_->textModel()->text(), anchor));
+        if (!note) {
+            VXLog_imp(1, "%s unable to restore actual note from note location: %@", kMethod, range.get());
+            return;
+        }
+        range = range->locationBySettingDocumentPart(
+            VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), anchor)));
+    }
+    if (documentModel_->validateLocation(range.get()))
+        editor_->selectDocumentTextRangeScroll(range.get(), 0);
+}

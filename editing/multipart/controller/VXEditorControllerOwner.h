@@ -1,0 +1,50 @@
+#pragma once
+// What a pane's editor controller asks of the pane that owns it. Every
+// answer has a neutral default so that a pane (or a test) implements only
+// what it takes part in.
+
+#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+
+#include "pf/Object.h"
+
+#include <QString>
+
+class VXDocumentTextRange;
+class VXEditorController;
+class VXSpellChecker;
+
+// What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
+enum VXEditorControllerChangeType : int32_t {
+    VXEditorControllerChangeStatus = 0,
+    VXEditorControllerChangeWillStopEditor = 1,
+    VXEditorControllerChangeEditor = 2,
+    VXEditorControllerChangeSelectionChanging = 3,
+    VXEditorControllerChangeSelectionChanged = 4,
+};
+
+class VXEditorControllerOwner {
+public:
+    virtual ~VXEditorControllerOwner() = default;
+    virtual void beNotifiedOfChangeOfTypeObjectEditorController(int32_t type, pf::Object* object,
+                                                                VXEditorController* controller) = 0;
+    virtual void makeFirstResponderForEditorController(VXEditorController*) {}
+    // The pane's identifier handed to selection transforms.
+    virtual QString identifierForEditorController(VXEditorController*) { return QString(); }
+    virtual void lookupWordInDictionaryForEditorController(const QString& word, VXEditorController*) { (void)word; }
+    // True when the pane took the range itself (it shows it elsewhere).
+    virtual bool editorControllerWillSwitchToDocumentTextRange(VXEditorController*, const VXDocumentTextRange*)
+    {
+        return false;
+    }
+    virtual bool shouldFocusEditorAfterSwitchForEditorController(VXEditorController*) { return false; }
+    virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
+    // Opens the editor of the object at the location (a link, a bookmark).
+    virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
+    // The document's spell checker; none where spelling is not checked.
+    virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
+    virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
+        const VXDocumentTextRange*, VXEditorController*)
+    {
+        return nullptr;
+    }
+};

@@ -1,0 +1,31 @@
+// The pages ask the pane's editor to draw around each box of text; only the
+// editor of the part being edited has a selection to draw.
+
+#include "editing/multipart/editor/VXMultipartEditor.h"
+
+void VXMultipartEditor::drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object,
+                                                                                    pf::GraphicsContext* context,
+                                                                                    uint32_t renderOptions,
+                                                                                    const VXDocumentTextRange* range)
+{
+    if (currentEditor_)
+        currentEditor_->drawBackgroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions,
+                                                                                    range);
+}
+
+void VXMultipartEditor::drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object,
+                                                                                    pf::GraphicsContext* context,
+                                                                                    uint32_t renderOptions,
+                                                                                    const VXDocumentTextRange* range)
+{
+    if (currentEditor_)
+        currentEditor_->drawForegroundForObjectContextRenderOptionsDocumentTextRange(object, context, renderOptions,
+                                                                                    range);
+}
+
+void VXMultipartEditor::addViewFeatureZonesForObjectViewTranslation(pf::MutableArray* zones, pf::Object* object,
+                                                                    pf::Point translation)
+{
+    if (currentEditor_)
+        currentEditor_->addViewFeatureZonesForObjectViewTranslation(zones, object, translation);
+}

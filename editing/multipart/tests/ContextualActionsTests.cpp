@@ -1,0 +1,226 @@
+// The context menu a click gives in each kind of place on the sample: the
+// items of a selected link or bookmark (and only when the selection covers
+// it exactly), of a comment, the clipboard group, and what may be inserted
+// there by the editor's configuration; the element items do what they say.
+
+#include "editing/multipart/controller/VXEditorController.h"
+#include "editing/multipart/tests/MultipartTestSupport.h"
+
+#include "extensions/sample/SampleDocument.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "model/structures/editing/VXStringEditing.h"
+#include "model/structures/notes/VXNote.h"
+#include "model/structures/objects/VXBookmark.h"
+#include "model/structures/objects/VXHyperlink.h"
+#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace multiparttest;
+
+constexpr uint64_t kMenuLinkOffset = 5;
+
+class MenuPane : public VXEditorControllerOwner {
+public:
+    explicit MenuPane(OpenedDocument* document) : document_(document) {}
+    void beNotifiedOfChangeOfTypeObjectEditorController(int32_t, pf::Object*, VXEditorController*) override {}
+    void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override
+    {
+        edited.push_back(location ? location->inlineType() : -1);
+    }
+    pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
+        const VXDocumentTextRange* range, VXEditorController*) override
+    {
+        return VXTextFrameAccessorProviderImp::initWithDocumentViewDocumentModelLocation(
+            document_->documentView.get(), document_->model.get(), range);
+    }
+    std::vector<int> edited;
+
+private:
+    OpenedDocument* document_;
+};
+
+// Titles, "-" for a separator, a submenu's title followed by ">".
+std::vector<std::string> titles(const pf::Array* items)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < items->count(); ++i) {
+        auto* entry = pf::as<VXContextualActionItem>(items->objectAtIndex(i));
+        if (entry->isSeparatorItem())
+            out.push_back("-");
+        else
+            out.push_back(entry->title().toStdString() + (entry->subitems() ? ">" : ""));
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& title)
+{
+    return std::find(list.begin(), list.end(), title) != list.end();
+}
+
+const std::vector<std::string> kClipboard = {"Cut", "Copy", "Copy Special>", "Paste", "Paste Special>", "-",
+                                             "Create Snippet From Text"};
+
+class ContextualActions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = openAndFlow(committedSamplePath());
+        ASSERT_TRUE(doc.model);
+        // A link and a bookmark put into the title.
+        pf::Ref<pf::Dictionary> around(doc.model->mainTextString()->attributesAtIndex(kMenuLinkOffset, nullptr));
+        pf::Ref<pf::AttributedString> display =
+            pf::AttributedString::create(QStringLiteral("Link"), dictionaryByExtractingCharacterAttributes(around.get()));
+        auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+            display.get(), QStringLiteral("https://example.org/"), true, 0);
+        rawInsertAttributedCharactersRange(doc.model->mainTextWrapper(), link->modelString(around.get()).get(),
+                                           pf::makeRange(kMenuLinkOffset, 0));
+        linkRun = runOf(kHyperlinkKey);
+        doc.model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("mark-1")).get(),
+                                            VXDocumentTextRange::plainLocation(2).get());
+        linkRun = runOf(kHyperlinkKey);
+        bookmarkRun = runOf(kInlineBookmarkKey);
+        doc.model->flowTextAndUpdateXrefs();
+        doc.model->undoManager()->closeAllOpenGroups();
+        pane = std::make_unique<MenuPane>(&doc);
+        controller = VXEditorController::initWithOwnerDocumentModel(pane.get(), doc.model.get());
+        controller->editor()->mainFlowEditor()->startWorking();
+    }
+    void TearDown() override { controller = nullptr; }
+    pf::Range runOf(const QString& key) const
+    {
+        const pf::AttributedString* main = doc.model->mainTextString();
+        for (uint64_t i = 0; i < main->length(); ++i)
+            if (main->attributeAtIndex(key, i, nullptr)) {
+                uint64_t end = i;
+                while (end < main->length() && main->attributeAtIndex(key, end, nullptr))
+                    ++end;
+                return pf::makeRange(i, end - i);
+            }
+        return pf::makeRange(pf::NotFound, 0);
+    }
+    std::vector<std::string> menuAt(const pf::Ref<VXDocumentTextRange>& range)
+    {
+        EXPECT_TRUE(controller->selectDocumentTextRangeScrollMakeFirstResponder(range.get(), 0, false));
+        lastItems = pf::MutableArray::create();
+        controller->editor()->addItemsForContextualActions(lastItems.get());
+        return titles(lastItems.get());
+    }
+    VXContextualActionItem* itemTitled(const std::string& title) const
+    {
+        for (size_t i = 0; i < lastItems->count(); ++i) {
+            auto* entry = pf::as<VXContextualActionItem>(lastItems->objectAtIndex(i));
+            if (entry->title().toStdString() == title)
+                return entry;
+        }
+        return nullptr;
+    }
+
+    OpenedDocument doc;
+    std::unique_ptr<MenuPane> pane;
+    pf::Ref<VXEditorController> controller;
+    pf::Range linkRun;
+    pf::Range bookmarkRun;
+    pf::Ref<pf::MutableArray> lastItems;
+};
+
+TEST_F(ContextualActions, EachPlaceGivesItsItems)
+{
+    ASSERT_NE(linkRun.location, pf::NotFound);
+    ASSERT_NE(bookmarkRun.location, pf::NotFound);
+    const pf::AttributedString* main = doc.model->mainTextString();
+    const uint64_t noteAnchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, noteAnchor, nullptr));
+    ASSERT_TRUE(note);
+    uint64_t table = 0;
+    while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+        ++table;
+    const uint64_t commented = uint64_t(main->string().indexOf(sample::kCommentedWords));
+    const uint64_t plainText = uint64_t(main->string().indexOf(QStringLiteral("sample")));
+
+    struct Case {
+        const char* place;
+        pf::Ref<VXDocumentTextRange> range;
+        std::vector<std::string> first;   // the menu starts so
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"caret in the text", VXDocumentTextRange::plainLocation(plainText), {}, 
+         {"Insert Table...", "Insert Image...", "Insert Hyperlink...", "Index>", "Comment>"},
+         {"Edit Hyperlink...", "Edit Comment", "Formula>"}},
+        {"the link exactly", VXDocumentTextRange::plainRange(linkRun), {"Edit Hyperlink...", "Remove Hyperlink", "-"}, {}, {}},
+        {"the link and one more", VXDocumentTextRange::plainRange(pf::makeRange(linkRun.location, linkRun.length + 1)),
+         {}, {}, {"Edit Hyperlink...", "Remove Hyperlink"}},
+        {"the bookmark exactly", VXDocumentTextRange::plainRange(bookmarkRun),
+         {"Edit Bookmark...", "-", "Jump to Reference", "-"}, {}, {"Edit Hyperlink..."}},
+        {"the commented words", VXDocumentTextRange::plainRange(pf::makeRange(commented, 5)), {},
+         {"Edit Comment", "Delete Comment"}, {}},
+        {"a table cell", VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                             VXDocumentPart::mainColumnPart(),
+                             VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0)),
+         {}, {"Formula>", "Insert Image..."}, {"Insert Table..."}},
+        {"the footnote", VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                             VXDocumentPart::documentPartWithNotePointer(
+                                 VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(noteAnchor))),
+                             pf::makeRange(1, 0)),
+         {}, {"Insert Image...", "Comment>"}, {"Insert Table...", "Formula>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const std::vector<std::string> menu = menuAt(c.range);
+        ASSERT_GE(menu.size(), c.first.size());
+        EXPECT_EQ(std::vector<std::string>(menu.begin(), menu.begin() + long(c.first.size())), c.first);
+        for (const std::string& title : c.present)
+            EXPECT_TRUE(has(menu, title)) << title;
+        for (const std::string& title : c.absent)
+            EXPECT_FALSE(has(menu, title)) << title;
+        // The clipboard group always stands whole.
+        auto at = std::search(menu.begin(), menu.end(), kClipboard.begin(), kClipboard.end());
+        EXPECT_NE(at, menu.end());
+    }
+    // In a cell the insertion group opens with the formulas.
+    const std::vector<std::string> inCell = menuAt(cases[5].range);
+    auto snippet = std::find(inCell.begin(), inCell.end(), "Create Snippet From Text");
+    ASSERT_GE(std::distance(snippet, inCell.end()), 3);
+    EXPECT_EQ(*(snippet + 1), "-");
+    EXPECT_EQ(*(snippet + 2), "Formula>");
+
+    // With nothing to insert the menu ends with the clipboard group.
+    controller->editor()->setConfigurationMask(0);
+    const std::vector<std::string> bare = menuAt(VXDocumentTextRange::plainLocation(plainText));
+    EXPECT_EQ(bare.back(), "Create Snippet From Text");
+}
+
+TEST_F(ContextualActions, TheElementItemsActOnTheSelectedElement)
+{
+    menuAt(VXDocumentTextRange::plainRange(bookmarkRun));
+    ASSERT_TRUE(itemTitled("Edit Bookmark..."));
+    itemTitled("Edit Bookmark...")->performAction();
+    EXPECT_EQ(pane->edited, std::vector<int>{kILT_Bookmark});
+
+    menuAt(VXDocumentTextRange::plainRange(linkRun));
+    VXContextualActionItem* remove = itemTitled("Remove Hyperlink");
+    ASSERT_TRUE(remove);
+    remove->performAction();
+    // The link is gone, its shown text stays in the text.
+    const pf::AttributedString* main = doc.model->mainTextString();
+    EXPECT_EQ(runOf(kHyperlinkKey).location, pf::NotFound);
+    EXPECT_EQ(main->string().mid(qsizetype(linkRun.location), 4), QStringLiteral("Link"));
+    // The formulas of a cell: nine entries, the fifth a separator.
+    pf::Ref<pf::Array> formulas = VXMultipartEditor::tableFormulaContextualActionItems();
+    ASSERT_EQ(formulas->count(), 9u);
+    EXPECT_TRUE(pf::as<VXContextualActionItem>(formulas->objectAtIndex(4))->isSeparatorItem());
+    EXPECT_EQ(pf::as<VXContextualActionItem>(formulas->objectAtIndex(0))->action(),
+              QStringLiteral("tarsinInsertTableFormula:"));
+}
+
+} // namespace
