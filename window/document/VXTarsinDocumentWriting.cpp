@@ -12,7 +12,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 
-#include "pf/Dispatch.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Alert.h"
 
 #include <QFileInfo>
@@ -41,6 +41,17 @@ QDateTime modificationDateOf(const QString& path)
         return QDateTime();
     // A folder package changes inside: its newest item tells.
     return QFileInfo(info.isDir() ? info.filePath() + QStringLiteral("/main.xml") : info.filePath()).lastModified();
+}
+
+// The second half of a command, once the current event has finished its
+// work (closing undo groups, ending edits); at once without a main loop.
+void runAfterCurrentEvent(VXTarsinDocument* document, void (VXTarsinDocument::*half)())
+{
+    pf::Ref<VXTarsinDocument> self(document);
+    if (pf::ui::Application* application = pf::ui::Application::shared())
+        application->performLater([self, half] { (self.get()->*half)(); });
+    else
+        (document->*half)();
 }
 
 } // namespace
@@ -125,16 +136,14 @@ void VXTarsinDocument::saveDocument()
 {
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
-    pf::Ref<VXTarsinDocument> self(this);
-    pf::dispatchAsyncMain([self] { self->doSaveDocument(); });
+    runAfterCurrentEvent(this, &VXTarsinDocument::doSaveDocument);
 }
 
 void VXTarsinDocument::saveDocumentAs()
 {
     flushChanges();
     documentModel_->undoManager()->closeAllOpenGroups();
-    pf::Ref<VXTarsinDocument> self(this);
-    pf::dispatchAsyncMain([self] { self->doSaveDocumentAs(); });
+    runAfterCurrentEvent(this, &VXTarsinDocument::doSaveDocumentAs);
 }
 
 void VXTarsinDocument::doSaveDocument()
