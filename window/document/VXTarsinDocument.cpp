@@ -240,9 +240,10 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
 
 void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*)
 {
-    // A new undo step begins: the document has a change to save. (Loading
-    // opens one of its own, which the load clears again.)
-    if (!loading_)
+    // The first change of a new undo step: the document has one more change
+    // to save, which undoing the step takes back. (Loading opens a step of
+    // its own, which the load clears again.)
+    if (!loading_ && documentModel_->undoManager()->changeCount() == 0)
         updateChangeCount(kChangeDone);
 }
 

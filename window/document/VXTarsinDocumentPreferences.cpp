@@ -41,7 +41,8 @@ const QString kRTFResolutionKey = QStringLiteral("default image resolution for r
 const QString kIgnoreLanguageKey = QStringLiteral("ignore-language-settings-for-imported-documents");
 const QString kLightAppearanceKey = QStringLiteral("VXAlwaysUseLightAppearanceForDocumentDisplay");
 
-pf::UserDefaults* defaults() { return pf::UserDefaults::standard(); }
+// The store itself, before the class has registered its defaults.
+pf::UserDefaults* store() { return pf::UserDefaults::standard(); }
 
 struct ClassState {
     std::once_flag once;
@@ -55,9 +56,16 @@ ClassState*& classState()
     return state;
 }
 
+// The store once the class's defaults are registered.
+pf::UserDefaults* defaults()
+{
+    VXTarsinDocument::initializeClass();
+    return store();
+}
+
 void registerOne(const QString& key, const pf::Ref<pf::Object>& value)
 {
-    defaults()->registerDefaults(pf::Dictionary::withStringKeys({{key, value}}).get());
+    store()->registerDefaults(pf::Dictionary::withStringKeys({{key, value}}).get());
 }
 
 // The person's full name as the system knows it, else the login name.
@@ -76,12 +84,12 @@ QString systemFullName()
 void initializeOnce(ClassState* state)
 {
     // Autosave: documents of versions that only knew the timed save keep it.
-    if (!defaults()->objectForKey(kAutosaveModeKey)) {
+    if (!store()->objectForKey(kAutosaveModeKey)) {
         // Stored values only: registered defaults are no old settings.
-        if (defaults()->objectForKey(kOldAutosaveEnabledKey)) {
+        if (store()->objectForKey(kOldAutosaveEnabledKey)) {
             registerOne(kAutosaveModeKey, pf::Number::withInteger(VXTarsinDocument::kAutosaveTimed));
             registerOne(kAutosaveIntervalKey, pf::Number::withInteger(VXTarsinDocument::validateOldStyleAutosaveIntervalValue(
-                                                  defaults()->integerForKey(kOldAutosaveIntervalKey))));
+                                                  store()->integerForKey(kOldAutosaveIntervalKey))));
         } else {
             registerOne(kAutosaveModeKey, pf::Number::withInteger(VXTarsinDocument::kAutosaveInPlace));
             registerOne(kAutosaveIntervalKey, pf::Number::withInteger(15));
@@ -89,19 +97,19 @@ void initializeOnce(ClassState* state)
     } else {
         registerOne(kAutosaveIntervalKey, pf::Number::withInteger(15));
     }
-    state->actualAutosaveMode = std::clamp<int64_t>(defaults()->integerForKey(kAutosaveModeKey), 0, 2);
+    state->actualAutosaveMode = std::clamp<int64_t>(store()->integerForKey(kAutosaveModeKey), 0, 2);
     state->actualAutosaveInterval = VXTarsinDocument::validateOldStyleAutosaveIntervalValue(
-        defaults()->integerForKey(kAutosaveIntervalKey));
+        store()->integerForKey(kAutosaveIntervalKey));
 
     registerOne(kAutoBackupEnabledKey, pf::Number::withBool(true));
     registerOne(kAutoBackupIntervalKey, pf::Number::withDouble(30.0));
-    if (!defaults()->objectForKey(kMatchingMethodKey)) {
+    if (!store()->objectForKey(kMatchingMethodKey)) {
         registerOne(kMatchingMethodKey, pf::Number::withInteger(0));
-        if (defaults()->objectForKey(kOldGlobalStylesKey))
-            defaults()->setIntegerForKey(defaults()->boolForKey(kOldGlobalStylesKey) ? 1 : 0, kMatchingMethodKey);
+        if (store()->objectForKey(kOldGlobalStylesKey))
+            store()->setIntegerForKey(store()->boolForKey(kOldGlobalStylesKey) ? 1 : 0, kMatchingMethodKey);
     }
     auto* firstColor = static_cast<VXAuthorColor*>(VXAuthorColor::allInstances()->firstObject());
-    defaults()->registerDefaults(
+    store()->registerDefaults(
         pf::Dictionary::withStringKeys(
             {{kStoryPointFontSizeKey, pf::Number::withDouble(11)},
              {kAuthorNameKey, pf::String::make(systemFullName())},
