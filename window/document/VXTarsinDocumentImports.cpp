@@ -5,6 +5,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "window/document/VXTarsinDocumentTypes.h"
 #include "window/sheets/VXProgressPanel.h"
 
 #include "editing/text/pasteboard/VXHTMLPasteReader.h"

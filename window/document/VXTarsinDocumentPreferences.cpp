@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
@@ -50,11 +51,13 @@ struct ClassState {
     int64_t actualAutosaveInterval = 15;
 };
 
-ClassState*& classState()
+std::unique_ptr<ClassState>& classStateSlot()
 {
-    static ClassState* state = new ClassState;
+    static std::unique_ptr<ClassState> state = std::make_unique<ClassState>();
     return state;
 }
+
+ClassState* classState() { return classStateSlot().get(); }
 
 // The store once the class's defaults are registered.
 pf::UserDefaults* defaults()
@@ -136,8 +139,8 @@ void VXTarsinDocument::initializeClass()
 
 void VXTarsinDocument::resetClassForTesting()
 {
-    // The old state is kept alive: a once-flag cannot be reset.
-    classState() = new ClassState;
+    // A once-flag cannot be reset: the state is made anew.
+    classStateSlot() = std::make_unique<ClassState>();
 }
 
 double VXTarsinDocument::defaultStoryPointFontSize() { return defaults()->doubleForKey(kStoryPointFontSizeKey); }

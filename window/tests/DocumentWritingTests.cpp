@@ -9,6 +9,7 @@
 
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Paths.h"
 
