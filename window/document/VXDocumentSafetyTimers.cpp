@@ -24,7 +24,10 @@ VXDocumentSafetyTimers::VXDocumentSafetyTimers(RepeatingTimer timer)
     if (!timer)
         timer = mainLoopTimer;
     VXTarsinDocument::initializeClass();
-    if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveTimed) {
+    if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveInPlace) {
+        autosaveInterval_ = VXTarsinDocument::kAutosaveInPlaceInterval;
+        timers_.push_back(timer(autosaveInterval_, [] { VXTarsinDocument::autosaveDocumentsInPlace(); }));
+    } else if (VXTarsinDocument::actualAutosaveMode() == VXTarsinDocument::kAutosaveTimed) {
         autosaveInterval_ = double(VXTarsinDocument::actualAutosaveInterval()) * 60;
         timers_.push_back(timer(autosaveInterval_, [] { post(VXAutosaveNotification); }));
     }

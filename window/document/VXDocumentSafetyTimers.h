@@ -1,7 +1,8 @@
 #pragma once
 // The application's two timers that keep documents safe: in the timed
-// autosave mode, one that tells every open document to save every interval;
-// with backups on, one that tells them to back up. The documents decide
+// autosave mode, one that tells every open document to save every interval
+// (in the default mode, one that saves edited documents in place); with
+// backups on, one that tells them to back up. The documents decide
 // what each tick means for them. Who starts the timers gives the clock:
 // the main loop's timers by default, a test's own ticks otherwise.
 

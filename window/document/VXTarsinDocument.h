@@ -170,6 +170,12 @@ public:
 
     // ---- autosave, backup, idle beat ----
     static bool autosavesInPlace();
+    // How often edited documents are saved in place in the default mode.
+    static constexpr double kAutosaveInPlaceInterval = 30;
+    // The default mode's beat: every edited document that has a file is
+    // saved to it, unless another program changed the file (then it waits
+    // for the person's own save, which asks).
+    static void autosaveDocumentsInPlace();
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
     // The backup's path: "Backup" in the application's support folder, the
@@ -272,6 +278,7 @@ private:
     bool fileChangedOnDiskSinceReadOrSave() const;
     void rememberFileModificationDate();
     void adjustUndoManagerToPreferences();
+    void syncAppearanceToDarkModeSetting();
     // Observers.
     void addObservers();
     void removeObservers();

@@ -66,6 +66,13 @@ pf::UserDefaults* defaults()
     return store();
 }
 
+// Whether the user's file holds the key (a registered default is no value
+// of the user's).
+bool isStored(const QString& key)
+{
+    return pf::UserDefaults::withPath(store()->path())->objectForKey(key) != nullptr;
+}
+
 void registerOne(const QString& key, const pf::Ref<pf::Object>& value)
 {
     store()->registerDefaults(pf::Dictionary::withStringKeys({{key, value}}).get());
@@ -87,9 +94,8 @@ QString systemFullName()
 void initializeOnce(ClassState* state)
 {
     // Autosave: documents of versions that only knew the timed save keep it.
-    if (!store()->objectForKey(kAutosaveModeKey)) {
-        // Stored values only: registered defaults are no old settings.
-        if (store()->objectForKey(kOldAutosaveEnabledKey)) {
+    if (!isStored(kAutosaveModeKey)) {
+        if (isStored(kOldAutosaveEnabledKey)) {
             registerOne(kAutosaveModeKey, pf::Number::withInteger(VXTarsinDocument::kAutosaveTimed));
             registerOne(kAutosaveIntervalKey, pf::Number::withInteger(VXTarsinDocument::validateOldStyleAutosaveIntervalValue(
                                                   store()->integerForKey(kOldAutosaveIntervalKey))));
@@ -106,9 +112,9 @@ void initializeOnce(ClassState* state)
 
     registerOne(kAutoBackupEnabledKey, pf::Number::withBool(true));
     registerOne(kAutoBackupIntervalKey, pf::Number::withDouble(30.0));
-    if (!store()->objectForKey(kMatchingMethodKey)) {
+    if (!isStored(kMatchingMethodKey)) {
         registerOne(kMatchingMethodKey, pf::Number::withInteger(0));
-        if (store()->objectForKey(kOldGlobalStylesKey))
+        if (isStored(kOldGlobalStylesKey))
             store()->setIntegerForKey(store()->boolForKey(kOldGlobalStylesKey) ? 1 : 0, kMatchingMethodKey);
     }
     auto* firstColor = static_cast<VXAuthorColor*>(VXAuthorColor::allInstances()->firstObject());

@@ -281,8 +281,23 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     VXTarsinDocument::resetClassForTesting();
     ManualTimers next;
     VXDocumentSafetyTimers inPlace(next.timer());
-    EXPECT_EQ(next.intervals, std::vector<double>{1800});
+    EXPECT_EQ(next.intervals, (std::vector<double>{VXTarsinDocument::kAutosaveInPlaceInterval, 1800}));
     EXPECT_TRUE(VXTarsinDocument::autosavesInPlace());
+    // In place: an edited document with a file is saved to it on the beat;
+    // one that another program changed waits for the person's own save.
+    pf::Ref<VXTarsinDocument> edited = sampleAt(QStringLiteral("InPlace.tarsin"));
+    pf::Ref<VXTarsinDocument> theirs = sampleAt(QStringLiteral("Theirs.tarsin"));
+    ASSERT_TRUE(edited && theirs);
+    QThread::msleep(20);
+    ASSERT_TRUE(doctest::writeBytes(path("Theirs.tarsin"), "their bytes"));
+    edited->updateChangeCount(VXTarsinDocument::kChangeDone);
+    theirs->updateChangeCount(VXTarsinDocument::kChangeDone);
+    next.ticks[0]();
+    EXPECT_FALSE(edited->isDocumentEdited());
+    EXPECT_TRUE(open(path("InPlace.tarsin")));
+    EXPECT_TRUE(theirs->isDocumentEdited());
+    EXPECT_EQ(doctest::fileBytes(path("Theirs.tarsin")), QByteArray("their bytes"));
+    EXPECT_TRUE(alerts_.alerts.empty());
     VXTarsinDocument::setAutosaveIntervalPreference(15);
 }
 
