@@ -1,6 +1,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "window/document/VXTarsinDocumentTypes.h"
+#include "window/sheets/VXDocumentProgressSheet.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/logging/VXLog.h"

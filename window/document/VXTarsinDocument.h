@@ -29,15 +29,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class VXAuthorColor;
+class VXDocumentProgressSheet;
+class VXRenderingDelegate;
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 
-namespace pf::ui {
-class Alert;
+namespace pf {
+class GraphicsContext;
 }
 
 // Posted to every open document: save the edited ones that have a file,
@@ -168,6 +171,13 @@ public:
     // "tartem") at the chosen path; false with the alert shown on failure.
     bool tarsinSaveAsTemplate();
 
+    // The page at the index drawn on white at its own size, as the template
+    // sheet shows it (laid out first when the document has no pages yet);
+    // none for an index without a page.
+    std::unique_ptr<pf::GraphicsContext> previewForPageAtIndex(uint64_t index, VXRenderingDelegate* delegate = nullptr);
+    // The sheet of long operations on this document, made on first need.
+    VXDocumentProgressSheet* progressSheet();
+
     // ---- autosave, backup, idle beat ----
     static bool autosavesInPlace();
     // How often edited documents are saved in place in the default mode.
@@ -191,7 +201,9 @@ public:
     // ---- class preferences ----
     static void initializeClass();
     static double defaultStoryPointFontSize();
+    // Also sets the shared story-point style's size and redraws every document.
     static void setDefaultStoryPointFontSize(double size);
+    static void applyStoryPointFontSize();
     static int64_t autosaveModePreference();
     static void setAutosaveModePreference(int64_t mode);
     static int64_t actualAutosaveMode();
@@ -299,4 +311,5 @@ private:
     bool closed_ = false;
     bool loading_ = false;
     std::vector<pf::NotificationCenter::Token> observers_;
+    std::unique_ptr<VXDocumentProgressSheet> progressSheet_;
 };

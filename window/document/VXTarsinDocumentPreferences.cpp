@@ -4,6 +4,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"
@@ -140,7 +141,12 @@ void initializeOnce(ClassState* state)
 void VXTarsinDocument::initializeClass()
 {
     ClassState* state = classState();
-    std::call_once(state->once, [state] { initializeOnce(state); });
+    std::call_once(state->once, [state] {
+        initializeOnce(state);
+        // The store itself: the class is being initialised here.
+        VXCharacterStyle::storyPointCharacterStyle()->setMainFontSizeInVariation(
+            float(store()->doubleForKey(kStoryPointFontSizeKey)), 0);
+    });
 }
 
 void VXTarsinDocument::resetClassForTesting()
@@ -150,9 +156,15 @@ void VXTarsinDocument::resetClassForTesting()
 }
 
 double VXTarsinDocument::defaultStoryPointFontSize() { return defaults()->doubleForKey(kStoryPointFontSizeKey); }
+void VXTarsinDocument::applyStoryPointFontSize()
+{
+    VXCharacterStyle::storyPointCharacterStyle()->setMainFontSizeInVariation(float(defaultStoryPointFontSize()), 0);
+}
+
 void VXTarsinDocument::setDefaultStoryPointFontSize(double size)
 {
     defaults()->setDoubleForKey(size, kStoryPointFontSizeKey);
+    applyStoryPointFontSize();
     pf::NotificationCenter::defaultCenter().postNotification(VXTarsinDocumentRefreshAllDocuments, nullptr);
 }
 

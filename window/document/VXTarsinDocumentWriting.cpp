@@ -6,6 +6,10 @@
 
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
+#include "window/sheets/VXDocumentProgressSheet.h"
+
+#include "document/flow/VXPlannedPage.h"
+#include "document/flow/VXRenderedPage.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "foundation/logging/VXLog.h"
@@ -15,7 +19,13 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Alert.h"
 
+#include "pf/Array.h"
+#include "pf/GraphicsContext.h"
+
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -206,6 +216,37 @@ bool VXTarsinDocument::revertToSavedFromURLOfTypeError(const QString& path, cons
     rememberFileModificationDate();
     updateChangeCount(kChangeCleared);
     return true;
+}
+
+std::unique_ptr<pf::GraphicsContext> VXTarsinDocument::previewForPageAtIndex(uint64_t index, VXRenderingDelegate* delegate)
+{
+    if (!documentModel_->plannedPages() || documentModel_->plannedPages()->count() == 0)
+        documentModel_->flowTextAndUpdateXrefs();
+    pf::Array* pages = documentModel_->plannedPages();
+    auto* page = pages && index < pages->count() ? dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(index)) : nullptr;
+    pf::Ref<VXRenderedPage> rendered = page ? page->makeRenderedPage(documentModel_.get()) : nullptr;
+    if (!rendered)
+        return nullptr;
+    const pf::Size size = rendered->bounds().size;
+    std::unique_ptr<pf::GraphicsContext> image =
+        pf::GraphicsContext::createImage(std::max(1, int(std::ceil(size.width))), std::max(1, int(std::ceil(size.height))));
+    if (!image)
+        return nullptr;
+    image->setFillColor(1, 1, 1, 1);
+    image->fillRect(pf::Rect{{0, 0}, size});
+    // Drawn with the page's content and its background, as a page view of
+    // the primary pane would be; the page's origin at the image's.
+    rendered->renderInRectContextRenderOptionsRenderingDelegate(pf::Rect{{0, 0}, size}, image.get(),
+                                                                VXRenderOptionPageBackground | VXRenderOptionPageContent,
+                                                                delegate);
+    return image;
+}
+
+VXDocumentProgressSheet* VXTarsinDocument::progressSheet()
+{
+    if (!progressSheet_)
+        progressSheet_ = std::make_unique<VXDocumentProgressSheet>(textEditorWindow());
+    return progressSheet_.get();
 }
 
 bool VXTarsinDocument::tarsinSaveAsTemplate()

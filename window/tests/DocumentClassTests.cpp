@@ -7,9 +7,11 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/testing/OldTextModelFixtures.h"
+#include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/Number.h"
 #include "pf/UserDefaults.h"
 
 namespace {
@@ -37,6 +39,10 @@ TEST_F(DocumentClassTest, PreferencesAreKeptWithinTheirBounds)
         EXPECT_EQ(VXTarsinDocument::defaultNominalZoomPercent(), zoom);
     }
     VXTarsinDocument::setDefaultNominalZoomPercent(128);
+    // The story points' size reaches their shared style.
+    VXTarsinDocument::setDefaultStoryPointFontSize(14);
+    EXPECT_EQ(VXCharacterStyle::storyPointCharacterStyle()->mainFontSizeInVariation(0)->doubleValue(), 14);
+    VXTarsinDocument::setDefaultStoryPointFontSize(11);
     EXPECT_TRUE(VXTarsinDocument::clearUndoWhenSaving());
     EXPECT_EQ(VXTarsinDocument::undoCacheStepsLimit(), 30);
     EXPECT_FALSE(VXTarsinDocument::saveDocumentsAsPackages());

@@ -7,15 +7,20 @@
 
 #include "window/document/VXDocumentSafetyTimers.h"
 
+#include "document/flow/VXPlannedPage.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "model/structures/textmodel/VXTextModel.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/Array.h"
+#include "pf/GraphicsContext.h"
 #include "pf/Paths.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
+#include <cmath>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -299,6 +304,32 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     EXPECT_EQ(doctest::fileBytes(path("Theirs.tarsin")), QByteArray("their bytes"));
     EXPECT_TRUE(alerts_.alerts.empty());
     VXTarsinDocument::setAutosaveIntervalPreference(15);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentWritingTest, ThePagePreviewIsThePageDrawnOnWhiteAtItsSize)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Preview.tarsin"));
+    ASSERT_TRUE(document);
+    std::unique_ptr<pf::GraphicsContext> preview = document->previewForPageAtIndex(0);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->writePNG(path("page.png")));
+    QImage image(path("page.png"));
+    auto* page = dynamic_cast<VXPlannedPage*>(document->documentModel()->plannedPages()->objectAtIndex(0));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(image.width(), int(std::ceil(page->pageBounds().size.width)));
+    EXPECT_EQ(image.height(), int(std::ceil(page->pageBounds().size.height)));
+    // White margins, and the text's ink inside them.
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+    int ink = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            ink += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 100);
+    EXPECT_FALSE(document->previewForPageAtIndex(document->documentModel()->plannedPages()->count()));
 }
 
 } // namespace
