@@ -232,6 +232,12 @@ public:
     static int64_t validateDefaultResolutionForRTFExport(int64_t resolution);
     static bool ignoreLanguageSettingsForImportedDocuments();
     static void setIgnoreLanguageSettingsForImportedDocuments(bool ignore);
+    // The character attributes of comments the user chose (empty when none
+    // were, or their file does not read); setting them writes the file and
+    // applies them to the shared comment style.
+    static pf::Ref<pf::Dictionary> annotationsCharacterAttributes();
+    static void setAnnotationsCharacterAttributes(const pf::Dictionary* attributes);
+    static void applyAnnotationCharacterAttributes();
     static bool alwaysUseLightAppearanceForDocumentDisplay();
     static void setAlwaysUseLightAppearanceForDocumentDisplay(bool light);
     // Forgets what was read once per process (tests of the migration).

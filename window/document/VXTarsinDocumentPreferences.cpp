@@ -143,6 +143,8 @@ void VXTarsinDocument::initializeClass()
     ClassState* state = classState();
     std::call_once(state->once, [state] {
         initializeOnce(state);
+        if (annotationsCharacterAttributes()->count() > 0)
+            applyAnnotationCharacterAttributes();
         // The store itself: the class is being initialised here.
         VXCharacterStyle::storyPointCharacterStyle()->setMainFontSizeInVariation(
             float(store()->doubleForKey(kStoryPointFontSizeKey)), 0);

@@ -12,6 +12,7 @@
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Number.h"
+#include "pf/Paths.h"
 #include "pf/UserDefaults.h"
 
 namespace {
@@ -190,6 +191,31 @@ TEST_F(DocumentClassTest, AFirstLaunchAfterTheOldTimedAutosaveKeepsItWithTheOldI
     EXPECT_EQ(VXTarsinDocument::actualAutosaveMode(), VXTarsinDocument::kAutosaveInPlace);
     EXPECT_EQ(VXTarsinDocument::actualAutosaveInterval(), 15);
     EXPECT_EQ(VXTarsinDocument::changedStylesMatchingMethod(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentClassTest, CommentAttributesAreKeptInTheirFileAndAppliedToTheCommentStyle)
+{
+    const QString file = pf::applicationSupportDirectory() + QStringLiteral("/Comments/Character.attributes");
+    QFile::remove(file);
+    EXPECT_EQ(VXTarsinDocument::annotationsCharacterAttributes()->count(), 0u);
+    const QString sizeKey = VXCharacterStyle::characterAttributeKeyForIndex(1);
+    auto attributes = pf::Dictionary::withStringKeys({{sizeKey, pf::Number::withDouble(17)}});
+    VXTarsinDocument::setAnnotationsCharacterAttributes(attributes.get());
+    ASSERT_TRUE(QFileInfo::exists(file));
+    pf::Ref<pf::Dictionary> read = VXTarsinDocument::annotationsCharacterAttributes();
+    ASSERT_TRUE(read->objectForKey(sizeKey)) << sizeKey.toStdString();
+    auto* readSize = pf::as<pf::Number>(read->objectForKey(sizeKey));
+    ASSERT_TRUE(readSize);
+    EXPECT_EQ(readSize->doubleValue(), 17);
+    EXPECT_EQ(VXCharacterStyle::annotationCharacterStyle()->mainFontSizeInVariation(0)->doubleValue(), 17);
+    // A damaged file reads as no choice at all.
+    ASSERT_TRUE(doctest::writeBytes(file, "<archive"));
+    EXPECT_EQ(VXTarsinDocument::annotationsCharacterAttributes()->count(), 0u);
+    VXTarsinDocument::setAnnotationsCharacterAttributes(nullptr);
 }
 
 } // namespace
