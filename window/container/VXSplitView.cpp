@@ -77,6 +77,21 @@ void VXSplitView::layOut(const std::vector<double>& extents)
         didResizeSubviews();
 }
 
+void VXSplitView::setPositionOfDivider(double position)
+{
+    if (panes_.size() < 2)
+        return;
+    std::vector<double> extents;
+    for (const pf::ui::View* pane : panes_)
+        extents.push_back(extentOf(pane));
+    const double pair = extents[0] + extents[1];
+    extents[0] = std::clamp(position, 0.0, pair);
+    extents[1] = pair - extents[0];
+    if (limitPair)
+        limitPair(pair, extents[0], extents[1]);
+    layOut(extents);
+}
+
 pf::Rect VXSplitView::dividerRect(size_t index) const
 {
     if (index + 1 >= panes_.size())
@@ -98,7 +113,9 @@ void VXSplitView::frameDidChange()
                          - kDividerThickness * double(panes_.size() - 1);
     std::vector<double> extents;
     for (const pf::ui::View* pane : panes_)
-        extents.push_back(old > 0 ? std::floor(extentOf(pane) / old * total) : std::floor(total / double(panes_.size())));
+        extents.push_back(old > 0 ? std::round(extentOf(pane) / old * total) : std::floor(total / double(panes_.size())));
+    if (extents.size() == 2 && limitPair)
+        limitPair(total, extents[0], extents[1]);
     layOut(extents);
 }
 
@@ -130,6 +147,8 @@ void VXSplitView::mouseDown(const pf::ui::MouseEvent& event)
         const double pair = extents[divider] + extents[divider + 1];
         extents[divider] = std::clamp(wanted, kMinimumPaneExtent, std::max(kMinimumPaneExtent, pair - kMinimumPaneExtent));
         extents[divider + 1] = pair - extents[divider];
+        if (limitPair)
+            limitPair(pair, extents[divider], extents[divider + 1]);
         layOut(extents);
     }
     setCursor(pf::ui::Cursor::Arrow);

@@ -28,6 +28,10 @@ public:
     pf::Rect dividerRect(size_t index) const;
     // Sent after a pane changed size by a drag or a resize.
     std::function<void()> didResizeSubviews;
+    // Makes the extents of two panes fit their total (a drag, a resize).
+    std::function<void(double total, double& first, double& second)> limitPair;
+    // Puts divider 0 at the position along the split (from the left or top).
+    void setPositionOfDivider(double position);
 
     void drawDividerInRect(pf::GraphicsContext& context, const pf::Rect& rect) const;
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;

@@ -55,6 +55,13 @@ Size ScrollView::documentSize() const { return document_ ? document_->frame().si
 
 Size ScrollView::contentSize() const { return clip_->frame().size; }
 
+Size ScrollView::contentSizeForFrameSize(Size frameSize, bool verticalBar, bool horizontalBar) const
+{
+    const double extent = barExtent(nativeWidget());
+    return {std::max(0.0, frameSize.width - (verticalBar ? extent : 0)),
+            std::max(0.0, frameSize.height - (horizontalBar ? extent : 0))};
+}
+
 Rect ScrollView::documentVisibleRect() const
 {
     const Size clip = contentSize();

@@ -28,6 +28,9 @@ public:
     Rect documentVisibleRect() const;
     // The size of the area the document shows in (without the scroll bars).
     Size contentSize() const;
+    // The area a frame of the size leaves for the document beside the bars
+    // given.
+    Size contentSizeForFrameSize(Size frameSize, bool verticalBar, bool horizontalBar) const;
     // Scrolls so that the point (document coordinates) is the visible part's
     // origin in the document's sense (its top left when flipped), as far as
     // the document reaches.
