@@ -13,4 +13,12 @@ public:
     // Percent of the phase done, 0 to 100.
     virtual void updatePhaseProgress(double percent) = 0;
     virtual void phaseDidFinish() = 0;
+    // What displays of whole operations add (an operation's title around its
+    // phases, a slice of the phase that the next reports fill, a new phase
+    // title); a notifier that only shows phases ignores them.
+    virtual void operationDidStart(const QString&) {}
+    virtual void operationDidFinish() {}
+    // Start and length in percent of the phase.
+    virtual void startSubphaseAtLength(double, double) {}
+    virtual void updatePhaseDescription(const QString&) {}
 };

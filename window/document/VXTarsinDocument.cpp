@@ -1,0 +1,264 @@
+#include "window/document/VXTarsinDocument.h"
+
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/text/helpers/VXModelTextHelpers.h"
+
+#include "pf/Dispatch.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The documents open now, in the order they were made.
+std::vector<VXTarsinDocument*>& openDocuments()
+{
+    static std::vector<VXTarsinDocument*> documents;
+    return documents;
+}
+
+// The document's own commands, answered before the focused editor's.
+const QStringList& documentActions()
+{
+    static const QStringList actions = {QStringLiteral("saveDocument:"), QStringLiteral("saveDocumentAs:"),
+                                        QStringLiteral("revertDocumentToSaved:"),
+                                        QStringLiteral("tarsinSaveAsTemplate:")};
+    return actions;
+}
+
+QString canonicalFile(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+pf::Ref<VXTarsinDocument> VXTarsinDocument::create() { return pf::make<VXTarsinDocument>(); }
+
+VXTarsinDocument::VXTarsinDocument()
+{
+    initializeClass();
+    pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+    pf::Ref<VXTextLanguage> language = VXEditGlobalDelegateManager::delegate()->defaultLanguage();
+    pf::Ref<VXTarsinDocumentSetup> setup = VXTarsinDocumentSetup::defaultDocumentSetup();
+    documentModel_ = VXTarsinDocumentModel::initWithText(
+        tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
+            QString(), styleSet.get(), setup->bindingDirection(), language.get(), true, true)
+            .get(),
+        VXTarsinLayoutServices::documentServices());
+    documentModel_->setOwner(this);
+    adjustUndoManagerToPreferences();
+    openingDate_ = QDateTime::currentDateTimeUtc();
+    addObservers();
+    VXIdleBeatManager::sharedManager()->registerForIdleBeat(this);
+    openDocuments().push_back(this);
+}
+
+VXTarsinDocument::~VXTarsinDocument()
+{
+    removeObservers();
+    if (!closed_)
+        VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
+    auto& documents = openDocuments();
+    documents.erase(std::remove(documents.begin(), documents.end(), this), documents.end());
+    if (documentModel_)
+        documentModel_->setOwner(nullptr);
+}
+
+void VXTarsinDocument::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    if (windowSide_)
+        windowSide_->closePanes();
+    removeObservers();
+    VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
+    auto& documents = openDocuments();
+    documents.erase(std::remove(documents.begin(), documents.end(), this), documents.end());
+}
+
+void VXTarsinDocument::addObservers()
+{
+    auto& center = pf::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(VXAutosaveNotification, nullptr,
+                                            [this](const pf::Notification& note) { performAutosave(note); }));
+    observers_.push_back(center.addObserver(VXAutoBackupNotification, nullptr,
+                                            [this](const pf::Notification& note) { performAutoBackup(note); }));
+    observers_.push_back(center.addObserver(VXTarsinDocumentRefreshAllDocuments, nullptr,
+                                            [this](const pf::Notification&) { documentModel_->refreshDocumentRendering(); }));
+    // Undo and redo of this document's edits move its change count.
+    VXPlatformUndoManager* undo = documentModel_->undoManager()->undoManager();
+    observers_.push_back(center.addObserver(VXUndoManagerDidUndoChangeNotification, undo,
+                                            [this](const pf::Notification&) { updateChangeCount(kChangeUndone); }));
+    observers_.push_back(center.addObserver(VXUndoManagerDidRedoChangeNotification, undo,
+                                            [this](const pf::Notification&) { updateChangeCount(kChangeRedone); }));
+}
+
+void VXTarsinDocument::removeObservers()
+{
+    for (pf::NotificationCenter::Token token : observers_)
+        pf::NotificationCenter::defaultCenter().removeObserver(token);
+    observers_.clear();
+}
+
+void VXTarsinDocument::adjustUndoManagerToPreferences()
+{
+    clearWhenSaving_ = clearUndoWhenSaving();
+    // The history ends at every save when it is cleared there; otherwise it
+    // keeps the last steps the preference allows.
+    const int64_t limit = undoCacheStepsLimit();
+    documentModel_->undoManager()->undoManager()->setLevelsOfUndo(clearWhenSaving_ ? 0 : uint64_t(std::max<int64_t>(limit, 0)));
+}
+
+// ---- the window and the focused editor ----
+
+pf::ui::Window* VXTarsinDocument::textEditorWindow() const { return windowSide_ ? windowSide_->textEditorWindow() : nullptr; }
+
+VXForwardedEditor* VXTarsinDocument::currentEditor() const
+{
+    if (!pf::isMainThread() || !windowSide_)
+        return nullptr;
+    return windowSide_->currentEditor();
+}
+
+bool VXTarsinDocument::respondsToAction(const QString& action) const
+{
+    if (documentActions().contains(action))
+        return true;
+    VXForwardedEditor* editor = currentEditor();
+    return editor && editor->respondsToAction(action);
+}
+
+bool VXTarsinDocument::performAction(const QString& action)
+{
+    if (action == QLatin1String("saveDocument:")) {
+        saveDocument();
+        return true;
+    }
+    if (action == QLatin1String("saveDocumentAs:")) {
+        saveDocumentAs();
+        return true;
+    }
+    if (action == QLatin1String("revertDocumentToSaved:"))
+        return !fileURL_.isEmpty() && revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
+    if (action == QLatin1String("tarsinSaveAsTemplate:"))
+        return tarsinSaveAsTemplate();
+    VXForwardedEditor* editor = currentEditor();
+    if (editor && editor->respondsToAction(action))
+        return editor->performAction(action);
+    VXLog_imp(1, "%s: unrecognized action %@", "VXTarsinDocument::performAction", action);
+    return false;
+}
+
+void VXTarsinDocument::registerWithManagers()
+{
+    if (VXForwardedEditor* editor = currentEditor(); editor && editor->takesPartInRegistration()) {
+        editor->registerWithManagers();
+        editor->setIsFocused(true);
+    }
+    if (windowSide_)
+        windowSide_->registerCurrentPaneWithManagers();
+}
+
+void VXTarsinDocument::resignFromManagers()
+{
+    if (VXForwardedEditor* editor = currentEditor(); editor && editor->takesPartInRegistration())
+        editor->resignFromManagers();
+    if (windowSide_)
+        windowSide_->resignCurrentPaneFromManagers();
+}
+
+void VXTarsinDocument::windowDidResignKey()
+{
+    if (VXForwardedEditor* editor = currentEditor(); editor && editor->takesPartInRegistration())
+        editor->setIsFocused(false);
+}
+
+void VXTarsinDocument::flushChanges()
+{
+    if (windowSide_)
+        windowSide_->flushChanges();
+}
+
+// ---- file and change count ----
+
+void VXTarsinDocument::setFileURL(const QString& path) { fileURL_ = path.isEmpty() ? QString() : canonicalFile(path); }
+
+QString VXTarsinDocument::displayName() const
+{
+    return fileURL_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileURL_).fileName();
+}
+
+VXTarsinDocument* VXTarsinDocument::openDocumentWithFile(const QString& path)
+{
+    const QString wanted = canonicalFile(path);
+    for (VXTarsinDocument* document : openDocuments())
+        if (!document->fileURL_.isEmpty() && document->fileURL_ == wanted)
+            return document;
+    return nullptr;
+}
+
+void VXTarsinDocument::updateChangeCount(int32_t kind)
+{
+    switch (kind) {
+    case kChangeDone:
+    case kChangeRedone:
+        ++changeCount_;
+        break;
+    case kChangeUndone:
+        --changeCount_;
+        break;
+    case kChangeCleared:
+        changeCount_ = 0;
+        break;
+    default:
+        break;
+    }
+    if (kind != kChangeCleared) {
+        changesSinceLastBackup_ = true;
+        return;
+    }
+    // A save completed.
+    VXUndoManager* undo = documentModel_->undoManager();
+    if (clearWhenSaving_)
+        undo->reset();
+    documentModel_->reflowIfNeeded();
+    undo->setIgnoreNextLeaveOpen(true);
+}
+
+void VXTarsinDocument::snapshotEditingStateForDocumentModel(VXPlatformUndoManager*, VXTarsinDocumentModel*)
+{
+    // The first change of a new undo step: the document has one more change
+    // to save, which undoing the step takes back. (Loading opens a step of
+    // its own, which the load clears again.)
+    if (!loading_ && documentModel_->undoManager()->changeCount() == 0)
+        updateChangeCount(kChangeDone);
+}
+
+QDateTime VXTarsinDocument::documentCreationDateForDocumentModel(VXTarsinDocumentModel*)
+{
+    if (!fileURL_.isEmpty()) {
+        const QDateTime born = QFileInfo(fileURL_).birthTime();
+        if (born.isValid())
+            return born;
+    }
+    return openingDate_;
+}
+
+void VXTarsinDocument::changeMadeForDocumentModel(int32_t change, VXTarsinDocumentModel*)
+{
+    if (change == kDMC_CitationsChanged)
+        ++citationChangeCount_;
+}

@@ -1,0 +1,287 @@
+#pragma once
+// One open document of the application: it reads a file of any accepted
+// kind into its document model (packages, templates, older documents and
+// imports, which open untitled so that saving writes only our own format),
+// writes the model back as a package, autosaves and backs it up, and owns
+// the model for its whole life. The window it shows in (panes, side panes)
+// comes through VXTarsinDocumentWindowSide; commands the document does not
+// handle go to the focused editor there.
+//
+// The class keeps the document preferences of the user defaults; the
+// autosave mode and interval in force are read once per process.
+
+#include "window/document/VXTarsinDocumentWindowSide.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTarsinDocumentModelOwner.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
+#include "pf/FileWrapper.h"
+#include "pf/NotificationCenter.h"
+#include "pf/Object.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class VXAuthorColor;
+class VXChangeAuthorList;
+class VXDocumentStyleEnvironment;
+class VXSpreadMode;
+
+namespace pf::ui {
+class Alert;
+}
+
+// Posted to every open document: save the edited ones that have a file,
+// and back up those changed since their last backup.
+inline const QString VXAutosaveNotification = QStringLiteral("VXAutosaveNotification");
+inline const QString VXAutoBackupNotification = QStringLiteral("VXAutoBackupNotification");
+inline const QString VXTarsinDocumentRefreshAllDocuments = QStringLiteral("VXTarsinDocumentRefreshAllDocuments");
+inline const QString VXTarsinDocumentUseDarkModeSettingChangedNotification =
+    QStringLiteral("VXTarsinDocumentUseDarkModeSettingChangedNotification");
+
+class VXTarsinDocument : public pf::Object, public VXTarsinDocumentModelOwner, public VXIdleBeatManagerClient {
+public:
+    // How the change count moves (a completed save clears it).
+    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeRedone = 5 };
+    // What a save is for.
+    enum SaveOperation : int32_t { kSaveOperation = 0, kSaveAsOperation = 1, kSaveToOperation = 2, kAutosaveOperation = 3 };
+    // The autosave modes.
+    static constexpr int64_t kAutosaveOff = 0;
+    static constexpr int64_t kAutosaveInPlace = 1;
+    static constexpr int64_t kAutosaveTimed = 2;
+    // No encoding forced on the next import.
+    static constexpr uint32_t kNoForcedEncoding = 0xFFFF;
+
+    static pf::Ref<VXTarsinDocument> create();
+    ~VXTarsinDocument() override;
+    // Releases the observers, the panes and the registrations; the model
+    // lives until the document goes.
+    void close();
+
+    VXTarsinDocumentModel* documentModel() const { return documentModel_.get(); }
+
+    // ---- the window ----
+    void setWindowSide(VXTarsinDocumentWindowSide* side) { windowSide_ = side; }
+    VXTarsinDocumentWindowSide* windowSide() const { return windowSide_; }
+    pf::ui::Window* textEditorWindow() const;
+    // The focused editor commands go to; none off the main thread.
+    VXForwardedEditor* currentEditor() const;
+    // The document's own commands first, then the focused editor's.
+    bool respondsToAction(const QString& action) const;
+    // Answers false for an action nobody takes (logged).
+    bool performAction(const QString& action);
+    void registerWithManagers();
+    void resignFromManagers();
+    void windowDidBecomeKey() { registerWithManagers(); }
+    void windowDidResignKey();
+    void flushChanges();
+
+    // ---- file, type and change count ----
+    // The path of the document's file; empty while untitled.
+    QString fileURL() const { return fileURL_; }
+    void setFileURL(const QString& path);
+    QString fileType() const { return fileType_; }
+    void setFileType(const QString& type) { fileType_ = type; }
+    // The file's name without the folders, or "Untitled".
+    QString displayName() const;
+    bool isDocumentEdited() const { return changeCount_ != 0; }
+    void updateChangeCount(int32_t kind);
+    bool changesSinceLastBackup() const { return changesSinceLastBackup_; }
+    // The open documents, for the application's document list: opening a
+    // file that is already open brings its document back instead.
+    static VXTarsinDocument* openDocumentWithFile(const QString& path);
+
+    // ---- reading ----
+    bool readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
+    bool readFromFileWrapperOfTypeError(const pf::FileWrapper* wrapper, const QString& type, pf::Ref<pf::Error>* outError);
+    bool readFromDataOfTypeError(const QByteArray& data, const QString& type, pf::Ref<pf::Error>* outError);
+    bool readFromTarsinPackageFileWrapperError(const pf::FileWrapper* package, pf::Ref<pf::Error>* outError);
+    bool loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(const pf::Dictionary* dictionary,
+                                                                      VXDocumentStyleEnvironment* environment,
+                                                                      VXChangeAuthorList* authors,
+                                                                      pf::Ref<pf::Error>* outError);
+    pf::Ref<pf::MutableDictionary> loadDefaultTemplateDocumentDictionaryChangeAuthorListError(
+        pf::Ref<VXDocumentStyleEnvironment>* environment, pf::Ref<VXChangeAuthorList>* authors,
+        pf::Ref<pf::Error>* outError);
+    bool loadRTFDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    bool loadOPMLDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    bool readFromDOCXError(const QString& path, pf::Ref<pf::Error>* outError);
+    bool readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError);
+    bool loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError);
+    bool loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    bool loadForConversionDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    bool loadTarsinDocumentDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError);
+    // The new package's path beside the old file, or empty (the alert shown).
+    QString convertOldFileToPackageError(const QString& path, pf::Ref<pf::Error>* outError);
+
+    QString originalFilePath() const { return originalFilePath_; }
+    void setOriginalFilePath(const QString& path) { originalFilePath_ = path; }
+    QString originalFileType() const { return originalFileType_; }
+    void setOriginalFileType(const QString& type) { originalFileType_ = type; }
+    bool openedFromTemplate() const { return openedFromTemplate_; }
+
+    static void setRTFOpeningBlock(bool block);
+    static void setTempRTFEncoding(uint32_t encoding);
+    static void setTempPlainTextEncoding(uint32_t encoding);
+    // Where imports start from: a template package's path; none (the
+    // default) starts them from a blank document of the default styles.
+    static void setDefaultTemplatePathProvider(std::function<QString()> provider);
+
+    // ---- writing ----
+    static QStringList writableTypesForSaveOperation(int32_t operation);
+    pf::Ref<pf::FileWrapper> fileWrapperOfTypeError(const QString& type, pf::Ref<pf::Error>* outError);
+    pf::Ref<pf::FileWrapper> fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(
+        const QString& type, const pf::Dictionary* supplement, bool async, bool forcePackage, pf::Ref<pf::Error>* outError);
+    // Writes the document at the path, whole or not at all. A save or Save As
+    // makes it the document's file and clears the change count; a save-to
+    // (a backup) changes nothing of the document.
+    bool saveToURLOfTypeForSaveOperationError(const QString& path, const QString& type, int32_t operation,
+                                              pf::Ref<pf::Error>* outError);
+    // The menu commands: edits are flushed, open undo groups closed, and the
+    // save itself runs on the main loop right after the current event.
+    void saveDocument();
+    void saveDocumentAs();
+    void doSaveDocument();
+    void doSaveDocumentAs();
+    bool revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
+    // Where Save As asks the person for a path (the save panel); answering
+    // an empty path cancels. Tests and drivers set it.
+    static void setSavePathChooser(std::function<QString(VXTarsinDocument*, bool forTemplate)> chooser);
+    // Saves the document as a template folder package (the extension is
+    // "tartem") at the chosen path; false with the alert shown on failure.
+    bool tarsinSaveAsTemplate();
+
+    // ---- autosave, backup, idle beat ----
+    static bool autosavesInPlace();
+    void performAutosave(const pf::Notification& notification);
+    void performAutoBackup(const pf::Notification& notification);
+    // The backup's path: "Backup" in the application's support folder, the
+    // document's name with "~" and the document extension.
+    QString backupPath() const;
+    void idleBeat() override;
+    // Analytics dimensions of loads and saves.
+    QString analyticsDocumentType() const;
+    QString analyticsDocumentLengthTier() const;
+    QString analyticsDocumentSophisticationTier() const;
+    pf::Ref<pf::Dictionary> analyticsLoadSaveDimentionsWithType(const QString& type) const;
+
+    // ---- class preferences ----
+    static void initializeClass();
+    static double defaultStoryPointFontSize();
+    static void setDefaultStoryPointFontSize(double size);
+    static int64_t autosaveModePreference();
+    static void setAutosaveModePreference(int64_t mode);
+    static int64_t actualAutosaveMode();
+    static int64_t autosaveIntervalPreference();
+    static void setAutosaveIntervalPreference(int64_t minutes);
+    static int64_t actualAutosaveInterval();
+    static int64_t validateOldStyleAutosaveIntervalValue(int64_t minutes);
+    static int32_t changedStylesMatchingMethod();
+    static void setChengedStylesMatchingMethod(int32_t method);
+    static QString defaultAuthorName();
+    static void setDefaultAuthorName(const QString& name);
+    static VXAuthorColor* defaultAuthorColor();
+    static void setDefaultAuthorColor(VXAuthorColor* color);
+    static bool clearUndoWhenSaving();
+    static void setClearsWhenSaving(bool clear);
+    static int64_t undoCacheStepsLimit();
+    static void setUndoCacheStepsLimit(int64_t steps);
+    static bool saveDocumentsAsPackages();
+    static void setSaveDocumentsAsPackages(bool packages);
+    static double defaultNominalZoomPercent();
+    static void setDefaultNominalZoomPercent(double zoom);
+    static VXSpreadMode* defaultSpreadMode();
+    static void setDefaultSpreadMode(VXSpreadMode* mode);
+    static int64_t defaultImageResolutionForRTFExport();
+    static void setDefaultImageResolutionForRTFExport(int64_t resolution);
+    static int64_t validateDefaultResolutionForRTFExport(int64_t resolution);
+    static bool ignoreLanguageSettingsForImportedDocuments();
+    static void setIgnoreLanguageSettingsForImportedDocuments(bool ignore);
+    static bool alwaysUseLightAppearanceForDocumentDisplay();
+    static void setAlwaysUseLightAppearanceForDocumentDisplay(bool light);
+    // Forgets what was read once per process (tests of the migration).
+    static void resetClassForTesting();
+
+    // ---- VXTarsinDocumentModelOwner ----
+    void changeMadeForDocumentModel(int32_t change, VXTarsinDocumentModel* model) override;
+    void willMakeChangeForDocumentModel(int32_t, VXTarsinDocumentModel*) override {}
+    void willLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    void didLoadDocumentDictionaryForDocumentModel(VXTarsinDocumentModel*) override {}
+    VXTextFlowProgressNotifier* textFlowProgressNotifierForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    void documentModelDidFlowText(VXTarsinDocumentModel*) override {}
+    void snapshotEditingStateForDocumentModel(VXPlatformUndoManager* undoManager, VXTarsinDocumentModel* model) override;
+    VXSpellChecker* spellCheckerForDocumentModel(VXTarsinDocumentModel*) override { return nullptr; }
+    QDateTime documentCreationDateForDocumentModel(VXTarsinDocumentModel*) override;
+    QDateTime documentOpeningDateForDocumentModel(VXTarsinDocumentModel*) override { return openingDate_; }
+    void resetMarkedTextForDocumentModel(VXTarsinDocumentModel*) override {}
+    void triggerNestingChangedForDocumentModelDelta(VXTarsinDocumentModel*, int32_t) override {}
+    QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
+    VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }
+    void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel*) override {}
+    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
+    void documentModelWillRender(VXTarsinDocumentModel*) override {}
+    void documentModelDidRender(VXTarsinDocumentModel*) override {}
+    VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override
+    {
+        return nullptr;
+    }
+
+    const char* className() const override { return "VXTarsinDocument"; }
+
+    VXTarsinDocument();   // use create()
+
+private:
+    // Reading.
+    bool readPackageDocumentAtPath(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
+    bool replaceOldFileWithPackage(const QString& path, pf::Ref<pf::Error>* outError);
+    bool readPackageWrapperWithDefaults(const pf::FileWrapper* package, bool applyDefaults, int64_t* formatVersionDelta,
+                                        pf::Ref<pf::MutableDictionary>* dictionary,
+                                        pf::Ref<VXDocumentStyleEnvironment>* environment,
+                                        pf::Ref<VXChangeAuthorList>* authors, pf::Ref<pf::Error>* outError);
+    pf::Ref<pf::MutableDictionary> importTemplateDictionary(pf::Ref<VXDocumentStyleEnvironment>* environment,
+                                                            pf::Ref<VXChangeAuthorList>* authors,
+                                                            pf::Ref<pf::Error>* outError);
+    pf::Ref<pf::MutableDictionary> documentDictionaryFromDOCXError(const QString& path, pf::Ref<pf::Error>* outError);
+    bool loadImportedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
+                                      VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
+                                      pf::Ref<pf::Error>* outError);
+    bool loadAttributedStringThroughImport(const pf::AttributedString* text, pf::Ref<pf::Error>* outError);
+    pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
+    // Writing.
+    bool fileChangedOnDiskSinceReadOrSave() const;
+    void rememberFileModificationDate();
+    void adjustUndoManagerToPreferences();
+    // Observers.
+    void addObservers();
+    void removeObservers();
+
+    pf::Ref<VXTarsinDocumentModel> documentModel_;
+    VXTarsinDocumentWindowSide* windowSide_ = nullptr;
+    QString fileURL_;
+    QString fileType_;
+    QDateTime fileModificationDate_;
+    int64_t changeCount_ = 0;
+    bool changesSinceLastBackup_ = false;
+    bool clearWhenSaving_ = true;
+    QString originalFilePath_;
+    QString originalFileType_;
+    bool openedFromTemplate_ = false;
+    QDateTime openingDate_;
+    uint64_t citationChangeCount_ = 0;
+    bool closed_ = false;
+    bool loading_ = false;
+    std::vector<pf::NotificationCenter::Token> observers_;
+};

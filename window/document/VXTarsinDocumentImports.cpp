@@ -1,0 +1,403 @@
+// Imports: the text of an RTF, DOCX, OPML, plain-text or HTML file goes into
+// a copy of the default template, which then loads as a new, untitled
+// document.
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "window/document/VXTarsinDocumentErrors.h"
+
+#include "editing/text/pasteboard/VXHTMLPasteReader.h"
+#include "exchange/docx/import/VXDXIImporter.h"
+#include "exchange/rtf-html-pdf/opml/VXOPMLDocumentBuilder.h"
+#include "exchange/rtf-html-pdf/opml/VXOPMLParser.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTrackChangesModeNames.h"
+#include "document/package/VXDocumentPackage.h"
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "model/attributes/encodings/VXEncoding.h"
+#include "model/attributes/enums/VXParagraphEnums.h"
+#include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/attributes/language/VXTextLanguage.h"
+#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "model/attributes/styles/set/VXStyleSet.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXChangeAuthorList.h"
+#include "model/structures/notes/VXNoteStream.h"
+#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "model/structures/textmodel/VXTextModel.h"
+#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "unicode/encodings/VXTextEncodings.h"
+
+#include "pf/Array.h"
+#include "pf/Number.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+std::atomic<uint32_t> forcedRTFEncoding{VXTarsinDocument::kNoForcedEncoding};
+std::atomic<uint32_t> forcedPlainTextEncoding{VXTarsinDocument::kNoForcedEncoding};
+
+std::function<QString()>& templatePathProvider()
+{
+    static std::function<QString()> provider;
+    return provider;
+}
+
+// Encodings whose text runs right to left.
+bool encodingIsRightToLeft(uint32_t encoding)
+{
+    switch (encoding) {
+    case 4: case 5: case 6: case 16: case 17: case 18: case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString decodePlainText(const QByteArray& data, uint32_t encoding)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    const size_t length = size_t(data.size());
+    if (encoding == 0) {
+        QStringDecoder decoder(QStringConverter::Utf16);
+        return decoder.decode(data);
+    }
+    if (encoding == 20 || encoding == VXTarsinDocument::kNoForcedEncoding) {
+        // Detection: text that reads as UTF-8 is UTF-8; any other is the
+        // Western single-byte encoding.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(data);
+        if (!decoder.hasError() || encoding == 20)
+            return text;
+        encoding = 3;
+    }
+    std::vector<char16_t> text(length * 2 + 16);
+    const size_t count = encoding >= 33 && encoding <= 46
+                             ? VXConvertFromMultibyteToUnicode(encoding, bytes, length, text.data(), text.size())
+                             : VXConvertFrom8BitToUnicode(encoding, bytes, length, text.data(), text.size());
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(std::min(count, text.size())));
+}
+
+pf::Ref<VXTextModel> textModelWithText(const VXTextModel* model, const pf::AttributedString* text)
+{
+    return VXTextModel::
+        initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
+            text, pf::Ref<VXNoteStreamContainer>(model->noteStreamContainer()),
+            pf::Ref<VXAutotitleConfiguration>(model->autotitleConfiguration()), pf::Ref<VXStyleSet>(model->styleSet()),
+            pf::Ref<VXBibliographySetup>(model->bibliographySetup()), pf::Ref<VXSoup>(model->soup()),
+            model->documentIndexes(), pf::Ref<VXStory>(model->story()), 0);
+}
+
+VXTextModel* templateTextModel(const pf::Dictionary* dictionary)
+{
+    return dynamic_cast<VXTextModel*>(dictionary->objectForKey(kDocumentTextModelKey));
+}
+
+VXTarsinDocumentSetup* templateSetup(pf::MutableDictionary* dictionary)
+{
+    auto* setup = dynamic_cast<VXTarsinDocumentSetup*>(dictionary->objectForKey(kDocumentSetupKey));
+    if (!setup) {
+        pf::Ref<VXTarsinDocumentSetup> made = VXTarsinDocumentSetup::defaultDocumentSetup();
+        dictionary->setObjectForKey(made, kDocumentSetupKey);
+        setup = made.get();
+    }
+    return setup;
+}
+
+void setViewOption(pf::MutableDictionary* dictionary, const QString& key, const pf::Ref<pf::Object>& value)
+{
+    auto* stored = dynamic_cast<pf::Dictionary*>(dictionary->objectForKey(kDocumentViewOptionsKey));
+    pf::Ref<pf::MutableDictionary> options = stored ? stored->mutableCopy() : pf::MutableDictionary::create();
+    options->setObjectForKey(value, key);
+    dictionary->setObjectForKey(options, kDocumentViewOptionsKey);
+}
+
+} // namespace
+
+void VXTarsinDocument::setTempRTFEncoding(uint32_t encoding) { forcedRTFEncoding = encoding; }
+void VXTarsinDocument::setTempPlainTextEncoding(uint32_t encoding) { forcedPlainTextEncoding = encoding; }
+void VXTarsinDocument::setDefaultTemplatePathProvider(std::function<QString()> provider)
+{
+    templatePathProvider() = std::move(provider);
+}
+
+pf::Ref<pf::MutableDictionary> VXTarsinDocument::importTemplateDictionary(pf::Ref<VXDocumentStyleEnvironment>* environment,
+                                                                          pf::Ref<VXChangeAuthorList>* authors,
+                                                                          pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<pf::FileWrapper> package;
+    const QString templatePath = templatePathProvider() ? templatePathProvider()() : QString();
+    if (!templatePath.isEmpty()) {
+        pf::Ref<pf::Error> error;
+        package = VXDocumentPackageFileWrapperAtPath(templatePath, &error);
+        if (!package) {
+            pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
+                                       kVXTarsinDocumentBadZipFile, error ? error->localizedDescription() : QString()));
+            return nullptr;
+        }
+    } else {
+        // No template chosen: a blank document of the default styles, read
+        // back as a template would be.
+        pf::Ref<VXTarsinDocument> blank = pf::make<VXTarsinDocument>();
+        blank->close();
+        try {
+            package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(
+                blank->documentModel()->documentDictionaryClearTemplateInfo(nullptr, true).get());
+        } catch (const std::exception&) {
+            pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentNoDefaultTemplate));
+            return nullptr;
+        }
+    }
+    pf::Ref<pf::MutableDictionary> dictionary;
+    if (!readPackageWrapperWithDefaults(package.get(), openedFromTemplate_, nullptr, &dictionary, environment, authors,
+                                        outError))
+        return nullptr;
+    if (!templateTextModel(dictionary.get())) {
+        pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentNoDefaultTemplate));
+        return nullptr;
+    }
+    // The template's stored selections mean nothing in the imported text.
+    dictionary->removeObjectForKey(kDocumentAspectSelectionsKey);
+    dictionary->removeObjectForKey(kDocumentNewSelectionKey);
+    return dictionary;
+}
+
+pf::Ref<pf::Dictionary> VXTarsinDocument::templateTextAttributes(const pf::Dictionary* templateDictionary) const
+{
+    VXTextModel* model = templateTextModel(templateDictionary);
+    const pf::AttributedString* text = model ? model->text() : nullptr;
+    pf::Ref<pf::MutableDictionary> attributes =
+        text && text->length() > 0 ? text->attributesAtIndex(0, nullptr)->mutableCopy() : pf::MutableDictionary::create();
+    pf::Ref<VXTextLanguage> language = VXEditGlobalDelegateManager::delegate()->defaultLanguage();
+    attributes->setObjectForKey(language, kTextLanguageKey);
+    return attributes;
+}
+
+bool VXTarsinDocument::loadImportedTextIntoTemplate(pf::MutableDictionary* dictionary, const pf::AttributedString* text,
+                                                    VXDocumentStyleEnvironment* environment, VXChangeAuthorList* authors,
+                                                    pf::Ref<pf::Error>* outError)
+{
+    dictionary->setObjectForKey(textModelWithText(templateTextModel(dictionary), text), kDocumentTextModelKey);
+    return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(dictionary, environment, authors, outError);
+}
+
+bool VXTarsinDocument::loadRTFDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> dictionary = importTemplateDictionary(&environment, &authors, outError);
+    if (!dictionary)
+        return false;
+    VXTextModel* model = templateTextModel(dictionary.get());
+    if (!environment)
+        environment = VXDocumentStyleEnvironment::initWithStyleSet(model->styleSet());
+    try {
+        VXRTFIDocumentBuilder builder(environment.get(),
+                                      ignoreLanguageSettingsForImportedDocuments() ? VXTextLanguage::noneLanguage() : nullptr);
+        builder.setDefaultAuthorNameColor(defaultAuthorName(), defaultAuthorColor());
+        if (forcedRTFEncoding != kNoForcedEncoding)
+            builder.setForcedEncoding(int32_t(forcedRTFEncoding.load()));
+        builder.setNoteStreamContextForceMatchNoteStreams(model->noteStreamContainer(), false);
+        // No font-matching panel waits for an answer while a file opens.
+        builder.setBlockFontMatchingPanel(true);
+        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(data, &builder, nullptr)->parseRTF();
+        builder.buildStyles(nullptr);
+
+        // Streams the file brought beside the template's.
+        auto streams = pf::MutableArray::create();
+        streams->addObjectsFromArray(model->noteStreamContainer()->streams());
+        for (const pf::Ref<VXNoteStream>& stream : builder.noteStreams())
+            if (!streams->containsObject(stream.get()))
+                streams->addObject(stream);
+        model->noteStreamContainer()->setStreams(streams.get());
+
+        templateSetup(dictionary.get())->setPaperSize(pf::Size{builder.pageWidth(), builder.pageHeight()});
+        const bool tracking = builder.trackChangesOn();
+        if (tracking) {
+            auto track = pf::MutableDictionary::create();
+            track->setObjectForKey(pf::String::make(stringWithTrackChangesMode(1)), kTrackChangesModeKey);
+            track->setObjectForKey(pf::Ref<pf::Object>(VXTrackChangesDisplayMode::withValue(1)), kTrackChangesDisplayModeKey);
+            dictionary->setObjectForKey(track, kDocumentTrackChangesKey);
+            dictionary->setObjectForKey(pf::Number::withBool(true), kDocumentAnnotationsPaneVisibleKey);
+        }
+        std::vector<pf::Ref<VXChangeAuthor>> found = builder.changeAuthors();
+        // With several authors the first is the file's placeholder author.
+        if (found.size() >= 2)
+            found.erase(found.begin());
+        auto list = pf::MutableArray::create();
+        for (const auto& author : found)
+            list->addObject(author);
+        dictionary->setObjectForKey(list, kDocumentAuthorsListKey);
+        setViewOption(dictionary.get(), kViewTrackChangesStripVisibleKey,
+                      pf::Ref<pf::Object>(VXBool::boolWithValue(tracking ? 1 : 0)));
+        return loadImportedTextIntoTemplate(dictionary.get(), builder.text(), environment.get(), authors.get(), outError);
+    } catch (const pf::Exception& failure) {
+        if (failure.name() == QLatin1String("VXRTFUserCaneled")) {
+            pf::setError(outError, VXUserCancelledError());
+            return false;
+        }
+        const QString reason = failure.reason().isEmpty() ? QStringLiteral("Unknown") : failure.reason();
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentRTFParseError, reason));
+        return false;
+    }
+}
+
+bool VXTarsinDocument::loadOPMLDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> dictionary = importTemplateDictionary(&environment, &authors, outError);
+    if (!dictionary)
+        return false;
+    VXTextModel* model = templateTextModel(dictionary.get());
+    pf::Ref<VXOPMLDocumentBuilder> builder = VXOPMLDocumentBuilder::initWithStyleSetAutotitleConfigurationInitialAttributes(
+        model->styleSet(), model->autotitleConfiguration(), templateTextAttributes(dictionary.get()).get());
+    pf::Ref<VXOPMLParser> parser = VXOPMLParser::initWithOPMLDataDocumentBuilder(data, builder.get());
+    if (!parser->parseOPML()) {
+        pf::setError(outError, parser->error() ? pf::Ref<pf::Error>(parser->error())
+                                               : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));
+        return false;
+    }
+    return loadImportedTextIntoTemplate(dictionary.get(), builder->documentText(), environment.get(), authors.get(),
+                                        outError);
+}
+
+pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError(const QString& path,
+                                                                                 pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> dictionary = importTemplateDictionary(&environment, &authors, outError);
+    if (!dictionary)
+        return nullptr;
+    VXTextModel* model = templateTextModel(dictionary.get());
+    VXTarsinDocumentSetup* setup = templateSetup(dictionary.get());
+    pf::Ref<VXDXIImporter> importer = VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
+        path, model->styleSet(), model->noteStreamContainer()->streams(), setup->bindingDirection());
+    if (!importer->runImport()) {
+        pf::setError(outError, importer->error() ? pf::Ref<pf::Error>(importer->error())
+                                                 : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));
+        return nullptr;
+    }
+    model->noteStreamContainer()->setStreams(importer->noteStreams());
+    dictionary->setObjectForKey(textModelWithText(model, importer->documentString()), kDocumentTextModelKey);
+    setup->setPaperSize(importer->pageSize());
+    if (importer->hasAnnotations())
+        dictionary->setObjectForKey(pf::Number::withBool(true), kDocumentAnnotationsPaneVisibleKey);
+    return dictionary;
+}
+
+bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    originalFileType_ = VXDOCXDocumentType;
+    pf::Ref<pf::MutableDictionary> dictionary = documentDictionaryFromDOCXError(path, outError);
+    if (!dictionary)
+        return false;
+    // Through the package form once, so that the imported document is what
+    // saving and opening it again will give.
+    pf::Ref<pf::FileWrapper> package;
+    try {
+        package = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(dictionary.get());
+    } catch (const std::exception& failure) {
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError,
+                                                                   QString::fromUtf8(failure.what())));
+        return false;
+    }
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> reread =
+        documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
+            VXPackageReadingParameters{.package = package.get(),
+                                       .styleEnvironment = &environment,
+                                       .changeAuthorList = &authors,
+                                       .outError = outError,
+                                       .matchingMethod = 0,
+                                       .applyDefaults = false});
+    if (!reread)
+        return false;
+    return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(reread.get(), environment.get(), authors.get(),
+                                                                        outError);
+}
+
+bool VXTarsinDocument::loadPlainTextStringEncodingError(const QString& text, uint32_t encoding, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> dictionary = importTemplateDictionary(&environment, &authors, outError);
+    if (!dictionary)
+        return false;
+    pf::Ref<pf::MutableDictionary> attributes =
+        dictionaryByRemovingInlineAttributes(templateTextAttributes(dictionary.get()).get(), false)->mutableCopy();
+    attributes->setObjectForKey(
+        pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(encodingIsRightToLeft(encoding))),
+        xml_direction);
+    // Paragraphs end with the model's paragraph separator.
+    QString body = text;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    body.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    body.replace(QChar(0x2029), QLatin1Char('\r'));
+    return loadImportedTextIntoTemplate(dictionary.get(), pf::AttributedString::create(body, attributes).get(),
+                                        environment.get(), authors.get(), outError);
+}
+
+bool VXTarsinDocument::loadPlainTextFileDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
+{
+    uint32_t encoding = forcedPlainTextEncoding;
+    if (encoding == kNoForcedEncoding)
+        if (VXEncoding* preferred = VXEncoding::defaultForPlainTextOpen())
+            encoding = uint32_t(preferred->value());
+    return loadPlainTextStringEncodingError(decodePlainText(data, encoding), encoding, outError);
+}
+
+bool VXTarsinDocument::loadForConversionDataRepresentationError(const QByteArray& data, pf::Ref<pf::Error>* outError)
+{
+    // No filter service turns other formats into text here: the file is
+    // read as plain text, its encoding detected.
+    const QString text = decodePlainText(data, kNoForcedEncoding);
+    if (text.isEmpty()) {
+        pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentConvertedFileEmpty));
+        return false;
+    }
+    return loadPlainTextStringEncodingError(text, kNoForcedEncoding, outError);
+}
+
+bool VXTarsinDocument::readUsingCocoaStringFromURLError(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    originalFileType_ = QFileInfo(path).suffix().toLower() == QLatin1String("rtfd") ? QStringLiteral("com.apple.rtfd")
+                                                                                    : QStringLiteral("public.html");
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 28)) {
+        pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentConversionFailed));
+        return false;
+    }
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(file.peek(4096));
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    const QString html = decoder.decode(file.readAll());
+    pf::Ref<VXDocumentStyleEnvironment> environment;
+    pf::Ref<VXChangeAuthorList> authors;
+    pf::Ref<pf::MutableDictionary> dictionary = importTemplateDictionary(&environment, &authors, outError);
+    if (!dictionary)
+        return false;
+    pf::Ref<pf::Dictionary> typing =
+        dictionaryByRemovingInlineAttributes(templateTextAttributes(dictionary.get()).get(), false);
+    // The reader refuses every resource but inline images: a document opened
+    // from the web fetches nothing.
+    pf::Ref<pf::MutableAttributedString> text = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(html, typing.get());
+    if (!text) {
+        pf::setError(outError, VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentConversionFailed));
+        return false;
+    }
+    return loadImportedTextIntoTemplate(dictionary.get(), text.get(), environment.get(), authors.get(), outError);
+}

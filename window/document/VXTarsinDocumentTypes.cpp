@@ -1,0 +1,40 @@
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool VXIsTemplateDocumentType(const QString& type)
+{
+    return type == VXTarsinTemplateDocumentType || type == VXTarsinZippedTemplateDocumentType ||
+           type == VXTarsinTemplateDocumentType_OLD;
+}
+
+QString VXDocumentTypeForFileAtPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
+    if (extension == VXTarsinDocumentExtension || extension == VXTarsinTemplateExtension) {
+        const bool isTemplate = extension == VXTarsinTemplateExtension;
+        if (info.isDir())
+            return isTemplate ? VXTarsinTemplateDocumentType : VXTarsinDocumentDocumentType;
+        const QString type = VXDocumentTypeIdentifierForPath(path);
+        if (type == VXTarsinZippedDocumentDocumentType)
+            return isTemplate ? VXTarsinZippedTemplateDocumentType : VXTarsinZippedDocumentDocumentType;
+        return isTemplate ? VXTarsinTemplateDocumentType_OLD : VXTarsinDocumentDocumentType_OLD;
+    }
+    if (extension == QLatin1String("rtf"))
+        return VXRTFDocumentType;
+    if (extension == QLatin1String("docx"))
+        return VXDOCXDocumentType;
+    if (extension == QLatin1String("doc"))
+        return VXWordDocumentType;
+    if (extension == QLatin1String("opml"))
+        return VXOPMLDocumentType;
+    if (extension == QLatin1String("html") || extension == QLatin1String("htm"))
+        return VXHTMLDocumentType;
+    if (extension == QLatin1String("rtfd"))
+        return VXRTFDDocumentType;
+    if (extension == QLatin1String("txt") || extension == QLatin1String("text"))
+        return VXPlainTextDocumentType;
+    return QString();
+}

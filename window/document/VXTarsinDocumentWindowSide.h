@@ -1,0 +1,50 @@
+#pragma once
+// What the document asks of its window and of the editors in it. The
+// window (its panes, side panes and expression editors) answers; until a
+// window is given the document has no panes and no focused editor, which is
+// how converters and tests use it.
+
+#include <QString>
+
+namespace pf::ui {
+class Window;
+}
+
+// The focused editor that receives the commands the document does not
+// handle itself: a pane's current text editor, a side pane's controller or
+// an expression editor.
+class VXForwardedEditor {
+public:
+    virtual ~VXForwardedEditor() = default;
+    virtual bool respondsToAction(const QString& action) const = 0;
+    // Answers whether the action ran.
+    virtual bool performAction(const QString& action) = 0;
+    // Optional parts: an editor that does not take part in the front
+    // document's registration with the shared panels leaves them as they are.
+    virtual bool takesPartInRegistration() const { return false; }
+    virtual void registerWithManagers() {}
+    virtual void resignFromManagers() {}
+    virtual void setIsFocused(bool) {}
+};
+
+class VXTarsinDocumentWindowSide {
+public:
+    virtual ~VXTarsinDocumentWindowSide() = default;
+    // The window of the document's panes; none while it has no window.
+    virtual pf::ui::Window* textEditorWindow() = 0;
+    // What has the keyboard focus in the window, when it is an editor the
+    // document forwards to; none otherwise.
+    virtual VXForwardedEditor* currentEditor() = 0;
+    // Writes what is being typed in fields and side panes into the document.
+    virtual void flushChanges() = 0;
+    // Before a revert: every pane selects the start of the document, scrolls
+    // to it and takes the focus.
+    virtual void selectDocumentStartInEveryPane() = 0;
+    // The current pane joins or leaves the shared panels' front client.
+    virtual void registerCurrentPaneWithManagers() {}
+    virtual void resignCurrentPaneFromManagers() {}
+    // The page count of the primary pane (the template sheet's preview).
+    virtual uint64_t primaryPaneViewCount() = 0;
+    // Closes every pane (the document closes).
+    virtual void closePanes() {}
+};

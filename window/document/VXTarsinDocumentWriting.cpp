@@ -1,0 +1,233 @@
+// Writing a document: only our own package format, as a folder or zipped
+// (the preference decides), always whole or not at all: the new package is
+// built beside the old one and takes its place in one step.
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "window/document/VXTarsinDocumentErrors.h"
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "foundation/zip/VXZippedFileWrappers.h"
+
+#include "pf/ui/Application.h"
+#include "pf/ui/Alert.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::function<QString(VXTarsinDocument*, bool)>& savePathChooser()
+{
+    static std::function<QString(VXTarsinDocument*, bool)> chooser;
+    return chooser;
+}
+
+void alertOnWindow(VXTarsinDocument* document, const QString& message, const QString& informative)
+{
+    pf::ui::Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(document->textEditorWindow());
+}
+
+QDateTime modificationDateOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QDateTime();
+    // A folder package changes inside: its newest item tells.
+    return QFileInfo(info.isDir() ? info.filePath() + QStringLiteral("/main.xml") : info.filePath()).lastModified();
+}
+
+// The second half of a command, once the current event has finished its
+// work (closing undo groups, ending edits); at once without a main loop.
+void runAfterCurrentEvent(VXTarsinDocument* document, void (VXTarsinDocument::*half)())
+{
+    pf::Ref<VXTarsinDocument> self(document);
+    if (pf::ui::Application* application = pf::ui::Application::shared())
+        application->performLater([self, half] { (self.get()->*half)(); });
+    else
+        (document->*half)();
+}
+
+} // namespace
+
+QStringList VXTarsinDocument::writableTypesForSaveOperation(int32_t)
+{
+    return {saveDocumentsAsPackages() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType};
+}
+
+void VXTarsinDocument::setSavePathChooser(std::function<QString(VXTarsinDocument*, bool)> chooser)
+{
+    savePathChooser() = std::move(chooser);
+}
+
+pf::Ref<pf::FileWrapper> VXTarsinDocument::fileWrapperOfTypeError(const QString& type, pf::Ref<pf::Error>* outError)
+{
+    return fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, autosavesInPlace(),
+                                                                                     false, outError);
+}
+
+pf::Ref<pf::FileWrapper> VXTarsinDocument::fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(
+    const QString& type, const pf::Dictionary* supplement, bool, bool forcePackage, pf::Ref<pf::Error>* outError)
+{
+    if (type != VXTarsinDocumentDocumentType && type != VXTarsinZippedDocumentDocumentType)
+        return nullptr;
+    documentModel_->owner()->documentModelWillArchiveFileWrapper(documentModel_.get());
+    pf::Ref<pf::FileWrapper> wrapper;
+    try {
+        wrapper = VXTarsinDocumentXMLArchiver::archivedFileWrapperWithDocumentDictionary(
+            documentModel_->documentDictionaryClearTemplateInfo(supplement, true).get());
+    } catch (const std::exception& failure) {
+        VXLog_imp(1, "fileWrapperOfType, archiving failed: %s", failure.what());
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(
+                                   kVXTarsinDocumentUndefinedError,
+                                   QStringLiteral("The document holds something that cannot be written in a document.")));
+        return nullptr;
+    }
+    // Zipped unless asked for a folder; the reader tells the two apart by
+    // whether it meets a folder.
+    if (forcePackage || saveDocumentsAsPackages())
+        return wrapper;
+    try {
+        return fileWrapperByZipping(wrapper.get());
+    } catch (const pf::Exception& failure) {
+        VXLog_imp(1, "fileWrapperOfType, zipping failed: %@", failure.reason());
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason()));
+        return nullptr;
+    }
+}
+
+bool VXTarsinDocument::fileChangedOnDiskSinceReadOrSave() const
+{
+    if (fileURL_.isEmpty() || !fileModificationDate_.isValid())
+        return false;
+    const QDateTime now = modificationDateOf(fileURL_);
+    return now.isValid() && now != fileModificationDate_;
+}
+
+void VXTarsinDocument::rememberFileModificationDate() { fileModificationDate_ = modificationDateOf(fileURL_); }
+
+bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path, const QString& type, int32_t operation,
+                                                            pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    // Folder or zipped as the preference says, whichever package type is asked.
+    pf::Ref<pf::FileWrapper> wrapper =
+        fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, false, outError);
+    if (!wrapper)
+        return false;
+    if (!wrapper->writeToPath(path, outError))
+        return false;
+    if (operation == kSaveToOperation)
+        return true;
+    setFileURL(path);
+    setFileType(wrapper->isDirectory() ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
+    rememberFileModificationDate();
+    updateChangeCount(kChangeCleared);
+    return true;
+}
+
+void VXTarsinDocument::saveDocument()
+{
+    flushChanges();
+    documentModel_->undoManager()->closeAllOpenGroups();
+    runAfterCurrentEvent(this, &VXTarsinDocument::doSaveDocument);
+}
+
+void VXTarsinDocument::saveDocumentAs()
+{
+    flushChanges();
+    documentModel_->undoManager()->closeAllOpenGroups();
+    runAfterCurrentEvent(this, &VXTarsinDocument::doSaveDocumentAs);
+}
+
+void VXTarsinDocument::doSaveDocument()
+{
+    if (closed_)
+        return;
+    if (fileURL_.isEmpty()) {
+        doSaveDocumentAs();
+        return;
+    }
+    if (fileChangedOnDiskSinceReadOrSave()) {
+        // Another program wrote the file since we read or saved it: saving
+        // now would throw its work away unasked.
+        pf::ui::Alert alert;
+        alert.messageText = QStringLiteral("The file \"%1\" has been changed by another application.").arg(displayName());
+        alert.informativeText = QStringLiteral("Do you want to keep your changes and overwrite the file, or keep the file "
+                                               "as the other application saved it?");
+        alert.buttons = {QStringLiteral("Save Anyway"), QStringLiteral("Cancel")};
+        if (alert.runModal(textEditorWindow()) != 0)
+            return;
+    }
+    const QString type = writableTypesForSaveOperation(kSaveOperation).front();
+    pf::Ref<pf::Error> error;
+    if (!saveToURLOfTypeForSaveOperationError(fileURL_, type, kSaveOperation, &error))
+        alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(displayName()),
+                      VXErrorReason(error.get()));
+}
+
+void VXTarsinDocument::doSaveDocumentAs()
+{
+    if (closed_ || !savePathChooser())
+        return;
+    QString path = savePathChooser()(this, false);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + VXTarsinDocumentExtension;
+    pf::Ref<pf::Error> error;
+    if (!saveToURLOfTypeForSaveOperationError(path, writableTypesForSaveOperation(kSaveAsOperation).front(),
+                                              kSaveAsOperation, &error))
+        alertOnWindow(this, QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()),
+                      VXErrorReason(error.get()));
+}
+
+bool VXTarsinDocument::revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError)
+{
+    if (windowSide_)
+        windowSide_->selectDocumentStartInEveryPane();
+    // The model changes only once the whole file has been read: a file that
+    // no longer reads leaves the document as it was.
+    const QString keptPath = fileURL_;
+    const QString keptType = fileType_;
+    if (!readFromURLOfTypeError(path, type, outError))
+        return false;
+    if (fileURL_.isEmpty()) {
+        fileURL_ = keptPath;
+        fileType_ = keptType;
+    }
+    setFileURL(path);
+    rememberFileModificationDate();
+    updateChangeCount(kChangeCleared);
+    return true;
+}
+
+bool VXTarsinDocument::tarsinSaveAsTemplate()
+{
+    if (!savePathChooser())
+        return false;
+    QString path = savePathChooser()(this, true);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix() != VXTarsinTemplateExtension)
+        path += QLatin1Char('.') + VXTarsinTemplateExtension;
+    pf::Ref<pf::Error> error;
+    // Templates are folders.
+    pf::Ref<pf::FileWrapper> wrapper = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(
+        VXTarsinDocumentDocumentType, nullptr, false, true, &error);
+    if (!wrapper || !wrapper->writeToPath(path, &error)) {
+        pf::ui::Alert alert;
+        alert.messageText = QStringLiteral("Could not save document as template.");
+        alert.informativeText = error ? error->localizedDescription() : QString();
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal(textEditorWindow());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,215 @@
+// Opening documents of every kind: packages keep their file, everything
+// else opens untitled and leaves its file as it was; files that do not open
+// say which file and why, and leave nothing behind.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "window/document/VXTarsinDocumentErrors.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "foundation/undo/VXPlatformUndoManager.h"
+#include "foundation/undo/VXUndoManager.h"
+
+#include <QProcess>
+
+namespace {
+
+using doctest::DocumentTest;
+
+QString mainText(VXTarsinDocument* document)
+{
+    return document->documentModel()->documentAttributedString()->string();
+}
+
+bool undoable(VXTarsinDocument* document) { return document->documentModel()->undoManager()->undoManager()->canUndo(); }
+
+class DocumentReadingTest : public DocumentTest {};
+
+TEST_F(DocumentReadingTest, PackagesKeepTheirFileAndEverythingElseOpensUntitled)
+{
+    // The sample as a folder, zipped, and as the two kinds of template.
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Zipped.tarsin")));
+    pf::Ref<VXTarsinDocument> zipped = open(path("Zipped.tarsin"));
+    ASSERT_TRUE(zipped);
+    VXTarsinDocument::setSaveDocumentsAsPackages(true);
+    ASSERT_TRUE(zipped->saveToURLOfTypeForSaveOperationError(path("Folder.tarsin"), VXTarsinDocumentDocumentType,
+                                                             VXTarsinDocument::kSaveToOperation, nullptr));
+    ASSERT_TRUE(QFileInfo(path("Folder.tarsin")).isDir());
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Letter.tartem")));
+    ASSERT_TRUE(zipped->saveToURLOfTypeForSaveOperationError(path("Folder.tartem"), VXTarsinDocumentDocumentType,
+                                                             VXTarsinDocument::kSaveToOperation, nullptr));
+    VXTarsinDocument::setSaveDocumentsAsPackages(false);
+    ASSERT_TRUE(doctest::writeBytes(path("Notes.txt"), QStringLiteral("First line\nשורה שנייה\n").toUtf8()));
+    ASSERT_TRUE(doctest::writeBytes(path("Plan.opml"),
+                                    "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>Plan</title></head><body>"
+                                    "<outline text=\"Chapter one\" _note=\"The body of it.\"/></body></opml>"));
+    ASSERT_TRUE(doctest::writeBytes(path("Letter.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0 Dear reader,\\par "
+                                                        "this came as {\\b RTF}.\\par}"));
+    ASSERT_TRUE(QFile::copy(doctest::sourcePath(QStringLiteral("exchange/docx/tests/fixtures/python-docx-features.docx")),
+                            path("Features.docx")));
+    ASSERT_TRUE(doctest::writeBytes(path("Page.html"), "<html><body><p>Read from <b>HTML</b>.</p></body></html>"));
+
+    struct Case {
+        const char* file;
+        bool keepsFile;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Zipped.tarsin", true, "This page is written in English."},
+        {"Folder.tarsin", true, "This page is written in English."},
+        {"Letter.tartem", false, "This page is written in English."},
+        {"Folder.tartem", false, "This page is written in English."},
+        {"Notes.txt", false, "שורה שנייה"},
+        {"Plan.opml", false, "The body of it."},
+        {"Letter.rtf", false, "this came as RTF."},
+        {"Features.docx", false, "Runs and formatting"},
+        {"Page.html", false, "Read from HTML."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString at = path(QString::fromLatin1(c.file));
+        const QByteArray before = QFileInfo(at).isDir() ? QByteArray() : doctest::fileBytes(at);
+        pf::Ref<pf::Error> error;
+        // As the import command does: plain text in the encoding chosen.
+        VXTarsinDocument::setTempPlainTextEncoding(20);
+        pf::Ref<VXTarsinDocument> document = open(at, &error);
+        VXTarsinDocument::setTempPlainTextEncoding(VXTarsinDocument::kNoForcedEncoding);
+        ASSERT_TRUE(document) << (error ? error->description().toStdString() : "no error");
+        EXPECT_TRUE(mainText(document.get()).contains(QString::fromUtf8(c.words)));
+        EXPECT_EQ(document->fileURL().isEmpty(), !c.keepsFile);
+        EXPECT_EQ(document->openedFromTemplate(), QString::fromLatin1(c.file).endsWith(QLatin1String(".tartem")));
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_FALSE(undoable(document.get())) << "reading leaves nothing to undo";
+        if (!c.keepsFile) {
+            EXPECT_EQ(document->fileType(), VXTarsinDocumentDocumentType);
+            EXPECT_EQ(document->displayName(), QStringLiteral("Untitled"));
+        }
+        // Saving an opened copy goes where the person says, never over the original.
+        VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return path(QStringLiteral("copy.tarsin")); });
+        if (!c.keepsFile) {
+            document->doSaveDocument();
+            EXPECT_EQ(document->fileURL(), QFileInfo(path(QStringLiteral("copy.tarsin"))).canonicalFilePath());
+            if (!before.isEmpty()) {
+                EXPECT_EQ(doctest::fileBytes(at), before);
+            }
+            QFile::remove(path(QStringLiteral("copy.tarsin")));
+        }
+        VXTarsinDocument::setSavePathChooser(nullptr);
+        document->close();
+    }
+    // The imported text matches what pandoc reads of the same file.
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-t"), QStringLiteral("plain"), path("Features.docx")});
+    if (pandoc.waitForFinished(60000)) {
+        pf::Ref<VXTarsinDocument> docx = open(path("Features.docx"));
+        ASSERT_TRUE(docx);
+        const QString first = QString::fromUtf8(pandoc.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(!first.isEmpty() && mainText(docx.get()).contains(first)) << first.toStdString();
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentReadingTest, AFileThatDoesNotOpenSaysWhyAndLeavesNothingBehind)
+{
+    const QByteArray sample = doctest::fileBytes(doctest::samplePath());
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* reason;   // a part of what the person reads
+    };
+    const Case cases[] = {
+        {"Truncated.tarsin", sample.left(sample.size() / 2), "Truncated.tarsin"},
+        {"Garbage.tarsin", QByteArrayLiteral("PK\x03\x04 not really a zip archive at all"), "Garbage.tarsin"},
+        {"Broken.rtf", QByteArray("{\\rtf1 {{{{ \\bin999999999 x"), ""},
+        {"Broken.docx", QByteArrayLiteral("PK\x03\x04 nothing inside"), ""},
+        {"Broken.opml", QByteArray("<opml><body><outline text="), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString at = path(QString::fromLatin1(c.file));
+        ASSERT_TRUE(doctest::writeBytes(at, c.bytes));
+        const QStringList before = doctest::folderItems(folder());
+        pf::Ref<pf::Error> error;
+        EXPECT_FALSE(open(at, &error));
+        ASSERT_TRUE(error);
+        const QString reason = VXErrorReason(error.get());
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason))) << reason.toStdString();
+        EXPECT_EQ(doctest::folderItems(folder()), before) << "nothing is left beside the file";
+        EXPECT_EQ(doctest::fileBytes(at), c.bytes);
+    }
+}
+
+TEST_F(DocumentReadingTest, RTFUnderTheWordNameIsReadAsRTFOnlyWithMoreThanItsSignature)
+{
+    ASSERT_TRUE(doctest::writeBytes(path("Letter.doc"), "{\\rtf1 Hidden RTF.\\par}"));
+    pf::Ref<VXTarsinDocument> rtf = open(path("Letter.doc"));
+    ASSERT_TRUE(rtf);
+    EXPECT_TRUE(mainText(rtf.get()).contains(QStringLiteral("Hidden RTF.")));
+    ASSERT_TRUE(doctest::writeBytes(path("Short.doc"), "{\\rtf"));
+    pf::Ref<pf::Error> error;
+    EXPECT_FALSE(open(path("Short.doc"), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kVXTarsinDocumentConversionFailed);
+    // While the RTF reader's panel runs, RTF files are refused without an error.
+    ASSERT_TRUE(QFile::copy(path("Letter.doc"), path("Letter.rtf")));
+    VXTarsinDocument::setRTFOpeningBlock(true);
+    error = nullptr;
+    EXPECT_FALSE(open(path("Letter.rtf"), &error));
+    EXPECT_FALSE(error);
+    VXTarsinDocument::setRTFOpeningBlock(false);
+}
+
+TEST_F(DocumentReadingTest, HTMLLoadsNoResourceItNames)
+{
+    // A page that names a remote image and a local file: opening it reads
+    // neither, and nothing is fetched.
+    const QString secret = path("secret.png");
+    ASSERT_TRUE(doctest::writeBytes(secret, "not an image"));
+    ASSERT_TRUE(doctest::writeBytes(path("Page.html"),
+                                    QStringLiteral("<p>Text <img src=\"http://127.0.0.1:9/x.png\"> and <img src=\"file://%1\">"
+                                                   "<link rel=stylesheet href=\"http://127.0.0.1:9/s.css\"></p>")
+                                        .arg(secret)
+                                        .toUtf8()));
+    const QDateTime read = QFileInfo(secret).lastRead();
+    pf::Ref<VXTarsinDocument> document = open(path("Page.html"));
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(mainText(document.get()).contains(QStringLiteral("Text")));
+    EXPECT_EQ(QFileInfo(secret).lastRead(), read);
+}
+
+TEST_F(DocumentReadingTest, ANewerWritersPackageOpensWithTheForwardCompatibilityAlert)
+{
+    pf::Ref<VXTarsinDocument> sample = open(doctest::samplePath());
+    ASSERT_TRUE(sample);
+    VXTarsinDocument::setSaveDocumentsAsPackages(true);
+    ASSERT_TRUE(sample->saveToURLOfTypeForSaveOperationError(path("Newer.tarsin"), VXTarsinDocumentDocumentType,
+                                                             VXTarsinDocument::kSaveToOperation, nullptr));
+    VXTarsinDocument::setSaveDocumentsAsPackages(false);
+    const QString main = path("Newer.tarsin/main.xml");
+    QByteArray xml = doctest::fileBytes(main);
+    // One writer version past ours.
+    const qsizetype at = xml.indexOf("writer-version='");
+    ASSERT_GE(at, 0);
+    const qsizetype end = xml.indexOf('\'', at + 16);
+    xml.replace(at + 16, end - at - 16, QByteArray::number(xml.mid(at + 16, end - at - 16).toInt() + 1));
+    ASSERT_TRUE(doctest::writeBytes(main, xml));
+    pf::Ref<pf::Error> error;
+    pf::Ref<VXTarsinDocument> newer = open(path("Newer.tarsin"), &error);
+    ASSERT_TRUE(newer) << VXErrorReason(error.get()).toStdString();
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("Forward Compatibility"));
+}
+
+TEST_F(DocumentReadingTest, AFileAlreadyOpenIsFoundAgainNotOpenedTwice)
+{
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Once.tarsin")));
+    pf::Ref<VXTarsinDocument> first = open(path("Once.tarsin"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(VXTarsinDocument::openDocumentWithFile(path("./Once.tarsin")), first.get());
+    first->close();
+    EXPECT_EQ(VXTarsinDocument::openDocumentWithFile(path("Once.tarsin")), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// This test program starts as the application does before it opens a
+// document: the programs' shared start-up, then what making documents from
+// imports and reading RTF need, and the interface's application.
+
+#include "exchange/docx/document/VXDXIDocumentMaking.h"
+#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
+#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "platform/ui/testing/UiTestApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        uitest::application();
+        VXPreviewStartUp();
+        VXDXIPrepareProgram();
+        VXRTFImportRegister();
+    }
+};
+
+[[maybe_unused]] auto* const documentTestEnvironment = ::testing::AddGlobalTestEnvironment(new DocumentTestEnvironment);
+
+} // namespace

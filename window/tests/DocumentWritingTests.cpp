@@ -1,0 +1,232 @@
+// Saving: the package re-opens equal, in the form the preference asks; a
+// save killed at any moment leaves the old or the new document; a file
+// another program changed is not written over unasked; autosave and backup.
+
+#include "window/tests/DocumentTestSupport.h"
+
+#include "document/setup/VXTarsinDocumentInfo.h"
+#include "model/structures/textmodel/VXTextModel.h"
+
+#include "pf/Paths.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using doctest::DocumentTest;
+
+QString commentsOf(VXTarsinDocument* document) { return document->documentModel()->documentInfo()->comments(); }
+
+class DocumentWritingTest : public DocumentTest {
+protected:
+    pf::Ref<VXTarsinDocument> sampleAt(const QString& name)
+    {
+        EXPECT_TRUE(QFile::copy(doctest::samplePath(), path(name)));
+        return open(path(name));
+    }
+    void TearDown() override
+    {
+        VXTarsinDocument::setSaveDocumentsAsPackages(false);
+        VXTarsinDocument::setSavePathChooser(nullptr);
+    }
+};
+
+TEST_F(DocumentWritingTest, ASavedPackageReopensEqualInTheFormThePreferenceAsks)
+{
+    pf::Ref<VXTarsinDocument> sample = sampleAt(QStringLiteral("Sample.tarsin"));
+    ASSERT_TRUE(sample);
+    sample->documentModel()->documentInfo()->setComments(QStringLiteral("saved again"));
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "zipped");
+        VXTarsinDocument::setSaveDocumentsAsPackages(folder);
+        const QString at = path(folder ? QStringLiteral("AsFolder.tarsin") : QStringLiteral("AsZip.tarsin"));
+        VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return at; });
+        sample->updateChangeCount(VXTarsinDocument::kChangeDone);
+        sample->doSaveDocumentAs();
+        EXPECT_EQ(sample->fileURL(), QFileInfo(at).canonicalFilePath());
+        EXPECT_FALSE(sample->isDocumentEdited());
+        EXPECT_EQ(QFileInfo(at).isDir(), folder);
+        if (folder) {
+            EXPECT_TRUE(QFileInfo::exists(at + QStringLiteral("/main.xml")));
+        }
+        pf::Ref<VXTarsinDocument> again = open(at);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(commentsOf(again.get()), QStringLiteral("saved again"));
+        EXPECT_TRUE(again->documentModel()->textModel()->isDeeplyEqualIgnoreStyleIDs(
+            sample->documentModel()->textModel(), false));
+        again->close();
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+TEST_F(DocumentWritingTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDocument)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Killed.tarsin"));
+    ASSERT_TRUE(document);
+    const QString target = document->fileURL();
+    auto saveWith = [&](const QString& comments) {
+        document->documentModel()->documentInfo()->setComments(comments);
+        return document->saveToURLOfTypeForSaveOperationError(target, VXTarsinZippedDocumentDocumentType,
+                                                              VXTarsinDocument::kSaveOperation, nullptr);
+    };
+    ASSERT_TRUE(saveWith(QStringLiteral("old document")));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(saveWith(QStringLiteral("old document")));
+    const int64_t saveMicroseconds = std::max<int64_t>(timer.nsecsElapsed() / 1000, 100);
+    std::mt19937 random(20261229);
+    int sawNew = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            saveWith(QStringLiteral("new document"));
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int64_t>(0, saveMicroseconds * 3 / 2)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        pf::Ref<pf::Error> error;
+        pf::Ref<VXTarsinDocument> reread = VXTarsinDocument::create();
+        ASSERT_TRUE(reread->readFromURLOfTypeError(target, VXTarsinZippedDocumentDocumentType, &error))
+            << "round " << round << ": " << (error ? error->description().toStdString() : "");
+        const QString comments = commentsOf(reread.get());
+        reread->close();
+        ASSERT_TRUE(comments == QStringLiteral("old document") || comments == QStringLiteral("new document"))
+            << "round " << round << ": " << comments.toStdString();
+        if (comments == QStringLiteral("new document")) {
+            ++sawNew;
+            ASSERT_TRUE(saveWith(QStringLiteral("old document")));
+        }
+    }
+    RecordProperty("new_documents_seen", sawNew);
+}
+
+TEST_F(DocumentWritingTest, AFileChangedByAnotherProgramIsNotWrittenOverUnasked)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Shared.tarsin"));
+    ASSERT_TRUE(document);
+    // Another program writes the file a moment later.
+    QThread::msleep(20);
+    const QByteArray theirs = QByteArrayLiteral("their bytes");
+    ASSERT_TRUE(doctest::writeBytes(path("Shared.tarsin"), theirs));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    alerts_.answer = 1;   // Cancel
+    document->doSaveDocument();
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_TRUE(alerts_.alerts[0].messageText.contains(QStringLiteral("Shared.tarsin")));
+    EXPECT_EQ(doctest::fileBytes(path("Shared.tarsin")), theirs);
+    EXPECT_TRUE(document->isDocumentEdited());
+    alerts_.answer = 0;   // Save Anyway
+    document->doSaveDocument();
+    EXPECT_NE(doctest::fileBytes(path("Shared.tarsin")), theirs);
+    EXPECT_FALSE(document->isDocumentEdited());
+    // Saved by us: the next save asks nothing.
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    document->doSaveDocument();
+    EXPECT_EQ(alerts_.alerts.size(), 2u);
+}
+
+TEST_F(DocumentWritingTest, RevertReadsTheSavedFileAgainAndKeepsTheDocumentWhenItNoLongerReads)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Revert.tarsin"));
+    ASSERT_TRUE(document);
+    const QString saved = commentsOf(document.get());
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("unsaved"));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    ASSERT_TRUE(document->revertToSavedFromURLOfTypeError(document->fileURL(), document->fileType(), nullptr));
+    EXPECT_EQ(commentsOf(document.get()), saved);
+    EXPECT_FALSE(document->isDocumentEdited());
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("kept"));
+    ASSERT_TRUE(doctest::writeBytes(path("Revert.tarsin"), "damaged"));
+    pf::Ref<pf::Error> error;
+    EXPECT_FALSE(document->revertToSavedFromURLOfTypeError(document->fileURL(), document->fileType(), &error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(commentsOf(document.get()), QStringLiteral("kept"));
+    EXPECT_FALSE(document->fileURL().isEmpty());
+}
+
+TEST_F(DocumentWritingTest, ATemplateIsSavedAsAFolderWithTheTemplateExtension)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Letter.tarsin"));
+    ASSERT_TRUE(document);
+    VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool forTemplate) {
+        EXPECT_TRUE(forTemplate);
+        return path("Letter");
+    });
+    ASSERT_TRUE(document->tarsinSaveAsTemplate());
+    EXPECT_TRUE(QFileInfo(path("Letter.tartem/main.xml")).exists());
+    pf::Ref<VXTarsinDocument> fromTemplate = open(path("Letter.tartem"));
+    ASSERT_TRUE(fromTemplate);
+    EXPECT_TRUE(fromTemplate->openedFromTemplate());
+    EXPECT_TRUE(fromTemplate->fileURL().isEmpty());
+}
+
+TEST_F(DocumentWritingTest, TheBackupGoesToTheSupportFolderOncePerRoundOfChanges)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Report.tarsin"));
+    ASSERT_TRUE(document);
+    pf::Ref<VXTarsinDocument> untitled = VXTarsinDocument::create();
+    const QString backup = pf::applicationSupportDirectory() + QStringLiteral("/Backup/Report~.tarsin");
+    EXPECT_EQ(document->backupPath(), backup);
+    EXPECT_EQ(untitled->backupPath(), pf::applicationSupportDirectory() + QStringLiteral("/Backup/untitled~.tarsin"));
+    QFile::remove(backup);
+    const QByteArray original = doctest::fileBytes(path("Report.tarsin"));
+
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    pf::Ref<VXTarsinDocument> copy = open(backup);
+    ASSERT_TRUE(copy);
+    // The backup is a copy: the document keeps its file, type and edits.
+    EXPECT_EQ(document->fileURL(), QFileInfo(path("Report.tarsin")).canonicalFilePath());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(doctest::fileBytes(path("Report.tarsin")), original);
+    // No edits since: the next beat writes nothing.
+    QFile::remove(backup);
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    untitled->close();
+    copy->close();
+}
+
+TEST_F(DocumentWritingTest, TimedAutosaveSavesOnlyEditedDocumentsThatHaveAFile)
+{
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveTimed);
+    VXTarsinDocument::resetClassForTesting();
+    ASSERT_EQ(VXTarsinDocument::actualAutosaveMode(), VXTarsinDocument::kAutosaveTimed);
+    pf::Ref<VXTarsinDocument> edited = sampleAt(QStringLiteral("Edited.tarsin"));
+    pf::Ref<VXTarsinDocument> clean = sampleAt(QStringLiteral("Clean.tarsin"));
+    pf::Ref<VXTarsinDocument> untitled = VXTarsinDocument::create();
+    ASSERT_TRUE(edited && clean);
+    const QByteArray cleanBytes = doctest::fileBytes(path("Clean.tarsin"));
+    const QByteArray editedBytes = doctest::fileBytes(path("Edited.tarsin"));
+    int asked = 0;
+    VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) {
+        ++asked;
+        return QString();
+    });
+    edited->documentModel()->documentInfo()->setComments(QStringLiteral("autosaved"));
+    edited->updateChangeCount(VXTarsinDocument::kChangeDone);
+    untitled->updateChangeCount(VXTarsinDocument::kChangeDone);
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutosaveNotification, nullptr);
+    uitest::settle();   // the save runs on the main loop after the beat
+    EXPECT_FALSE(edited->isDocumentEdited());
+    EXPECT_NE(doctest::fileBytes(path("Edited.tarsin")), editedBytes);
+    EXPECT_EQ(doctest::fileBytes(path("Clean.tarsin")), cleanBytes);
+    EXPECT_TRUE(untitled->isDocumentEdited());
+    EXPECT_EQ(asked, 0) << "an untitled document is never saved by the timer";
+    untitled->close();
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+    VXTarsinDocument::resetClassForTesting();
+}
+
+} // namespace
