@@ -2,9 +2,12 @@
 
 #include "app/controller/VXRecentDocuments.h"
 
+#include "window/document/VXTarsinDocumentErrors.h"
+
 #include "document/settings/VXAspectConfiguration.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
 
@@ -48,22 +51,29 @@ double VXTarsinDocumentController::nextZoomPreset(double actualZoom, bool zoomIn
 
 VXTarsinDocumentController::VXTarsinDocumentController()
 {
-    presentError = [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
+    presentError = [](const QString& message, const QString& reason) {
+        pf::ui::Alert alert;
+        alert.messageText = message;
+        alert.informativeText = reason;
+        alert.buttons = {QStringLiteral("OK")};
+        alert.runModal();
+    };
+    VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
 }
 
 VXTarsinDocumentController::~VXTarsinDocumentController() = default;
 
-void VXTarsinDocumentController::tellError(const pf::Error* error)
+void VXTarsinDocumentController::tellError(const QString& message, const pf::Error* error)
 {
     if (presentError)
-        presentError(error ? error->localizedDescription() : QStringLiteral("The operation could not be completed."));
+        presentError(message, error ? VXErrorReason(error) : QString());
 }
 
 bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (const auto& open : documents_)
-        if (open->path() == absolute) {
+        if (open->openedPath() == absolute || open->path() == absolute) {
             // One window for each document: the open one comes forward.
             open->window()->show();
             return true;
@@ -71,7 +81,7 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     pf::Ref<pf::Error> error;
     std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
     if (!document) {
-        tellError(error.get());
+        tellError(QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()), error.get());
         return false;
     }
     document->didClose = [this](VXOpenedDocument& closed) {
@@ -86,7 +96,7 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     documents_.push_back(std::move(document));
     shown.makeWindowAndShow();
     installMenus(shown);
-    VXRecentDocuments::noteOpened(shown.path());
+    VXRecentDocuments::noteOpened(shown.openedPath());
     return true;
 }
 
@@ -103,37 +113,34 @@ void VXTarsinDocumentController::runOpenPanel()
 
 bool VXTarsinDocumentController::saveDocument(VXOpenedDocument& document)
 {
-    pf::Ref<pf::Error> error;
-    if (document.save(&error))
-        return true;
-    tellError(error.get());
-    return false;
+    // The document tells of a failure itself; an untitled one asks for a place.
+    document.document()->saveDocument();
+    return true;
 }
 
-void VXTarsinDocumentController::runSaveAsPanel(VXOpenedDocument& document)
+void VXTarsinDocumentController::runSaveAsPanel(VXOpenedDocument& document) { document.document()->saveDocumentAs(); }
+
+QString VXTarsinDocumentController::chooseSavePath(VXTarsinDocument* document, bool forTemplate)
 {
     pf::ui::SavePanelOptions options;
-    options.title = QStringLiteral("Save As");
-    options.directory = QFileInfo(document.path()).absolutePath();
-    options.name = QFileInfo(document.path()).fileName();
-    options.types = {{kDocumentTypeName, {kDocumentExtension}},
-                     {QStringLiteral("Tarsin Document Folder"), {kDocumentExtension}}};
-    size_t type = 0;
-    const QString path = pf::ui::runSavePanel(&document.window()->window(), options, &type);
-    if (path.isEmpty())
-        return;
-    pf::Ref<pf::Error> error;
-    if (!document.saveToPath(path, type == 0, &error))
-        tellError(error.get());
-    else
-        VXRecentDocuments::noteOpened(document.path());
+    options.title = forTemplate ? QStringLiteral("Save As Template") : QStringLiteral("Save As");
+    const QString current = document->fileURL();
+    options.directory = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    options.name = document->displayName();
+    options.types = {forTemplate ? pf::ui::FileType{QStringLiteral("Tarsin Template"), {QStringLiteral("tartem")}}
+                                 : pf::ui::FileType{kDocumentTypeName, {kDocumentExtension}}};
+    const QString path = pf::ui::runSavePanel(document->textEditorWindow(), options);
+    if (!path.isEmpty())
+        VXRecentDocuments::noteOpened(path);
+    return path;
 }
 
 void VXTarsinDocumentController::revertDocument(VXOpenedDocument& document)
 {
-    const QString path = document.path();
-    closeDocument(document);
-    openDocumentAtPath(path);
+    pf::Ref<pf::Error> error;
+    if (!document.revert(&error) && error)
+        tellError(QStringLiteral("The document “%1” could not be reverted.").arg(document.displayNameForWindow()),
+                  error.get());
 }
 
 void VXTarsinDocumentController::closeDocument(VXOpenedDocument& document)
@@ -215,6 +222,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { closeDocument(*doc); }); });
         addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
         addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
+        addItem(menu, QStringLiteral("Save As Template…"), QString(), [doc] { doc->document()->tarsinSaveAsTemplate(); });
         addItem(menu, QStringLiteral("Revert to Saved"), QString(),
                 [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); });
         menu.addSeparator();

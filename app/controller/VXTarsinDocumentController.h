@@ -37,7 +37,7 @@ public:
     static double nextZoomPreset(double actualZoom, bool zoomIn);
 
     // How a failure is told to the person (an alert by default).
-    std::function<void(const QString& message)> presentError;
+    std::function<void(const QString& message, const QString& reason)> presentError;
     // Asks the person before an address of another kind is opened.
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
     // Sent once the last window closed.
@@ -48,7 +48,8 @@ private:
     std::unique_ptr<pf::ui::Menu> makeFileMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeEditMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeViewMenu(VXOpenedDocument& document);
-    void tellError(const pf::Error* error);
+    void tellError(const QString& message, const pf::Error* error);
+    static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
 };

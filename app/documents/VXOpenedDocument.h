@@ -1,11 +1,10 @@
 #pragma once
-// A document the program has open: its model, read from a package (folder
-// or zipped), laid out, and shown in its window; saved back as a package.
-// It owns the model and the window and is the model's owner.
+// A document the program has open in a window: the document (read from any
+// kind of file it accepts, saved as a package), its text laid out, and its
+// window with the panes. It answers what the document asks of its window.
 
 #include "window/container/VXTarsinDocumentWindow.h"
-
-#include "document/model/VXHeadlessDocumentModelOwner.h"
+#include "window/document/VXTarsinDocument.h"
 
 #include "pf/Error.h"
 
@@ -16,41 +15,47 @@
 
 class VXTarsinDocumentModel;
 
-class VXOpenedDocument : public VXHeadlessDocumentModelOwner, public VXTarsinDocumentWindowOwner {
+class VXOpenedDocument : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
 public:
     // Reads and lays out the document; none with the reason in the error.
     static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
     ~VXOpenedDocument() override;
 
-    VXTarsinDocumentModel* model() const { return model_.get(); }
-    QString path() const { return path_; }
-    bool zipped() const { return zipped_; }
+    VXTarsinDocument* document() const { return document_.get(); }
+    VXTarsinDocumentModel* model() const { return document_->documentModel(); }
+    // The file the document saves to; empty while untitled (an import).
+    QString path() const { return document_->fileURL(); }
+    // The file it was opened from.
+    QString openedPath() const { return openedPath_; }
     VXTarsinDocumentWindow* window() const { return window_.get(); }
 
     // Makes the window with its panes and shows it.
     void makeWindowAndShow();
-    bool save(pf::Ref<pf::Error>* outError);
-    // Writes the package at the path (zipped or a folder); from then on the
-    // document is that file.
-    bool saveToPath(const QString& path, bool zipped, pf::Ref<pf::Error>* outError);
     // Lays the text out again and shows the new pages.
     void reflow();
+    bool revert(pf::Ref<pf::Error>* outError);
 
     // Sent when the person closed the window.
     std::function<void(VXOpenedDocument&)> didClose;
     std::function<bool(const QString& address, const QString& scheme)> confirmAddress;
 
     // ---- the window's owner ----
-    VXTarsinDocumentModel* documentModelForWindow() override { return model_.get(); }
-    QString displayNameForWindow() override;
+    VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
+    QString displayNameForWindow() override { return document_->displayName(); }
     void windowDidClose() override;
     bool confirmOpeningAddress(const QString& address, const QString& scheme) override;
 
-private:
-    VXOpenedDocument();
+    // ---- what the document asks of its window ----
+    pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
+    VXForwardedEditor* currentEditor() override { return nullptr; }
+    void flushChanges() override {}
+    void selectDocumentStartInEveryPane() override;
+    uint64_t primaryPaneViewCount() override;
 
-    pf::Ref<VXTarsinDocumentModel> model_;
+private:
+    VXOpenedDocument() = default;
+
+    pf::Ref<VXTarsinDocument> document_;
     std::unique_ptr<VXTarsinDocumentWindow> window_;
-    QString path_;
-    bool zipped_ = false;
+    QString openedPath_;
 };
