@@ -98,6 +98,15 @@ void VXTarsinDocument::addObservers()
                                             [this](const pf::Notification& note) { performAutoBackup(note); }));
     observers_.push_back(center.addObserver(VXTarsinDocumentRefreshAllDocuments, nullptr,
                                             [this](const pf::Notification&) { documentModel_->refreshDocumentRendering(); }));
+    observers_.push_back(center.addObserver(VXTarsinDocumentUseDarkModeSettingChangedNotification, nullptr,
+                                            [this](const pf::Notification&) { syncAppearanceToDarkModeSetting(); }));
+    // Styles changed in the shared style sets: pages are drawn again.
+    static const char* const containments[] = {"Character", "Paragraph", "List", "Section", "Note",
+                                               "Page", "Table", "Autotitle", "Index"};
+    for (const char* kind : containments)
+        observers_.push_back(center.addObserver(
+            QStringLiteral("VXStyleSetManagerChanged%1StyleContainment").arg(QLatin1String(kind)), nullptr,
+            [this](const pf::Notification&) { documentModel_->stylesChangedRendering(); }));
     // Undo and redo of this document's edits move its change count.
     VXPlatformUndoManager* undo = documentModel_->undoManager()->undoManager();
     observers_.push_back(center.addObserver(VXUndoManagerDidUndoChangeNotification, undo,
@@ -120,6 +129,32 @@ void VXTarsinDocument::adjustUndoManagerToPreferences()
     // keeps the last steps the preference allows.
     const int64_t limit = undoCacheStepsLimit();
     documentModel_->undoManager()->undoManager()->setLevelsOfUndo(clearWhenSaving_ ? 0 : uint64_t(std::max<int64_t>(limit, 0)));
+}
+
+void VXTarsinDocument::syncAppearanceToDarkModeSetting()
+{
+    if (windowSide_)
+        windowSide_->setDocumentViewsUseLightAppearance(alwaysUseLightAppearanceForDocumentDisplay());
+}
+
+void VXTarsinDocument::autosaveDocumentsInPlace()
+{
+    if (actualAutosaveMode() != kAutosaveInPlace)
+        return;
+    // A copy: saving may close nothing, but the list is not ours to hold.
+    const std::vector<VXTarsinDocument*> documents = openDocuments();
+    for (VXTarsinDocument* document : documents) {
+        if (document->closed_ || document->fileURL_.isEmpty() || !document->isDocumentEdited() ||
+            document->fileChangedOnDiskSinceReadOrSave())
+            continue;
+        document->flushChanges();
+        document->documentModel_->undoManager()->closeAllOpenGroups();
+        pf::Ref<pf::Error> error;
+        if (!document->saveToURLOfTypeForSaveOperationError(document->fileURL_,
+                                                           writableTypesForSaveOperation(kAutosaveOperation).front(),
+                                                           kAutosaveOperation, &error))
+            VXLog_imp(1, "autosaving %@ failed: %@", document->fileURL_, error ? error->localizedDescription() : QString());
+    }
 }
 
 // ---- the window and the focused editor ----

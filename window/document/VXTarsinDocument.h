@@ -99,6 +99,14 @@ public:
     // The open documents, for the application's document list: opening a
     // file that is already open brings its document back instead.
     static VXTarsinDocument* openDocumentWithFile(const QString& path);
+    // Opens the file as the application does: the document already open
+    // for it when there is one (one document, one window, per file);
+    // otherwise a new document read from it. A file that does not open
+    // shows one alert that names it and says why (none when the person
+    // cancelled) and answers none.
+    static pf::Ref<VXTarsinDocument> openDocumentWithContentsOfFile(const QString& path, pf::Ref<pf::Error>* outError = nullptr);
+    // The one alert of a document that did not open.
+    static void presentOpeningError(const QString& path, const pf::Error* error);
 
     // ---- reading ----
     bool readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
@@ -162,6 +170,12 @@ public:
 
     // ---- autosave, backup, idle beat ----
     static bool autosavesInPlace();
+    // How often edited documents are saved in place in the default mode.
+    static constexpr double kAutosaveInPlaceInterval = 30;
+    // The default mode's beat: every edited document that has a file is
+    // saved to it, unless another program changed the file (then it waits
+    // for the person's own save, which asks).
+    static void autosaveDocumentsInPlace();
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
     // The backup's path: "Backup" in the application's support folder, the
@@ -264,6 +278,7 @@ private:
     bool fileChangedOnDiskSinceReadOrSave() const;
     void rememberFileModificationDate();
     void adjustUndoManagerToPreferences();
+    void syncAppearanceToDarkModeSetting();
     // Observers.
     void addObservers();
     void removeObservers();

@@ -5,6 +5,8 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "window/document/VXTarsinDocumentTypes.h"
+#include "window/sheets/VXProgressPanel.h"
 
 #include "editing/text/pasteboard/VXHTMLPasteReader.h"
 #include "exchange/docx/import/VXDXIImporter.h"
@@ -211,8 +213,15 @@ bool VXTarsinDocument::loadRTFDataRepresentationError(const QByteArray& data, pf
         builder.setNoteStreamContextForceMatchNoteStreams(model->noteStreamContainer(), false);
         // No font-matching panel waits for an answer while a file opens.
         builder.setBlockFontMatchingPanel(true);
-        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(data, &builder, nullptr)->parseRTF();
-        builder.buildStyles(nullptr);
+        // Long files show their progress in the shared panel.
+        VXOperationProgressNotifier* progress = VXProgressPanel::sharedPanel();
+        progress->operationDidStart(QStringLiteral("RTF Import"));
+        struct Finish {
+            VXOperationProgressNotifier* progress;
+            ~Finish() { progress->operationDidFinish(); }
+        } finish{progress};
+        VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(data, &builder, progress)->parseRTF();
+        builder.buildStyles(progress);
 
         // Streams the file brought beside the template's.
         auto streams = pf::MutableArray::create();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
@@ -50,17 +51,26 @@ struct ClassState {
     int64_t actualAutosaveInterval = 15;
 };
 
-ClassState*& classState()
+std::unique_ptr<ClassState>& classStateSlot()
 {
-    static ClassState* state = new ClassState;
+    static std::unique_ptr<ClassState> state = std::make_unique<ClassState>();
     return state;
 }
+
+ClassState* classState() { return classStateSlot().get(); }
 
 // The store once the class's defaults are registered.
 pf::UserDefaults* defaults()
 {
     VXTarsinDocument::initializeClass();
     return store();
+}
+
+// Whether the user's file holds the key (a registered default is no value
+// of the user's).
+bool isStored(const QString& key)
+{
+    return pf::UserDefaults::withPath(store()->path())->objectForKey(key) != nullptr;
 }
 
 void registerOne(const QString& key, const pf::Ref<pf::Object>& value)
@@ -84,9 +94,8 @@ QString systemFullName()
 void initializeOnce(ClassState* state)
 {
     // Autosave: documents of versions that only knew the timed save keep it.
-    if (!store()->objectForKey(kAutosaveModeKey)) {
-        // Stored values only: registered defaults are no old settings.
-        if (store()->objectForKey(kOldAutosaveEnabledKey)) {
+    if (!isStored(kAutosaveModeKey)) {
+        if (isStored(kOldAutosaveEnabledKey)) {
             registerOne(kAutosaveModeKey, pf::Number::withInteger(VXTarsinDocument::kAutosaveTimed));
             registerOne(kAutosaveIntervalKey, pf::Number::withInteger(VXTarsinDocument::validateOldStyleAutosaveIntervalValue(
                                                   store()->integerForKey(kOldAutosaveIntervalKey))));
@@ -103,9 +112,9 @@ void initializeOnce(ClassState* state)
 
     registerOne(kAutoBackupEnabledKey, pf::Number::withBool(true));
     registerOne(kAutoBackupIntervalKey, pf::Number::withDouble(30.0));
-    if (!store()->objectForKey(kMatchingMethodKey)) {
+    if (!isStored(kMatchingMethodKey)) {
         registerOne(kMatchingMethodKey, pf::Number::withInteger(0));
-        if (store()->objectForKey(kOldGlobalStylesKey))
+        if (isStored(kOldGlobalStylesKey))
             store()->setIntegerForKey(store()->boolForKey(kOldGlobalStylesKey) ? 1 : 0, kMatchingMethodKey);
     }
     auto* firstColor = static_cast<VXAuthorColor*>(VXAuthorColor::allInstances()->firstObject());
@@ -136,8 +145,8 @@ void VXTarsinDocument::initializeClass()
 
 void VXTarsinDocument::resetClassForTesting()
 {
-    // The old state is kept alive: a once-flag cannot be reset.
-    classState() = new ClassState;
+    // A once-flag cannot be reset: the state is made anew.
+    classStateSlot() = std::make_unique<ClassState>();
 }
 
 double VXTarsinDocument::defaultStoryPointFontSize() { return defaults()->doubleForKey(kStoryPointFontSizeKey); }

@@ -70,6 +70,39 @@ QString cannotConvert(VXTarsinDocument* document, const QString& informative, pf
 
 void VXTarsinDocument::setRTFOpeningBlock(bool block) { rtfOpeningBlock = block; }
 
+pf::Ref<VXTarsinDocument> VXTarsinDocument::openDocumentWithContentsOfFile(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    if (VXTarsinDocument* open = openDocumentWithFile(path))
+        return pf::Ref<VXTarsinDocument>(open);
+    pf::Ref<pf::Error> error;
+    const QString type = VXDocumentTypeForFileAtPath(path);
+    pf::Ref<VXTarsinDocument> document = create();
+    if (!QFileInfo::exists(path)) {
+        error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, QStringLiteral("There is no such file."));
+    } else if (type.isEmpty()) {
+        error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError,
+                                                    QStringLiteral("Tarsin cannot open files of this kind."));
+    } else if (document->readFromURLOfTypeError(path, type, &error)) {
+        return document;
+    }
+    document->close();
+    if (!VXIsUserCancelledError(error.get()))
+        presentOpeningError(path, error.get());
+    pf::setError(outError, error);
+    return nullptr;
+}
+
+void VXTarsinDocument::presentOpeningError(const QString& path, const pf::Error* error)
+{
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = QStringLiteral("The document \"%1\" could not be opened.").arg(QFileInfo(path).fileName());
+    alert.informativeText = error ? VXErrorReason(error) : QStringLiteral("Unknown");
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(nullptr);
+}
+
 bool VXTarsinDocument::readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError)
 {
     pf::setError(outError, nullptr);

@@ -3,6 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+bool startsAsOldArchive(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(16);
+    return head.startsWith("bplist00") || head.contains("streamtyped") || head.contains("typedstream");
+}
+
+} // namespace
+
 bool VXIsTemplateDocumentType(const QString& type)
 {
     return type == VXTarsinTemplateDocumentType || type == VXTarsinZippedTemplateDocumentType ||
@@ -17,10 +30,11 @@ QString VXDocumentTypeForFileAtPath(const QString& path)
         const bool isTemplate = extension == VXTarsinTemplateExtension;
         if (info.isDir())
             return isTemplate ? VXTarsinTemplateDocumentType : VXTarsinDocumentDocumentType;
-        const QString type = VXDocumentTypeIdentifierForPath(path);
-        if (type == VXTarsinZippedDocumentDocumentType)
-            return isTemplate ? VXTarsinZippedTemplateDocumentType : VXTarsinZippedDocumentDocumentType;
-        return isTemplate ? VXTarsinTemplateDocumentType_OLD : VXTarsinDocumentDocumentType_OLD;
+        // Only a file that starts as an old archive is an older document;
+        // anything else is read as a package, which says what is wrong with it.
+        if (startsAsOldArchive(path))
+            return isTemplate ? VXTarsinTemplateDocumentType_OLD : VXTarsinDocumentDocumentType_OLD;
+        return isTemplate ? VXTarsinZippedTemplateDocumentType : VXTarsinZippedDocumentDocumentType;
     }
     if (extension == QLatin1String("rtf"))
         return VXRTFDocumentType;

@@ -47,4 +47,7 @@ public:
     virtual uint64_t primaryPaneViewCount() = 0;
     // Closes every pane (the document closes).
     virtual void closePanes() {}
+    // Every pane's pages in the light appearance whatever the desktop's is
+    // (true), or in the desktop's (false).
+    virtual void setDocumentViewsUseLightAppearance(bool) {}
 };

@@ -10,6 +10,8 @@
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/UserDefaults.h"
+
 namespace {
 
 using doctest::DocumentTest;
@@ -153,6 +155,35 @@ TEST_F(DocumentClassTest, AnOlderDocumentOpensAsACopyOrIsReplacedByItsPackage)
     EXPECT_EQ(doctest::folderItems(folder()), QStringList{QStringLiteral("Atlas.tarsin")});
     EXPECT_EQ(replaced->fileURL(), QFileInfo(path("Atlas.tarsin")).canonicalFilePath());
     EXPECT_EQ(replaced->displayName(), QStringLiteral("Atlas.tarsin"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentClassTest, AFirstLaunchAfterTheOldTimedAutosaveKeepsItWithTheOldInterval)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    defaults->removeObjectForKey(QStringLiteral("VXAutosaveModeKey"));
+    defaults->removeObjectForKey(QStringLiteral("VXOldStyleAutosaveInterval"));
+    defaults->setBoolForKey(true, QStringLiteral("vxAutosaveEnabled"));
+    defaults->setIntegerForKey(90, QStringLiteral("vxAutosaveInterval"));
+    defaults->removeObjectForKey(QStringLiteral("VXChangedStylesMatchingMethodPrefKey"));
+    defaults->setBoolForKey(true, QStringLiteral("Always Use Global Styles"));
+    VXTarsinDocument::resetClassForTesting();
+    EXPECT_EQ(VXTarsinDocument::actualAutosaveMode(), VXTarsinDocument::kAutosaveTimed);
+    EXPECT_EQ(VXTarsinDocument::actualAutosaveInterval(), 60);
+    EXPECT_EQ(VXTarsinDocument::changedStylesMatchingMethod(), 1);
+
+    // Neither old nor new keys: the platform's autosave, 15 minutes when timed.
+    defaults->removeObjectForKey(QStringLiteral("vxAutosaveEnabled"));
+    defaults->removeObjectForKey(QStringLiteral("vxAutosaveInterval"));
+    defaults->removeObjectForKey(QStringLiteral("Always Use Global Styles"));
+    defaults->removeObjectForKey(QStringLiteral("VXChangedStylesMatchingMethodPrefKey"));
+    VXTarsinDocument::resetClassForTesting();
+    EXPECT_EQ(VXTarsinDocument::actualAutosaveMode(), VXTarsinDocument::kAutosaveInPlace);
+    EXPECT_EQ(VXTarsinDocument::actualAutosaveInterval(), 15);
+    EXPECT_EQ(VXTarsinDocument::changedStylesMatchingMethod(), 0);
 }
 
 } // namespace

@@ -213,3 +213,43 @@ TEST_F(DocumentReadingTest, AFileAlreadyOpenIsFoundAgainNotOpenedTwice)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentReadingTest, OpeningAsTheApplicationDoesShowsOneAlertNamingTheFileAndTheReason)
+{
+    ASSERT_TRUE(doctest::writeBytes(path("Broken.tarsin"), "not a document"));
+    ASSERT_TRUE(doctest::writeBytes(path("Picture.xyz"), "what is this"));
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case c : {Case{"Broken.tarsin", "Broken.tarsin"}, Case{"Missing.tarsin", "no such file"},
+                         Case{"Picture.xyz", "cannot open files of this kind"}}) {
+        SCOPED_TRACE(c.file);
+        alerts_.alerts.clear();
+        const QStringList before = doctest::folderItems(folder());
+        EXPECT_FALSE(VXTarsinDocument::openDocumentWithContentsOfFile(path(QString::fromLatin1(c.file))));
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_TRUE(alerts_.alerts[0].messageText.contains(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(QString::fromLatin1(c.reason)))
+            << alerts_.alerts[0].informativeText.toStdString();
+        EXPECT_EQ(doctest::folderItems(folder()), before);
+    }
+    // Cancelled by the person: nothing to tell.
+    ASSERT_TRUE(doctest::writeBytes(path("Old.tarsin"), "an old document, or so it says"));
+    alerts_.alerts.clear();
+    alerts_.answer = 2;
+    pf::Ref<pf::Error> error;
+    pf::Ref<VXTarsinDocument> document = VXTarsinDocument::create();
+    EXPECT_FALSE(document->readFromURLOfTypeError(path("Old.tarsin"), VXTarsinDocumentDocumentType_OLD, &error));
+    EXPECT_TRUE(VXIsUserCancelledError(error.get()));
+    // A file that is open already comes back as the same document.
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Twice.tarsin")));
+    pf::Ref<VXTarsinDocument> first = VXTarsinDocument::openDocumentWithContentsOfFile(path("Twice.tarsin"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(VXTarsinDocument::openDocumentWithContentsOfFile(path("Twice.tarsin")).get(), first.get());
+    first->close();
+}
+
+} // namespace

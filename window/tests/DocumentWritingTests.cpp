@@ -1,11 +1,15 @@
 // Saving: the package re-opens equal, in the form the preference asks; a
 // save killed at any moment leaves the old or the new document; a file
-// another program changed is not written over unasked; autosave and backup.
+// another program changed is not written over unasked; autosave and backup
+// on their timers.
 
 #include "window/tests/DocumentTestSupport.h"
 
+#include "window/document/VXDocumentSafetyTimers.h"
+
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Paths.h"
 
@@ -227,6 +231,74 @@ TEST_F(DocumentWritingTest, TimedAutosaveSavesOnlyEditedDocumentsThatHaveAFile)
     untitled->close();
     VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
     VXTarsinDocument::resetClassForTesting();
+}
+
+} // namespace
+
+namespace {
+
+// Timers whose ticks the test gives.
+struct ManualTimers {
+    VXDocumentSafetyTimers::RepeatingTimer timer()
+    {
+        return [this](double seconds, std::function<void()> tick) {
+            intervals.push_back(seconds);
+            ticks.push_back(std::move(tick));
+            return std::make_shared<int>(0);
+        };
+    }
+    std::vector<double> intervals;
+    std::vector<std::function<void()>> ticks;
+};
+
+TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAndBackUpOnThem)
+{
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveTimed);
+    VXTarsinDocument::setAutosaveIntervalPreference(5);
+    VXTarsinDocument::resetClassForTesting();
+    ManualTimers clock;
+    {
+        VXDocumentSafetyTimers timers(clock.timer());
+        ASSERT_EQ(clock.intervals, (std::vector<double>{300, 1800}));
+        pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Ticked.tarsin"));
+        ASSERT_TRUE(document);
+        const QString backup = document->backupPath();
+        QFile::remove(backup);
+        document->updateChangeCount(VXTarsinDocument::kChangeDone);
+        clock.ticks[1]();   // backup
+        EXPECT_TRUE(QFileInfo::exists(backup));
+        EXPECT_TRUE(document->isDocumentEdited());
+        clock.ticks[0]();   // autosave
+        uitest::settle();
+        EXPECT_FALSE(document->isDocumentEdited());
+        document->close();
+    }
+    // Preferences changed later take effect at the next launch only.
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveInPlace);
+    ManualTimers later;
+    VXDocumentSafetyTimers stillTimed(later.timer());
+    EXPECT_EQ(later.intervals.size(), 2u);
+    VXTarsinDocument::resetClassForTesting();
+    ManualTimers next;
+    VXDocumentSafetyTimers inPlace(next.timer());
+    EXPECT_EQ(next.intervals, (std::vector<double>{VXTarsinDocument::kAutosaveInPlaceInterval, 1800}));
+    EXPECT_TRUE(VXTarsinDocument::autosavesInPlace());
+    // In place: an edited document with a file is saved to it on the beat;
+    // one that another program changed waits for the person's own save.
+    pf::Ref<VXTarsinDocument> edited = sampleAt(QStringLiteral("InPlace.tarsin"));
+    pf::Ref<VXTarsinDocument> theirs = sampleAt(QStringLiteral("Theirs.tarsin"));
+    ASSERT_TRUE(edited && theirs);
+    QThread::msleep(20);
+    ASSERT_TRUE(doctest::writeBytes(path("Theirs.tarsin"), "their bytes"));
+    edited->updateChangeCount(VXTarsinDocument::kChangeDone);
+    theirs->updateChangeCount(VXTarsinDocument::kChangeDone);
+    next.ticks[0]();
+    EXPECT_FALSE(edited->isDocumentEdited());
+    EXPECT_TRUE(open(path("InPlace.tarsin")));
+    EXPECT_TRUE(theirs->isDocumentEdited());
+    EXPECT_EQ(doctest::fileBytes(path("Theirs.tarsin")), QByteArray("their bytes"));
+    EXPECT_TRUE(alerts_.alerts.empty());
+    VXTarsinDocument::setAutosaveIntervalPreference(15);
 }
 
 } // namespace
