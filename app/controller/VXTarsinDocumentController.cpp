@@ -80,10 +80,8 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
         }
     pf::Ref<pf::Error> error;
     std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
-    if (!document) {
-        tellError(QStringLiteral("The document “%1” could not be opened.").arg(QFileInfo(path).fileName()), error.get());
+    if (!document)
         return false;
-    }
     document->didClose = [this](VXOpenedDocument& closed) {
         // After the window's own close has run.
         VXOpenedDocument* gone = &closed;

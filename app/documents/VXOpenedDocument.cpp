@@ -22,12 +22,11 @@ VXOpenedDocument::~VXOpenedDocument()
 std::unique_ptr<VXOpenedDocument> VXOpenedDocument::openAtPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
     std::unique_ptr<VXOpenedDocument> opened(new VXOpenedDocument());
-    opened->document_ = VXTarsinDocument::create();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!opened->document_->readFromURLOfTypeError(absolute, VXDocumentTypeForFileAtPath(absolute), outError)) {
-        opened->document_->close();
+    // A file that does not open is told of, by name and reason, there.
+    opened->document_ = VXTarsinDocument::openDocumentWithContentsOfFile(absolute, outError);
+    if (!opened->document_)
         return nullptr;
-    }
     opened->openedPath_ = absolute;
     opened->document_->setWindowSide(opened.get());
     opened->model()->flowTextAndUpdateXrefs();

@@ -17,7 +17,8 @@ class VXTarsinDocumentModel;
 
 class VXOpenedDocument : public VXTarsinDocumentWindowOwner, public VXTarsinDocumentWindowSide {
 public:
-    // Reads and lays out the document; none with the reason in the error.
+    // Reads and lays out the document; none with the reason in the error,
+    // after one alert that names the file and the reason.
     static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
     ~VXOpenedDocument() override;
 
