@@ -21,26 +21,19 @@
 
 #include "pf/UserDefaults.h"
 
+#include "bench/WholeProcess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -53,27 +46,13 @@ struct DocxBook {
     QString path(const char* name) const { return folder->filePath(QLatin1String(name)); }
 };
 
-bool runDocxTool(const QString& tool, const QStringList& arguments, const QString& output = QString())
-{
-    QProcess process;
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    process.start(tool, arguments);
-    return process.waitForFinished(1200000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 const DocxBook& docxBook()
 {
     static const DocxBook made = [] {
         DocxBook book;
         book.folder = std::make_unique<QTemporaryDir>();
-        const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
-        const QString markdown = book.path("book.md");
         book.docx = book.path("book.docx");
-        if (!runDocxTool(QStringLiteral("python3"), {tool, QString::number(kDocxBookPages)}, markdown))
-            book.error = "make_book.py did not run";
-        else if (!runDocxTool(QStringLiteral("pandoc"), {markdown, QStringLiteral("-o"), book.docx}))
-            book.error = "pandoc did not make the DOCX";
+        book.error = benchMakeBookDocx(kDocxBookPages, book.path("book.md"), book.docx);
         // The preview draws every page: its preference says no limit.
         QDir().mkpath(book.path("home/config"));
         pf::UserDefaults::withPath(book.path("home/config") + QStringLiteral("/%1/%1.ini").arg(VXTarsinApplicationIdentifier))
@@ -81,51 +60,6 @@ const DocxBook& docxBook()
         return book;
     }();
     return made;
-}
-
-QString docxProgramFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string());
-}
-
-// Runs one process to its end; false when it failed. The peak is the
-// process's largest resident size, in MiB.
-bool spawnAndWait(const std::vector<std::string>& command, const std::vector<std::string>& environment, double* peakMiB)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> variables(environment);
-    for (char** e = environ; *e; ++e)
-        variables.emplace_back(*e);
-    std::vector<char*> envp;
-    for (const std::string& variable : variables)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int status = -1;
-    struct rusage usage {};
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0
-        || wait4(child, &status, 0, &usage) != child)
-        status = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    *peakMiB = std::max(*peakMiB, double(usage.ru_maxrss) / 1024);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-uint64_t pdfPageCount(const QString& path)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    info.waitForFinished(60000);
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
-    return at < 0 ? 0 : text.mid(at + 6).trimmed().section(QLatin1Char('\n'), 0, 0).toULongLong();
 }
 
 void reportDocxPages(benchmark::State& state, uint64_t pages, double peakMiB)
@@ -141,22 +75,22 @@ void BM_DocxToPDF(benchmark::State& state)
     const DocxBook& book = docxBook();
     if (!book.error.empty())
         return state.SkipWithError(book.error.c_str());
-    const QString folder = docxProgramFolder();
+    const QString folder = benchBuildFolder();
     const std::string package = book.path("book.tarsin").toStdString();
     const std::string pdf = book.path("book.pdf").toStdString();
     const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + book.path("home/config").toStdString(),
                                                   "XDG_DATA_HOME=" + book.path("home/data").toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {
-        if (!spawnAndWait({(folder + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(),
+        if (!benchSpawnAndWait({(folder + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(),
                            book.docx.toStdString(), package},
                           environment, &peakMiB))
             return state.SkipWithError("tarsin-docx-convert did not import the book");
-        if (!spawnAndWait({(folder + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(), package, pdf},
+        if (!benchSpawnAndWait({(folder + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(), package, pdf},
                           environment, &peakMiB))
             return state.SkipWithError("tarsin-preview did not draw the book");
     }
-    reportDocxPages(state, pdfPageCount(QString::fromStdString(pdf)), peakMiB);
+    reportDocxPages(state, benchPdfPageCount(QString::fromStdString(pdf)), peakMiB);
 }
 
 // The import alone, in this process: the DOCX into the main text.
@@ -193,25 +127,14 @@ void BM_OfficeSuiteDocxToPDF(benchmark::State& state)
         return state.SkipWithError("soffice is missing");
     const std::string profile = "-env:UserInstallation=file://" + book.path("office-profile").toStdString();
     const std::string outdir = book.path("office").toStdString();
-    double peakMiB = 0;
-    // A first conversion makes its profile, as a user's installation has one.
-    const QString warmUp = book.path("warm-up.md");
-    {
-        QFile page(warmUp);
-        if (!page.open(QIODevice::WriteOnly) || page.write("One page.\n") < 0)
-            return state.SkipWithError("the warm-up page was not written");
-    }
-    if (!runDocxTool(QStringLiteral("pandoc"), {warmUp, QStringLiteral("-o"), book.path("warm-up.docx")})
-        || !spawnAndWait({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", outdir,
-                          book.path("warm-up.docx").toStdString()},
-                         {}, &peakMiB))
+    if (!benchWarmUpOffice(book.folder->path(), profile, "pdf", outdir))
         return state.SkipWithError("the office suite did not convert a page");
-    peakMiB = 0;
+    double peakMiB = 0;
     for (auto _ : state)
-        if (!spawnAndWait({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", outdir, book.docx.toStdString()},
+        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", outdir, book.docx.toStdString()},
                           {}, &peakMiB))
             return state.SkipWithError("soffice did not convert the book");
-    reportDocxPages(state, pdfPageCount(book.path("office/book.pdf")), peakMiB);
+    reportDocxPages(state, benchPdfPageCount(book.path("office/book.pdf")), peakMiB);
 }
 
 } // namespace

@@ -21,80 +21,25 @@
 
 #include "pf/Error.h"
 
+#include "bench/WholeProcess.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int kBookPages = 1000;
-
-struct ProcessRun {
-    bool succeeded = false;
-    double peakMiB = 0;
-};
-
-// Runs the command to its end, its output thrown away.
-ProcessRun runCommand(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    ProcessRun run;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(child, &status, 0, &usage) == child) {
-            run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            run.peakMiB = double(usage.ru_maxrss) / 1024;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-
-std::string buildFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
-}
-
-int pdfPages(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!process.waitForFinished(120000))
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
 
 // The book's RTF, made once for the whole run, and a settings folder in
 // which the preview draws every page.
@@ -110,16 +55,11 @@ const RTFBook& rtfBook()
     static const RTFBook made = [] {
         RTFBook book;
         book.folder = std::make_unique<QTemporaryDir>();
-        const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
-        QProcess maker;
-        maker.setStandardOutputFile(book.path("book.md"));
-        maker.start(QStringLiteral("python3"), {tool, QString::number(kBookPages)});
-        if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
-            book.error = "make_book.py did not run";
+        book.error = benchMakeBookMarkdown(kBookPages, book.path("book.md"));
+        if (!book.error.empty())
             return book;
-        }
         book.rtf = book.path("book.rtf");
-        if (!runCommand({"pandoc", "-s", book.path("book.md").toStdString(), "-o", book.rtf.toStdString()}).succeeded) {
+        if (!benchRunTool(QStringLiteral("pandoc"), {QStringLiteral("-s"), book.path("book.md"), QStringLiteral("-o"), book.rtf})) {
             book.error = "pandoc did not make the RTF";
             return book;
         }
@@ -143,18 +83,18 @@ void BM_TarsinRTFToPDF(benchmark::State& state)
     qputenv("XDG_CONFIG_HOME", book.path("config").toUtf8());
     const std::string package = book.path("book.tarsin").toStdString();
     const QString pdf = book.path("tarsin.pdf");
+    const std::string folder = benchBuildFolder().toStdString();
     double peak = 0;
     for (auto _ : state) {
-        const ProcessRun import = runCommand({buildFolder() + "/exchange/rtf-html-pdf/tarsin-rtf-import", book.rtf.toStdString(), package});
-        const ProcessRun draw = runCommand({buildFolder() + "/extensions/preview/tarsin-preview", package, pdf.toStdString()});
-        if (!import.succeeded || !draw.succeeded) {
+        const bool imported =
+            benchSpawnAndWait({folder + "/exchange/rtf-html-pdf/tarsin-rtf-import", book.rtf.toStdString(), package}, {}, &peak);
+        if (!imported || !benchSpawnAndWait({folder + "/extensions/preview/tarsin-preview", package, pdf.toStdString()}, {}, &peak)) {
             state.SkipWithError("the RTF was not imported and drawn");
             return;
         }
-        peak = std::max({peak, import.peakMiB, draw.peakMiB});
     }
     state.counters["peak_MiB"] = peak;
-    state.counters["pages"] = pdfPages(pdf);
+    state.counters["pages"] = benchPdfPageCount(pdf);
 }
 BENCHMARK(BM_TarsinRTFToPDF)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -167,17 +107,20 @@ void BM_OfficeRTFToPDF(benchmark::State& state)
     }
     const std::string profile = "-env:UserInstallation=file://" + book.path("office-profile").toStdString();
     const std::string out = book.path("office").toStdString();
+    if (!benchWarmUpOffice(book.folder->path(), profile, "pdf", out)) {
+        state.SkipWithError("the office suite did not convert a page");
+        return;
+    }
     double peak = 0;
     for (auto _ : state) {
-        const ProcessRun run = runCommand({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", out, book.rtf.toStdString()});
-        if (!run.succeeded) {
+        if (!benchSpawnAndWait({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir", out, book.rtf.toStdString()}, {},
+                               &peak)) {
             state.SkipWithError("soffice did not convert the RTF");
             return;
         }
-        peak = std::max(peak, run.peakMiB);
     }
     state.counters["peak_MiB"] = peak;
-    state.counters["pages"] = pdfPages(book.path("office/book.pdf"));
+    state.counters["pages"] = benchPdfPageCount(book.path("office/book.pdf"));
 }
 BENCHMARK(BM_OfficeRTFToPDF)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -15,15 +15,14 @@ A product file may not include another library's concrete class (a header
 named *Imp.h): it uses the interface, or the interface grows the question it
 asks. Only a deliverable's start-up (a file in a startup/ folder), which
 registers the concrete classes, includes them; tests, test helpers,
-benchmarks and fuzz targets may. The includes listed in KNOWN_IMP_INCLUDES
-stand until their interfaces grow; no new one may join them.
+benchmarks and fuzz targets may.
 
 Inside a library listed in SUBFOLDER_ORDER the sub-folders form a stack: a
 file uses headers of its own sub-folder and of those below it, never of one
 above it, and every sub-folder of product code has its place in the order
-(tests and test helpers stand beside the stack). The includes listed in
-KNOWN_UPWARD_INCLUDES close a recursion that has no interface between its
-ends yet; no new one may join them.
+(tests and test helpers stand beside the stack). A recursion between two
+sub-folders goes through an interface below both that the upper one fills at
+start-up.
 
 Usage: check-includes.py <targets file> <source dir>
 """
@@ -35,17 +34,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 SKIPPED = ('build/', '.git/', 'cmake/tests/')
 LINKS_EVERYTHING = ('bench/', 'fuzz/')
-# Includes of another library's concrete class that stood when the rule came,
-# each waiting for its interface to grow the question it asks.
-KNOWN_IMP_INCLUDES = {
-    ('extensions/sample/SampleDocument.cpp', 'layout/notes/VXNoteEditingImp.h'),
-    ('extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.cpp', 'document/model/VXXRefMapImp.h'),
-    ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/notes/VXNoteLayoutImp.h'),
-    ('rendering/pages/page/VXRenderedPageMaker.cpp', 'layout/pages/VXPlannedPageImp.h'),
-    ('layout/pages/VXSingleFrameLayoutEngine.cpp', 'typesetting/paragraph/chunks/VXLineChunkImp.h'),
-    ('typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.cpp', 'typesetting/hyphenation/VXHyphenatorImp.h'),
-}
-
 
 # The sub-folders of a library, bottom to top.
 SUBFOLDER_ORDER = {
@@ -56,15 +44,6 @@ SUBFOLDER_ORDER = {
 }
 # Sub-folders beside the stack: tests and their helpers may use all of it.
 BESIDE_THE_STACK = ('tests', 'testing')
-# Includes of a sub-folder above the including one, each closing a recursion
-# that waits for an interface: a line provider sets a table's cells with line
-# providers, and a note's chunks are laid out by the single-frame engine.
-KNOWN_UPWARD_INCLUDES = {
-    ('layout/lines/VXLineProviderImp.cpp', 'layout/tables/VXTableRowGroupRenderingBuilder.h'),
-    ('layout/lines/VXLineProviderImp.cpp', 'layout/tables/VXTarsinTableRowGroupRenderer.h'),
-    ('layout/notes/VXNoteLayoutImp.cpp', 'layout/pages/VXNoteSingleFrameLayouter.h'),
-}
-
 
 # Headers named like a concrete class that are the only face of what they
 # hold: the event parser has no interface above it, so readers use it as it is.
@@ -106,7 +85,7 @@ def stack_problems(path, includes):
         included = stack_place(written)
         if included is None or included[0] != library or included[1] not in order:
             continue
-        if order.index(included[1]) > order.index(folder) and (path, written) not in KNOWN_UPWARD_INCLUDES:
+        if order.index(included[1]) > order.index(folder):
             yield (f'{path} includes {written}: {library}/{folder} stands below {library}/{included[1]} '
                    f'and uses only the sub-folders under it')
 
@@ -179,7 +158,7 @@ def problems(source_dir, folders, reached):
             if library is not None and library not in reached.get(target, {target}):
                 yield f'{path} includes {written} of {library}, which {target} does not link'
             elif (library is not None and library != target and os.path.basename(written).endswith('Imp.h')
-                  and not may_include_concrete_class(path) and (path, written) not in KNOWN_IMP_INCLUDES
+                  and not may_include_concrete_class(path)
                   and written not in IMP_NAMED_INTERFACES):
                 yield (f'{path} includes {written}, the concrete class of {library}: use its interface '
                        f'(only a start-up includes another library\'s concrete classes)')

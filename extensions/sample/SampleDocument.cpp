@@ -6,7 +6,6 @@
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "layout/notes/VXNoteEditingImp.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
@@ -44,20 +43,6 @@
 namespace {
 
 // New texts take the sample's style set.
-class SampleEditDelegate : public VXEditGlobalDelegate {
-public:
-    pf::Ref<VXStyleSet> getDefaultStyleSet() override
-    {
-        if (!set_)
-            set_ = sampleStyleSet();
-        return set_;
-    }
-    pf::Ref<VXTextLanguage> defaultLanguage() override { return pf::Ref<VXTextLanguage>(VXTextLanguage::noneLanguage()); }
-
-private:
-    pf::Ref<VXStyleSet> set_;
-};
-
 // The text model as a saved document holds it: the main text with its note
 // stream, headings, styles and empty indexes and story.
 pf::Ref<VXTextModel> sampleTextModel(const SampleMainTextMaker& makeMainText)
@@ -129,23 +114,6 @@ void addComment(VXTarsinDocumentModel* model)
 }
 
 } // namespace
-
-void sampleDocumentPrepareProgram()
-{
-    // Registered again on every call: a test may have put back what an
-    // earlier call registered.
-    VXUDB_Initialize();
-    VXRegisterCharacterFontConcrete();
-    VXTarsinDocumentFormat::registerShared();
-    VXStory::registerSoupModels();
-    VXIndex::registerSoupModels();
-    // The notes layout sets, so that the sample is laid out as it is made
-    // and its contents show the pages of their headings.
-    VXNoteEditingImp::registerAsConcreteNoteClass();
-    VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
-    static SampleEditDelegate delegate;
-    VXEditGlobalDelegateManager::setDelegate(&delegate);
-}
 
 bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
                          pf::Ref<pf::Error>* outError)

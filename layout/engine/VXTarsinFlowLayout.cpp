@@ -9,6 +9,7 @@
 #include "layout/maps/VXXRefMapConcrete.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/pages/VXColumnProviderImp.h"
+#include "layout/pages/VXNoteSingleFrameLayouter.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 #include "layout/tables/VXTarsinTableRowGroupRenderer.h"
@@ -22,10 +23,11 @@ const VXTarsinFlowLayout* VXTarsinFlowLayout::sharedInstance()
 void VXTarsinFlowLayout::registerShared()
 {
     VXNoteLayoutImp::registerAsConcreteNoteClass();
+    VXRegisterSingleFrameNoteChunkLayouter();
+    VXTarsinTableRowGroupRenderer::registerShared();
     VXXRefTargetServices::registerServices(VXXRefKimboaServices::shared());
     // Bookmarks, autotitles and other inline elements draw through strikes.
     VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());
-    VXTarsinTableRowGroupRenderer::registerShared();
     VXFlowLayout::registerShared(sharedInstance());
 }
 

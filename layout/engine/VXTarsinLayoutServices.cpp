@@ -4,7 +4,9 @@
 #include "layout/legacy/VXOldPageLayout.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "layout/pages/VXHooterTextResolverImp.h"
+#include "layout/pages/VXNoteSingleFrameLayouter.h"
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
+#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
 #include "model/structures/segments/VXSegmentTraversal.h"
 #include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
@@ -31,11 +33,20 @@ void VXTarsinLayoutServices::install()
         // Documents are edited where this library lays them out.
         VXNoteEditingImp::registerAsConcreteNoteClass();
     }
+    installEngines();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
     VXHooterTextResolver::registerResolver(VXHooterTextResolverImp::shared());
     VXSingleFrameTextLayout::registerShared(VXSingleFrameTextLayoutImp::shared());
     VXRegisterOldPageLayout();
     VXRunLineHeightMeasure::registerMeasure(runLineHeight);
+}
+
+// Notes and tables are laid out by this library's engines whichever flow
+// layout the program installed.
+void VXTarsinLayoutServices::installEngines()
+{
+    VXRegisterSingleFrameNoteChunkLayouter();
+    VXTarsinTableRowGroupRenderer::registerShared();
 }
 
 VXDocumentServices VXTarsinLayoutServices::documentServices(VXDocumentServices others)

@@ -13,6 +13,11 @@ public:
     // Idempotent. A flow layout the program installed before stays, and so
     // does its note class; every other service is this library's.
     static void install();
+    // Only the engines that lay out notes' chunks and tables' row groups
+    // inside the lines, which stand above the classes that call them: for
+    // a start-up that makes documents without installing the rest. Part of
+    // install(); idempotent.
+    static void installEngines();
 
     // The services a document model made now would get with this library's
     // in place of whatever is installed; the rest (cross-reference services,

@@ -7,8 +7,8 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/frames/VXTableLineHeaders.h"
-#include "layout/tables/VXTableRowGroupRenderingBuilder.h"
-#include "layout/tables/VXTarsinTableRowGroupRenderer.h"
+#include "layout/frames/VXTableRowGroupLayouter.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNote.h"
@@ -548,8 +548,11 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
         VXLog_imp(1, "Encountered table character without table data");
         return;
     }
-    if (!VXTableRowGroupRenderer::shared())
-        VXTarsinTableRowGroupRenderer::registerShared();
+    const VXTableRowGroupLayouter* layouter = VXTableRowGroupLayouter::shared();
+    if (!layouter) {
+        VXLog_imp(1, "No table layouter is registered: the table is left out");
+        return;
+    }
     VXTableRenderingContext context;
     context.noteStatus = request.noteState;
     context.variableProvider = variableProvider_;
@@ -560,8 +563,7 @@ void VXLineProviderImp::generateTableGlyph(VXGGGlyph* glyph, const LineRequest& 
     context.oldStyleLineSpacing = useOldStyleLineSpacing_;
     context.expandStoryPointsInline = expandStoryPointsInline_;
     context.layoutOwner = layoutOwner_;
-    pf::Ref<VXNewTableRowGroupRendering> rendering =
-        VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, columnWidth_, context);
+    pf::Ref<VXNewTableRowGroupRendering> rendering = layouter->renderingForFrameWidth(group, columnWidth_, context);
     VXTableLineHeaders::forgetHeadersOfTableOnFirstMeeting(group, &tablesMetInFlow_);
     rendering->setRepeatingHeaderRendering(
         VXTableLineHeaders::headerForRowGroupFrameWidth(group, columnWidth_, text_.get(), at));

@@ -1,9 +1,9 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 
 #include "layout/notes/VXNoteLineCache.h"
-#include "layout/pages/VXNoteSingleFrameLayouter.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/services/VXProcessSlot.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/notes/VXNoteStream.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
@@ -13,10 +13,26 @@
 
 namespace {
 
-VXNoteChunkLayouter& registeredLayouter()
+// The layouter a program registers with its layout, and the one a test puts
+// over it for a while.
+VXProcessSlot<VXNoteChunkLayouter>& registeredNoteChunkLayouter()
 {
-    static VXNoteChunkLayouter layouter = &VXLayOutNoteChunksInSingleFrame;
+    static constinit VXProcessSlot<VXNoteChunkLayouter> slot{"VXNoteChunkLayouter"};
+    return slot;
+}
+
+VXNoteChunkLayouter& noteChunkLayouterSetForNow()
+{
+    static VXNoteChunkLayouter layouter = nullptr;
     return layouter;
+}
+
+// Without a layouter (a program whose start-up left it out) a note has no
+// lines, and the log says why.
+VXNoteChunkLayout noNoteChunks(const VXNoteChunkLayoutRequest&)
+{
+    VXLog_imp(1, "No note chunk layouter is registered: the note is laid out empty");
+    return {};
 }
 
 constexpr QChar kNoteSymbolCharacter = QChar(0xF700);
@@ -38,11 +54,24 @@ void VXNoteLayoutImp::registerAsConcreteNoteClass()
     });
 }
 
+void VXNoteLayoutImp::registerChunkLayouter(VXNoteChunkLayouter layouter)
+{
+    registeredNoteChunkLayouter().store(layouter);
+}
+
 void VXNoteLayoutImp::setChunkLayouter(VXNoteChunkLayouter layouter)
 {
-    registeredLayouter() = layouter ? layouter : &VXLayOutNoteChunksInSingleFrame;
+    noteChunkLayouterSetForNow() = layouter;
 }
-VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter() { return registeredLayouter(); }
+
+VXNoteChunkLayouter VXNoteLayoutImp::chunkLayouter()
+{
+    if (VXNoteChunkLayouter layouter = noteChunkLayouterSetForNow())
+        return layouter;
+    if (VXNoteChunkLayouter layouter = registeredNoteChunkLayouter().load())
+        return layouter;
+    return &noNoteChunks;
+}
 
 VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream* stream, uint64_t runtimeID)
     : VXNote(text, stream, runtimeID), renderedLocalTextLocation_(VXTextLocationMakePlain(0))

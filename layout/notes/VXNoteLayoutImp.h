@@ -86,8 +86,10 @@ public:
                                                                uint64_t runtimeID);
     // Makes every new note a VXNoteLayoutImp.
     static void registerAsConcreteNoteClass();
-    // How a note's text becomes chunks: the single-frame engine unless
-    // another layouter is set (none sets it back).
+    // How a note's text becomes chunks: the layouter the program's layout
+    // registers (the single-frame engine), unless a test sets another for a
+    // while (none puts the registered one back).
+    static void registerChunkLayouter(VXNoteChunkLayouter layouter);
     static void setChunkLayouter(VXNoteChunkLayouter layouter);
     static VXNoteChunkLayouter chunkLayouter();
 
@@ -102,7 +104,7 @@ public:
     // ---- the rendered text
     // Characters in front of the note's own text: the symbol, and its
     // suffix (a tab or a space) when the stream has one.
-    uint64_t prefixCharacterCount() const;
+    uint64_t prefixCharacterCount() const override;
     pf::Ref<pf::Dictionary> referenceSymbolAttributesWithSurroundingAttributes(const pf::Dictionary* surrounding) const;
     pf::Ref<pf::AttributedString> generateReferenceSymbolStringWithIndexBaseAttributes(uint64_t index,
                                                                                       const pf::Dictionary* base) const;

@@ -32,3 +32,8 @@ VXNoteChunkLayout VXLayOutNoteChunksInSingleFrame(const VXNoteChunkLayoutRequest
     layout.totalHeight = engine->verticalAdvance();
     return layout;
 }
+
+void VXRegisterSingleFrameNoteChunkLayouter()
+{
+    VXNoteLayoutImp::registerChunkLayouter(&VXLayOutNoteChunksInSingleFrame);
+}

@@ -239,6 +239,7 @@ pf::Ref<VXRenderedPage> VXPlannedPageImp::makeRenderedPageForLayoutOwner(VXLayou
                                                                          VXTextVariableProvider* variableProvider) const
 {
     const VXRenderedPageMaking* maker = VXRenderedPageMaking::slot().current();
-    return maker ? maker->makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(this, owner, variableProvider)
+    return maker ? maker->makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(
+                     {.pageModel = pageModel_.get(), .flachtas = flachtas_.get()}, owner, variableProvider)
                  : nullptr;
 }

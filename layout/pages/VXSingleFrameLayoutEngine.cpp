@@ -7,7 +7,7 @@
 #include "model/text/locations/VXTextLocation.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunkImp.h"
+#include "typesetting/paragraph/chunks/VXLineChunk.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "pf/Number.h"
@@ -277,13 +277,15 @@ pf::Ref<pf::Array> VXSingleFrameLayoutEngine::buildLineChunks() const
         const double bottom = bottomNumber ? bottomNumber->doubleValue() : frameHeight();
         if (auto* inlines = dynamic_cast<pf::Array*>(section->objectForKey(VXWSSectionInlines))) {
             // The lines whose tops stand beside the objects move with them.
-            auto chunk = VXLineChunkImp::initWithPositionInlinesInlinesBottomNominalLineOffset(y, inlines, bottom, nominal);
+            const double position = y;
+            const VXLineOffset chunkStart = nominal;
+            auto besideInlines = pf::MutableArray::create();
             while (next < lines_->count() && (y < bottom || last)) {
                 auto* line = static_cast<VXLineStrike*>(lines_->objectAtIndex(next++));
-                chunk->addLine(line);
+                besideInlines->addObject(pf::Ref<pf::Object>(line));
                 takeLine(line);
             }
-            chunks->addObject(pf::Ref<pf::Object>(chunk));
+            chunks->addObject(VXMakeLineChunkBesideInlines(position, inlines, bottom, chunkStart, besideInlines.get()));
             continue;
         }
         while (next < lines_->count() && (y < bottom || last)) {

@@ -10,8 +10,15 @@ pf::Ref<pf::Object> VXTarsinTableRowGroupRenderer::renderingForRowGroupFrameWidt
     return VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, frameWidth, VXTableRenderingContext{});
 }
 
+pf::Ref<VXNewTableRowGroupRendering> VXTarsinTableRowGroupRenderer::renderingForFrameWidth(
+    const VXNewTableRowGroup* group, double frameWidth, const VXTableRenderingContext& context) const
+{
+    return VXTableRowGroupRenderingBuilder::renderingForFrameWidth(group, frameWidth, context);
+}
+
 void VXTarsinTableRowGroupRenderer::registerShared()
 {
     static const VXTarsinTableRowGroupRenderer renderer;
     VXTableRowGroupRenderer::registerShared(&renderer);
+    VXTableRowGroupLayouter::registerShared(&renderer);
 }

@@ -13,6 +13,8 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
+#include "foundation/testing/ScopedRegistrations.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +258,22 @@ protected:
             pf::AttributedString::create(text, linetest::paragraphAttributes({})).get(), stream, 0);
     }
 };
+
+TEST_F(RealNoteLayoutTest, withoutARegisteredLayouterANoteIsLaidOutEmptyAndTheLogSaysWhy)
+{
+    testsupport::ScopedRegistrations registrations;
+    VXNoteLayoutImp::registerChunkLayouter(nullptr);
+    LogCapture log;
+    pf::Ref<VXNoteStream> stream = noteStream("F", 0, 0, 2);
+    pf::Ref<VXNoteLayoutImp> note = noteWithText(stream.get(), QStringLiteral("Some note text\x03"));
+    double total = -1;
+    pf::Array* chunks = note->generateChunksForIndexFrameWidth(VXNoteChunksAtWidth{.frameWidth = 60, .totalHeight = &total});
+    ASSERT_NE(chunks, nullptr);
+    EXPECT_EQ(chunks->count(), 0u);
+    EXPECT_EQ(total, 0);
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("No note chunk layouter is registered")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(RealNoteLayoutTest, aNoteIsSetInLinesThatCoverItsRenderedTextAndAreKeptUntilItChanges)
 {

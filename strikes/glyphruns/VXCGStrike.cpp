@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,7 +68,6 @@ constexpr uint64_t kDeletion = 2;
 
 VXCGStrike::VXCGStrike(VXCGStrikeRun run)
     : VXStrike(run.logicalRange),
-      glyphs_(std::move(run.glyphs)),
       glypher_(std::move(run.glypher)),
       fontSize_(run.fontSize),
       fontMetrics_(sharedFontMetrics(run.fontMetrics)),
@@ -76,16 +76,40 @@ VXCGStrike::VXCGStrike(VXCGStrikeRun run)
       glyphEffect_(run.glyphEffect),
       glypherFlags_(glypher_ ? int32_t(glypher_->glypherFlags(nullptr)) : 0)
 {
+    glyphCount_ = uint32_t(run.glyphs.size());
+    if (glyphCount_ > 0)
+        glyphs_ = std::make_unique<StoredGlyph[]>(glyphCount_);
+    bool offsets = false;
+    for (size_t i = 0; i < glyphCount_; ++i) {
+        const VXStrikeGlyph& glyph = run.glyphs[i];
+        glyphs_[i] = {.glyphID = glyph.glyphID,
+                      .isPartial = glyph.isPartial,
+                      .characterCount = glyph.characterCount,
+                      .insideCluster = glyph.insideCluster,
+                      .x = glyph.x};
+        // Compared by their bits: a -0 or a NaN is kept as it came.
+        offsets = offsets || std::bit_cast<uint64_t>(glyph.y) != 0 || std::bit_cast<uint64_t>(glyph.trackingExtra) != 0;
+    }
+    std::vector<double> glyphOffsets;
+    if (offsets) {
+        glyphOffsets.reserve(2 * run.glyphs.size());
+        for (const VXStrikeGlyph& glyph : run.glyphs) {
+            glyphOffsets.push_back(glyph.y);
+            glyphOffsets.push_back(glyph.trackingExtra);
+        }
+    }
     const VXCGStrikeClusterSplit& clusterSplit = run.clusterSplit;
     if (run.kashidaExtension != 0 || run.baselineShift != 0 || clusterSplit.lastBaseAdvance != 0 ||
-        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0)
-        rare_ = std::make_unique<const Rare>(Rare{run.kashidaExtension, run.baselineShift, clusterSplit});
+        clusterSplit.lastClusterSize != 0 || clusterSplit.lastClusterPosition != 0 || clusterSplit.nextClusterSize != 0 ||
+        offsets)
+        rare_ = std::make_unique<const Rare>(
+            Rare{run.kashidaExtension, run.baselineShift, clusterSplit, std::move(glyphOffsets)});
     if (!std::isfinite(fontSize_) || fontSize_ < 0) {
         VXLog_imp(1, "VXCGStrike: bad font size %f; the run draws nothing", fontSize_);
         fontSize_ = 0;
     }
     if (!glypher_)
-        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphs_.size());
+        VXLog_imp(1, "VXCGStrike: a run of %llu glyphs without a glypher", (unsigned long long)glyphCount());
     calculateMeasures();
 }
 
@@ -95,12 +119,32 @@ VXCGStrike::~VXCGStrike()
     VXCGSP_Release(darkParameters_);
 }
 
+// A fresh array on every call: a glypher may draw runs of its own (a table,
+// a text box) while it still reads the glyphs it was given.
+std::vector<VXStrikeGlyph> VXCGStrike::glyphs() const
+{
+    std::vector<VXStrikeGlyph> drawn(glyphCount());
+    const std::vector<double>& offsets = rare().glyphOffsets;
+    for (size_t i = 0; i < glyphCount(); ++i) {
+        const StoredGlyph& stored = glyphs_[i];
+        VXStrikeGlyph& glyph = drawn[i];
+        glyph.glyphID = stored.glyphID;
+        glyph.isPartial = stored.isPartial;
+        glyph.characterCount = stored.characterCount;
+        glyph.insideCluster = stored.insideCluster;
+        glyph.x = stored.x;
+        glyph.y = offsets.empty() ? 0.0 : offsets[2 * i];
+        glyph.trackingExtra = offsets.empty() ? 0.0 : offsets[2 * i + 1];
+    }
+    return drawn;
+}
+
 void VXCGStrike::calculateMeasures()
 {
     double width = 0;
-    for (const VXStrikeGlyph& glyph : glyphs_) {
-        if (!glyph.insideCluster)
-            width += glyph.x;
+    for (size_t i = 0; i < glyphCount(); ++i) {
+        if (!glyphs_[i].insideCluster)
+            width += glyphs_[i].x;
     }
     mutableBounds().size = {width, 0};
 }
@@ -111,10 +155,10 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 {
     Cluster cluster;
     cluster.firstGlyph = index;
-    const VXStrikeGlyph& base = glyphs_[index];
+    const StoredGlyph& base = glyphs_[index];
     size_t next = index + 1;
     if (base.isPartial) {
-        const size_t groupEnd = std::min(glyphs_.size(), index + std::max<size_t>(1, base.characterCount));
+        const size_t groupEnd = std::min(glyphCount(), index + std::max<size_t>(1, base.characterCount));
         for (size_t i = index; i < groupEnd; ++i)
             cluster.advance += glyphs_[i].x;
         cluster.characters = 1;
@@ -124,8 +168,8 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
         cluster.characters = base.characterCount;
     }
     // Attached marks add their characters, not their offsets.
-    while (next < glyphs_.size() && glyphs_[next].insideCluster) {
-        const VXStrikeGlyph& mark = glyphs_[next];
+    while (next < glyphCount() && glyphs_[next].insideCluster) {
+        const StoredGlyph& mark = glyphs_[next];
         if (mark.isPartial) {
             cluster.characters += 1;
             next += std::max<size_t>(1, mark.characterCount);
@@ -134,9 +178,9 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
             next += 1;
         }
     }
-    next = std::min(next, glyphs_.size());
+    next = std::min(next, glyphCount());
     cluster.endGlyph = next;
-    if (next == glyphs_.size() && rare().split.nextClusterSize != 0)
+    if (next == glyphCount() && rare().split.nextClusterSize != 0)
         cluster.characters = rare().split.nextClusterSize;
     return cluster;
 }
@@ -144,7 +188,7 @@ VXCGStrike::Cluster VXCGStrike::clusterAt(size_t index) const
 size_t VXCGStrike::firstBaseGlyph() const
 {
     size_t index = 0;
-    while (index < glyphs_.size() && glyphs_[index].insideCluster)
+    while (index < glyphCount() && glyphs_[index].insideCluster)
         ++index;
     return index;
 }
@@ -152,7 +196,7 @@ size_t VXCGStrike::firstBaseGlyph() const
 uint64_t VXCGStrike::leadingMarkCharacters() const
 {
     uint64_t characters = 0;
-    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].insideCluster; ++i)
+    for (size_t i = 0; i < glyphCount() && glyphs_[i].insideCluster; ++i)
         characters += glyphs_[i].isPartial ? 1 : glyphs_[i].characterCount;
     return characters;
 }
@@ -171,7 +215,7 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
         index = firstBaseGlyph();
     }
     for (uint64_t k = 0; k < characters; ++k) {
-        while (remaining == 0 && index < glyphs_.size()) {
+        while (remaining == 0 && index < glyphCount()) {
             const Cluster cluster = clusterAt(index);
             index = cluster.endGlyph;
             if (cluster.characters == 0) {
@@ -187,7 +231,7 @@ double VXCGStrike::edgeDistance(uint64_t characters) const
         distance += perCharacter;
         --remaining;
     }
-    if (index + 1 == glyphs_.size() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
+    if (index + 1 == glyphCount() && remaining == 0 && glyphs_[index].characterCount == 0 && !glyphs_[index].isPartial)
         distance += glyphs_[index].x;
     return distance;
 }
@@ -247,9 +291,9 @@ VXCharacterEdge VXCGStrike::hitTestStrike(pf::Point point, bool) const
     uint64_t before = leadingMarkCharacters();
     double start = 0;
     size_t index = firstBaseGlyph();
-    while (index < glyphs_.size()) {
+    while (index < glyphCount()) {
         const Cluster cluster = clusterAt(index);
-        const bool last = cluster.endGlyph >= glyphs_.size();
+        const bool last = cluster.endGlyph >= glyphCount();
         if ((start <= d && d < start + cluster.advance) || last) {
             if (d < start + cluster.advance / 2)
                 return VXCharacterEdgeMake(logicalOffset() + before, true);
@@ -387,9 +431,10 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
                                              : pf::GraphicsContext::TextMode::Stroke);
         }
         passCharacters(context);
+        const std::vector<VXStrikeGlyph> drawn = glyphs();
         glypher_->drawGlyphs(
-            VXGlyphDrawing{.glyphs = glyphs_.data(),
-                           .count = glyphs_.size(),
+            VXGlyphDrawing{.glyphs = drawn.data(),
+                           .count = drawn.size(),
                            .atPoint = at,
                            .context = context,
                            .rtl = isRTL(),
@@ -547,7 +592,7 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     if (characters.isEmpty()) {
         // Glyphs that show no character of their own (the rest of a letter
         // whose first glyph another run draws) keep an empty text.
-        clusters.assign(1, {0, int(glyphs_.size())});
+        clusters.assign(1, {0, int(glyphCount())});
         return true;
     }
     // A run that begins inside a cluster (a mark or the rest of a letter's
@@ -556,9 +601,9 @@ bool VXCGStrike::workOutText(QByteArray* utf8, std::vector<pf::GraphicsContext::
     const size_t first = rare().split.lastClusterSize != 0 ? firstBaseGlyph() : 0;
     thread_local std::vector<TextPiece> pieces;
     pieces.clear();
-    pieces.reserve(glyphs_.size() + 1);
+    pieces.reserve(glyphCount() + 1);
     qsizetype clustered = 0;
-    for (size_t index = first; index < glyphs_.size();) {
+    for (size_t index = first; index < glyphCount();) {
         const Cluster cluster = clusterAt(index);
         pieces.push_back({clustered, clustered + qsizetype(cluster.characters), int(cluster.endGlyph - cluster.firstGlyph)});
         clustered += qsizetype(cluster.characters);

@@ -102,8 +102,9 @@ public:
     bool isRTL() const { return (dirLevel_ & 1) != 0; }
     VXGlypher* glypher() const { return glypher_.get(); }
     int32_t glypherFlags() const { return glypherFlags_; }
-    uint64_t numberOfGlyphs() const { return glyphs_.size(); }
-    const std::vector<VXStrikeGlyph>& glyphs() const { return glyphs_; }
+    uint64_t numberOfGlyphs() const { return glyphCount_; }
+    // The glyphs as they were given, in the form the glyphers draw.
+    std::vector<VXStrikeGlyph> glyphs() const;
     double fontSize() const { return fontSize_; }
     double baselineShift() const { return rare().baselineShift; }
     const VXFontMetrics& fontMetrics() const { return *fontMetrics_; }
@@ -148,7 +149,21 @@ private:
                      pf::GraphicsContext::WordEnds* ends = nullptr) const;
     double edgeDistance(uint64_t characters) const;
 
-    std::vector<VXStrikeGlyph> glyphs_;
+    // A glyph as the run keeps it: what its own measuring reads. The
+    // vertical offset and the tracking, 0 in most runs, are kept apart, so a
+    // glyph takes 16 bytes here against 32 in the form the glyphers draw.
+    struct StoredGlyph {
+        uint16_t glyphID = 0;
+        uint16_t isPartial : 1 = 0;
+        uint16_t characterCount : 15 = 0;
+        uint8_t insideCluster = 0;
+        double x = 0;
+    };
+    size_t glyphCount() const { return glyphCount_; }
+
+    // One block and a count (placed with the small fields below): a vector
+    // would take 24 bytes of every run.
+    std::unique_ptr<StoredGlyph[]> glyphs_;
     pf::Ref<VXGlypher> glypher_;
     double fontSize_;
     // What most runs lack, kept apart: every word of every laid-out line is
@@ -157,6 +172,8 @@ private:
         double kashidaExtension = 0;
         double baselineShift = 0;
         VXCGStrikeClusterSplit split;
+        // Each glyph's y and tracking, two a glyph; empty when all are 0.
+        std::vector<double> glyphOffsets;
     };
     const Rare& rare() const
     {
@@ -175,5 +192,6 @@ private:
     QString characterText_;   // holds the characters at charactersFrom_
     uint32_t charactersFrom_ = 0;
     uint32_t charactersCount_ = 0;
+    uint32_t glyphCount_ = 0;
     // The characters as the output takes them, worked out on first use.
 };

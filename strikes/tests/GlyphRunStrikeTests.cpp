@@ -11,6 +11,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace {
 
 double edgeX(const VXCGStrike& strike, uint64_t offset)
@@ -199,6 +201,54 @@ TEST(GlyphRunStrike, RelativeStrokeWeightScalesWithTheFontSize)
     auto image = pf::GraphicsContext::createImage(10, 10);
     strike->drawStrike(image.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
     EXPECT_DOUBLE_EQ(probe->lineWidth, 1.0);
+}
+
+// A glypher that keeps the glyphs it was handed to draw.
+struct GlyphCopier : RecordingGlypher {
+    std::vector<VXStrikeGlyph> drawn;
+    void drawGlyphs(const VXGlyphDrawing& drawing) override { drawn.assign(drawing.glyphs, drawing.glyphs + drawing.count); }
+};
+
+TEST(GlyphRunStrike, GlyphersAreHandedTheGlyphsAsGivenOffsetsAndTrackingIncluded)
+{
+    VXGlyphRunAttributes attributes{};
+    attributes.fillType = 1;
+    attributes.fillColor = VXFColorBlack();
+    VXCGStrikeParameters* record = VXCGSP_AllocWithGlyphRunAttributes(attributes);
+    const auto sameGlyphs = [](const std::vector<VXStrikeGlyph>& a, const std::vector<VXStrikeGlyph>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].glyphID != b[i].glyphID || a[i].isPartial != b[i].isPartial ||
+                a[i].characterCount != b[i].characterCount || a[i].insideCluster != b[i].insideCluster ||
+                std::bit_cast<uint64_t>(a[i].x) != std::bit_cast<uint64_t>(b[i].x) ||
+                std::bit_cast<uint64_t>(a[i].y) != std::bit_cast<uint64_t>(b[i].y) ||
+                std::bit_cast<uint64_t>(a[i].trackingExtra) != std::bit_cast<uint64_t>(b[i].trackingExtra))
+                return false;
+        return true;
+    };
+    VXStrikeGlyph raised = markGlyph(-2.5);
+    raised.glyphID = 41;
+    raised.y = 3.25;
+    VXStrikeGlyph tracked = baseGlyph(7.125, 2);
+    tracked.glyphID = 42;
+    tracked.trackingExtra = 0.75;
+    VXStrikeGlyph negativeZero = baseGlyph(4);
+    negativeZero.y = -0.0;
+    const std::vector<std::vector<VXStrikeGlyph>> runs = {
+        {baseGlyph(10), baseGlyph(6.5)},             // flat: no offsets kept
+        {baseGlyph(10), raised, tracked},            // a raised mark and a tracked glyph
+        {negativeZero},                              // a -0 kept as it came
+    };
+    auto image = pf::GraphicsContext::createImage(10, 10);
+    for (const std::vector<VXStrikeGlyph>& glyphs : runs) {
+        auto copier = pf::make<GlyphCopier>();
+        auto strike = makeStrike(glyphs, copier, pf::makeRange(0, 4), 0, record);
+        EXPECT_TRUE(sameGlyphs(strike->glyphs(), glyphs));
+        strike->drawStrike(image.get(), {}, VXRenderOptionStrikeMarkup, nullptr);
+        EXPECT_TRUE(sameGlyphs(copier->drawn, glyphs));
+    }
+    VXCGSP_Release(record);
 }
 
 TEST(GlyphRunStrike, RunWithoutColoursDrawsNoGlyphs)

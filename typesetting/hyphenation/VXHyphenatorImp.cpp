@@ -160,6 +160,15 @@ int32_t HyphenationWordScanStateStep(int32_t state, int32_t wordBreakRole)
     return kHyphenationWordScanTable[state][wordScanColumnOfRole(wordBreakRole)];
 }
 
+pf::Ref<VXHyphenator> VXHyphenator::initWithDictionarySettings(VXHyphenationDictionary* dictionary,
+                                                              const VXHyphenatorSettings& settings)
+{
+    return VXHyphenatorImp::
+        initWithDictionaryMinWordLengthMinBeforeHyphenMinAfterHyphenMinBeforeHyphenParEndMinAfterHyphenParEndZoneLimit(
+            dictionary, settings.minWordLength, settings.minBeforeHyphen, settings.minAfterHyphen,
+            settings.minBeforeHyphenParEnd, settings.minAfterHyphenParEnd, settings.zone, settings.limit);
+}
+
 pf::Ref<VXHyphenatorImp>
 VXHyphenatorImp::initWithDictionaryMinWordLengthMinBeforeHyphenMinAfterHyphenMinBeforeHyphenParEndMinAfterHyphenParEndZoneLimit(
     VXHyphenationDictionary* dictionary, int64_t minWordLength, int64_t minBeforeHyphen, int64_t minAfterHyphen,

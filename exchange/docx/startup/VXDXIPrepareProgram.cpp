@@ -5,6 +5,7 @@
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
+#include "layout/engine/VXTarsinLayoutServices.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
@@ -44,6 +45,7 @@ void VXDXIPrepareProgram()
     VXIndex::registerSoupModels();
     // Imported notes are made as an editing session makes them.
     VXNoteEditingImp::registerAsConcreteNoteClass();
+    VXTarsinLayoutServices::installEngines();
     VXDocumentPartNoteFinder::registerFinder(VXMainTextNoteFinder::shared());
     static DXIEditDelegate delegate;
     VXEditGlobalDelegateManager::setDelegate(&delegate);

@@ -124,6 +124,7 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
         autotitles->resetPointers();
         VXRTFBodyCall call;
         call.variableProvider = variableProvider;
+        call.referenceResolver = referenceResolver_.get();
         call.autotitleMap = autotitles.get();
         call.buffer = body.get();
         call.didAddFootnotes = &footnotes;

@@ -18,6 +18,7 @@
 #include "pf/Object.h"
 #include "pf/Set.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 
 #include <QByteArray>
 
@@ -38,6 +39,7 @@ class VXNoteStreamContainer;
 class VXOperationProgressNotifier;
 class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
+class VXReference;
 
 // One call of the body writer: where it writes and what it leaves out.
 // Lengths in English Metric Units, and colours as shape colour values (red
@@ -50,6 +52,9 @@ struct VXRTFBodyCall {
     VXTextVariableProvider* variableProvider = nullptr;
     VXAutotitleMap* autotitleMap = nullptr;   // none: autotitles write no text
     VXRTFBuffer* buffer = nullptr;
+    // What the last flow learnt of targets and references; none: cross-
+    // references show what they show when nothing is known.
+    VXXRefMap* referenceResolver = nullptr;
     bool* didAddFootnotes = nullptr;
     bool* didAddEndnotes = nullptr;
     VXOperationProgressNotifier* progress = nullptr;
@@ -89,6 +94,9 @@ public:
     // Arrays of floating elements keyed by the offset of the paragraph they
     // are anchored to; each is written as a page-positioned shape before it.
     void setFloaterMap(VXOffsetMappedArray* map);
+    // The cross-reference map of the document's last flow, which renders
+    // cross-references in the body, notes and cells.
+    void setReferenceResolver(VXXRefMap* resolver);
     // Dots per inch of images that must be made bitmaps (300 unless set).
     void setRasterImageResolution(uint64_t dotsPerInch) { rasterImageResolution_ = dotsPerInch; }
     void writeTrackChangesInfo(VXRTFBuffer* buffer) const;
@@ -123,6 +131,9 @@ private:
     void writeNote(const pf::AttributedString* text, uint64_t offset, const pf::Dictionary* attributes,
                    pf::Object* noteObject, const VXRTFBodyCall& call);
     void writeHyperlink(pf::Object* linkObject, const VXRTFBodyCall& call);
+    // Each element of the reference's format; the page numbers as page
+    // reference fields to the target's bookmark.
+    void writeCrossReference(const VXReference* reference, const pf::Dictionary* attributes, const VXRTFBodyCall& call);
     // The consecutive row groups at the offset in one group; answers how
     // many characters they take.
     uint64_t writeTables(const pf::AttributedString* text, uint64_t offset, const VXRTFBodyCall& call);
@@ -163,6 +174,7 @@ private:
     bool doTrackChanges_ = false;
     uint64_t rasterImageResolution_ = 300;
     pf::Ref<VXOffsetMappedArray> floaterMap_;
+    pf::Ref<VXXRefMap> referenceResolver_;
     int32_t outputEncoding_ = 1;
     bool produceCocoaRTF_ = false;
     bool doListAttributes_ = true;

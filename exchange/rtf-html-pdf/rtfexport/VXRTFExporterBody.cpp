@@ -30,6 +30,7 @@
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXGraphicObject.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXReference.h"
 #include "model/structures/navigation/VXCrossReferenceItems.h"
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
@@ -303,6 +304,7 @@ void VXRTFExporter::writeNestedText(const pf::AttributedString* text, const VXRT
     VXRTFBodyCall nested;
     nested.buffer = caller.buffer;
     nested.variableProvider = caller.variableProvider;
+    nested.referenceResolver = caller.referenceResolver;
     nested.didAddFootnotes = footnotes;
     nested.didAddEndnotes = endnotes;
     nested.insideTable = insideTable;
@@ -407,10 +409,10 @@ uint64_t VXRTFExporter::writeInlineObject(const pf::AttributedString* text, uint
         }
         return 0;
     case 0xF6FA:
-        // Cross-references need the laid-out document's pages and numbers,
-        // which this writer is not given; the reference leaves no text.
-        if (attributes->objectForKey(kInlineReferenceKey))
+        if (auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey))) {
+            writeCrossReference(reference, attributes, call);
             return extentOf(getReferenceRangeAtOffset(text, offset));
+        }
         return 0;
     default:
         return 0;

@@ -9,14 +9,48 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 
+#include "pf/Number.h"
+
+#include <cmath>
+
 namespace {
 
 pf::Object* sectionColumnCountOf(const VXSectionStyle* style) { return style ? style->columnCount() : nullptr; }
+
+// Every how many lines a number stands, how far from the line (twips,
+// reckoned in single precision as readers of the form do) and when the
+// count starts again.
+void writeLineNumbering(const pf::Dictionary* attributes, const VXSectionStyle* style, VXRTFBuffer* buffer)
+{
+    auto* numbering = pf::as<VXLineNumbering>(attributes ? attributes->objectForKey(kLineNumbering) : nullptr);
+    if (!numbering && style)
+        numbering = style->lineNumbering();
+    VXLineNumberingAttributes* settings = numbering ? numbering->attributes() : nullptr;
+    if (!settings)
+        return;
+    buffer->writeTagParameter("linemod", settings->increment() ? settings->increment()->intValue() : 0);
+    const float distance = float(VXAttributeFloatValue(settings->numberingDistanceFromLine())) * 20.0f;
+    buffer->writeTagParameter("linex", int64_t(std::lround(distance)));
+    switch (VXAttributeEnumValue(settings->restartMode())) {
+    case 0:
+        buffer->writeTag("lineppage");
+        break;
+    case 1:
+        buffer->writeTag("linerestart");
+        break;
+    default:
+        buffer->writeTag("linecont");
+        break;
+    }
+    if (auto* start = pf::as<pf::Number>(attributes ? attributes->objectForKey(kLineNumberingStartAt) : nullptr))
+        buffer->writeTagParameter("linestarts", start->intValue());
+}
 
 } // namespace
 
@@ -39,6 +73,7 @@ void VXRTFExporter::writeSectionGroup(const pf::Dictionary* attributes, const VX
     }
 
     buffer->writeTag("sectd");
+    writeLineNumbering(attributes, style, buffer);
     if (!atStart) {
         const int32_t pageStart = VXAttributeEnumValue(attributes ? attributes->objectForKey(kPageSectionStartOn) : nullptr);
         const int32_t sectionStart = VXAttributeEnumValue(attributes ? attributes->objectForKey(kSectionStartOnKey) : nullptr);

@@ -16,6 +16,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/styles/list/VXListStyle.h"
+#include "model/attributes/enums/VXSectionEnums.h"
+#include "model/attributes/styles/section/VXLineNumbering.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/conversions/VXRTFTextExport.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
@@ -32,6 +34,7 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "model/structures/objects/VXBookmark.h"
 #include "model/structures/objects/VXHyperlink.h"
+#include "model/structures/objects/VXReference.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/attributes/colors/VXColorSpace.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
@@ -199,6 +202,26 @@ TEST(RTFExportHeader, CodePageCharsetPaperAndMarkerWord)
     EXPECT_TRUE(rtf.contains("\\paperw"));
     EXPECT_FALSE(rtf.contains("\\fet")) << "no notes, no note settings";
     EXPECT_FALSE(rtf.contains("\\revtbl"));
+}
+
+// Numbers every five lines at 18 points from the text, restarting on each
+// page, from the third line on; a section without numbering writes none.
+TEST(RTFExportSections, LineNumberingIsWrittenInTheSectionGroup)
+{
+    auto from = imported(rtfDocument("Numbered lines.\\par"));
+    ASSERT_TRUE(from);
+    EXPECT_FALSE(hasWord(exported(*from), QStringLiteral("\\linemod")));
+    VXLineNumberingAttributes::Values values = VXLineNumberingAttributes::defaultValues();
+    values.increment = pf::num(5);
+    values.numberingDistanceFromLine = VXFloat::initWithNumber(18);
+    values.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(0);
+    pf::MutableAttributedString* text = from->document.text.get();
+    const pf::Range all = pf::makeRange(0, text->length());
+    text->addAttributeValueRange(kLineNumbering, VXLineNumbering::initWithLineNumberingAttributes(VXLineNumberingAttributes::initWithValues(values)), all);
+    text->addAttributeValueRange(kLineNumberingStartAt, pf::num(3), all);
+    const QByteArray rtf = exported(*from);
+    for (const char* word : {"\\linemod5", "\\linex360", "\\lineppage", "\\linestarts3"})
+        EXPECT_TRUE(hasWord(rtf, QString::fromLatin1(word))) << word << "\n" << rtf.left(800).constData();
 }
 
 TEST(RTFExportFormatting, BoldAndItalicAreWordsInFilesAndFacesOnThePasteboard)
@@ -459,6 +482,23 @@ TEST(RTFExportRoundTrip, NotesKeepTheirTextAndStream)
     auto* bookmark = dynamic_cast<VXBookmark*>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(plain.indexOf(QChar(0xF6FB))), nullptr));
     ASSERT_TRUE(bookmark);
     EXPECT_EQ(bookmark->xRefTargetID(), QStringLiteral("mark1"));
+}
+
+TEST(RTFExportRoundTrip, APageReferenceIsWrittenAsAFieldToItsBookmarkAndReadsBack)
+{
+    auto first = imported(rtfDocument("{\\*\\bkmkstart mark1}{\\*\\bkmkend mark1}Target\\page\\par "
+                                      "See page {\\field{\\*\\fldinst PAGEREF mark1}{\\fldrslt 2}} for it.\\par"));
+    ASSERT_TRUE(first);
+    const QByteArray rtf = exported(*first);
+    EXPECT_TRUE(rtf.contains("{\\*\\fldinst{ PAGEREF mark1}}")) << rtf.constData();
+    auto second = imported(rtf);
+    ASSERT_TRUE(second);
+    const QString plain = second->document.text->string();
+    auto* reference = dynamic_cast<VXReference*>(
+        second->document.text->attributeAtIndex(kInlineReferenceKey, uint64_t(std::max<qsizetype>(plain.indexOf(QChar(0xF6FA)), 0)), nullptr));
+    ASSERT_TRUE(reference) << plain.toStdString();
+    EXPECT_EQ(reference->xRefTargetID(), QStringLiteral("mark1"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("See page ")) && plain.contains(QStringLiteral(" for it."))) << plain.toStdString();
 }
 
 TEST(RTFExportRoundTrip, PicturesKeepTheirBytesAndFrame)

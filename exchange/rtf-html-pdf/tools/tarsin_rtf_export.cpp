@@ -16,6 +16,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "model/structures/objects/VXReference.h"
+#include "model/structures/objects/VXReferenceFormat.h"
 
 #include "pf/Array.h"
 
@@ -51,6 +53,24 @@ pf::Ref<pf::Array> changeAuthorsOf(const pf::AttributedString* text)
                                                                  authors->addObject(pf::Ref<pf::Object>(author));
                                                          });
     return authors;
+}
+
+// Whether a cross-reference shows more than its target's page, which RTF
+// writes as a field that readers fill in: titles and numbers need the
+// flowed document's cross-reference map.
+bool needsFlowedReferences(const pf::AttributedString* text)
+{
+    bool needed = false;
+    text->enumerateAttributeInRangeOptionsUsingBlock(
+        kInlineReferenceKey, pf::makeRange(0, text->length()), 0, [&](pf::Object* value, pf::Range, bool* stop) {
+            auto* reference = pf::as<VXReference>(value);
+            if (!reference || !reference->format())
+                return;
+            for (const pf::Ref<VXReferenceFormatElement>& element : reference->format()->elements())
+                if (element->type() != VXReferenceFormatElement::PageNumber && element->type() != VXReferenceFormatElement::FreeText)
+                    needed = *stop = true;
+        });
+    return needed;
 }
 
 bool write(const QByteArray& data, const QString& path)
@@ -100,6 +120,10 @@ int main(int argc, char** argv)
         text, loader->autotitleConfiguration(), loader->noteStreamContainer(), loader->documentSetup(), false, true, false,
         false, 1);
     exporter->setAuthorTable(changeAuthorsOf(text).get());
+    if (needsFlowedReferences(text)) {
+        loader->plannedPages();
+        exporter->setReferenceResolver(loader->xrefMap());
+    }
     if (!write(exporter->produceRTF(loader.get(), nullptr), output))
         return 1;
     if (!textOutput.isEmpty()) {

@@ -13,8 +13,8 @@
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/legacy/VXOldBinaryDocument.h"
 #include "document/maps/VXAutotitleMap.h"
+#include "model/structures/crossrefs/VXXRefMap.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
-#include "document/model/VXXRefMapImp.h"
 #include "document/package/VXDocumentPackage.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
@@ -338,7 +338,7 @@ void VXTarsinDocumentLoaderAndRenderer::setupMaps()
     if (const VXFlowLayout* layout = VXFlowLayout::shared())
         xrefMap_ = layout->makeXRefMap(pf::Dictionary::create().get(), this, 0);
     else
-        xrefMap_ = pf::make<VXXRefMapImp>();
+        xrefMap_ = pf::make<VXXRefMap>();   // knows no identifier until a flow fills one
     pageMap_ = VXPageMap::create();
     pageMap_->setPaperSizeBindingDirection(documentSetup_->paperSize(), documentSetup_->bindingDirection());
 }

@@ -84,9 +84,11 @@ TEST(PreviewStartUp, RegistersEveryClassTheProgramsImplementTheirWay)
         ASSERT_TRUE(filled.contains(QString::fromLatin1(registered.slot))) << text(filled.join(QStringLiteral(", ")));
         EXPECT_TRUE(registered.isTheProgramsOwn());
     }
-    // What the programs draw with and read by.
+    // What the programs draw with and read by, and the engines that lay out
+    // notes and tables inside the lines.
     for (const char* service : {"VXDocumentFormat", "VXImageCodec", "VXInlineGlypherMaker", "VXWrapRenderingMaker",
-                                "VXRenderedPageMaking", "VXEditGlobalDelegate"})
+                                "VXRenderedPageMaking", "VXEditGlobalDelegate", "VXNoteChunkLayouter",
+                                "VXTableRowGroupLayouter", "VXTableRowGroupRenderer"})
         EXPECT_TRUE(filled.contains(QString::fromLatin1(service))) << service << ": " << text(filled.join(QStringLiteral(", ")));
     for (const VXSoupModelClass* model : {VXIndex::soupModelClass(), VXIndexRecord::soupModelClass(),
                                           VXStory::soupModelClass(), VXStoryCharacter::soupModelClass(),

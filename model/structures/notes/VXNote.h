@@ -64,6 +64,10 @@ public:
     // Drops what the note's class keeps derived from its text (laid-out
     // lines); a note that keeps nothing has nothing to drop.
     virtual void flushCaches() {}
+    // Characters that the note's rendered text puts in front of its own
+    // text (its symbol and the symbol's suffix); none where notes are not
+    // laid out.
+    virtual uint64_t prefixCharacterCount() const { return 0; }
 
     // One U+F600 carrying the attributes without inline objects, and the note.
     pf::Ref<pf::AttributedString> modelString(const pf::Dictionary* attributes) const;

@@ -2,14 +2,13 @@
 
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "foundation/logging/VXLog.h"
-#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXHooterColumn.h"
+#include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "layout/pages/VXPlannedPageImp.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
 #include "model/attributes/styles/page/VXSpreadPartAttributes.h"
 #include "rendering/pages/page/VXRenderedPageImp.h"
@@ -96,11 +95,10 @@ pf::Ref<VXRenderedNoteFrame> renderedNoteFrame(const VXPlannedNoteFrame* frame, 
         if (auto* placed = dynamic_cast<VXWrappableInlineElementRendering*>(inlines->objectAtIndex(i)))
             placed->setFrameOrigin({placed->placedOrigin().x, height - (placed->placedOrigin().y + placed->frameSize().height)});
     const uint64_t runtimeID = frame->note() ? frame->note()->runtimeID() : 0;
-    auto* layoutNote = dynamic_cast<VXNoteLayoutImp*>(frame->note());
     pf::Ref<VXRenderedNoteFrame> rendered = VXRenderedNoteFrame::initWithBoxStrikesNotePointerIsFirstFramePrefixLength(
         pf::makeRect(0, 0, width, height), stackOfLines(lines.get()),
         VXNotePointerMake(runtimeID, VXTextLocationMakePlain(0)), frame->isFirstFrameInNote(),
-        layoutNote ? layoutNote->prefixCharacterCount() : 0);
+        frame->note() ? frame->note()->prefixCharacterCount() : 0);
     if (inlines->count() > 0)
         rendered->setWrappableInlines(inlines);
     // The stack counts from the note's start; a part that continues a note
@@ -271,9 +269,9 @@ pf::Ref<VXRenderedFlachta> VXRenderedPageMaker::renderedFlachtaOfPlannedFlachta(
 }
 
 pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(
-    const VXPlannedPageImp* page, VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider) const
+    const VXPlannedPageDrawing& page, VXLayoutProcessOwner* owner, VXTextVariableProvider* variableProvider) const
 {
-    VXNewPageModel* model = page ? page->pageModel() : nullptr;
+    VXNewPageModel* model = page.pageModel;
     if (!model) {
         VXLog_imp(1, "VXRenderedPageMaker: a planned page without a page model has nothing to draw");
         return nullptr;
@@ -294,8 +292,9 @@ pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayout
         hasFooter ? generatedHooter(model, false, footerHeight, owner, variableProvider) : nullptr;
 
     auto flachtas = pf::MutableArray::create();
-    for (uint64_t i = 0; i < page->flachtaCount(); ++i)
-        flachtas->addObject(renderedFlachtaOfPlannedFlachta(page->flachtaAtIndex(i)));
+    for (uint64_t i = 0; page.flachtas && i < page.flachtas->count(); ++i)
+        if (auto* flachta = dynamic_cast<const VXPlannedFlachta*>(page.flachtas->objectAtIndex(i)))
+            flachtas->addObject(renderedFlachtaOfPlannedFlachta(flachta));
 
     pf::Rect pageBounds = model->pageBounds();
     pageBounds.origin = {0, 0};

@@ -19,7 +19,7 @@ class VXRenderedHooterColumn;
 class VXRenderedPageMaker : public VXRenderedPageMaking {
 public:
     pf::Ref<VXRenderedPage> makeRenderedPageOfPlannedPageLayoutOwnerVariableProvider(
-        const VXPlannedPageImp* page, VXLayoutProcessOwner* owner,
+        const VXPlannedPageDrawing& page, VXLayoutProcessOwner* owner,
         VXTextVariableProvider* variableProvider) const override;
 
     static pf::Ref<VXRenderedFlachta> renderedFlachtaOfPlannedFlachta(const VXPlannedFlachta* flachta);

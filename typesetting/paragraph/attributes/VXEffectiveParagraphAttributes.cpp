@@ -10,7 +10,7 @@
 #include "model/structures/autotitles/VXAutotitleStream.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
-#include "typesetting/hyphenation/VXHyphenatorImp.h"
+#include "typesetting/hyphenation/VXHyphenator.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
 #include "foundation/logging/VXLog.h"
@@ -107,10 +107,14 @@ pf::Ref<VXHyphenator> makeHyphenator(const ParagraphValues& values)
         minBefore = VXAttributeIntegerValue(values.value(xml_custom_min_before_hyphen));
         minAfter = VXAttributeIntegerValue(values.value(xml_custom_min_after_hyphen));
     }
-    return VXHyphenatorImp::initWithDictionaryMinWordLengthMinBeforeHyphenMinAfterHyphenMinBeforeHyphenParEndMinAfterHyphenParEndZoneLimit(
-        dictionary.get(), minWordLength, minBefore, minAfter, dictionary->minimumBeforeHyphenAtParagraphEnd(),
-        dictionary->minimumAfterHyphenAtParagraphEnd(), VXAttributeFloatValue(values.value(xml_hyphenation_zone)),
-        hyphenationLimitOf(values.value(xml_hyphenation_limit)));
+    return VXHyphenator::initWithDictionarySettings(
+        dictionary.get(), {.minWordLength = minWordLength,
+                           .minBeforeHyphen = minBefore,
+                           .minAfterHyphen = minAfter,
+                           .minBeforeHyphenParEnd = dictionary->minimumBeforeHyphenAtParagraphEnd(),
+                           .minAfterHyphenParEnd = dictionary->minimumAfterHyphenAtParagraphEnd(),
+                           .zone = VXAttributeFloatValue(values.value(xml_hyphenation_zone)),
+                           .limit = hyphenationLimitOf(values.value(xml_hyphenation_limit))});
 }
 
 } // namespace

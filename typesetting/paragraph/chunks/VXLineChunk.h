@@ -50,3 +50,10 @@ public:
         int64_t offsetTranslation) = 0;
     virtual void clearSpellingMarksRendering() = 0;
 };
+
+// A chunk of the lines that stand beside wrapped objects, placed as a whole:
+// `inlines` (copied) are objects answering VXWrapableInlineElement,
+// `inlinesBottom` their lowest bottom in the coordinates of `position`, and
+// `lines` the chunk's lines (VXLayoutLine objects) in order.
+pf::Ref<pf::Object> VXMakeLineChunkBesideInlines(double position, const pf::Array* inlines, double inlinesBottom,
+                                                 VXLineOffset nominalLineOffset, const pf::Array* lines);

@@ -26,6 +26,16 @@ pf::Ref<VXLineChunkImp> VXLineChunkImp::initWithPositionInlinesInlinesBottomNomi
     return pf::make<VXLineChunkImp>(position, std::move(copied), inlinesBottom, nominalLineOffset);
 }
 
+pf::Ref<pf::Object> VXMakeLineChunkBesideInlines(double position, const pf::Array* inlines, double inlinesBottom,
+                                                 VXLineOffset nominalLineOffset, const pf::Array* lines)
+{
+    pf::Ref<VXLineChunkImp> chunk = VXLineChunkImp::initWithPositionInlinesInlinesBottomNominalLineOffset(
+        position, inlines, inlinesBottom, nominalLineOffset);
+    for (uint64_t i = 0; lines && i < lines->count(); ++i)
+        chunk->addLine(lines->objectAtIndex(i));
+    return pf::Ref<pf::Object>(chunk);
+}
+
 void VXLineChunkImp::addLine(pf::Object* line)
 {
     auto* layoutLine = dynamic_cast<VXLayoutLine*>(line);

@@ -172,7 +172,7 @@ std::vector<int> oraclePoints(HyphenDict* level, const QByteArray& bytes, int le
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
-    LibhyphenAllocations unchecked;
+    [[maybe_unused]] LibhyphenAllocations unchecked;
     hnj_hyphen_hyphenate3(level, bytes.constData(), int(bytes.size()), hyphens.data(), nullptr, &rep, &pos, &cut,
                           before, after, 0, 0);
     if (rep) {
@@ -306,7 +306,7 @@ TEST_P(HyphenationOracle, SamePointsAsLibhyphenForEveryWord)
     ASSERT_TRUE(dictionary) << language.dictionaryName;
     std::unique_ptr<HyphenDict, HyphenDictDeleter> oracle;
     {
-        LibhyphenAllocations unchecked;
+        [[maybe_unused]] LibhyphenAllocations unchecked;
         oracle.reset(hnj_hyphen_load(language.patternFile));
     }
     ASSERT_TRUE(oracle);

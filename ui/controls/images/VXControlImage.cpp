@@ -74,6 +74,40 @@ void drawCogwheel(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.setBlendMode(pf::GraphicsContext::BlendMode::Normal);
 }
 
+// The pointer over a ruler tab that can be moved: the tab's stem and foot
+// between two arrowheads, black edged in white so it shows on any ground.
+// Drawn on a 16-point grid whose point (7, 8) is the pointer's hot spot.
+void drawMoveTabCursor(pf::GraphicsContext& c, const pf::Rect& rect)
+{
+    const double k = rect.size.width / 16.0;
+    const auto at = [&](double x, double y) { return pf::Point{rect.origin.x + x * k, rect.origin.y + y * k}; };
+    const auto shape = [&] {
+        c.beginPath();
+        c.moveTo(at(6, 3));
+        c.lineTo(at(8, 3));
+        c.lineTo(at(8, 10));
+        c.lineTo(at(11, 10));
+        c.lineTo(at(11, 12));
+        c.lineTo(at(6, 12));
+        c.closePath();
+        for (const bool left : {true, false}) {
+            const double tip = left ? 0.5 : 15.5;
+            const double base = left ? 4.5 : 11.5;
+            c.moveTo(at(tip, 6));
+            c.lineTo(at(base, 3.5));
+            c.lineTo(at(base, 8.5));
+            c.closePath();
+        }
+    };
+    c.setLineWidth(2 * k);
+    c.setStrokeColor(1, 1, 1, 1);
+    shape();
+    c.strokePath();
+    c.setFillColor(0, 0, 0, 1);
+    shape();
+    c.fillPath();
+}
+
 void add(Registry& registry, const QString& name, pf::Size size, VXControlImage::Drawing drawing)
 {
     registry[name] = std::make_shared<VXControlImage>(size, std::move(drawing));
@@ -83,6 +117,7 @@ const Registry& registry()
 {
     static const Registry images = [] {
         Registry r;
+        add(r, "tab_cursor_move", {16, 16}, drawMoveTabCursor);
         // Light symbols are dark gray, their dark variants light gray.
         for (bool dark : {false, true}) {
             const QString suffix = dark ? "~dark" : "";

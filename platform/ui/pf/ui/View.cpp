@@ -1,5 +1,6 @@
 #include "pf/ui/View.h"
 
+#include "pf/ui/CursorShapes.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
@@ -18,25 +19,6 @@
 
 namespace pf::ui {
 namespace {
-
-Qt::CursorShape shapeFor(Cursor cursor)
-{
-    switch (cursor) {
-    case Cursor::Arrow: return Qt::ArrowCursor;
-    case Cursor::IBeam: return Qt::IBeamCursor;
-    case Cursor::PointingHand: return Qt::PointingHandCursor;
-    case Cursor::Crosshair: return Qt::CrossCursor;
-    case Cursor::OpenHand: return Qt::OpenHandCursor;
-    case Cursor::ClosedHand: return Qt::ClosedHandCursor;
-    case Cursor::ResizeLeftRight: return Qt::SizeHorCursor;
-    case Cursor::ResizeUpDown: return Qt::SizeVerCursor;
-    case Cursor::ResizeDiagonal: return Qt::SizeBDiagCursor;
-    case Cursor::ResizeAntiDiagonal: return Qt::SizeFDiagCursor;
-    case Cursor::NotAllowed: return Qt::ForbiddenCursor;
-    case Cursor::Wait: return Qt::WaitCursor;
-    }
-    return Qt::ArrowCursor;
-}
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -288,6 +270,20 @@ bool View::makeFirstResponder()
 bool View::isFirstResponder() const { return widget_->hasFocus(); }
 
 void View::setCursor(Cursor cursor) { widget_->setCursor(QCursor(shapeFor(cursor))); }
+
+void View::setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot)
+{
+    QPixmap pixmap = QPixmap::fromImage(imageOf(bitmap));
+    pixmap.setDevicePixelRatio(scale > 0 ? scale : 1);
+    widget_->setCursor(QCursor(pixmap, rounded(hotSpot.x), rounded(hotSpot.y)));
+}
+
+void View::recursivelyInvalidateCursorMap()
+{
+    invalidateCursorMap();
+    for (const std::unique_ptr<View>& subview : subviews_)
+        subview->recursivelyInvalidateCursorMap();
+}
 
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
 

@@ -124,7 +124,15 @@ public:
 
     // The pointer's look over the view, and a tooltip.
     void setCursor(Cursor cursor);
+    // A pointer drawn by the program: the bitmap at its pixels (`scale`
+    // device pixels a point), the hot spot in points from its top left.
+    void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
+    // Views that keep a map of their pointer zones drop it here, so that it
+    // is made again from their content on next use; the recursive form
+    // reaches every subview too (a window drops all its maps at once).
+    virtual void invalidateCursorMap() {}
+    void recursivelyInvalidateCursorMap();
 
     // Drag and drop. A view that registers types gets the drags that carry
     // one of them; beginDragging starts a drag of its own from a mouse-down.
