@@ -332,6 +332,25 @@ class WindowTest(unittest.TestCase):
         self.assert_page_equals(shot, run, pages[0], reference[2], name="two-up-left")
         self.assert_page_equals(shot, run, pages[1], reference[3], name="two-up-right", cut_at_right=True)
 
+    def test_the_same_document_given_twice_opens_one_window(self):
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
+                                   env=env)
+        try:
+            deadline = time.time() + 60
+            found = []
+            while time.time() < deadline and not found:
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                                       capture_output=True, text=True).stdout.split()
+                time.sleep(0.2)
+            time.sleep(3)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            self.assertEqual(len(found), 1, "one window for the one document")
+        finally:
+            process.kill()
+            process.wait()
+
     def test_a_document_that_does_not_open_shows_one_alert(self):
         bad = os.path.join(self.dir, "Broken.tarsin")
         with open(bad, "wb") as f:
