@@ -238,7 +238,15 @@ class WindowTest(unittest.TestCase):
         """Save As through the save panel, typing the path."""
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+shift+s")
-        time.sleep(1.5)
+        # The panel is a second window of the program; type once it shows.
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            if len(shown) > 1:
+                break
+            time.sleep(0.1)
+        time.sleep(0.5)
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", path)
         xdotool("key", "Return")
